@@ -1,0 +1,24 @@
+# Shared settings for every target of the project.
+function(zy_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-unused-parameter)
+endfunction()
+
+# A shared library of the system: warnings on, headers from the source root.
+function(zy_library target)
+  add_library(${target} SHARED ${ARGN})
+  zy_warnings(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest binary beside the code it tests; runs offscreen and is listed at test time,
+# so that cases that depend on ZY_TEST_PG appear when the variable is set.
+function(zy_test target)
+  add_executable(${target} ${ARGN})
+  zy_warnings(${target})
+  target_link_libraries(${target} PRIVATE ZyTestSupport)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,79 @@
+#pragma once
+#include "database/db.h"
+#include "platform/zyexport.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The schema of the system's stores, written once as data; the DDL of each engine
+// is generated from it. Each area adds its tables in a unit of its own.
+namespace zy::schema {
+
+enum class Type {
+    Int,      // 32-bit whole number
+    Text,     // text of any length
+    LongText, // memo text
+    Date,     // calendar date
+    TimeText, // a time kept as text
+    Float,    // double
+    Currency, // money
+    Flag,     // 0/1; readers may treat any non-zero as set
+    Blob,     // binary
+    Loose,    // temporary tables only: a column that holds values of several kinds
+};
+
+struct Column {
+    const char *name;
+    Type type;
+    bool identity = false;    // the database gives the value (one per table)
+    bool notNull = false;
+    const char *defaultSql = nullptr; // a literal in the subset both engines share
+};
+
+struct Index {
+    std::vector<const char *> columns;
+    bool unique = false;
+};
+
+enum class Store { Main, Temp };
+
+struct Table {
+    Store store;
+    const char *name;   // without owner: "tblPers"
+    std::vector<Column> columns;
+    std::vector<const char *> key; // the key the statements use (unique)
+    std::vector<Index> indexes;
+};
+
+struct View {
+    const char *name;   // without owner
+    const char *select; // in the SQL subset both engines share, names owner-qualified
+};
+
+// Every table and view of a store, in creation order.
+ZY_EXPORT const std::vector<Table> &tables(Store store);
+ZY_EXPORT const std::vector<View> &views();
+ZY_EXPORT const Table *findTable(Store store, const QString &name);
+
+// The statements that create a store from nothing, one statement per entry.
+ZY_EXPORT QStringList ddl(Store store, db::Engine engine);
+
+// Per area: the function that appends its tables (and views). Called in this order.
+void addUsersAndRights(std::vector<Table> &tables);
+void addCatalogues(std::vector<Table> &tables);
+void addPersons(std::vector<Table> &tables);
+void addTemporaryTables(std::vector<Table> &tables);
+
+} // namespace zy::schema
+
+namespace zy::schema {
+// Creates every table and view of the store on an empty database, in one transaction.
+ZY_EXPORT void create(const QSqlDatabase &db, Store store);
+} // namespace zy::schema
+
+namespace zy::schema {
+// Creates a new SQLite file holding the store's tables (the main database attached
+// as "Zy", the temporary report database plain). Throws DbError.
+ZY_EXPORT void createSqliteFile(const QString &file, Store store);
+} // namespace zy::schema

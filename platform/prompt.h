@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zy {
+
+// The one place where the system asks the user something. Windows call these
+// instead of QMessageBox/QInputDialog, so that tests answer by script and never block.
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct MsgRequest {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    std::optional<MsgResult> defaultButton;
+};
+
+struct InputRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct FileDialogRequest {
+    enum Kind { Open, Save, Folder } kind = Open;
+    QString title;
+    QString startFolder;
+    QString fileName; // proposed name (save)
+    QString filter;   // "Text (*.txt)"
+};
+
+class ZY_EXPORT PromptHandler {
+public:
+    virtual ~PromptHandler() = default;
+    virtual MsgResult message(const MsgRequest &request) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<QString> input(const InputRequest &request) = 0;
+    // The chosen path, empty when cancelled.
+    virtual QString fileDialog(const FileDialogRequest &request) = 0;
+};
+
+class ZY_EXPORT Prompt {
+public:
+    // Title of every message box of the libraries.
+    static QString standardTitle();
+
+    static MsgResult message(const QString &text, MsgIcon icon = MsgIcon::None,
+                             MsgButtons buttons = MsgButtons::Ok, const QString &title = standardTitle(),
+                             std::optional<MsgResult> defaultButton = std::nullopt);
+    static std::optional<QString> input(const QString &prompt, const QString &title = standardTitle(),
+                                        const QString &defaultText = QString());
+    static QString fileDialog(const FileDialogRequest &request);
+
+    // Replaces the handler (tests); nullptr restores the dialogs.
+    static void setHandler(PromptHandler *handler);
+    static PromptHandler *handler();
+};
+
+// Modifier keys read at the moment a routine asks; tests set them.
+class ZY_EXPORT Keyboard {
+public:
+    static bool altHeld();
+    static void setAltOverride(std::optional<bool> held);
+};
+
+} // namespace zy

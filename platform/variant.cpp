@@ -1,0 +1,123 @@
+#include "platform/variant.h"
+
+#include "platform/vberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace zy::vb {
+
+QVariant Empty() { return {}; }
+QVariant Null() { return QVariant::fromValue(nullptr); }
+
+bool isEmpty(const QVariant &v) { return !v.isValid(); }
+
+bool isNull(const QVariant &v)
+{
+    return v.isValid() && (v.metaType().id() == QMetaType::Nullptr || v.isNull());
+}
+
+bool hasValue(const QVariant &v) { return v.isValid() && !isNull(v); }
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    double d = german.toDouble(t, &ok);
+    if (ok)
+        return d;
+    d = QLocale::c().toDouble(t, &ok);
+    if (ok)
+        return d;
+    return std::nullopt;
+}
+
+bool isNumeric(const QVariant &v)
+{
+    if (!hasValue(v))
+        return false;
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::QString:
+        return parseNumber(v.toString()).has_value();
+    default:
+        return false;
+    }
+}
+
+QString toString(const QVariant &v)
+{
+    if (isEmpty(v))
+        return QString();
+    if (isNull(v))
+        throw VbError(VbError::InvalidUseOfNull);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
+    case QMetaType::Double: case QMetaType::Float: {
+        QString s = german.toString(v.toDouble(), 'g', 15);
+        s.remove(german.groupSeparator());
+        return s;
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    default:
+        if (v.canConvert<QString>())
+            return v.toString();
+        throw VbError(VbError::TypeMismatch);
+    }
+}
+
+double toDouble(const QVariant &v)
+{
+    if (isEmpty(v))
+        return 0.0;
+    if (isNull(v))
+        throw VbError(VbError::InvalidUseOfNull);
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::QString: {
+        const auto d = parseNumber(v.toString());
+        if (!d)
+            throw VbError(VbError::TypeMismatch);
+        return *d;
+    }
+    default:
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw VbError(VbError::TypeMismatch);
+        return d;
+    }
+}
+
+template <typename T> static T roundChecked(double d)
+{
+    const double r = std::nearbyint(d); // default rounding mode: half to even
+    if (r < static_cast<double>(std::numeric_limits<T>::min())
+        || r > static_cast<double>(std::numeric_limits<T>::max()))
+        throw VbError(6, QStringLiteral("Überlauf"));
+    return static_cast<T>(r);
+}
+
+qint32 toLong(const QVariant &v) { return roundChecked<qint32>(toDouble(v)); }
+qint16 toInt(const QVariant &v) { return roundChecked<qint16>(toDouble(v)); }
+
+} // namespace zy::vb

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/prompt.h"
+
+#include <deque>
+#include <vector>
+
+namespace zy::test {
+
+// Answers the system's prompts from a script and records every one. Installed for
+// its lifetime. A question without a scripted answer fails the test and is
+// answered No/Cancel; a plain notice (OK only) needs no answer.
+class ScriptedPrompts final : public PromptHandler {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    void answer(MsgResult result) { m_answers.push_back(result); }
+    void answerInput(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }
+    void answerFile(const QString &path) { m_files.push_back(path); }
+
+    std::vector<MsgRequest> messages;
+    std::vector<InputRequest> inputs;
+    std::vector<FileDialogRequest> fileDialogs;
+
+    bool allAnswersUsed() const { return m_answers.empty() && m_inputs.empty() && m_files.empty(); }
+    // Texts of all messages, in order.
+    QStringList texts() const;
+
+    MsgResult message(const MsgRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+    QString fileDialog(const FileDialogRequest &request) override;
+
+private:
+    PromptHandler *m_previous;
+    std::deque<MsgResult> m_answers;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<QString> m_files;
+};
+
+} // namespace zy::test

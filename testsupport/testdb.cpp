@@ -1,0 +1,148 @@
+#include "testsupport/testdb.h"
+
+#include "database/schema/schema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <atomic>
+
+namespace zy::test {
+
+namespace {
+
+QString pgAdmin() { return qEnvironmentVariable("ZY_TEST_PG"); }
+
+QString pgWith(const QString &database)
+{
+    return pgAdmin() + QStringLiteral(";Database=") + database;
+}
+
+struct Templates {
+    QTemporaryDir dir;
+    QString sqliteFile;
+    QString pgTemplate;
+
+    ~Templates()
+    {
+        if (pgTemplate.isEmpty())
+            return;
+        try {
+            QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+            db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgTemplate));
+        } catch (...) {
+        }
+        db::close(QStringLiteral("zy-test-admin"));
+    }
+};
+
+Templates &templates()
+{
+    static Templates t;
+    return t;
+}
+
+QString sqliteTemplate()
+{
+    Templates &t = templates();
+    if (t.sqliteFile.isEmpty()) {
+        const QString file = t.dir.filePath(QStringLiteral("template.db"));
+        schema::createSqliteFile(file, schema::Store::Main);
+        t.sqliteFile = file;
+    }
+    return t.sqliteFile;
+}
+
+QString postgresTemplate()
+{
+    Templates &t = templates();
+    if (t.pgTemplate.isEmpty()) {
+        const QString name = QStringLiteral("zytpl_%1").arg(QCoreApplication::applicationPid());
+        {
+            QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+            db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+        }
+        db::close(QStringLiteral("zy-test-admin"));
+        {
+            QSqlDatabase d = db::open(pgWith(name), QStringLiteral("zy-test-tpl"));
+            schema::create(d, schema::Store::Main);
+        }
+        db::close(QStringLiteral("zy-test-tpl"));
+        t.pgTemplate = name;
+    }
+    return t.pgTemplate;
+}
+
+std::atomic<int> g_counter{0};
+
+} // namespace
+
+std::vector<db::Engine> engines()
+{
+    std::vector<db::Engine> e{db::Engine::SQLite};
+    if (!pgAdmin().isEmpty())
+        e.push_back(db::Engine::PostgreSQL);
+    return e;
+}
+
+std::string engineName(const testing::TestParamInfo<db::Engine> &info)
+{
+    return info.param == db::Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+TestDatabase::TestDatabase(db::Engine engine) : m_engine(engine)
+{
+    if (engine == db::Engine::SQLite) {
+        const QString file = m_dir.filePath(QStringLiteral("zy.db"));
+        if (!QFile::copy(sqliteTemplate(), file))
+            throw db::DbError(QStringLiteral("Testdatenbank nicht kopiert"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        m_connect = QStringLiteral("Driver=SQLite;Database=") + file;
+        return;
+    }
+    const QString tpl = postgresTemplate();
+    m_pgName = QStringLiteral("zyt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
+    {
+        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+        db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, tpl));
+    }
+    db::close(QStringLiteral("zy-test-admin"));
+    m_connect = pgWith(m_pgName);
+}
+
+TestDatabase::~TestDatabase()
+{
+    for (const QString &c : m_connections)
+        db::close(c);
+    if (m_pgName.isEmpty())
+        return;
+    try {
+        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+    } catch (...) {
+    }
+    db::close(QStringLiteral("zy-test-admin"));
+}
+
+QSqlDatabase TestDatabase::open(const QString &connectionName) const
+{
+    if (!m_connections.contains(connectionName))
+        m_connections << connectionName;
+    return db::open(m_connect, connectionName);
+}
+
+void DbTest::SetUp()
+{
+    database = std::make_unique<TestDatabase>(GetParam());
+    conn = database->open();
+}
+
+void DbTest::TearDown()
+{
+    conn = QSqlDatabase();
+    database.reset();
+}
+
+} // namespace zy::test

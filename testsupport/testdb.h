@@ -1,0 +1,50 @@
+#pragma once
+#include "database/db.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A fresh main database per test, built once per test program from the schema and
+// copied for each test. SQLite always; PostgreSQL as well when ZY_TEST_PG holds the
+// connect string of a server's maintenance database.
+namespace zy::test {
+
+std::vector<db::Engine> engines();
+std::string engineName(const testing::TestParamInfo<db::Engine> &info);
+
+class TestDatabase {
+public:
+    explicit TestDatabase(db::Engine engine);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    db::Engine engine() const { return m_engine; }
+    // The connect string of this database, as an installation would give it.
+    QString connectString() const { return m_connect; }
+    // Opens (or re-opens) a connection of that name on this database.
+    QSqlDatabase open(const QString &connectionName = QStringLiteral("test")) const;
+    // A folder that lives as long as the database (temporary files, settings).
+    QString folder() const { return m_dir.path(); }
+
+private:
+    db::Engine m_engine;
+    QTemporaryDir m_dir;
+    QString m_connect;
+    QString m_pgName;
+    mutable QStringList m_connections;
+};
+
+// A test fixture that runs once per engine: TEST_P(MyTest, ...) with
+// INSTANTIATE_TEST_SUITE_P(Engines, MyTest, testing::ValuesIn(zy::test::engines()), zy::test::engineName).
+class DbTest : public testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TestDatabase> database;
+    QSqlDatabase conn; // connection "test" on the fresh database
+};
+
+} // namespace zy::test
