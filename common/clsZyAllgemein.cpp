@@ -1,0 +1,169 @@
+#include "common/clsZyAllgemein.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "common/tempdb.h"
+#include "database/db.h"
+#include "platform/settings.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+
+namespace zy {
+
+namespace {
+
+SessionState &s() { return session(); }
+
+void checkPsyIndex(int i, int j)
+{
+    if (i < 0 || i >= SessionState::kPsyRows || j < 0 || j >= SessionState::kPsyColumns)
+        throw VbError(VbError::SubscriptOutOfRange);
+}
+
+} // namespace
+
+QVariant clsZyAllgemein::Mandant() const { return s().mandant; }
+void clsZyAllgemein::setMandant(const QVariant &value) { s().mandant = vb::toString(value); }
+
+QVariant clsZyAllgemein::Tarifgebiet() const { return s().tarifgebiet; }
+void clsZyAllgemein::setTarifgebiet(const QVariant &value)
+{
+    // A fixed string of one character: longer text is cut, empty text gives a blank.
+    const QString text = vb::toString(value);
+    s().tarifgebiet = text.isEmpty() ? QStringLiteral(" ") : text.left(1);
+}
+
+QVariant clsZyAllgemein::PsyVAnschrift() const { return s().psyVAnschrift; }
+void clsZyAllgemein::setPsyVAnschrift(const QVariant &value) { s().psyVAnschrift = vb::toString(value); }
+
+QVariant clsZyAllgemein::fktPsySet(int intI, int intJ, const QVariant &varWert)
+{
+    checkPsyIndex(intI, intJ);
+    s().psy[static_cast<size_t>(intI)][static_cast<size_t>(intJ)] = varWert;
+    return {};
+}
+
+QVariant clsZyAllgemein::fktPsyGet(int intI, int intJ) const
+{
+    checkPsyIndex(intI, intJ);
+    return s().psy[static_cast<size_t>(intI)][static_cast<size_t>(intJ)];
+}
+
+bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strADOConnect)
+{
+    SessionState &st = s();
+    int step = 0;
+    try {
+        st.bolShutDown = false;
+        step = 100;
+        st.gstrDAOConnect = strDAOConnect;
+        step = 101;
+        db::open(db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+        step = 102;
+        st.gstrADOConnect = strADOConnect;
+        step = 103;
+        const db::ConnectString ado = db::ConnectString::parse(strADOConnect, Paths::dataSourceFile());
+        step = 104;
+        db::open(ado, kAdoConnection);
+        step = 105;
+        if (!fktTempDBOpen()) {
+            step = 106;
+            throw db::DbError(QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
+        }
+        return true;
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
+        return false;
+    }
+}
+
+QVariant clsZyAllgemein::fktVBErrorHandler(const QString &strFunktion, const QString &strSQL, int intZeile)
+{
+    fktAllErrorHandler(strFunktion, strSQL, intZeile);
+    return {};
+}
+
+QVariant clsZyAllgemein::fktVBAllSetClipboard(const QString &strText) { return fktAllSetClipboard(strText); }
+
+QVariant clsZyAllgemein::fktVBMsg(const QString &strMsgText, std::optional<QVariant> varProg)
+{
+    return fktAllMsg(strMsgText, std::move(varProg));
+}
+
+QVariant clsZyAllgemein::fktVBISQL() { return fktAllISQL(); }
+
+RepParams clsZyAllgemein::AccConnect() const { return s().command().record(); }
+void clsZyAllgemein::setAccConnect(const QVariant &kind) { s().command().setKind(kind); }
+
+QVariant clsZyAllgemein::Kalender() const { return s().kalender; }
+void clsZyAllgemein::setKalender(const QVariant &value) { s().kalender = value; }
+
+QVariant clsZyAllgemein::USRIDX() const { return s().usrIdx; }
+void clsZyAllgemein::setUSRIDX(const QVariant &value) { s().usrIdx = vb::toLong(value); }
+
+QVariant clsZyAllgemein::SQL() const { return s().sql; }
+void clsZyAllgemein::setSQL(const QVariant &value) { s().sql = vb::toString(value); }
+
+void clsZyAllgemein::fktShutDown()
+{
+    // Each step may fail; the classic routine then ended silently.
+    try {
+        db::close(kDaoConnection);
+        db::close(kAdoConnection);
+        s().bolShutDown = true;
+        fktAllUnloadWindows();
+    } catch (...) {
+    }
+}
+
+QList<RepParams> clsZyAllgemein::RepContent() const { return s().repContent.value_or(QList<RepParams>()); }
+void clsZyAllgemein::setRepContent(const QList<RepParams> &value) { s().repContent = value; }
+
+QVariant clsZyAllgemein::RepQuery() const { return s().repQuery; }
+void clsZyAllgemein::setRepQuery(const QVariant &value) { s().repQuery = vb::toString(value); }
+
+QVariant clsZyAllgemein::FocusBack() const { return s().focusBack; }
+void clsZyAllgemein::setFocusBack(const QVariant &value) { s().focusBack = vb::toString(value); }
+
+QVariant clsZyAllgemein::RepSort() const { return s().repSort; }
+void clsZyAllgemein::setRepSort(const QVariant &value) { s().repSort = vb::toString(value); }
+
+int clsZyAllgemein::fktVBAllWaechter(int intFeature, qint32 lngMandant, std::optional<QVariant> varMeldung)
+{
+    return fktAllWaechter(intFeature, lngMandant, std::move(varMeldung)) ? -1 : 0;
+}
+
+QVariant clsZyAllgemein::User_lngGrpID() const { return s().typUser.lngGrpID; }
+QVariant clsZyAllgemein::User_lngLevel() const { return s().typUser.lngLevel; }
+QVariant clsZyAllgemein::User_strAnmeldename() const { return s().typUser.strAnmeldename; }
+QVariant clsZyAllgemein::User_strName() const { return s().typUser.strName; }
+QVariant clsZyAllgemein::User_strKennwort() const { return s().typUser.strKennwort; }
+QVariant clsZyAllgemein::User_strAbteilung() const { return s().typUser.strAbteilung; }
+QVariant clsZyAllgemein::User_strAnrede() const { return s().typUser.strAnrede; }
+QVariant clsZyAllgemein::User_lngGrpSN() const { return s().typUser.lngGrpSN; }
+
+void clsZyAllgemein::setUser_strAnmeldename(const QVariant &value) { s().typUser.strAnmeldename = vb::toString(value); }
+void clsZyAllgemein::setUser_strKennwort(const QVariant &value) { s().typUser.strKennwort = vb::toString(value); }
+void clsZyAllgemein::setUser_lngGrpSN(const QVariant &value) { s().typUser.lngGrpSN = vb::toLong(value); }
+void clsZyAllgemein::setUser_lngLevel(const QVariant &value) { s().typUser.lngLevel = vb::toLong(value); }
+void clsZyAllgemein::setUser_strAbteilung(const QVariant &value) { s().typUser.strAbteilung = vb::toString(value); }
+void clsZyAllgemein::setUser_strName(const QVariant &value) { s().typUser.strName = vb::toString(value); }
+void clsZyAllgemein::setUser_strAnrede(const QVariant &value) { s().typUser.strAnrede = vb::toString(value); }
+void clsZyAllgemein::setUser_lngGrpID(const QVariant &value) { s().typUser.lngGrpID = vb::toLong(value); }
+
+QVariant clsZyAllgemein::RepContentDim() const
+{
+    if (!s().repContent)
+        throw VbError(VbError::SubscriptOutOfRange);
+    return static_cast<qint32>(s().repContent->size() - 1);
+}
+
+void clsZyAllgemein::setRepContentDim(const QVariant &value)
+{
+    const qint32 upper = vb::toLong(value);
+    if (upper < 0)
+        throw VbError(VbError::SubscriptOutOfRange);
+    s().repContent = QList<RepParams>(upper + 1);
+}
+
+} // namespace zy

@@ -1,0 +1,164 @@
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+#include "platform/smtp.h"
+#include "platform/utility.h"
+#include "platform/variant.h"
+
+namespace zy {
+
+namespace {
+
+const QChar CR(13);
+
+// A value as the classic "&" concatenation shows it: Null and Empty as "".
+QString text(const QVariant &v)
+{
+    try {
+        return vb::hasValue(v) ? vb::toString(v) : QString();
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString replyAddress()
+{
+    const QString address = text(session().psyValue(28));
+    return util::isValidEmail(address) ? address : QString();
+}
+
+void warn(const QString &message) { Prompt::message(message, MsgIcon::Warning, MsgButtons::Ok); }
+
+// Sends the support report; each failing step shows its message and ends the sending.
+void sendSupportMail(const QString &report)
+{
+    const QString failed = QStringLiteral("Mailversand nicht möglich!");
+    SmtpClient smtp;
+    const QString server = InstallationSettings::value(QStringLiteral("Support/Server"));
+    const QString sender = InstallationSettings::value(QStringLiteral("Support/Sender"));
+    const QString recipient = InstallationSettings::value(QStringLiteral("Support/Recipient"));
+    if (server.isEmpty() || sender.isEmpty() || recipient.isEmpty()) {
+        warn(failed + CR + QStringLiteral("Der Mailversand ist nicht eingerichtet."));
+        return;
+    }
+    smtp.setServer(server);
+    smtp.setAccount(InstallationSettings::value(QStringLiteral("Support/Account")));
+    smtp.setPassword(InstallationSettings::value(QStringLiteral("Support/Password")));
+
+    MailMessage mail;
+    mail.senderName = QStringLiteral("Haldris Support");
+    mail.senderAddress = sender;
+    mail.subject = QStringLiteral("SUPPORTANFRAGE (") + text(session().psyValue(0)).left(40) + QLatin1Char(')');
+    mail.body = report;
+    mail.recipients = {recipient};
+    mail.replyTo = replyAddress();
+
+    if (smtp.connect() != 1) {
+        warn(failed + CR + QStringLiteral("Der Mailserver ist nicht erreichbar.") + CR + smtp.lastError());
+        return;
+    }
+    if (smtp.login() != 1) {
+        warn(failed + CR + QStringLiteral("Der Login am Mailserver ist fehlgeschlagen.") + CR + smtp.lastError());
+        return;
+    }
+    if (smtp.send(mail) == 1)
+        Prompt::message(QStringLiteral("Ihre Supportanfrage wurde versandt."), MsgIcon::Information, MsgButtons::Ok);
+    else
+        warn(failed + CR + smtp.lastError());
+}
+
+// Tests the OLE DB connection by re-opening it; false when the database is lost.
+bool reopenAdo()
+{
+    SessionState &st = session();
+    const QSqlDatabase ado = st.cnADO();
+    if (!ado.isValid() || !ado.isOpen())
+        return true;
+    try {
+        db::close(kAdoConnection);
+        db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+    } catch (...) {
+    }
+    const QSqlDatabase again = st.cnADO();
+    return again.isValid() && again.isOpen();
+}
+
+} // namespace
+
+QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, int intZeile)
+{
+    const SessionState &st = session();
+    const QString reply = replyAddress();
+    const QStringList lines{
+        QStringLiteral("BERICHTSDATUM = ") + vb::toString(Clock::now()),
+        QStringLiteral("KUNDE = ") + text(st.psyValue(0)),
+        QStringLiteral("ANTWORTADRESSE = ") + (reply.isEmpty() ? QStringLiteral("[unbekannt]") : reply),
+        QStringLiteral("KUNDENNUMMER = ") + text(st.gvarKDNR),
+        QStringLiteral("SERIENNUMMER = ") + text(st.psyValue(16)),
+        QStringLiteral("USERCODE = ") + text(st.psyValue(40)),
+        QStringLiteral("IP-ADRESSE = ") + util::ipAddress(),
+        QStringLiteral("BETRIEBSSYSTEM = ") + util::operatingSystemName(),
+        QStringLiteral("WINDOWS-BENUTZER = ") + util::userName(),
+        QStringLiteral("TESK-BENUTZER = ") + st.typUser.strName,
+        QStringLiteral("TESK-MANDANTENNUMMER = ") + st.mandant,
+        QStringLiteral("TESK-VERSION = ") + QStringLiteral("550.010.30"),
+        QStringLiteral("FEHLER IN = ") + strFunktion,
+        QStringLiteral("ZEILE = ") + QString::number(intZeile),
+        QStringLiteral("SQL-BEFEHL = ") + strSQL,
+    };
+    return lines.join(CR);
+}
+
+QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, int intZeile)
+{
+    try {
+        SessionState &st = session();
+        fktAllSetClipboard(strSQL);
+        const QString report = fktAllSupportReport(strFunktion, strSQL, intZeile);
+        const QString hotline = InstallationSettings::value(QStringLiteral("Support/Hotline"));
+        const QString message =
+            QStringLiteral("FEHLER in ") + strFunktion + QLatin1Char(':') + CR + QStringLiteral("Zeile: ")
+            + QString::number(intZeile) + CR + strSQL + CR + QStringLiteral("Bitte wenden Sie sich an die Hersteller-Hotline: ")
+            + hotline + CR + CR + report + CR
+            + QStringLiteral("Sind Sie damit einverstanden, dass Tesk.Zy eine automatische Email an Haldris sendet?") + CR
+            + QStringLiteral("Sie erhalten dann schnellstmöglich Unterstützung. Es werden nur die angezeigten Daten übertragen.");
+        const MsgResult answer = Prompt::message(message, MsgIcon::Warning, MsgButtons::YesNo);
+        const bool alt = Keyboard::altHeld();
+
+        if (answer == MsgResult::Yes) {
+            try {
+                sendSupportMail(report);
+            } catch (const std::exception &e) {
+                warn(QStringLiteral("Mailversand nicht möglich!") + CR + QString::fromUtf8(e.what()));
+            }
+        }
+
+        // A failed mail still goes on to test the connection: a lost database must
+        // end the session whatever happened to the mail.
+        if (!reopenAdo()) {
+            warn(QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
+            db::close(kAdoConnection);
+            db::close(kDaoConnection);
+            fktAllUnloadWindows();
+            st.focusBack = QStringLiteral("Personalmenü");
+            st.command().write(CommandKind::Function, QStringLiteral("fktSrtBye(3)"));
+            return {};
+        }
+
+        try {
+            db::open(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+        } catch (...) {
+        }
+
+        if (alt && !strSQL.isEmpty())
+            fktAllISQL();
+    } catch (...) {
+        // The error routine raises nothing to its caller.
+    }
+    return {};
+}
+
+} // namespace zy

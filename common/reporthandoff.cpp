@@ -1,0 +1,32 @@
+#include "common/reporthandoff.h"
+
+#include "common/session.h"
+
+namespace zy {
+
+void fktAllReportToHost(const ReportRequest &r)
+{
+    SessionState &st = session();
+    if (r.fields)
+        st.repContent = *r.fields;
+    st.focusBack = QStringLiteral("Personalmenü");
+    st.repQuery = r.query;
+    st.sql = r.sql;
+    if (r.sort)
+        st.repSort = *r.sort;
+    if (r.prepareQuery) {
+        st.command().write(CommandKind::Query, *r.prepareQuery);
+        st.command().waitWhileKind(CommandKind::Query);
+    }
+    if (r.sortField) {
+        st.command().write(CommandKind::Sort, *r.sortField);
+        st.command().waitWhileKind(CommandKind::Sort);
+    }
+    st.command().write(CommandKind::Report, r.reportName);
+    if (r.hideWindow)
+        r.hideWindow->hide();
+    if (r.waitUntilTaken)
+        st.waitForReportTaken();
+}
+
+} // namespace zy

@@ -1,0 +1,29 @@
+#pragma once
+#include "common/reptypes.h"
+#include "platform/zyexport.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+namespace zy {
+
+// One report request of ZyPers to the host, handed over in the fixed order:
+// fields, FocusBack/RepQuery/SQL/RepSort, the "Q" or "S" request with its wait,
+// "R" with the report name, hiding the asking window, and the wait for "X".
+struct ReportRequest {
+    QString reportName;
+    QString query;                       // RepQuery: the host query that takes SQL
+    QString sql;                         // empty: the report reads the temporary tables
+    std::optional<QString> sort;         // RepSort
+    std::optional<QList<RepParams>> fields; // RepContent
+    std::optional<QString> prepareQuery; // "Q" with this query name before the report
+    std::optional<QString> sortField;    // "S" with this field before the report
+    QWidget *hideWindow = nullptr;
+    bool waitUntilTaken = false;         // wait until RepQuery reads "X"
+};
+
+ZY_EXPORT void fktAllReportToHost(const ReportRequest &request);
+
+} // namespace zy

@@ -1,0 +1,71 @@
+#include "common/session.h"
+
+#include "database/db.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace zy {
+
+SessionState &session()
+{
+    static SessionState s;
+    return s;
+}
+
+void hostWaitPass()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(70);
+}
+
+qint32 SessionState::mandantNumber() const
+{
+    bool ok = false;
+    const qint32 n = mandant.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+CommandChannel &SessionState::command()
+{
+    if (!typConnect)
+        typConnect = new CommandChannel(QStringLiteral("ZyPers"), qApp);
+    return *typConnect;
+}
+
+QSqlDatabase SessionState::cnDAO() const
+{
+    return QSqlDatabase::contains(kDaoConnection) ? QSqlDatabase::database(kDaoConnection, false) : QSqlDatabase();
+}
+
+QSqlDatabase SessionState::cnADO() const
+{
+    return QSqlDatabase::contains(kAdoConnection) ? QSqlDatabase::database(kAdoConnection, false) : QSqlDatabase();
+}
+
+QSqlDatabase SessionState::ensureAdo()
+{
+    QSqlDatabase d = cnADO();
+    if (d.isValid() && d.isOpen())
+        return d;
+    return db::open(db::ConnectString::parse(gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+}
+
+void SessionState::waitForReportTaken() const
+{
+    do {
+        hostWaitPass();
+    } while (repQuery != QLatin1String("X"));
+}
+
+void SessionState::reset()
+{
+    CommandChannel *channel = typConnect;
+    *this = SessionState();
+    typConnect = channel;
+    if (typConnect)
+        typConnect->write(QVariant(), QVariant());
+}
+
+} // namespace zy

@@ -1,0 +1,72 @@
+#pragma once
+#include "common/commandchannel.h"
+#include "common/reptypes.h"
+#include "platform/zyexport.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace zy {
+
+// Names of the session's connections. The ODBC and OLE DB connections of the classic
+// system are two connections on the same database.
+inline const QString kDaoConnection = QStringLiteral("ZyDAO");
+inline const QString kAdoConnection = QStringLiteral("ZyADO");
+inline const QString kTempConnection = QStringLiteral("ZyTemp");
+
+// The session state behind clsZyAllgemein: one copy per process, created empty when
+// the library loads. The modules of ZyPers use it directly; other libraries go
+// through the class.
+struct ZY_EXPORT SessionState {
+    static constexpr int kPsyRows = 300;
+    static constexpr int kPsyColumns = 2;
+
+    QString mandant;
+    QString tarifgebiet;
+    QString psyVAnschrift;
+    qint32 usrIdx = 0;
+    UsrWerte typUser;
+    std::array<std::array<QVariant, kPsyColumns>, kPsyRows> psy;
+    CommandChannel *typConnect = nullptr;
+    QVariant kalender;
+    QString sql;
+    QString repQuery;
+    QString repSort;
+    QString focusBack;
+    std::optional<QList<RepParams>> repContent; // nullopt until first dimensioned
+    QString gstrDAOConnect;
+    QString gstrADOConnect;
+    bool bolShutDown = false;
+    QVariant gvarKDNR;
+
+    // Settings row, column 1, as the modules read it.
+    QVariant psyValue(int row) const { return psy.at(static_cast<size_t>(row)).at(1); }
+    // Branch as a number (0 when the text is not one).
+    qint32 mandantNumber() const;
+    // The command record of ZyPers.
+    CommandChannel &command();
+
+    // The connections; invalid QSqlDatabase when not open.
+    QSqlDatabase cnDAO() const;
+    QSqlDatabase cnADO() const;
+    // The OLE DB connection, opened again with its connect string when it is closed.
+    // Throws db::DbError when that fails.
+    QSqlDatabase ensureAdo();
+
+    // Waits until the host has taken a report: RepQuery reads "X".
+    void waitForReportTaken() const;
+
+    // Back to the state of a freshly loaded library (tests).
+    void reset();
+};
+
+ZY_EXPORT SessionState &session();
+
+// Sleeps in the waits for the host; tests may shorten it.
+ZY_EXPORT void hostWaitPass();
+
+} // namespace zy

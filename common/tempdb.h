@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+
+namespace zy {
+
+// A table of the temporary report database, emptied and open for appending rows.
+class ZY_EXPORT TempTable {
+public:
+    TempTable(QSqlDatabase db, QString table, QStringList columns);
+    // Appends one row; names not among the table's columns raise db::DbError.
+    void addRow(const QVariantHash &values);
+    QString name() const { return m_table; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_columns;
+};
+
+// The file of the temporary database: "TEMPOR.MDB", or "TEMPOR<n>.MDB" when the
+// registry value TSCount holds a number, in the folder of settings row 26 (the
+// user's data folder when that row is empty).
+ZY_EXPORT QString fktTempDBPath();
+
+// Opens the temporary database under the connection name; true on success. On
+// failure the error's description is shown (unless showMessage is false).
+ZY_EXPORT bool fktTempDBOpen(const QString &connectionName = QStringLiteral("ZyTemp"), bool showMessage = true);
+
+// Empties the table and returns it open for appending; throws db::DbError.
+ZY_EXPORT TempTable fktTempDBOpenTable(const QString &table, const QString &connectionName = QStringLiteral("ZyTemp"));
+
+} // namespace zy

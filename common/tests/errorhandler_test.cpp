@@ -1,0 +1,171 @@
+#include "common/modules.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+#include "sessionfixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+class RecordingLauncher final : public ProcessLauncher {
+public:
+    RecordingLauncher() { setInstance(this); }
+    ~RecordingLauncher() override { setInstance(nullptr); }
+    bool start(const ProcessRequest &r) override
+    {
+        started.push_back(r);
+        return true;
+    }
+    std::vector<ProcessRequest> started;
+};
+
+const QChar CR(13);
+
+} // namespace
+
+class ErrorRoutine : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        Clock::set(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+        InstallationSettings::clear();
+        InstallationSettings::setValue(QStringLiteral("Support/Hotline"), QStringLiteral("0800 123456 (kostenfrei)"));
+        allg.fktPsySet(0, 1, QStringLiteral("Zeitarbeit Nord-Ost Personaldienstleistungen GmbH & Co. KG"));
+        allg.fktPsySet(16, 1, 4711);
+        allg.fktPsySet(28, 1, QStringLiteral("keine-adresse"));
+        allg.fktPsySet(40, 1, QStringLiteral("UC-17"));
+        allg.setMandant(3);
+        allg.setUser_strName(QStringLiteral("Jörg Weiß"));
+        allg.setUser_strKennwort(QStringLiteral("Kennwort123"));
+        ASSERT_TRUE(openSession());
+    }
+    void TearDown() override
+    {
+        Clock::set(std::nullopt);
+        InstallationSettings::clear();
+        SessionTest::TearDown();
+    }
+    QString unreachable() const
+    {
+        return GetParam() == db::Engine::SQLite
+                   ? QStringLiteral("Driver=SQLite;Database=") + tempFolder + QStringLiteral("/weg.db")
+                   : database->connectString() + QStringLiteral(";Port=1");
+    }
+};
+
+TEST_P(ErrorRoutine, ShowsTheReportAndReopensTheConnections)
+{
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktPerPNr"), QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr = ?"), 305);
+
+    ASSERT_EQ(prompts.messages.size(), 1u) << "no mail, no further message";
+    const MsgRequest &box = prompts.messages[0];
+    EXPECT_EQ(box.title, QStringLiteral("Tesk.Zy® 5.50"));
+    EXPECT_EQ(box.icon, MsgIcon::Warning);
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    const QString report = fktAllSupportReport(QStringLiteral("fktPerPNr"),
+                                               QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr = ?"), 305);
+    EXPECT_EQ(box.text, QStringLiteral("FEHLER in fktPerPNr:") + CR + QStringLiteral("Zeile: 305") + CR
+                            + QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr = ?") + CR
+                            + QStringLiteral("Bitte wenden Sie sich an die Hersteller-Hotline: 0800 123456 (kostenfrei)")
+                            + CR + CR + report + CR
+                            + QStringLiteral("Sind Sie damit einverstanden, dass Tesk.Zy eine automatische Email an "
+                                             "Haldris sendet?")
+                            + CR
+                            + QStringLiteral("Sie erhalten dann schnellstmöglich Unterstützung. Es werden nur die "
+                                             "angezeigten Daten übertragen."));
+    EXPECT_FALSE(box.text.contains(QStringLiteral("Kennwort123")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr = ?"));
+
+    const QStringList lines = report.split(CR);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_FALSE(report.contains(QLatin1Char('\n')));
+    EXPECT_EQ(lines[0], QStringLiteral("BERICHTSDATUM = 14.12.2026 09:05:07"));
+    EXPECT_EQ(lines[1], QStringLiteral("KUNDE = Zeitarbeit Nord-Ost Personaldienstleistungen GmbH & Co. KG"));
+    EXPECT_EQ(lines[2], QStringLiteral("ANTWORTADRESSE = [unbekannt]"));
+    EXPECT_EQ(lines[4], QStringLiteral("SERIENNUMMER = 4711"));
+    EXPECT_EQ(lines[5], QStringLiteral("USERCODE = UC-17"));
+    EXPECT_EQ(lines[9], QStringLiteral("TESK-BENUTZER = Jörg Weiß"));
+    EXPECT_EQ(lines[10], QStringLiteral("TESK-MANDANTENNUMMER = 3"));
+    EXPECT_EQ(lines[11], QStringLiteral("TESK-VERSION = 550.010.30"));
+    EXPECT_EQ(lines[12], QStringLiteral("FEHLER IN = fktPerPNr"));
+    EXPECT_EQ(lines[13], QStringLiteral("ZEILE = 305"));
+
+    // The connections are open again and the command record is untouched.
+    EXPECT_TRUE(session().cnADO().isOpen());
+    EXPECT_TRUE(session().cnDAO().isOpen());
+    EXPECT_NE(session().command().kind(), QStringLiteral("F"));
+
+    allg.fktPsySet(28, 1, QStringLiteral("buero@zeitarbeit-nordost.de"));
+    EXPECT_EQ(fktAllSupportReport(QString(), QString(), 0).split(CR)[2],
+              QStringLiteral("ANTWORTADRESSE = buero@zeitarbeit-nordost.de"));
+    // An empty SQL text: empty last line, empty clipboard.
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktX"), QString(), 1);
+    EXPECT_TRUE(prompts.messages.back().text.contains(QStringLiteral("Zeile: 1") + CR + CR));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_TRUE(fktAllSupportReport(QString(), QString(), 0).endsWith(QStringLiteral("SQL-BEFEHL = ")));
+}
+
+TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
+{
+    auto *window = new QWidget;
+    window->show();
+    QPointer<QWidget> watch(window);
+    fktAllRegisterWindow(window);
+    session().gstrADOConnect = unreachable();
+
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes); // mail wanted, but no mail server is set up
+    fktAllErrorHandler(QStringLiteral("fktPerSpeichern"), QStringLiteral("UPDATE Zy.tblPers SET name = ?"), 512);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[1].text,
+              QStringLiteral("Mailversand nicht möglich!") + CR + QStringLiteral("Der Mailversand ist nicht eingerichtet."));
+    EXPECT_EQ(prompts.messages[2].text,
+              QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
+    EXPECT_EQ(prompts.messages[2].icon, MsgIcon::Warning);
+    EXPECT_EQ(session().command().record().strParField.toString(), QStringLiteral("F"));
+    EXPECT_EQ(session().command().record().strParValue.toString(), QStringLiteral("fktSrtBye(3)"));
+    EXPECT_EQ(session().focusBack, QStringLiteral("Personalmenü"));
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_FALSE(session().cnADO().isValid());
+}
+
+TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
+{
+    session().gstrDAOConnect = database->connectString() + QStringLiteral(";PWD=Geheim99");
+    RecordingLauncher launcher;
+    test::ScriptedPrompts prompts;
+    Keyboard::setAltOverride(true);
+
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktA"), QString(), 1);
+    EXPECT_TRUE(launcher.started.empty());
+
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktA"), QStringLiteral("SELECT 1"), 2);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const ProcessRequest &r = launcher.started[0];
+    const QString all = r.program + QLatin1Char(' ') + r.arguments.join(QLatin1Char(' '));
+    EXPECT_FALSE(all.contains(QStringLiteral("Geheim99"))) << all.toStdString();
+    if (GetParam() == db::Engine::PostgreSQL) {
+        EXPECT_TRUE(all.contains(QStringLiteral("psql")));
+        EXPECT_EQ(r.environment.value(QStringLiteral("PGPASSWORD")), QStringLiteral("Geheim99"));
+    } else {
+        EXPECT_TRUE(all.contains(QStringLiteral("sqlite3")));
+        EXPECT_TRUE(all.contains(QStringLiteral("AS Zy")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ErrorRoutine, testing::ValuesIn(test::engines()), test::engineName);

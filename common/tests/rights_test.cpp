@@ -1,0 +1,80 @@
+#include "common/modules.h"
+#include "sessionfixture.h"
+#include "platform/variant.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class Rights : public SessionTest {
+protected:
+    void storeRight(int menId, const QVariant &recht)
+    {
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, ?, 0, ?)"),
+                 {menId, recht});
+    }
+};
+
+TEST_P(Rights, StoredRightOrLevelFallbackDecides)
+{
+    ASSERT_TRUE(openSession());
+    allg.setUser_lngGrpID(5);
+    allg.setUser_lngGrpSN(1);
+    storeRight(201, 5);
+    storeRight(999, 0);
+    storeRight(402, vb::Null());
+
+    const struct {
+        int menId;
+        int level;
+        bool denied;
+    } cases[] = {
+        {201, 10, false}, // stored right wins over any level
+        {999, 1, true},   // stored 0 denies
+        {402, 9, false},  {402, 10, true}, // Null: level fallback
+        {650, 6, false},  {650, 7, true},  // range 600-699
+        {1002, 1, false}, {1002, 2, true},
+        {12345, 99, false}, // no threshold
+    };
+    for (const auto &c : cases) {
+        allg.setUser_lngLevel(c.level);
+        test::ScriptedPrompts prompts;
+        EXPECT_EQ(fktAllWaechter(c.menId, 1), c.denied) << c.menId << " level " << c.level;
+        if (c.denied) {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion."));
+            EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tesk.Zy® 5.50"));
+            EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
+        } else {
+            EXPECT_TRUE(prompts.messages.empty());
+        }
+        EXPECT_EQ(allg.fktVBAllWaechter(c.menId, 1, QString()), c.denied ? -1 : 0);
+    }
+}
+
+TEST_P(Rights, MessageFormsAndFailure)
+{
+    ASSERT_TRUE(openSession());
+    allg.setUser_lngLevel(10);
+    {
+        test::ScriptedPrompts prompts;
+        EXPECT_TRUE(fktAllWaechter(101, 1, QString())); // empty text: denied silently
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(fktAllWaechter(101, 1, QStringLiteral("Keine Personaldaten für Sie.")));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Keine Personaldaten für Sie."));
+    }
+    // A failing check reports to the error routine with the call and answers denied.
+    allg.setUser_lngLevel(1);
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblGrpRechte"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(fktAllWaechter(12345, 1));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(
+        QStringLiteral("FEHLER in fktAllWaechter:\rZeile: 403\r"
+                       "CALL Zy.prcGetGrpRecht (lngMenID=?, lngMandant=?, lngGrpID=?, lngGrpSN=?);\r")))
+        << prompts.messages[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Rights, testing::ValuesIn(test::engines()), test::engineName);

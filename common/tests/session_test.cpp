@@ -1,0 +1,142 @@
+#include "common/modules.h"
+#include "sessionfixture.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+int vbNumber(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+} // namespace
+
+TEST(clsZyAllgemein, PropertiesConvertAndAreSharedByEveryInstance)
+{
+    session().reset();
+    clsZyAllgemein host;
+    host.setMandant(7);
+    host.setUSRIDX(QStringLiteral("12"));
+    host.setUser_strName(QStringLiteral("Anna Müller"));
+    host.setUser_lngLevel(3.5); // rounds half to even
+    host.fktPsySet(16, 1, 42);
+    host.setTarifgebiet(QStringLiteral("West"));
+
+    clsZyAllgemein library; // another library's own instance
+    EXPECT_EQ(library.Mandant(), QVariant(QStringLiteral("7")));
+    EXPECT_EQ(library.USRIDX().toInt(), 12);
+    EXPECT_EQ(library.User_strName().toString(), QStringLiteral("Anna Müller"));
+    EXPECT_EQ(library.User_lngLevel().toInt(), 4);
+    EXPECT_EQ(library.fktPsyGet(16, 1).toInt(), 42);
+    EXPECT_EQ(library.Tarifgebiet().toString(), QStringLiteral("W"));
+    library.setTarifgebiet(QString());
+    EXPECT_EQ(host.Tarifgebiet().toString(), QStringLiteral(" "));
+
+    // Failed conversions raise and keep the stored value.
+    EXPECT_EQ(vbNumber([&] { host.setUSRIDX(QStringLiteral("abc")); }), VbError::TypeMismatch);
+    EXPECT_EQ(vbNumber([&] { host.setUser_lngGrpID(QStringLiteral("x")); }), VbError::TypeMismatch);
+    EXPECT_EQ(vbNumber([&] { host.setMandant(vb::Null()); }), VbError::InvalidUseOfNull);
+    EXPECT_EQ(host.USRIDX().toInt(), 12);
+    EXPECT_EQ(host.Mandant().toString(), QStringLiteral("7"));
+
+    // Settings table bounds and the report list's dimension.
+    EXPECT_EQ(vbNumber([&] { host.fktPsySet(300, 1, 1); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(vbNumber([&] { host.fktPsyGet(0, 2); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(vbNumber([&] { host.fktPsyGet(-1, 0); }), VbError::SubscriptOutOfRange);
+    EXPECT_TRUE(vb::isEmpty(host.fktPsyGet(299, 0)));
+    EXPECT_EQ(vbNumber([&] { host.RepContentDim(); }), VbError::SubscriptOutOfRange);
+    host.setRepContentDim(3);
+    EXPECT_EQ(library.RepContentDim().toInt(), 3);
+    ASSERT_EQ(library.RepContent().size(), 4);
+    for (const RepParams &p : library.RepContent())
+        EXPECT_TRUE(vb::isEmpty(p.strParField) && vb::isEmpty(p.strParValue));
+    EXPECT_EQ(vbNumber([&] { host.setRepContentDim(-1); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(host.RepContent().size(), 4);
+}
+
+TEST(clsZyAllgemein, AccConnectLetChangesTheKindOnly)
+{
+    session().reset();
+    session().command().write(CommandKind::Function, QStringLiteral("fktSrtBye(0)"));
+    clsZyAllgemein allg;
+    allg.setAccConnect(QStringLiteral("X"));
+    EXPECT_EQ(allg.AccConnect().strParField.toString(), QStringLiteral("X"));
+    EXPECT_EQ(allg.AccConnect().strParValue.toString(), QStringLiteral("fktSrtBye(0)"));
+}
+
+TEST_P(SessionTest, DbInitOpensBothConnectionsAndTheTemporaryDatabase)
+{
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(openSession());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(session().cnDAO().isOpen());
+    EXPECT_TRUE(session().cnADO().isOpen());
+    EXPECT_TRUE(QSqlDatabase::database(kTempConnection, false).isOpen());
+    EXPECT_FALSE(session().bolShutDown);
+    // Called again, it replaces the connections.
+    ASSERT_TRUE(openSession());
+
+    auto *window = new QWidget;
+    fktAllRegisterWindow(window);
+    QPointer<QWidget> watch(window);
+    allg.fktShutDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(session().bolShutDown);
+    EXPECT_FALSE(session().cnDAO().isValid());
+    EXPECT_FALSE(session().cnADO().isValid());
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_P(SessionTest, DbInitReportsTheFailingStep)
+{
+    const QString refused = GetParam() == db::Engine::SQLite
+                                ? QStringLiteral("Driver=SQLite;Database=") + tempFolder + QStringLiteral("/fehlt.db")
+                                : database->connectString() + QStringLiteral(";Port=1;PWD=Geheim99");
+    const struct {
+        QString dao, ado;
+        const char *step;
+    } cases[] = {
+        {refused, database->connectString(), "Zeile: 101"},
+        {database->connectString(), refused, "Zeile: 104"},
+        {QStringLiteral("ODBC;DSN=Unbekannt"), database->connectString(), "Zeile: 101"},
+    };
+    for (const auto &c : cases) {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
+        ASSERT_FALSE(prompts.messages.empty());
+        const QString shown = prompts.messages.front().text;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: "))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.step))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Geheim99")));
+    }
+}
+
+TEST_P(SessionTest, MissingTemporaryDatabaseShowsItsOwnMessageThenStep106)
+{
+    allg.fktPsySet(26, 1, tempFolder + QStringLiteral("/nicht-da"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    EXPECT_FALSE(openSession());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("TEMPOR.MDB")));
+    EXPECT_TRUE(prompts.messages[0].title.isEmpty());
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: 106\r")));
+    // Opening must not have created an empty file.
+    EXPECT_FALSE(QFileInfo::exists(tempFolder + QStringLiteral("/nicht-da/TEMPOR.MDB")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SessionTest, testing::ValuesIn(test::engines()), test::engineName);

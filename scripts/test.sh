@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: on SQLite always, and on a
+# PostgreSQL 15 server of its own (started here, stopped at the end) unless
+# ZY_TEST_PG already names one or ZY_TEST_PG=off.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build/test"
+
+pgdir=""
+cleanup() {
+  if [ -n "$pgdir" ]; then
+    "$root/scripts/pg-test-server.sh" stop "$pgdir/srv" || true
+    rm -rf "$pgdir"
+  fi
+}
+trap cleanup EXIT
+
+if [ "${ZY_TEST_PG:-}" = "off" ]; then
+  unset ZY_TEST_PG
+elif [ -z "${ZY_TEST_PG:-}" ]; then
+  pgdir=$(mktemp -d /tmp/zy-pg.XXXXXX)
+  chmod 755 "$pgdir"
+  ZY_TEST_PG=$("$root/scripts/pg-test-server.sh" start "$pgdir/srv")
+  export ZY_TEST_PG
+  echo "PostgreSQL-Testserver: ${ZY_TEST_PG}"
+fi
+
+cd "$root/build/test"
+ctest --output-on-failure -j"$(nproc)" --timeout 600
