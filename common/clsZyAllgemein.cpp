@@ -1,10 +1,12 @@
 #include "common/clsZyAllgemein.h"
 
 #include "common/modules.h"
+#include "common/protokoll/protokoll.h"
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
 #include "platform/settings.h"
+#include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 
@@ -131,6 +133,27 @@ void clsZyAllgemein::setRepSort(const QVariant &value) { s().repSort = vb::toStr
 int clsZyAllgemein::fktVBAllWaechter(int intFeature, qint32 lngMandant, std::optional<QVariant> varMeldung)
 {
     return fktAllWaechter(intFeature, lngMandant, std::move(varMeldung)) ? -1 : 0;
+}
+
+QVariant clsZyAllgemein::fktVBAllProtokoll(bool bolOnOff, const QString &strProtokoll, std::optional<QVariant> varTitel)
+{
+    // A Null title joins in as an empty text, as it did in the classic concatenation.
+    std::optional<QString> title;
+    if (varTitel)
+        title = vb::isNull(*varTitel) ? QString() : vb::toString(*varTitel);
+    return fktAllProtokoll(bolOnOff, strProtokoll, title);
+}
+
+QString clsZyAllgemein::fktVBAllOrtausPLZ(const QVariant &varPLZ) { return fktAllOrtausPLZ(varPLZ); }
+
+QVariant clsZyAllgemein::fktVBAllDial(const QVariant &varTelNr) { return fktAllDial(varTelNr); }
+
+QVariant clsZyAllgemein::fktVBAllShowSNP(std::optional<QVariant> varSNPFile)
+{
+    if (!varSNPFile)
+        throw VbError(VbError::TypeMismatch);
+    util::showReportSnapshot(vb::toString(*varSNPFile));
+    return {};
 }
 
 QVariant clsZyAllgemein::User_lngGrpID() const { return s().typUser.lngGrpID; }

@@ -54,6 +54,11 @@ public:
     void setRepSort(const QVariant &value);
 
     int fktVBAllWaechter(int intFeature, qint32 lngMandant, std::optional<QVariant> varMeldung = std::nullopt);
+    QVariant fktVBAllProtokoll(bool bolOnOff, const QString &strProtokoll, std::optional<QVariant> varTitel = std::nullopt);
+    QString fktVBAllOrtausPLZ(const QVariant &varPLZ);
+    QVariant fktVBAllDial(const QVariant &varTelNr);
+    // Shows a report snapshot file; without an argument it raises VbError 13.
+    QVariant fktVBAllShowSNP(std::optional<QVariant> varSNPFile = std::nullopt);
 
     QVariant User_lngGrpID() const;
     QVariant User_lngLevel() const;

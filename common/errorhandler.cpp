@@ -74,9 +74,11 @@ void sendSupportMail(const QString &report)
 bool reopenAdo()
 {
     SessionState &st = session();
-    const QSqlDatabase ado = st.cnADO();
-    if (!ado.isValid() || !ado.isOpen())
-        return true;
+    {
+        const QSqlDatabase ado = st.cnADO();
+        if (!ado.isValid() || !ado.isOpen())
+            return true;
+    }
     try {
         db::close(kAdoConnection);
         db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);

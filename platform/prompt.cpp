@@ -47,7 +47,8 @@ public:
     std::optional<QString> input(const InputRequest &r) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, r.title, r.prompt, QLineEdit::Normal,
+        const QString prompt = QString(r.prompt).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QString text = QInputDialog::getText(nullptr, r.title, prompt, QLineEdit::Normal,
                                                    r.defaultText, &ok);
         if (!ok)
             return std::nullopt;

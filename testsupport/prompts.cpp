@@ -19,13 +19,14 @@ QStringList ScriptedPrompts::texts() const
 MsgResult ScriptedPrompts::message(const MsgRequest &request)
 {
     messages.push_back(request);
+    // A notice with an OK button alone needs no scripted answer and takes none.
+    if (request.buttons == MsgButtons::Ok)
+        return MsgResult::Ok;
     if (!m_answers.empty()) {
         const MsgResult r = m_answers.front();
         m_answers.pop_front();
         return r;
     }
-    if (request.buttons == MsgButtons::Ok)
-        return MsgResult::Ok;
     ADD_FAILURE() << "unanswered question: " << request.text.toStdString();
     return request.buttons == MsgButtons::OkCancel ? MsgResult::Cancel : MsgResult::No;
 }

@@ -12,6 +12,20 @@ void addCatalogues(std::vector<Table> &tables)
                            },
                            {"Fil"},
                            {}});
+
+    // Municipalities with their post codes; the key pairs a municipality with each of
+    // its post codes. Looked up by post code.
+    tables.push_back(Table{Store::Main, "tblGemeinden",
+                           {
+                               {"GeLand", Type::Text},
+                               {"GePLZ", Type::Text, false, true},
+                               {"GeBez", Type::Text},
+                               {"GeVorw", Type::Text},
+                               {"GeKennz", Type::Text, false, true},
+                               {"GeFANr", Type::Text},
+                           },
+                           {"GeKennz", "GePLZ"},
+                           {Index{{"GePLZ"}}}});
 }
 
 } // namespace zy::schema

@@ -36,6 +36,18 @@ CREATE TABLE zy.tblFilialen (
   PRIMARY KEY (Fil)
 );
 
+CREATE TABLE zy.tblGemeinden (
+  GeLand text,
+  GePLZ text NOT NULL,
+  GeBez text,
+  GeVorw text,
+  GeKennz text NOT NULL,
+  GeFANr text,
+  PRIMARY KEY (GeKennz, GePLZ)
+);
+
+CREATE INDEX ix_tblGemeinden_GePLZ ON zy.tblGemeinden (GePLZ);
+
 CREATE TABLE zy.tblPers (
   persnr integer,
   Fil integer,

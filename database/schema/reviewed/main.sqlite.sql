@@ -34,6 +34,18 @@ CREATE TABLE Zy.tblFilialen (
   PRIMARY KEY (Fil)
 );
 
+CREATE TABLE Zy.tblGemeinden (
+  GeLand TEXT,
+  GePLZ TEXT NOT NULL,
+  GeBez TEXT,
+  GeVorw TEXT,
+  GeKennz TEXT NOT NULL,
+  GeFANr TEXT,
+  PRIMARY KEY (GeKennz, GePLZ)
+);
+
+CREATE INDEX Zy.ix_tblGemeinden_GePLZ ON tblGemeinden (GePLZ);
+
 CREATE TABLE Zy.tblPers (
   persnr INTEGER,
   Fil INTEGER,
