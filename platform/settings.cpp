@@ -48,8 +48,12 @@ bool InstallationSettings::load(const QString &iniFile)
     QSettings ini(iniFile, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return false;
-    for (const QString &key : ini.allKeys())
-        store().insert(key, ini.value(key).toString());
+    for (const QString &key : ini.allKeys()) {
+        // An unquoted comma makes QSettings read a list; the setting is the whole text.
+        const QVariant v = ini.value(key);
+        store().insert(key, v.metaType().id() == QMetaType::QStringList ? v.toStringList().join(QStringLiteral(", "))
+                                                                         : v.toString());
+    }
     return true;
 }
 

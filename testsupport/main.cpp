@@ -1,4 +1,5 @@
 #include "platform/locale.h"
+#include "testsupport/testdb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,5 +27,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zy::initLocale();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    zy::test::dropTemplates();
+    return result;
 }

@@ -22,18 +22,6 @@ struct Templates {
     QTemporaryDir dir;
     QString sqliteFile;
     QString pgTemplate;
-
-    ~Templates()
-    {
-        if (pgTemplate.isEmpty())
-            return;
-        try {
-            QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
-            db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgTemplate));
-        } catch (...) {
-        }
-        db::close(QStringLiteral("zy-test-admin"));
-    }
 };
 
 Templates &templates()
@@ -77,6 +65,20 @@ QString postgresTemplate()
 std::atomic<int> g_counter{0};
 
 } // namespace
+
+void dropTemplates()
+{
+    Templates &t = templates();
+    if (t.pgTemplate.isEmpty())
+        return;
+    try {
+        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(t.pgTemplate));
+    } catch (...) {
+    }
+    db::close(QStringLiteral("zy-test-admin"));
+    t.pgTemplate.clear();
+}
 
 std::vector<db::Engine> engines()
 {

@@ -14,6 +14,9 @@ namespace zy::test {
 std::vector<db::Engine> engines();
 std::string engineName(const testing::TestParamInfo<db::Engine> &info);
 
+// Drops the PostgreSQL template of this test program; main() calls it while Qt still lives.
+void dropTemplates();
+
 class TestDatabase {
 public:
     explicit TestDatabase(db::Engine engine);

@@ -1,0 +1,179 @@
+#include "host/hostdispatcher.h"
+
+#include "common/clsZyAllgemein.h"
+#include "common/session.h"
+#include "database/schema/schema.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zy::host {
+
+namespace {
+
+// The kind the host writes back; the libraries only test that theirs is gone.
+const QString kTaken = QStringLiteral("X");
+
+const QString kSessionsKey = QStringLiteral("SOFTWARE\\Haldris\\Tesk.Zy\\3.10\\Sessions");
+
+QString text(const QVariant &v)
+{
+    return v.isValid() && v.metaType().id() != QMetaType::Nullptr ? v.toString() : QString();
+}
+
+} // namespace
+
+HandOff HandOff::current()
+{
+    const SessionState &st = session();
+    return HandOff{st.sql, st.repQuery, st.repSort, st.repContent.value_or(QList<RepParams>()), st.focusBack};
+}
+
+HostDispatcher::HostDispatcher(HostBackend &backend, QList<HostModule> modules, QObject *parent)
+    : QObject(parent), m_backend(backend), m_modules(std::move(modules))
+{
+    // Direct: a channel created later is served from its first request on.
+    connect(&CommandChannels::instance(), &CommandChannels::added, this,
+            [this](CommandChannel *channel) { attach(channel); });
+    for (CommandChannel *channel : CommandChannel::all()) {
+        attach(channel);
+        // A request left before the host was ready is served as well.
+        queueServe(channel);
+    }
+}
+
+HostDispatcher::~HostDispatcher() = default;
+
+void HostDispatcher::attach(CommandChannel *channel)
+{
+    connect(channel, &CommandChannel::changed, this, [this, channel] { queueServe(channel); });
+}
+
+void HostDispatcher::queueServe(CommandChannel *channel)
+{
+    QPointer<CommandChannel> guarded(channel);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded] {
+            if (guarded)
+                serve(guarded.data());
+        },
+        Qt::QueuedConnection);
+}
+
+QString HostDispatcher::storedQuery(const QString &name) const { return m_queries.value(name.toLower()); }
+
+void HostDispatcher::serve(CommandChannel *channel)
+{
+    if (!channel || m_serving.contains(channel))
+        return;
+    const RepParams found = channel->record();
+    const QString kind = channel->kind();
+    static const QStringList known{CommandKind::Function, CommandKind::Report, CommandKind::Selection,
+                                   CommandKind::CatalogueAnswer, CommandKind::Query, CommandKind::Sort};
+    // Our own "X", an emptied record and anything unknown stay untouched: answering
+    // them would only start the next round.
+    if (!known.contains(kind))
+        return;
+
+    m_serving.insert(channel);
+    QPointer<CommandChannel> guarded(channel);
+    const HostRequest request{channel->library(), kind, text(found.strParValue), HandOff::current()};
+    m_backend.requestReceived(request);
+
+    std::optional<int> exitCode;
+    if (kind == CommandKind::Function) {
+        exitCode = runHostFunction(request.argument);
+    } else if (kind == CommandKind::Query) {
+        m_queries.insert(request.argument.toLower(), request.handOff.sql);
+    } else if (kind == CommandKind::Sort) {
+        m_pendingSort = request.argument;
+    } else if (kind == CommandKind::Report) {
+        printReport(request);
+    } else {
+        m_backend.showSelection(kind, request.argument);
+    }
+
+    m_serving.remove(channel);
+    if (guarded) {
+        if (guarded->record() == found)
+            guarded->setKind(kTaken);
+        else if (guarded->kind() != kTaken)
+            queueServe(guarded.data()); // a new request arrived while this one ran
+    }
+    if (exitCode)
+        m_backend.quit(*exitCode);
+}
+
+std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
+{
+    const HostCall call = parseHostCall(callText);
+    if (call.valid && call.name.compare(QLatin1String("fktSrtBye"), Qt::CaseInsensitive) == 0 && call.args.size() == 1) {
+        bool ok = false;
+        const int code = call.args.first().toInt(&ok);
+        if (ok) {
+            SessionState &st = session();
+            if (!st.bolShutDown)
+                clsZyAllgemein().fktShutDown();
+            if (code == 0)
+                startPendingUpdate();
+            return code;
+        }
+    }
+    if (call.valid && call.name.compare(QLatin1String("fktAllOpen"), Qt::CaseInsensitive) == 0 && call.args.size() == 1) {
+        for (const HostModule &module : m_modules) {
+            if (module.name.compare(call.args.first(), Qt::CaseInsensitive) == 0 && module.available()) {
+                module.open();
+                return std::nullopt;
+            }
+        }
+        m_backend.unknownFunction(callText);
+        return std::nullopt;
+    }
+    if (!call.valid || !m_backend.runFunction(call))
+        m_backend.unknownFunction(callText);
+    return std::nullopt;
+}
+
+void HostDispatcher::printReport(const HostRequest &request)
+{
+    SessionState &st = session();
+    HostReport report;
+    report.library = request.library;
+    report.name = request.argument;
+    report.queryName = request.handOff.repQuery;
+    const QString stored = storedQuery(request.handOff.repQuery);
+    const schema::Table *temp = schema::findTable(schema::Store::Temp, request.handOff.repQuery);
+    if (temp)
+        report.tempTable = QString::fromLatin1(temp->name);
+    else
+        report.recordSource = !stored.isEmpty() ? stored : request.handOff.sql;
+    report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
+    report.fields = request.handOff.repContent;
+    report.focusBack = request.handOff.focusBack;
+    m_pendingSort.clear();
+
+    m_backend.renderReport(report);
+
+    st.repQuery = kTaken;
+    st.sql.clear();
+}
+
+void HostDispatcher::startPendingUpdate()
+{
+    // An accepted online update left its three words for the updater.
+    const QString request = Registry::read(Registry::CurrentUser, kSessionsKey, QStringLiteral("OnlineUpdate"));
+    const QStringList words = request.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 3)
+        return;
+    ProcessRequest start;
+    start.program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZyWebUpdate"));
+    start.arguments = words;
+    // Started once: a later end of the program must not start it again.
+    if (ProcessLauncher::instance().start(start))
+        Registry::write(Registry::CurrentUser, kSessionsKey, QStringLiteral("OnlineUpdate"), QString());
+}
+
+} // namespace zy::host

@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zy::host {
+
+// A program module that a library may ask the host to open ("fktAllOpen").
+struct HostModule {
+    QString name;
+    std::function<void()> open; // empty while the module is not built
+
+    bool available() const { return static_cast<bool>(open); }
+};
+
+// The modules that the libraries name, in menu order. None of them is built yet;
+// "Personal" will open through clsZyPers.
+QList<HostModule> hostModules();
+
+// A host function call as the libraries write it: "fktAllOpen(\"Personal\")".
+struct HostCall {
+    QString text;      // as written
+    QString name;      // "fktAllOpen"
+    QStringList args;  // trimmed, quotes of quoted texts removed
+    bool valid = false; // a name, and parentheses that close
+};
+
+HostCall parseHostCall(const QString &text);
+
+} // namespace zy::host

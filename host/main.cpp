@@ -1,0 +1,92 @@
+#include "common/clsZyAllgemein.h"
+#include "common/session.h"
+#include "host/installation.h"
+#include "host/mainwindow.h"
+#include "platform/locale.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a window (--check): messages go to the error output, questions are
+// answered No, so that a script never waits for a dialog.
+class StreamPrompts final : public zy::PromptHandler {
+public:
+    zy::MsgResult message(const zy::MsgRequest &request) override
+    {
+        QString text = request.text;
+        text.replace(QChar(13), QLatin1Char('\n'));
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        switch (request.buttons) {
+        case zy::MsgButtons::Ok:
+            return zy::MsgResult::Ok;
+        case zy::MsgButtons::OkCancel:
+            return zy::MsgResult::Cancel;
+        default:
+            return zy::MsgResult::No;
+        }
+    }
+    std::optional<QString> input(const zy::InputRequest &) override { return std::nullopt; }
+    QString fileDialog(const zy::FileDialogRequest &) override { return QString(); }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool check = false;
+    QString file;
+    QStringList unknown;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--check"))
+            check = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            unknown << arg;
+        else if (file.isEmpty())
+            file = arg;
+    }
+    // The check runs without a display.
+    if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    zy::initLocale();
+
+    StreamPrompts streamPrompts;
+    if (check)
+        zy::Prompt::setHandler(&streamPrompts);
+    if (!unknown.isEmpty()) {
+        zy::Prompt::message(QStringLiteral("Unbekannte Option: %1\nAufruf: zystart [--check] [Installationsdatei]")
+                                .arg(unknown.join(QLatin1Char(' '))),
+                            zy::MsgIcon::Critical);
+        return 2;
+    }
+    if (file.isEmpty())
+        file = zy::Paths::installationFile();
+
+    zy::host::Installation installation;
+    if (!zy::host::openInstallation(file, &installation))
+        return 1;
+
+    if (check) {
+        const zy::clsZyAllgemein allg;
+        std::printf("%s\n", QStringLiteral("Sitzung geöffnet: Mandant %1, Benutzer %2")
+                                .arg(allg.Mandant().toString(), allg.User_strName().toString())
+                                .toUtf8()
+                                .constData());
+        zy::clsZyAllgemein().fktShutDown();
+        zy::Prompt::setHandler(nullptr);
+        return 0;
+    }
+
+    zy::host::MainWindow window(installation);
+    window.show();
+    const int code = app.exec();
+    if (!zy::session().bolShutDown)
+        zy::clsZyAllgemein().fktShutDown();
+    return code;
+}

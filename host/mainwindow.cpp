@@ -1,0 +1,91 @@
+#include "host/mainwindow.h"
+
+#include "common/clsZyAllgemein.h"
+#include "common/session.h"
+#include "host/reportrenderer.h"
+#include "platform/prompt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace zy::host {
+
+MainWindow::MainWindow(const Installation &installation, QWidget *parent)
+    : QMainWindow(parent), m_dispatcher(*this)
+{
+    setWindowTitle(Prompt::standardTitle());
+    setObjectName(QStringLiteral("frmZyStart"));
+
+    QMenu *modules = menuBar()->addMenu(QStringLiteral("&Module"));
+    for (const HostModule &module : m_dispatcher.modules()) {
+        QAction *action = modules->addAction(module.name);
+        action->setObjectName(module.name);
+        action->setEnabled(module.available());
+        const auto open = module.open;
+        if (open)
+            connect(action, &QAction::triggered, this, [open] { open(); });
+    }
+    modules->addSeparator();
+    QAction *quitAction = modules->addAction(QStringLiteral("Beenden"));
+    quitAction->setObjectName(QStringLiteral("Beenden"));
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+
+    const clsZyAllgemein allg;
+    m_sessionLabel = new QLabel(QStringLiteral("Mandant: %1 | Benutzer: %2 | Datenquelle: %3")
+                                    .arg(allg.Mandant().toString(), allg.User_strName().toString(),
+                                         installation.dataSourceLabel()),
+                                this);
+    m_sessionLabel->setObjectName(QStringLiteral("ctlSitzung"));
+    statusBar()->addPermanentWidget(m_sessionLabel);
+    resize(800, 500);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::unknownFunction(const QString &callText)
+{
+    statusBar()->showMessage(QStringLiteral("Unbekannte Host-Funktion: ") + callText);
+}
+
+void MainWindow::renderReport(const HostReport &report)
+{
+    const RenderResult result = ReportRenderer().render(report);
+    const QString name = report.name;
+    // The message waits until the request is acknowledged: a library that waits for
+    // the report to be taken must not wait for the user as well.
+    if (result.ok()) {
+        statusBar()->showMessage(QStringLiteral("Bericht erstellt: ") + QDir::toNativeSeparators(result.path));
+        const QString path = result.path;
+        QTimer::singleShot(0, this, [name, path] {
+            Prompt::message(QStringLiteral("Der Bericht „%1“ wurde erstellt:\n%2").arg(name, QDir::toNativeSeparators(path)),
+                            MsgIcon::Information);
+        });
+    } else {
+        statusBar()->showMessage(result.error);
+        const QString error = result.error;
+        QTimer::singleShot(0, this, [error] { Prompt::message(error, MsgIcon::Warning); });
+    }
+}
+
+void MainWindow::showSelection(const QString &kind, const QString &argument)
+{
+    statusBar()->showMessage((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ")
+                                                                   : QStringLiteral("Auswahl: "))
+                             + argument);
+}
+
+void MainWindow::quit(int code) { QCoreApplication::exit(code); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown)
+        clsZyAllgemein().fktShutDown();
+    event->accept();
+}
+
+} // namespace zy::host

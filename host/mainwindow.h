@@ -1,0 +1,33 @@
+#pragma once
+#include "host/hostdispatcher.h"
+#include "host/installation.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+namespace zy::host {
+
+// The host's main window: the modules in a menu, the session in the status bar,
+// and the face of the host for the libraries' requests.
+class MainWindow : public QMainWindow, public HostBackend {
+    Q_OBJECT
+public:
+    explicit MainWindow(const Installation &installation, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    HostDispatcher &dispatcher() { return m_dispatcher; }
+
+    void unknownFunction(const QString &callText) override;
+    void renderReport(const HostReport &report) override;
+    void showSelection(const QString &kind, const QString &argument) override;
+    void quit(int code) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    HostDispatcher m_dispatcher;
+    QLabel *m_sessionLabel = nullptr;
+};
+
+} // namespace zy::host

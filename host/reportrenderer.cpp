@@ -1,0 +1,663 @@
+#include "host/reportrenderer.h"
+
+#include "common/session.h"
+#include "common/tempdb.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "database/schema/schema.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "platform/variant.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace zy::host {
+
+namespace {
+
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+
+// Without ligatures: "fi" stays two letters for whoever searches or copies the text.
+QFont reportFont(int points, bool bold = false)
+{
+    QFont f(kFontFamily);
+    f.setPointSize(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+// ----- reading --------------------------------------------------------------
+
+QString withoutTrailingSemicolons(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+ReportTable fromQuery(QSqlQuery &q)
+{
+    ReportTable t;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        t.columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << db::value(q, i);
+        t.rows << row;
+    }
+    return t;
+}
+
+// SQLite has no read-only transaction; the connection refuses writes meanwhile.
+class QueryOnly {
+public:
+    explicit QueryOnly(QSqlDatabase d) : m_db(std::move(d))
+    {
+        if (db::engineOf(m_db) == db::Engine::SQLite) {
+            db::exec(m_db, QStringLiteral("PRAGMA query_only = 1"));
+            m_set = true;
+        }
+    }
+    ~QueryOnly()
+    {
+        if (m_set) {
+            try {
+                db::exec(m_db, QStringLiteral("PRAGMA query_only = 0"));
+            } catch (...) {
+            }
+        }
+    }
+    QueryOnly(const QueryOnly &) = delete;
+    QueryOnly &operator=(const QueryOnly &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_set = false;
+};
+
+// "CALL Zy.prcX (a=1, b='x''y', c=NULL)": the classic call text of a procedure,
+// read into name and values, so that the values go in bound.
+struct ProcCall {
+    QString name;
+    db::ProcArgs args;
+};
+
+std::optional<ProcCall> parseProcCall(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*CALL\s+([A-Za-z_][\w.]*)\s*(?:\((.*)\))?\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    ProcCall call;
+    call.name = m.captured(1);
+    // The libraries quote an apostrophe as '||char(39)||'.
+    QString inner = m.captured(2);
+    inner.replace(QRegularExpression(QStringLiteral(R"('\s*\|\|\s*char\s*\(\s*39\s*\)\s*\|\|\s*')"),
+                                     QRegularExpression::CaseInsensitiveOption),
+                  QStringLiteral("''"));
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (int i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char(',') && !quoted) {
+            parts << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (quoted)
+        throw db::DbError(QStringLiteral("Der Prozeduraufruf enthält einen nicht geschlossenen Text."), statement);
+    if (!current.trimmed().isEmpty() || !parts.isEmpty())
+        parts << current;
+    for (const QString &part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw db::DbError(QStringLiteral("Der Prozeduraufruf ist unvollständig: „%1“.").arg(part.trimmed()), statement);
+        const QString key = part.left(eq).trimmed();
+        const QString raw = part.mid(eq + 1).trimmed();
+        QVariant value;
+        if (raw.size() >= 2 && raw.startsWith(QLatin1Char('\'')) && raw.endsWith(QLatin1Char('\'')))
+            value = raw.mid(1, raw.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        else if (raw.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 || raw.isEmpty())
+            value = vb::Null();
+        else if (const auto n = vb::parseNumber(raw))
+            value = (*n == std::floor(*n) && std::abs(*n) < 2147483648.0) ? QVariant(static_cast<qint64>(*n))
+                                                                          : QVariant(*n);
+        else
+            throw db::DbError(QStringLiteral("Der Wert von „%1“ im Prozeduraufruf ist unverständlich.").arg(key),
+                              statement);
+        call.args.append(db::ProcArg{key, value});
+    }
+    return call;
+}
+
+ReportTable runStatement(const QString &recordSource)
+{
+    const QString statement = withoutTrailingSemicolons(recordSource);
+    if (ReportRenderer::hasSeveralStatements(statement))
+        throw db::DbError(QStringLiteral("Die Datenquelle des Berichts darf nur eine Abfrage enthalten."), statement);
+    QSqlDatabase d = session().ensureAdo();
+
+    if (const auto call = parseProcCall(statement)) {
+        db::Transaction tx(d);
+        const db::ProcResult result = db::Procedures::call(d, call->name, call->args);
+        ReportTable t;
+        t.columns = result.columns;
+        t.rows = result.rows;
+        return t; // rolled back: the host only reads
+    }
+
+    QueryOnly guard(d);
+    // Made before the transaction, so that it is let go after the roll-back: a
+    // failed statement leaves PostgreSQL's transaction unable to free it.
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    db::Transaction tx(d);
+    if (db::engineOf(d) == db::Engine::PostgreSQL)
+        db::exec(d, QStringLiteral("SET TRANSACTION READ ONLY"));
+    if (!q.prepare(statement) || !q.exec())
+        throw db::DbError(q.lastError(), statement);
+    return fromQuery(q);
+}
+
+QSqlDatabase tempDatabase()
+{
+    QSqlDatabase d = QSqlDatabase::contains(kTempConnection) ? QSqlDatabase::database(kTempConnection, false)
+                                                             : QSqlDatabase();
+    if (d.isValid() && d.isOpen())
+        return d;
+    if (!fktTempDBOpen(kTempConnection, false))
+        throw db::DbError(QStringLiteral("Die temporäre Datenbank „%1“ kann nicht geöffnet werden.")
+                              .arg(QDir::toNativeSeparators(fktTempDBPath())));
+    return QSqlDatabase::database(kTempConnection, false);
+}
+
+bool hasText(const QVariant &v)
+{
+    if (!vb::hasValue(v))
+        return false;
+    return v.metaType().id() != QMetaType::QString || !v.toString().isEmpty();
+}
+
+// The rows of a temporary table, without the columns the filling list left empty.
+ReportTable readTempTable(const QSqlDatabase &d, const QString &table)
+{
+    QSqlQuery q = db::exec(d, QStringLiteral("SELECT * FROM %1").arg(table));
+    ReportTable all = fromQuery(q);
+    ReportTable t;
+    t.title = table;
+    QList<int> keep;
+    for (int c = 0; c < all.columns.size(); ++c) {
+        const bool used = std::any_of(all.rows.cbegin(), all.rows.cend(),
+                                      [c](const QVariantList &row) { return hasText(row.value(c)); });
+        if (used) {
+            keep << c;
+            t.columns << all.columns.at(c);
+        }
+    }
+    for (const QVariantList &row : all.rows) {
+        QVariantList kept;
+        for (int c : keep)
+            kept << row.value(c);
+        t.rows << kept;
+    }
+    return t;
+}
+
+// ----- sorting --------------------------------------------------------------
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::Long:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int compareValues(const QVariant &a, const QVariant &b, const QCollator &collator)
+{
+    const bool na = !vb::hasValue(a);
+    const bool nb = !vb::hasValue(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1); // Null first, as the databases sort ascending
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QDate && b.metaType().id() == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+    return collator.compare(a.toString(), b.toString());
+}
+
+// ----- drawing --------------------------------------------------------------
+
+bool isNumericColumn(const ReportTable &t, int c)
+{
+    bool any = false;
+    for (const QVariantList &row : t.rows) {
+        const QVariant v = row.value(c);
+        if (!vb::hasValue(v))
+            continue;
+        if (!isNumber(v))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+class PdfReport {
+public:
+    PdfReport(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_p(painter)
+    {
+        const QRect page = m_writer.pageLayout().paintRectPixels(m_writer.resolution());
+        m_width = page.width();
+        m_height = page.height();
+        m_footer = QFontMetricsF(font(8), &m_writer).height() * 2;
+    }
+
+    QFont font(int points, bool bold = false) const { return reportFont(points, bold); }
+
+    void line(const QString &text, const QFont &f, double gapAfter = 0.2)
+    {
+        const QFontMetricsF fm(f, &m_writer);
+        ensureRoom(fm.height());
+        m_p.setFont(f);
+        m_p.drawText(QRectF(0, m_y, m_width, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fm.elidedText(text, Qt::ElideRight, m_width));
+        m_y += fm.height() * (1.0 + gapAfter);
+    }
+
+    void table(const ReportTable &t)
+    {
+        const QFont body = font(8);
+        const QFont head = font(8, true);
+        const QFontMetricsF fm(body, &m_writer);
+        const QFontMetricsF fmh(head, &m_writer);
+        const double pad = fm.averageCharWidth();
+        const int n = static_cast<int>(t.columns.size());
+        if (n == 0)
+            return;
+
+        // Natural widths from the heading and the values, then squeezed to the page.
+        QList<double> widths;
+        QList<QStringList> texts;
+        for (const QVariantList &row : t.rows) {
+            QStringList cells;
+            for (int c = 0; c < n; ++c)
+                cells << ReportRenderer::displayText(row.value(c));
+            texts << cells;
+        }
+        double sum = 0;
+        for (int c = 0; c < n; ++c) {
+            double w = fmh.horizontalAdvance(t.columns.at(c));
+            for (int r = 0; r < std::min<qsizetype>(texts.size(), 500); ++r)
+                w = std::max(w, fm.horizontalAdvance(texts.at(r).at(c)));
+            w = std::min(w + 2 * pad, m_width * 0.4);
+            widths << w;
+            sum += w;
+        }
+        if (sum > m_width) {
+            const double minWidth = std::min(fm.horizontalAdvance(QStringLiteral("Wwwwww")) + 2 * pad, m_width / n);
+            double squeezed = 0;
+            for (double &w : widths) {
+                w = std::max(w * m_width / sum, minWidth);
+                squeezed += w;
+            }
+            if (squeezed > m_width)
+                for (double &w : widths)
+                    w *= m_width / squeezed;
+        }
+        QList<bool> right;
+        for (int c = 0; c < n; ++c)
+            right << isNumericColumn(t, c);
+
+        const double rowHeight = fm.height() * 1.35;
+        auto heading = [&] {
+            m_p.setFont(head);
+            double x = 0;
+            for (int c = 0; c < n; ++c) {
+                const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
+                m_p.drawText(cell, (right.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             fmh.elidedText(t.columns.at(c), Qt::ElideRight, cell.width()));
+                x += widths.at(c);
+            }
+            m_y += rowHeight;
+            m_p.drawLine(QPointF(0, m_y), QPointF(std::min(m_width, x), m_y));
+            m_y += rowHeight * 0.15;
+            m_p.setFont(body);
+        };
+
+        ensureRoom(rowHeight * 2.2);
+        heading();
+        for (const QStringList &cells : texts) {
+            if (ensureRoom(rowHeight))
+                heading();
+            double x = 0;
+            for (int c = 0; c < n; ++c) {
+                const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
+                m_p.drawText(cell, (right.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                             fm.elidedText(cells.at(c), Qt::ElideRight, cell.width()));
+                x += widths.at(c);
+            }
+            m_y += rowHeight;
+        }
+        m_y += rowHeight;
+    }
+
+    void finish() { footer(); }
+
+private:
+    // Starts a new page when the next piece does not fit; true when it did.
+    bool ensureRoom(double height)
+    {
+        if (m_y + height <= m_height - m_footer)
+            return false;
+        footer();
+        m_writer.newPage();
+        ++m_page;
+        m_y = 0;
+        return true;
+    }
+
+    void footer()
+    {
+        const QFont f = font(8);
+        const QFontMetricsF fm(f, &m_writer);
+        m_p.setFont(f);
+        m_p.drawText(QRectF(0, m_height - fm.height(), m_width, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Seite %1").arg(m_page));
+    }
+
+    QPdfWriter &m_writer;
+    QPainter &m_p;
+    double m_width = 0;
+    double m_height = 0;
+    double m_footer = 0;
+    double m_y = 0;
+    int m_page = 1;
+};
+
+// Whether the table is wider than a portrait page allows at its natural widths.
+bool wantsLandscape(const QList<ReportTable> &tables, QPdfWriter &writer)
+{
+    const QFontMetricsF fm(reportFont(8), &writer);
+    const double width = writer.pageLayout().paintRectPixels(writer.resolution()).width();
+    for (const ReportTable &t : tables) {
+        double sum = 0;
+        for (int c = 0; c < t.columns.size(); ++c) {
+            double w = fm.horizontalAdvance(t.columns.at(c));
+            for (int r = 0; r < std::min<qsizetype>(t.rows.size(), 200); ++r)
+                w = std::max(w, fm.horizontalAdvance(ReportRenderer::displayText(t.rows.at(r).value(c))));
+            sum += std::min(w, width * 0.4) + 2 * fm.averageCharWidth();
+        }
+        if (sum > width)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ReportRenderer::ReportRenderer(QString outputFolder) : m_folder(std::move(outputFolder)) {}
+
+QString ReportRenderer::defaultFolder() { return Paths::dataDir() + QStringLiteral("/Berichte"); }
+
+bool ReportRenderer::hasSeveralStatements(const QString &sql)
+{
+    const QString s = withoutTrailingSemicolons(sql);
+    enum { Plain, Text, EscText, Name, LineComment, BlockComment } state = Plain;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        switch (state) {
+        case Plain:
+            if (c == QLatin1Char('\'')) {
+                // E'..' texts of PostgreSQL take backslash escapes.
+                const bool esc = i > 0 && (s.at(i - 1) == QLatin1Char('E') || s.at(i - 1) == QLatin1Char('e'))
+                                 && (i < 2 || !(s.at(i - 2).isLetterOrNumber() || s.at(i - 2) == QLatin1Char('_')));
+                state = esc ? EscText : Text;
+            } else if (c == QLatin1Char('"')) {
+                state = Name;
+            } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+                state = LineComment;
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                state = BlockComment;
+                ++i;
+            } else if (c == QLatin1Char(';')) {
+                return true;
+            }
+            break;
+        case Text:
+            if (c == QLatin1Char('\''))
+                state = Plain; // a doubled quote re-enters at once
+            break;
+        case EscText:
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('\''))
+                state = Plain;
+            break;
+        case Name:
+            if (c == QLatin1Char('"'))
+                state = Plain;
+            break;
+        case LineComment:
+            if (c == QLatin1Char('\n'))
+                state = Plain;
+            break;
+        case BlockComment:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                state = Plain;
+                ++i;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+QList<ReportTable> ReportRenderer::fetch(const HostReport &report)
+{
+    if (!report.tempTable.isEmpty())
+        return {readTempTable(tempDatabase(), report.tempTable)};
+    if (!report.recordSource.trimmed().isEmpty())
+        return {runStatement(report.recordSource)};
+
+    // No statement: the lists filled the temporary tables.
+    const QSqlDatabase d = tempDatabase();
+    const QStringList present = d.tables();
+    QList<ReportTable> tables;
+    for (const schema::Table &def : schema::tables(schema::Store::Temp)) {
+        const QString name = QString::fromLatin1(def.name);
+        if (!present.contains(name, Qt::CaseInsensitive))
+            continue;
+        ReportTable t = readTempTable(d, name);
+        if (!t.rows.isEmpty())
+            tables << t;
+    }
+    return tables;
+}
+
+void ReportRenderer::sortRows(ReportTable &table, const QString &sortFields)
+{
+    struct Key {
+        int column;
+        bool descending;
+    };
+    QList<Key> keys;
+    for (QString part : sortFields.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        bool descending = false;
+        if (words.size() > 1) {
+            const QString dir = words.last().toUpper();
+            if (dir == QLatin1String("DESC") || dir == QLatin1String("ASC")) {
+                descending = dir == QLatin1String("DESC");
+                words.removeLast();
+            }
+        }
+        QString name = words.join(QLatin1Char(' '));
+        name = name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); // "tblPers.name"
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"'));
+        for (int c = 0; c < table.columns.size(); ++c) {
+            if (table.columns.at(c).compare(name, Qt::CaseInsensitive) == 0) {
+                keys << Key{c, descending};
+                break;
+            }
+        }
+    }
+    if (keys.isEmpty())
+        return;
+    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(table.rows.begin(), table.rows.end(), [&](const QVariantList &a, const QVariantList &b) {
+        for (const Key &k : keys) {
+            const int r = compareValues(a.value(k.column), b.value(k.column), collator);
+            if (r != 0)
+                return k.descending ? r > 0 : r < 0;
+        }
+        return false;
+    });
+}
+
+QString ReportRenderer::displayText(const QVariant &value)
+{
+    if (!vb::hasValue(value))
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case QMetaType::QByteArray:
+        return QStringLiteral("[Binärdaten]");
+    case QMetaType::QString: {
+        // SQLite gives dates as ISO text.
+        static const QRegularExpression isoDate(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}(?:[T ]\d{2}:\d{2}(?::\d{2})?)?$)"));
+        const QString s = value.toString();
+        if (isoDate.match(s).hasMatch()) {
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            if (d.isValid()) {
+                if (s.size() == 10)
+                    return d.toString(QStringLiteral("dd.MM.yyyy"));
+                const QDateTime dt = QDateTime::fromString(QString(s).replace(QLatin1Char(' '), QLatin1Char('T')),
+                                                           Qt::ISODate);
+                if (dt.isValid())
+                    return vb::toString(dt);
+            }
+        }
+        return s.simplified();
+    }
+    default:
+        try {
+            return vb::toString(value).simplified();
+        } catch (...) {
+            return value.toString();
+        }
+    }
+}
+
+QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &when)
+{
+    QString base;
+    for (const QChar c : reportName.trimmed())
+        base += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c : QLatin1Char('_');
+    base = base.left(80);
+    if (base.isEmpty())
+        base = QStringLiteral("Bericht");
+    return base + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".pdf");
+}
+
+RenderResult ReportRenderer::render(const HostReport &report) const
+{
+    QList<ReportTable> tables;
+    try {
+        tables = fetch(report);
+    } catch (const std::exception &e) {
+        return {QString(), QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden: %2")
+                               .arg(report.name, QString::fromUtf8(e.what()))};
+    }
+    for (ReportTable &t : tables)
+        sortRows(t, report.sort);
+
+    if (!QDir().mkpath(m_folder))
+        return {QString(), QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
+                               .arg(QDir::toNativeSeparators(m_folder))};
+    const QDateTime now = Clock::now();
+    const QString fileName = fileNameFor(report.name, now);
+    QString path = QDir(m_folder).filePath(fileName);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
+
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(report.name);
+        writer.setCreator(QStringLiteral("Tesk.Zy® 5.50"));
+        if (wantsLandscape(tables, writer))
+            writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
+                                   .arg(QDir::toNativeSeparators(path))};
+        PdfReport pdf(writer, painter);
+        pdf.line(report.name, pdf.font(16, true), 0.1);
+        pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
+        for (const RepParams &field : report.fields) {
+            const QString name = displayText(field.strParField);
+            if (name.isEmpty())
+                continue;
+            pdf.line(name + QStringLiteral(": ") + displayText(field.strParValue), pdf.font(10));
+        }
+        if (!report.fields.isEmpty())
+            pdf.line(QString(), pdf.font(10));
+        if (tables.isEmpty() || std::all_of(tables.cbegin(), tables.cend(), [](const ReportTable &t) {
+                return t.rows.isEmpty();
+            }))
+            pdf.line(QStringLiteral("Keine Datensätze vorhanden."), pdf.font(10));
+        for (const ReportTable &t : tables) {
+            if (t.rows.isEmpty())
+                continue;
+            if (tables.size() > 1)
+                pdf.line(t.title, pdf.font(11, true));
+            pdf.table(t);
+        }
+        pdf.finish();
+        painter.end();
+    }
+    if (QFileInfo(path).size() == 0)
+        return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
+                               .arg(QDir::toNativeSeparators(path))};
+    return {path, QString()};
+}
+
+} // namespace zy::host

@@ -1,0 +1,350 @@
+#include "common/reporthandoff.h"
+#include "common/tempdb.h"
+#include "host/reportrenderer.h"
+#include "hostfixture.h"
+#include "platform/process.h"
+#include "testsupport/fakehost.h"
+#include "testsupport/prompts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zy;
+using hosttest::pdfText;
+
+namespace {
+
+RepParams field(const QString &name, const QVariant &value) { return RepParams{name, value}; }
+
+class HostReportTest : public hosttest::HostDbTest {};
+
+} // namespace
+
+// The whole road of a list: the library hands "Q", "S" and "R" in turn and waits
+// after each; the host answers each, prints the report and marks it taken.
+TEST_P(HostReportTest, QuerySortAndReportAreServedInOrderAndPrinted)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(3, QStringLiteral("Schmidt"), QStringLiteral("Bernd"), QDate(1985, 7, 15), 14.0);
+    addPerson(1, QStringLiteral("Müller"), QStringLiteral("Anna"), QDate(1990, 3, 1), 12.5);
+    addPerson(2, QStringLiteral("Adler"), QStringLiteral("Zoë"), QDate(2001, 12, 24), 13.25);
+    test::FakeHost host;
+
+    const QString sql = QStringLiteral("SELECT persnr, name, vorname, geb, stdlohn FROM Zy.tblPers WHERE Fil = 1;");
+    const QList<RepParams> fields{field(QStringLiteral("Jahr"), 2024),
+                                  field(QStringLiteral("VAnschrift"), QStringLiteral("Musterfirma GmbH"))};
+    ReportRequest request;
+    request.reportName = QStringLiteral("Personalliste");
+    request.query = QStringLiteral("qryASAPersonalliste");
+    request.sql = sql;
+    request.sort = QStringLiteral("persnr");
+    request.fields = fields;
+    request.prepareQuery = QStringLiteral("qryASAPersonalliste");
+    request.sortField = QStringLiteral("name");
+    request.waitUntilTaken = true;
+    fktAllReportToHost(request); // returns only when every wait has ended
+
+    ASSERT_EQ(host.kinds(), QStringLiteral("QSR"));
+    const auto &q = host.requests[0];
+    EXPECT_EQ(q.library, QStringLiteral("ZyPers"));
+    EXPECT_EQ(q.argument, QStringLiteral("qryASAPersonalliste"));
+    EXPECT_EQ(q.handOff.sql, sql);
+    EXPECT_EQ(q.handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+    EXPECT_EQ(q.handOff.focusBack, QStringLiteral("Personalmenü"));
+    EXPECT_EQ(host.requests[1].argument, QStringLiteral("name"));
+    const auto &r = host.requests[2];
+    EXPECT_EQ(r.argument, QStringLiteral("Personalliste"));
+    EXPECT_EQ(r.handOff.sql, sql);
+    EXPECT_EQ(r.handOff.repSort, QStringLiteral("persnr"));
+    EXPECT_EQ(r.handOff.repContent, fields);
+    EXPECT_EQ(host.dispatcher().storedQuery(QStringLiteral("QRYASAPERSONALLISTE")), sql);
+
+    // Taken over: RepQuery "X", SQL empty, the command record no longer "R".
+    clsZyAllgemein allg;
+    EXPECT_EQ(allg.RepQuery().toString(), QStringLiteral("X"));
+    EXPECT_EQ(allg.SQL().toString(), QString());
+    EXPECT_EQ(allg.AccConnect().strParField.toString(), QStringLiteral("X"));
+    EXPECT_EQ(allg.AccConnect().strParValue.toString(), QStringLiteral("Personalliste"));
+
+    // The "S" field wins over RepSort, and is used once.
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(host.reports[0].sort, QStringLiteral("name"));
+    EXPECT_EQ(host.reports[0].recordSource, sql);
+    EXPECT_TRUE(host.dispatcher().pendingSort().isEmpty());
+
+    ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(r.pdfPath));
+    EXPECT_TRUE(r.pdfPath.startsWith(host.reportFolder()));
+    const QString text = pdfText(r.pdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("Personalliste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Jahr: 2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("VAnschrift: Musterfirma GmbH"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("vorname")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12,5")));
+    EXPECT_TRUE(text.contains(QStringLiteral("13,25")));
+    EXPECT_TRUE(text.contains(QStringLiteral("01.03.1990")));
+    const qsizetype adler = text.indexOf(QStringLiteral("Adler"));
+    const qsizetype mueller = text.indexOf(QStringLiteral("Müller"));
+    const qsizetype schmidt = text.indexOf(QStringLiteral("Schmidt"));
+    EXPECT_TRUE(adler >= 0 && adler < mueller && mueller < schmidt) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zoë")));
+}
+
+// Without a statement the report reads the temporary tables the list filled; a
+// temporary table named in RepQuery is read whatever SQL holds.
+TEST_P(HostReportTest, TemporaryTablesAreTheRecordSourceWithoutStatement)
+{
+    ASSERT_TRUE(openSession());
+    {
+        TempTable t = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+        t.addRow({{QStringLiteral("persnr"), 7}, {QStringLiteral("name"), QStringLiteral("Temp-Zeile")},
+                  {QStringLiteral("vorname"), QStringLiteral("Eva")}});
+        t.addRow({{QStringLiteral("persnr"), 5}, {QStringLiteral("name"), QStringLiteral("Früher")},
+                  {QStringLiteral("vorname"), QStringLiteral("Udo")}});
+    }
+    test::FakeHost host;
+    struct Case {
+        const char *query;
+        const char *sql;
+    };
+    for (const Case &c : {Case{"", ""}, Case{"tblPTemp", "CALL Zy.prcUmgruppierung (lngMandant=1)"}}) {
+        SCOPED_TRACE(c.query);
+        ReportRequest request;
+        request.reportName = QStringLiteral("repCheckliste");
+        request.query = QString::fromUtf8(c.query);
+        request.sql = QString::fromUtf8(c.sql);
+        request.sort = QStringLiteral("persnr");
+        request.waitUntilTaken = true;
+        fktAllReportToHost(request);
+
+        ASSERT_FALSE(host.requests.empty());
+        const auto &r = host.requests.back();
+        ASSERT_EQ(r.kind, QStringLiteral("R"));
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = pdfText(r.pdfPath);
+        EXPECT_TRUE(text.contains(QStringLiteral("repCheckliste")));
+        EXPECT_LT(text.indexOf(QStringLiteral("Früher")), text.indexOf(QStringLiteral("Temp-Zeile")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Eva")));
+        // Columns the list left empty are not printed.
+        EXPECT_TRUE(text.contains(QStringLiteral("vorname")));
+        EXPECT_FALSE(text.contains(QStringLiteral("gebname")));
+        EXPECT_EQ(clsZyAllgemein().RepQuery().toString(), QStringLiteral("X"));
+    }
+}
+
+// The host only reads: a statement that writes, or a second statement behind the
+// first, is refused and the rows stay.
+TEST_P(HostReportTest, RecordSourceThatWritesIsRefused)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1, QStringLiteral("Müller"), QStringLiteral("Anna"), QDate(1990, 3, 1), 12.5);
+    for (const char *sql : {"DELETE FROM Zy.tblPers", "SELECT * FROM Zy.tblPers; DELETE FROM Zy.tblPers",
+                            "SELECT E'a\\''; DELETE FROM Zy.tblPers; --'"}) {
+        SCOPED_TRACE(sql);
+        host::HostReport report;
+        report.name = QStringLiteral("Personalliste");
+        report.recordSource = QString::fromUtf8(sql);
+        QTemporaryDir out;
+        const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("Die Daten des Berichts „Personalliste“")));
+        EXPECT_TRUE(result.path.isEmpty());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 1);
+    }
+}
+
+// A record source that calls a procedure: the call text's values go in bound.
+TEST_P(HostReportTest, ProcedureCallIsRunAsRecordSource)
+{
+    ASSERT_TRUE(openSession());
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (?, ?, ?, ?, ?)"),
+             {5, 1, 10, 0, 4711});
+    struct Case {
+        const char *sql;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"CALL Zy.prcGetGrpRecht (lngMenID=10, lngMandant=1, lngGrpID=5, lngGrpSN=1);", "4711"},
+        {"call prcGetGrpRecht(lngMenID=10,lngMandant='1',lngGrpID=5,lngGrpSN=NULL)", "Keine Datensätze vorhanden."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        host::HostReport report;
+        report.name = QStringLiteral("Rechte");
+        report.recordSource = QString::fromUtf8(c.sql);
+        QTemporaryDir out;
+        const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_TRUE(pdfText(result.path).contains(QString::fromUtf8(c.expected)));
+    }
+    host::HostReport report;
+    report.name = QStringLiteral("Rechte");
+    report.recordSource = QStringLiteral("CALL Zy.prcGibtsNicht (a=1)");
+    EXPECT_FALSE(host::ReportRenderer(QDir::tempPath()).render(report).ok());
+}
+
+// A long list runs over several pages, repeats its heading and elides long texts.
+TEST_P(HostReportTest, LongListRunsOverSeveralPages)
+{
+    ASSERT_TRUE(openSession());
+    for (int i = 1; i <= 150; ++i)
+        addPerson(i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("V"), QDate(1980, 1, 1),
+                  10.0);
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET vorname = ? WHERE persnr = 1"),
+             {QString(300, QLatin1Char('x'))});
+    host::HostReport report;
+    report.name = QStringLiteral("Personalliste / lang");
+    report.recordSource = QStringLiteral("SELECT persnr, name, vorname FROM Zy.tblPers");
+    report.sort = QStringLiteral("persnr DESC");
+    QTemporaryDir out;
+    const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_TRUE(QFileInfo(result.path).fileName().startsWith(QStringLiteral("Personalliste___lang_")));
+    const QString text = pdfText(result.path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 3")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Name150")), text.indexOf(QStringLiteral("Name001")));
+    EXPECT_GE(text.count(QStringLiteral("vorname")), 3); // heading on every page
+    EXPECT_FALSE(text.contains(QString(300, QLatin1Char('x'))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HostReportTest, testing::ValuesIn(test::engines()), test::engineName);
+
+namespace {
+
+class RecordingLauncher final : public ProcessLauncher {
+public:
+    RecordingLauncher() { ProcessLauncher::setInstance(this); }
+    ~RecordingLauncher() override { ProcessLauncher::setInstance(nullptr); }
+    bool start(const ProcessRequest &request) override
+    {
+        started.push_back(request);
+        return true;
+    }
+    std::vector<ProcessRequest> started;
+};
+
+} // namespace
+
+// Host functions: the table of the host, modules that exist or not, the ones the
+// window runs, and the two ways to end the program.
+TEST(HostDispatcher, HostFunctionsRunOrAreReportedUnknown)
+{
+    session().reset();
+    int opened = 0;
+    QList<host::HostModule> modules = host::hostModules();
+    modules.append(host::HostModule{QStringLiteral("Testmodul"), [&opened] { ++opened; }});
+    test::FakeHost host(modules);
+    host.scriptFunction(QStringLiteral("fktAbrAusgabeliste"), true);
+    CommandChannel &channel = session().command();
+
+    struct Case {
+        const char *call;
+        bool unknown;
+    };
+    const Case cases[] = {
+        {"fktAllOpen(\"Personal\")", true}, // not built yet
+        {"fktAllOpen(\"Aufträge\")", true},
+        {"fktAllOpen(\"Gibtsnicht\")", true},
+        {"fktAllOpen(\"Testmodul\")", false},
+        {"fktAbrAusgabeliste(Null,Null)", false},
+        {"fktPerBer(17,1)", true},
+        {"fktSrtBye(", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        const QString call = QString::fromUtf8(c.call);
+        host.unknownFunctions.clear();
+        channel.write(CommandKind::Function, call);
+        channel.waitWhileKind(CommandKind::Function);
+        EXPECT_EQ(host.unknownFunctions, c.unknown ? QStringList{call} : QStringList{});
+        EXPECT_EQ(channel.kind(), QStringLiteral("X"));
+        EXPECT_EQ(channel.record().strParValue.toString(), call);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(host.functionsRun, QStringList{QStringLiteral("fktAbrAusgabeliste(Null,Null)")});
+    EXPECT_FALSE(host.quitCode.has_value());
+}
+
+TEST(HostDispatcher, ByeShutsTheSessionDownAndStartsAnAcceptedUpdate)
+{
+    const QString key = QStringLiteral("SOFTWARE\\Haldris\\Tesk.Zy\\3.10\\Sessions");
+    for (const int code : {3, 0}) {
+        SCOPED_TRACE(code);
+        session().reset();
+        RecordingLauncher launcher;
+        Registry::write(Registry::CurrentUser, key, QStringLiteral("OnlineUpdate"),
+                        QStringLiteral("550 ZY550B010FIX045.zip ZyASA"));
+        test::FakeHost host;
+        session().command().write(CommandKind::Function, QStringLiteral("fktSrtBye(%1)").arg(code));
+        host.serve();
+        ASSERT_TRUE(host.quitCode.has_value());
+        EXPECT_EQ(*host.quitCode, code);
+        EXPECT_TRUE(session().bolShutDown);
+        EXPECT_EQ(session().command().kind(), QStringLiteral("X"));
+        if (code == 0) {
+            ASSERT_EQ(launcher.started.size(), 1u);
+            EXPECT_TRUE(launcher.started[0].program.endsWith(QStringLiteral("/ZyWebUpdate")));
+            EXPECT_EQ(launcher.started[0].arguments,
+                      (QStringList{QStringLiteral("550"), QStringLiteral("ZY550B010FIX045.zip"), QStringLiteral("ZyASA")}));
+            EXPECT_TRUE(Registry::read(Registry::CurrentUser, key, QStringLiteral("OnlineUpdate")).isEmpty());
+        } else {
+            EXPECT_TRUE(launcher.started.empty()); // the database was lost: no update
+        }
+    }
+    Registry::write(Registry::CurrentUser, key, QStringLiteral("OnlineUpdate"), QString());
+}
+
+// Every request is answered with a kind other than the one found; what the host
+// wrote itself, an emptied record and unknown kinds are left alone, so nothing loops.
+TEST(HostDispatcher, AcknowledgesEveryRequestAndNothingElse)
+{
+    session().reset();
+    CommandChannel early(QStringLiteral("ZyDispo")); // a request before the host was ready
+    early.write(CommandKind::Selection, QStringLiteral("4711;1"));
+    test::FakeHost host;
+    CommandChannel later(QStringLiteral("ZyStd")); // a library loaded after the host
+    host.serve();
+    EXPECT_EQ(early.kind(), QStringLiteral("X"));
+
+    later.write(CommandKind::CatalogueAnswer, QStringLiteral("Schweißer;"));
+    host.serve();
+    EXPECT_EQ(later.kind(), QStringLiteral("X"));
+    ASSERT_EQ(host.selections.size(), 2u);
+    EXPECT_EQ(host.selections[0], (std::pair{QStringLiteral("E"), QStringLiteral("4711;1")}));
+    EXPECT_EQ(host.selections[1], (std::pair{QStringLiteral("A"), QStringLiteral("Schweißer;")}));
+    EXPECT_EQ(host.requests[0].library, QStringLiteral("ZyDispo"));
+    EXPECT_EQ(host.requests[1].library, QStringLiteral("ZyStd"));
+
+    const size_t served = host.requests.size();
+    for (const QVariant &kind : {QVariant(QStringLiteral("X")), QVariant(QStringLiteral("Z")), QVariant(QString()),
+                                 QVariant()}) {
+        later.write(kind, QStringLiteral("egal"));
+        host.serve();
+        EXPECT_EQ(later.record().strParField, kind);
+    }
+    EXPECT_EQ(host.requests.size(), served);
+
+    // "S" is kept for the next report only and acknowledged like the rest.
+    later.write(CommandKind::Sort, QStringLiteral("name DESC"));
+    host.serve();
+    EXPECT_EQ(later.kind(), QStringLiteral("X"));
+    EXPECT_EQ(host.dispatcher().pendingSort(), QStringLiteral("name DESC"));
+}
+
+// A host that is gone serves nothing: the FakeHost is installed for its lifetime.
+TEST(HostDispatcher, ServesOnlyWhileInstalled)
+{
+    session().reset();
+    {
+        test::FakeHost host;
+        session().command().write(CommandKind::Selection, QStringLiteral("1;1"));
+        host.serve();
+        EXPECT_EQ(session().command().kind(), QStringLiteral("X"));
+    }
+    session().command().write(CommandKind::Selection, QStringLiteral("2;1"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(session().command().kind(), QStringLiteral("E"));
+    session().reset();
+}

@@ -1,0 +1,200 @@
+#include "host/installation.h"
+#include "hostfixture.h"
+#include "testsupport/prompts.h"
+
+#include <QProcess>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+const QStringList kSecrets{QStringLiteral("Db!Geheim42"), QStringLiteral("Kennwort!4711"),
+                           QStringLiteral("Support!Geheim")};
+
+// Everything the program logs while a case runs.
+QStringList g_log;
+void recordLog(QtMsgType, const QMessageLogContext &, const QString &text) { g_log << text; }
+
+class LogRecorder {
+public:
+    LogRecorder() : m_previous(qInstallMessageHandler(recordLog)) { g_log.clear(); }
+    ~LogRecorder() { qInstallMessageHandler(m_previous); }
+
+private:
+    QtMessageHandler m_previous;
+};
+
+QString leakedSecret(const QStringList &texts)
+{
+    for (const QString &t : texts)
+        for (const QString &s : kSecrets)
+            if (t.contains(s))
+                return t;
+    return QString();
+}
+
+class InstallationTest : public hosttest::HostDbTest {
+protected:
+    void SetUp() override
+    {
+        HostDbTest::SetUp();
+        hosttest::writeDataSource(QStringLiteral("ZyTest"), database->connectString());
+    }
+    QString installation(const QString &dao = QStringLiteral("ODBC;DSN=ZyTest"),
+                         const QString &ado = QStringLiteral("DSN=ZyTest"))
+    {
+        return hosttest::writeInstallation(database->folder(), dao, ado, tempFolder);
+    }
+};
+
+} // namespace
+
+TEST_P(InstallationTest, AppliesBranchUserAndSettingsAndOpensTheSession)
+{
+    test::ScriptedPrompts prompts;
+    host::Installation in;
+    ASSERT_TRUE(host::openInstallation(installation(), &in)) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompts.messages.empty());
+
+    const clsZyAllgemein allg;
+    EXPECT_EQ(allg.Mandant().toString(), QStringLiteral("3"));
+    EXPECT_EQ(allg.USRIDX().toInt(), 12);
+    EXPECT_EQ(allg.Tarifgebiet().toString(), QStringLiteral("W"));
+    EXPECT_EQ(allg.PsyVAnschrift().toString(), QStringLiteral("Musterfirma GmbH, Hauptstraße 1, 12345 Musterstadt"));
+    EXPECT_EQ(allg.User_strName().toString(), QStringLiteral("Anna Müller"));
+    EXPECT_EQ(allg.User_strAnrede().toString(), QStringLiteral("Frau"));
+    EXPECT_EQ(allg.User_strAbteilung().toString(), QStringLiteral("Disposition"));
+    EXPECT_EQ(allg.User_lngLevel().toInt(), 2);
+    EXPECT_EQ(allg.User_lngGrpID().toInt(), 5);
+    EXPECT_EQ(allg.User_lngGrpSN().toInt(), 1);
+    EXPECT_EQ(allg.User_strAnmeldename().toString(), QStringLiteral("amueller"));
+    EXPECT_EQ(allg.User_strKennwort().toString(), QStringLiteral("Kennwort!4711"));
+    EXPECT_EQ(allg.fktPsyGet(0, 1).toString(), QStringLiteral("Musterfirma GmbH"));
+    EXPECT_EQ(allg.fktPsyGet(16, 1).toString(), QStringLiteral("1"));
+    EXPECT_EQ(allg.fktPsyGet(26, 1).toString(), tempFolder);
+    EXPECT_EQ(allg.fktPsyGet(150, 1).toString(), QStringLiteral("1000"));
+    EXPECT_FALSE(allg.fktPsyGet(1, 1).isValid());
+
+    // Both connections, and the temporary database from the folder of row 26.
+    EXPECT_TRUE(session().cnDAO().isOpen());
+    EXPECT_TRUE(session().cnADO().isOpen());
+    EXPECT_TRUE(QSqlDatabase::database(kTempConnection, false).isOpen());
+    EXPECT_EQ(session().gstrDAOConnect, QStringLiteral("ODBC;DSN=ZyTest"));
+    EXPECT_EQ(in.dataSourceLabel(), QStringLiteral("ZyTest"));
+    EXPECT_EQ(InstallationSettings::value(QStringLiteral("Support/Hotline")), QStringLiteral("0800 000000 (kostenfrei)"));
+}
+
+TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
+{
+    struct Case {
+        const char *name;
+        std::function<QString()> file;
+        const char *expected;
+        bool askedToMail; // the error routine of fktDBInit asks first
+    };
+    const Case cases[] = {
+        {"fehlende Datei", [this] { return database->folder() + QStringLiteral("/fehlt.ini"); },
+         "Die Installationsdatei „", false},
+        {"Verbindung ohne Anführungszeichen",
+         [this] {
+             const QString f = installation();
+             hosttest::replaceLine(f, QStringLiteral("DAOConnect=\"ODBC;DSN=ZyTest\""),
+                                   QStringLiteral("DAOConnect=ODBC;DSN=ZyTest;PWD=Db!Geheim42"));
+             return f;
+         },
+         "Der Eintrag DAOConnect in der Installationsdatei", false},
+        {"USRIDX keine Zahl",
+         [this] {
+             const QString f = installation();
+             hosttest::replaceLine(f, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=zwölf"));
+             return f;
+         },
+         "Der Eintrag Sitzung/USRIDX in der Installationsdatei", false},
+        {"Zeile außerhalb",
+         [this] {
+             const QString f = installation();
+             hosttest::replaceLine(f, QStringLiteral("150=1000"), QStringLiteral("300=1000"));
+             return f;
+         },
+         "Der Eintrag „300“ im Abschnitt [Psy]", false},
+        {"falsche Verbindung",
+         [this] {
+             const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
+                                   + QStringLiteral("/fehlt.db;UID=zy;PWD=Db!Geheim42");
+             return installation(wrong, wrong.mid(5));
+         },
+         "Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session().reset();
+        const QString file = c.file();
+        test::ScriptedPrompts prompts;
+        if (c.askedToMail)
+            prompts.answer(MsgResult::No);
+        bool opened = true;
+        {
+            LogRecorder log;
+            opened = host::openInstallation(file);
+        }
+        EXPECT_FALSE(opened);
+        ASSERT_FALSE(prompts.messages.empty());
+        const MsgRequest &last = prompts.messages.back();
+        EXPECT_TRUE(last.text.startsWith(QString::fromUtf8(c.expected))) << last.text.toStdString();
+        EXPECT_EQ(last.icon, MsgIcon::Critical);
+        EXPECT_EQ(last.title, Prompt::standardTitle());
+        EXPECT_EQ(prompts.messages.size(), c.askedToMail ? 2u : 1u);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(leakedSecret(prompts.texts() + g_log), QString());
+        if (c.askedToMail) {
+            EXPECT_TRUE(last.text.contains(QStringLiteral("PWD=***")));
+        }
+    }
+}
+
+// The program itself: "zystart --check" opens the session from the file and says so.
+TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
+{
+    struct Case {
+        const char *name;
+        QString file;
+        int exitCode;
+        const char *out;
+        const char *err;
+    };
+    const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
+                          + QStringLiteral("/fehlt.db;PWD=Db!Geheim42");
+    const QString good = installation();
+    const QString goodCopy = database->folder() + QStringLiteral("/gut.ini");
+    QFile::copy(good, goodCopy);
+    const Case cases[] = {
+        {"gültig", goodCopy, 0, "Sitzung geöffnet: Mandant 3, Benutzer Anna Müller\n", ""},
+        {"fehlt", database->folder() + QStringLiteral("/fehlt.ini"), 1, "", "wurde nicht gefunden"},
+        {"falsche Verbindung", installation(wrong, wrong.mid(5)), 1, "", "Die Datenbank ist nicht erreichbar"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZY_CONFIG_DIR"), Paths::configDir());
+        env.insert(QStringLiteral("ZY_DATA_DIR"), Paths::dataDir());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check"), c.file});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(out, QString::fromUtf8(c.out));
+        } else {
+            EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
+        }
+        EXPECT_EQ(leakedSecret({out, err}), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InstallationTest, testing::ValuesIn(test::engines()), test::engineName);
