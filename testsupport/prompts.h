@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/prompt.h"
+#include "testsupport/printers.h"
 
 #include <deque>
 #include <vector>

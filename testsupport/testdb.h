@@ -1,5 +1,6 @@
 #pragma once
 #include "database/db.h"
+#include "testsupport/printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,9 +3,12 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "sessionfixture.h"
+#include "testsupport/smtpserver.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -166,6 +169,61 @@ TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
         EXPECT_TRUE(all.contains(QStringLiteral("sqlite3")));
         EXPECT_TRUE(all.contains(QStringLiteral("AS Zy")));
     }
+}
+
+TEST_P(ErrorRoutine, SupportMailGoesToTheConfiguredServer)
+{
+    test::LocalSmtpServer server;
+    ASSERT_TRUE(server.start(QStringLiteral("zy-support"), QStringLiteral("Sup-Pw-0815"))) << server.failure().toStdString();
+    InstallationSettings::setValue(QStringLiteral("Support/Server"), server.address());
+    InstallationSettings::setValue(QStringLiteral("Support/Account"), QStringLiteral("zy-support"));
+    InstallationSettings::setValue(QStringLiteral("Support/Sender"), QStringLiteral("support@haldris.example"));
+    InstallationSettings::setValue(QStringLiteral("Support/Recipient"), QStringLiteral("hotline@haldris.example"));
+    allg.fktPsySet(28, 1, QStringLiteral("buero@zeitarbeit-nordost.example"));
+
+    const struct {
+        const char *password;
+        const char *outcome;
+    } cases[] = {
+        {"Sup-Pw-0815", "Ihre Supportanfrage wurde versandt."},
+        {"falsch-4711", "Mailversand nicht möglich!\rDer Login am Mailserver ist fehlgeschlagen.\r"},
+    };
+    for (const auto &c : cases) {
+        InstallationSettings::setValue(QStringLiteral("Support/Password"), QString::fromLatin1(c.password));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        fktAllErrorHandler(QStringLiteral("fktPerPNr"), QStringLiteral("SELECT 1"), 7);
+        ASSERT_EQ(prompts.messages.size(), 2u) << c.password;
+        EXPECT_TRUE(prompts.messages[1].text.startsWith(QString::fromUtf8(c.outcome))) << prompts.messages[1].text.toStdString();
+        for (const MsgRequest &m : prompts.messages)
+            EXPECT_FALSE(m.text.contains(QString::fromLatin1(c.password)));
+        // The connections were tested and re-opened after the mail, whatever its outcome.
+        EXPECT_TRUE(session().cnADO().isOpen());
+        EXPECT_TRUE(session().cnDAO().isOpen());
+    }
+
+    ASSERT_EQ(server.receivedCount(), 1);
+    const QJsonObject mail = server.received(1);
+    EXPECT_EQ(mail.value(QStringLiteral("subject")).toString(),
+              QStringLiteral("SUPPORTANFRAGE (Zeitarbeit Nord-Ost Personaldienstleistu)"));
+    EXPECT_EQ(mail.value(QStringLiteral("from_name")).toString(), QStringLiteral("Haldris Support"));
+    EXPECT_EQ(mail.value(QStringLiteral("from_address")).toString(), QStringLiteral("support@haldris.example"));
+    EXPECT_EQ(mail.value(QStringLiteral("to")).toArray().first().toString(), QStringLiteral("hotline@haldris.example"));
+    EXPECT_TRUE(mail.value(QStringLiteral("reply_to")).toString().contains(QStringLiteral("buero@zeitarbeit-nordost.example")));
+    const QString body = mail.value(QStringLiteral("body")).toString();
+    EXPECT_TRUE(body.contains(QStringLiteral("TESK-BENUTZER = Jörg Weiß")));
+    EXPECT_TRUE(body.contains(QStringLiteral("KUNDE = Zeitarbeit Nord-Ost Personaldienstleistungen GmbH & Co. KG")));
+    EXPECT_FALSE(body.contains(QStringLiteral("Kennwort123")));
+    EXPECT_FALSE(body.contains(QStringLiteral("Sup-Pw-0815")));
+
+    // A server that is not there.
+    InstallationSettings::setValue(QStringLiteral("Support/Server"), QStringLiteral("127.0.0.1:%1").arg(test::closedPort()));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    fktAllErrorHandler(QStringLiteral("fktPerPNr"), QString(), 8);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(
+        QStringLiteral("Mailversand nicht möglich!\rDer Mailserver ist nicht erreichbar.\r")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ErrorRoutine, testing::ValuesIn(test::engines()), test::engineName);

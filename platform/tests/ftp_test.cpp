@@ -1,6 +1,6 @@
 #include "platform/ftp.h"
 #include "testsupport/localserver.h"
-#include "platform/tests/printers.h"
+#include "testsupport/printers.h"
 
 #include <QDir>
 #include <QFile>

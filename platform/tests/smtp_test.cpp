@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 #include "platform/smtp.h"
 #include "testsupport/smtpserver.h"
-#include "platform/tests/printers.h"
+#include "testsupport/printers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/utility.h"
-#include "platform/tests/printers.h"
+#include "testsupport/printers.h"
 
 #include <QDesktopServices>
 #include <QDir>
