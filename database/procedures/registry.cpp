@@ -15,6 +15,7 @@ const std::vector<Procedure> &all()
     static const std::vector<Procedure> procs = [] {
         std::vector<Procedure> p;
         addRightsProcedures(p);
+        addPersonDataProcedures(p);
         return p;
     }();
     return procs;

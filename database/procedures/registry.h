@@ -66,5 +66,6 @@ public:
 
 // Per area: the procedures it adds to the registry.
 void addRightsProcedures(std::vector<Procedure> &procs);
+void addPersonDataProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

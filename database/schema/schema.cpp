@@ -15,6 +15,7 @@ std::vector<Table> build(Store store)
         addUsersAndRights(t);
         addCatalogues(t);
         addPersons(t);
+        addTariffs(t);
     } else {
         addTemporaryTables(t);
     }

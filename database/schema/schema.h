@@ -63,6 +63,7 @@ ZY_EXPORT QStringList ddl(Store store, db::Engine engine);
 void addUsersAndRights(std::vector<Table> &tables);
 void addCatalogues(std::vector<Table> &tables);
 void addPersons(std::vector<Table> &tables);
+void addTariffs(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 
 } // namespace zy::schema

@@ -1,7 +1,7 @@
 #include "common/zeitraum/zeitraum.h"
 
 #include "platform/clock.h"
-#include "platform/tests/printers.h"
+#include "testsupport/printers.h"
 #include "platform/variant.h"
 #include "testsupport/prompts.h"
 
