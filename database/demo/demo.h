@@ -1,0 +1,35 @@
+#pragma once
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+
+// The demo office: branches, users, group rights and persons for an empty main
+// database, and the installation files that start the system on it.
+namespace zy::demo {
+
+struct DemoOptions {
+    int employees = 200;
+    int applicants = 60;
+    int clients = 20;
+    int branches = 3;
+    quint32 seed = 4711;
+};
+
+// Fills an empty main database (tables made by zy::schema::create) in one transaction.
+// The same seed and the same day of zy::Clock give the same rows. Throws
+// zy::db::DbError, also when the database already holds data or a number range is
+// too small for the counts asked for.
+void fill(const QSqlDatabase &db, const DemoOptions &options);
+
+// The rows of the settings table that the demo installation sets, by row number.
+// Row 26 is tempFolder; the document archive (row 173) lies below it.
+QMap<int, QString> settingsRows(const QString &installationFolder, const QString &tempFolder);
+
+// Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
+// keeping other entries, and a new zystart.ini for the first demo user; both owner-only
+// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing.
+// Throws std::runtime_error (zy::db::DbError for the temporary database).
+void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
+
+} // namespace zy::demo

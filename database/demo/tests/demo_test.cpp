@@ -1,0 +1,576 @@
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "database/demo/demo.h"
+#include "database/procedures/registry.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "testsupport/testdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace zy;
+
+namespace {
+
+const QDate kToday(2024, 5, 15);
+
+demo::DemoOptions smallOffice()
+{
+    demo::DemoOptions o;
+    o.employees = 45;
+    o.applicants = 14;
+    o.clients = 7;
+    o.branches = 3;
+    o.seed = 99;
+    return o;
+}
+
+QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q = db::exec(conn, sql, values);
+    QList<QVariantList> out;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r << db::value(q, i);
+        out << r;
+    }
+    return out;
+}
+
+int count(const QSqlDatabase &conn, const QString &table)
+{
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(table)).toInt();
+}
+
+bool isNull(const QVariant &v) { return v.metaType().id() == QMetaType::Nullptr; }
+
+// Every row of the tables the generator writes, as text, in key order.
+QStringList dump(const QSqlDatabase &conn)
+{
+    QStringList out;
+    for (const char *sql : {"SELECT * FROM Zy.tblFilialen ORDER BY Fil",
+                            "SELECT * FROM Zy.tblZyGruppen ORDER BY GrpID",
+                            "SELECT * FROM Zy.tblZyUser ORDER BY USRIDX",
+                            "SELECT * FROM Zy.tblGrpRechte ORDER BY GrpID, MenID, Mandant",
+                            "SELECT * FROM Zy.tblPers ORDER BY Fil, persnr",
+                            "SELECT * FROM Zy.tblBew ORDER BY Fil, persnr",
+                            "SELECT * FROM Zy.tblKlienten ORDER BY Fil, persnr"}) {
+        for (const QVariantList &r : rows(conn, QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << (isNull(v) ? QStringLiteral("NULL") : v.toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+int fileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+class DemoFill : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        DbTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DbTest::TearDown();
+        Clock::set(std::nullopt);
+    }
+};
+
+TEST_P(DemoFill, WritesTheAskedCountsSpreadOverTheBranches)
+{
+    demo::fill(conn, smallOffice());
+
+    const struct {
+        const char *table;
+        int expected;
+    } counts[] = {{"tblFilialen", 3}, {"tblZyGruppen", 4}, {"tblPers", 45}, {"tblBew", 14}, {"tblKlienten", 7}};
+    for (const auto &c : counts)
+        EXPECT_EQ(count(conn, QLatin1String(c.table)), c.expected) << c.table;
+
+    QSet<QString> groups;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT Bezeichnung FROM Zy.tblZyGruppen")))
+        groups << r[0].toString();
+    EXPECT_EQ(groups, (QSet<QString>{QStringLiteral("Geschäftsführung"), QStringLiteral("Disposition"),
+                                     QStringLiteral("Lohnbuchhaltung"), QStringLiteral("Aushilfe")}));
+
+    // Every user belongs to one of the groups and has a level.
+    EXPECT_GT(count(conn, QStringLiteral("tblZyUser")), 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblZyUser u WHERE Level IS NULL OR NOT EXISTS "
+                                              "(SELECT 1 FROM Zy.tblZyGruppen g WHERE g.GrpID = u.GrpID AND g.GrpSN = u.GrpSN)"))
+                  .toInt(),
+              0);
+
+    // Branch firm names are set and distinct.
+    QSet<QString> firms;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen")))
+        firms << r[0].toString();
+    EXPECT_EQ(firms.size(), 3);
+    EXPECT_FALSE(firms.contains(QString()));
+
+    for (const char *table : {"tblPers", "tblBew", "tblKlienten"}) {
+        const QList<QVariantList> perBranch = rows(
+            conn, QStringLiteral("SELECT p.Fil, COUNT(*) FROM Zy.%1 p JOIN Zy.tblFilialen f ON f.Fil = p.Fil GROUP BY p.Fil")
+                      .arg(QLatin1String(table)));
+        ASSERT_EQ(perBranch.size(), 3) << table;
+        int lo = INT_MAX, hi = 0, sum = 0;
+        for (const QVariantList &r : perBranch) {
+            lo = std::min(lo, r[1].toInt());
+            hi = std::max(hi, r[1].toInt());
+            sum += r[1].toInt();
+        }
+        EXPECT_EQ(sum, count(conn, QLatin1String(table))) << table << ": persons of unknown branches";
+        EXPECT_LE(hi - lo, 1) << table;
+    }
+}
+
+TEST_P(DemoFill, PersonNumbersLieInTheirRangeAndAreUniquePerBranch)
+{
+    demo::DemoOptions o = smallOffice();
+    o.employees = 300; // enough to reach the gaps' limit of the range
+    demo::fill(conn, o);
+    const QMap<int, QString> psy = demo::settingsRows(QStringLiteral("/opt/zy"), QStringLiteral("/tmp/zy"));
+
+    const struct {
+        const char *table;
+        int lowRow, highRow;
+    } kinds[] = {{"tblPers", 150, 151}, {"tblBew", 152, 153}, {"tblKlienten", 162, 163}};
+    for (const auto &k : kinds) {
+        const int low = psy.value(k.lowRow).toInt(), high = psy.value(k.highRow).toInt();
+        ASSERT_GT(high, low);
+        QSet<QPair<int, int>> keys;
+        const QList<QVariantList> all = rows(conn, QStringLiteral("SELECT persnr, Fil FROM Zy.%1").arg(QLatin1String(k.table)));
+        for (const QVariantList &r : all) {
+            const int persnr = r[0].toInt();
+            EXPECT_GE(persnr, low) << k.table;
+            EXPECT_LE(persnr, high) << k.table;
+            keys.insert({persnr, r[1].toInt()});
+        }
+        EXPECT_EQ(keys.size(), all.size()) << k.table;
+    }
+}
+
+TEST_P(DemoFill, PersonsCarryPlausibleGermanData)
+{
+    demo::fill(conn, smallOffice());
+
+    const QRegularExpression street(QStringLiteral("^\\D+ \\d{1,3}[a-c]?$"));
+    const QRegularExpression postCode(QStringLiteral("^\\d{5}$"));
+    const QRegularExpression phone(QStringLiteral("^0\\d{2,4} [2-9]\\d{4,7}$"));
+    const QRegularExpression mail(QStringLiteral("^[a-z-]+\\.[a-z-]+\\d*@example\\.(com|net|org)$"));
+    const QRegularExpression umlaut(QStringLiteral("[äöüÄÖÜß]"));
+
+    QHash<QString, QString> genderOf; // first name -> "M"/"W" over all tables
+    const QHash<QString, QString> wellKnown{
+        {QStringLiteral("Thomas"), QStringLiteral("M")}, {QStringLiteral("Michael"), QStringLiteral("M")},
+        {QStringLiteral("Stefan"), QStringLiteral("M")}, {QStringLiteral("Jürgen"), QStringLiteral("M")},
+        {QStringLiteral("Peter"), QStringLiteral("M")},  {QStringLiteral("Mehmet"), QStringLiteral("M")},
+        {QStringLiteral("Sabine"), QStringLiteral("W")}, {QStringLiteral("Petra"), QStringLiteral("W")},
+        {QStringLiteral("Claudia"), QStringLiteral("W")}, {QStringLiteral("Julia"), QStringLiteral("W")},
+        {QStringLiteral("Anna"), QStringLiteral("W")},   {QStringLiteral("Ursula"), QStringLiteral("W")},
+        {QStringLiteral("Ayşe"), QStringLiteral("W")}};
+    int withUmlaut = 0, exits = 0, mails = 0, known = 0;
+    QSet<QString> payTypes, genders;
+    for (const char *table : {"tblPers", "tblBew", "tblKlienten"}) {
+        const bool employee = QLatin1String(table) == QLatin1String("tblPers");
+        const QList<QVariantList> all =
+            rows(conn, QStringLiteral("SELECT name, vorname, geschl, geb, ein, probe, aus, ttg, stdlohn, gehalt, wostd, "
+                                      "adresse, plz, ort, tel, tel_2, email, kk, staat, status FROM Zy.%1")
+                           .arg(QLatin1String(table)));
+        for (const QVariantList &r : all) {
+            const QString name = r[0].toString(), first = r[1].toString(), gender = r[2].toString();
+            SCOPED_TRACE((QLatin1String(table) + QLatin1Char(' ') + first + QLatin1Char(' ') + name).toStdString());
+            ASSERT_TRUE(gender == QLatin1String("M") || gender == QLatin1String("W"));
+            genders << gender;
+            EXPECT_EQ(genderOf.value(first, gender), gender) << "first name with both genders";
+            genderOf.insert(first, gender);
+            if (wellKnown.contains(first)) {
+                ++known;
+                EXPECT_EQ(wellKnown.value(first), gender);
+            }
+            if (name.contains(umlaut) || first.contains(umlaut) || r[13].toString().contains(umlaut))
+                ++withUmlaut;
+
+            const QDate geb = r[3].toDate();
+            ASSERT_TRUE(geb.isValid());
+            EXPECT_LE(geb.addYears(18), kToday);
+            EXPECT_GT(geb.addYears(64), kToday);
+
+            EXPECT_TRUE(street.match(r[11].toString()).hasMatch()) << r[11].toString().toStdString();
+            EXPECT_TRUE(postCode.match(r[12].toString()).hasMatch());
+            EXPECT_FALSE(r[13].toString().isEmpty());
+            EXPECT_TRUE(phone.match(r[14].toString()).hasMatch()) << r[14].toString().toStdString();
+            if (!isNull(r[15])) {
+                EXPECT_TRUE(phone.match(r[15].toString()).hasMatch()) << r[15].toString().toStdString();
+            }
+            if (!isNull(r[16])) {
+                ++mails;
+                EXPECT_TRUE(mail.match(r[16].toString()).hasMatch()) << r[16].toString().toStdString();
+            }
+            EXPECT_FALSE(r[17].toString().isEmpty());
+            EXPECT_FALSE(isNull(r[18]));
+            EXPECT_TRUE(QStringLiteral("0123456").contains(r[19].toString()) && r[19].toString().size() == 1);
+
+            const QString ttg = r[7].toString();
+            ASSERT_TRUE(ttg == QLatin1String("L") || ttg == QLatin1String("A") || ttg == QLatin1String("G"));
+            EXPECT_GT(r[10].toDouble(), 0.0);
+            if (!employee) {
+                EXPECT_TRUE(isNull(r[4]) && isNull(r[8]) && isNull(r[9])) << "no employment for applicants and clients";
+                continue;
+            }
+            payTypes << ttg;
+            const QDate ein = r[4].toDate();
+            ASSERT_TRUE(ein.isValid());
+            EXPECT_LE(geb.addYears(18), ein);
+            EXPECT_LE(ein, kToday);
+            EXPECT_EQ(r[5].toDate(), ein.addMonths(6).addDays(-1));
+            if (!isNull(r[6])) {
+                ++exits;
+                EXPECT_GT(r[6].toDate(), ein);
+                EXPECT_LT(r[6].toDate(), kToday);
+            }
+            if (ttg == QLatin1String("G")) {
+                EXPECT_TRUE(isNull(r[8]));
+                EXPECT_GE(r[9].toDouble(), 2000.0);
+            } else {
+                EXPECT_GE(r[8].toDouble(), 12.82);
+                EXPECT_LT(r[8].toDouble(), 30.0);
+                if (ttg == QLatin1String("A")) {
+                    EXPECT_GT(r[9].toDouble(), 0.0);
+                    EXPECT_LE(r[9].toDouble(), 538.0) << "a mini-job stays below its pay limit";
+                } else {
+                    EXPECT_TRUE(isNull(r[9]));
+                }
+            }
+        }
+    }
+    EXPECT_GT(known, 0);
+    EXPECT_GT(withUmlaut, 0);
+    EXPECT_GT(exits, 0);
+    EXPECT_GT(mails, 0);
+    EXPECT_EQ(genders.size(), 2);
+    EXPECT_EQ(payTypes.size(), 3);
+}
+
+TEST_P(DemoFill, SameSeedGivesTheSameOfficeAnotherSeedAnother)
+{
+    demo::fill(conn, smallOffice());
+    const QStringList first = dump(conn);
+    ASSERT_FALSE(first.isEmpty());
+
+    test::TestDatabase same(GetParam());
+    demo::fill(same.open(QStringLiteral("same")), smallOffice());
+    EXPECT_EQ(dump(same.open(QStringLiteral("same"))), first);
+
+    test::TestDatabase other(GetParam());
+    demo::DemoOptions o = smallOffice();
+    o.seed = 100;
+    demo::fill(other.open(QStringLiteral("other")), o);
+    EXPECT_NE(dump(other.open(QStringLiteral("other"))), first);
+}
+
+TEST_P(DemoFill, GroupRightsAnswerThroughTheRightsProcedure)
+{
+    demo::fill(conn, smallOffice());
+    const auto group = [&](const QString &name) {
+        return db::scalar(conn, QStringLiteral("SELECT GrpID FROM Zy.tblZyGruppen WHERE Bezeichnung = ?"), {name}).toInt();
+    };
+    enum Answer { Denied, Granted, NoAnswer };
+    const struct {
+        const char *group;
+        int menId;
+        int branch;
+        Answer expected;
+    } cases[] = {
+        {"Aushilfe", 101, 1, Denied},     {"Aushilfe", 102, 2, Denied},
+        {"Aushilfe", 201, 1, NoAnswer},   // stored without an answer: the level decides
+        {"Disposition", 201, 1, Granted}, {"Disposition", 1002, 1, Granted}, // own row of branch 1
+        {"Disposition", 1002, 2, Denied}, {"Disposition", 103, 3, NoAnswer},
+        {"Lohnbuchhaltung", 102, 1, Denied}, {"Lohnbuchhaltung", 105, 1, Granted},
+        {"Geschäftsführung", 1001, 1, Granted}, {"Geschäftsführung", 12345, 1, NoAnswer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 Filiale %3").arg(QString::fromUtf8(c.group)).arg(c.menId).arg(c.branch).toStdString());
+        const int grp = group(QString::fromUtf8(c.group));
+        ASSERT_GT(grp, 0);
+        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcGetGrpRecht"),
+                                                      {{QStringLiteral("lngMenID"), c.menId},
+                                                       {QStringLiteral("lngMandant"), c.branch},
+                                                       {QStringLiteral("lngGrpID"), grp},
+                                                       {QStringLiteral("lngGrpSN"), 1}});
+        const QVariant v = r.isEmpty() ? QVariant::fromValue(nullptr) : r.value(0, 0);
+        switch (c.expected) {
+        case Denied: EXPECT_TRUE(!isNull(v) && v.toInt() == 0); break;
+        case Granted: EXPECT_TRUE(!isNull(v) && v.toInt() != 0); break;
+        case NoAnswer: EXPECT_TRUE(isNull(v)); break;
+        }
+    }
+}
+
+TEST_P(DemoFill, RefusesBadOptionsAndDatabasesThatHoldData)
+{
+    const auto with = [](auto change) {
+        demo::DemoOptions o = smallOffice();
+        change(o);
+        return o;
+    };
+    const demo::DemoOptions bad[] = {
+        with([](demo::DemoOptions &o) { o.branches = 0; }),
+        with([](demo::DemoOptions &o) { o.employees = -1; }),
+        with([](demo::DemoOptions &o) { o.branches = 1; o.clients = 20000; }), // range 70000..79999
+    };
+    for (const demo::DemoOptions &o : bad) {
+        EXPECT_THROW(demo::fill(conn, o), db::DbError);
+        EXPECT_EQ(count(conn, QStringLiteral("tblFilialen")), 0);
+    }
+
+    demo::fill(conn, smallOffice());
+    const QStringList before = dump(conn);
+    EXPECT_THROW(demo::fill(conn, smallOffice()), db::DbError);
+    EXPECT_EQ(dump(conn), before);
+}
+
+TEST_P(DemoFill, InstallationSignsInAsTheFirstUserOfTheFilledDatabase)
+{
+    demo::fill(conn, smallOffice());
+    const QString config = database->folder() + QStringLiteral("/config");
+    const QString data = database->folder() + QStringLiteral("/data");
+    demo::writeInstallation(config, data, data + QStringLiteral("/demo.db"));
+
+    QSettings ini(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    const QList<QVariantList> user =
+        rows(conn, QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, gesperrt "
+                                  "FROM Zy.tblZyUser WHERE USRIDX = ?"),
+             {ini.value(QStringLiteral("Sitzung/USRIDX")).toInt()});
+    ASSERT_EQ(user.size(), 1);
+    const QVariantList &u = user.front();
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strName")).toString(), u[0].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAnrede")).toString(), u[1].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAbteilung")).toString(), u[2].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngLevel")).toInt(), u[3].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngGrpID")).toInt(), u[4].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngGrpSN")).toInt(), u[5].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAnmeldename")).toString(), u[6].toString());
+    EXPECT_EQ(u[7].toInt(), 0) << "the demo user is not locked";
+    // The session's branch exists.
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil = ?"),
+                         {ini.value(QStringLiteral("Sitzung/Mandant")).toInt()})
+                  .toInt(),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoFill, testing::ValuesIn(test::engines()), test::engineName);
+
+TEST(DemoInstallation, WritesTheFilesTheHostReads)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    const QString dbFile = data + QStringLiteral("/demo.db");
+    demo::writeInstallation(config, data, dbFile);
+
+    const QString zystart = config + QStringLiteral("/zystart.ini"), odbc = config + QStringLiteral("/odbc.ini");
+    EXPECT_EQ(fileMode(zystart), 0600);
+    EXPECT_EQ(fileMode(odbc), 0600);
+    EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("odbc.ini"), QStringLiteral("zystart.ini")}))
+        << "no drafts left behind";
+
+    // The data source resolves as the host's connect strings name it.
+    for (const char *connect : {"ODBC;DSN=ZyDemo", "DSN=ZyDemo"}) {
+        const db::ConnectString cs = db::ConnectString::parse(QString::fromLatin1(connect), odbc);
+        EXPECT_EQ(cs.engine(), db::Engine::SQLite);
+        EXPECT_EQ(cs.database(), dbFile);
+    }
+
+    QSettings ini(zystart, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Datenbank/DAOConnect")).toString(), QStringLiteral("ODBC;DSN=ZyDemo"));
+    EXPECT_EQ(ini.value(QStringLiteral("Datenbank/ADOConnect")).toString(), QStringLiteral("DSN=ZyDemo"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/Mandant")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/Tarifgebiet")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/PsyVAnschrift")).toString(),
+              QStringLiteral("Rheinland Personal GmbH · Hohenzollernring 52 · 50672 Köln"));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Benutzer/strKennwort")));
+    EXPECT_TRUE(ini.value(QStringLiteral("Benutzer/strKennwort")).toString().isEmpty());
+
+    const QMap<int, QString> expected = demo::settingsRows(QCoreApplication::applicationDirPath(), data);
+    ini.beginGroup(QStringLiteral("Psy"));
+    QMap<int, QString> written;
+    for (const QString &key : ini.childKeys())
+        written.insert(key.toInt(), ini.value(key).toString());
+    ini.endGroup();
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.value(5).size(), 8);
+    EXPECT_EQ(written.value(16), QStringLiteral("1"));
+    EXPECT_EQ(written.value(26), data);
+    EXPECT_EQ(written.value(32), QStringLiteral("0"));
+    EXPECT_TRUE(written.value(173).startsWith(data + QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(written.value(173)).isDir());
+    for (const int row : {0, 2, 3, 4, 12, 28, 40, 73, 74, 150, 151, 152, 153, 154, 155, 162, 163, 176, 193, 194})
+        EXPECT_FALSE(written.value(row).isEmpty()) << row;
+
+    // Support settings as the host reads them; no account or password comes with the demo.
+    InstallationSettings::clear();
+    ASSERT_TRUE(InstallationSettings::load(zystart));
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Server")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Sender")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Recipient")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Hotline")).isEmpty());
+    EXPECT_TRUE(ini.contains(QStringLiteral("Support/Account")) && ini.contains(QStringLiteral("Support/Password")));
+    EXPECT_EQ(InstallationSettings::value(QStringLiteral("Support/Account"), QStringLiteral("?")), QString());
+    EXPECT_EQ(InstallationSettings::value(QStringLiteral("Support/Password"), QStringLiteral("?")), QString());
+    InstallationSettings::clear();
+
+    // The temporary report database with its three tables.
+    const QString temp = data + QStringLiteral("/TEMPOR.MDB");
+    {
+        QSqlDatabase t = db::open(QStringLiteral("Driver=SQLite;Database=") + temp, QStringLiteral("tempcheck"),
+                                  db::OpenOptions{QString(), false});
+        for (const char *table : {"tblPTemp", "tblStdTemp", "tblReTemp"})
+            EXPECT_TRUE(t.tables().contains(QLatin1String(table), Qt::CaseInsensitive)) << table;
+    }
+    db::close(QStringLiteral("tempcheck"));
+}
+
+TEST(DemoInstallation, KeepsOtherDataSourcesAndTheTemporaryDatabase)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(data));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    };
+    write(config + QStringLiteral("/odbc.ini"),
+          "[Firma]\nDriver=PostgreSQL\nHost=db.example\nDatabase=zy\n[ZyDemo]\nDriver=PostgreSQL\nHost=alt\n");
+    write(config + QStringLiteral("/zystart.ini"), "[Sitzung]\nMandant=7\nAlt=1\n");
+    write(data + QStringLiteral("/TEMPOR.MDB"), "in use");
+
+    demo::writeInstallation(config, data, data + QStringLiteral("/demo.db"));
+
+    QSettings odbc(config + QStringLiteral("/odbc.ini"), QSettings::IniFormat);
+    EXPECT_EQ(odbc.value(QStringLiteral("Firma/Host")).toString(), QStringLiteral("db.example"));
+    EXPECT_EQ(odbc.value(QStringLiteral("ZyDemo/Driver")).toString(), QStringLiteral("SQLite"));
+    EXPECT_FALSE(odbc.contains(QStringLiteral("ZyDemo/Host"))) << "the demo entry is replaced whole";
+    QSettings zystart(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    EXPECT_EQ(zystart.value(QStringLiteral("Sitzung/Mandant")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(zystart.contains(QStringLiteral("Sitzung/Alt")));
+    EXPECT_EQ(fileMode(config + QStringLiteral("/odbc.ini")), 0600);
+    EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
+
+    QFile temp(data + QStringLiteral("/TEMPOR.MDB"));
+    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(temp.readAll(), QByteArray("in use"));
+}
+
+// The program as the run command starts it: it sets up once and reuses afterwards.
+class Zydemo : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+
+    struct Run {
+        int code;
+        QString out, err;
+    };
+    Run run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZY_CONFIG_DIR"), config);
+        env.insert(QStringLiteral("ZY_DATA_DIR"), data);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZYDEMO_PROGRAM), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QStringList files() const
+    {
+        return {data + QStringLiteral("/demo.db"), data + QStringLiteral("/TEMPOR.MDB"),
+                config + QStringLiteral("/zystart.ini"), config + QStringLiteral("/odbc.ini")};
+    }
+    QList<QPair<QByteArray, QDateTime>> snapshot() const
+    {
+        QList<QPair<QByteArray, QDateTime>> s;
+        for (const QString &f : files()) {
+            QFile file(f);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
+            s << qMakePair(file.readAll(), QFileInfo(f).lastModified());
+        }
+        return s;
+    }
+    int employees()
+    {
+        int n = 0;
+        {
+            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + data + QStringLiteral("/demo.db"),
+                                      QStringLiteral("zydemo-check"));
+            n = count(d, QStringLiteral("tblPers"));
+        }
+        db::close(QStringLiteral("zydemo-check"));
+        return n;
+    }
+};
+
+TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
+{
+    const Run first = run({QStringLiteral("--employees"), QStringLiteral("12")});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(data + QStringLiteral("/demo.db")));
+    EXPECT_TRUE(first.out.contains(config + QStringLiteral("/zystart.ini")));
+    const auto before = snapshot();
+
+    const Run second = run({QStringLiteral("--employees"), QStringLiteral("30")});
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("unverändert")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(employees(), 12);
+
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees=5")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(employees(), 5);
+    EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
+}
+
+TEST_F(Zydemo, BadArgumentsCreateNothing)
+{
+    for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("viele")},
+                                    QStringList{QStringLiteral("--employees")},
+                                    QStringList{QStringLiteral("--mitarbeiter"), QStringLiteral("3")}}) {
+        const Run r = run(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zydemo: "))) << r.err.toStdString();
+    }
+    for (const QString &f : files())
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+} // namespace

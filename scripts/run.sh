@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, sets up the demo installation on the first start
+# (embedded SQLite database with demo data) and starts zystart.
+#   run.sh [zydemo arguments, e.g. --force or --employees 5000]
+# Without a display it stops, unless ZY_OFFSCREEN=1 asks for a start without windows.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/run"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  if [ "${ZY_OFFSCREEN:-}" = "1" ]; then
+    echo "Keine Anzeige gefunden: Tesk.Zy startet ohne sichtbare Fenster (ZY_OFFSCREEN=1)."
+    export QT_QPA_PLATFORM=offscreen
+  else
+    echo "Keine Anzeige gefunden (DISPLAY und WAYLAND_DISPLAY sind leer): Tesk.Zy braucht eine grafische Sitzung; ZY_OFFSCREEN=1 startet ohne Fenster." >&2
+    exit 1
+  fi
+fi
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$build" -DZY_BUILD_TESTS=OFF
+
+for program in zydemo zystart; do
+  if [ ! -x "$build/bin/$program" ]; then
+    echo "Das Programm $program wurde nicht gebaut ($build/bin/$program fehlt)." >&2
+    exit 1
+  fi
+done
+
+"$build/bin/zydemo" "$@"
+exec "$build/bin/zystart"
