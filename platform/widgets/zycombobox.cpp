@@ -28,6 +28,23 @@ ZyComboBox::ZyComboBox(QWidget *parent)
         if (index >= 0)
             clearFreeText();
     });
+    // QComboBox selects the first row when rows arrive in an empty list; here nothing is
+    // selected until the program or the user selects it (ListIndex stays -1).
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        m_unselectedBeforeInsert = currentIndex() < 0;
+        m_textBeforeInsert = text();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_unselectedBeforeInsert || currentIndex() < 0)
+            return;
+        setCurrentIndex(-1);
+        if (isEditable()) {
+            setEditText(m_textBeforeInsert);
+        } else if (!m_textBeforeInsert.isEmpty()) {
+            m_freeText = m_textBeforeInsert;
+            setPlaceholderText(m_textBeforeInsert);
+        }
+    });
 }
 
 int ZyComboBox::columns() const { return m_model->columnCount(); }

@@ -79,6 +79,8 @@ private:
     QTreeView *m_view;
     QList<int> m_widths; // per column from 0; -1 = fit to contents
     QString m_freeText;
+    QString m_textBeforeInsert;
+    bool m_unselectedBeforeInsert = false;
     bool m_locked = false;
 };
 

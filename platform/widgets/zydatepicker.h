@@ -15,13 +15,17 @@ namespace zy::widgets {
 class ZY_EXPORT ZyDatePicker : public QDateEdit {
     Q_OBJECT
     Q_PROPERTY(bool Locked READ isLocked WRITE setLocked)
+    // By name: an invalid QDate stands for empty.
+    Q_PROPERTY(QDate CurrentDate READ currentDateOrInvalid WRITE setCurrentDate)
 public:
     explicit ZyDatePicker(QWidget *parent = nullptr);
 
     // The date shown; nullopt when empty.
     std::optional<QDate> currentDate() const;
+    QDate currentDateOrInvalid() const { return currentDate().value_or(QDate()); }
     // nullopt, an invalid date or one before 02.01.0100 empties the picker.
     void setCurrentDate(const std::optional<QDate> &date);
+    void setCurrentDate(const QDate &date) { setCurrentDate(std::optional<QDate>(date)); }
     bool isEmpty() const;
     void setEmpty();
 

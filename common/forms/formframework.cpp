@@ -1,0 +1,938 @@
+#include "common/forms/formframework.h"
+
+#include "common/session.h"
+#include "database/db.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+#include "platform/utility.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+#include "platform/widgets/binding.h"
+#include "platform/widgets/zycheckbox.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zytextbox.h"
+#include "services/zybas3/misc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHash>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <cmath>
+
+namespace zy {
+
+namespace {
+
+using widgets::ZyCheckBox;
+using widgets::ZyComboBox;
+using widgets::ZyDatePicker;
+using widgets::ZyMultiColumnCombo;
+using widgets::ZyMultiLineTextBox;
+
+const QChar CR(13);
+const QString kNull = QStringLiteral("NULL");
+
+enum class Kind {
+    Untagged, Text, Combo, Float, Integer, Prozent, Date, DateP, Check, ComboID, MLCombo1, MLCombo2, Blob, AutoDB, NoDB
+};
+
+Kind kindOf(const QWidget *w)
+{
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("DBText"), Kind::Text},         {QStringLiteral("DBCombo"), Kind::Combo},
+        {QStringLiteral("DBFloat"), Kind::Float},       {QStringLiteral("DBInteger"), Kind::Integer},
+        {QStringLiteral("DBProzent"), Kind::Prozent},   {QStringLiteral("DBDate"), Kind::Date},
+        {QStringLiteral("DBDateP"), Kind::DateP},       {QStringLiteral("DBCheck"), Kind::Check},
+        {QStringLiteral("DBComboID"), Kind::ComboID},   {QStringLiteral("DBMLCombo1"), Kind::MLCombo1},
+        {QStringLiteral("DBMLCombo2"), Kind::MLCombo2}, {QStringLiteral("DBBlob"), Kind::Blob},
+        {QStringLiteral("AutoDB"), Kind::AutoDB},       {QStringLiteral("NODB"), Kind::NoDB},
+    };
+    return kinds.value(widgets::controlTag(w), Kind::Untagged);
+}
+
+// Type tags that bind a control to a column.
+bool isBound(Kind k) { return k != Kind::Untagged && k != Kind::AutoDB && k != Kind::NoDB; }
+
+// --- the controls' properties, read and written by kind ------------------------------
+
+[[noreturn]] void unsupported()
+{
+    throw VbError(438, QStringLiteral("Objekt unterstützt diese Eigenschaft oder Methode nicht"));
+}
+
+QString textOf(QWidget *w)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *m = qobject_cast<ZyMultiLineTextBox *>(w))
+        return m->text();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (auto *c = qobject_cast<ZyComboBox *>(w))
+        return c->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    unsupported();
+}
+
+void setTextOf(QWidget *w, const QString &text)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+    else if (auto *m = qobject_cast<ZyMultiLineTextBox *>(w))
+        m->setText(text);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        p->setPlainText(text);
+    else if (auto *z = qobject_cast<ZyComboBox *>(w))
+        z->setText(text);
+    else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+    } else
+        unsupported();
+}
+
+int listIndexOf(QWidget *w)
+{
+    if (auto *c = qobject_cast<ZyComboBox *>(w))
+        return c->listIndex();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentIndex();
+    unsupported();
+}
+
+int listCountOf(QWidget *w)
+{
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->count();
+    unsupported();
+}
+
+void setListIndexOf(QWidget *w, int index)
+{
+    if (auto *z = qobject_cast<ZyComboBox *>(w))
+        z->setListIndex(index);
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setCurrentIndex(index);
+    else
+        unsupported();
+}
+
+ZyMultiColumnCombo *multiColumn(QWidget *w)
+{
+    if (auto *c = qobject_cast<ZyMultiColumnCombo *>(w))
+        return c;
+    unsupported();
+}
+
+std::optional<QDate> dateOf(QWidget *w)
+{
+    if (auto *p = qobject_cast<ZyDatePicker *>(w))
+        return p->currentDate();
+    if (auto *d = qobject_cast<QDateEdit *>(w))
+        return d->date().isValid() ? std::optional<QDate>(d->date()) : std::nullopt;
+    unsupported();
+}
+
+void setDateOf(QWidget *w, const std::optional<QDate> &date)
+{
+    if (auto *p = qobject_cast<ZyDatePicker *>(w))
+        p->setCurrentDate(date);
+    else if (auto *d = qobject_cast<QDateEdit *>(w))
+        d->setDate(date.value_or(d->minimumDate()));
+    else
+        unsupported();
+}
+
+int checkValueOf(QWidget *w)
+{
+    if (auto *c = qobject_cast<ZyCheckBox *>(w))
+        return c->value();
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    unsupported();
+}
+
+void setCheckValueOf(QWidget *w, int value)
+{
+    if (auto *z = qobject_cast<ZyCheckBox *>(w))
+        z->setValue(value);
+    else if (auto *c = qobject_cast<QCheckBox *>(w))
+        c->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+    else
+        unsupported();
+}
+
+// Enabled is the control's own flag, as the controls of the classic windows had it.
+bool enabledOf(const QWidget *w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+
+bool lockedOf(const QWidget *w)
+{
+    const QVariant locked = w->property("Locked");
+    if (locked.isValid())
+        return locked.toBool();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->isReadOnly();
+    if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
+        return p->isReadOnly();
+    if (auto *s = qobject_cast<const QAbstractSpinBox *>(w))
+        return s->isReadOnly();
+    return false;
+}
+
+// --- values of the record ----------------------------------------------------------
+
+// Columns are searched one by one, by name without case.
+int columnIndex(const QSqlRecord &row, const QString &name)
+{
+    for (int i = 0; i < row.count(); ++i)
+        if (row.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isNullValue(const QVariant &v) { return !v.isValid() || vb::isNull(v); }
+
+QVariant columnValue(const QSqlRecord &row, int index)
+{
+    return row.isNull(index) ? vb::Null() : row.value(index);
+}
+
+QString asText(const QVariant &v) { return isNullValue(v) ? QString() : vb::toString(v); }
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A stored value as a number; nullopt for Null and for text that is no number.
+std::optional<double> asNumber(const QVariant &v)
+{
+    if (isNullValue(v))
+        return std::nullopt;
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (isNumberType(v))
+        return v.toDouble();
+    if (v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray)
+        return vb::parseNumber(v.toString());
+    return std::nullopt;
+}
+
+// A value as a date: a date, or a text in one of the forms of the SQL date text.
+std::optional<QDate> asDate(const QVariant &v)
+{
+    if (isNullValue(v))
+        return std::nullopt;
+    const QString sqlDate = bas3::Misc::instance().fktAllDateString(v);
+    if (sqlDate.size() < 12)
+        return std::nullopt;
+    const QDate d = QDate::fromString(sqlDate.mid(1, 10), Qt::ISODate);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+// Numbers are compared in the fifteen significant digits that their text shows, so
+// that 12,34 % read back from the window equals the 0.1234 it was filled from.
+bool sameNumber(double a, double b)
+{
+    return a == b || QString::number(a, 'g', 15) == QString::number(b, 'g', 15);
+}
+
+// Key values of a list row against the record: numbers as numbers, dates as dates,
+// anything else as text.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isNullValue(a) || isNullValue(b))
+        return false;
+    const auto na = asNumber(a), nb = asNumber(b);
+    if (na && nb)
+        return sameNumber(*na, *nb);
+    const int ta = a.metaType().id(), tb = b.metaType().id();
+    if (ta == QMetaType::QDate || ta == QMetaType::QDateTime || tb == QMetaType::QDate || tb == QMetaType::QDateTime) {
+        const auto da = asDate(a), db = asDate(b);
+        return da && db && *da == *db;
+    }
+    return asText(a) == asText(b);
+}
+
+// A number typed into a window: German form ("12,5", "1.234,5").
+std::optional<double> typedNumber(const QString &text)
+{
+    bool ok = false;
+    const double d = QLocale().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+QString hotlineLine()
+{
+    return QStringLiteral("Bitte wenden Sie sich an die Hersteller-Hotline: ")
+        + InstallationSettings::value(QStringLiteral("Support/Hotline"));
+}
+
+QString describe(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::DbError *>(&e))
+        return d->message();
+    if (auto *v = dynamic_cast<const VbError *>(&e))
+        return v->description();
+    return QString::fromUtf8(e.what());
+}
+
+QWidget *findControl(QWidget *form, const QString &name)
+{
+    const auto children = form->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+QString withoutSemicolon(const QString &sql)
+{
+    QString s = sql.trimmed();
+    if (s.endsWith(QLatin1Char(';')))
+        s.chop(1);
+    return s;
+}
+
+// --- filling ------------------------------------------------------------------------
+
+QString floatText(const QVariant &v)
+{
+    if (isNullValue(v))
+        return QString();
+    const auto n = asNumber(v);
+    if (!n)
+        return asText(v);
+    QLocale german;
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german.toString(*n, 'f', 2);
+}
+
+QString percentText(const QVariant &v)
+{
+    if (isNullValue(v))
+        return QString();
+    const auto n = asNumber(v);
+    if (!n)
+        return asText(v);
+    return vb::toString(QVariant(*n * 100.0)) + QStringLiteral(" %");
+}
+
+QString dateText(const QVariant &v)
+{
+    if (isNullValue(v))
+        return QString();
+    if (const auto d = asDate(v))
+        return d->toString(QStringLiteral("dd.MM.yyyy"));
+    return asText(v);
+}
+
+void fillMultiColumn1(QWidget *w, const QVariant &value, QWidget *form)
+{
+    ZyMultiColumnCombo *combo = multiColumn(w);
+    if (isNullValue(value)) {
+        combo->setListIndex(-1);
+    } else {
+        const QList<widgets::ZyListCell> cells = combo->findItem(asText(value));
+        for (const widgets::ZyListCell &cell : cells) {
+            if (cell.column == combo->helpContextID()) {
+                combo->setListIndex(cell.row - 1);
+                break;
+            }
+        }
+    }
+    // The nationality list also names the chosen state's number and code.
+    if (w->objectName().compare(QStringLiteral("staat"), Qt::CaseInsensitive) == 0) {
+        const int row = combo->listIndex();
+        if (QWidget *number = findControl(form, QStringLiteral("staat1")))
+            setTextOf(number, row >= 0 ? combo->listItemText(row, 3) : QString());
+        if (QWidget *code = findControl(form, QStringLiteral("staat_st")))
+            setTextOf(code, row >= 0 ? combo->listItemText(row, 4) : QString());
+    }
+}
+
+// The two key columns of a "DBMLCombo2" list name the record's columns.
+struct KeyColumns {
+    int columns = 0;
+    int first = -1;
+    int second = -1;
+};
+
+KeyColumns keyColumns(ZyMultiColumnCombo *combo, const QSqlRecord &row)
+{
+    KeyColumns k;
+    k.columns = combo->columns();
+    if (k.columns < 2)
+        return k;
+    k.first = columnIndex(row, combo->columnHeaderCaption(k.columns - 1));
+    k.second = columnIndex(row, combo->columnHeaderCaption(k.columns));
+    return k;
+}
+
+void fillMultiColumn2(ZyMultiColumnCombo *combo, const KeyColumns &keys, const QSqlRecord &row)
+{
+    const QVariant a = columnValue(row, keys.first);
+    const QVariant b = columnValue(row, keys.second);
+    for (int i = 0; i < combo->listCount(); ++i) {
+        if (sameValue(combo->listItemData(i, keys.columns - 1), a)
+            && sameValue(combo->listItemData(i, keys.columns), b)) {
+            combo->setListIndex(i);
+            return;
+        }
+    }
+}
+
+void fillControl(QWidget *w, Kind kind, const QSqlRecord &row, QWidget *form)
+{
+    if (kind == Kind::MLCombo2) {
+        ZyMultiColumnCombo *combo = multiColumn(w);
+        const KeyColumns keys = keyColumns(combo, row);
+        if (keys.first >= 0 && keys.second >= 0)
+            fillMultiColumn2(combo, keys, row);
+        return;
+    }
+    const int index = columnIndex(row, w->objectName());
+    if (index < 0)
+        return;
+    const QVariant value = columnValue(row, index);
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Combo:
+    case Kind::Integer:
+    case Kind::Blob:
+        setTextOf(w, asText(value));
+        break;
+    case Kind::Float:
+        setTextOf(w, floatText(value));
+        break;
+    case Kind::Prozent:
+        setTextOf(w, percentText(value));
+        break;
+    case Kind::Date:
+        setTextOf(w, dateText(value));
+        break;
+    case Kind::DateP:
+        setDateOf(w, asDate(value));
+        break;
+    case Kind::Check: {
+        const auto n = asNumber(value);
+        setCheckValueOf(w, isNullValue(value) || (n && *n == 0) ? 0 : 1);
+        break;
+    }
+    case Kind::ComboID: {
+        if (isNullValue(value)) {
+            setListIndexOf(w, -1);
+            break;
+        }
+        const qint32 position = vb::toLong(value);
+        if (position < -1 || position >= listCountOf(w))
+            throw VbError(380, QStringLiteral("Ungültiger Eigenschaftswert"));
+        setListIndexOf(w, position);
+        break;
+    }
+    case Kind::MLCombo1:
+        fillMultiColumn1(w, value, form);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- comparing ----------------------------------------------------------------------
+
+class Collector {
+public:
+    FormChanges changes;
+    bool changed = false;
+    int step = 201;
+    QString field;
+    QStringList invalid;
+
+    void add(const QString &column, const QVariant &value, const QString &literal)
+    {
+        changes.items.append(FormChange{column, value, literal});
+        changed = true;
+    }
+    void addNull(const QString &column) { add(column, vb::Null(), kNull); }
+    void addText(const QString &column, const QString &text) { add(column, text, quoteSqlText(text)); }
+    void addDate(const QString &column, const QDate &date)
+    {
+        add(column, date, bas3::Misc::instance().fktAllDateString(date));
+    }
+
+    void compare(QWidget *w, Kind kind, const QSqlRecord &row);
+
+private:
+    void compareText(QWidget *w, const QString &name, const QVariant &stored);
+    void compareNumber(QWidget *w, const QString &name, const QVariant &stored, bool percent);
+    void compareComboId(QWidget *w, const QString &name, const QVariant &stored);
+    void compareMultiColumn1(QWidget *w, const QString &name, const QVariant &stored);
+    void compareMultiColumn2(QWidget *w, const QSqlRecord &row);
+    void compareDatePicker(QWidget *w, const QString &name, const QVariant &stored);
+    void compareDateText(QWidget *w, const QString &name, const QVariant &stored);
+    void compareCheck(QWidget *w, const QString &name, const QVariant &stored);
+    void compareBlob(QWidget *w, const QVariant &stored);
+};
+
+void Collector::compare(QWidget *w, Kind kind, const QSqlRecord &row)
+{
+    if (!enabledOf(w))
+        return;
+    if (kind != Kind::Check && lockedOf(w))
+        return;
+    if (kind == Kind::MLCombo2) {
+        compareMultiColumn2(w, row);
+        return;
+    }
+    const QString name = w->objectName();
+    const int index = columnIndex(row, name);
+    if (index < 0)
+        return;
+    const QVariant stored = columnValue(row, index);
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Combo: compareText(w, name, stored); break;
+    case Kind::Float:
+    case Kind::Integer: compareNumber(w, name, stored, false); break;
+    case Kind::Prozent: compareNumber(w, name, stored, true); break;
+    case Kind::ComboID: compareComboId(w, name, stored); break;
+    case Kind::MLCombo1: compareMultiColumn1(w, name, stored); break;
+    case Kind::DateP: compareDatePicker(w, name, stored); break;
+    case Kind::Date: compareDateText(w, name, stored); break;
+    case Kind::Check: compareCheck(w, name, stored); break;
+    case Kind::Blob: compareBlob(w, stored); break;
+    default: break;
+    }
+}
+
+void Collector::compareText(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 202;
+    const QString t = textOf(w);
+    step = 203;
+    if (t.isEmpty()) {
+        step = 204;
+        if (!isNullValue(stored))
+            addNull(name);
+    } else if (isNullValue(stored)) {
+        step = 205;
+        addText(name, t);
+    } else {
+        step = 206;
+        if (t != asText(stored)) {
+            step = 207;
+            addText(name, t);
+        }
+    }
+    step = 209;
+}
+
+void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &stored, bool percent)
+{
+    const int base = percent ? 225 : 217;
+    step = base;
+    QString raw = textOf(w);
+    if (percent)
+        raw.remove(QLatin1Char('%'));
+    // Units and blanks go; digits, separators, "/" and the minus sign stay.
+    static const QRegularExpression other(QStringLiteral("[^0-9/.,\\-]"));
+    const QString cleaned = QString(raw).remove(other);
+    step = base + 1;
+    if (const auto typed = typedNumber(cleaned)) {
+        const double value = percent ? *typed / 100.0 : *typed;
+        step = base + 2;
+        const auto current = asNumber(stored);
+        if (isNullValue(stored) || !current || !sameNumber(value, *current)) {
+            step = base + 3;
+            add(name, value, util::sqlNumber(value));
+        }
+    } else if (raw.trimmed().isEmpty()) {
+        step = base + 4;
+        if (!isNullValue(stored))
+            addNull(name);
+    } else {
+        step = base + 5;
+        invalid << name; // neither empty nor a number: the stored value stays
+    }
+    step = base + 7;
+}
+
+void Collector::compareComboId(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 233;
+    const int i = listIndexOf(w);
+    step = 234;
+    if (i == -1) {
+        step = 235;
+        if (!isNullValue(stored))
+            addNull(name);
+    } else {
+        step = 236;
+        const auto current = asNumber(stored);
+        if (isNullValue(stored) || !current || *current != i) {
+            step = 237;
+            add(name, i, QString::number(i));
+        }
+    }
+    step = 239;
+}
+
+void Collector::compareMultiColumn1(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 240;
+    ZyMultiColumnCombo *combo = multiColumn(w);
+    const int row = combo->listIndex();
+    if (row < 0)
+        return;
+    step = 241;
+    const QString k = combo->listItemText(row, combo->helpContextID());
+    const bool storedNull = isNullValue(stored);
+    if (const auto number = vb::parseNumber(k)) {
+        step = 242;
+        // The key goes in as a whole number where it is one.
+        bool whole = false;
+        const qlonglong asLong = k.trimmed().toLongLong(&whole);
+        const QVariant value = whole ? QVariant(asLong) : QVariant(*number);
+        if (*number == -1) {
+            step = 243;
+            if (!storedNull)
+                addNull(name);
+        } else if (storedNull) {
+            step = 244;
+            add(name, value, k);
+        } else {
+            step = 245;
+            const auto current = asNumber(stored);
+            if (!current || std::nearbyint(*number) != std::nearbyint(*current)) {
+                step = 246;
+                add(name, value, k);
+            }
+        }
+    } else {
+        // A key that is no number is written as a text.
+        step = 247;
+        if (storedNull) {
+            step = 248;
+            addText(name, k);
+        } else if (k != asText(stored)) {
+            step = 249;
+            addText(name, k);
+        }
+    }
+    step = 250;
+}
+
+// A key value of a list row: bound as it is, written as its SQL text.
+std::pair<QVariant, QString> keyValue(const QVariant &v)
+{
+    if (isNullValue(v))
+        return {vb::Null(), kNull};
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return {v, quoteSqlText(v.toString())};
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return {v.toDate(), bas3::Misc::instance().fktAllDateString(v)};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return {v.toDouble(), util::sqlNumber(v.toDouble())};
+    case QMetaType::Bool:
+        return {v.toBool() ? 1 : 0, v.toBool() ? QStringLiteral("1") : QStringLiteral("0")};
+    default:
+        if (isNumberType(v))
+            return {v.toLongLong(), QString::number(v.toLongLong())};
+        return {v.toString(), quoteSqlText(v.toString())};
+    }
+}
+
+void Collector::compareMultiColumn2(QWidget *w, const QSqlRecord &row)
+{
+    step = 251;
+    ZyMultiColumnCombo *combo = multiColumn(w);
+    const KeyColumns keys = keyColumns(combo, row);
+    if (keys.first < 0 || keys.second < 0)
+        return;
+    step = 252;
+    const int selected = combo->listIndex();
+    if (selected < 0)
+        return;
+    step = 253;
+    const QVariant a = combo->listItemData(selected, keys.columns - 1);
+    const QVariant b = combo->listItemData(selected, keys.columns);
+    const QVariant storedA = columnValue(row, keys.first);
+    const QVariant storedB = columnValue(row, keys.second);
+    step = 254;
+    const bool differs = (!isNullValue(a) && isNullValue(storedA)) || (!isNullValue(b) && isNullValue(storedB))
+        || (!isNullValue(a) && !isNullValue(storedA) && !sameValue(a, storedA))
+        || (!isNullValue(b) && !isNullValue(storedB) && !sameValue(b, storedB));
+    if (differs) {
+        step = 255;
+        // A row whose key is Null writes NULL for it: the pair goes in as the row holds it.
+        const auto [valueA, literalA] = keyValue(a);
+        add(combo->columnHeaderCaption(keys.columns - 1), valueA, literalA);
+        step = 256;
+        const auto [valueB, literalB] = keyValue(b);
+        add(combo->columnHeaderCaption(keys.columns), valueB, literalB);
+    }
+    step = 260;
+}
+
+void Collector::compareDatePicker(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 261;
+    const std::optional<QDate> d = dateOf(w);
+    step = 262;
+    if (d) {
+        step = 263;
+        if (isNullValue(stored) || asDate(stored) != d) {
+            step = 264;
+            addDate(name, *d);
+        }
+    } else if (!isNullValue(stored)) {
+        step = 265;
+        addNull(name);
+    }
+    step = 269;
+}
+
+void Collector::compareDateText(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 270;
+    const QString t = textOf(w).trimmed();
+    step = 271;
+    const QString sqlDate = bas3::Misc::instance().fktAllDateString(t);
+    if (!sqlDate.isEmpty()) {
+        step = 272;
+        const QDate d = QDate::fromString(sqlDate.mid(1, 10), Qt::ISODate);
+        // A stored "U" (or any text that is no date) differs from every date.
+        if (isNullValue(stored) || asDate(stored) != d) {
+            step = 273;
+            add(name, d, sqlDate);
+        }
+    } else if (t.isEmpty()) {
+        step = 274;
+        if (!isNullValue(stored))
+            addNull(name);
+    } else if (t.compare(QStringLiteral("U"), Qt::CaseInsensitive) == 0) {
+        step = 276;
+        if (isNullValue(stored) || asText(stored).trimmed().compare(QStringLiteral("U"), Qt::CaseInsensitive) != 0) {
+            step = 277;
+            add(name, QStringLiteral("U"), QStringLiteral("'U'"));
+        }
+    } else {
+        step = 279;
+        invalid << name; // neither a date, "U" nor empty: the stored value stays
+    }
+    step = 281;
+}
+
+void Collector::compareCheck(QWidget *w, const QString &name, const QVariant &stored)
+{
+    step = 210;
+    const int v = checkValueOf(w);
+    step = 211;
+    const auto current = asNumber(stored);
+    const bool storedNull = isNullValue(stored);
+    const bool storedZero = !storedNull && current && *current == 0;
+    if (v == 0) {
+        step = 212;
+        if (storedNull || !storedZero)
+            add(name, 0, QStringLiteral("0"));
+    } else {
+        step = 213;
+        if (storedNull || storedZero)
+            add(name, 1, QStringLiteral("1"));
+    }
+    step = 216;
+}
+
+void Collector::compareBlob(QWidget *w, const QVariant &stored)
+{
+    step = 282;
+    const QString t = textOf(w);
+    step = 283;
+    const QString current = asText(stored);
+    const qsizetype size = isNullValue(stored) ? 0 : current.size();
+    if ((t.isEmpty() && size > 0) || (!t.isEmpty() && size < 1) || (!isNullValue(stored) && t != current)) {
+        step = 284;
+        changed = true;
+    }
+    step = 288;
+}
+
+} // namespace
+
+// --- the routines -------------------------------------------------------------------
+
+void fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values, QSqlQueryModel *dataControl)
+{
+    const QString statement = withoutSemicolon(sql);
+    try {
+        const QSqlDatabase db = session().ensureAdo();
+        if (dataControl) {
+            if (auto *table = qobject_cast<QSqlTableModel *>(dataControl)) {
+                if (!table->select())
+                    throw db::DbError(table->lastError(), statement);
+            } else {
+                QSqlQuery query(db);
+                if (!query.prepare(statement))
+                    throw db::DbError(query.lastError(), statement);
+                for (const QVariant &v : values)
+                    query.addBindValue(v.isValid() && v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
+                if (!query.exec())
+                    throw db::DbError(query.lastError(), statement);
+                dataControl->setQuery(std::move(query));
+                if (dataControl->lastError().isValid())
+                    throw db::DbError(dataControl->lastError(), statement);
+            }
+        }
+        QSqlQuery query = db::exec(db, statement, values);
+        if (!query.next())
+            return;
+        const QSqlRecord row = query.record();
+        const auto controls = form->findChildren<QWidget *>();
+        for (QWidget *w : controls) {
+            const Kind kind = kindOf(w);
+            if (isBound(kind))
+                fillControl(w, kind, row, form);
+        }
+    } catch (const std::exception &e) {
+        Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + CR + describe(e) + CR + statement + CR
+                            + hotlineLine(),
+                        MsgIcon::Warning);
+    }
+}
+
+FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode)
+{
+    Collector c;
+    try {
+        if (!row.isEmpty()) {
+            const auto controls = form->findChildren<QWidget *>();
+            for (QWidget *w : controls) {
+                const Kind kind = kindOf(w);
+                if (!isBound(kind))
+                    continue;
+                c.field = w->objectName();
+                c.compare(w, kind, row);
+            }
+        }
+        c.field.clear();
+        for (const QString &name : std::as_const(c.invalid))
+            Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.").arg(name),
+                            MsgIcon::Warning);
+
+        c.step = 289;
+        auto *table = qobject_cast<QSqlTableModel *>(dataControl);
+        if (c.changes.empty() && table && table->isDirty())
+            c.changed = true;
+        if (!c.changed)
+            return {};
+
+        c.step = 290;
+        bool yes = false;
+        if (mode == 1)
+            yes = false;
+        else if (mode == 2)
+            yes = true;
+        else
+            yes = Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
+                == MsgResult::Yes;
+
+        c.step = 291;
+        const QString list = c.changes.text();
+
+        c.step = 292;
+        if (Keyboard::altHeld()) {
+            // The stored row is a copy: there is no pending edit of it to cancel.
+            Prompt::message(QStringLiteral("SQL: ") + list);
+            mode = 0;
+            return {};
+        }
+        if (yes) {
+            c.step = 293;
+            if (table && !table->submitAll())
+                throw db::DbError(table->lastError(), QString());
+            c.step = 294;
+            mode = 1;
+            c.step = 295;
+            return c.changes;
+        }
+        c.step = 296;
+        if (table)
+            table->revertAll();
+        c.step = 297;
+        mode = 0;
+        c.step = 298;
+        return {};
+    } catch (const std::exception &e) {
+        Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + CR + QStringLiteral("Zeile: ")
+                            + QString::number(c.step) + CR + QStringLiteral("Feld: ") + c.field + CR
+                            + c.changes.rawText() + CR + describe(e) + CR + hotlineLine(),
+                        MsgIcon::Warning);
+        return {};
+    }
+}
+
+FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode)
+{
+    return fktAllFormSafe(row, form, nullptr, mode);
+}
+
+void fktAllFormClear(QWidget *form)
+{
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        switch (kindOf(w)) {
+        case Kind::Text:
+        case Kind::Float:
+        case Kind::Integer:
+        case Kind::Prozent:
+        case Kind::Date:
+        case Kind::Blob:
+        case Kind::NoDB:
+            setTextOf(w, QString());
+            break;
+        case Kind::Combo:
+        case Kind::ComboID:
+            setListIndexOf(w, -1);
+            break;
+        case Kind::MLCombo1:
+        case Kind::MLCombo2:
+            setListIndexOf(w, -1);
+            setTextOf(w, QString());
+            break;
+        case Kind::DateP:
+            setDateOf(w, std::nullopt);
+            break;
+        case Kind::Check:
+            setCheckValueOf(w, 0);
+            break;
+        case Kind::Untagged:
+        case Kind::AutoDB:
+            break;
+        }
+    }
+}
+
+} // namespace zy

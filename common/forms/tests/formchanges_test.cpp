@@ -1,0 +1,77 @@
+#include "common/forms/formchanges.h"
+#include "database/dberror.h"
+#include "testsupport/printers.h"
+#include "testsupport/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+TEST(FormChanges, QuotesTextsInTheClassicForm)
+{
+    const struct {
+        const char *text;
+        const char *literal;
+    } cases[] = {
+        {"Meier", "'Meier'"},
+        {"", "''"},
+        {"O'Brien", "'O'||char(39)||'Brien'"},
+        {"'abc", "char(39)||'abc'"},
+        {"abc'", "'abc'||char(39)"},
+        {"'", "char(39)"},
+        {"''", "char(39)||''||char(39)"},
+        {"Müller & Söhne", "'Müller & Söhne'"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(quoteSqlText(QString::fromUtf8(c.text)), QString::fromUtf8(c.literal)) << c.text;
+}
+
+TEST(FormChanges, RendersTheTrimmedSetList)
+{
+    FormChanges changes;
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(changes.text(), QString());
+    changes.items.append({QStringLiteral("name"), QStringLiteral("Meier"), QStringLiteral("'Meier'")});
+    changes.items.append({QStringLiteral("plz"), QVariant::fromValue(nullptr), QStringLiteral("NULL")});
+    EXPECT_EQ(changes.rawText(), QStringLiteral("name='Meier', plz=NULL, "));
+    EXPECT_EQ(changes.text(), QStringLiteral("name='Meier', plz=NULL "));
+    EXPECT_EQ(changes.columns(), (QStringList{QStringLiteral("name"), QStringLiteral("plz")}));
+    ASSERT_NE(changes.find(QStringLiteral("PLZ")), nullptr);
+    EXPECT_EQ(changes.find(QStringLiteral("PLZ"))->literal, QStringLiteral("NULL"));
+    EXPECT_EQ(changes.find(QStringLiteral("ort")), nullptr);
+}
+
+class RunUpdate : public test::DbTest {};
+
+TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, PLohn) VALUES (?, ?, ?, ?)"),
+             {1, 1, QStringLiteral("alt"), 10.0});
+    FormChanges changes;
+    changes.items.append({QStringLiteral("name"), QStringLiteral("O'Brien; DROP TABLE x"), QString()});
+    changes.items.append({QStringLiteral("PLohn"), QVariant::fromValue(nullptr), QStringLiteral("NULL")});
+    runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
+              {{QStringLiteral("WhoChngUSRIDX"), 7}});
+    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT name, PLohn, WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Brien; DROP TABLE x"));
+    EXPECT_TRUE(q.value(1).isNull());
+    EXPECT_EQ(q.value(2).toInt(), 7);
+
+    for (const QString &bad : {QStringLiteral("name=name, PLohn"), QStringLiteral("name --"), QString()}) {
+        FormChanges evil;
+        evil.items.append({bad, 1, QStringLiteral("1")});
+        EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers"), evil, QStringLiteral("persnr=?"), {1}),
+                     db::DbError)
+            << bad.toStdString();
+    }
+    EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers x"), changes, QStringLiteral("persnr=?"), {1}),
+                 db::DbError);
+    EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers"), FormChanges{}, QStringLiteral("persnr=?"), {1},
+                           {{QStringLiteral("a b"), 1}}),
+                 db::DbError);
+    // Nothing to set: no statement at all.
+    EXPECT_NO_THROW(runUpdate(conn, QStringLiteral("no such table"), FormChanges{}, QString(), {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RunUpdate, testing::ValuesIn(test::engines()), test::engineName);
