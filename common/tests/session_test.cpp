@@ -2,6 +2,10 @@
 #include "sessionfixture.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+#include "services/zybas3/messagewindow.h"
+
+#include <QLabel>
+#include <QTimer>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -140,3 +144,19 @@ TEST_P(SessionTest, MissingTemporaryDatabaseShowsItsOwnMessageThenStep106)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SessionTest, testing::ValuesIn(test::engines()), test::engineName);
+
+TEST_P(SessionTest, ReconnectOpensBothConnectionsAgainOrAnswersFalseSilently)
+{
+    ASSERT_TRUE(openSession());
+    db::close(kAdoConnection);
+    EXPECT_TRUE(fktAllReconnect());
+    EXPECT_TRUE(session().cnADO().isOpen());
+    EXPECT_TRUE(session().cnDAO().isOpen());
+    EXPECT_EQ(bas3::MessageWindow::instance().label()->text(), QStringLiteral("Datenverbindung wiederhergestellt"));
+    EXPECT_TRUE(bas3::MessageWindow::instance().hideTimer()->isActive());
+
+    session().gstrADOConnect = QStringLiteral("Driver=SQLite;Database=") + tempFolder + QStringLiteral("/weg.db");
+    test::ScriptedPrompts prompts;
+    EXPECT_FALSE(fktAllReconnect());
+    EXPECT_TRUE(prompts.messages.empty());
+}
