@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "sessionfixture.h"
+#include "testsupport/launcher.h"
 #include "testsupport/smtpserver.h"
 
 #include <QClipboard>
@@ -14,20 +15,9 @@
 #include <gtest/gtest.h>
 
 using namespace zy;
+using zy::test::RecordingLauncher;
 
 namespace {
-
-class RecordingLauncher final : public ProcessLauncher {
-public:
-    RecordingLauncher() { setInstance(this); }
-    ~RecordingLauncher() override { setInstance(nullptr); }
-    bool start(const ProcessRequest &r) override
-    {
-        started.push_back(r);
-        return true;
-    }
-    std::vector<ProcessRequest> started;
-};
 
 const QChar CR(13);
 

@@ -3,6 +3,7 @@
 #include "host/reportrenderer.h"
 #include "hostfixture.h"
 #include "platform/process.h"
+#include "testsupport/launcher.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/prompts.h"
 
@@ -211,21 +212,7 @@ TEST_P(HostReportTest, LongListRunsOverSeveralPages)
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostReportTest, testing::ValuesIn(test::engines()), test::engineName);
 
-namespace {
-
-class RecordingLauncher final : public ProcessLauncher {
-public:
-    RecordingLauncher() { ProcessLauncher::setInstance(this); }
-    ~RecordingLauncher() override { ProcessLauncher::setInstance(nullptr); }
-    bool start(const ProcessRequest &request) override
-    {
-        started.push_back(request);
-        return true;
-    }
-    std::vector<ProcessRequest> started;
-};
-
-} // namespace
+using test::RecordingLauncher;
 
 // Host functions: the table of the host, modules that exist or not, the ones the
 // window runs, and the two ways to end the program.

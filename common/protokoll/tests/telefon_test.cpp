@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
+#include "testsupport/launcher.h"
 #include "testsupport/prompts.h"
 #include "windowfixture.h"
 
@@ -12,20 +13,9 @@
 #include <QTest>
 
 using namespace zy;
+using zy::test::RecordingLauncher;
 
 namespace {
-
-class RecordingLauncher final : public ProcessLauncher {
-public:
-    RecordingLauncher() { setInstance(this); }
-    ~RecordingLauncher() override { setInstance(nullptr); }
-    bool start(const ProcessRequest &r) override
-    {
-        started.push_back(r);
-        return true;
-    }
-    std::vector<ProcessRequest> started;
-};
 
 // Takes the URLs the desktop would open for one scheme.
 class UrlRecorder : public QObject {
