@@ -1,6 +1,25 @@
 #include "host/hostmodules.h"
 
+#include "personnel/record/clsZyPers.h"
+#include "personnel/record/frmPersonal.h"
+
 namespace zy::host {
+
+namespace {
+
+// The personnel area in the calling order the class expects: the window is prepared
+// once per session (it lives until the shut-down), then opened whenever asked for.
+void openPersonnel()
+{
+    clsZyPers pers;
+    if (!frmPersonal::loaded()) {
+        pers.fktVBPersPreStart(1);
+        pers.fktVBPersPreStart(2);
+    }
+    pers.fktVBPersOpen();
+}
+
+} // namespace
 
 QList<HostModule> hostModules()
 {
@@ -12,6 +31,7 @@ QList<HostModule> hostModules()
     QList<HostModule> modules;
     for (const char *name : names)
         modules.append(HostModule{QString::fromUtf8(name), {}});
+    modules.first().open = openPersonnel;
     return modules;
 }
 

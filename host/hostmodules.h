@@ -14,8 +14,8 @@ struct HostModule {
     bool available() const { return static_cast<bool>(open); }
 };
 
-// The modules that the libraries name, in menu order. None of them is built yet;
-// "Personal" will open through clsZyPers.
+// The modules that the libraries name, in menu order; "Personal" opens through
+// clsZyPers, the others are not built yet.
 QList<HostModule> hostModules();
 
 // A host function call as the libraries write it: "fktAllOpen(\"Personal\")".

@@ -1,5 +1,8 @@
 #include "database/demo/demo.h"
 
+#include "database/demo/catalogues_demo.h"
+#include "database/demo/tariffs_demo.h"
+
 #include "database/db.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
@@ -583,10 +586,13 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
         }
     }
 
+    fillPersonnelCatalogues(db);
+
     const int changedBy = static_cast<int>(firstUser);
     fillPersons(db, rng, Kind::Employee, options.employees, options.branches, changedBy, today);
     fillPersons(db, rng, Kind::Applicant, options.applicants, options.branches, changedBy, today);
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
+    fillTariffs(db, options.seed);
     tx.commit();
 }
 

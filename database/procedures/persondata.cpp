@@ -1,9 +1,261 @@
 #include "database/procedures/registry.h"
 
+#include <QDate>
+#include <QSqlRecord>
+
+#include <optional>
+
+// The procedures behind the pay data of a person at a date: the master-data history
+// entry valid at the date, and the values of a person's pay group in the tariff
+// area, taken from the master tariff activated for the branch and from the pay rate
+// valid at the date.
 namespace zy::db {
 
-void addPersonDataProcedures(std::vector<Procedure> &)
+namespace {
+
+// The rule columns the pay data read, in the order the callers know them. The three
+// wages and the six supplements come from the pay rate and are placed by hand.
+const char *const kRuleColumnsBeforeWages[] = {
+    "TarName", "SaArb", "SpArb", "SpArbVon", "SpArbBis", "NaArbVon", "NaArbBis", "SpArbMin", "NaArbMin",
+    "SaArbVon", "SaArbBis", "SoArbVon", "SoArbBis", "AZMonat20", "AZMonat21", "AZMonat22", "AZMonat23",
+    "AZSollMonat20", "AZSollMonat21", "AZSollMonat22", "AZSollMonat23", "Lohnumwandl"};
+const char *const kRuleColumnsAfterWages[] = {
+    "AZWoche", "Url0", "Url1", "Url2", "Url3", "Url4", "Url5", "Url1Jahre", "Url2Jahre", "Url3Jahre",
+    "Url4Jahre", "Url5Jahre", "VAZMax", "VAZMin"};
+const char *const kThresholdColumns[] = {
+    "Zulage1abAU", "Zulage2abAU", "Zulage3abAU", "Zulage4abAU", "Zulage5abAU", "Zulage6abAU",
+    "Zulage1abBS", "Zulage2abBS", "Zulage3abBS", "Zulage4abBS", "Zulage5abBS", "Zulage6abBS"};
+const char *const kWages[] = {"PLohn", "GLohn", "ELohn"};
+const char *const kSupplements[] = {"TZulage1", "TZulage2", "TZulage3", "TZulage4", "TZulage5", "TZulage6"};
+
+// Conditions under which a group of the branch counts at a date: its master tariff
+// is activated for the branch, group and master tariff are valid at the date (an
+// open date limits nothing), and the group belongs to the tariff area or to none.
+// Values: branch, area, then the date four times.
+const QString kValidGroup = QStringLiteral(
+    "FROM Zy.tblTarife t "
+    "JOIN Zy.tblMTarife m ON (m.MTarID = t.MTarID) AND (m.SN = t.MTarSN) "
+    "JOIN Zy.tblMTarAktiv a ON (a.MTarID = m.MTarID) AND (a.MTarSN = m.SN) "
+    "WHERE (a.Fil = ?) AND ((t.TarGebiet = ?) OR (t.TarGebiet IS NULL) OR (t.TarGebiet = '')) "
+    "AND ((t.TarGiltVon IS NULL) OR (t.TarGiltVon <= ?)) AND ((t.TarGiltBis IS NULL) OR (t.TarGiltBis >= ?)) "
+    "AND ((m.MTarGiltVon IS NULL) OR (m.MTarGiltVon <= ?)) AND ((m.MTarGiltBis IS NULL) OR (m.MTarGiltBis >= ?))");
+
+QVariantList validGroupValues(const QVariant &fil, const QVariant &area, const QVariant &dat)
 {
+    return {fil, area, dat, dat, dat, dat};
+}
+
+QDate asDate(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QString)
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return {};
+}
+
+// The pay rate of a group valid at the date: the one that started last (an open
+// start counts as the earliest); none when no rate covers the date.
+std::optional<QSqlRecord> rateAt(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn,
+                                 const QVariant &dat)
+{
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT TarEgID, TarGiltVon, PLohn, GLohn, ELohn, TZulage1, TZulage2, TZulage3, "
+                                      "TZulage4, TZulage5, TZulage6 FROM Zy.tblTarEntgelte "
+                                      "WHERE (TarID = ?) AND (TarSN = ?) AND ((TarGiltVon IS NULL) OR (TarGiltVon <= ?)) "
+                                      "AND ((TarGiltBis IS NULL) OR (TarGiltBis >= ?))"),
+                       {tarId, tarSn, dat, dat});
+    std::optional<QSqlRecord> best;
+    QDate bestFrom;
+    qlonglong bestId = 0;
+    while (q.next()) {
+        const QDate from = asDate(q.value(1));
+        const qlonglong id = q.value(0).toLongLong();
+        const bool later = !best || (from.isValid() && (!bestFrom.isValid() || from > bestFrom))
+                           || (from == bestFrom && id > bestId);
+        if (later) {
+            best = q.record();
+            bestFrom = from;
+            bestId = id;
+        }
+    }
+    return best;
+}
+
+QVariant field(const QSqlRecord &r, const char *name)
+{
+    const QVariant v = r.value(QString::fromLatin1(name));
+    return v.isNull() ? QVariant::fromValue(nullptr) : v;
+}
+
+// The pay-group values of one group at the date for the branch, or an empty result
+// when the group does not count there (see kValidGroup).
+ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn, const QVariant &fil,
+                     const QVariant &area, const QVariant &dat)
+{
+    ProcResult r;
+    for (const char *c : kRuleColumnsBeforeWages)
+        r.columns << QString::fromLatin1(c);
+    for (const char *c : kWages)
+        r.columns << QString::fromLatin1(c);
+    for (const char *c : kRuleColumnsAfterWages)
+        r.columns << QString::fromLatin1(c);
+    for (const char *c : kSupplements)
+        r.columns << QString::fromLatin1(c);
+    for (const char *c : kThresholdColumns)
+        r.columns << QString::fromLatin1(c);
+    if (!tarId.isValid() || tarId.isNull() || !tarSn.isValid() || tarSn.isNull())
+        return r;
+
+    QStringList select;
+    for (const char *c : kRuleColumnsBeforeWages)
+        select << QStringLiteral("t.") + QString::fromLatin1(c);
+    for (const char *c : kWages)
+        select << QStringLiteral("t.") + QString::fromLatin1(c);
+    for (const char *c : kRuleColumnsAfterWages)
+        select << QStringLiteral("t.") + QString::fromLatin1(c);
+    for (const char *c : kThresholdColumns)
+        select << QStringLiteral("t.") + QString::fromLatin1(c);
+    QVariantList values = validGroupValues(fil, area, dat);
+    values << tarId << tarSn;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + kValidGroup
+                           + QStringLiteral(" AND (t.TarID = ?) AND (t.SN = ?)"),
+                       values);
+    if (!q.next())
+        return r;
+    const QSqlRecord group = q.record();
+    const std::optional<QSqlRecord> rate = rateAt(db, tarId, tarSn, dat);
+
+    QVariantList row;
+    for (const char *c : kRuleColumnsBeforeWages)
+        row << field(group, c);
+    for (const char *c : kWages)
+        row << field(rate ? *rate : group, c);
+    for (const char *c : kRuleColumnsAfterWages)
+        row << field(group, c);
+    for (const char *c : kSupplements)
+        row << (rate ? field(*rate, c) : QVariant::fromValue(nullptr));
+    for (const char *c : kThresholdColumns)
+        row << field(group, c);
+    r.rows << row;
+    return r;
+}
+
+// prcPHist: the employee's master-data history entry valid at HDatum, that is the
+// entry with the latest valid-from date on or before it. The columns are those the
+// pay data take from an entry; no row when the date lies before the first entry.
+ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
+{
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, "
+                                      "AZKtoLimit, AZKtoJN, PHistID, SN FROM Zy.tblPHist "
+                                      "WHERE (persnr = ?) AND (Fil = ?) AND (GDatum <= ?) "
+                                      "ORDER BY GDatum DESC, PHistID DESC, SN DESC"),
+                       {a.value(0), a.value(1), a.value(2)});
+    ProcResult r;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        r.columns << rec.fieldName(i);
+    if (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << value(q, i);
+        r.rows << row;
+    }
+    return r;
+}
+
+// prcPerTarDaten1, prcBewTarDaten1, prcKliTarDaten1 (dat, strTarGebiet, lngPNr,
+// lngMandant): the values of the person's pay group (TarID/TarSN of the person row)
+// at dat; no row when the person has no group or the group does not count for the
+// branch at that date in the area.
+ProcBody personGroupData(const char *personTable)
+{
+    const QString table = QString::fromLatin1(personTable);
+    return [table](const QSqlDatabase &db, const QVariantList &a) {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN FROM Zy.%1 WHERE (persnr = ?) AND (Fil = ?)").arg(table),
+                           {a.value(2), a.value(3)});
+        QVariant tarId, tarSn;
+        if (q.next()) {
+            tarId = value(q, 0);
+            tarSn = value(q, 1);
+        }
+        return groupData(db, tarId, tarSn, a.value(3), a.value(1), a.value(0));
+    };
+}
+
+// prcPerTarDaten3 (dat, strTarGebiet, lngPHistID, lngPHistSN): as prcPerTarDaten1,
+// with the pay group of the history entry, for the branch of its employee.
+ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
+{
+    QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
+                       {a.value(2), a.value(3)});
+    QVariant tarId, tarSn, fil;
+    if (q.next()) {
+        tarId = value(q, 0);
+        tarSn = value(q, 1);
+        fil = value(q, 2);
+    }
+    return groupData(db, tarId, tarSn, fil, a.value(1), a.value(0));
+}
+
+// prcPerTarDaten2 (dat, strTTG, strTarGebiet, lngMandant): the pay groups the branch
+// can assign at dat to a person of pay type strTTG, for the pay-group lists: TarID,
+// TarSN, name, then productive and base wage of the rate valid at dat (the group's
+// own wages while no rate applies).
+ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
+{
+    QVariantList values = validGroupValues(a.value(3), a.value(2), a.value(0));
+    values << a.value(1);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn ") + kValidGroup
+                           + QStringLiteral(" AND (t.ttg = ?) ORDER BY t.TarID, t.SN"),
+                       values);
+    ProcResult r;
+    r.columns << QStringLiteral("TarID") << QStringLiteral("TarSN") << QStringLiteral("TarName")
+              << QStringLiteral("PLohn") << QStringLiteral("GLohn");
+    QList<QVariantList> groups;
+    while (q.next())
+        groups << QVariantList{value(q, 0), value(q, 1), value(q, 2), value(q, 3), value(q, 4)};
+    for (QVariantList &g : groups) {
+        if (const std::optional<QSqlRecord> rate = rateAt(db, g.at(0), g.at(1), a.value(0))) {
+            g[3] = field(*rate, "PLohn");
+            g[4] = field(*rate, "GLohn");
+        }
+        r.rows << g;
+    }
+    return r;
+}
+
+} // namespace
+
+void addPersonDataProcedures(std::vector<Procedure> &procs)
+{
+    procs.push_back({QStringLiteral("prcPHist"),
+                     {{"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}, {"HDatum", ParamType::Date}},
+                     prcPHist});
+    const std::vector<ProcParam> personParams{{"dat", ParamType::Date},
+                                              {"strTarGebiet", ParamType::Text},
+                                              {"lngPNr", ParamType::Int},
+                                              {"lngMandant", ParamType::Int}};
+    procs.push_back({QStringLiteral("prcPerTarDaten1"), personParams, personGroupData("tblPers")});
+    procs.push_back({QStringLiteral("prcBewTarDaten1"), personParams, personGroupData("tblBew")});
+    procs.push_back({QStringLiteral("prcKliTarDaten1"), personParams, personGroupData("tblKlienten")});
+    procs.push_back({QStringLiteral("prcPerTarDaten2"),
+                     {{"dat", ParamType::Date},
+                      {"strTTG", ParamType::Text},
+                      {"strTarGebiet", ParamType::Text},
+                      {"lngMandant", ParamType::Int}},
+                     prcPerTarDaten2});
+    procs.push_back({QStringLiteral("prcPerTarDaten3"),
+                     {{"dat", ParamType::Date},
+                      {"strTarGebiet", ParamType::Text},
+                      {"lngPHistID", ParamType::Int},
+                      {"lngPHistSN", ParamType::Int}},
+                     prcPerTarDaten3});
 }
 
 } // namespace zy::db

@@ -15,6 +15,7 @@ std::vector<Table> build(Store store)
         addUsersAndRights(t);
         addCatalogues(t);
         addPersons(t);
+        addPersonnelRecord(t);
         addTariffs(t);
     } else {
         addTemporaryTables(t);
@@ -66,6 +67,37 @@ QString columnList(const std::vector<const char *> &cols)
     return out.join(QStringLiteral(", "));
 }
 
+// SQLite cannot write through a view: INSTEAD OF triggers pass an UPDATE (and a
+// DELETE) on to the table beneath, by the table's key as the row showed it before.
+QStringList viewTriggers(const View &v)
+{
+    QStringList out;
+    if (!v.updatableFrom)
+        return out;
+    const Table *t = findTable(Store::Main, QString::fromLatin1(v.updatableFrom));
+    if (!t)
+        return out;
+    const QString viewName = QString::fromLatin1(v.name);
+    const QString table = QString::fromLatin1(t->name);
+    QStringList keys;
+    for (const char *k : t->key) {
+        for (const ViewColumn &c : v.writable)
+            if (QString::fromLatin1(c.table).compare(QString::fromLatin1(k), Qt::CaseInsensitive) == 0)
+                keys << ident(QString::fromLatin1(c.table)) + QStringLiteral(" = OLD.")
+                            + ident(QString::fromLatin1(c.view));
+    }
+    const QString where = keys.join(QStringLiteral(" AND "));
+    QStringList sets;
+    for (const ViewColumn &c : v.writable)
+        sets << ident(QString::fromLatin1(c.table)) + QStringLiteral(" = NEW.") + ident(QString::fromLatin1(c.view));
+    out << QStringLiteral("CREATE TRIGGER Zy.%1_update INSTEAD OF UPDATE ON %1\nBEGIN\n  UPDATE %2 SET %3\n  WHERE %4;\nEND")
+               .arg(viewName, table, sets.join(QStringLiteral(", ")), where);
+    if (v.deletable)
+        out << QStringLiteral("CREATE TRIGGER Zy.%1_delete INSTEAD OF DELETE ON %1\nBEGIN\n  DELETE FROM %2 WHERE %3;\nEND")
+                   .arg(viewName, table, where);
+    return out;
+}
+
 QString indexName(const Table &t, const std::vector<const char *> &cols, const char *prefix)
 {
     QString n = QString::fromLatin1(prefix) + QLatin1Char('_') + QString::fromLatin1(t.name);
@@ -85,7 +117,11 @@ const std::vector<Table> &tables(Store store)
 
 const std::vector<View> &views()
 {
-    static const std::vector<View> v;
+    static const std::vector<View> v = [] {
+        std::vector<View> all;
+        addPersonnelViews(all);
+        return all;
+    }();
     return v;
 }
 
@@ -144,10 +180,13 @@ QStringList ddl(Store store, db::Engine e)
         }
     }
     if (store == Store::Main)
-        for (const View &v : views())
+        for (const View &v : views()) {
             out << QStringLiteral("CREATE VIEW %1%2 AS %3")
                        .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v.name),
-                            QString::fromLatin1(v.select));
+                            QString::fromUtf8(v.select));
+            if (!pg)
+                out << viewTriggers(v);
+        }
     return out;
 }
 

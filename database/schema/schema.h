@@ -46,9 +46,22 @@ struct Table {
     std::vector<Index> indexes;
 };
 
+// A column of a view written through, and the table column it shows.
+struct ViewColumn {
+    const char *view;
+    const char *table;
+};
+
 struct View {
     const char *name;   // without owner
     const char *select; // in the SQL subset both engines share, names owner-qualified
+    // A view that the system writes through names the one table beneath it (without
+    // owner) and the columns that may be written; it must show that table's key.
+    // PostgreSQL updates such a simple view by itself; SQLite gets INSTEAD OF triggers
+    // generated from these (UPDATE, and DELETE when deletable).
+    const char *updatableFrom = nullptr;
+    std::vector<ViewColumn> writable = {};
+    bool deletable = false;
 };
 
 // Every table and view of a store, in creation order.
@@ -63,8 +76,10 @@ ZY_EXPORT QStringList ddl(Store store, db::Engine engine);
 void addUsersAndRights(std::vector<Table> &tables);
 void addCatalogues(std::vector<Table> &tables);
 void addPersons(std::vector<Table> &tables);
+void addPersonnelRecord(std::vector<Table> &tables);
 void addTariffs(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
+void addPersonnelViews(std::vector<View> &views);
 
 } // namespace zy::schema
 

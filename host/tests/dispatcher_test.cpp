@@ -231,8 +231,7 @@ TEST(HostDispatcher, HostFunctionsRunOrAreReportedUnknown)
         bool unknown;
     };
     const Case cases[] = {
-        {"fktAllOpen(\"Personal\")", true}, // not built yet
-        {"fktAllOpen(\"Aufträge\")", true},
+        {"fktAllOpen(\"Aufträge\")", true}, // not built yet
         {"fktAllOpen(\"Gibtsnicht\")", true},
         {"fktAllOpen(\"Testmodul\")", false},
         {"fktAbrAusgabeliste(Null,Null)", false},

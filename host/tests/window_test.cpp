@@ -1,3 +1,4 @@
+#include "personnel/record/frmPersonal.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
 #include "testsupport/prompts.h"
@@ -44,16 +45,23 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     for (const char *module : {"Personal", "Debitoren", "Aufträge", "Chefmenü", "frmPersAngebote"}) {
         const auto *action = window.findChild<QAction *>(QString::fromUtf8(module));
         ASSERT_NE(action, nullptr) << module;
-        EXPECT_FALSE(action->isEnabled()) << module; // not built yet
+        EXPECT_EQ(action->isEnabled(), QByteArray(module) == "Personal") << module; // the others are not built yet
     }
     const auto *quit = window.findChild<QAction *>(QStringLiteral("Beenden"));
     ASSERT_NE(quit, nullptr);
     EXPECT_TRUE(quit->isEnabled());
 
     CommandChannel &channel = session().command();
+    // The personnel area opens through its public class.
     channel.write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
     serve();
-    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Unbekannte Host-Funktion: fktAllOpen(\"Personal\")"));
+    ASSERT_NE(frmPersonal::loaded(), nullptr);
+    EXPECT_TRUE(frmPersonal::loaded()->isVisible());
+    EXPECT_EQ(frmPersonal::loaded()->windowTitle(), QStringLiteral("Tesk.Zy Personalmenü"));
+    EXPECT_TRUE(prompts.messages.empty());
+    channel.write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Aufträge\")"));
+    serve();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Unbekannte Host-Funktion: fktAllOpen(\"Aufträge\")"));
 
     channel.write(CommandKind::Selection, QStringLiteral("4711;1"));
     serve();

@@ -648,3 +648,410 @@ CREATE TABLE Zy.tblKlienten (
 CREATE INDEX Zy.ix_tblKlienten_Fil_name_vorname ON tblKlienten (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblKlienten_name ON tblKlienten (name);
+
+CREATE TABLE Zy.tblPHist (
+  PHistID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  GiltAbMonat INTEGER,
+  GiltAbJahr INTEGER,
+  GDatum DATE,
+  PerHistIDX INTEGER,
+  WhoChngUSRIDX INTEGER,
+  TarBindung INTEGER,
+  TarID INTEGER,
+  TarSN INTEGER,
+  BeschAnt REAL,
+  wostd REAL,
+  std REAL,
+  stdlohn REAL,
+  gehalt REAL,
+  urlanspr REAL,
+  AZKtoLimit REAL,
+  AZKtoJN INTEGER,
+  blz INTEGER,
+  bank TEXT,
+  PGS TEXT,
+  B1 TEXT,
+  B2 TEXT,
+  kz TEXT,
+  sv TEXT,
+  Elternsch INTEGER,
+  kk TEXT,
+  stklasse INTEGER,
+  kinder REAL,
+  konfess TEXT,
+  konfesse TEXT,
+  AZKtoTgl REAL,
+  ausz INTEGER,
+  kto TEXT,
+  inhaber TEXT,
+  IBAN TEXT,
+  SWIFT TEXT,
+  fb_monat REAL,
+  fb_jahr REAL,
+  TarZulage REAL,
+  TarZulageUP REAL,
+  UNIQUE (PHistID, SN)
+);
+
+CREATE INDEX Zy.ix_tblPHist_persnr_Fil_GDatum ON tblPHist (persnr, Fil, GDatum);
+
+CREATE TABLE Zy.tblVWL (
+  VWLID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  vwl_Typ TEXT,
+  vwl_vertr TEXT,
+  vwl_empf TEXT,
+  vwl_blz INTEGER,
+  vwl_bank TEXT,
+  vwl_kto INTEGER,
+  vwl_betr NUMERIC,
+  vwl_von DATE,
+  vwl_bis DATE,
+  persnr INTEGER,
+  Fil INTEGER,
+  UNIQUE (VWLID, SN)
+);
+
+CREATE INDEX Zy.ix_tblVWL_persnr_Fil_vwl_von ON tblVWL (persnr, Fil, vwl_von);
+
+CREATE TABLE Zy.tblLZuschuss (
+  LZuID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  LZuDatum DATE,
+  Zuschuss NUMERIC,
+  Bemerkung TEXT,
+  UNIQUE (LZuID, SN)
+);
+
+CREATE INDEX Zy.ix_tblLZuschuss_persnr_Fil_LZuDatum ON tblLZuschuss (persnr, Fil, LZuDatum);
+
+CREATE TABLE Zy.MATermine (
+  TerminID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  USRIDX INTEGER,
+  Termin1D DATE,
+  Termin1Z TEXT,
+  Termin1Info TEXT,
+  Termin1OK INTEGER NOT NULL DEFAULT 0,
+  Dokument TEXT,
+  UNIQUE (TerminID, SN)
+);
+
+CREATE INDEX Zy.ix_MATermine_persnr_Fil_Termin1D ON MATermine (persnr, Fil, Termin1D);
+
+CREATE INDEX Zy.ix_MATermine_USRIDX_Termin1D ON MATermine (USRIDX, Termin1D);
+
+CREATE TABLE Zy.BETermine (
+  TerminID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  USRIDX INTEGER,
+  Termin1D DATE,
+  Termin1Z TEXT,
+  Termin1Info TEXT,
+  Termin1OK INTEGER NOT NULL DEFAULT 0,
+  Dokument TEXT,
+  UNIQUE (TerminID, SN)
+);
+
+CREATE INDEX Zy.ix_BETermine_persnr_Fil_Termin1D ON BETermine (persnr, Fil, Termin1D);
+
+CREATE INDEX Zy.ix_BETermine_USRIDX_Termin1D ON BETermine (USRIDX, Termin1D);
+
+CREATE TABLE Zy.KLTermine (
+  TerminID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  USRIDX INTEGER,
+  Termin1D DATE,
+  Termin1Z TEXT,
+  Termin1Info TEXT,
+  Termin1OK INTEGER NOT NULL DEFAULT 0,
+  Dokument TEXT,
+  UNIQUE (TerminID, SN)
+);
+
+CREATE INDEX Zy.ix_KLTermine_persnr_Fil_Termin1D ON KLTermine (persnr, Fil, Termin1D);
+
+CREATE INDEX Zy.ix_KLTermine_USRIDX_Termin1D ON KLTermine (USRIDX, Termin1D);
+
+CREATE TABLE Zy.Berufe (
+  beruf1_st INTEGER NOT NULL,
+  beruf1_tx TEXT,
+  PRIMARY KEY (beruf1_st)
+);
+
+CREATE TABLE Zy.Kirchen (
+  konfess TEXT NOT NULL,
+  Bezeichnung TEXT,
+  PRIMARY KEY (konfess)
+);
+
+CREATE TABLE Zy.Staaten (
+  staat INTEGER NOT NULL,
+  staat_tx TEXT,
+  staat_st TEXT,
+  staat_voll TEXT,
+  PRIMARY KEY (staat)
+);
+
+CREATE INDEX Zy.ix_Staaten_staat_tx ON Staaten (staat_tx);
+
+CREATE TABLE Zy.Kostenstellen (
+  KSt INTEGER NOT NULL,
+  BuSchl TEXT,
+  Beschreibung TEXT,
+  PRIMARY KEY (KSt)
+);
+
+CREATE TABLE Zy.Krankenkassen (
+  kk TEXT NOT NULL,
+  kkBezeichn TEXT,
+  kk_Typ TEXT,
+  kk_nr TEXT,
+  kk_nr_ext TEXT,
+  geschst TEXT,
+  konto TEXT,
+  adresse TEXT,
+  plz TEXT,
+  ort TEXT,
+  tel TEXT,
+  tel_2 TEXT,
+  fax TEXT,
+  EMail TEXT,
+  INet TEXT,
+  bank TEXT,
+  blz TEXT,
+  kto TEXT,
+  adresseBN TEXT,
+  plzBN TEXT,
+  ortBN TEXT,
+  bem TEXT,
+  PRIMARY KEY (kk)
+);
+
+CREATE TABLE Zy.tblDebit (
+  nr INTEGER NOT NULL,
+  gruppe INTEGER NOT NULL,
+  bez TEXT,
+  bez2 TEXT,
+  abteilung TEXT,
+  av_auev TEXT,
+  bem TEXT,
+  anspbem1 TEXT,
+  anspbem2 TEXT,
+  PRIMARY KEY (nr, gruppe)
+);
+
+CREATE TABLE Zy.Auftrage (
+  ID INTEGER NOT NULL,
+  FilA INTEGER NOT NULL,
+  persnr INTEGER,
+  Fil INTEGER,
+  "start" DATE,
+  ende DATE,
+  nr INTEGER,
+  gruppe INTEGER,
+  arbort TEXT,
+  arbbereich TEXT,
+  umgebung TEXT,
+  sonst TEXT,
+  leist01 REAL,
+  MAleist01 REAL,
+  MAleist02 REAL,
+  MAleist04 REAL,
+  MAleist06 REAL,
+  MAleist31 REAL,
+  EntfWE REAL,
+  vorsorge1 TEXT,
+  vorsorge2 TEXT,
+  vorsorge3 TEXT,
+  EinsatzPLZ TEXT,
+  SchichtBeginn TEXT,
+  PRIMARY KEY (ID, FilA)
+);
+
+CREATE INDEX Zy.ix_Auftrage_persnr_Fil_start ON Auftrage (persnr, Fil, "start");
+
+CREATE INDEX Zy.ix_Auftrage_nr_gruppe ON Auftrage (nr, gruppe);
+
+CREATE TABLE Zy.tblIntUeberl (
+  ID INTEGER NOT NULL,
+  FilA INTEGER NOT NULL,
+  persnr INTEGER,
+  Fil INTEGER,
+  "start" DATE,
+  ende DATE,
+  KSt INTEGER,
+  gruppe INTEGER,
+  arbort TEXT,
+  arbbereich TEXT,
+  PRIMARY KEY (ID, FilA)
+);
+
+CREATE INDEX Zy.ix_tblIntUeberl_persnr_Fil_start ON tblIntUeberl (persnr, Fil, "start");
+
+CREATE INDEX Zy.ix_tblIntUeberl_KSt ON tblIntUeberl (KSt);
+
+CREATE TABLE Zy.tblMTarife (
+  MTarID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  MTarName TEXT,
+  MTarGiltVon DATE,
+  MTarGiltBis DATE,
+  UNIQUE (MTarID, SN)
+);
+
+CREATE TABLE Zy.tblMTarAktiv (
+  Fil INTEGER NOT NULL,
+  MTarID INTEGER NOT NULL,
+  MTarSN INTEGER NOT NULL,
+  PRIMARY KEY (Fil, MTarID, MTarSN)
+);
+
+CREATE INDEX Zy.ix_tblMTarAktiv_MTarID_MTarSN ON tblMTarAktiv (MTarID, MTarSN);
+
+CREATE TABLE Zy.tblTarife (
+  TarID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  MTarID INTEGER,
+  MTarSN INTEGER,
+  TarName TEXT,
+  TarGruppe TEXT,
+  TarGebiet TEXT,
+  ttg TEXT,
+  QPunkteVon INTEGER,
+  QPunkteBis INTEGER,
+  TarMerkm TEXT,
+  TarGiltVon DATE,
+  TarGiltBis DATE,
+  PLohn NUMERIC,
+  GLohn NUMERIC,
+  ELohn NUMERIC,
+  SaArb INTEGER,
+  SpArb INTEGER,
+  SpArbVon TEXT,
+  SpArbBis TEXT,
+  SpArbMin REAL,
+  NaArbVon TEXT,
+  NaArbBis TEXT,
+  NaArbMin REAL,
+  SaArbVon TEXT,
+  SaArbBis TEXT,
+  SoArbVon TEXT,
+  SoArbBis TEXT,
+  AZMonat20 REAL,
+  AZMonat21 REAL,
+  AZMonat22 REAL,
+  AZMonat23 REAL,
+  AZSollMonat20 REAL,
+  AZSollMonat21 REAL,
+  AZSollMonat22 REAL,
+  AZSollMonat23 REAL,
+  Lohnumwandl REAL,
+  AZWoche REAL,
+  Url0 REAL,
+  Url1 REAL,
+  Url2 REAL,
+  Url3 REAL,
+  Url4 REAL,
+  Url5 REAL,
+  Url1Jahre REAL,
+  Url2Jahre REAL,
+  Url3Jahre REAL,
+  Url4Jahre REAL,
+  Url5Jahre REAL,
+  VAZMax REAL,
+  VAZMin REAL,
+  Zulage1abAU REAL,
+  Zulage2abAU REAL,
+  Zulage3abAU REAL,
+  Zulage4abAU REAL,
+  Zulage5abAU REAL,
+  Zulage6abAU REAL,
+  Zulage1abBS REAL,
+  Zulage2abBS REAL,
+  Zulage3abBS REAL,
+  Zulage4abBS REAL,
+  Zulage5abBS REAL,
+  Zulage6abBS REAL,
+  UNIQUE (TarID, SN)
+);
+
+CREATE INDEX Zy.ix_tblTarife_MTarID_MTarSN ON tblTarife (MTarID, MTarSN);
+
+CREATE TABLE Zy.tblTarEntgelte (
+  TarEgID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  TarID INTEGER,
+  TarSN INTEGER,
+  TarDatum DATE,
+  TarGiltVon DATE,
+  TarGiltBis DATE,
+  PLohn NUMERIC,
+  GLohn NUMERIC,
+  ELohn NUMERIC,
+  TZulage1 NUMERIC,
+  TZulage2 NUMERIC,
+  TZulage3 NUMERIC,
+  TZulage4 NUMERIC,
+  TZulage5 NUMERIC,
+  TZulage6 NUMERIC,
+  UNIQUE (TarEgID, SN)
+);
+
+CREATE INDEX Zy.ix_tblTarEntgelte_TarID_TarSN_TarGiltVon ON tblTarEntgelte (TarID, TarSN, TarGiltVon);
+
+CREATE VIEW Zy.qryPerStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, PLohn, PGehalt, GGehaltFakt, PGehaltFakt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, url_genommen, url_vorjahr, MAleist23, rv_nr, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, Pfaend, sachen, TransponderNr, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, gemeinde, famstand, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblPers;
+
+CREATE TRIGGER Zy.qryPerStammFix1_update INSTEAD OF UPDATE ON qryPerStammFix1
+BEGIN
+  UPDATE tblPers SET persnr = NEW.persnr, Fil = NEW.Fil, name = NEW.name, vorname = NEW.vorname, gebname = NEW.gebname, NameVorsatz = NEW.NameVorsatz, gebort = NEW.gebort, persnr_Ref = NEW.persnr_Ref, geb = NEW.geb, geschl = NEW.geschl, status = NEW.status, ttg = NEW.ttg, tber = NEW.tber, staat = NEW.staat, staat_st = NEW.staat_st, staat1 = NEW.staat1, kst = NEW.kst, PLohn = NEW.PLohn, PGehalt = NEW.PGehalt, GGehaltFakt = NEW.GGehaltFakt, PGehaltFakt = NEW.PGehaltFakt, ein = NEW.ein, probe = NEW.probe, aus = NEW.aus, Befristet = NEW.Befristet, BefGrund = NEW.BefGrund, BefristetBis = NEW.BefristetBis, BefristetBis2 = NEW.BefristetBis2, BefristetBis3 = NEW.BefristetBis3, BefristetBis4 = NEW.BefristetBis4, BefristetBis5 = NEW.BefristetBis5, vorher_als = NEW.vorher_als, zweitb = NEW.zweitb, KndGrund = NEW.KndGrund, GekAm = NEW.GekAm, adrbei = NEW.adrbei, adresse = NEW.adresse, Land1 = NEW.Land1, plz = NEW.plz, ort = NEW.ort, tel = NEW.tel, fax = NEW.fax, tel_2 = NEW.tel_2, email = NEW.email, adrbei2 = NEW.adrbei2, adresse2 = NEW.adresse2, Land2 = NEW.Land2, plz2 = NEW.plz2, ort2 = NEW.ort2, tel2 = NEW.tel2, fax2 = NEW.fax2, tel_22 = NEW.tel_22, email2 = NEW.email2, beruf1 = NEW.beruf1, beruf2 = NEW.beruf2, beruf3 = NEW.beruf3, berufExtKey = NEW.berufExtKey, kfz = NEW.kfz, OrgEinh = NEW.OrgEinh, BesMerkm = NEW.BesMerkm, BenQual = NEW.BenQual, beruf1_st = NEW.beruf1_st, fschein = NEW.fschein, url_genommen = NEW.url_genommen, url_vorjahr = NEW.url_vorjahr, MAleist23 = NEW.MAleist23, rv_nr = NEW.rv_nr, AbschlD1 = NEW.AbschlD1, AbschlD2 = NEW.AbschlD2, AbschlD3 = NEW.AbschlD3, AbschlD4 = NEW.AbschlD4, AbschlZ1 = NEW.AbschlZ1, AbschlZ2 = NEW.AbschlZ2, AbschlZ3 = NEW.AbschlZ3, AbschlZ4 = NEW.AbschlZ4, VStrafe = NEW.VStrafe, Pfaend = NEW.Pfaend, sachen = NEW.sachen, TransponderNr = NEW.TransponderNr, MAleist20 = NEW.MAleist20, SaAufteilung = NEW.SaAufteilung, MAleist19 = NEW.MAleist19, MAleist01 = NEW.MAleist01, MAleist31 = NEW.MAleist31, MAleist04 = NEW.MAleist04, MAleist06 = NEW.MAleist06, MAleist02 = NEW.MAleist02, MAleist05 = NEW.MAleist05, MAleist03 = NEW.MAleist03, auslose_ab = NEW.auslose_ab, km_ab = NEW.km_ab, vwl_ab = NEW.vwl_ab, vwl_ab2 = NEW.vwl_ab2, vwl_AG = NEW.vwl_AG, vwl_AG2 = NEW.vwl_AG2, SteuerID = NEW.SteuerID, eTIN = NEW.eTIN, fa_nr = NEW.fa_nr, gem_nr = NEW.gem_nr, fa = NEW.fa, LStKarte = NEW.LStKarte, gemeinde = NEW.gemeinde, famstand = NEW.famstand, Gleitzone = NEW.Gleitzone, auferl = NEW.auferl, arbeitserl = NEW.arbeitserl, pass = NEW.pass, Dokument1 = NEW.Dokument1, Dokument2 = NEW.Dokument2, Dokument3 = NEW.Dokument3, Dokument4 = NEW.Dokument4, Dokument5 = NEW.Dokument5, GKarte = NEW.GKarte, BehBefr = NEW.BehBefr, BehGrad = NEW.BehGrad, Export = NEW.Export, GedrucktAV = NEW.GedrucktAV, Bild = NEW.Bild, WhoChngUSRIDX = NEW.WhoChngUSRIDX, flgE01 = NEW.flgE01, flgE02 = NEW.flgE02, flgE03 = NEW.flgE03, flgE04 = NEW.flgE04, flgE05 = NEW.flgE05, flgE06 = NEW.flgE06, flgE07 = NEW.flgE07, flgE08 = NEW.flgE08, flgE09 = NEW.flgE09, flgE10 = NEW.flgE10, flgE11 = NEW.flgE11, flgE12 = NEW.flgE12, flgE13 = NEW.flgE13, flgE14 = NEW.flgE14, flgE15 = NEW.flgE15, flgE16 = NEW.flgE16, flgE17 = NEW.flgE17, flgE18 = NEW.flgE18, flgE19 = NEW.flgE19, flgE20 = NEW.flgE20, flgA01 = NEW.flgA01, flgA02 = NEW.flgA02, flgA03 = NEW.flgA03, flgA04 = NEW.flgA04, flgA05 = NEW.flgA05, flgA06 = NEW.flgA06, flgA07 = NEW.flgA07, flgA08 = NEW.flgA08, flgA09 = NEW.flgA09, flgA10 = NEW.flgA10, flgA11 = NEW.flgA11, flgA12 = NEW.flgA12, flgA13 = NEW.flgA13, flgA14 = NEW.flgA14, flgA15 = NEW.flgA15, flgA16 = NEW.flgA16, flgA17 = NEW.flgA17, flgA18 = NEW.flgA18, flgA19 = NEW.flgA19, flgA20 = NEW.flgA20
+  WHERE persnr = OLD.persnr AND Fil = OLD.Fil;
+END;
+
+CREATE VIEW Zy.qryPerStammFix2 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, TarBindung, TarID, TarSN, PLohn, stdlohn, gehalt, PGehalt, GGehaltFakt, PGehaltFakt, TarZulage, TarZulageUP, std, wostd, BeschAnt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, urlanspr, url_genommen, url_vorjahr, MAleist23, rv_nr, sv, kz, kk, B1, B2, PGS, Elternsch, IBAN, SWIFT, kto, inhaber, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, blz, bank, ausz, Pfaend, sachen, TransponderNr, AZKtoJN, AZKtoLimit, AZKtoTgl, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, konfess, konfesse, gemeinde, famstand, stklasse, kinder, fb_monat, fb_jahr, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblPers;
+
+CREATE VIEW Zy.qryPerStammVar1 AS SELECT PHistID, SN, GDatum, persnr, Fil, TarBindung, TarID, TarSN, BeschAnt, wostd, std, stdlohn, gehalt, urlanspr, AZKtoLimit, AZKtoJN, blz, bank, PGS, B1, B2, kz, sv, Elternsch, kk, stklasse, kinder, konfess, konfesse, AZKtoTgl, ausz, kto, inhaber, IBAN, SWIFT, fb_monat, fb_jahr, TarZulage, TarZulageUP FROM Zy.tblPHist;
+
+CREATE VIEW Zy.qryPerStammVar2 AS SELECT CAST(NULL AS INTEGER) AS PHistID, CAST(NULL AS INTEGER) AS SN, CAST(NULL AS DATE) AS GDatum, persnr, Fil, TarBindung, TarID, TarSN, BeschAnt, wostd, std, stdlohn, gehalt, urlanspr, AZKtoLimit, AZKtoJN, blz, bank, PGS, B1, B2, kz, sv, Elternsch, kk, stklasse, kinder, konfess, konfesse, AZKtoTgl, ausz, kto, inhaber, IBAN, SWIFT, fb_monat, fb_jahr, TarZulage, TarZulageUP FROM Zy.tblPers;
+
+CREATE VIEW Zy.qryPerStammSel AS SELECT PHistID, SN, GDatum, 'ab ' || CASE WHEN GiltAbMonat < 10 THEN '0' ELSE '' END || CAST(GiltAbMonat AS TEXT) || '/' || CAST(GiltAbJahr AS TEXT) AS Zeitraum, persnr, Fil FROM Zy.tblPHist;
+
+CREATE VIEW Zy.qryBewStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, TarBindung, TarID, TarSN, PLohn, stdlohn, gehalt, PGehalt, GGehaltFakt, PGehaltFakt, TarZulage, TarZulageUP, std, wostd, BeschAnt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, urlanspr, url_genommen, url_vorjahr, MAleist23, rv_nr, sv, kz, kk, B1, B2, PGS, Elternsch, IBAN, SWIFT, kto, inhaber, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, blz, bank, ausz, Pfaend, sachen, TransponderNr, AZKtoJN, AZKtoLimit, AZKtoTgl, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, konfess, konfesse, gemeinde, famstand, stklasse, kinder, fb_monat, fb_jahr, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblBew;
+
+CREATE VIEW Zy.qryBewStammFix2 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, TarBindung, TarID, TarSN, PLohn, stdlohn, gehalt, PGehalt, GGehaltFakt, PGehaltFakt, TarZulage, TarZulageUP, std, wostd, BeschAnt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, urlanspr, url_genommen, url_vorjahr, MAleist23, rv_nr, sv, kz, kk, B1, B2, PGS, Elternsch, IBAN, SWIFT, kto, inhaber, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, blz, bank, ausz, Pfaend, sachen, TransponderNr, AZKtoJN, AZKtoLimit, AZKtoTgl, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, konfess, konfesse, gemeinde, famstand, stklasse, kinder, fb_monat, fb_jahr, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblBew;
+
+CREATE VIEW Zy.qryKliStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, TarBindung, TarID, TarSN, PLohn, stdlohn, gehalt, PGehalt, GGehaltFakt, PGehaltFakt, TarZulage, TarZulageUP, std, wostd, BeschAnt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, urlanspr, url_genommen, url_vorjahr, MAleist23, rv_nr, sv, kz, kk, B1, B2, PGS, Elternsch, IBAN, SWIFT, kto, inhaber, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, blz, bank, ausz, Pfaend, sachen, TransponderNr, AZKtoJN, AZKtoLimit, AZKtoTgl, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, konfess, konfesse, gemeinde, famstand, stklasse, kinder, fb_monat, fb_jahr, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblKlienten;
+
+CREATE VIEW Zy.qryKliStammFix2 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, TarBindung, TarID, TarSN, PLohn, stdlohn, gehalt, PGehalt, GGehaltFakt, PGehaltFakt, TarZulage, TarZulageUP, std, wostd, BeschAnt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, urlanspr, url_genommen, url_vorjahr, MAleist23, rv_nr, sv, kz, kk, B1, B2, PGS, Elternsch, IBAN, SWIFT, kto, inhaber, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, blz, bank, ausz, Pfaend, sachen, TransponderNr, AZKtoJN, AZKtoLimit, AZKtoTgl, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, konfess, konfesse, gemeinde, famstand, stklasse, kinder, fb_monat, fb_jahr, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblKlienten;
+
+CREATE VIEW Zy.qryPersID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM Zy.tblPers;
+
+CREATE VIEW Zy.qryBewID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM Zy.tblBew;
+
+CREATE VIEW Zy.qryKliID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM Zy.tblKlienten;
+
+CREATE VIEW Zy.qryLKZuPers AS SELECT LZuID, SN, Zuschuss, LZuDatum AS Datum, Bemerkung, persnr, Fil FROM Zy.tblLZuschuss;
+
+CREATE TRIGGER Zy.qryLKZuPers_update INSTEAD OF UPDATE ON qryLKZuPers
+BEGIN
+  UPDATE tblLZuschuss SET LZuID = NEW.LZuID, SN = NEW.SN, Zuschuss = NEW.Zuschuss, LZuDatum = NEW.Datum, Bemerkung = NEW.Bemerkung, persnr = NEW.persnr, Fil = NEW.Fil
+  WHERE LZuID = OLD.LZuID AND SN = OLD.SN;
+END;
+
+CREATE TRIGGER Zy.qryLKZuPers_delete INSTEAD OF DELETE ON qryLKZuPers
+BEGIN
+  DELETE FROM tblLZuschuss WHERE LZuID = OLD.LZuID AND SN = OLD.SN;
+END;
+
+CREATE VIEW Zy.qryAufPers AS SELECT a.persnr, a.Fil, d.bez AS Kunde, a."start" AS von, a.ende AS bis, 'A' || CAST(a.ID AS TEXT) AS ANr, 'F' || CAST(a.FilA AS TEXT) AS Filiale, a.leist01 AS Satz, a.arbort AS Einsatzort, a."start" FROM Zy.Auftrage a LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe WHERE a.persnr IS NOT NULL UNION ALL SELECT i.persnr, i.Fil, k.Beschreibung, i."start", i.ende, 'I' || CAST(i.ID AS TEXT), 'F' || CAST(i.FilA AS TEXT), NULL, i.arbort, i."start" FROM Zy.tblIntUeberl i LEFT JOIN Zy.Kostenstellen k ON k.KSt = i.KSt WHERE i.persnr IS NOT NULL;

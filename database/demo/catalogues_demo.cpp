@@ -1,0 +1,224 @@
+#include "database/demo/catalogues_demo.h"
+
+#include "database/db.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+
+namespace zy::demo {
+
+namespace {
+
+// One prepared INSERT, run once per row with bound values.
+class Rows {
+public:
+    Rows(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
+    {
+        if (!m_query.prepare(m_sql))
+            throw db::DbError(m_query.lastError(), m_sql);
+    }
+    void add(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (!m_query.exec())
+            throw db::DbError(m_query.lastError(), m_sql);
+    }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+QVariant text(const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); }
+
+// Occupation statistics groups; the number is also the group's position in the list.
+const char *const kOccupationGroups[] = {
+    "ohne Zuordnung",
+    "Land-, Tier- und Forstwirtschaftsberufe",
+    "Gartenbauberufe und Floristik",
+    "Rohstoffgewinnung, Glas- und Keramikherstellung",
+    "Kunststoffherstellung, Holzbe- und -verarbeitung",
+    "Papier- und Druckberufe, technische Mediengestaltung",
+    "Metallerzeugung und -bearbeitung, Metallbauberufe",
+    "Maschinen- und Fahrzeugtechnikberufe",
+    "Mechatronik-, Energie- und Elektroberufe",
+    "Technische Entwicklungs-, Konstruktions- und Produktionssteuerungsberufe",
+    "Textil- und Lederberufe",
+    "Lebensmittelherstellung und -verarbeitung",
+    "Bauplanungs-, Architektur- und Vermessungsberufe",
+    "Hoch- und Tiefbauberufe",
+    "(Innen-)Ausbauberufe",
+    "Gebäude- und versorgungstechnische Berufe",
+    "Mathematik-, Biologie-, Chemie- und Physikberufe",
+    "Informatik-, Informations- und Kommunikationstechnologieberufe",
+    "Verkehrs- und Logistikberufe (außer Fahrzeugführung)",
+    "Führer/innen von Fahrzeug- und Transportgeräten",
+    "Schutz-, Sicherheits- und Überwachungsberufe",
+    "Reinigungsberufe",
+    "Einkaufs-, Vertriebs- und Handelsberufe",
+    "Verkaufsberufe",
+    "Tourismus-, Hotel- und Gaststättenberufe",
+    "Berufe in Unternehmensführung und -organisation",
+    "Berufe in Finanzdienstleistungen, Rechnungswesen und Steuerberatung",
+    "Berufe in Recht und Verwaltung",
+    "Medizinische Gesundheitsberufe",
+    "Nichtmedizinische Gesundheits-, Körperpflege- und Wellnessberufe",
+    "Erziehung, soziale und hauswirtschaftliche Berufe",
+    "Werbung, Marketing, kaufmännische und redaktionelle Medienberufe",
+};
+
+struct Denomination {
+    const char *code;
+    const char *name;
+};
+const Denomination kDenominations[] = {
+    {"--", "keine Kirchensteuerpflicht"},
+    {"ev", "evangelisch"},
+    {"rk", "römisch-katholisch"},
+    {"ak", "altkatholisch"},
+    {"lt", "evangelisch-lutherisch"},
+    {"rf", "evangelisch-reformiert"},
+    {"fr", "französisch-reformiert"},
+    {"is", "israelitisch (jüdisch)"},
+    {"fb", "freireligiös (Baden)"},
+    {"fm", "freireligiös (Mainz)"},
+};
+
+// Nationalities by the key of the social-insurance notifications; the persons of the
+// demo office use 0, 130, 137, 152, 154 and 163.
+struct Nationality {
+    int number;
+    const char *nationality;
+    const char *code;
+    const char *state;
+};
+const Nationality kNationalities[] = {
+    {0, "deutsch", "D", "Deutschland"},
+    {121, "albanisch", "AL", "Albanien"},
+    {122, "bosnisch-herzegowinisch", "BIH", "Bosnien und Herzegowina"},
+    {124, "belgisch", "B", "Belgien"},
+    {125, "bulgarisch", "BG", "Bulgarien"},
+    {126, "dänisch", "DK", "Dänemark"},
+    {127, "estnisch", "EST", "Estland"},
+    {128, "finnisch", "FIN", "Finnland"},
+    {129, "französisch", "F", "Frankreich"},
+    {130, "kroatisch", "HR", "Kroatien"},
+    {131, "slowenisch", "SLO", "Slowenien"},
+    {134, "griechisch", "GR", "Griechenland"},
+    {135, "irisch", "IRL", "Irland"},
+    {137, "italienisch", "I", "Italien"},
+    {139, "lettisch", "LV", "Lettland"},
+    {140, "montenegrinisch", "MNE", "Montenegro"},
+    {142, "litauisch", "LT", "Litauen"},
+    {143, "luxemburgisch", "L", "Luxemburg"},
+    {144, "nordmazedonisch", "NMK", "Nordmazedonien"},
+    {148, "niederländisch", "NL", "Niederlande"},
+    {149, "norwegisch", "N", "Norwegen"},
+    {150, "kosovarisch", "RKS", "Kosovo"},
+    {151, "österreichisch", "A", "Österreich"},
+    {152, "polnisch", "PL", "Polen"},
+    {153, "portugiesisch", "P", "Portugal"},
+    {154, "rumänisch", "RO", "Rumänien"},
+    {155, "slowakisch", "SK", "Slowakei"},
+    {157, "schwedisch", "S", "Schweden"},
+    {158, "schweizerisch", "CH", "Schweiz"},
+    {160, "russisch", "RUS", "Russische Föderation"},
+    {161, "spanisch", "E", "Spanien"},
+    {163, "türkisch", "TR", "Türkei"},
+    {164, "tschechisch", "CZ", "Tschechien"},
+    {165, "ungarisch", "H", "Ungarn"},
+    {166, "ukrainisch", "UA", "Ukraine"},
+    {168, "britisch", "GB", "Vereinigtes Königreich"},
+    {169, "belarussisch", "BY", "Belarus"},
+    {170, "serbisch", "SRB", "Serbien"},
+    {181, "zyprisch", "CY", "Zypern"},
+    {368, "amerikanisch", "USA", "Vereinigte Staaten"},
+    {423, "afghanisch", "AFG", "Afghanistan"},
+    {436, "indisch", "IND", "Indien"},
+    {438, "irakisch", "IRQ", "Irak"},
+    {439, "iranisch", "IR", "Iran"},
+    {475, "syrisch", "SYR", "Syrien"},
+    {479, "chinesisch", "CHN", "China"},
+    {997, "staatenlos", nullptr, "staatenlos"},
+    {998, "ungeklärt", nullptr, "ungeklärt"},
+};
+
+struct CostCentre {
+    int number;
+    const char *bookingKey;
+    const char *description;
+};
+const CostCentre kCostCentres[] = {
+    {100, "4100", "Verwaltung"},
+    {110, "4110", "Disposition Köln"},
+    {120, "4120", "Disposition Düsseldorf"},
+    {130, "4130", "Disposition Bonn"},
+    {200, "4200", "Lager und Logistik"},
+    {210, "4210", "Fuhrpark"},
+    {300, "4300", "Schulung und Qualifizierung"},
+    {400, "4400", "Reinigung Geschäftsstellen"},
+    {500, "4500", "Interne Projekte"},
+};
+
+// Short names as the persons of the demo office carry them.
+struct Insurer {
+    const char *shortName;
+    const char *name;
+    const char *type;
+    const char *number;
+    const char *street;
+    const char *postCode;
+    const char *town;
+};
+const Insurer kInsurers[] = {
+    {"AOK", "AOK Rheinland/Hamburg - Die Gesundheitskasse", "1", "90000001", "Kasernenstraße 61", "40213", "Düsseldorf"},
+    {"TK", "Techniker Krankenkasse", "6", "90000002", "Bramfelder Straße 140", "22305", "Hamburg"},
+    {"BARMER", "BARMER", "6", "90000003", "Lichtscheider Straße 89", "42285", "Wuppertal"},
+    {"DAK", "DAK-Gesundheit", "6", "90000004", "Nagelsweg 27-31", "20097", "Hamburg"},
+    {"IKK classic", "IKK classic", "3", "90000005", "Tannenstraße 4b", "01099", "Dresden"},
+    {"KKH", "KKH Kaufmännische Krankenkasse", "6", "90000006", "Karl-Wiechert-Allee 61", "30625", "Hannover"},
+    {"hkk", "hkk Krankenkasse", "6", "90000007", "Martinistraße 26", "28195", "Bremen"},
+    {"Knappschaft", "Knappschaft", "7", "90000008", "Knappschaftstraße 1", "44799", "Bochum"},
+    {"BKK firmus", "BKK firmus", "2", "90000009", "Gottlieb-Daimler-Straße 11", "28237", "Bremen"},
+    {"Mobil Krankenkasse", "Mobil Krankenkasse", "2", "90000010", "Hühnerposten 2", "20097", "Hamburg"},
+    {"[unbekannt]", "[unbekannt]", nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+void fillPersonnelCatalogues(const QSqlDatabase &db)
+{
+    {
+        Rows rows(db, QStringLiteral("INSERT INTO Zy.Berufe (beruf1_st, beruf1_tx) VALUES (?, ?)"));
+        int number = 0;
+        for (const char *group : kOccupationGroups)
+            rows.add({number++, text(group)});
+    }
+    {
+        Rows rows(db, QStringLiteral("INSERT INTO Zy.Kirchen (konfess, Bezeichnung) VALUES (?, ?)"));
+        for (const Denomination &d : kDenominations)
+            rows.add({text(d.code), text(d.name)});
+    }
+    {
+        Rows rows(db, QStringLiteral("INSERT INTO Zy.Staaten (staat, staat_tx, staat_st, staat_voll) VALUES (?, ?, ?, ?)"));
+        for (const Nationality &n : kNationalities)
+            rows.add({n.number, text(n.nationality), text(n.code), text(n.state)});
+    }
+    {
+        Rows rows(db, QStringLiteral("INSERT INTO Zy.Kostenstellen (KSt, BuSchl, Beschreibung) VALUES (?, ?, ?)"));
+        for (const CostCentre &c : kCostCentres)
+            rows.add({c.number, text(c.bookingKey), text(c.description)});
+    }
+    {
+        Rows rows(db, QStringLiteral("INSERT INTO Zy.Krankenkassen (kk, kkBezeichn, kk_Typ, kk_nr, adresse, plz, ort) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const Insurer &i : kInsurers)
+            rows.add({text(i.shortName), text(i.name), text(i.type), text(i.number), text(i.street), text(i.postCode),
+                      text(i.town)});
+    }
+}
+
+} // namespace zy::demo

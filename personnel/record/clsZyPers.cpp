@@ -1,0 +1,176 @@
+#include "personnel/record/clsZyPers.h"
+
+#include "common/session.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/modPersonal.h"
+#include "personnel/record/paydata/urlaubsanspruch.h"
+#include "personnel/record/personkind.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+#include "platform/widgets/zycombobox.h"
+
+#include <stdexcept>
+
+namespace zy {
+
+namespace {
+
+// Where the installation keeps its customer number; the hive of the installation
+// folder, which lies under the same key.
+const QString kInstallationKey = QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy");
+
+void showWindow()
+{
+    frmPersonal *form = frmPersonal::instance();
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+} // namespace
+
+QVariant clsZyPers::fktVBPersOpen()
+{
+    SessionState &st = session();
+    st.gvarKDNR = Registry::read(Registry::LocalMachine, kInstallationKey, QStringLiteral("KDNR"));
+    fktPerBewSwitch(0);
+    showWindow();
+    // Raises VbError for a branch that is no number.
+    const qint32 branch = vb::toLong(st.mandant);
+    if (branch > 0) {
+        auto *box = frmPersonal::instance()->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
+        box->addListItem(QString::number(branch));
+        box->setText(QString::number(branch));
+    }
+    return {};
+}
+
+float clsZyPers::fktExpPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datStichtag,
+                                          const QString &strModus, qint16 intMonatOffset,
+                                          std::optional<QVariant> varAustrittTheoretisch)
+{
+    return fktPerUrlaubsanspruch(lngPNr, lngMandant, datStichtag, strModus, intMonatOffset, varAustrittTheoretisch);
+}
+
+QVariant clsZyPers::fktExpPerBewSwitch(quint8 bytPerTyp)
+{
+    fktPerBewSwitch(bytPerTyp);
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerPNr(const QVariant &, const QVariant &, std::optional<QVariant>)
+{
+    showWindow();
+    // The load of the person waits for its routine fktPerPNr.
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerÜbersicht(const QString &, const QVariant &, qint16, std::optional<QVariant>)
+{
+    // Waits for the person picker fktPerÜbersicht, and for the calling-window reference
+    // of the pickers, which it empties first.
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerAbschlagsliste(qint16)
+{
+    // Waits for its routine fktPerAbschlagsliste.
+    return {};
+}
+
+QVariant clsZyPers::fktPerQualSucheÖffnen(const QVariant &)
+{
+    // Waits for its routine fktPerQualQShow (only for a numeric branch).
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerBKarte(const QVariant &, const QVariant &)
+{
+    // Waits for its routine fktPerBKarte.
+    return {};
+}
+
+QVariant clsZyPers::VBPersBewSwitch() const { return QVariant::fromValue<quint8>(personnel().personKind); }
+
+void clsZyPers::setVBPersBewSwitch(const QVariant &value)
+{
+    const qint16 n = vb::toInt(value);
+    if (n < 0 || n > 255)
+        throw VbError(6);
+    personnel().personKind = static_cast<quint8>(n);
+}
+
+QVariant clsZyPers::fktVBPerKKListe(const QVariant &, const QVariant &)
+{
+    // The list waits for its routine fktPerKKListe.
+    session().focusBack.clear();
+    return {};
+}
+
+QVariant clsZyPers::fktExpBerÜbersicht()
+{
+    // Waits for the occupation catalogue fktAllKatalogBerufe, and for the calling-window
+    // reference of the pickers, which it empties first.
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerUrlKorr(const QVariant &, const QVariant &, qint32)
+{
+    // Waits for its routine fktPerUrlKorr.
+    return {};
+}
+
+QVariant clsZyPers::fktDebQualÖffnen(const QVariant &, const QVariant &, qint16)
+{
+    // Waits for its routine fktPerQualQShow (only for numeric keys), and for the
+    // calling-window reference of the pickers, which it empties first.
+    return {};
+}
+
+QVariant clsZyPers::fktVBPersFokus(const QString &)
+{
+    showWindow();
+    return {};
+}
+
+QVariant clsZyPers::fktExpPerZKto(quint8, const QVariant &, const QVariant &, const QVariant &,
+                                  std::optional<QVariant>)
+{
+    // Waits for its routine fktPerZKto.
+    return {};
+}
+
+QVariant clsZyPers::fktVBPersPreStart(qint16 intStep)
+{
+    try {
+        if (intStep == 1) {
+            personnel().bolPersReady = false;
+            frmPersonal::instance()->setWindowTitle(QStringLiteral("Tesk.Zy Personalmenü"));
+            personnel().bolPersReady = true;
+        } else if (intStep == 2) {
+            fktPerFormLoad();
+        }
+    } catch (const std::exception &e) {
+        Prompt::message(QStringLiteral("Fehler beim Initialisieren:\n") + QString::fromUtf8(e.what()),
+                        MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Tesk.Zy® 5.50"));
+    }
+    return {};
+}
+
+QVariant clsZyPers::fktPerGUntSucheÖffnen(const QVariant &, const QVariant &)
+{
+    // Waits for its routine fktPerGUntOpen (only for numeric keys), and for the
+    // calling-window reference of the pickers, which it empties first.
+    return {};
+}
+
+QVariant clsZyPers::fktPerSachSucheÖffnen(const QVariant &, const QVariant &)
+{
+    // Waits for its routine fktPerAusgOpen (only for numeric keys), and for the
+    // calling-window reference of the pickers, which it empties first.
+    return {};
+}
+
+} // namespace zy

@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace zy {
+
+// The personnel public class: the host and the disposition library open the personnel
+// area through it. It holds no state of its own; every instance works on the module
+// state of ZyPers (the current PersonKind, the session). Members in the order of the
+// classic interface's slots. Members that return a Variant return Empty unless stated.
+//
+// Errors of a member's own few steps (reading Mandant as a number, the registry,
+// showing the window) reach the caller as exceptions (zy::VbError); the routines it
+// calls report their own failures.
+class ZY_EXPORT clsZyPers {
+public:
+    // Opens the master-record window for employees (right 101 permitting) and shows the
+    // session branch in its branch box.
+    QVariant fktVBPersOpen();
+
+    // The vacation entitlement of the employee at the key date (fktPerUrlaubsanspruch).
+    float fktExpPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datStichtag, const QString &strModus,
+                                   qint16 intMonatOffset, std::optional<QVariant> varAustrittTheoretisch = std::nullopt);
+
+    // Switches the personnel area and its window to the kind.
+    QVariant fktExpPerBewSwitch(quint8 bytPerTyp);
+
+    // Shows the window and loads that person of the current kind at datAkt (the load
+    // waits for its routine; the window is shown).
+    QVariant fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt = std::nullopt);
+
+    // The person picker for the host. Waits for its routine.
+    QVariant fktExpPerÜbersicht(const QString &strCallingForm, const QVariant &varD1, qint16 intAus,
+                               std::optional<QVariant> varD2 = std::nullopt);
+
+    // Advance and provision lists. Waits for its routine.
+    QVariant fktExpPerAbschlagsliste(qint16 intTyp);
+
+    // The qualification catalogue search, when varMandant is numeric. Waits for its routine.
+    QVariant fktPerQualSucheÖffnen(const QVariant &varMandant);
+
+    // The year gross-pay card window. Waits for its routine.
+    QVariant fktExpPerBKarte(const QVariant &varPNr, const QVariant &varMandant);
+
+    // The current PersonKind (a Byte); the let stores the value converted to a Byte
+    // without switching the window (VbError 13/94 for no number, 6 outside 0 to 255).
+    QVariant VBPersBewSwitch() const;
+    void setVBPersBewSwitch(const QVariant &value);
+
+    // The health-insurer list, then FocusBack is emptied. The list waits for its routine.
+    QVariant fktVBPerKKListe(const QVariant &varMandant, const QVariant &varTyp);
+
+    // The occupation catalogue for the host. Waits for its routine.
+    QVariant fktExpBerÜbersicht();
+
+    // Vacation account correction of a year. Waits for its routine.
+    QVariant fktExpPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint32 lngJahr);
+
+    // The qualifications of a customer (3) or prospect (4), when both keys are numeric.
+    // Waits for its routine.
+    QVariant fktDebQualÖffnen(const QVariant &varKNr, const QVariant &varGrp, qint16 intTyp);
+
+    // Shows the master-record window again, as it was left.
+    QVariant fktVBPersFokus(const QString &strForm);
+
+    // Working-time account printout. Waits for its routine.
+    QVariant fktExpPerZKto(quint8 bytTyp, const QVariant &varPNr, const QVariant &varMandant, const QVariant &varBTyp,
+                           std::optional<QVariant> varJahr = std::nullopt);
+
+    // Prepares the window: step 1 creates it, step 2 sets it up; other steps do
+    // nothing. A failure shows "Fehler beim Initialisieren:" and returns normally.
+    QVariant fktVBPersPreStart(qint16 intStep);
+
+    // The health-examination window of an employee, when both keys are numeric. Waits
+    // for its routine.
+    QVariant fktPerGUntSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant);
+
+    // The issued-items window of an employee, when both keys are numeric. Waits for its
+    // routine.
+    QVariant fktPerSachSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant);
+};
+
+} // namespace zy

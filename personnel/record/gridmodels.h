@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QObject>
+#include <QSqlQueryModel>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zy {
+
+// The array object behind a grid: rows of values handed over as a whole. The columns
+// are the grid's own when it names captions; without captions the widest row gives
+// the column count. Read-only.
+class ZY_EXPORT GridArrayModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridArrayModel(const QStringList &captions = {}, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // A new array: R rows of C values, in result order. An empty list empties the grid.
+    void setArray(const QList<QVariantList> &rows);
+    // The value of a cell (rows and columns from 0); invalid outside the array.
+    QVariant cell(int row, int column) const;
+
+private:
+    QStringList m_captions;
+    QList<QVariantList> m_rows;
+    int m_columns = 0;
+};
+
+// The data control of a bound grid: its record source runs on the session's OLE DB
+// connection (opened again when it is closed) into the grid's model.
+class ZY_EXPORT DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject *parent = nullptr);
+
+    QSqlQueryModel *model() const { return m_model; }
+    QString recordSource() const { return m_sql; }
+    QVariantList recordValues() const { return m_values; }
+    // The statement ("?" for each value) and its values; runs only on refresh().
+    void setRecordSource(const QString &sql, const QVariantList &values = {});
+    // Runs the record source again; an empty record source leaves the model as it is.
+    // Throws db::DbError.
+    void refresh();
+    // Empties the model and the record source.
+    void clear();
+
+private:
+    QSqlQueryModel *m_model;
+    QString m_sql;
+    QVariantList m_values;
+};
+
+} // namespace zy

@@ -1,0 +1,512 @@
+#include "personnel/record/paydata/persondata.h"
+#include "personnel/record/personkind.h"
+
+#include "common/modules.h"
+#include "common/protokoll/protokoll.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "platform/prompt.h"
+#include "personnel/record/paydata/values.h"
+#include "platform/variant.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <array>
+
+namespace zy {
+
+PersonDataRecord &personDataRecord()
+{
+    static PersonDataRecord record;
+    return record;
+}
+
+namespace {
+
+// Tables and procedures of each person kind, as far as the pay data need them.
+// (A shared table of the kinds' traits is to replace this one.)
+const QChar CR(13);
+// Weeks per month as the salary conversion has always used it (not 13/3).
+constexpr double kWeeksPerMonth = 4.33333;
+
+// One row, read by column name without regard to case. Reading a column the row
+// does not have fails, as a missing field of a record set does.
+class Row {
+public:
+    static Row first(QSqlQuery &q)
+    {
+        Row r;
+        if (!q.next())
+            return r;
+        r.m_found = true;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            r.m_values.insert(rec.fieldName(i).toLower(), db::value(q, i));
+        return r;
+    }
+    static Row first(const db::ProcResult &p)
+    {
+        Row r;
+        if (p.isEmpty())
+            return r;
+        r.m_found = true;
+        for (int i = 0; i < p.columns.size(); ++i)
+            r.m_values.insert(p.columns.at(i).toLower(), p.value(0, i));
+        return r;
+    }
+    bool found() const { return m_found; }
+    QVariant operator[](const QString &column) const
+    {
+        if (!m_found)
+            throw db::DbError(QStringLiteral("Kein aktueller Datensatz."));
+        const auto it = m_values.constFind(column.toLower());
+        if (it == m_values.cend())
+            throw db::DbError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column));
+        return *it;
+    }
+    QVariant operator[](const char *column) const { return (*this)[QString::fromLatin1(column)]; }
+
+private:
+    bool m_found = false;
+    QHash<QString, QVariant> m_values;
+};
+
+Row readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = db::exec(db, sql, values);
+    return Row::first(q);
+}
+
+bool hasValue(const QVariant &v) { return vb::hasValue(v); }
+
+// A column that counts as 0 when it does not hold a number.
+double num(const QVariant &v) { return vb::isNumeric(v) ? vb::toDouble(v) : 0.0; }
+// A column that counts as the default when it is Null.
+double nz(const QVariant &v, double dflt) { return hasValue(v) ? vb::toDouble(v) : dflt; }
+QString text(const QVariant &v) { return hasValue(v) ? vb::toString(v) : QString(); }
+bool flag(const QVariant &v) { return hasValue(v) && vb::toDouble(v) != 0.0; }
+float single(double d) { return static_cast<float>(d); }
+
+// The person values of one fill: from the history entry valid at the date, or from
+// the person row; a Null counts as the default.
+struct PersonValues {
+    double tarBindung = 0;
+    float beschAnt = 1;
+    float wostd = 0;
+    float std = 0;
+    float tarZulage = 0;
+    float tarZulageUP = 0;
+    float urlanspr = 0;
+    float azKtoLimit = 100000;
+    double azKtoJN = 0;
+};
+
+PersonValues personValues(const Row &r)
+{
+    PersonValues p;
+    p.tarBindung = nz(r["TarBindung"], 0);
+    p.beschAnt = single(nz(r["BeschAnt"], 1));
+    p.wostd = single(nz(r["wostd"], 0));
+    p.std = single(nz(r["std"], 0));
+    p.tarZulage = single(nz(r["TarZulage"], 0));
+    p.tarZulageUP = single(nz(r["TarZulageUP"], 0));
+    p.urlanspr = single(nz(r["urlanspr"], 0));
+    p.azKtoLimit = single(nz(r["AZKtoLimit"], 100000));
+    p.azKtoJN = nz(r["AZKtoJN"], 0);
+    return p;
+}
+
+// The n-th tariff supplement and its two thresholds (n = 1..6).
+struct Supplement {
+    float PersonDataRecord::*amount;
+    float PersonDataRecord::*abAU;
+    float PersonDataRecord::*abBS;
+};
+constexpr std::array<Supplement, 6> kSupplements{{
+    {&PersonDataRecord::TZulage1, &PersonDataRecord::TZulage1abAU, &PersonDataRecord::TZulage1abBS},
+    {&PersonDataRecord::TZulage2, &PersonDataRecord::TZulage2abAU, &PersonDataRecord::TZulage2abBS},
+    {&PersonDataRecord::TZulage3, &PersonDataRecord::TZulage3abAU, &PersonDataRecord::TZulage3abBS},
+    {&PersonDataRecord::TZulage4, &PersonDataRecord::TZulage4abAU, &PersonDataRecord::TZulage4abBS},
+    {&PersonDataRecord::TZulage5, &PersonDataRecord::TZulage5abAU, &PersonDataRecord::TZulage5abBS},
+    {&PersonDataRecord::TZulage6, &PersonDataRecord::TZulage6abAU, &PersonDataRecord::TZulage6abBS},
+}};
+
+// Monthly hours and monthly target hours of the pay group, in record order.
+constexpr std::array<float PersonDataRecord::*, 8> kMonthHours{
+    &PersonDataRecord::AZMonat20,     &PersonDataRecord::AZMonat21,     &PersonDataRecord::AZMonat22,
+    &PersonDataRecord::AZMonat23,     &PersonDataRecord::AZSollMonat20, &PersonDataRecord::AZSollMonat21,
+    &PersonDataRecord::AZSollMonat22, &PersonDataRecord::AZSollMonat23};
+constexpr std::array<const char *, 8> kMonthHourColumns{"AZMonat20",     "AZMonat21",     "AZMonat22",
+                                                        "AZMonat23",     "AZSollMonat20", "AZSollMonat21",
+                                                        "AZSollMonat22", "AZSollMonat23"};
+
+// A record with nothing of an earlier fill: numbers 0, texts empty, both rule flags set.
+PersonDataRecord blankRecord()
+{
+    PersonDataRecord r;
+    r.SpArb = true;
+    r.SaArb = true;
+    return r;
+}
+
+// The person's own pay values, for a person without tariff binding or a key date
+// before the tariff took effect.
+void fillOwn(PersonDataRecord &rec, const Row &row, const PersonValues &p, const QString &ttg, bool account,
+             float url)
+{
+    rec.TName.clear();
+    rec.Stelle = p.beschAnt;
+    rec.AZWoche = p.wostd;
+    rec.AZMonat = p.std;
+    for (float PersonDataRecord::*m : kMonthHours)
+        rec.*m = p.std;
+    rec.Lohnumwandl = 0;
+    rec.SpArb = true;
+    rec.SaArb = true;
+    for (QString *t : {&rec.SpArbVon, &rec.SpArbBis, &rec.NaArbVon, &rec.NaArbBis, &rec.SaArbVon, &rec.SaArbBis,
+                       &rec.SoArbVon, &rec.SoArbBis})
+        t->clear();
+    rec.SpArbMin = 0;
+    rec.NaArbMin = 0;
+    rec.TarZulage = 0;
+    rec.TarZulageUP = 0;
+    for (const Supplement &s : kSupplements)
+        rec.*s.amount = rec.*s.abAU = rec.*s.abBS = 0;
+    const QVariant limit = row["AZKtoLimit"];
+    rec.VAZMax = vb::isNumeric(limit) ? single(vb::toDouble(limit)) : 100000.0f;
+    rec.VAZMin = -100000.0f;
+    rec.AZKtoJN = account;
+    if (ttg == QLatin1String("L") || ttg == QLatin1String("A") || ttg == QLatin1String("G")) {
+        rec.GLohn = rec.PLohn = rec.ELohn = single(num(row["stdlohn"]));
+        rec.GGehalt = rec.PGehalt = rec.EGehalt = ttg == QLatin1String("L") ? 0.0f : single(num(row["gehalt"]));
+    }
+    rec.Url0 = url;
+    rec.Url1 = url;
+}
+
+// Vacation days after the seniority steps of the pay group; 0 without an entry date.
+float seniorityDays(const Row &t, const QDate &ein, const QDate &dat, float urlanspr)
+{
+    if (!ein.isValid())
+        return 0;
+    const QDate counted = std::max(ein, QDate(2002, 1, 1));
+    const int years = std::max(1, dat.year() - counted.year());
+    float url1 = 0;
+    for (int n = 5; n >= 1; --n) {
+        const QVariant jahre = t[QStringLiteral("Url%1Jahre").arg(n)];
+        const QVariant tage = t[QStringLiteral("Url%1").arg(n)];
+        if (vb::isNumeric(jahre) && vb::isNumeric(tage) && vb::toDouble(tage) > 0 && years >= vb::toDouble(jahre)) {
+            url1 = single(vb::toDouble(tage));
+            break;
+        }
+    }
+    return std::max(url1, urlanspr);
+}
+
+void report(quint8 errRep, const QString &box, const QString &log)
+{
+    if (errRep == 1)
+        Prompt::message(box, MsgIcon::Warning, MsgButtons::Ok);
+    else if (errRep == 2)
+        fktAllProtokoll(true, log);
+}
+
+void reportTariffProblem(quint8 errRep, const PersonKindTraits &kind, qint32 pnr, qint32 mandant, const QDate &dat,
+                         const QString &problem)
+{
+    const QString who = QStringLiteral("Für ") + QString::fromLatin1(kind.messageWord) + QLatin1Char(' ') + QString::number(pnr);
+    report(errRep,
+           who + QLatin1Char('.') + QString::number(mandant) + problem + CR + QStringLiteral("Stichtag: ")
+               + dat.toString(QStringLiteral("dd.MM.yyyy")) + CR
+               + QStringLiteral("Bitte überprüfen Sie das Tarifsystem, sowie die Entgeltgruppe (Gültigkeitsdauer, "
+                                "Tarifgebiet, Lohn/Gehalt)."),
+           who + problem);
+}
+
+} // namespace
+
+namespace paydata {
+
+QString checkedWindowText(const QVariant &column)
+{
+    static const QRegularExpression time(QStringLiteral("([0-9]{1,2})(:)([0-9]{1,2})"));
+    const QString s = text(column);
+    QString hours = s;
+    QString minutes = s;
+    hours.replace(time, QStringLiteral("\\1"));
+    minutes.replace(time, QStringLiteral("\\3"));
+    return vb::isNumeric(hours) && vb::isNumeric(minutes) ? s : QString();
+}
+
+} // namespace paydata
+
+QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
+{
+    PersonDataRecord &rec = personDataRecord();
+    // Every fill starts afresh, so that no value of an earlier person survives.
+    rec = PersonDataRecord();
+    int step = 19000;
+    QString sql;
+    try {
+        const QSqlDatabase db = session().ensureAdo();
+        const PersonKindTraits *kind = findPersonKind(bytPer);
+        const QVariantList personKey{lngPNr, lngMandant};
+
+        // The source row: the history entry valid at the date, else the person row.
+        Row source;
+        qint32 phistId = 0, phistSn = 0;
+        if (kind && kind->historyTable) {
+            step = 19001;
+            const QString proc = QStringLiteral("Zy.prcPHist");
+            const db::ProcArgs args{{QStringLiteral("lngPNr"), lngPNr},
+                                    {QStringLiteral("lngMandant"), lngMandant},
+                                    {QStringLiteral("HDatum"), dat}};
+            sql = db::Procedures::callText(proc, args);
+            step = 19002;
+            source = Row::first(db::Procedures::call(db, proc, args));
+            if (source.found()) {
+                step = 19003;
+                phistId = vb::toLong(source["PHistID"]);
+                phistSn = vb::toLong(source["SN"]);
+            }
+        }
+        const QString personTable = kind ? withoutOwner(kind->personTable) : QString();
+        if (kind && !source.found()) {
+            step = kind->historyTable ? 19004 : 19006;
+            sql = QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
+                                 "AZKtoJN FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
+                      .arg(personTable);
+            step = kind->historyTable ? 19005 : 19006;
+            source = readRow(db, sql, personKey);
+        }
+        step = 19007;
+        if (!kind)
+            throw db::DbError(QStringLiteral("Unbekannte Personenart %1.").arg(bytPer));
+        if (!source.found()) {
+            step = 19008;
+            rec = blankRecord();
+            const QString unknown = QString::fromLatin1(kind->messageWord) + QStringLiteral(" unbekannt.");
+            report(ErrRep, unknown, unknown);
+            step = 19009;
+            return {};
+        }
+        const bool historyForm = phistId >= 1 && phistSn >= 1;
+        const QVariantList historyKey{phistId, phistSn};
+
+        step = 19010;
+        const PersonValues p = personValues(source);
+        step = 19011;
+        rec.lngPNr = lngPNr;
+        rec.lngMandant = lngMandant;
+        step = 19012;
+        sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+        const Row person = readRow(db, sql, personKey);
+        const QString ttg = text(person["ttg"]);
+        const QDate ein = paydata::dateOf(person["ein"]);
+        step = 19013;
+        const bool account = p.azKtoJN != 0;
+
+        if (p.tarBindung == 0) {
+            step = 19014;
+            rec.TarBindung = false;
+            step = 19015;
+            sql = historyForm ? QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.tblPHist WHERE "
+                                               "(PHistID=?) AND (SN=?);")
+                              : QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.%1 WHERE "
+                                               "(persnr=?) AND (Fil=?);")
+                                    .arg(personTable);
+            step = 19016;
+            const Row own = readRow(db, sql, historyForm ? historyKey : personKey);
+            step = 19017;
+            fillOwn(rec, own, p, ttg, account, p.urlanspr);
+        } else {
+            step = 19018;
+            rec.TarBindung = true;
+            step = 19019;
+            // The person's pay group within the master tariff activated for the branch.
+            const QString tariffJoin = QStringLiteral(
+                "FROM Zy.tblMTarife JOIN Zy.tblTarife ON (tblTarife.MTarID=tblMTarife.MTarID) AND "
+                "(tblTarife.MTarSN=tblMTarife.SN) ");
+            const QString activeJoin = QStringLiteral(
+                "JOIN Zy.tblMTarAktiv ON (tblMTarAktiv.MTarID=tblMTarife.MTarID) AND (tblMTarAktiv.MTarSN=tblMTarife.SN) ");
+            const QString columns = QStringLiteral(
+                "SELECT tblMTarife.MTarGiltVon, tblMTarife.MTarGiltBis, tblTarife.TarGiltVon, tblTarife.TarGiltBis ");
+            if (historyForm)
+                sql = columns + tariffJoin + activeJoin
+                      + QStringLiteral("JOIN Zy.tblPHist ON (tblTarife.TarID=tblPHist.TarID) AND (tblTarife.SN=tblPHist.TarSN) "
+                                       "WHERE (tblPHist.PHistID=?) AND (tblPHist.SN=?) AND (tblMTarAktiv.Fil=?);");
+            else
+                sql = columns + tariffJoin
+                      + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
+                      + activeJoin
+                      + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
+            const Row validity = readRow(db, sql, historyForm ? QVariantList{phistId, phistSn, lngMandant}
+                                                              : QVariantList{lngPNr, lngMandant, lngMandant});
+            if (!validity.found()) {
+                step = 19020;
+                reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,
+                                    QStringLiteral(" ist Tarifbindung angegeben, aber es ist kein Tarifvertrag aktiviert!"));
+                step = 19021;
+                rec = blankRecord();
+                rec.lngPNr = lngPNr;
+                rec.lngMandant = lngMandant;
+                rec.TarBindung = true;
+                rec.Stelle = p.beschAnt;
+                rec.AZWoche = p.wostd;
+                rec.AZMonat = p.std;
+                rec.AZKtoJN = account;
+            } else {
+                step = 19022;
+                // Before the tariff took effect a bound person is paid by the own values.
+                const auto laterThanKeyDate = [&](const QVariant &v) {
+                    const QDate d = paydata::dateOf(v);
+                    return d.isValid() && dat < d;
+                };
+                if (dat < QDate(2004, 1, 1)
+                    && (laterThanKeyDate(validity["MTarGiltVon"]) || laterThanKeyDate(validity["TarGiltVon"]))) {
+                    step = 19023;
+                    sql = historyForm ? QStringLiteral("SELECT BeschAnt, wostd, stdlohn, urlanspr, gehalt, std, AZKtoLimit "
+                                                       "FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);")
+                                      : QStringLiteral("SELECT BeschAnt, wostd, stdlohn, urlanspr, gehalt, std, AZKtoLimit "
+                                                       "FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
+                                            .arg(personTable);
+                    step = 19024;
+                    const Row own = readRow(db, sql, historyForm ? historyKey : personKey);
+                    step = 19025;
+                    fillOwn(rec, own, p, ttg, account, single(num(own["urlanspr"])));
+                } else {
+                    step = 19026;
+                    const QString proc = QString::fromLatin1(historyForm ? kind->historyTariffDataProcedure : kind->tariffDataProcedure);
+                    const db::ProcArgs args =
+                        historyForm ? db::ProcArgs{{QStringLiteral("dat"), dat},
+                                                   {QStringLiteral("strTarGebiet"), session().tarifgebiet},
+                                                   {QStringLiteral("lngPHistID"), phistId},
+                                                   {QStringLiteral("lngPHistSN"), phistSn}}
+                                    : db::ProcArgs{{QStringLiteral("dat"), dat},
+                                                   {QStringLiteral("strTarGebiet"), session().tarifgebiet},
+                                                   {QStringLiteral("lngPNr"), lngPNr},
+                                                   {QStringLiteral("lngMandant"), lngMandant}};
+                    sql = db::Procedures::callText(proc, args);
+                    step = 19027;
+                    const Row t = Row::first(db::Procedures::call(db, proc, args));
+                    if (!t.found()) {
+                        step = 19028;
+                        reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,
+                                            QStringLiteral(" ist Tarifbindung angegeben, aber es liegt kein gültiger "
+                                                           "Tarifvertrag vor oder keine gültige Entgeltgruppe!"));
+                        step = 19029;
+                        rec = blankRecord();
+                        rec.lngPNr = lngPNr;
+                        rec.lngMandant = lngMandant;
+                        rec.TarBindung = true;
+                        rec.AZKtoJN = account;
+                    } else {
+                        rec.TName = text(t["TarName"]);
+                        rec.SaArb = flag(t["SaArb"]);
+                        rec.SpArb = flag(t["SpArb"]);
+                        step = 19030;
+                        rec.SpArbBis = paydata::checkedWindowText(t["SpArbBis"]);
+                        step = 19031;
+                        rec.SpArbVon = paydata::checkedWindowText(t["SpArbVon"]);
+                        step = 19032;
+                        rec.NaArbBis = paydata::checkedWindowText(t["NaArbBis"]);
+                        step = 19033;
+                        rec.NaArbVon = paydata::checkedWindowText(t["NaArbVon"]);
+                        step = 19034;
+                        rec.SpArbMin = single(nz(t["SpArbMin"], 0));
+                        rec.NaArbMin = single(nz(t["NaArbMin"], 0));
+                        rec.SaArbBis = text(t["SaArbBis"]);
+                        rec.SaArbVon = text(t["SaArbVon"]);
+                        rec.SoArbBis = text(t["SoArbBis"]);
+                        rec.SoArbVon = text(t["SoArbVon"]);
+                        for (size_t i = 0; i < kMonthHours.size(); ++i)
+                            rec.*kMonthHours[i] = single(nz(t[kMonthHourColumns[i]], 0));
+                        rec.Lohnumwandl = single(nz(t["Lohnumwandl"], 0));
+                        rec.Stelle = p.beschAnt;
+
+                        if (ttg == QLatin1String("L") || ttg == QLatin1String("A")) {
+                            step = 19035;
+                            rec.GLohn = single(num(t["GLohn"]));
+                            rec.PLohn = single(num(t["PLohn"]));
+                            rec.ELohn = single(num(t["ELohn"]));
+                            rec.TarZulage = p.tarZulage;
+                            rec.TarZulageUP = p.tarZulageUP;
+                            rec.GGehalt = rec.PGehalt = rec.EGehalt = 0;
+                            rec.AZWoche = p.wostd;
+                            rec.AZMonat = p.std;
+                            step = 19036;
+                            rec.Url0 = std::max(single(num(t["Url0"])), p.urlanspr);
+                            step = 19037;
+                            rec.Url1 = seniorityDays(t, ein, dat, p.urlanspr);
+                            step = 19038;
+                        } else if (ttg == QLatin1String("G")) {
+                            // The tariff's amounts are monthly amounts for its weekly hours.
+                            step = 19039;
+                            const QVariant weekly = t["AZWoche"];
+                            const double tariffWeek = vb::isNumeric(weekly) ? vb::toDouble(weekly) : 0.0;
+                            if (tariffWeek != 0) {
+                                rec.GLohn = single(num(t["GLohn"]) / (tariffWeek * kWeeksPerMonth));
+                                rec.PLohn = single(num(t["PLohn"]) / (tariffWeek * kWeeksPerMonth));
+                                rec.ELohn = single(num(t["ELohn"]) / (tariffWeek * kWeeksPerMonth));
+                                if (p.wostd != 0) {
+                                    rec.GLohn = single(double(rec.GLohn) + double(p.tarZulageUP) / kWeeksPerMonth / double(p.wostd));
+                                    rec.PLohn = single(double(rec.PLohn) + double(p.tarZulage) / kWeeksPerMonth / double(p.wostd));
+                                    rec.ELohn = single(double(rec.ELohn) + double(p.tarZulageUP) / kWeeksPerMonth / double(p.wostd));
+                                }
+                            } else {
+                                rec.GLohn = rec.PLohn = rec.ELohn = 0;
+                            }
+                            rec.TarZulage = p.tarZulage;
+                            rec.TarZulageUP = p.tarZulageUP;
+                            step = 19040;
+                            rec.Url0 = single(double(std::max(single(num(t["Url0"])), p.urlanspr)) * double(p.beschAnt));
+                            rec.Url1 = ein.isValid()
+                                           ? single(double(seniorityDays(t, ein, dat, p.urlanspr)) * double(p.beschAnt))
+                                           : 0.0f;
+                            step = 19041;
+                            const bool byHours = vb::isNumeric(weekly) && tariffWeek > 0;
+                            const auto salary = [&](const char *column) {
+                                const double amount = num(t[column]);
+                                return single(byHours ? amount * double(p.wostd) / tariffWeek : amount);
+                            };
+                            rec.GGehalt = salary("GLohn");
+                            rec.PGehalt = salary("PLohn");
+                            rec.EGehalt = salary("ELohn");
+                            rec.AZWoche = p.wostd;
+                            rec.AZMonat = p.std;
+                        }
+
+                        step = 19042;
+                        const QVariant vazMax = t["VAZMax"];
+                        const QVariant vazMin = t["VAZMin"];
+                        rec.VAZMax = vb::isNumeric(vazMax) ? single(vb::toDouble(vazMax)) : 100000.0f;
+                        if (p.azKtoLimit != 100000.0f)
+                            rec.VAZMax = p.azKtoLimit;
+                        rec.VAZMin = vb::isNumeric(vazMin) ? single(vb::toDouble(vazMin)) : -100000.0f;
+                        step = 19043;
+                        for (size_t i = 0; i < kSupplements.size(); ++i) {
+                            const int n = static_cast<int>(i) + 1;
+                            rec.*kSupplements[i].amount = single(num(t[QStringLiteral("TZulage%1").arg(n)]));
+                            rec.*kSupplements[i].abAU = single(num(t[QStringLiteral("Zulage%1abAU").arg(n)]));
+                            rec.*kSupplements[i].abBS = single(num(t[QStringLiteral("Zulage%1abBS").arg(n)]));
+                        }
+                        rec.AZKtoJN = account;
+                    }
+                    step = 19044;
+                }
+            }
+            step = 19045;
+        }
+        step = 19046;
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerGetData"), sql, step);
+    }
+    return {};
+}
+
+} // namespace zy

@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QString>
+
+#include <QtGlobal>
+
+// The kinds of person of the personnel area and what each selects. One kind is
+// current per process; the master-record window and every personnel routine work on it.
+namespace zy {
+
+enum class PersonKind : quint8 { Employee = 0, Applicant = 1, Client = 2 };
+
+// Database objects, codes and rights of one kind. Names are written as the statements
+// name them: with owner where they carry one, bare where they are used bare.
+struct PersonKindTraits {
+    quint8 kind;
+    const char *meaning;          // "Mitarbeiter"
+    const char *caption;          // header caption of the window
+    const char *kindButton;       // object name of the kind button
+    const char *personTable;
+    const char *historyTable;     // nullptr: the kind keeps no history
+    const char *fixedView1;
+    const char *fixedView2;
+    const char *numberView;
+    const char *pickerView;
+    const char *searchView;
+    const char *printView;
+    const char *listView;
+    const char *newProcedure;
+    const char *copyProcedure;
+    const char *transferProcedure;
+    const char *tariffDataProcedure;
+    const char *tariffGroupProcedure;
+    const char *appointmentTable;
+    const char *appointmentCode;  // handed to the appointment module
+    const char *documentCode;     // archive and PDF forms
+    const char *profileTable;
+    const char *qualificationProfileView;
+    const char *qualificationTable;
+    int rangeLowRow;              // settings rows of the number range
+    int rangeHighRow;
+    int openRight;                // right to open a record
+    int searchRight;              // right to search
+    const char *historyTariffDataProcedure; // pay group of a history entry; nullptr without history
+    const char *messageWord;      // the kind in the pay-data messages ("Klient", not "Klienten")
+};
+
+// A table or view name without its owner: "Zy.tblPers" gives "tblPers".
+ZY_EXPORT QString withoutOwner(const char *name);
+
+// The traits of a kind; nullptr for a value that is no PersonKind.
+ZY_EXPORT const PersonKindTraits *findPersonKind(int kind);
+// The traits of a kind.
+ZY_EXPORT const PersonKindTraits &personKindTraits(PersonKind kind);
+
+// Module-wide state of the personnel area, one per process.
+struct ZY_EXPORT PersonnelState {
+    quint8 personKind = 0;     // the current PersonKind (a Byte; the public property may store any)
+    bool bolPersReady = false; // the master-record window exists and may be set up
+
+    // Back to the state of a freshly loaded library (tests).
+    void reset() { *this = PersonnelState(); }
+};
+
+ZY_EXPORT PersonnelState &personnel();
+
+} // namespace zy

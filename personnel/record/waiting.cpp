@@ -1,0 +1,67 @@
+#include "personnel/record/waiting.h"
+
+#include <QSet>
+
+namespace zy::personal {
+
+namespace {
+
+// Every menu item from 1 to last of a menu.
+QStringList items(const char *menu, int last)
+{
+    QStringList out;
+    for (int i = 1; i <= last; ++i)
+        out << QStringLiteral("%1/%2").arg(QLatin1String(menu)).arg(i);
+    return out;
+}
+
+QStringList build()
+{
+    QStringList w;
+    // Button bar: all but 24 "Beenden", which only hides the window.
+    for (int i = 0; i <= 25; ++i)
+        if (i != 24)
+            w << QStringLiteral("ctlComButton_%1").arg(i);
+    // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
+    w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);
+    for (int i = 9; i <= 25; ++i)
+        w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
+    w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
+      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
+      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8)
+      << items("mnuDropMenuHilfe", 2);
+    // Navigation, picker, help and the buttons of the header and the pages.
+    w << QStringLiteral("ctlNumLinks") << QStringLiteral("ctlNumRechts") << QStringLiteral("ctlAlphLinks")
+      << QStringLiteral("ctlAlphRechts") << QStringLiteral("ctlAuswahlNum") << QStringLiteral("ctlComHelp")
+      << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
+      << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
+      << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")
+      << QStringLiteral("ctlSendMail2") << QStringLiteral("ctlOrtKat1") << QStringLiteral("ctlOrtKat2")
+      << QStringLiteral("ctlQKat") << QStringLiteral("ctlQSchl") << QStringLiteral("ctlUrlNeuBer")
+      << QStringLiteral("ctlSVMeldung") << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen")
+      << QStringLiteral("ctlBankenListe") << QStringLiteral("ctlFinAmtList") << QStringLiteral("ctlGemeindeList")
+      << QStringLiteral("ctlVWLNeu") << QStringLiteral("ctlVWLSpeichern") << QStringLiteral("ctlVWLLöschen")
+      << QStringLiteral("ctlLKZNeu") << QStringLiteral("ctlLKZSpeichern") << QStringLiteral("ctlLKZLöschen")
+      << QStringLiteral("ctlTerminNeu") << QStringLiteral("ctlBildSpeichernXP");
+    // Buttons inside fields: catalogues and document choosers.
+    w << QStringLiteral("blzButton") << QStringLiteral("beruf1Button") << QStringLiteral("fa_nrButton");
+    for (int i = 1; i <= 5; ++i)
+        w << QStringLiteral("Dokument%1Button").arg(i);
+    return w;
+}
+
+} // namespace
+
+const QStringList &waitingCommands()
+{
+    static const QStringList list = build();
+    return list;
+}
+
+bool isWaiting(const QString &command)
+{
+    static const QSet<QString> set(waitingCommands().begin(), waitingCommands().end());
+    return set.contains(command);
+}
+
+} // namespace zy::personal
