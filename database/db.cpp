@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <atomic>
+
 namespace zy::db {
 
 DbError::DbError(const QString &message, const QString &sql)
@@ -15,6 +17,8 @@ DbError::DbError(const QString &message, const QString &sql)
 DbError::DbError(const QSqlError &error, const QString &sql) : DbError(error.text(), sql) {}
 
 namespace {
+
+std::atomic<quint64> g_statements{0};
 
 void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
 {
@@ -100,8 +104,11 @@ Engine engineOf(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
 }
 
+quint64 statementCount() { return g_statements.load(std::memory_order_relaxed); }
+
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    g_statements.fetch_add(1, std::memory_order_relaxed);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (values.isEmpty()) {

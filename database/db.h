@@ -33,6 +33,9 @@ ZY_EXPORT Engine engineOf(const QSqlDatabase &db);
 
 // Runs one statement with its values bound in order; throws DbError.
 ZY_EXPORT QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// How many statements exec has run in this process, on every connection, failed ones
+// included (the benchmark counts the statements of a load with it).
+ZY_EXPORT quint64 statementCount();
 // The first column of the first row, or an invalid QVariant when there is no row.
 ZY_EXPORT QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // Runs an INSERT and returns the key the database gave to the new row.

@@ -2,6 +2,7 @@
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/tariffs_demo.h"
+#include "database/demo/accounts_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -440,7 +441,10 @@ void fillPersons(const QSqlDatabase &db, Rng &rng, Kind kind, int count, int bra
         QStringLiteral("BeschAnt"), QStringLiteral("ein"), QStringLiteral("probe"), QStringLiteral("aus"),
         QStringLiteral("adresse"), QStringLiteral("Land1"), QStringLiteral("plz"), QStringLiteral("ort"),
         QStringLiteral("tel"), QStringLiteral("tel_2"), QStringLiteral("email"), QStringLiteral("beruf1"),
-        QStringLiteral("kk"), QStringLiteral("urlanspr"), QStringLiteral("WhoChngUSRIDX")};
+        QStringLiteral("kk"), QStringLiteral("urlanspr"), QStringLiteral("WhoChngUSRIDX"),
+        // The check boxes of the window hold 0 or 1; a NULL would count as a change on the first save.
+        QStringLiteral("Befristet"), QStringLiteral("Elternsch"), QStringLiteral("Pfaend"), QStringLiteral("Gleitzone"),
+        QStringLiteral("Export"), QStringLiteral("GedrucktAV"), QStringLiteral("AZKtoJN")};
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -457,7 +461,7 @@ void fillPersons(const QSqlDatabase &db, Rng &rng, Kind kind, int count, int bra
                         p.ttg, p.staat, 0, orNull(p.stdlohn), orNull(p.gehalt), orNull(p.std), orNull(p.wostd),
                         orNull(p.beschAnt), orNull(p.ein), orNull(p.probe), orNull(p.aus), p.adresse,
                         QStringLiteral("D"), p.plz, p.ort, orNull(p.tel), orNull(p.tel2), orNull(p.email), p.beruf,
-                        p.kk, orNull(p.urlanspr), changedBy});
+                        p.kk, orNull(p.urlanspr), changedBy, 0, 0, 0, 0, 0, 0, 0});
         }
     }
 }
@@ -543,6 +547,19 @@ void writeIni(const QString &path, bool keepExisting, const std::function<void(Q
         fail(out.errorString());
 }
 
+// The towns of the demo regions as municipalities, so that the post-code lookup finds
+// them. The municipality keys are made up for the demo; they only have the AGS form.
+void fillMunicipalities(const QSqlDatabase &db)
+{
+    Insert town(db, QStringLiteral("INSERT INTO Zy.tblGemeinden (GeLand, GePLZ, GeBez, GeVorw, GeKennz) "
+                                   "VALUES (?, ?, ?, ?, ?)"));
+    int n = 0;
+    for (const Region &region : regions())
+        for (const Town &t : region.towns)
+            town.run({QStringLiteral("D"), u(t.plz), u(t.ort), u(t.dial),
+                      QStringLiteral("05%1").arg(++n, 6, 10, QLatin1Char('0'))});
+}
+
 } // namespace
 
 void fill(const QSqlDatabase &db, const DemoOptions &options)
@@ -587,12 +604,14 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     }
 
     fillPersonnelCatalogues(db);
+    fillMunicipalities(db);
 
     const int changedBy = static_cast<int>(firstUser);
     fillPersons(db, rng, Kind::Employee, options.employees, options.branches, changedBy, today);
     fillPersons(db, rng, Kind::Applicant, options.applicants, options.branches, changedBy, today);
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
+    fillAccounts(db, options.seed);
     tx.commit();
 }
 

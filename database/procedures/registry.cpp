@@ -16,6 +16,8 @@ const std::vector<Procedure> &all()
         std::vector<Procedure> p;
         addRightsProcedures(p);
         addPersonDataProcedures(p);
+        addAccountProcedures(p);
+        addPersonnelProcedures(p);
         return p;
     }();
     return procs;

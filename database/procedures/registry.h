@@ -67,5 +67,7 @@ public:
 // Per area: the procedures it adds to the registry.
 void addRightsProcedures(std::vector<Procedure> &procs);
 void addPersonDataProcedures(std::vector<Procedure> &procs);
+void addAccountProcedures(std::vector<Procedure> &procs);
+void addPersonnelProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

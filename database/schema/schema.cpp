@@ -17,6 +17,7 @@ std::vector<Table> build(Store store)
         addPersons(t);
         addPersonnelRecord(t);
         addTariffs(t);
+        addAccounts(t);
     } else {
         addTemporaryTables(t);
     }

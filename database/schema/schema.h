@@ -78,6 +78,7 @@ void addCatalogues(std::vector<Table> &tables);
 void addPersons(std::vector<Table> &tables);
 void addPersonnelRecord(std::vector<Table> &tables);
 void addTariffs(std::vector<Table> &tables);
+void addAccounts(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 

@@ -1,6 +1,7 @@
 #include "personnel/record/clsZyPers.h"
 
 #include "common/session.h"
+#include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
@@ -60,10 +61,10 @@ QVariant clsZyPers::fktExpPerBewSwitch(quint8 bytPerTyp)
     return {};
 }
 
-QVariant clsZyPers::fktExpPerPNr(const QVariant &, const QVariant &, std::optional<QVariant>)
+QVariant clsZyPers::fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt)
 {
     showWindow();
-    // The load of the person waits for its routine fktPerPNr.
+    fktPerPNr(varPNr, varFil, std::move(datAkt));
     return {};
 }
 

@@ -29,8 +29,8 @@ public:
     // Switches the personnel area and its window to the kind.
     QVariant fktExpPerBewSwitch(quint8 bytPerTyp);
 
-    // Shows the window and loads that person of the current kind at datAkt (the load
-    // waits for its routine; the window is shown).
+    // Shows the window and loads that person of the current kind at datAkt; the kind
+    // is not changed.
     QVariant fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt = std::nullopt);
 
     // The person picker for the host. Waits for its routine.

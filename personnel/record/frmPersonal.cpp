@@ -2,6 +2,7 @@
 
 #include "common/modules.h"
 #include "common/session.h"
+#include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/waiting.h"
 #include "platform/widgets/binding.h"
@@ -293,6 +294,7 @@ frmPersonal::frmPersonal()
     setObjectName(QStringLiteral("frmPersonal"));
     setWindowTitle(QStringLiteral("Personal"));
     build();
+    personal::connectRecordEditing(this);
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);

@@ -383,6 +383,16 @@ TEST_P(DemoFill, InstallationSignsInAsTheFirstUserOfTheFilledDatabase)
               1);
 }
 
+TEST_P(DemoFill, EveryPostCodeOfThePersonsIsAKnownMunicipality)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers p WHERE p.plz IS NOT NULL AND NOT EXISTS "
+                                              "(SELECT 1 FROM Zy.tblGemeinden g WHERE g.GePLZ = p.plz AND g.GeBez = p.ort)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGemeinden")).toInt(), 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DemoFill, testing::ValuesIn(test::engines()), test::engineName);
 
 TEST(DemoInstallation, WritesTheFilesTheHostReads)

@@ -1011,6 +1011,120 @@ CREATE TABLE Zy.tblTarEntgelte (
 
 CREATE INDEX Zy.ix_tblTarEntgelte_TarID_TarSN_TarGiltVon ON tblTarEntgelte (TarID, TarSN, TarGiltVon);
 
+CREATE TABLE Zy.tblAbschlaege (
+  AbschlID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  AbschlDatum DATE,
+  AbschBetrag NUMERIC,
+  USRIDX INTEGER,
+  LohnJahr INTEGER,
+  LohnMonat INTEGER,
+  bestaetigt INTEGER DEFAULT 0,
+  KasseID INTEGER,
+  KasseSN INTEGER,
+  KasseFilA INTEGER
+);
+
+CREATE INDEX Zy.ix_tblAbschlaege_persnr_Fil_LohnJahr_LohnMonat ON tblAbschlaege (persnr, Fil, LohnJahr, LohnMonat);
+
+CREATE INDEX Zy.ix_tblAbschlaege_persnr_Fil_AbschlDatum ON tblAbschlaege (persnr, Fil, AbschlDatum);
+
+CREATE INDEX Zy.ix_tblAbschlaege_LohnJahr_LohnMonat ON tblAbschlaege (LohnJahr, LohnMonat);
+
+CREATE INDEX Zy.ix_tblAbschlaege_AbschlDatum ON tblAbschlaege (AbschlDatum);
+
+CREATE TABLE Zy.AZKto (
+  persnr INTEGER NOT NULL,
+  Fil INTEGER NOT NULL,
+  jahr INTEGER NOT NULL,
+  monat INTEGER NOT NULL,
+  UMonat REAL,
+  kto_urlvj REAL,
+  kto_url REAL,
+  UrlAnspr REAL,
+  kto_vaz_vormonat REAL,
+  kto_vaz REAL,
+  Abgest INTEGER DEFAULT 0,
+  ZMonat REAL,
+  LMonat REAL,
+  ZWert REAL,
+  PRIMARY KEY (persnr, Fil, jahr, monat)
+);
+
+CREATE INDEX Zy.ix_AZKto_jahr_monat ON AZKto (jahr, monat);
+
+CREATE TABLE Zy.tblStd (
+  StdID INTEGER PRIMARY KEY AUTOINCREMENT,
+  persnr INTEGER,
+  Fil INTEGER,
+  Jahr INTEGER,
+  Monat INTEGER,
+  kw INTEGER,
+  ID INTEGER,
+  FilA INTEGER,
+  Abgerechnet INTEGER DEFAULT 0,
+  T1d REAL,
+  T2d REAL,
+  T3d REAL,
+  T4d REAL,
+  T5d REAL,
+  T6d REAL,
+  T7d REAL,
+  T1d_code TEXT,
+  T2d_code TEXT,
+  T3d_code TEXT,
+  T4d_code TEXT,
+  T5d_code TEXT,
+  T6d_code TEXT,
+  T7d_code TEXT,
+  ANleist01_anz REAL,
+  ANleist02_anz REAL,
+  ANleist03_anz REAL,
+  ANleist04_anz REAL,
+  ANleist05_anz REAL,
+  ANleist06_anz REAL,
+  ANleist08_anz REAL,
+  ANleist11_anz REAL,
+  ANleist12_anz REAL,
+  ANleist13_anz REAL,
+  ANleist14_anz REAL,
+  ANleist15_anz REAL,
+  ANleist16_anz REAL,
+  ANleist17_anz REAL,
+  ANleist18_anz REAL,
+  ANleist19_anz REAL,
+  ANleist20_anz REAL,
+  ANleist21_anz REAL,
+  ANleist22_anz REAL,
+  ANleist23_anz REAL,
+  ANleist24_anz REAL,
+  ANleist25_anz REAL,
+  ANleist26_anz REAL,
+  ANleist27_anz REAL,
+  ANleist28_anz REAL,
+  ANleist29_anz REAL,
+  ANleist30_anz REAL,
+  ANleist31_anz REAL,
+  ANleist32_anz REAL,
+  ANleist34_anz REAL,
+  ANleist35_anz REAL,
+  ANleist36_anz REAL,
+  ANleist37_anz REAL,
+  ANleist38_anz REAL,
+  ANleist39_anz REAL,
+  ANleist42_anz REAL,
+  ANleist44_anz REAL,
+  ANleist46_anz REAL
+);
+
+CREATE INDEX Zy.ix_tblStd_persnr_Fil_Jahr_Monat_kw_ID ON tblStd (persnr, Fil, Jahr, Monat, kw, ID);
+
+CREATE INDEX Zy.ix_tblStd_Jahr_Monat ON tblStd (Jahr, Monat);
+
+CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
+
 CREATE VIEW Zy.qryPerStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, PLohn, PGehalt, GGehaltFakt, PGehaltFakt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, url_genommen, url_vorjahr, MAleist23, rv_nr, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, Pfaend, sachen, TransponderNr, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, gemeinde, famstand, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM Zy.tblPers;
 
 CREATE TRIGGER Zy.qryPerStammFix1_update INSTEAD OF UPDATE ON qryPerStammFix1

@@ -108,6 +108,7 @@ TEST_P(PersonnelClass, TheKindPropertyStoresAByteWithoutSwitchingTheWindow)
     pers.setVBPersBewSwitch(1);
     EXPECT_EQ(personnel().personKind, 1);
     EXPECT_EQ(pers.VBPersBewSwitch().toInt(), 1);
+    prompts.answer(MsgResult::No); // applicant 17 does not exist: the load offers to create it
     pers.fktExpPerPNr(17, 1);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->Überschrift()->text(), QStringLiteral("Personalstamm"));
@@ -129,7 +130,7 @@ TEST_P(PersonnelClass, TheKindPropertyStoresAByteWithoutSwitchingTheWindow)
         }
         EXPECT_EQ(personnel().personKind, 2);
     }
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Neuen Datensatz anlegen?")});
 }
 
 TEST_P(PersonnelClass, PreparationStepsAndFocus)

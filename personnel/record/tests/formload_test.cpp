@@ -495,7 +495,8 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
     EXPECT_TRUE(form->ctlComButton(24)->isEnabled());
     for (int i = 0; i <= 25; ++i) {
         if (i != 24) {
-            EXPECT_FALSE(form->ctlComButton(i)->isEnabled()) << i;
+            EXPECT_EQ(form->ctlComButton(i)->isEnabled(), !personal::isWaiting(QStringLiteral("ctlComButton_%1").arg(i)))
+                << i;
         }
     }
     for (int i = 0; i < 5; ++i)

@@ -1,0 +1,52 @@
+#pragma once
+// Shared by the sources of this folder only.
+#include "database/procedures/registry.h"
+#include "personnel/record/personkind.h"
+#include "platform/zyexport.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace zy {
+class frmPersonal;
+}
+
+namespace zy::personal {
+
+// "Personalnummer", "Bewerbernummer", "Klientennummer".
+QString numberWord(const PersonKindTraits &kind);
+
+// The number range of a kind from its two settings rows; a bound that is empty or no
+// number is not checked.
+struct NumberRange {
+    std::optional<double> low;
+    std::optional<double> high;
+};
+NumberRange numberRange(const PersonKindTraits &kind);
+
+// The pay groups of the branch valid at the date for the pay type in the tariff area
+// (prcPerTarDaten2: TarID, TarSN, name, productive wage, base wage).
+db::ProcResult payGroups(const QSqlDatabase &db, const QDate &date, const QString &ttg, const QString &area,
+                         qint32 fil);
+// The call as the error report names it.
+QString payGroupsCall();
+
+// Empties TarDD and fills it with the groups: "Entgeltgruppe", "Produktivlohn",
+// "Grundlohn" (width 100) and the hidden keys "TarID", "TarSN"; the wages as text with
+// a decimal comma, a missing wage as 0. Nothing is selected.
+void fillPayGroupList(frmPersonal *form, const db::ProcResult &groups);
+
+// The creation dialogue of the load for a number without a row. `sql` and `step` follow
+// the statement in hand for the load's error report. True when the load goes on (the row
+// was created or exists meanwhile); false when the user declined or the number lies
+// outside the range.
+bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 persnr, qint32 fil, const QDate &loadDate,
+                      QString &sql, int &step);
+
+// Tests: runs between the creation dialogue's last check and the creation.
+ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
+
+} // namespace zy::personal

@@ -1,0 +1,397 @@
+#include "common/forms/formframework.h"
+#include "common/modules.h"
+#include "common/protokoll/protokoll.h"
+#include "common/protokoll/servicewindows.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/record/edit/editinternal.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/figures/figures.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/paydata/persondata.h"
+#include "personnel/record/paydata/values.h"
+#include "platform/clock.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zy {
+
+namespace {
+
+using widgets::ZyComboBox;
+using widgets::ZyMultiColumnCombo;
+using widgets::ZyTextBox;
+
+constexpr QColor kRed(255, 0, 0);
+constexpr QColor kBlue(0, 0, 255);
+
+bool &loadGuard()
+{
+    static bool running = false;
+    return running;
+}
+
+// Holds the load guard for one load; every exit releases it.
+class GuardHold {
+public:
+    GuardHold() { loadGuard() = true; }
+    ~GuardHold() { release(); }
+    void release() { loadGuard() = false; }
+};
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString twoDecimals(double value)
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german.toString(value, 'f', 2);
+}
+
+QString cellText(const QVariant &v)
+{
+    return vb::hasValue(v) ? vb::toString(v) : QString();
+}
+
+bool isNonZero(const QVariant &v)
+{
+    return vb::isNumeric(v) && vb::toDouble(v) != 0;
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    w->setPalette(p);
+}
+
+// The log window's text, to notice what the pay data appended.
+QString logText()
+{
+    frmProtokoll *log = frmProtokoll::loaded();
+    return log ? log->logText() : QString();
+}
+
+// The history entry valid in the load date's month: (PHistID, SN), or nullopt.
+struct HistoryKey {
+    QVariant id;
+    QVariant sn;
+};
+std::optional<HistoryKey> currentEntry(const QSqlDatabase &db, qint32 persnr, qint32 fil, const QDate &monthStart,
+                                       QString &sql)
+{
+    sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum<=?) "
+                         "ORDER BY GDatum DESC;");
+    QSqlQuery q = db::exec(db, sql, {persnr, fil, monthStart});
+    if (!q.next())
+        return std::nullopt;
+    return HistoryKey{db::value(q, 0), db::value(q, 1)};
+}
+
+// The history chooser ctlPHist: "Zeitraum" and the hidden keys, the current entry selected.
+void fillHistoryList(frmPersonal *form, const QSqlDatabase &db, qint32 persnr, qint32 fil,
+                     const std::optional<HistoryKey> &current, QString &sql)
+{
+    auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    // The view is named without owner.
+    sql = QStringLiteral("SELECT * FROM qryPerStammSel WHERE (persnr=?) AND (Fil=?) ORDER BY GDatum DESC;");
+    QSqlQuery q = db::exec(db, sql, {persnr, fil});
+    list->clearList();
+    list->setColumns(3);
+    list->setColumnHeaderCaption(1, QStringLiteral("Zeitraum"));
+    list->setColumnHeaderCaption(2, QStringLiteral("PHistID"));
+    list->setColumnHeaderCaption(3, QStringLiteral("SN"));
+    list->setColumnWidth(1, 100);
+    list->setColumnWidth(2, 0);
+    list->setColumnWidth(3, 0);
+    list->setTextColumn(1);
+    int selected = -1;
+    int row = 0;
+    while (q.next()) {
+        const QVariant id = db::value(q, 0), sn = db::value(q, 1), period = db::value(q, 3);
+        list->addRow({cellText(period), cellText(id), cellText(sn)}, {period, id, sn});
+        if (selected < 0 && current && sameKey(id, current->id) && sameKey(sn, current->sn))
+            selected = row;
+        ++row;
+    }
+    list->setListIndex(selected);
+}
+
+// History entries that begin after the exit date go to the process log.
+bool logEntriesAfterExit(const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
+{
+    const db::ProcArgs args{{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil}};
+    sql = db::Procedures::callText(QStringLiteral("prcPHistAustritt"), args);
+    const db::ProcResult entries = db::Procedures::call(db, QStringLiteral("Zy.prcPHistAustritt"), args);
+    bool logged = false;
+    for (int r = 0; r < entries.rows.size(); ++r) {
+        const QDate from = paydata::dateOf(entries.value(r, 0));
+        if (!from.isValid())
+            continue;
+        fktAllProtokoll(true, u("Ungültiger Eintrag in Historie: ") + from.toString(QStringLiteral("dd.MM.yyyy")));
+        logged = true;
+    }
+    if (logged)
+        fktAllProtokoll(true, u("Bitte löschen Sie Historieneinträge mit Gültigkeit nach dem Austrittsdatum!"));
+    return logged;
+}
+
+struct Lock {
+    std::optional<bool> on; // nullopt: the enabled state stays
+    bool locked;
+};
+
+// Locking of the pay fields by pay type and tariff binding; another pay type changes nothing.
+void lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
+{
+    struct Rule {
+        bool stdlohnLocked;
+        Lock plohn, gehalt, pgehalt;
+    };
+    Rule rule;
+    if (ttg == QLatin1String("L") || ttg == QLatin1String("A")) {
+        if (bound)
+            rule = {true, {true, true}, {false, false}, {false, false}};
+        else
+            rule = {false, {false, false}, {ttg == QLatin1String("A"), false}, {false, false}};
+    } else if (ttg == QLatin1String("G")) {
+        if (bound)
+            rule = {true, {false, false}, {true, true}, {true, true}};
+        else
+            rule = {false, {false, false}, {true, false}, {false, false}};
+    } else {
+        return;
+    }
+    form->control<ZyTextBox>(QStringLiteral("stdlohn"))->setLocked(rule.stdlohnLocked);
+    const std::pair<const char *, Lock> fields[] = {
+        {"PLohn", rule.plohn}, {"gehalt", rule.gehalt}, {"PGehalt", rule.pgehalt}};
+    for (const auto &[name, lock] : fields) {
+        auto *box = form->control<ZyTextBox>(u(name));
+        if (lock.on)
+            box->setEnabled(*lock.on);
+        box->setLocked(lock.locked);
+    }
+    // The pay group and the supplements are offered exactly to a person bound to the tariff.
+    for (const char *name : {"TarDD", "TarZulage", "TarZulageUP"})
+        form->control(u(name))->setEnabled(bound);
+}
+
+} // namespace
+
+bool fktPerPNrRunning()
+{
+    return loadGuard();
+}
+
+void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVariant> date)
+{
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
+        return;
+    if (loadGuard())
+        return;
+    GuardHold guard;
+    int step = 9000;
+    QString sql;
+    bool showLog = false;
+    try {
+        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+        const qint32 nr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+        frmPersonal *form = frmPersonal::instance();
+        form->control<ZyTextBox>(QStringLiteral("persnr_E"))->setText(QString::number(nr));
+        form->control<ZyComboBox>(QStringLiteral("Fil"))->setText(QString::number(branch));
+
+        step = 9001;
+        QDate loadDate = date ? paydata::dateOf(*date) : QDate();
+        if (!loadDate.isValid())
+            loadDate = Clock::today();
+        const QSqlDatabase db = session().ensureAdo();
+        if (nr < 0 || !kind)
+            return;
+
+        step = 9002;
+        if (fktAllWaechter(kind->openRight, branch))
+            return;
+
+        step = 9003;
+        const QString personTable = QString::fromLatin1(kind->personTable);
+        const QVariantList key{nr, branch};
+        sql = QStringLiteral("SELECT persnr, aus FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+        bool pastExit = false;
+        bool exists = false;
+        {
+            QSqlQuery q = db::exec(db, sql, key);
+            if (q.next()) {
+                exists = true;
+                const QDate exit = paydata::dateOf(db::value(q, 1));
+                if (exit.isValid() && exit < loadDate) {
+                    loadDate = exit;
+                    pastExit = true;
+                }
+            }
+        }
+
+        step = 9010;
+        if (!exists && !personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
+            return;
+
+        step = 9020;
+        sql.clear();
+        const QString logBefore = logText();
+        fktPerGetData(nr, branch, kind->kind, loadDate, 2);
+        if (logText() != logBefore)
+            showLog = true;
+
+        // The lists and figures; for employees the history entries are checked and
+        // listed amid them, after the benefit contracts.
+        step = 9021;
+        const bool employee = kind->kind == 0;
+        const QDate monthStart(loadDate.year(), loadDate.month(), 1);
+        std::optional<HistoryKey> entry;
+        bool historyDone = false;
+        const auto historyStep = [&] {
+            step = 9022;
+            if (logEntriesAfterExit(db, nr, branch, sql))
+                showLog = true;
+            step = 9023;
+            entry = currentEntry(db, nr, branch, monthStart, sql);
+            fillHistoryList(form, db, nr, branch, entry, sql);
+            historyDone = true;
+            sql.clear();
+            step = 9024;
+        };
+        sql.clear();
+        const PerBruttoSchaetzung estimates =
+            fktPerListenFuellen(*form, nr, branch, loadDate, employee ? std::function<void()>(historyStep) : nullptr);
+        if (employee && !historyDone)
+            historyStep();
+        step = 9025;
+        sql.clear();
+        fktPerTermineFuellen(*form, nr, branch);
+
+        step = 9030;
+        sql = QStringLiteral("SELECT kk FROM Zy.Krankenkassen ORDER BY kk ASC;");
+        for (const char *name : {"gemeinde", "fa", "bank", "kk"})
+            form->control<ZyComboBox>(u(name))->clearList();
+        {
+            auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
+            QSqlQuery q = db::exec(db, sql);
+            while (q.next())
+                insurers->addListItem(cellText(db::value(q, 0)));
+        }
+
+        step = 9040;
+        const QString fixedView = QString::fromLatin1(kind->fixedView1);
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedView);
+        fktAllFormLoad(sql, form, key);
+        const QSqlRecord fixedRow = readStoredRow(db, sql, key);
+        QString ttg;
+        if (fixedRow.indexOf(QStringLiteral("ttg")) >= 0 && !fixedRow.isNull(QStringLiteral("ttg")))
+            ttg = fixedRow.value(QStringLiteral("ttg")).toString().trimmed();
+        // An empty pay type counts as wage earner.
+        const QString payType = ttg.isEmpty() ? QStringLiteral("L") : ttg;
+
+        step = 9045;
+        if (employee) {
+            if (entry)
+                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
+            else
+                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);");
+        }
+        const QVariantList variableKey = employee && entry ? QVariantList{entry->id, entry->sn} : key;
+        fktAllFormLoad(sql, form, variableKey);
+        const QSqlRecord variableRow = readStoredRow(db, sql, variableKey);
+
+        step = 9050;
+        QVariant groupId, groupSn, rowBinding;
+        if (!variableRow.isEmpty()) {
+            groupId =
+                variableRow.isNull(QStringLiteral("TarID")) ? vb::Null() : variableRow.value(QStringLiteral("TarID"));
+            groupSn =
+                variableRow.isNull(QStringLiteral("TarSN")) ? vb::Null() : variableRow.value(QStringLiteral("TarSN"));
+            rowBinding = variableRow.isNull(QStringLiteral("TarBindung"))
+                             ? vb::Null()
+                             : variableRow.value(QStringLiteral("TarBindung"));
+        }
+        QString area;
+        if (vb::isNumeric(groupId)) {
+            sql = QStringLiteral("SELECT TarGebiet FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?);");
+            area = cellText(db::scalar(db, sql, {groupId, vb::hasValue(groupSn) ? groupSn : QVariant()}));
+        }
+        if (area.isEmpty())
+            area = session().tarifgebiet;
+
+        step = 9055;
+        sql = personal::payGroupsCall();
+        const db::ProcResult groups = personal::payGroups(db, loadDate, payType, area, branch);
+        personal::fillPayGroupList(form, groups);
+        auto *groupList = form->control<ZyMultiColumnCombo>(QStringLiteral("TarDD"));
+        int selected = -1;
+        for (int r = 0; r < groupList->listCount() && selected < 0; ++r)
+            if (sameKey(groupList->listItemData(r, 4), groupId) && sameKey(groupList->listItemData(r, 5), groupSn))
+                selected = r;
+        if (selected < 0 && !employee && groupList->listCount() > 0)
+            selected = 0;
+        groupList->setListIndex(selected);
+        if (groups.isEmpty() && isNonZero(rowBinding))
+            fktAllMsg(QStringLiteral("Keine Entgeltgruppen vorhanden!"));
+
+        step = 9060;
+        const PersonDataRecord &pay = personDataRecord();
+        const std::pair<const char *, float> payFields[] = {{"stdlohn", pay.GLohn},
+                                                            {"PLohn", pay.PLohn},
+                                                            {"gehalt", pay.GGehalt},
+                                                            {"PGehalt", pay.PGehalt},
+                                                            {"wostd", pay.AZWoche}};
+        for (const auto &[name, value] : payFields)
+            form->control<ZyTextBox>(u(name))->setText(twoDecimals(static_cast<double>(value)));
+        for (const char *name : {"TarDD", "stdlohn", "PLohn", "gehalt", "PGehalt"})
+            setTextColour(form->control(u(name)), pastExit ? kRed : kBlue);
+
+        step = 9065;
+        lockPayFields(form, payType, pay.TarBindung);
+        sql.clear();
+        fktPerBruttoAnzeigen(*form, payType, estimates);
+
+        step = 9070;
+        sql = personal::payGroupsCall();
+        const QString checkType = payType == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("L");
+        if (personal::payGroups(db, loadDate, checkType, area, branch).isEmpty()) {
+            fktAllProtokoll(true, u("Es sind keine gültigen Entgeltgruppen vorhanden.") + QStringLiteral("\r\n")
+                                      + u("Sie müssen zunächst Entgeltgruppen für das Tätigkeitsmerkmal ") + checkType
+                                      + u(" anlegen, bevor Sie den Mitarbeiter aufrufen können!"));
+            showLog = true;
+        }
+
+        step = 9075;
+        sql.clear();
+        fktPerUrlaubAnzeigen(*form, nr, branch);
+
+        step = 9080;
+        guard.release();
+        // The photo of the person waits for its routine (fktPerPicLoad).
+        if (showLog)
+            fktAllProtokoll(false, QString());
+    } catch (const std::exception &e) {
+        guard.release();
+        // The lists and figures raise with their own statement in hand.
+        const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+        fktAllErrorHandler(QStringLiteral("fktPerPNr"), sql.isEmpty() && dbError ? dbError->sql() : sql, step);
+    }
+}
+
+} // namespace zy

@@ -1,0 +1,249 @@
+#include "common/forms/formframework.h"
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/record/edit/editinternal.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/modPersonal.h"
+#include "personnel/record/paydata/values.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace zy {
+
+namespace {
+
+using widgets::ZyComboBox;
+using widgets::ZyMultiColumnCombo;
+using widgets::ZyMultiLineTextBox;
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kHighlight = 0xD3BAFE;
+
+// persnr_E stays disabled while the save runs.
+class EntryDisabled {
+public:
+    explicit EntryDisabled(QWidget *entry) : m_entry(entry)
+    {
+        if (m_entry)
+            m_entry->setEnabled(false);
+    }
+    ~EntryDisabled()
+    {
+        if (m_entry)
+            m_entry->setEnabled(true);
+    }
+
+private:
+    QPointer<QWidget> m_entry;
+};
+
+// The changes whose column is one of the stored row's own; a save never rewrites the
+// key of the row it writes.
+FormChanges ownColumns(const FormChanges &changes, const QSqlRecord &row)
+{
+    static const QStringList keys{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("PHistID"),
+                                  QStringLiteral("SN")};
+    FormChanges out;
+    for (const FormChange &c : changes.items)
+        if (row.indexOf(c.column) >= 0 && !keys.contains(c.column, Qt::CaseInsensitive))
+            out.items << c;
+    return out;
+}
+
+// The statement as the error report shows it.
+QString updateText(const QString &table, const FormChanges &changes, const QString &where)
+{
+    QStringList sets{QStringLiteral("WhoChngUSRIDX=?")};
+    for (const FormChange &c : changes.items)
+        sets << c.column + QStringLiteral("=?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(table, sets.join(QStringLiteral(", ")), where);
+}
+
+void setBackground(QWidget *w, quint32 colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, oleColor(colour));
+    p.setColor(QPalette::Button, oleColor(colour));
+    w->setPalette(p);
+}
+
+// One part to write: the table, its changes and the row's key.
+struct PartWrite {
+    QString table;
+    FormChanges changes;
+    QString where;
+    QVariantList key;
+};
+
+const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
+const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
+
+} // namespace
+
+void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
+{
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
+        return;
+    frmPersonal *form = frmPersonal::instance();
+    EntryDisabled entryOff(form->control(QStringLiteral("persnr_E")));
+    int step = 9801;
+    QString sql;
+    try {
+        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+        if (!kind)
+            return;
+        const qint32 nr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+        const QVariantList key{nr, branch};
+        const bool employee = kind->kind == 0;
+        const QString personTable = QString::fromLatin1(kind->personTable);
+        // Employees write the fixed part through its view; applicants and clients are one row.
+        const QString fixedTable = employee ? QStringLiteral("Zy.qryPerStammFix1") : personTable;
+
+        step = 9802;
+        const QSqlDatabase db = session().ensureAdo();
+        sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTable);
+        const QSqlRecord fixedRow = readStoredRow(db, sql, key);
+
+        step = 9803;
+        auto *ttg = form->control<ZyComboBox>(QStringLiteral("ttg"));
+        if (!ttg->text().isEmpty()) {
+            setBackground(ttg, kWhite);
+        } else {
+            Prompt::message(QStringLiteral("ACHTUNG: Bitte weisen Sie einen Tätigkeitsschlüssel zu!"),
+                            MsgIcon::Information);
+            setBackground(ttg, kHighlight);
+            ttg->setFocus();
+        }
+
+        step = 9804;
+        int mode = intMode == 2 ? 2 : 0;
+        std::optional<PartWrite> fixedWrite;
+        {
+            int answer = mode;
+            const FormChanges changes = fktAllFormSafe(fixedRow, form, answer);
+            if (answer == 1) {
+                mode = 2;
+                fixedWrite = PartWrite{fixedTable, ownColumns(changes, fixedRow), kPersonKey, key};
+            }
+        }
+
+        // The remarks are written on their own, whenever they changed and the save is
+        // confirmed: in mode 2, after Yes to the fixed part, or after their own question
+        // when the fixed part did not cover them.
+        step = 9810;
+        sql = QStringLiteral("SELECT persnr, Fil, Sachen FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+        std::optional<QVariant> remarksWrite;
+        {
+            const QSqlRecord stored = readStoredRow(db, sql, key);
+            auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
+            const QVariant storedValue = stored.isEmpty() || stored.isNull(2) ? QVariant() : stored.value(2);
+            const QString storedText = storedValue.isValid() ? storedValue.toString() : QString();
+            const QString text = remarks ? remarks->text() : storedText;
+            const bool present = !storedText.isEmpty();
+            const bool differs =
+                !stored.isEmpty()
+                && ((present && text.isEmpty()) || (!present && !text.isEmpty()) || (present && text != storedText));
+            if (differs) {
+                step = 9811;
+                const bool covered = fixedRow.indexOf(QStringLiteral("sachen")) >= 0 && remarks
+                                     && !remarks->testAttribute(Qt::WA_ForceDisabled) && !remarks->isLocked();
+                if (mode != 2 && !covered
+                    && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
+                           == MsgResult::Yes)
+                    mode = 2;
+                if (mode == 2)
+                    remarksWrite = text.isEmpty() ? vb::Null() : QVariant(text);
+            }
+        }
+
+        step = 9815;
+        std::optional<PartWrite> variableWrite;
+        QDate entryDate;
+        if (!employee) {
+            // The same row as the fixed part: after a Yes there is nothing left to write.
+            if (!fixedWrite) {
+                sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+                const QSqlRecord row = readStoredRow(db, sql, key);
+                int answer = mode;
+                const FormChanges changes = fktAllFormSafe(row, form, answer);
+                if (answer == 1)
+                    variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key};
+            }
+        } else {
+            step = 9816;
+            auto *history = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+            const int selected = history ? history->listIndex() : -1;
+            QSqlRecord row;
+            if (selected >= 0) {
+                const QVariantList entryKey{history->listItemData(selected, 2), history->listItemData(selected, 3)};
+                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
+                row = readStoredRow(db, sql, entryKey);
+                if (!row.isEmpty())
+                    entryDate = paydata::dateOf(
+                        row.isNull(QStringLiteral("GDatum")) ? QVariant() : row.value(QStringLiteral("GDatum")));
+                step = 9817;
+                int answer = mode;
+                const FormChanges changes = fktAllFormSafe(row, form, answer);
+                if (answer == 1)
+                    variableWrite =
+                        PartWrite{QStringLiteral("Zy.tblPHist"), ownColumns(changes, row), kEntryKey, entryKey};
+            } else {
+                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);");
+                row = readStoredRow(db, sql, key);
+                step = 9818;
+                int answer = mode;
+                const FormChanges changes = fktAllFormSafe(row, form, answer);
+                if (answer == 1)
+                    variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key};
+            }
+        }
+
+        // Every part in one transaction: the record is written whole or stays as it was.
+        step = 9820;
+        if (fixedWrite || remarksWrite || variableWrite) {
+            const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
+            db::Transaction tx(db);
+            if (fixedWrite) {
+                step = 9821;
+                sql = updateText(fixedWrite->table, fixedWrite->changes, fixedWrite->where);
+                runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key, stamp);
+            }
+            if (remarksWrite) {
+                step = 9822;
+                sql = QStringLiteral("UPDATE %1 SET WhoChngUSRIDX=?, Sachen=? WHERE (persnr=?) AND (Fil=?);")
+                          .arg(personTable);
+                db::exec(db, sql, {session().usrIdx, *remarksWrite, nr, branch});
+            }
+            if (variableWrite) {
+                step = 9823;
+                sql = updateText(variableWrite->table, variableWrite->changes, variableWrite->where);
+                runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where, variableWrite->key,
+                          stamp);
+            }
+            step = 9824;
+            tx.commit();
+        }
+
+        step = 9825;
+        sql.clear();
+        if (entryDate.isValid())
+            fktPerPNr(nr, branch, entryDate);
+        else
+            fktPerPNr(nr, branch);
+        step = 9827;
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerSpeichern"), sql, step);
+    }
+}
+
+} // namespace zy

@@ -1,0 +1,63 @@
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPushButton>
+
+namespace zy::personal {
+
+namespace {
+
+// Leaving a number field loads the number it shows in the window's branch. Focus that
+// goes to another window or a pop-up is no leaving.
+class NumberFieldWatcher : public QObject {
+public:
+    explicit NumberFieldWatcher(frmPersonal *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                if (auto *field = qobject_cast<widgets::ZyTextBox *>(watched)) {
+                    auto *branch = m_form->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
+                    fktPerPNr(field->text(), branch ? branch->text() : QString());
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmPersonal *m_form;
+};
+
+QString textOf(frmPersonal *form, const char *name)
+{
+    if (auto *box = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
+        return box->text();
+    if (auto *list = form->control<widgets::ZyComboBox>(QString::fromLatin1(name)))
+        return list->text();
+    return QString();
+}
+
+} // namespace
+
+void connectRecordEditing(frmPersonal *form)
+{
+    auto *watcher = new NumberFieldWatcher(form);
+    for (const char *name : {"persnr_E", "persnr"})
+        if (QWidget *field = form->control(QString::fromLatin1(name)))
+            field->installEventFilter(watcher);
+    if (QPushButton *create = form->ctlComButton(2))
+        QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
+    if (QPushButton *save = form->ctlComButton(23))
+        QObject::connect(save, &QPushButton::clicked, form,
+                         [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
+}
+
+} // namespace zy::personal

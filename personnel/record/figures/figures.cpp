@@ -1,0 +1,360 @@
+#include "personnel/record/figures/figures.h"
+
+#include "common/session.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/gridmodels.h"
+#include "personnel/record/paydata/persondata.h"
+#include "personnel/record/paydata/urlaubsanspruch.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/utility.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+namespace zy {
+
+using widgets::ZyMultiColumnCombo;
+using widgets::ZyTextBox;
+
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+template <class T> T *need(const frmPersonal &form, const char *name)
+{
+    T *c = form.control<T>(u(name));
+    if (!c)
+        throw std::runtime_error(QStringLiteral("Das Steuerelement %1 fehlt im Fenster \"Personal\".")
+                                     .arg(u(name))
+                                     .toStdString());
+    return c;
+}
+
+void setText(const frmPersonal &form, const char *name, const QString &text) { need<ZyTextBox>(form, name)->setText(text); }
+
+void empty(const frmPersonal &form, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        setText(form, name, QString());
+}
+
+// "0.00" in German form: no grouping, two decimals with a comma.
+QString format000(double value)
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    const double rounded = std::round(value * 100.0) / 100.0;
+    return german.toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+}
+
+// A value shown as it comes: a number in German form, Null as an empty text.
+QString plainText(const QVariant &v) { return vb::hasValue(v) ? vb::toString(v) : QString(); }
+
+bool isEmployee() { return personnel().personKind == 0; }
+
+// The procedures run on the session's OLE DB connection, as the data controls do.
+db::ProcResult call(const QString &name, const db::ProcArgs &args)
+{
+    return db::Procedures::call(session().ensureAdo(), name, args);
+}
+
+// A procedure read as one row: no row is a failure of the load.
+db::ProcResult callOneRow(const QString &name, const db::ProcArgs &args)
+{
+    db::ProcResult r = call(name, args);
+    if (r.isEmpty())
+        throw db::DbError(QStringLiteral("%1 liefert keine Zeile.").arg(name), db::Procedures::callText(name, args));
+    return r;
+}
+
+QVariant columnOf(const db::ProcResult &r, const QString &column, const QString &name, const db::ProcArgs &args)
+{
+    if (r.columnIndex(column) < 0)
+        throw db::DbError(QStringLiteral("%1 liefert keine Spalte %2.").arg(name, column),
+                          db::Procedures::callText(name, args));
+    return r.value(0, column);
+}
+
+db::ProcArgs personArgs(qint32 persnr, qint32 fil)
+{
+    return {{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil}};
+}
+
+// An array-bound grid: the array replaced as a whole, alternating rows, fixed row
+// heights, then shown.
+void showArray(QTableView *grid, GridArrayModel *array, const QList<QVariantList> &rows)
+{
+    array->setArray(rows);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setVisible(true);
+}
+
+struct Width {
+    int column; // from 1
+    int twips;
+};
+
+// A data-bound grid after its data control ran: alternating rows, fixed row heights,
+// columns neither movable nor to be added to, selectable as columns, Tab to the next
+// cell; hidden columns get no width and cannot be sized.
+void showDataGrid(QTableView *grid, DataControl *control, std::initializer_list<int> hidden,
+                  std::initializer_list<Width> widths)
+{
+    if (grid->model() != control->model())
+        grid->setModel(control->model());
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setSectionsMovable(false);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(true);
+    const int columns = control->model()->columnCount();
+    for (const int column : hidden) {
+        if (column > columns)
+            continue;
+        grid->setColumnWidth(column - 1, 0);
+        grid->horizontalHeader()->setSectionResizeMode(column - 1, QHeaderView::Fixed);
+        grid->setColumnHidden(column - 1, true);
+    }
+    for (const Width &w : widths)
+        grid->setColumnWidth(w.column - 1, px(w.twips));
+}
+
+void runDataControl(DataControl *control, const QString &sql, const QVariantList &values)
+{
+    control->setRecordSource(sql, values);
+    control->refresh();
+}
+
+void showBenefits(frmPersonal &form)
+{
+    showDataGrid(form.VWLListe(), form.Adodc3(), {1, 2},
+                 {{3, 800}, {4, 1400}, {5, 1400}, {6, 1150}, {7, 1600}, {8, 1150}, {9, 1400}, {10, 1200}, {11, 1200}});
+}
+
+void showSubsidies(frmPersonal &form)
+{
+    showDataGrid(form.ListeLZu(), form.Adodc4(), {1, 2}, {{3, 1200}, {4, 1200}, {5, 1800}});
+}
+
+// A data control run on a statement that finds no row, so that its grid keeps its
+// columns and shows nothing, and then left without a record source.
+void emptyDataControl(DataControl *control, const char *sql)
+{
+    runDataControl(control, u(sql), {-1});
+    control->setRecordSource(QString());
+}
+
+void emptyHistoryList(const frmPersonal &form)
+{
+    ZyMultiColumnCombo *history = need<ZyMultiColumnCombo>(form, "ctlPHist");
+    history->clearList();
+    history->setText(QString());
+}
+
+void emptyForApplicantsAndClients(frmPersonal &form)
+{
+    empty(form, {"kto_url", "kto_urlvj", "kto_vaz"});
+    emptyDataControl(form.Adodc3(), "SELECT * FROM Zy.tblVWL WHERE persnr=?");
+    showBenefits(form);
+    emptyDataControl(form.Adodc4(), "SELECT * FROM Zy.qryLKZuPers WHERE persnr=?");
+    showSubsidies(form);
+    empty(form, {"VoVM", "VoLM", "BtVM", "BtLM"});
+    emptyHistoryList(form);
+}
+
+// The hours of a month; a value that is no number counts as 0.
+double hoursOfMonth(qint32 persnr, qint32 fil, int year, int month)
+{
+    const QString name = QStringLiteral("Zy.prcMitAZ");
+    db::ProcArgs args = personArgs(persnr, fil);
+    args << db::ProcArg{QStringLiteral("lngJahr"), year} << db::ProcArg{QStringLiteral("lngMonat"), month};
+    const QVariant hours = columnOf(callOneRow(name, args), QStringLiteral("AZ"), name, args);
+    return vb::isNumeric(hours) ? vb::toDouble(hours) : 0.0;
+}
+
+// An amount of advances; a value that is no number shows "0,00".
+QString advanceText(const QVariant &v) { return vb::isNumeric(v) ? format000(vb::toDouble(v)) : format000(0.0); }
+
+} // namespace
+
+PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32 fil, const QDate &loadDate,
+                                        const std::function<void()> &historie)
+{
+    if (!isEmployee()) {
+        emptyForApplicantsAndClients(form);
+        return {};
+    }
+    const QDate date = loadDate.isValid() ? loadDate : Clock::today();
+    const int year = date.year();
+    const int month = date.month();
+    const int previousYear = month == 1 ? year - 1 : year;
+    const int previousMonth = month == 1 ? 12 : month - 1;
+
+    // Advances.
+    showArray(form.ListeZ(), form.ListeZArray(), call(QStringLiteral("Zy.prcAbschlaege"), personArgs(persnr, fil)).rows);
+
+    // Assignments; an assignment without start comes last.
+    runDataControl(form.Adodc5(),
+                   QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
+                                  "WHERE persnr=? AND Fil=? ORDER BY CASE WHEN \"start\" IS NULL THEN 1 ELSE 0 END, "
+                                  "\"start\" DESC"),
+                   {persnr, fil});
+    showDataGrid(form.ListeA(), form.Adodc5(), {},
+                 {{1, 2600}, {2, 1000}, {3, 1000}, {4, 1150}, {5, 1000}, {6, 1150}});
+
+    // Working-time account.
+    {
+        const QString name = QStringLiteral("Zy.prcMitZKtoAkt");
+        const db::ProcArgs args = personArgs(persnr, fil);
+        setText(form, "kto_vaz", plainText(columnOf(callOneRow(name, args), QStringLiteral("AktKto"), name, args)));
+    }
+
+    // Vacation account: the latest month not after the load month, of any earlier year too.
+    {
+        QSqlQuery q = db::exec(session().ensureAdo(),
+                               QStringLiteral("SELECT kto_url, kto_urlvj FROM Zy.AZKto WHERE (persnr=?) AND (Fil=?) "
+                                              "AND ((jahr<?) OR ((jahr=?) AND (monat<=?))) "
+                                              "ORDER BY jahr DESC, monat DESC LIMIT 1"),
+                               {persnr, fil, year, year, month});
+        const bool found = q.next();
+        setText(form, "kto_url", found ? plainText(db::value(q, 0)) : QString());
+        setText(form, "kto_urlvj", found ? plainText(db::value(q, 1)) : QString());
+    }
+
+    // Benefit contracts; a contract without start comes last.
+    runDataControl(form.Adodc3(),
+                   QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) "
+                                  "ORDER BY CASE WHEN vwl_von IS NULL THEN 1 ELSE 0 END, vwl_von DESC"),
+                   {persnr, fil});
+    showBenefits(form);
+
+    if (historie)
+        historie();
+
+    // Subsidies.
+    runDataControl(form.Adodc4(),
+                   QStringLiteral("SELECT * FROM Zy.qryLKZuPers WHERE persnr=? AND Fil=? "
+                                  "ORDER BY CASE WHEN Datum IS NULL THEN 1 ELSE 0 END, Datum DESC"),
+                   {persnr, fil});
+    showSubsidies(form);
+
+    // Advances of the month before and of the load month.
+    {
+        const QString name = QStringLiteral("Zy.prcMitAbschlag");
+        db::ProcArgs args = personArgs(persnr, fil);
+        args << db::ProcArg{QStringLiteral("lngVorjahr"), previousYear}
+             << db::ProcArg{QStringLiteral("lngVormonat"), previousMonth} << db::ProcArg{QStringLiteral("lngJahr"), year}
+             << db::ProcArg{QStringLiteral("lngMonat"), month};
+        const db::ProcResult r = callOneRow(name, args);
+        setText(form, "VoVM", advanceText(r.value(0, 0)));
+        setText(form, "VoLM", advanceText(r.value(0, 1)));
+    }
+
+    // Hours of the two months at the pay data's hourly base wage.
+    const double wage = personDataRecord().GLohn;
+    PerBruttoSchaetzung s;
+    s.vormonat = hoursOfMonth(persnr, fil, previousYear, previousMonth) * wage;
+    s.monat = hoursOfMonth(persnr, fil, year, month) * wage;
+    return s;
+}
+
+void fktPerTermineFuellen(frmPersonal &form, qint32 persnr, qint32 fil)
+{
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!kind)
+        throw std::runtime_error(
+            QStringLiteral("Unbekannte Personenart %1.").arg(personnel().personKind).toStdString());
+    // The time is the last eight characters of the time text and the date is taken
+    // as a date on both engines; an appointment without date comes last.
+    QSqlQuery q = db::exec(session().ensureAdo(),
+                           QStringLiteral("SELECT TerminID, SN, Termin1D AS Datum, Termin1Z AS Zeit, "
+                                          "Termin1Info AS Text, CASE WHEN Termin1OK <> 0 THEN 'J' ELSE 'N' END AS erl "
+                                          "FROM %1 WHERE persnr=? AND Fil=? "
+                                          "ORDER BY CASE WHEN Termin1D IS NULL THEN 1 ELSE 0 END, Termin1D DESC, "
+                                          "TerminID DESC")
+                               .arg(u(kind->appointmentTable)),
+                           {persnr, fil});
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariant date = db::value(q, 2);
+        if (date.metaType().id() == QMetaType::QString)
+            date = QDate::fromString(date.toString().left(10), Qt::ISODate);
+        QVariant time = db::value(q, 3);
+        if (vb::hasValue(time))
+            time = util::rightPart(8, time.toString());
+        rows << QVariantList{db::value(q, 0), db::value(q, 1), date, time, db::value(q, 4), db::value(q, 5)};
+    }
+    QTableView *grid = form.ListeT();
+    showArray(grid, form.ListeTArray(), rows);
+    grid->setColumnHidden(0, true);
+    grid->setColumnHidden(1, true);
+}
+
+void fktPerBruttoAnzeigen(frmPersonal &form, const QString &ttg, const PerBruttoSchaetzung &schaetzung)
+{
+    const QString code = ttg.isEmpty() ? QStringLiteral("L") : ttg;
+    if (code == QLatin1String("L") || code == QLatin1String("A")) {
+        setText(form, "BtVM", format000(schaetzung.vormonat));
+        setText(form, "BtLM", format000(schaetzung.monat));
+    } else if (code == QLatin1String("G")) {
+        const QString salary = format000(personDataRecord().GGehalt);
+        setText(form, "BtVM", salary);
+        setText(form, "BtLM", salary);
+    }
+}
+
+void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil)
+{
+    if (!isEmployee()) {
+        empty(form, {"Url_gesetz", "Url_erarb"});
+        return;
+    }
+    const QDate today = Clock::today();
+    const QString name = QStringLiteral("Zy.prcUrlTatsaechl");
+    db::ProcArgs args = personArgs(persnr, fil);
+    args << db::ProcArg{QStringLiteral("lngJahr"), today.year()} << db::ProcArg{QStringLiteral("lngMonat"), today.month()};
+    const db::ProcResult r = callOneRow(name, args);
+    const double v1 = vb::toDouble(r.value(0, 0));
+    const double v2 = vb::toDouble(r.value(0, 1));
+
+    const QVariant mode = session().psyValue(193);
+    const QString modus = vb::hasValue(mode) ? vb::toString(mode) : QString();
+    const double byYear = fktPerUrlaubsanspruch(persnr, fil, today, modus, 0);
+    const double earned = fktPerUrlaubsanspruch(persnr, fil, today, modus, 0, QVariant(today));
+    setText(form, "Url_gesetz", format000(byYear + v1 - v2));
+    setText(form, "Url_erarb", format000(earned + v1 - v2));
+}
+
+void fktPerListenLeeren(frmPersonal &form)
+{
+    ZyTextBox *number = need<ZyTextBox>(form, "persnr");
+    number->clear();
+    form.ListeTArray()->setArray({});
+    form.Adodc5()->clear();
+    form.ListeZArray()->setArray({});
+    emptyHistoryList(form);
+    empty(form, {"stdlohn", "PLohn", "gehalt", "PGehalt", "wostd", "VoVM", "VoLM", "BtVM", "BtLM"});
+    if (!form.Adodc3()->recordSource().isEmpty())
+        emptyDataControl(form.Adodc3(), "SELECT * from Zy.tblVWL WHERE (persnr=?)");
+    // The statement names the view without owner.
+    if (!form.Adodc4()->recordSource().isEmpty())
+        emptyDataControl(form.Adodc4(), "SELECT * from qryLKZuPers WHERE (persnr=?)");
+    number->setFocus();
+}
+
+} // namespace zy
