@@ -1,5 +1,6 @@
 #include "database/schema/schema.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -182,9 +183,14 @@ QStringList ddl(Store store, db::Engine e)
     }
     if (store == Store::Main)
         for (const View &v : views()) {
+            // A view of the SQLite file names its tables without owner: it lives in the same
+            // file, and the file must stay readable when opened on its own (console, tools).
+            static const QRegularExpression owner(QStringLiteral("\\bZy\\."), QRegularExpression::CaseInsensitiveOption);
+            QString select = QString::fromUtf8(v.select);
+            if (!pg)
+                select.remove(owner);
             out << QStringLiteral("CREATE VIEW %1%2 AS %3")
-                       .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v.name),
-                            QString::fromUtf8(v.select));
+                       .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v.name), select);
             if (!pg)
                 out << viewTriggers(v);
         }

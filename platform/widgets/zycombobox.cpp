@@ -15,6 +15,10 @@ ZyComboBox::ZyComboBox(QWidget *parent)
     : QComboBox(parent), m_model(new ZyListModel(this)), m_view(new QTreeView), m_widths{-1}
 {
     setInsertPolicy(QComboBox::NoInsert);
+    // The box keeps the width its layout gives it; the drop-down list grows to its
+    // columns instead, so that long catalogue texts never widen a window.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
     setModel(m_model);
     m_view->setRootIsDecorated(false);
     m_view->setItemsExpandable(false);
