@@ -1,4 +1,5 @@
 #include "database/demo/accounts_demo.h"
+#include "database/demo/demotools.h"
 
 #include "database/db.h"
 #include "platform/clock.h"
@@ -19,24 +20,12 @@ namespace zy::demo {
 
 namespace {
 
+using tools::Rng;
+
 constexpr int kInstallation = 1;   // settings row 16 of the demo installation
 constexpr int kAccountMonths = 60; // closed months of the account: five years
 constexpr int kAdvanceMonths = 6;  // months with advances, the current one included
 
-class Rng {
-public:
-    explicit Rng(quint32 seed) : m_gen(seed) {}
-    int below(int n) { return n <= 1 ? 0 : static_cast<int>(m_gen() % static_cast<quint32>(n)); }
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <typename C> auto pick(const C &c) -> decltype(c[0])
-    {
-        return c[static_cast<size_t>(below(static_cast<int>(c.size())))];
-    }
-
-private:
-    std::mt19937 m_gen;
-};
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -1,4 +1,5 @@
 #include "database/demo/catalogues_demo.h"
+#include "database/demo/demotools.h"
 
 #include "database/db.h"
 
@@ -11,26 +12,6 @@ namespace zy::demo {
 
 namespace {
 
-// One prepared INSERT, run once per row with bound values.
-class Rows {
-public:
-    Rows(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
-    {
-        if (!m_query.prepare(m_sql))
-            throw db::DbError(m_query.lastError(), m_sql);
-    }
-    void add(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec())
-            throw db::DbError(m_query.lastError(), m_sql);
-    }
-
-private:
-    QSqlQuery m_query;
-    QString m_sql;
-};
 
 QVariant text(const char *s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); }
 
@@ -192,31 +173,31 @@ const Insurer kInsurers[] = {
 void fillPersonnelCatalogues(const QSqlDatabase &db)
 {
     {
-        Rows rows(db, QStringLiteral("INSERT INTO Zy.Berufe (beruf1_st, beruf1_tx) VALUES (?, ?)"));
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.Berufe (beruf1_st, beruf1_tx) VALUES (?, ?)"));
         int number = 0;
         for (const char *group : kOccupationGroups)
-            rows.add({number++, text(group)});
+            rows.run({number++, text(group)});
     }
     {
-        Rows rows(db, QStringLiteral("INSERT INTO Zy.Kirchen (konfess, Bezeichnung) VALUES (?, ?)"));
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.Kirchen (konfess, Bezeichnung) VALUES (?, ?)"));
         for (const Denomination &d : kDenominations)
-            rows.add({text(d.code), text(d.name)});
+            rows.run({text(d.code), text(d.name)});
     }
     {
-        Rows rows(db, QStringLiteral("INSERT INTO Zy.Staaten (staat, staat_tx, staat_st, staat_voll) VALUES (?, ?, ?, ?)"));
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.Staaten (staat, staat_tx, staat_st, staat_voll) VALUES (?, ?, ?, ?)"));
         for (const Nationality &n : kNationalities)
-            rows.add({n.number, text(n.nationality), text(n.code), text(n.state)});
+            rows.run({n.number, text(n.nationality), text(n.code), text(n.state)});
     }
     {
-        Rows rows(db, QStringLiteral("INSERT INTO Zy.Kostenstellen (KSt, BuSchl, Beschreibung) VALUES (?, ?, ?)"));
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.Kostenstellen (KSt, BuSchl, Beschreibung) VALUES (?, ?, ?)"));
         for (const CostCentre &c : kCostCentres)
-            rows.add({c.number, text(c.bookingKey), text(c.description)});
+            rows.run({c.number, text(c.bookingKey), text(c.description)});
     }
     {
-        Rows rows(db, QStringLiteral("INSERT INTO Zy.Krankenkassen (kk, kkBezeichn, kk_Typ, kk_nr, adresse, plz, ort) "
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.Krankenkassen (kk, kkBezeichn, kk_Typ, kk_nr, adresse, plz, ort) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (const Insurer &i : kInsurers)
-            rows.add({text(i.shortName), text(i.name), text(i.type), text(i.number), text(i.street), text(i.postCode),
+            rows.run({text(i.shortName), text(i.name), text(i.type), text(i.number), text(i.street), text(i.postCode),
                       text(i.town)});
     }
 }

@@ -1,6 +1,7 @@
 #include "database/demo/demo.h"
 
 #include "database/demo/catalogues_demo.h"
+#include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
 #include "database/demo/accounts_demo.h"
 
@@ -31,6 +32,9 @@
 namespace zy::demo {
 
 namespace {
+
+using tools::Insert;
+using tools::Rng;
 
 // ---------------------------------------------------------------- fixed data
 
@@ -234,18 +238,6 @@ const std::array<Right, 22> kRights{{
 
 // ---------------------------------------------------------------- generator
 
-// A fixed generator: the same seed gives the same office with every compiler.
-class Rng {
-public:
-    explicit Rng(quint32 seed) : m_gen(seed) {}
-    int below(int n) { return n <= 1 ? 0 : static_cast<int>(m_gen() % static_cast<quint32>(n)); }
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <typename C> auto pick(const C &c) -> decltype(c[0]) { return c[static_cast<size_t>(below(static_cast<int>(c.size())))]; }
-
-private:
-    std::mt19937 m_gen;
-};
 
 enum class Kind { Employee, Applicant, Client };
 
@@ -408,25 +400,6 @@ QVariant orNull(const std::optional<double> &v) { return v ? QVariant(*v) : QVar
 QVariant orNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QVariant orNull(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
-class Insert {
-public:
-    Insert(const QSqlDatabase &db, QString sql) : m_query(db), m_sql(std::move(sql))
-    {
-        if (!m_query.prepare(m_sql))
-            throw db::DbError(m_query.lastError(), m_sql);
-    }
-    void run(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec())
-            throw db::DbError(m_query.lastError(), m_sql);
-    }
-
-private:
-    QSqlQuery m_query;
-    QString m_sql;
-};
 
 void fillPersons(const QSqlDatabase &db, Rng &rng, Kind kind, int count, int branches, int changedBy,
                  const QDate &today)

@@ -1,4 +1,5 @@
 #include "database/demo/tariffs_demo.h"
+#include "database/demo/demotools.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -20,21 +21,13 @@ namespace zy::demo {
 
 namespace {
 
+using tools::Rng;
+
 constexpr int kInstallation = 1; // settings row 16 of the demo installation
 const char *const kArea = "W";
 constexpr double kWeeksPerMonth = 4.33333;
 constexpr double kTariffWeek = 35.0;
 
-class Rng {
-public:
-    explicit Rng(quint32 seed) : m_gen(seed) {}
-    int below(int n) { return n <= 1 ? 0 : static_cast<int>(m_gen() % static_cast<quint32>(n)); }
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    std::mt19937 m_gen;
-};
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
