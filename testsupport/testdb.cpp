@@ -1,6 +1,7 @@
 #include "testsupport/testdb.h"
 
 #include "database/schema/schema.h"
+#include "platform/vberror.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -145,6 +146,30 @@ void DbTest::TearDown()
 {
     conn = QSqlDatabase();
     database.reset();
+}
+
+qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values, const char *keyColumn)
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO Zy.%1 (%2) VALUES (%3)")
+                            .arg(QLatin1String(table), values.keys().join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+    if (keyColumn)
+        return db::insertReturningKey(conn, sql, values.values(), QString::fromLatin1(keyColumn));
+    db::exec(conn, sql, values.values());
+    return 0;
+}
+
+int vbErrorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const VbError &e) {
+        return e.number();
+    }
+    return 0;
 }
 
 } // namespace zy::test

@@ -3,6 +3,8 @@
 #include "testsupport/printers.h"
 
 #include <QTemporaryDir>
+#include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,5 +52,13 @@ protected:
     std::unique_ptr<TestDatabase> database;
     QSqlDatabase conn; // connection "test" on the fresh database
 };
+
+// Inserts one row into Zy.<table> with bound values; returns the database-given key
+// when keyColumn names one. Column names come from the test itself.
+qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values,
+                 const char *keyColumn = nullptr);
+
+// The number of the VbError that f raises, 0 when it raises none.
+int vbErrorOf(const std::function<void()> &f);
 
 } // namespace zy::test

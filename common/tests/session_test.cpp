@@ -16,18 +16,6 @@
 
 using namespace zy;
 
-namespace {
-int vbNumber(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
-} // namespace
-
 TEST(clsZyAllgemein, PropertiesConvertAndAreSharedByEveryInstance)
 {
     session().reset();
@@ -50,24 +38,24 @@ TEST(clsZyAllgemein, PropertiesConvertAndAreSharedByEveryInstance)
     EXPECT_EQ(host.Tarifgebiet().toString(), QStringLiteral(" "));
 
     // Failed conversions raise and keep the stored value.
-    EXPECT_EQ(vbNumber([&] { host.setUSRIDX(QStringLiteral("abc")); }), VbError::TypeMismatch);
-    EXPECT_EQ(vbNumber([&] { host.setUser_lngGrpID(QStringLiteral("x")); }), VbError::TypeMismatch);
-    EXPECT_EQ(vbNumber([&] { host.setMandant(vb::Null()); }), VbError::InvalidUseOfNull);
+    EXPECT_EQ(test::vbErrorOf([&] { host.setUSRIDX(QStringLiteral("abc")); }), VbError::TypeMismatch);
+    EXPECT_EQ(test::vbErrorOf([&] { host.setUser_lngGrpID(QStringLiteral("x")); }), VbError::TypeMismatch);
+    EXPECT_EQ(test::vbErrorOf([&] { host.setMandant(vb::Null()); }), VbError::InvalidUseOfNull);
     EXPECT_EQ(host.USRIDX().toInt(), 12);
     EXPECT_EQ(host.Mandant().toString(), QStringLiteral("7"));
 
     // Settings table bounds and the report list's dimension.
-    EXPECT_EQ(vbNumber([&] { host.fktPsySet(300, 1, 1); }), VbError::SubscriptOutOfRange);
-    EXPECT_EQ(vbNumber([&] { host.fktPsyGet(0, 2); }), VbError::SubscriptOutOfRange);
-    EXPECT_EQ(vbNumber([&] { host.fktPsyGet(-1, 0); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(test::vbErrorOf([&] { host.fktPsySet(300, 1, 1); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(test::vbErrorOf([&] { host.fktPsyGet(0, 2); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(test::vbErrorOf([&] { host.fktPsyGet(-1, 0); }), VbError::SubscriptOutOfRange);
     EXPECT_TRUE(vb::isEmpty(host.fktPsyGet(299, 0)));
-    EXPECT_EQ(vbNumber([&] { host.RepContentDim(); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(test::vbErrorOf([&] { host.RepContentDim(); }), VbError::SubscriptOutOfRange);
     host.setRepContentDim(3);
     EXPECT_EQ(library.RepContentDim().toInt(), 3);
     ASSERT_EQ(library.RepContent().size(), 4);
     for (const RepParams &p : library.RepContent())
         EXPECT_TRUE(vb::isEmpty(p.strParField) && vb::isEmpty(p.strParValue));
-    EXPECT_EQ(vbNumber([&] { host.setRepContentDim(-1); }), VbError::SubscriptOutOfRange);
+    EXPECT_EQ(test::vbErrorOf([&] { host.setRepContentDim(-1); }), VbError::SubscriptOutOfRange);
     EXPECT_EQ(host.RepContent().size(), 4);
 }
 

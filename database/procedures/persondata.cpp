@@ -1,5 +1,7 @@
 #include "database/procedures/registry.h"
 
+#include <QHash>
+
 #include <QDate>
 #include <QSqlRecord>
 
@@ -56,16 +58,25 @@ QDate asDate(const QVariant &v)
     return {};
 }
 
-// The pay rate of a group valid at the date: the one that started last (an open
-// start counts as the earliest); none when no rate covers the date.
+// Of several rates covering a date, the one that started last wins (an open start
+// counts as the earliest; the later id decides between equal starts).
+bool startedLater(const QDate &from, qlonglong id, const QDate &bestFrom, qlonglong bestId)
+{
+    return (from.isValid() && (!bestFrom.isValid() || from > bestFrom)) || (from == bestFrom && id > bestId);
+}
+
+const QString kRateCovers = QStringLiteral(
+    "((e.TarGiltVon IS NULL) OR (e.TarGiltVon <= ?)) AND ((e.TarGiltBis IS NULL) OR (e.TarGiltBis >= ?))");
+
+// The pay rate of a group valid at the date; none when no rate covers the date.
 std::optional<QSqlRecord> rateAt(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn,
                                  const QVariant &dat)
 {
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT TarEgID, TarGiltVon, PLohn, GLohn, ELohn, TZulage1, TZulage2, TZulage3, "
-                                      "TZulage4, TZulage5, TZulage6 FROM Zy.tblTarEntgelte "
-                                      "WHERE (TarID = ?) AND (TarSN = ?) AND ((TarGiltVon IS NULL) OR (TarGiltVon <= ?)) "
-                                      "AND ((TarGiltBis IS NULL) OR (TarGiltBis >= ?))"),
+                                      "TZulage4, TZulage5, TZulage6 FROM Zy.tblTarEntgelte e "
+                                      "WHERE (TarID = ?) AND (TarSN = ?) AND ")
+                           + kRateCovers,
                        {tarId, tarSn, dat, dat});
     std::optional<QSqlRecord> best;
     QDate bestFrom;
@@ -73,9 +84,7 @@ std::optional<QSqlRecord> rateAt(const QSqlDatabase &db, const QVariant &tarId, 
     while (q.next()) {
         const QDate from = asDate(q.value(1));
         const qlonglong id = q.value(0).toLongLong();
-        const bool later = !best || (from.isValid() && (!bestFrom.isValid() || from > bestFrom))
-                           || (from == bestFrom && id > bestId);
-        if (later) {
+        if (!best || startedLater(from, id, bestFrom, bestId)) {
             best = q.record();
             bestFrom = from;
             bestId = id;
@@ -220,10 +229,36 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
     QList<QVariantList> groups;
     while (q.next())
         groups << QVariantList{value(q, 0), value(q, 1), value(q, 2), value(q, 3), value(q, 4)};
+
+    // The rates of all listed groups in one statement, not one per group.
+    const QString groupJoin = kValidGroup.mid(QStringLiteral("FROM Zy.tblTarife t ").size());
+    QVariantList rateValues = validGroupValues(a.value(3), a.value(2), a.value(0));
+    rateValues << a.value(1) << a.value(0) << a.value(0);
+    QSqlQuery rates = exec(db,
+                           QStringLiteral("SELECT e.TarID, e.TarSN, e.TarEgID, e.TarGiltVon, e.PLohn, e.GLohn "
+                                          "FROM Zy.tblTarEntgelte e JOIN Zy.tblTarife t ON (t.TarID = e.TarID) AND "
+                                          "(t.SN = e.TarSN) ")
+                               + groupJoin + QStringLiteral(" AND (t.ttg = ?) AND ") + kRateCovers,
+                           rateValues);
+    struct Rate {
+        QDate from;
+        qlonglong id = 0;
+        QVariant productive, base;
+    };
+    QHash<QPair<qlonglong, qlonglong>, Rate> best;
+    while (rates.next()) {
+        const QPair<qlonglong, qlonglong> key(rates.value(0).toLongLong(), rates.value(1).toLongLong());
+        const QDate from = asDate(rates.value(3));
+        const qlonglong id = rates.value(2).toLongLong();
+        const auto found = best.constFind(key);
+        if (found == best.cend() || startedLater(from, id, found->from, found->id))
+            best.insert(key, Rate{from, id, value(rates, 4), value(rates, 5)});
+    }
     for (QVariantList &g : groups) {
-        if (const std::optional<QSqlRecord> rate = rateAt(db, g.at(0), g.at(1), a.value(0))) {
-            g[3] = field(*rate, "PLohn");
-            g[4] = field(*rate, "GLohn");
+        const auto rate = best.constFind(qMakePair(g.at(0).toLongLong(), g.at(1).toLongLong()));
+        if (rate != best.cend()) {
+            g[3] = rate->productive;
+            g[4] = rate->base;
         }
         r.rows << g;
     }

@@ -24,20 +24,10 @@ namespace figures_test {
 
 inline QVariant null() { return QVariant(); }
 
-// Inserts one row; returns the database-given key when keyColumn names one.
 inline qint64 insert(const QSqlDatabase &conn, const char *table, const QVariantMap &values,
                      const char *keyColumn = nullptr)
 {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO Zy.%1 (%2) VALUES (%3)")
-                            .arg(QLatin1String(table), values.keys().join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
-    if (keyColumn)
-        return zy::db::insertReturningKey(conn, sql, values.values(), QString::fromLatin1(keyColumn));
-    zy::db::exec(conn, sql, values.values());
-    return 0;
+    return zy::test::insertRow(conn, table, values, keyColumn);
 }
 
 inline qint64 advance(const QSqlDatabase &conn, int persnr, int fil, const QVariant &paid, const QVariant &amount,

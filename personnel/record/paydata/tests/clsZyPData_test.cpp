@@ -16,15 +16,6 @@ protected:
     void TearDown() override { personDataRecord() = PersonDataRecord(); }
 };
 
-int vbErrorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -64,7 +55,7 @@ TEST_F(PDataClass, MinimaAreTextsInTheSystemsNumberForm)
     personDataRecord().NaArbMin = 12345.0f;
     EXPECT_EQ(p.NaArbMin(), QStringLiteral("12345"));
 
-    EXPECT_EQ(vbErrorOf([&] { p.setNaArbMin(QStringLiteral("zwei")); }), VbError::TypeMismatch);
+    EXPECT_EQ(test::vbErrorOf([&] { p.setNaArbMin(QStringLiteral("zwei")); }), VbError::TypeMismatch);
     EXPECT_EQ(personDataRecord().NaArbMin, 12345.0f);
 }
 
@@ -83,8 +74,8 @@ TEST_F(PDataClass, AccountFlagIsAVariantHoldingABoolean)
         EXPECT_EQ(p.AZKtoJN().metaType().id(), QMetaType::Bool);
     }
     p.setAZKtoJN(true);
-    EXPECT_EQ(vbErrorOf([&] { p.setAZKtoJN(QVariant::fromValue(nullptr)); }), VbError::InvalidUseOfNull);
-    EXPECT_EQ(vbErrorOf([&] { p.setAZKtoJN(QStringLiteral("vielleicht")); }), VbError::TypeMismatch);
+    EXPECT_EQ(test::vbErrorOf([&] { p.setAZKtoJN(QVariant::fromValue(nullptr)); }), VbError::InvalidUseOfNull);
+    EXPECT_EQ(test::vbErrorOf([&] { p.setAZKtoJN(QStringLiteral("vielleicht")); }), VbError::TypeMismatch);
     EXPECT_EQ(p.AZKtoJN(), QVariant(true));
 }
 

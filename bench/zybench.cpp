@@ -1,0 +1,555 @@
+// zybench: how long the personnel area takes for a person's pay data and for loading a
+// person into the master-record window, on a generated office of 5,000 employees, and how
+// many SQL statements each call issues.
+#include "common/clsZyAllgemein.h"
+#include "common/session.h"
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "database/demo/demo.h"
+#include "database/schema/schema.h"
+#include "personnel/record/clsZyPers.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/paydata/persondata.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#ifdef ZY_BENCH_SQLITE_TRACE
+#include <sqlite3.h>
+#endif
+
+namespace {
+
+const char *const kUsage =
+    "Aufruf: zybench [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
+    "  --zy-database=DATEI  SQLite-Demodatenbank (5.000 Mitarbeiter) wiederverwenden, fehlt sie: dort anlegen\n"
+    "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
+    "  ZY_BENCH_PG          Verbindung zur Wartungsdatenbank eines PostgreSQL-Servers\n"
+    "                       (Driver=PostgreSQL;Host=..;Port=..;UID=..;Database=postgres): misst auch dort\n";
+
+constexpr int kEmployees = 5000;
+constexpr int kSamples = 97; // persons the calls rotate through (prime: dates and persons mix)
+
+using zy::db::Engine;
+
+void say(const QString &text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+
+// Answers every question No or Cancel, a notice Ok, and counts them, so that no call
+// of a measurement waits for a user.
+class CountingPrompts final : public zy::PromptHandler {
+public:
+    zy::MsgResult message(const zy::MsgRequest &request) override
+    {
+        note(request.text);
+        switch (request.buttons) {
+        case zy::MsgButtons::Ok:
+            return zy::MsgResult::Ok;
+        case zy::MsgButtons::YesNo:
+            return zy::MsgResult::No;
+        case zy::MsgButtons::OkCancel:
+        case zy::MsgButtons::YesNoCancel:
+            return zy::MsgResult::Cancel;
+        }
+        return zy::MsgResult::Cancel;
+    }
+    std::optional<QString> input(const zy::InputRequest &request) override
+    {
+        note(request.prompt);
+        return std::nullopt;
+    }
+    QString fileDialog(const zy::FileDialogRequest &request) override
+    {
+        note(request.title);
+        return QString();
+    }
+
+    quint64 count() const { return m_count; }
+    const QMap<QString, quint64> &texts() const { return m_texts; }
+
+private:
+    void note(const QString &text)
+    {
+        ++m_count;
+        ++m_texts[text.left(200)];
+    }
+    quint64 m_count = 0;
+    QMap<QString, quint64> m_texts;
+};
+
+CountingPrompts g_prompts;
+
+#ifdef ZY_BENCH_SQLITE_TRACE
+// What SQLite itself runs on the session's connections, also what bypasses zy::db::exec.
+quint64 g_sqliteStatements = 0;
+QMap<QString, quint64> *g_sqliteTexts = nullptr; // set while --zy-statements records
+
+int onSqliteTrace(unsigned type, void *, void *, void *text)
+{
+    const char *sql = static_cast<const char *>(text);
+    // Statements of triggers come as comments "-- TRIGGER ..." and belong to their statement.
+    if (type != SQLITE_TRACE_STMT || !sql || std::strncmp(sql, "--", 2) == 0)
+        return 0;
+    ++g_sqliteStatements;
+    if (g_sqliteTexts)
+        ++(*g_sqliteTexts)[QString::fromUtf8(sql).simplified()];
+    return 0;
+}
+
+void traceSessionConnections()
+{
+    for (const QString &name : {zy::kDaoConnection, zy::kAdoConnection, zy::kTempConnection}) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        const QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (!d.isOpen() || d.driverName() != QLatin1String("QSQLITE"))
+            continue;
+        const QVariant handle = d.driver()->handle();
+        if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+            continue;
+        if (sqlite3 *s = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_trace_v2(s, SQLITE_TRACE_STMT, onSqliteTrace, nullptr);
+    }
+}
+#endif
+
+// One generated office on one engine.
+struct Office {
+    Engine engine = Engine::SQLite;
+    QString name;    // "SQLite", "PostgreSQL": part of the benchmark names
+    QString connect; // the session's connect string (never shown: it may hold a password)
+    QString pgAdmin; // PostgreSQL: the maintenance connect string, to drop the database again
+    QString pgDatabase;
+};
+
+struct Sample {
+    qint32 persnr;
+    qint32 fil;
+    QDate date;
+};
+
+// Fills a database (schema made) with the demo office in the size of the measurement.
+void fillOffice(const QString &connect)
+{
+    const QString connection = QStringLiteral("zybench-fill");
+    try {
+        {
+            QSqlDatabase d = zy::db::open(connect, connection);
+            zy::demo::DemoOptions options;
+            options.employees = kEmployees;
+            options.applicants = 500;
+            options.clients = 100;
+            zy::demo::fill(d, options);
+        }
+        zy::db::close(connection);
+    } catch (...) {
+        zy::db::close(connection);
+        throw;
+    }
+}
+
+void removeSqliteFile(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+Office sqliteOffice(const QString &cachedFile, const QString &workFolder)
+{
+    Office o;
+    o.engine = Engine::SQLite;
+    o.name = QStringLiteral("SQLite");
+    const QString file = cachedFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("zybench.db"))
+                                              : QFileInfo(cachedFile).absoluteFilePath();
+    o.connect = QStringLiteral("Driver=SQLite;Database=") + file;
+    if (!cachedFile.isEmpty() && QFileInfo::exists(file)) {
+        say(QStringLiteral("Vorhandene Demodatenbank: %1").arg(file));
+        return o;
+    }
+    say(QStringLiteral("Demodatenbank wird angelegt (%1 Mitarbeiter): %2").arg(kEmployees).arg(file));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    try {
+        zy::schema::createSqliteFile(file, zy::schema::Store::Main);
+        fillOffice(o.connect);
+    } catch (...) {
+        // A half-made cache would be taken for a finished one next time.
+        removeSqliteFile(file);
+        throw;
+    }
+    return o;
+}
+
+// Creates a database of its own on the server and fills it. The name is in o before
+// anything is made, so that the caller can drop what a failure left.
+void setUpPostgresOffice(Office &o, const QString &admin)
+{
+    o.engine = Engine::PostgreSQL;
+    o.name = QStringLiteral("PostgreSQL");
+    o.pgAdmin = admin;
+    o.pgDatabase = QStringLiteral("zybench_%1").arg(QCoreApplication::applicationPid());
+    o.connect = admin + QStringLiteral(";Database=") + o.pgDatabase;
+    const QString connection = QStringLiteral("zybench-admin");
+    {
+        QSqlDatabase d = zy::db::open(admin, connection);
+        zy::db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
+        zy::db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(o.pgDatabase));
+    }
+    zy::db::close(connection);
+    say(QStringLiteral("Demodatenbank wird angelegt (%1 Mitarbeiter): PostgreSQL-Datenbank %2")
+            .arg(kEmployees)
+            .arg(o.pgDatabase));
+    {
+        QSqlDatabase d = zy::db::open(o.connect, connection);
+        zy::schema::create(d, zy::schema::Store::Main);
+    }
+    zy::db::close(connection);
+    fillOffice(o.connect);
+}
+
+void dropPostgresOffice(const Office &o)
+{
+    if (o.pgDatabase.isEmpty())
+        return;
+    const QString connection = QStringLiteral("zybench-admin");
+    try {
+        QSqlDatabase d = zy::db::open(o.pgAdmin, connection);
+        zy::db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
+    } catch (const std::exception &e) {
+        say(QStringLiteral("Die Datenbank %1 konnte nicht gelöscht werden: %2")
+                .arg(o.pgDatabase, QString::fromUtf8(e.what())));
+    }
+    zy::db::close(connection);
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale().toString(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+// Engine, size and content of the office, for the head of the output; and the persons
+// and dates the calls rotate through.
+std::vector<Sample> describeOffice(const Office &o)
+{
+    const QString connection = QStringLiteral("zybench-look");
+    std::vector<Sample> samples;
+    {
+        QSqlDatabase d = zy::db::open(o.connect, connection);
+        QString engine, size;
+        if (o.engine == Engine::SQLite) {
+            engine = QStringLiteral("SQLite ") + zy::db::scalar(d, QStringLiteral("SELECT sqlite_version()")).toString();
+            const QString file = zy::db::ConnectString::parse(o.connect).database();
+            size = megabytes(QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size());
+        } else {
+            engine = QStringLiteral("PostgreSQL ") + zy::db::scalar(d, QStringLiteral("SHOW server_version")).toString();
+            size = megabytes(zy::db::scalar(d, QStringLiteral("SELECT pg_database_size(current_database())")).toLongLong());
+        }
+        const auto count = [&](const char *table) {
+            return zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table))).toLongLong();
+        };
+        const QString content = QStringLiteral("%1 Mitarbeiter, %2 Historieneinträge, %3 Stundenwochen, %4 Kontomonate")
+                                    .arg(count("tblPers"))
+                                    .arg(count("tblPHist"))
+                                    .arg(count("tblStd"))
+                                    .arg(count("AZKto"));
+        say(QStringLiteral("Datenbank: %1, %2; %3").arg(engine, size, content));
+        benchmark::AddCustomContext(("zy_" + o.name.toLower()).toStdString(),
+                                    QStringLiteral("%1, %2; %3").arg(engine, size, content).toStdString());
+
+        // Persons spread over all branches and numbers, at dates of the last five years
+        // (not before their entry; a person who left is shown at the exit date).
+        QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT persnr, Fil, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
+        struct Row {
+            qint32 persnr, fil;
+            QDate ein;
+        };
+        std::vector<Row> rows;
+        while (q.next())
+            rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate()});
+        const QDate today = zy::Clock::today();
+        const size_t n = rows.size();
+        for (size_t i = 0; n > 0 && i < static_cast<size_t>(kSamples); ++i) {
+            const Row &r = rows[(i * n) / kSamples];
+            QDate date = today.addDays(-static_cast<qint64>((i * 131) % (5 * 365)));
+            if (r.ein.isValid() && date < r.ein)
+                date = r.ein.addDays(static_cast<qint64>(i % 28));
+            samples.push_back({r.persnr, r.fil, date});
+        }
+    }
+    zy::db::close(connection);
+    if (samples.empty())
+        throw zy::db::DbError(QStringLiteral("Die Demodatenbank enthält keine Mitarbeiter."));
+    return samples;
+}
+
+// ---------------------------------------------------------------- the session
+
+QString g_workFolder;
+const Office *g_active = nullptr;
+
+void closeSession()
+{
+    if (!g_active)
+        return;
+    zy::clsZyAllgemein().fktShutDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QSqlDatabase::removeDatabase(zy::kTempConnection);
+    g_active = nullptr;
+}
+
+// Opens the session on the office as the host does, with the demo installation's
+// first user, and prepares the master-record window once.
+bool openSession(const Office &o)
+{
+    if (g_active == &o)
+        return true;
+    closeSession();
+    zy::session().reset();
+    const QString tempFolder = QDir(g_workFolder).filePath(QStringLiteral("temp-") + o.name);
+    QDir().mkpath(tempFolder);
+    const QString tempDb = QDir(tempFolder).filePath(QStringLiteral("TEMPOR.MDB"));
+    if (!QFileInfo::exists(tempDb))
+        zy::schema::createSqliteFile(tempDb, zy::schema::Store::Temp);
+    const QMap<int, QString> rows = zy::demo::settingsRows(QCoreApplication::applicationDirPath(), tempFolder);
+    QDir().mkpath(rows.value(173));
+
+    zy::clsZyAllgemein allg;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        allg.fktPsySet(it.key(), 1, it.value());
+    allg.setMandant(QStringLiteral("1"));
+    allg.setTarifgebiet(rows.value(73));
+    {
+        // The installation's user: the first user row of the demo office.
+        const QString connection = QStringLiteral("zybench-look");
+        {
+            QSqlDatabase d = zy::db::open(o.connect, connection);
+            QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
+                                                         "Anmeldename FROM Zy.tblZyUser ORDER BY USRIDX"));
+            if (q.next()) {
+                allg.setUSRIDX(q.value(0));
+                allg.setUser_strName(q.value(1));
+                allg.setUser_strAnrede(q.value(2));
+                allg.setUser_strAbteilung(q.value(3));
+                allg.setUser_lngLevel(q.value(4));
+                allg.setUser_lngGrpID(q.value(5));
+                allg.setUser_lngGrpSN(q.value(6));
+                allg.setUser_strAnmeldename(q.value(7));
+            }
+        }
+        zy::db::close(connection);
+    }
+    if (!allg.fktDBInit(o.connect, o.connect))
+        return false;
+    g_active = &o;
+
+    zy::clsZyPers pers;
+    pers.fktVBPersPreStart(1);
+    pers.fktVBPersPreStart(2);
+    pers.fktVBPersOpen();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// ---------------------------------------------------------------- the measurements
+
+struct Counts {
+    quint64 statements = zy::db::statementCount();
+    quint64 prompts = g_prompts.count();
+#ifdef ZY_BENCH_SQLITE_TRACE
+    quint64 sqlite = g_sqliteStatements;
+#endif
+};
+
+void prepare(benchmark::State &state, const Office &o)
+{
+    if (!openSession(o))
+        state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
+#ifdef ZY_BENCH_SQLITE_TRACE
+    traceSessionConnections();
+#endif
+}
+
+void report(benchmark::State &state, const Counts &before, const Office &o)
+{
+    const Counts after;
+    const auto perCall = [](quint64 n) {
+        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["statements"] = perCall(after.statements - before.statements);
+    state.counters["prompts"] = perCall(after.prompts - before.prompts);
+#ifdef ZY_BENCH_SQLITE_TRACE
+    // What SQLite ran, also outside zy::db::exec (transactions, grid models).
+    if (o.engine == Engine::SQLite)
+        state.counters["sqlite_statements"] = perCall(after.sqlite - before.sqlite);
+#else
+    (void)o;
+#endif
+}
+
+void benchPayData(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
+{
+    prepare(state, *o);
+    size_t next = 0; // every repetition calls the same persons in the same order
+    const Counts before;
+    for (auto _ : state) {
+        const Sample &s = (*samples)[next];
+        next = (next + 1) % samples->size();
+        // Data problems are not reported (0): the measurement counts the reads alone.
+        zy::fktPerGetData(s.persnr, s.fil, 0, s.date, 0);
+    }
+    report(state, before, *o);
+}
+
+void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
+{
+    prepare(state, *o);
+    size_t next = 0; // every repetition calls the same persons in the same order
+    const Counts before;
+    for (auto _ : state) {
+        const Sample &s = (*samples)[next];
+        next = (next + 1) % samples->size();
+        zy::fktPerPNr(s.persnr, s.fil, QVariant(s.date));
+        // Until the window shows it: what the load posted (layouts, paints) runs too.
+        QCoreApplication::processEvents();
+    }
+    report(state, before, *o);
+}
+
+void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
+{
+    const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
+    const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(payData.c_str(), benchPayData, &o, &samples),
+                    benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+#ifdef ZY_BENCH_SQLITE_TRACE
+// The statements of one load of each of a few persons, by text and how often each ran.
+void printStatementsOfLoads(const Office &o, const std::vector<Sample> &samples)
+{
+    if (!openSession(o))
+        return;
+    traceSessionConnections();
+    for (size_t i = 0; i < samples.size() && i < 3; ++i) {
+        const Sample &s = samples[i * samples.size() / 3];
+        QMap<QString, quint64> texts;
+        g_sqliteTexts = &texts;
+        const quint64 before = zy::db::statementCount();
+        const quint64 sqliteBefore = g_sqliteStatements;
+        zy::fktPerPNr(s.persnr, s.fil, QVariant(s.date));
+        QCoreApplication::processEvents();
+        g_sqliteTexts = nullptr;
+        std::printf("Ladung von %d/%d am %s: %llu Anweisungen über zy::db, %llu in SQLite\n", s.persnr, s.fil,
+                    s.date.toString(QStringLiteral("dd.MM.yyyy")).toUtf8().constData(),
+                    static_cast<unsigned long long>(zy::db::statementCount() - before),
+                    static_cast<unsigned long long>(g_sqliteStatements - sqliteBefore));
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            std::printf("  %4llu × %s\n", static_cast<unsigned long long>(it.value()), it.key().toUtf8().constData());
+    }
+}
+#endif
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The window is loaded, never shown on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Own options out, the rest to Google Benchmark.
+    QString cachedFile;
+    bool listStatements = false;
+    std::vector<char *> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strncmp(a, "--zy-database=", 14) == 0) {
+            cachedFile = QString::fromLocal8Bit(a + 14);
+        } else if (std::strcmp(a, "--zy-statements") == 0) {
+            listStatements = true;
+        } else {
+            if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
+                std::fputs(kUsage, stdout);
+            args.push_back(argv[i]);
+        }
+    }
+    int benchArgc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
+        return 2;
+
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/zybench-XXXXXX"));
+    if (!work.isValid()) {
+        say(QStringLiteral("zybench: Kein temporärer Ordner: %1").arg(work.errorString()));
+        return 1;
+    }
+    g_workFolder = work.path();
+    // The installation's files (registry, data sources) of this run stay in its own folder.
+    qputenv("ZY_CONFIG_DIR", QDir(g_workFolder).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("ZY_DATA_DIR", QDir(g_workFolder).filePath(QStringLiteral("data")).toLocal8Bit());
+
+    int pseudoArgc = 1;
+    QApplication app(pseudoArgc, argv);
+    zy::initLocale();
+    zy::Prompt::setHandler(&g_prompts);
+
+    std::vector<std::unique_ptr<Office>> offices;
+    std::vector<std::vector<Sample>> samples;
+    int rc = 0;
+    try {
+        offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile, g_workFolder)));
+        const QString pg = qEnvironmentVariable("ZY_BENCH_PG");
+        if (!pg.isEmpty()) {
+            // In the list before it is made: the end of the run drops it, also after a failure.
+            offices.push_back(std::make_unique<Office>());
+            setUpPostgresOffice(*offices.back(), pg);
+        }
+        samples.reserve(offices.size());
+        for (const auto &o : offices)
+            samples.push_back(describeOffice(*o));
+        for (size_t i = 0; i < offices.size(); ++i)
+            registerBenchmarks(*offices[i], samples[i]);
+
+#ifdef ZY_BENCH_SQLITE_TRACE
+        if (listStatements)
+            printStatementsOfLoads(*offices.front(), samples.front());
+#else
+        if (listStatements)
+            say(QStringLiteral("zybench: --zy-statements braucht die SQLite-Entwicklungsdateien beim Bauen."));
+#endif
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        say(QStringLiteral("zybench: %1").arg(QString::fromUtf8(e.what())));
+        rc = 1;
+    }
+    closeSession();
+    for (const auto &o : offices)
+        dropPostgresOffice(*o);
+    benchmark::Shutdown();
+
+    if (g_prompts.count() > 0) {
+        say(QStringLiteral("Meldungen während des Laufs (mit Nein/Abbrechen beantwortet): %1").arg(g_prompts.count()));
+        const QMap<QString, quint64> &texts = g_prompts.texts();
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            say(QStringLiteral("  %1 × %2").arg(it.value()).arg(QString(it.key()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    }
+    zy::Prompt::setHandler(nullptr);
+    return rc;
+}
