@@ -40,11 +40,14 @@ QVariant GridArrayModel::headerData(int section, Qt::Orientation orientation, in
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void GridArrayModel::setArray(const QList<QVariantList> &rows)
+void GridArrayModel::setArray(const QList<QVariantList> &rows, const QStringList &captions)
 {
     beginResetModel();
     m_rows = rows;
-    if (m_captions.isEmpty()) {
+    if (!captions.isEmpty()) {
+        m_captions = captions;
+        m_columns = static_cast<int>(captions.size());
+    } else if (m_captions.isEmpty()) {
         m_columns = 0;
         for (const QVariantList &r : m_rows)
             m_columns = std::max(m_columns, static_cast<int>(r.size()));

@@ -25,7 +25,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // A new array: R rows of C values, in result order. An empty list empties the grid.
-    void setArray(const QList<QVariantList> &rows);
+    // Captions given here name the columns from now on (a result's own column names).
+    void setArray(const QList<QVariantList> &rows, const QStringList &captions = {});
     // The value of a cell (rows and columns from 0); invalid outside the array.
     QVariant cell(int row, int column) const;
 

@@ -96,9 +96,10 @@ db::ProcArgs personArgs(qint32 persnr, qint32 fil)
 
 // An array-bound grid: the array replaced as a whole, alternating rows, fixed row
 // heights, then shown.
-void showArray(QTableView *grid, GridArrayModel *array, const QList<QVariantList> &rows)
+void showArray(QTableView *grid, GridArrayModel *array, const QList<QVariantList> &rows,
+               const QStringList &captions = {})
 {
-    array->setArray(rows);
+    array->setArray(rows, captions);
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->setVisible(true);
@@ -206,7 +207,9 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     const int previousMonth = month == 1 ? 12 : month - 1;
 
     // Advances.
-    showArray(form.ListeZ(), form.ListeZArray(), call(QStringLiteral("Zy.prcAbschlaege"), personArgs(persnr, fil)).rows);
+    // The advances are shown as the procedure delivers them, under its column names.
+    const db::ProcResult advances = call(QStringLiteral("Zy.prcAbschlaege"), personArgs(persnr, fil));
+    showArray(form.ListeZ(), form.ListeZArray(), advances.rows, advances.columns);
 
     // Assignments; an assignment without start comes last.
     runDataControl(form.Adodc5(),

@@ -101,6 +101,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     // Advances as the procedure gives them.
     ASSERT_EQ(form.ListeZArray()->rowCount(), 2);
     EXPECT_EQ(form.ListeZArray()->columnCount(), 6);
+    EXPECT_EQ(form.ListeZArray()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Abschlagsdatum"));
     EXPECT_DOUBLE_EQ(form.ListeZArray()->cell(0, 3).toDouble(), 200.5);
     EXPECT_FALSE(form.ListeZ()->isHidden());
 
