@@ -41,14 +41,7 @@ demo::DemoOptions smallOffice()
 QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q = db::exec(conn, sql, values);
-    QList<QVariantList> out;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r << db::value(q, i);
-        out << r;
-    }
-    return out;
+    return db::ProcResult::fromQuery(q).rows;
 }
 
 int count(const QSqlDatabase &conn, const QString &table)

@@ -27,14 +27,7 @@ QDate dateOf(const QVariant &v)
 QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql)
 {
     QSqlQuery q = db::exec(conn, sql);
-    QList<QVariantList> out;
-    while (q.next()) {
-        QVariantList r;
-        for (int i = 0; i < q.record().count(); ++i)
-            r << db::value(q, i);
-        out << r;
-    }
-    return out;
+    return db::ProcResult::fromQuery(q).rows;
 }
 
 int count(const QSqlDatabase &conn, const char *sql) { return db::scalar(conn, QString::fromLatin1(sql)).toInt(); }
