@@ -2,6 +2,7 @@
 
 #include "common/session.h"
 #include "database/db.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -192,14 +194,23 @@ bool lockedOf(const QWidget *w)
 
 // --- values of the record ----------------------------------------------------------
 
-// Columns are searched one by one, by name without case.
-int columnIndex(const QSqlRecord &row, const QString &name)
-{
-    for (int i = 0; i < row.count(); ++i)
-        if (row.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+// The columns of one row by name without case, looked up once per row rather than once
+// per control; the first of two equal names wins.
+class RowIndex {
+public:
+    explicit RowIndex(const QSqlRecord &row) : m_row(row)
+    {
+        m_index.reserve(row.count());
+        for (int i = row.count() - 1; i >= 0; --i)
+            m_index.insert(row.fieldName(i).toCaseFolded(), i);
+    }
+    int find(const QString &name) const { return m_index.value(name.toCaseFolded(), -1); }
+    const QSqlRecord &row() const { return m_row; }
+
+private:
+    const QSqlRecord &m_row;
+    QHash<QString, int> m_index;
+};
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || vb::isNull(v); }
 
@@ -276,7 +287,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 std::optional<double> typedNumber(const QString &text)
 {
     bool ok = false;
-    const double d = QLocale().toDouble(text, &ok);
+    const double d = germanLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;
@@ -323,9 +334,7 @@ QString floatText(const QVariant &v)
     const auto n = asNumber(v);
     if (!n)
         return asText(v);
-    QLocale german;
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german.toString(*n, 'f', 2);
+    return germanLocale().toString(*n, 'f', 2);
 }
 
 QString percentText(const QVariant &v)
@@ -350,9 +359,7 @@ QString dateText(const QVariant &v)
 void fillMultiColumn1(QWidget *w, const QVariant &value, QWidget *form)
 {
     ZyMultiColumnCombo *combo = multiColumn(w);
-    if (isNullValue(value)) {
-        combo->setListIndex(-1);
-    } else {
+    if (!isNullValue(value)) {
         const QList<widgets::ZyListCell> cells = combo->findItem(asText(value));
         for (const widgets::ZyListCell &cell : cells) {
             if (cell.column == combo->helpContextID()) {
@@ -378,14 +385,14 @@ struct KeyColumns {
     int second = -1;
 };
 
-KeyColumns keyColumns(ZyMultiColumnCombo *combo, const QSqlRecord &row)
+KeyColumns keyColumns(ZyMultiColumnCombo *combo, const RowIndex &row)
 {
     KeyColumns k;
     k.columns = combo->columns();
     if (k.columns < 2)
         return k;
-    k.first = columnIndex(row, combo->columnHeaderCaption(k.columns - 1));
-    k.second = columnIndex(row, combo->columnHeaderCaption(k.columns));
+    k.first = row.find(combo->columnHeaderCaption(k.columns - 1));
+    k.second = row.find(combo->columnHeaderCaption(k.columns));
     return k;
 }
 
@@ -402,18 +409,38 @@ void fillMultiColumn2(ZyMultiColumnCombo *combo, const KeyColumns &keys, const Q
     }
 }
 
-void fillControl(QWidget *w, Kind kind, const QSqlRecord &row, QWidget *form)
+// A list position stored for a "DBComboID" control, as the fill shows it: -1 for Null;
+// nullopt for a position outside the list, which the fill refuses.
+std::optional<int> listPosition(QWidget *w, const QVariant &value)
 {
+    if (isNullValue(value))
+        return -1;
+    const qint32 position = vb::toLong(value);
+    if (position < -1 || position >= listCountOf(w))
+        return std::nullopt;
+    return position;
+}
+
+void clearControl(QWidget *w, Kind kind);
+
+// Every control starts empty before it takes its column: a value that the control
+// cannot show leaves it empty, never showing what an earlier record put there.
+void fillControl(QWidget *w, Kind kind, const RowIndex &record, QWidget *form)
+{
+    const QSqlRecord &row = record.row();
     if (kind == Kind::MLCombo2) {
         ZyMultiColumnCombo *combo = multiColumn(w);
-        const KeyColumns keys = keyColumns(combo, row);
-        if (keys.first >= 0 && keys.second >= 0)
+        const KeyColumns keys = keyColumns(combo, record);
+        if (keys.first >= 0 && keys.second >= 0) {
+            combo->setListIndex(-1);
             fillMultiColumn2(combo, keys, row);
+        }
         return;
     }
-    const int index = columnIndex(row, w->objectName());
+    const int index = record.find(w->objectName());
     if (index < 0)
         return;
+    clearControl(w, kind);
     const QVariant value = columnValue(row, index);
     switch (kind) {
     case Kind::Text:
@@ -440,14 +467,10 @@ void fillControl(QWidget *w, Kind kind, const QSqlRecord &row, QWidget *form)
         break;
     }
     case Kind::ComboID: {
-        if (isNullValue(value)) {
-            setListIndexOf(w, -1);
-            break;
-        }
-        const qint32 position = vb::toLong(value);
-        if (position < -1 || position >= listCountOf(w))
+        const std::optional<int> position = listPosition(w, value);
+        if (!position)
             throw VbError(380, QStringLiteral("Ungültiger Eigenschaftswert"));
-        setListIndexOf(w, position);
+        setListIndexOf(w, *position);
         break;
     }
     case Kind::MLCombo1:
@@ -480,35 +503,81 @@ public:
         add(column, date, bas3::Misc::instance().fktAllDateString(date));
     }
 
-    void compare(QWidget *w, Kind kind, const QSqlRecord &row);
+    void compare(QWidget *w, Kind kind, const RowIndex &row);
 
 private:
     void compareText(QWidget *w, const QString &name, const QVariant &stored);
     void compareNumber(QWidget *w, const QString &name, const QVariant &stored, bool percent);
     void compareComboId(QWidget *w, const QString &name, const QVariant &stored);
     void compareMultiColumn1(QWidget *w, const QString &name, const QVariant &stored);
-    void compareMultiColumn2(QWidget *w, const QSqlRecord &row);
+    void compareMultiColumn2(QWidget *w, const RowIndex &row);
     void compareDatePicker(QWidget *w, const QString &name, const QVariant &stored);
     void compareDateText(QWidget *w, const QString &name, const QVariant &stored);
     void compareCheck(QWidget *w, const QString &name, const QVariant &stored);
     void compareBlob(QWidget *w, const QVariant &stored);
 };
 
-void Collector::compare(QWidget *w, Kind kind, const QSqlRecord &row)
+// What a control shows, as one value: its text, list position, date or tick.
+QVariant displayOf(QWidget *w, Kind kind)
+{
+    switch (kind) {
+    case Kind::ComboID:
+    case Kind::MLCombo1:
+    case Kind::MLCombo2: return listIndexOf(w);
+    case Kind::DateP: return dateOf(w).value_or(QDate());
+    case Kind::Check: return checkValueOf(w);
+    default: return textOf(w);
+    }
+}
+
+const char *const kShownProperty = "zyShownAtLoad";
+
+void markShown(QWidget *w, Kind kind) { w->setProperty(kShownProperty, displayOf(w, kind)); }
+
+// Untouched since the record was shown: whatever the window made of the record (a
+// rounded figure, a Null flag unticked, a pay field the load computed) is not an edit.
+bool untouchedSinceLoad(QWidget *w, Kind kind)
+{
+    const QVariant shown = w->property(kShownProperty);
+    return shown.isValid() && shown == displayOf(w, kind);
+}
+
+// A control that still shows what the fill made of the stored value is unchanged, even
+// where that display is rounded (0.275 shown "0,28"), cut (a date-time shown as a date)
+// or empty (a list position the list does not have, a Null flag shown unticked).
+bool showsStored(QWidget *w, Kind kind, const QVariant &stored)
+{
+    switch (kind) {
+    case Kind::Float: return textOf(w) == floatText(stored);
+    case Kind::Integer: return textOf(w) == asText(stored);
+    case Kind::Prozent: return textOf(w) == percentText(stored);
+    case Kind::Date: return textOf(w) == dateText(stored);
+    case Kind::ComboID: return !listPosition(w, stored) && listIndexOf(w) == -1;
+    case Kind::Check: return isNullValue(stored) && checkValueOf(w) == 0;
+    default: return false;
+    }
+}
+
+void Collector::compare(QWidget *w, Kind kind, const RowIndex &record)
 {
     if (!enabledOf(w))
         return;
     if (kind != Kind::Check && lockedOf(w))
         return;
     if (kind == Kind::MLCombo2) {
-        compareMultiColumn2(w, row);
+        if (!untouchedSinceLoad(w, kind))
+            compareMultiColumn2(w, record);
         return;
     }
     const QString name = w->objectName();
-    const int index = columnIndex(row, name);
+    const int index = record.find(name);
     if (index < 0)
         return;
-    const QVariant stored = columnValue(row, index);
+    if (untouchedSinceLoad(w, kind))
+        return;
+    const QVariant stored = columnValue(record.row(), index);
+    if (showsStored(w, kind, stored))
+        return;
     switch (kind) {
     case Kind::Text:
     case Kind::Combo: compareText(w, name, stored); break;
@@ -665,11 +734,12 @@ std::pair<QVariant, QString> keyValue(const QVariant &v)
     }
 }
 
-void Collector::compareMultiColumn2(QWidget *w, const QSqlRecord &row)
+void Collector::compareMultiColumn2(QWidget *w, const RowIndex &record)
 {
     step = 251;
     ZyMultiColumnCombo *combo = multiColumn(w);
-    const KeyColumns keys = keyColumns(combo, row);
+    const KeyColumns keys = keyColumns(combo, record);
+    const QSqlRecord &row = record.row();
     if (keys.first < 0 || keys.second < 0)
         return;
     step = 252;
@@ -780,11 +850,71 @@ void Collector::compareBlob(QWidget *w, const QVariant &stored)
     step = 288;
 }
 
+void loadFailed(const QString &description, const QString &statement)
+{
+    Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + CR + description + CR + statement + CR
+                        + hotlineLine(),
+                    MsgIcon::Warning);
+}
+
+// The caption the user reads beside a control (its label), else its name.
+QString captionOf(QWidget *form, const QString &control)
+{
+    const auto labels = form->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->buddy() && label->buddy()->objectName() == control) {
+            QString caption = label->text();
+            caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            caption = caption.trimmed();
+            if (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            if (!caption.isEmpty())
+                return caption;
+        }
+    }
+    return control;
+}
+
+void clearControl(QWidget *w, Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Float:
+    case Kind::Integer:
+    case Kind::Prozent:
+    case Kind::Date:
+    case Kind::Blob:
+    case Kind::NoDB:
+        setTextOf(w, QString());
+        break;
+    case Kind::Combo:
+    case Kind::ComboID:
+        setListIndexOf(w, -1);
+        break;
+    case Kind::MLCombo1:
+    case Kind::MLCombo2:
+        setListIndexOf(w, -1);
+        // An empty text would select a row whose text is empty.
+        if (!textOf(w).isEmpty())
+            setTextOf(w, QString());
+        break;
+    case Kind::DateP:
+        setDateOf(w, std::nullopt);
+        break;
+    case Kind::Check:
+        setCheckValueOf(w, 0);
+        break;
+    case Kind::Untagged:
+    case Kind::AutoDB:
+        break;
+    }
+}
+
 } // namespace
 
 // --- the routines -------------------------------------------------------------------
 
-void fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values, QSqlQueryModel *dataControl)
+QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values, QSqlQueryModel *dataControl)
 {
     const QString statement = withoutSemicolon(sql);
     try {
@@ -806,20 +936,36 @@ void fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &value
                     throw db::DbError(dataControl->lastError(), statement);
             }
         }
-        QSqlQuery query = db::exec(db, statement, values);
-        if (!query.next())
-            return;
-        const QSqlRecord row = query.record();
+        QSqlRecord row;
+        {
+            QSqlQuery query = db::exec(db, statement, values);
+            if (!query.next())
+                return {};
+            row = query.record();
+        }
+        // A control that cannot take its value stays empty and the others are still
+        // filled; the first failure is shown once the form is done.
+        const RowIndex record(row);
+        std::optional<QString> failure;
         const auto controls = form->findChildren<QWidget *>();
         for (QWidget *w : controls) {
             const Kind kind = kindOf(w);
-            if (isBound(kind))
-                fillControl(w, kind, row, form);
+            if (!isBound(kind))
+                continue;
+            try {
+                fillControl(w, kind, record, form);
+            } catch (const std::exception &e) {
+                if (!failure)
+                    failure = describe(e);
+            }
+            markShown(w, kind);
         }
+        if (failure)
+            loadFailed(*failure, statement);
+        return row;
     } catch (const std::exception &e) {
-        Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + CR + describe(e) + CR + statement + CR
-                            + hotlineLine(),
-                        MsgIcon::Warning);
+        loadFailed(describe(e), statement);
+        return {};
     }
 }
 
@@ -828,18 +974,20 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
     Collector c;
     try {
         if (!row.isEmpty()) {
+            const RowIndex record(row);
             const auto controls = form->findChildren<QWidget *>();
             for (QWidget *w : controls) {
                 const Kind kind = kindOf(w);
                 if (!isBound(kind))
                     continue;
                 c.field = w->objectName();
-                c.compare(w, kind, row);
+                c.compare(w, kind, record);
             }
         }
         c.field.clear();
         for (const QString &name : std::as_const(c.invalid))
-            Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.").arg(name),
+            Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.")
+                                .arg(captionOf(form, name)),
                             MsgIcon::Warning);
 
         c.step = 289;
@@ -903,35 +1051,18 @@ void fktAllFormClear(QWidget *form)
 {
     const auto controls = form->findChildren<QWidget *>();
     for (QWidget *w : controls) {
-        switch (kindOf(w)) {
-        case Kind::Text:
-        case Kind::Float:
-        case Kind::Integer:
-        case Kind::Prozent:
-        case Kind::Date:
-        case Kind::Blob:
-        case Kind::NoDB:
-            setTextOf(w, QString());
-            break;
-        case Kind::Combo:
-        case Kind::ComboID:
-            setListIndexOf(w, -1);
-            break;
-        case Kind::MLCombo1:
-        case Kind::MLCombo2:
-            setListIndexOf(w, -1);
-            setTextOf(w, QString());
-            break;
-        case Kind::DateP:
-            setDateOf(w, std::nullopt);
-            break;
-        case Kind::Check:
-            setCheckValueOf(w, 0);
-            break;
-        case Kind::Untagged:
-        case Kind::AutoDB:
-            break;
-        }
+        clearControl(w, kindOf(w));
+        w->setProperty(kShownProperty, QVariant());
+    }
+}
+
+void fktAllFormMarkShown(QWidget *form)
+{
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        const Kind kind = kindOf(w);
+        if (isBound(kind))
+            markShown(w, kind);
     }
 }
 

@@ -26,10 +26,14 @@ namespace zy {
 
 // Fills the bound controls from the first row that the statement selects ("?" for
 // each value; a trailing ";" is ignored) on the session's OLE DB connection, which it
-// opens when closed. Without a row the controls keep what they show. Failures show
-// "FEHLER in fktAllFormLoad: " with the description, the statement and the hotline.
-ZY_EXPORT void fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values = {},
-                              QSqlQueryModel *dataControl = nullptr);
+// opens when closed. Each control whose column the row has starts empty, so a value the
+// control cannot show (a key missing from its list) leaves it empty; a control that
+// fails leaves the others filled. Without a row the controls keep what they show.
+// Failures show "FEHLER in fktAllFormLoad: " with the description, the statement and the
+// hotline. Returns the row it read (an empty record without a row or on failure), so
+// that callers need not read it again.
+ZY_EXPORT QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values = {},
+                                    QSqlQueryModel *dataControl = nullptr);
 
 // Compares the form's enabled, unlocked bound controls with the stored row and settles
 // whether to save. `row` is the row in its stored state; an empty record (no fields)
@@ -37,10 +41,19 @@ ZY_EXPORT void fktAllFormLoad(const QString &sql, QWidget *form, const QVariantL
 // mode in: 0 ask "Änderungen speichern?", 1 No without asking, 2 Yes without asking.
 // mode out: 1 saved, 0 declined (or shown under Alt), unchanged when nothing changed or
 // on failure. Returns the changes on a save, else an empty list. A changed "DBBlob"
-// control counts as a change but adds no column. A number or "DBDate" entry that is
-// neither empty nor valid is left out, and the user is told so.
+// control counts as a change but adds no column. A control that still shows what it
+// showed when the record was loaded, or what the fill makes of the stored value, counts
+// as unchanged, however rounded or computed that display is. A
+// number or "DBDate" entry that is neither empty nor valid is left out, and the user is
+// told so, the field named by its caption.
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
+
+// Takes what the bound controls show now as what the record looks like in the window,
+// after the window's own code has put its computed values into bound controls: a save
+// counts a control that still shows it as unchanged. fktAllFormLoad marks the controls
+// it fills; fktAllFormClear forgets the marks.
+ZY_EXPORT void fktAllFormMarkShown(QWidget *form);
 
 // Empties the bound controls ("AutoDB" and untagged controls keep their contents).
 // Throws VbError when a tagged control cannot take the value.

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <QtGlobal>
 
@@ -54,10 +56,25 @@ ZY_EXPORT const PersonKindTraits *findPersonKind(int kind);
 // The traits of a kind.
 ZY_EXPORT const PersonKindTraits &personKindTraits(PersonKind kind);
 
+// The record the master-record window shows: the person, the date it was loaded at
+// and, for an employee, the history entry whose variable part it shows (no key: the
+// person row). A save writes there, whatever the history list has picked since.
+struct LoadedRecord {
+    qint32 persnr = 0;
+    qint32 fil = 0;
+    QDate date;
+    QVariant entryId;
+    QVariant entrySn;
+
+    bool shows(qint32 nr, qint32 branch) const { return date.isValid() && persnr == nr && fil == branch; }
+    bool hasEntry() const { return entryId.isValid(); }
+};
+
 // Module-wide state of the personnel area, one per process.
 struct ZY_EXPORT PersonnelState {
     quint8 personKind = 0;     // the current PersonKind (a Byte; the public property may store any)
     bool bolPersReady = false; // the master-record window exists and may be set up
+    LoadedRecord loaded;       // set by every load; empty while nobody is shown
 
     // Back to the state of a freshly loaded library (tests).
     void reset() { *this = PersonnelState(); }

@@ -11,6 +11,7 @@
 #include "platform/widgets/zytextbox.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlField>
 #include <QSqlQueryModel>
@@ -90,6 +91,7 @@ struct TestForm {
             famstand->addListItem(QString::fromLatin1(item));
         stklasse = bound<ZyTextBox>(page2, "stklasse", "DBInteger");
         vwlAb = bound<ZyTextBox>(page2, "vwl_ab", "DBDate");
+        (new QLabel(QStringLiteral("&gewährt ab:"), page2))->setBuddy(vwlAb);
         auferl = bound<ZyTextBox>(page2, "auferl", "DBDate");
         kst = bound<ZyMultiColumnCombo>(page2, "kst", "DBMLCombo1");
         kst->setColumns(3);
@@ -204,6 +206,8 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
          [](TestForm &f) { f.geschl->setText(QStringLiteral("X")); }, {}, {}, {}},
         // numbers
         {"float shown as filled", {{"PLohn", 12.5}}, text(&TestForm::plohn, "12,50"), {}, {}, {}},
+        {"rounded for showing", {{"PLohn", 0.275}}, text(&TestForm::plohn, "0,28"), {}, {}, {}},
+        {"rounded value edited", {{"PLohn", 0.275}}, text(&TestForm::plohn, "0,3"), s("PLohn=0.3 "), {0.3}, {}},
         {"minus kept", {{"PLohn", null}}, text(&TestForm::plohn, "-12,5"), s("PLohn=-12.5 "), {-12.5}, {}},
         {"units dropped", {{"PLohn", 10.0}}, text(&TestForm::plohn, "12,50 €"), s("PLohn=12.5 "), {12.5}, {}},
         {"grouped thousands", {{"PLohn", 10.0}}, text(&TestForm::plohn, "1.234,5"), s("PLohn=1234.5 "), {1234.5}, {}},
@@ -231,7 +235,12 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
          {QDate(2025, 6, 15)}, {}},
         {"U replaces a date", {{"auferl", s("2025-06-15")}}, text(&TestForm::auferl, "U"), s("auferl='U' "), {u}, {}},
         {"date emptied", {{"vwl_ab", QDate(2024, 3, 1)}}, text(&TestForm::vwlAb, ""), s("vwl_ab=NULL "), {null}, {}},
-        {"impossible date", {{"vwl_ab", QDate(2024, 3, 1)}}, text(&TestForm::vwlAb, "31.02.2024"), {}, {}, s("vwl_ab")},
+        {"impossible date", {{"vwl_ab", QDate(2024, 3, 1)}}, text(&TestForm::vwlAb, "31.02.2024"), {}, {},
+         s("gewährt ab")},
+        {"words into a date", {{"vwl_ab", QDate(2024, 3, 1)}}, text(&TestForm::vwlAb, "März"), {}, {}, s("gewährt ab")},
+        {"date without a year", {{"vwl_ab", null}}, text(&TestForm::vwlAb, "1.3."), {}, {}, s("gewährt ab")},
+        {"date-time shown as a date", {{"vwl_ab", QDateTime(QDate(2024, 3, 1), QTime(10, 30))}},
+         text(&TestForm::vwlAb, "01.03.2024"), {}, {}, {}},
         {"words into a Null date", {{"auferl", null}}, text(&TestForm::auferl, "bald"), {}, {}, s("auferl")},
         // date picker
         {"picked into Null", {{"ein", null}}, [](TestForm &f) { f.ein->setCurrentDate(QDate(2023, 1, 15)); },
@@ -244,8 +253,8 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
          {null}, {}},
         {"empty picker, Null", {{"ein", null}}, [](TestForm &f) { f.ein->setEmpty(); }, {}, {}, {}},
         // check box
-        {"unticked against Null", {{"Befristet", null}}, [](TestForm &f) { f.befristet->setValue(0); },
-         s("Befristet=0 "), {0}, {}},
+        {"unticked against Null, as filled", {{"Befristet", null}}, [](TestForm &f) { f.befristet->setValue(0); },
+         {}, {}, {}},
         {"unticked", {{"Befristet", 1}}, [](TestForm &f) { f.befristet->setValue(0); }, s("Befristet=0 "), {0}, {}},
         {"unticked, same", {{"Befristet", 0}}, [](TestForm &f) { f.befristet->setValue(0); }, {}, {}, {}},
         {"ticked", {{"Befristet", 0}}, [](TestForm &f) { f.befristet->setValue(1); }, s("Befristet=1 "), {1}, {}},
@@ -262,6 +271,10 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
         {"same position", {{"famstand", 1}}, [](TestForm &f) { f.famstand->setListIndex(1); }, {}, {}, {}},
         {"other position", {{"famstand", 1}}, [](TestForm &f) { f.famstand->setListIndex(2); }, s("famstand=2 "),
          {2}, {}},
+        {"position outside the list, untouched", {{"famstand", 7}},
+         [](TestForm &f) { f.famstand->setListIndex(-1); }, {}, {}, {}},
+        {"position outside the list, picked", {{"famstand", 7}}, [](TestForm &f) { f.famstand->setListIndex(0); },
+         s("famstand=0 "), {0}, {}},
         {"no position, Null", {{"famstand", null}}, [](TestForm &f) { f.famstand->setListIndex(-1); }, {}, {}, {}},
         // multi-column lists, key in column 1
         {"other key", {{"kst", 10}}, [](TestForm &f) { f.kst->setListIndex(1); }, s("kst=20 "), {20}, {}},
@@ -309,6 +322,25 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
             EXPECT_EQ(prompts.texts(), QStringList{invalidMessage(c.invalidField)});
     }
     Keyboard::setAltOverride(std::nullopt);
+}
+
+// The libraries read and write German numbers themselves, also when no program set
+// the default locale.
+TEST(FormSafe, GermanNumbersWhateverTheDefaultLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    test::ScriptedPrompts prompts;
+    TestForm f;
+    f.plohn->setText(QStringLiteral("1234,5"));
+    f.beschant->setText(QStringLiteral("12,5 %"));
+    int mode = 2;
+    const FormChanges changes =
+        fktAllFormSafe(recordOf({{QStringLiteral("PLohn"), 10.0}, {QStringLiteral("BeschAnt"), 0.125}}), f.form.get(),
+                       mode);
+    QLocale::setDefault(before);
+    EXPECT_EQ(changes.text(), QStringLiteral("PLohn=1234.5 "));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST(FormSafe, ModesInAndOut)
@@ -568,7 +600,7 @@ TEST_P(FormFramework, LoadFillsEveryBoundControl)
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_P(FormFramework, LoadOfNullsEmptiesAndUnmatchedKeysKeepTheSelection)
+TEST_P(FormFramework, LoadOfNullsEmptiesAndUnmatchedKeysSelectNothing)
 {
     test::ScriptedPrompts prompts;
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, kst, TarID, TarSN) VALUES (2, 1, 99, 7, 9)"));
@@ -588,9 +620,13 @@ TEST_P(FormFramework, LoadOfNullsEmptiesAndUnmatchedKeysKeepTheSelection)
     EXPECT_EQ(f.staat->listIndex(), -1);
     EXPECT_EQ(f.staat1->text(), QString());
     EXPECT_EQ(f.staatSt->text(), QString());
-    // A key the list does not hold leaves the selection as it was.
-    EXPECT_EQ(f.kst->listIndex(), 1);
-    EXPECT_EQ(f.tarDD->listIndex(), 1);
+    // A key the list does not hold selects nothing, never the earlier row's key, and an
+    // untouched save keeps the stored key.
+    EXPECT_EQ(f.kst->listIndex(), -1);
+    EXPECT_EQ(f.tarDD->listIndex(), -1);
+    int mode = 0;
+    EXPECT_TRUE(fktAllFormSafe(readStoredRow(conn, kSelect, {2, 1}), f.form.get(), mode).empty());
+    EXPECT_TRUE(prompts.messages.empty());
 
     // No row: every control keeps what it shows.
     f.name->setText(QStringLiteral("bleibt"));
@@ -630,14 +666,27 @@ TEST_P(FormFramework, LoadFailuresShowTheStatementAndTheHotline)
     EXPECT_EQ(lines[3], kHotline);
     EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
 
-    // A list position outside the list stops the fill where it stands.
+    // A list position outside the list leaves that list empty; every other control is
+    // filled all the same, and the untouched form has nothing to save.
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET famstand=7 WHERE persnr=1"));
+    f.famstand->setListIndex(1);
+    f.stklasse->setText(QStringLiteral("9"));
     prompts.messages.clear();
     fktAllFormLoad(kSelect, f.form.get(), {1, 1});
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("Ungültiger Eigenschaftswert")));
-    EXPECT_EQ(f.ein->currentDate(), QDate(2023, 1, 15)); // filled before
-    EXPECT_EQ(f.stklasse->text(), QString());          // after: not reached
+    EXPECT_EQ(f.famstand->listIndex(), -1);
+    EXPECT_EQ(f.ein->currentDate(), QDate(2023, 1, 15));
+    EXPECT_EQ(f.stklasse->text(), QStringLiteral("3"));
+    prompts.messages.clear();
+    int mode = 0;
+    EXPECT_TRUE(fktAllFormSafe(readStoredRow(conn, kSelect, {1, 1}), f.form.get(), mode).empty());
+    EXPECT_TRUE(prompts.messages.empty());
+    // A position the user picks is written.
+    f.famstand->setListIndex(2);
+    mode = 2;
+    EXPECT_EQ(fktAllFormSafe(readStoredRow(conn, kSelect, {1, 1}), f.form.get(), mode).text(),
+              QStringLiteral("famstand=2 "));
 }
 
 TEST_P(FormFramework, ChangesOfEveryTagAreWrittenAndReadBack)
@@ -713,7 +762,7 @@ TEST_P(FormFramework, InvalidEntryKeepsTheStoredValue)
     const FormChanges changes = fktAllFormSafe(storedRow(), f.form.get(), mode);
     EXPECT_EQ(changes.text(), QStringLiteral("name='Schulz' "));
     EXPECT_EQ(prompts.texts(),
-              (QStringList{invalidMessage(QStringLiteral("PLohn")), invalidMessage(QStringLiteral("vwl_ab"))}));
+              (QStringList{invalidMessage(QStringLiteral("PLohn")), invalidMessage(QStringLiteral("gewährt ab"))}));
     runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1});
     const QSqlRecord r = storedRow();
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("PLohn")).toDouble(), 12.5);

@@ -56,6 +56,13 @@ std::optional<double> bound(const QVariant &v)
     return vb::toDouble(v);
 }
 
+void takenMeanwhile()
+{
+    Prompt::message(QStringLiteral("Der angeforderte Datensatz wurde inzwischen vergeben.\n"
+                                   "Bitte wiederholen Sie die Aktion 'Neu anlegen'."),
+                    MsgIcon::Information);
+}
+
 } // namespace
 
 void setBeforeCreationHook(std::function<void()> hook)
@@ -144,9 +151,7 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
     sql = QStringLiteral("SELECT persnr FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(table);
     const bool existsMeanwhile = db::exec(db, sql, key).next();
     if (existsMeanwhile) {
-        Prompt::message(QStringLiteral("Der angeforderte Datensatz wurde inzwischen vergeben.\n"
-                                       "Bitte wiederholen Sie die Aktion 'Neu anlegen'."),
-                        MsgIcon::Information);
+        takenMeanwhile();
     } else {
         step = 9015;
         const NumberRange range = numberRange(kind);
@@ -168,10 +173,9 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
         sql = db::Procedures::callText(QString::fromLatin1(kind.newProcedure), args);
         const db::ProcResult created = db::Procedures::call(db, QString::fromLatin1(kind.newProcedure), args);
         // The key decides between two workstations creating the same number: the
-        // second is told, and shown the row that exists.
+        // second is told as when the row came before the last check, and shown it.
         if (vb::toLong(created.value(0, 0)) != 1)
-            Prompt::message(QStringLiteral("Die %1 %2 ist bereits vergeben.").arg(numberWord(kind)).arg(persnr),
-                            MsgIcon::Information);
+            takenMeanwhile();
     }
 
     step = 9017;

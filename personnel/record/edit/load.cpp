@@ -246,11 +246,14 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         }
 
         step = 9010;
+        personnel().loaded = {};
         if (!exists && !personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
             return;
 
         step = 9020;
         sql.clear();
+        // Nothing of the person shown before may stay in a field this person leaves empty.
+        fktAllFormClear(form);
         const QString logBefore = logText();
         fktPerGetData(nr, branch, kind->kind, loadDate, 2);
         if (logText() != logBefore)
@@ -297,8 +300,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         step = 9040;
         const QString fixedView = QString::fromLatin1(kind->fixedView1);
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedView);
-        fktAllFormLoad(sql, form, key);
-        const QSqlRecord fixedRow = readStoredRow(db, sql, key);
+        const QSqlRecord fixedRow = fktAllFormLoad(sql, form, key);
         QString ttg;
         if (fixedRow.indexOf(QStringLiteral("ttg")) >= 0 && !fixedRow.isNull(QStringLiteral("ttg")))
             ttg = fixedRow.value(QStringLiteral("ttg")).toString().trimmed();
@@ -313,8 +315,9 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
                 sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);");
         }
         const QVariantList variableKey = employee && entry ? QVariantList{entry->id, entry->sn} : key;
-        fktAllFormLoad(sql, form, variableKey);
-        const QSqlRecord variableRow = readStoredRow(db, sql, variableKey);
+        const QSqlRecord variableRow = fktAllFormLoad(sql, form, variableKey);
+        personnel().loaded = LoadedRecord{nr, branch, loadDate, employee && entry ? entry->id : QVariant(),
+                                          employee && entry ? entry->sn : QVariant()};
 
         step = 9050;
         QVariant groupId, groupSn, rowBinding;
@@ -382,6 +385,8 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         fktPerUrlaubAnzeigen(*form, nr, branch);
 
         step = 9080;
+        // The pay fields the load computed are part of what the record looks like.
+        fktAllFormMarkShown(form);
         guard.release();
         // The photo of the person waits for its routine (fktPerPicLoad).
         if (showLog)

@@ -22,7 +22,6 @@ namespace zy {
 namespace {
 
 using widgets::ZyComboBox;
-using widgets::ZyMultiColumnCombo;
 using widgets::ZyMultiLineTextBox;
 
 constexpr quint32 kWhite = 0xFFFFFF;
@@ -168,7 +167,6 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
 
         step = 9815;
         std::optional<PartWrite> variableWrite;
-        QDate entryDate;
         if (!employee) {
             // The same row as the fixed part: after a Yes there is nothing left to write.
             if (!fixedWrite) {
@@ -180,17 +178,14 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                     variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key};
             }
         } else {
+            // The entry the window was loaded with, not what the history list picked since.
             step = 9816;
-            auto *history = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
-            const int selected = history ? history->listIndex() : -1;
+            const LoadedRecord &shown = personnel().loaded;
             QSqlRecord row;
-            if (selected >= 0) {
-                const QVariantList entryKey{history->listItemData(selected, 2), history->listItemData(selected, 3)};
+            if (shown.shows(nr, branch) && shown.hasEntry()) {
+                const QVariantList entryKey{shown.entryId, shown.entrySn};
                 sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
                 row = readStoredRow(db, sql, entryKey);
-                if (!row.isEmpty())
-                    entryDate = paydata::dateOf(
-                        row.isNull(QStringLiteral("GDatum")) ? QVariant() : row.value(QStringLiteral("GDatum")));
                 step = 9817;
                 int answer = mode;
                 const FormChanges changes = fktAllFormSafe(row, form, answer);
@@ -234,10 +229,13 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             tx.commit();
         }
 
+        // Shown again at the date it was loaded at, so that the pay fields read as a fresh
+        // load of that date shows them (the entry's own start may lie before a new rate).
         step = 9825;
         sql.clear();
-        if (entryDate.isValid())
-            fktPerPNr(nr, branch, entryDate);
+        const LoadedRecord shown = personnel().loaded;
+        if (shown.shows(nr, branch))
+            fktPerPNr(nr, branch, shown.date);
         else
             fktPerPNr(nr, branch);
         step = 9827;

@@ -306,7 +306,10 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
         step = 19012;
         sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
         const Row person = readRow(db, sql, personKey);
-        const QString ttg = text(person["ttg"]);
+        // An empty pay type counts as wage earner, as the master-record window counts it:
+        // a new person has none until it is chosen, and its own wage must still show.
+        const QString storedTtg = text(person["ttg"]).trimmed();
+        const QString ttg = storedTtg.isEmpty() ? QStringLiteral("L") : storedTtg;
         const QDate ein = paydata::dateOf(person["ein"]);
         step = 19013;
         const bool account = p.azKtoJN != 0;

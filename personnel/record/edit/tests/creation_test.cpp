@@ -153,7 +153,9 @@ TEST_P(Creation, TwoWorkstationsCannotBothCreateTheSameNumber)
     personal::setBeforeCreationHook([this] { otherWorkstationCreates(1500); });
     prompts.answer(MsgResult::Yes);
     fktPerPNr(1500, 1);
-    EXPECT_EQ(prompts.texts(), (QStringList{kCreate, QStringLiteral("Die Personalnummer 1500 ist bereits vergeben.")}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kCreate, QStringLiteral("Der angeforderte Datensatz wurde inzwischen vergeben.\n"
+                                                   "Bitte wiederholen Sie die Aktion 'Neu anlegen'.")}));
     EXPECT_EQ(rows(1500), 1);
     EXPECT_EQ(stored(QStringLiteral("SELECT WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1500")).toInt(), 3)
         << "the other workstation's row is not overwritten";

@@ -38,6 +38,15 @@ protected:
         zy::personnel().reset();
     }
     static void unloadWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Sets the window up anew, so that its catalogue lists show what the test wrote.
+    void reopenWindow()
+    {
+        form->deleteLater();
+        unloadWindows();
+        zy::fktPerFormLoad();
+        form = zy::frmPersonal::loaded();
+        ASSERT_NE(form, nullptr);
+    }
 
     // The text a control of the window shows.
     QString shown(const char *name) const

@@ -4,6 +4,7 @@
 #include "platform/variant.h"
 
 #include <QPushButton>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -232,20 +233,6 @@ TEST_P(Save, LoadingAndSavingTheDemoOfficeChangesNothing)
     o.clients = 2;
     o.branches = 1;
     demo::fill(conn, o);
-    // The demo leaves flags and the own wages of tariff-bound persons empty (Null); rows
-    // the system creates carry 0, which a load shows and a save compares as 0.
-    for (const char *table : {"tblPers", "tblBew", "tblKlienten", "tblPHist"}) {
-        QStringList sets;
-        const std::vector<const char *> columns =
-            QLatin1String(table) == QLatin1String("tblPHist")
-                ? std::vector<const char *>{"AZKtoJN", "Elternsch", "stdlohn", "gehalt"}
-                : std::vector<const char *>{"Befristet",  "Elternsch", "Pfaend",  "Gleitzone", "Export",
-                                            "GedrucktAV", "AZKtoJN",   "stdlohn", "gehalt"};
-        for (const char *c : columns)
-            sets << QStringLiteral("%1=COALESCE(%1, 0)").arg(QLatin1String(c));
-        db::exec(conn,
-                 QStringLiteral("UPDATE Zy.%1 SET %2").arg(QLatin1String(table), sets.join(QStringLiteral(", "))));
-    }
     const int before = stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE WhoChngUSRIDX = 7")).toInt();
     const struct {
         quint8 kind;
@@ -266,6 +253,139 @@ TEST_P(Save, LoadingAndSavingTheDemoOfficeChangesNothing)
         }
     }
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE WhoChngUSRIDX = 7")).toInt(), before);
+}
+
+TEST_P(Save, PickingAnotherEntryStillWritesTheLoadedOne)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    ASSERT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
+    // The pick alone loads nothing: what the window shows is still January's entry.
+    list("ctlPHist")->setListIndex(0);
+    ASSERT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 04/2024"));
+    type("wostd", QStringLiteral("30"));
+
+    fktPerSpeichern(4711, 1, 2);
+
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
+    EXPECT_EQ(entry(april, "wostd").toDouble(), 38.0);
+    EXPECT_TRUE(entry(april, "WhoChngUSRIDX").isNull());
+    EXPECT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
+}
+
+TEST_P(Save, NoValueOfThePreviousPersonIsWritten)
+{
+    insert("Kostenstellen", {{QStringLiteral("KSt"), 10}, {QStringLiteral("Beschreibung"), QStringLiteral("Lager")}});
+    reopenWindow();
+    employee(4711, {{QStringLiteral("kst"), 10}, {QStringLiteral("famstand"), 1}, {QStringLiteral("IBAN"),
+                     QStringLiteral("DE-A")}, {QStringLiteral("kinder"), 2.0}, {QStringLiteral("konfess"),
+                     QStringLiteral("rk")}});
+    // Cost centre 77 is not in the catalogue; family status 99 lies outside its list.
+    employee(4712, {{QStringLiteral("kst"), 77}});
+    employee(4713, {{QStringLiteral("famstand"), 99}, {QStringLiteral("name"), QStringLiteral("Bauer")}});
+    const auto personRow = [this](int persnr) {
+        QSqlQuery q = db::exec(conn, QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr=?"), {persnr});
+        q.next();
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+        return values;
+    };
+
+    fktPerPNr(4711, 1);
+    ASSERT_EQ(list("kst")->listIndex(), 0);
+    const QStringList b = personRow(4712);
+    fktPerPNr(4712, 1);
+    EXPECT_EQ(list("kst")->listIndex(), -1) << "no selection for a value outside the catalogue";
+    EXPECT_EQ(shown("IBAN"), QString());
+    prompts.messages.clear();
+    fktPerSpeichern(4712, 1, 0);
+    EXPECT_EQ(prompts.texts(), QStringList()) << "nothing changed";
+    EXPECT_EQ(personRow(4712), b);
+
+    // A fill stopped half-way by a value outside a list still fills the rest.
+    fktPerPNr(4711, 1);
+    const QStringList c = personRow(4713);
+    prompts.messages.clear();
+    fktPerPNr(4713, 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.texts().at(0).startsWith(QStringLiteral("FEHLER in fktAllFormLoad: ")));
+    EXPECT_EQ(shown("name"), QStringLiteral("Bauer"));
+    for (const char *name : {"IBAN", "kinder", "konfess"})
+        EXPECT_EQ(shown(name), QString()) << name;
+    prompts.messages.clear();
+    fktPerSpeichern(4713, 1, 0);
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Änderungen speichern?")));
+    EXPECT_EQ(personRow(4713), c);
+    type("name", QStringLiteral("Bauer-Lenz"));
+    fktPerSpeichern(4713, 1, 2);
+    EXPECT_EQ(personValue("name", 4713).toString(), QStringLiteral("Bauer-Lenz"));
+    EXPECT_EQ(personValue("famstand", 4713).toInt(), 99);
+    EXPECT_TRUE(personValue("kst", 4713).isNull());
+    EXPECT_TRUE(personValue("IBAN", 4713).isNull());
+}
+
+TEST_P(Save, AValueRoundedForShowingCountsAsUnchanged)
+{
+    employee(4711, {{QStringLiteral("fb_monat"), 0.275}});
+    fktPerPNr(4711, 1);
+    ASSERT_EQ(shown("fb_monat"), QStringLiteral("0,28"));
+    prompts.messages.clear();
+    fktPerSpeichern(4711, 1, 0);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(personValue("fb_monat").toDouble(), 0.275);
+    EXPECT_TRUE(personValue("WhoChngUSRIDX").isNull());
+
+    // Another workstation's change is not overwritten by the rounded value shown here.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET fb_monat=0.5 WHERE persnr=4711"));
+    type("name", QStringLiteral("Neumann"));
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_DOUBLE_EQ(personValue("fb_monat").toDouble(), 0.5);
+
+    type("fb_monat", QStringLiteral("0,3"));
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_DOUBLE_EQ(personValue("fb_monat").toDouble(), 0.3);
+}
+
+TEST_P(Save, AfterSavingThePayFieldsShowWhatAFreshLoadShows)
+{
+    tariff();
+    employee(4711, {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4}, {QStringLiteral("TarSN"), 1}});
+    // The entry of January holds today: its start lies before the rate of May.
+    history(4711, QDate(2024, 1, 1),
+            {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4}, {QStringLiteral("TarSN"), 1}});
+    const char *const payFields[] = {"stdlohn", "PLohn", "gehalt", "PGehalt", "wostd", "TarDD"};
+    fktPerPNr(4711, 1);
+    QStringList fresh;
+    for (const char *name : payFields)
+        fresh << shown(name);
+    ASSERT_EQ(fresh.at(0), QStringLiteral("14,50"));
+
+    type("name", QStringLiteral("Neumann"));
+    fktPerSpeichern(4711, 1, 2);
+    QStringList afterSave;
+    for (const char *name : payFields)
+        afterSave << shown(name);
+    EXPECT_EQ(afterSave, fresh);
+    EXPECT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
+}
+
+TEST_P(Save, AnOwnWageOfANewPersonStays)
+{
+    tariff();
+    prompts.answer(MsgResult::Yes);
+    fktPerPNr(4800, 1);
+    ASSERT_EQ(shown("persnr"), QStringLiteral("4800"));
+    ASSERT_FALSE(form->control<widgets::ZyTextBox>(QStringLiteral("stdlohn"))->isLocked());
+    type("name", QStringLiteral("Neu"));
+    type("stdlohn", QStringLiteral("14,50"));
+    prompts.answer(MsgResult::Yes);
+    form->ctlComButton(23)->click();
+    EXPECT_DOUBLE_EQ(personValue("stdlohn", 4800).toDouble(), 14.5);
+    EXPECT_EQ(shown("stdlohn"), QStringLiteral("14,50"));
+    fktPerPNr(4800, 1);
+    EXPECT_EQ(shown("stdlohn"), QStringLiteral("14,50"));
+    EXPECT_EQ(shown("name"), QStringLiteral("Neu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save, testing::ValuesIn(test::engines()), test::engineName);

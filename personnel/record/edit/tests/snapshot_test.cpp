@@ -66,11 +66,7 @@ TEST_P(Snapshot, TheLoadedWindowShowsTheReference)
     o.branches = 1;
     demo::fill(conn, o);
     // The window's catalogue lists come from the demo too.
-    form->deleteLater();
-    unloadWindows();
-    fktPerFormLoad();
-    form = frmPersonal::loaded();
-    ASSERT_NE(form, nullptr);
+    reopenWindow();
     QStringList shownLines;
     const struct {
         quint8 kind;
