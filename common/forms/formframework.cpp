@@ -943,30 +943,37 @@ QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList 
                 return {};
             row = query.record();
         }
-        // A control that cannot take its value stays empty and the others are still
-        // filled; the first failure is shown once the form is done.
-        const RowIndex record(row);
-        std::optional<QString> failure;
-        const auto controls = form->findChildren<QWidget *>();
-        for (QWidget *w : controls) {
-            const Kind kind = kindOf(w);
-            if (!isBound(kind))
-                continue;
-            try {
-                fillControl(w, kind, record, form);
-            } catch (const std::exception &e) {
-                if (!failure)
-                    failure = describe(e);
-            }
-            markShown(w, kind);
-        }
-        if (failure)
-            loadFailed(*failure, statement);
+        fktAllFormFill(row, form, statement);
         return row;
     } catch (const std::exception &e) {
         loadFailed(describe(e), statement);
         return {};
     }
+}
+
+void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql)
+{
+    if (row.isEmpty())
+        return;
+    // A control that cannot take its value stays empty and the others are still
+    // filled; the first failure is shown once the form is done.
+    const RowIndex record(row);
+    std::optional<QString> failure;
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        const Kind kind = kindOf(w);
+        if (!isBound(kind))
+            continue;
+        try {
+            fillControl(w, kind, record, form);
+        } catch (const std::exception &e) {
+            if (!failure)
+                failure = describe(e);
+        }
+        markShown(w, kind);
+    }
+    if (failure)
+        loadFailed(*failure, withoutSemicolon(sql));
 }
 
 FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode)

@@ -35,6 +35,10 @@ namespace zy {
 ZY_EXPORT QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList &values = {},
                                     QSqlQueryModel *dataControl = nullptr);
 
+// The fill of fktAllFormLoad from a row the caller has read already ("sql" names it in
+// the failure message). An empty record changes nothing.
+ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql);
+
 // Compares the form's enabled, unlocked bound controls with the stored row and settles
 // whether to save. `row` is the row in its stored state; an empty record (no fields)
 // is a record set at its end: no control is compared. See readStoredRow().

@@ -27,6 +27,9 @@ using widgets::ZyComboBox;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
+// The tariff area of the pay group, read with the part that names the group.
+constexpr const char *kAreaColumn = "zyTarGebiet";
+
 constexpr QColor kRed(255, 0, 0);
 constexpr QColor kBlue(0, 0, 255);
 
@@ -86,30 +89,67 @@ QString logText()
     return log ? log->logText() : QString();
 }
 
+// A column of a row read, Null when the row lacks it or holds Null.
+QVariant column(const QSqlRecord &row, const char *name)
+{
+    const int i = row.indexOf(QString::fromLatin1(name));
+    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
+}
+
+QString fixedPartSql(const PersonKindTraits &kind)
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(QLatin1String(kind.fixedView1));
+    // Applicants and clients have their pay group in the fixed part.
+    if (kind.kind == 0)
+        return sql;
+    return QStringLiteral("SELECT v.*, t.TarGebiet AS %2 FROM %1 v LEFT JOIN Zy.tblTarife t ON (t.TarID = v.TarID) AND "
+                          "(t.SN = v.TarSN) WHERE (v.persnr=?) AND (v.Fil=?);")
+        .arg(QLatin1String(kind.fixedView1), QLatin1String(kAreaColumn));
+}
+
+// The variable part of an employee with the tariff area of its pay group.
+QString variablePartSql(const QString &view, const QString &where)
+{
+    return QStringLiteral("SELECT v.*, t.TarGebiet AS %3 FROM %1 v LEFT JOIN Zy.tblTarife t ON (t.TarID = v.TarID) AND "
+                          "(t.SN = v.TarSN) WHERE %2;")
+        .arg(view, where, QLatin1String(kAreaColumn));
+}
+
+// The history entries of an employee, latest first, as the history list shows them.
+struct HistoryEntry {
+    QVariant id;
+    QVariant sn;
+    QDate from;
+    QVariant period;
+};
+QList<HistoryEntry> readHistory(const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
+{
+    // The view is named without owner.
+    sql = QStringLiteral("SELECT * FROM qryPerStammSel WHERE (persnr=?) AND (Fil=?) ORDER BY GDatum DESC;");
+    QSqlQuery q = db::exec(db, sql, {persnr, fil});
+    QList<HistoryEntry> entries;
+    while (q.next())
+        entries << HistoryEntry{db::value(q, 0), db::value(q, 1), paydata::dateOf(db::value(q, 2)), db::value(q, 3)};
+    return entries;
+}
+
 // The history entry valid in the load date's month: (PHistID, SN), or nullopt.
 struct HistoryKey {
     QVariant id;
     QVariant sn;
 };
-std::optional<HistoryKey> currentEntry(const QSqlDatabase &db, qint32 persnr, qint32 fil, const QDate &monthStart,
-                                       QString &sql)
+std::optional<HistoryKey> currentEntry(const QList<HistoryEntry> &latestFirst, const QDate &monthStart)
 {
-    sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum<=?) "
-                         "ORDER BY GDatum DESC;");
-    QSqlQuery q = db::exec(db, sql, {persnr, fil, monthStart});
-    if (!q.next())
-        return std::nullopt;
-    return HistoryKey{db::value(q, 0), db::value(q, 1)};
+    for (const HistoryEntry &e : latestFirst)
+        if (e.from.isValid() && e.from <= monthStart)
+            return HistoryKey{e.id, e.sn};
+    return std::nullopt;
 }
 
 // The history chooser ctlPHist: "Zeitraum" and the hidden keys, the current entry selected.
-void fillHistoryList(frmPersonal *form, const QSqlDatabase &db, qint32 persnr, qint32 fil,
-                     const std::optional<HistoryKey> &current, QString &sql)
+void fillHistoryList(frmPersonal *form, const QList<HistoryEntry> &entries, const std::optional<HistoryKey> &current)
 {
     auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
-    // The view is named without owner.
-    sql = QStringLiteral("SELECT * FROM qryPerStammSel WHERE (persnr=?) AND (Fil=?) ORDER BY GDatum DESC;");
-    QSqlQuery q = db::exec(db, sql, {persnr, fil});
     list->clearList();
     list->setColumns(3);
     list->setColumnHeaderCaption(1, QStringLiteral("Zeitraum"));
@@ -121,28 +161,25 @@ void fillHistoryList(frmPersonal *form, const QSqlDatabase &db, qint32 persnr, q
     list->setTextColumn(1);
     int selected = -1;
     int row = 0;
-    while (q.next()) {
-        const QVariant id = db::value(q, 0), sn = db::value(q, 1), period = db::value(q, 3);
-        list->addRow({cellText(period), cellText(id), cellText(sn)}, {period, id, sn});
-        if (selected < 0 && current && sameKey(id, current->id) && sameKey(sn, current->sn))
+    for (const HistoryEntry &e : entries) {
+        list->addRow({cellText(e.period), cellText(e.id), cellText(e.sn)}, {e.period, e.id, e.sn});
+        if (selected < 0 && current && sameKey(e.id, current->id) && sameKey(e.sn, current->sn))
             selected = row;
         ++row;
     }
     list->setListIndex(selected);
 }
 
-// History entries that begin after the exit date go to the process log.
-bool logEntriesAfterExit(const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
+// History entries that begin after the exit date go to the process log, earliest first.
+bool logEntriesAfterExit(const QList<HistoryEntry> &latestFirst, const QDate &exit)
 {
-    const db::ProcArgs args{{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil}};
-    sql = db::Procedures::callText(QStringLiteral("prcPHistAustritt"), args);
-    const db::ProcResult entries = db::Procedures::call(db, QStringLiteral("Zy.prcPHistAustritt"), args);
+    if (!exit.isValid())
+        return false;
     bool logged = false;
-    for (int r = 0; r < entries.rows.size(); ++r) {
-        const QDate from = paydata::dateOf(entries.value(r, 0));
-        if (!from.isValid())
+    for (auto e = latestFirst.crbegin(); e != latestFirst.crend(); ++e) {
+        if (!e->from.isValid() || e->from <= exit)
             continue;
-        fktAllProtokoll(true, u("Ungültiger Eintrag in Historie: ") + from.toString(QStringLiteral("dd.MM.yyyy")));
+        fktAllProtokoll(true, u("Ungültiger Eintrag in Historie: ") + e->from.toString(QStringLiteral("dd.MM.yyyy")));
         logged = true;
     }
     if (logged)
@@ -227,28 +264,31 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         if (fktAllWaechter(kind->openRight, branch))
             return;
 
+        // The fixed part is read once: it tells whether the person exists and when it
+        // left, fills the window and gives the vacation figures their columns.
         step = 9003;
-        const QString personTable = QString::fromLatin1(kind->personTable);
+        const bool employee = kind->kind == 0;
         const QVariantList key{nr, branch};
-        sql = QStringLiteral("SELECT persnr, aus FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+        const QString fixedSql = fixedPartSql(*kind);
+        sql = fixedSql;
+        QSqlRecord fixedRow = readStoredRow(db, sql, key);
         bool pastExit = false;
-        bool exists = false;
-        {
-            QSqlQuery q = db::exec(db, sql, key);
-            if (q.next()) {
-                exists = true;
-                const QDate exit = paydata::dateOf(db::value(q, 1));
-                if (exit.isValid() && exit < loadDate) {
-                    loadDate = exit;
-                    pastExit = true;
-                }
+        if (!fixedRow.isEmpty()) {
+            const QDate exit = paydata::dateOf(column(fixedRow, "aus"));
+            if (exit.isValid() && exit < loadDate) {
+                loadDate = exit;
+                pastExit = true;
             }
         }
 
         step = 9010;
         personnel().loaded = {};
-        if (!exists && !personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
-            return;
+        if (fixedRow.isEmpty()) {
+            if (!personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
+                return;
+            sql = fixedSql;
+            fixedRow = readStoredRow(db, sql, key);
+        }
 
         step = 9020;
         sql.clear();
@@ -262,17 +302,17 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         // The lists and figures; for employees the history entries are checked and
         // listed amid them, after the benefit contracts.
         step = 9021;
-        const bool employee = kind->kind == 0;
         const QDate monthStart(loadDate.year(), loadDate.month(), 1);
         std::optional<HistoryKey> entry;
         bool historyDone = false;
         const auto historyStep = [&] {
             step = 9022;
-            if (logEntriesAfterExit(db, nr, branch, sql))
+            const QList<HistoryEntry> entries = readHistory(db, nr, branch, sql);
+            if (logEntriesAfterExit(entries, paydata::dateOf(column(fixedRow, "aus"))))
                 showLog = true;
             step = 9023;
-            entry = currentEntry(db, nr, branch, monthStart, sql);
-            fillHistoryList(form, db, nr, branch, entry, sql);
+            entry = currentEntry(entries, monthStart);
+            fillHistoryList(form, entries, entry);
             historyDone = true;
             sql.clear();
             step = 9024;
@@ -298,43 +338,32 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         }
 
         step = 9040;
-        const QString fixedView = QString::fromLatin1(kind->fixedView1);
-        sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedView);
-        const QSqlRecord fixedRow = fktAllFormLoad(sql, form, key);
-        QString ttg;
-        if (fixedRow.indexOf(QStringLiteral("ttg")) >= 0 && !fixedRow.isNull(QStringLiteral("ttg")))
-            ttg = fixedRow.value(QStringLiteral("ttg")).toString().trimmed();
+        sql = fixedSql;
+        fktAllFormFill(fixedRow, form, sql);
+        const QString ttg = cellText(column(fixedRow, "ttg")).trimmed();
         // An empty pay type counts as wage earner.
         const QString payType = ttg.isEmpty() ? QStringLiteral("L") : ttg;
 
+        // The variable part: the history entry or the person row of an employee; for
+        // applicants and clients the fixed row, which the window shows already.
         step = 9045;
+        QSqlRecord variableRow = fixedRow;
         if (employee) {
-            if (entry)
-                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
-            else
-                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);");
+            sql = entry ? variablePartSql(QStringLiteral("Zy.qryPerStammVar1"), QStringLiteral("(v.PHistID=?) AND (v.SN=?)"))
+                        : variablePartSql(QStringLiteral("Zy.qryPerStammVar2"), QStringLiteral("(v.persnr=?) AND (v.Fil=?)"));
+            variableRow = fktAllFormLoad(sql, form, entry ? QVariantList{entry->id, entry->sn} : key);
         }
-        const QVariantList variableKey = employee && entry ? QVariantList{entry->id, entry->sn} : key;
-        const QSqlRecord variableRow = fktAllFormLoad(sql, form, variableKey);
         personnel().loaded = LoadedRecord{nr, branch, loadDate, employee && entry ? entry->id : QVariant(),
                                           employee && entry ? entry->sn : QVariant()};
 
         step = 9050;
-        QVariant groupId, groupSn, rowBinding;
-        if (!variableRow.isEmpty()) {
-            groupId =
-                variableRow.isNull(QStringLiteral("TarID")) ? vb::Null() : variableRow.value(QStringLiteral("TarID"));
-            groupSn =
-                variableRow.isNull(QStringLiteral("TarSN")) ? vb::Null() : variableRow.value(QStringLiteral("TarSN"));
-            rowBinding = variableRow.isNull(QStringLiteral("TarBindung"))
-                             ? vb::Null()
-                             : variableRow.value(QStringLiteral("TarBindung"));
-        }
+        const QVariant groupId = column(variableRow, "TarID");
+        const QVariant rowBinding = column(variableRow, "TarBindung");
+        const QVariant groupSn = column(variableRow, "TarSN");
+        // The tariff area of the row's pay group came with the row.
         QString area;
-        if (vb::isNumeric(groupId)) {
-            sql = QStringLiteral("SELECT TarGebiet FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?);");
-            area = cellText(db::scalar(db, sql, {groupId, vb::hasValue(groupSn) ? groupSn : QVariant()}));
-        }
+        if (vb::isNumeric(groupId))
+            area = cellText(column(variableRow, kAreaColumn));
         if (area.isEmpty())
             area = session().tarifgebiet;
 
@@ -373,7 +402,9 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         step = 9070;
         sql = personal::payGroupsCall();
         const QString checkType = payType == QLatin1String("G") ? QStringLiteral("G") : QStringLiteral("L");
-        if (personal::payGroups(db, loadDate, checkType, area, branch).isEmpty()) {
+        const bool noGroups =
+            checkType == payType ? groups.isEmpty() : personal::payGroups(db, loadDate, checkType, area, branch).isEmpty();
+        if (noGroups) {
             fktAllProtokoll(true, u("Es sind keine gültigen Entgeltgruppen vorhanden.") + QStringLiteral("\r\n")
                                       + u("Sie müssen zunächst Entgeltgruppen für das Tätigkeitsmerkmal ") + checkType
                                       + u(" anlegen, bevor Sie den Mitarbeiter aufrufen können!"));
@@ -382,7 +413,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
 
         step = 9075;
         sql.clear();
-        fktPerUrlaubAnzeigen(*form, nr, branch);
+        fktPerUrlaubAnzeigen(*form, nr, branch, fixedRow, loadDate);
 
         step = 9080;
         // The pay fields the load computed are part of what the record looks like.

@@ -1,5 +1,6 @@
 #include "personnel/record/figures/figures.h"
 
+#include "common/forms/formchanges.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
@@ -16,6 +17,7 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QSqlRecord>
 #include <QTableView>
 
 #include <cmath>
@@ -324,6 +326,20 @@ void fktPerBruttoAnzeigen(frmPersonal &form, const QString &ttg, const PerBrutto
 void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil)
 {
     if (!isEmployee()) {
+        fktPerUrlaubAnzeigen(form, persnr, fil, QSqlRecord(), QDate());
+        return;
+    }
+    const QSqlRecord person = readStoredRow(
+        session().ensureAdo(),
+        QStringLiteral("SELECT ein, aus, url_genommen, url_vorjahr, probe FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);"),
+        {persnr, fil});
+    fktPerUrlaubAnzeigen(form, persnr, fil, person, QDate());
+}
+
+void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil, const QSqlRecord &person,
+                          const QDate &payDataAt)
+{
+    if (!isEmployee()) {
         empty(form, {"Url_gesetz", "Url_erarb"});
         return;
     }
@@ -337,8 +353,16 @@ void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil)
 
     const QVariant mode = session().psyValue(193);
     const QString modus = vb::hasValue(mode) ? vb::toString(mode) : QString();
-    const double byYear = fktPerUrlaubsanspruch(persnr, fil, today, modus, 0);
-    const double earned = fktPerUrlaubsanspruch(persnr, fil, today, modus, 0, QVariant(today));
+    // Both figures stand on the pay data at today: read once, and not at all when the
+    // load filled it for today already. Without the person row there is no entitlement.
+    double byYear = 0, earned = 0;
+    if (!person.isEmpty()) {
+        if (payDataAt != today)
+            fktPerGetData(persnr, fil, 0, today, 0);
+        const PersonDataRecord &rec = personDataRecord();
+        byYear = paydata::urlaubsanspruch(paydata::urlaubsDaten(person, rec, today, modus, 0));
+        earned = paydata::urlaubsanspruch(paydata::urlaubsDaten(person, rec, today, modus, 0, QVariant(today)));
+    }
     setText(form, "Url_gesetz", format000(byYear + v1 - v2));
     setText(form, "Url_erarb", format000(earned + v1 - v2));
 }

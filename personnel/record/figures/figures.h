@@ -13,6 +13,8 @@
 // and on its current PersonKind; none catches a failure: database errors
 // (db::DbError, with the statement in hand) and missing controls raise to the load,
 // which reports them with its step number.
+class QSqlRecord;
+
 namespace zy {
 
 class frmPersonal;
@@ -53,6 +55,11 @@ ZY_EXPORT void fktPerBruttoAnzeigen(frmPersonal &form, const QString &ttg, const
 // corrected by prcUrlTatsaechl. Applicants and clients: both empty. Leaves the pay
 // data record filled for the person at today.
 ZY_EXPORT void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil);
+// The same from the person's row as the load read it (ein, aus, url_genommen,
+// url_vorjahr, probe); payDataAt is the date the pay data record is filled for the
+// person already (the load date), so that it is read again only for another date.
+ZY_EXPORT void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil, const QSqlRecord &person,
+                                    const QDate &payDataAt);
 
 // After a declined creation: the number, the lists and the pay and payment fields of
 // the window are emptied and the focus goes to persnr.

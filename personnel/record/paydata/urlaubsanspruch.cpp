@@ -1,11 +1,14 @@
 #include "personnel/record/paydata/urlaubsanspruch.h"
 
+#include "common/forms/formchanges.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/paydata/values.h"
 #include "platform/variant.h"
+
+#include <QSqlRecord>
 
 #include <cmath>
 
@@ -66,6 +69,27 @@ float urlaubsanspruch(const UrlaubsDaten &d)
     return static_cast<float>(result);
 }
 
+UrlaubsDaten urlaubsDaten(const QSqlRecord &person, const PersonDataRecord &rec, const QDate &stichtag,
+                          const QString &modus, int monatOffset, std::optional<QVariant> austrittTheoretisch)
+{
+    const auto column = [&person](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        return person.indexOf(n) < 0 || person.isNull(n) ? vb::Null() : person.value(n);
+    };
+    UrlaubsDaten d;
+    d.ein = dateOf(column("ein"));
+    d.urlGenommen = column("url_genommen");
+    d.urlVorjahr = column("url_vorjahr");
+    d.probe = dateOf(column("probe"));
+    d.url0 = rec.Url0;
+    d.url1 = rec.Url1;
+    d.aus = dateOf(austrittTheoretisch ? *austrittTheoretisch : column("aus"));
+    d.stichtag = stichtag;
+    d.modus = modus;
+    d.monatOffset = monatOffset;
+    return d;
+}
+
 } // namespace paydata
 
 float fktPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datStichtag, const QString &strModus,
@@ -77,30 +101,14 @@ float fktPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datSt
         const QSqlDatabase db = session().ensureAdo();
         step = 2202;
         sql = QStringLiteral("SELECT ein, aus, url_genommen, url_vorjahr, probe FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
-        QSqlQuery q = db::exec(db, sql, {lngPNr, lngMandant});
-        if (!q.next())
+        const QSqlRecord person = readStoredRow(db, sql, {lngPNr, lngMandant});
+        if (person.isEmpty())
             return 0;
-        paydata::UrlaubsDaten d;
-        step = 2203;
-        d.ein = paydata::dateOf(db::value(q, 0));
-        const QVariant aus = db::value(q, 1);
-        step = 2204;
-        d.urlGenommen = db::value(q, 2);
-        d.urlVorjahr = db::value(q, 3);
-        step = 2205;
-        d.probe = paydata::dateOf(db::value(q, 4));
         step = 2206;
         fktPerGetData(lngPNr, lngMandant, 0, datStichtag, 0);
-        q.finish();
         step = 2207;
-        const PersonDataRecord &rec = personDataRecord();
-        d.url0 = rec.Url0;
-        d.url1 = rec.Url1;
-        d.aus = paydata::dateOf(varAustrittTheoretisch ? *varAustrittTheoretisch : aus);
-        d.stichtag = datStichtag;
-        d.modus = strModus;
-        d.monatOffset = intMonatOffset;
-        return paydata::urlaubsanspruch(d);
+        return paydata::urlaubsanspruch(paydata::urlaubsDaten(person, personDataRecord(), datStichtag, strModus,
+                                                              intMonatOffset, std::move(varAustrittTheoretisch)));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerUrlaubsanspruch"), sql, step);
     }

@@ -6,7 +6,11 @@
 #include <QVariant>
 #include <optional>
 
+class QSqlRecord;
+
 namespace zy {
+
+struct PersonDataRecord;
 
 // The vacation entitlement of an employee at datStichtag, in days. strModus is the
 // vacation calculation mode (settings row 193; only "Z" has a meaning of its own),
@@ -37,6 +41,13 @@ struct UrlaubsDaten {
 
 // The entitlement from these values alone.
 ZY_EXPORT float urlaubsanspruch(const UrlaubsDaten &d);
+
+// The values from the person's row (columns ein, aus, url_genommen, url_vorjahr,
+// probe, e.g. the fixed part the master record read) and the pay data record filled
+// for the person at the key date.
+ZY_EXPORT UrlaubsDaten urlaubsDaten(const QSqlRecord &person, const PersonDataRecord &rec, const QDate &stichtag,
+                                    const QString &modus, int monatOffset,
+                                    std::optional<QVariant> austrittTheoretisch = std::nullopt);
 
 } // namespace paydata
 
