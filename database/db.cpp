@@ -14,8 +14,6 @@ DbError::DbError(const QString &message, const QString &sql)
 {
 }
 
-DbError::DbError(const QSqlError &error, const QString &sql) : DbError(error.text(), sql) {}
-
 namespace {
 
 std::atomic<quint64> g_statements{0};
