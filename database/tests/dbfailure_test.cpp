@@ -56,4 +56,28 @@ TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
     }
 }
 
+TEST_P(DbFailures, OpenTimeOutReachesTheDriver)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const db::ConnectString cs = db::ConnectString::parse(database->connectString());
+    const QString name = QStringLiteral("zeit");
+    db::OpenOptions longer;
+    longer.timeoutSeconds = 100;
+    {
+        const QSqlDatabase usual = db::open(cs, name);
+        EXPECT_EQ(usual.connectOptions(), pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    {
+        const QSqlDatabase patient = db::open(cs, name, longer);
+        ASSERT_TRUE(patient.isOpen());
+        EXPECT_EQ(patient.connectOptions(),
+                  pg ? QStringLiteral("connect_timeout=100") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+        // On SQLite the long wait is for the open alone; statements wait as usual.
+        if (!pg) {
+            EXPECT_EQ(db::scalar(patient, QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
+        }
+    }
+    db::close(name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);
