@@ -174,5 +174,5 @@ TEST(QtTexts, TextFieldMenusAndFileDialogsAreGerman)
     open.title = QStringLiteral("Dokument wählen");
     const SeenDialog seen = pressInRealDialog([&] { Prompt::fileDialog(open); }, QStringLiteral("Abbrechen"));
     ASSERT_TRUE(seen.shown);
-    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Abbrechen"))) << testing::PrintToString(seen.buttons);
+    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
 }
