@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ namespace {
 struct SeenDialog {
     bool shown = false;
     QStringList buttons; // sorted: the order on screen is the platform's
+    QString defaultButton;
 };
 
 // Runs ask(), which opens a real dialog through the prompt service; as soon as the
@@ -56,6 +58,8 @@ SeenDialog pressInRealDialog(const std::function<void()> &ask, const QString &pr
         if (const auto *box = dialog->findChild<QDialogButtonBox *>()) {
             for (QAbstractButton *b : box->buttons()) {
                 seen.buttons << b->text();
+                if (const auto *push = qobject_cast<QPushButton *>(b); push && push->isDefault())
+                    seen.defaultButton = b->text();
                 if (b->text() == press)
                     target = b;
             }
@@ -116,15 +120,19 @@ TEST(RealPrompts, EveryButtonSetAndTheInputBoxSpeakGerman)
         QStringList texts;
         const char *press;
         MsgResult result;
+        std::optional<MsgResult> preset = std::nullopt;
+        const char *presetText = nullptr;
     } sets[] = {
         {MsgButtons::Ok, ok, "OK", MsgResult::Ok},
         {MsgButtons::OkCancel, {"Abbrechen", "OK"}, "Abbrechen", MsgResult::Cancel},
         {MsgButtons::YesNo, {"Ja", "Nein"}, "Nein", MsgResult::No},
+        {MsgButtons::YesNo, {"Ja", "Nein"}, "Ja", MsgResult::Yes, MsgResult::No, "Nein"},
         {MsgButtons::YesNoCancel, {"Abbrechen", "Ja", "Nein"}, "Ja", MsgResult::Yes},
         {MsgButtons::RetryCancel, {"Abbrechen", "Wiederholen"}, "Wiederholen", MsgResult::Retry},
         {MsgButtons::RetryCancel, {"Abbrechen", "Wiederholen"}, "Abbrechen", MsgResult::Cancel},
         {MsgButtons::AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, "Ignorieren", MsgResult::Ignore},
-        {MsgButtons::AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, "Abbrechen", MsgResult::Abort},
+        {MsgButtons::AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, "Abbrechen", MsgResult::Abort,
+         MsgResult::Retry, "Wiederholen"},
     };
     for (const bool foreign : {false, true}) {
         std::unique_ptr<ForeignSystem> system(foreign ? new ForeignSystem : nullptr);
@@ -133,11 +141,17 @@ TEST(RealPrompts, EveryButtonSetAndTheInputBoxSpeakGerman)
                                             << (foreign ? ", foreign system" : ""));
             MsgResult result = MsgResult::Ok;
             const SeenDialog seen = pressInRealDialog(
-                [&] { result = Prompt::message(QStringLiteral("Weiter?"), MsgIcon::Question, s.buttons); },
+                [&] {
+                    result = Prompt::message(QStringLiteral("Weiter?"), MsgIcon::Question, s.buttons,
+                                             Prompt::standardTitle(), s.preset);
+                },
                 QString::fromUtf8(s.press));
             ASSERT_TRUE(seen.shown);
             EXPECT_EQ(seen.buttons, s.texts);
             EXPECT_EQ(result, s.result);
+            if (s.presetText) {
+                EXPECT_EQ(seen.defaultButton, QString::fromUtf8(s.presetText));
+            }
         }
 
         SCOPED_TRACE(foreign ? "input box, foreign system" : "input box");
