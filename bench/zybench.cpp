@@ -65,7 +65,10 @@ public:
             return zy::MsgResult::No;
         case zy::MsgButtons::OkCancel:
         case zy::MsgButtons::YesNoCancel:
+        case zy::MsgButtons::RetryCancel:
             return zy::MsgResult::Cancel;
+        case zy::MsgButtons::AbortRetryIgnore:
+            return zy::MsgResult::Abort;
         }
         return zy::MsgResult::Cancel;
     }

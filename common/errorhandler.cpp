@@ -81,7 +81,10 @@ bool reopenAdo()
     }
     try {
         db::close(kAdoConnection);
-        db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+        // A server that is slow to answer after a failure gets longer than a normal open.
+        db::OpenOptions options;
+        options.timeoutSeconds = 100;
+        db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
     } catch (...) {
     }
     const QSqlDatabase again = st.cnADO();

@@ -14,8 +14,6 @@ DbError::DbError(const QString &message, const QString &sql)
 {
 }
 
-DbError::DbError(const QSqlError &error, const QString &sql) : DbError(error.text(), sql) {}
-
 namespace {
 
 std::atomic<quint64> g_statements{0};
@@ -46,7 +44,7 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
         if (!options.create && !QFileInfo::exists(file))
             throw DbError(QStringLiteral("Die Datenbankdatei '%1' ist nicht vorhanden.").arg(file));
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.timeoutSeconds * 1000));
         // The file is attached under its owner's name, so "Zy.tblPers" reads as it is
         // written, and bare names fall through to it from the empty main database.
         d.setDatabaseName(options.attachAs.isEmpty() ? file : QStringLiteral(":memory:"));
@@ -60,6 +58,8 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
             if (!options.attachAs.isEmpty())
                 exec(d, QStringLiteral("ATTACH DATABASE ? AS %1").arg(options.attachAs), {file});
             applySqliteSettings(d, options.attachAs);
+            if (options.timeoutSeconds != OpenOptions().timeoutSeconds)
+                exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(OpenOptions().timeoutSeconds * 1000));
         } catch (...) {
             d = QSqlDatabase();
             close(connectionName);
@@ -74,7 +74,7 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     d.setDatabaseName(cs.database());
     d.setUserName(cs.user());
     d.setPassword(cs.password());
-    d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(options.timeoutSeconds));
     if (!d.open()) {
         const QSqlError e = d.lastError();
         d = QSqlDatabase();

@@ -18,6 +18,10 @@ struct OpenOptions {
     QString attachAs = QStringLiteral("Zy");
     // SQLite: create the file when it is missing (schema set-up and tests only).
     bool create = false;
+    // How long the open may wait: PostgreSQL's connect time-out; on SQLite the wait for
+    // another connection's lock while the file is attached and set up (its statements
+    // wait the usual 10 s afterwards).
+    int timeoutSeconds = 10;
 };
 
 // Opens, or re-opens, the connection of that name. Throws DbError; the message

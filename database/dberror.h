@@ -12,6 +12,7 @@ namespace zy::db {
 class ZY_EXPORT DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, const QString &sql = QString());
+    // The driver's text comes after a German sentence that says what failed.
     DbError(const QSqlError &error, const QString &sql);
     QString message() const { return QString::fromUtf8(what()); }
     QString sql() const { return m_sql; }

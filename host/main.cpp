@@ -24,7 +24,10 @@ public:
         case zy::MsgButtons::Ok:
             return zy::MsgResult::Ok;
         case zy::MsgButtons::OkCancel:
+        case zy::MsgButtons::RetryCancel:
             return zy::MsgResult::Cancel;
+        case zy::MsgButtons::AbortRetryIgnore:
+            return zy::MsgResult::Abort;
         default:
             return zy::MsgResult::No;
         }

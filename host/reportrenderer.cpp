@@ -6,6 +6,7 @@
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/failuretext.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
 
@@ -601,8 +602,9 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     try {
         tables = fetch(report);
     } catch (const std::exception &e) {
-        return {QString(), QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden: %2")
-                               .arg(report.name, QString::fromUtf8(e.what()))};
+        return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
+                                           .arg(report.name),
+                                       QString::fromUtf8(e.what()))};
     }
     for (ReportTable &t : tables)
         sortRows(t, report.sort);

@@ -1,6 +1,7 @@
 #include "platform/ftp.h"
 
 #include "platform/curlsupport.h"
+#include "platform/failuretext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,7 +175,7 @@ bool FtpClient::perform(const QString &germanStep)
     const CURLcode rc = curl_easy_perform(m_curl->get());
     if (rc == CURLE_OK)
         return true;
-    m_lastError = germanStep + QStringLiteral(": ") + curl::errorText(*m_curl, rc, m_password);
+    m_lastError = failureText(germanStep, curl::errorText(*m_curl, rc, m_password));
     return false;
 }
 
@@ -206,7 +207,7 @@ int FtpClient::connect()
     // Logging in and staying in the start folder; the connection stays open for what follows.
     prepare(m_baseUrl);
     curl_easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
-    if (!perform(QStringLiteral("Anmeldung am FTP-Server fehlgeschlagen"))) {
+    if (!perform(QStringLiteral("Die Anmeldung am FTP-Server ist fehlgeschlagen."))) {
         m_curl.reset();
         return 0;
     }
@@ -228,7 +229,7 @@ bool FtpClient::changeFolder(const QString &path)
     target = QDir::cleanPath(target);
     prepare(folderUrl(target));
     curl_easy_setopt(m_curl->get(), CURLOPT_NOBODY, 1L);
-    if (!perform(QStringLiteral("Wechsel in den Ordner \"%1\" nicht möglich").arg(target)))
+    if (!perform(QStringLiteral("Der Wechsel in den Ordner \"%1\" ist nicht möglich.").arg(target)))
         return false;
     m_folder = target;
     return true;
@@ -243,7 +244,7 @@ bool FtpClient::listRaw(bool machineListing, QByteArray *data)
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &curl::collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, data);
-    return perform(QStringLiteral("Das Verzeichnis kann nicht gelesen werden"));
+    return perform(QStringLiteral("Das Verzeichnis kann nicht gelesen werden."));
 }
 
 int FtpClient::list()
@@ -304,7 +305,7 @@ bool FtpClient::download(const QString &remoteName, const QString &localPath)
         QFileInfo(localPath).isDir() ? QDir(localPath).filePath(remoteName) : localPath;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2").arg(target, file.errorString());
+        m_lastError = failureText(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(target), file.errorString());
         return false;
     }
     Download d{&file, &m_progress};
@@ -317,14 +318,14 @@ bool FtpClient::download(const QString &remoteName, const QString &localPath)
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &downloadProgress);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &d);
     }
-    if (!perform(QStringLiteral("Die Datei \"%1\" kann nicht geladen werden").arg(remoteName))) {
+    if (!perform(QStringLiteral("Die Datei \"%1\" kann nicht geladen werden.").arg(remoteName))) {
         file.cancelWriting();
         if (d.aborted)
             m_lastError = QStringLiteral("Die Übertragung der Datei \"%1\" wurde abgebrochen.").arg(remoteName);
         return false;
     }
     if (!file.commit()) {
-        m_lastError = QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: %2").arg(target, file.errorString());
+        m_lastError = failureText(QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden.").arg(target), file.errorString());
         return false;
     }
     return true;

@@ -1,10 +1,29 @@
 #include "platform/locale.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace zy {
 
-void initLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+bool initLocale()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    // Owned by the application, so that it lives as long as the texts it gives.
+    auto *qtTexts = new QTranslator(app);
+    if (!qtTexts->load(german, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(qtTexts)) {
+        delete qtTexts;
+        return false;
+    }
+    return true;
+}
 
 const QLocale &germanLocale()
 {

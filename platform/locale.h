@@ -4,8 +4,11 @@
 class QLocale;
 
 namespace zy {
-// German number and date forms for the whole program, whatever the system's locale.
-ZY_EXPORT void initLocale();
+// German number and date forms for the whole program, whatever the system's locale,
+// and Qt's own German texts (file and print dialogs, the context menus of text fields).
+// Called once the application object exists; false when Qt's German translation
+// is not installed (the program then runs with Qt's English texts in those places).
+ZY_EXPORT bool initLocale();
 
 // The German locale without group separators ("1234,5"), for the libraries' own parsing
 // and formatting: they must not depend on whether a program set the default locale.

@@ -4,10 +4,51 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
 
 namespace zy {
 
 namespace {
+
+// The buttons' German texts are set here, not left to a Qt translation: the boxes
+// read the same on every system, with or without Qt's translations installed.
+struct Button {
+    MsgResult result;
+    QMessageBox::StandardButton standard;
+    const char *text;
+};
+const Button kButtons[] = {
+    {MsgResult::Ok, QMessageBox::Ok, "OK"},
+    {MsgResult::Cancel, QMessageBox::Cancel, "Abbrechen"},
+    {MsgResult::Yes, QMessageBox::Yes, "Ja"},
+    {MsgResult::No, QMessageBox::No, "Nein"},
+    {MsgResult::Retry, QMessageBox::Retry, "Wiederholen"},
+    {MsgResult::Abort, QMessageBox::Abort, "Abbrechen"},
+    {MsgResult::Ignore, QMessageBox::Ignore, "Ignorieren"},
+};
+
+const Button &buttonFor(MsgResult result)
+{
+    for (const Button &b : kButtons)
+        if (b.result == result)
+            return b;
+    return kButtons[0];
+}
+
+std::vector<MsgResult> buttonSet(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return {MsgResult::Ok};
+    case MsgButtons::OkCancel: return {MsgResult::Ok, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore};
+    }
+    return {MsgResult::Ok};
+}
 
 class DialogPrompts final : public PromptHandler {
 public:
@@ -23,36 +64,30 @@ public:
         case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
         case MsgIcon::None: break;
         }
-        switch (r.buttons) {
-        case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case MsgButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
+        for (const MsgResult result : buttonSet(r.buttons)) {
+            const Button &b = buttonFor(result);
+            box.addButton(b.standard)->setText(QString::fromUtf8(b.text));
         }
-        if (r.defaultButton) {
-            static const QMessageBox::StandardButton map[] = {QMessageBox::Ok, QMessageBox::Cancel,
-                                                              QMessageBox::Yes, QMessageBox::No};
-            box.setDefaultButton(map[static_cast<int>(*r.defaultButton)]);
-        }
-        switch (box.exec()) {
-        case QMessageBox::Yes: return MsgResult::Yes;
-        case QMessageBox::No: return MsgResult::No;
-        case QMessageBox::Cancel: return MsgResult::Cancel;
-        default: return MsgResult::Ok;
-        }
+        if (r.defaultButton)
+            box.setDefaultButton(buttonFor(*r.defaultButton).standard);
+        const int chosen = box.exec();
+        for (const Button &b : kButtons)
+            if (b.standard == chosen)
+                return b.result;
+        return MsgResult::Ok;
     }
 
     std::optional<QString> input(const InputRequest &r) override
     {
-        bool ok = false;
-        const QString prompt = QString(r.prompt).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const QString text = QInputDialog::getText(nullptr, r.title, prompt, QLineEdit::Normal,
-                                                   r.defaultText, &ok);
-        if (!ok)
+        QInputDialog box;
+        box.setWindowTitle(r.title);
+        box.setLabelText(QString(r.prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        box.setTextValue(r.defaultText);
+        box.setOkButtonText(QString::fromUtf8(buttonFor(MsgResult::Ok).text));
+        box.setCancelButtonText(QString::fromUtf8(buttonFor(MsgResult::Cancel).text));
+        if (box.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return box.textValue();
     }
 
     QString fileDialog(const FileDialogRequest &r) override

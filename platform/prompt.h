@@ -11,8 +11,8 @@ namespace zy {
 // The one place where the system asks the user something. Windows call these
 // instead of QMessageBox/QInputDialog, so that tests answer by script and never block.
 enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgResult { Ok, Cancel, Yes, No };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct MsgRequest {
     QString text;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev qt6-translations-l10n
   libqpdf-dev libcurl4-openssl-dev
   postgresql-15 sqlite3
   python3 python3-pyftpdlib python3-aiosmtpd

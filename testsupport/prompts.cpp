@@ -28,7 +28,12 @@ MsgResult ScriptedPrompts::message(const MsgRequest &request)
         return r;
     }
     ADD_FAILURE() << "unanswered question: " << request.text.toStdString();
-    return request.buttons == MsgButtons::OkCancel ? MsgResult::Cancel : MsgResult::No;
+    switch (request.buttons) {
+    case MsgButtons::OkCancel:
+    case MsgButtons::RetryCancel: return MsgResult::Cancel;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    default: return MsgResult::No;
+    }
 }
 
 std::optional<QString> ScriptedPrompts::input(const InputRequest &request)

@@ -9,7 +9,7 @@ namespace zy::test {
 
 // Answers the system's prompts from a script and records every one. Installed for
 // its lifetime. A question without a scripted answer fails the test and is
-// answered No/Cancel; a plain notice (OK only) needs no answer and takes none.
+// answered No, Cancel or Abort; a plain notice (OK only) needs no answer and takes none.
 class ScriptedPrompts final : public PromptHandler {
 public:
     ScriptedPrompts();

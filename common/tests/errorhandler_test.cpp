@@ -109,6 +109,23 @@ TEST_P(ErrorRoutine, ShowsTheReportAndReopensTheConnections)
     EXPECT_TRUE(fktAllSupportReport(QString(), QString(), 0).endsWith(QStringLiteral("SQL-BEFEHL = ")));
 }
 
+TEST_P(ErrorRoutine, ReopenGivesTheDatabaseAHundredSeconds)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktPerPNr"), QString(), 1);
+
+    // Asked of the driver, not waited for: the server here answers at once.
+    ASSERT_TRUE(session().cnADO().isOpen());
+    EXPECT_EQ(session().cnADO().connectOptions(),
+              pg ? QStringLiteral("connect_timeout=100") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+    // The other connection opens as always.
+    ASSERT_TRUE(session().cnDAO().isOpen());
+    EXPECT_EQ(session().cnDAO().connectOptions(),
+              pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+}
+
 TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
 {
     auto *window = new QWidget;

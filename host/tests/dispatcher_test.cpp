@@ -151,6 +151,10 @@ TEST_P(HostReportTest, RecordSourceThatWritesIsRefused)
         const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.error.startsWith(QStringLiteral("Die Daten des Berichts „Personalliste“")));
+        // The sentence stands alone on its line; what the database said follows.
+        EXPECT_EQ(result.error.section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Die Daten des Berichts „Personalliste“ konnten nicht gelesen werden."));
+        EXPECT_FALSE(result.error.section(QLatin1Char('\n'), 1).trimmed().isEmpty());
         EXPECT_TRUE(result.path.isEmpty());
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 1);
     }

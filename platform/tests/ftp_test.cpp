@@ -9,6 +9,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // An FTP server over a folder, with one account. "--no-mlsd" makes it an older server
@@ -257,6 +259,46 @@ TEST_F(FtpTest, WrongPasswordNeverConnects)
     EXPECT_FALSE(c.changeFolder("/550"));
     EXPECT_EQ(c.list(), -1);
     EXPECT_EQ(c.lastError(), QStringLiteral("Keine Verbindung zum FTP-Server."));
+}
+
+TEST_F(FtpTest, FailuresSayInGermanWhatFailedBeforeTheLibrarysText)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    const QString noFolder = target.filePath("fehlt/paket.zip");
+    zy::FtpClient c;
+    const struct {
+        const char *what;
+        std::function<bool()> fails;
+        QString sentence;
+    } cases[] = {
+        {"refused login",
+         [&] {
+             configure(c, QStringLiteral("Falsch-Pw-77"));
+             return c.connect() == 0;
+         },
+         QStringLiteral("Die Anmeldung am FTP-Server ist fehlgeschlagen.")},
+        {"missing folder",
+         [&] {
+             configure(c);
+             return c.connect() == 1 && !c.changeFolder("/gibt-es-nicht");
+         },
+         QStringLiteral("Der Wechsel in den Ordner \"/gibt-es-nicht\" ist nicht möglich.")},
+        {"missing remote file",
+         [&] { return c.changeFolder("/550") && !c.download("fehlt.zip", target.path()); },
+         QStringLiteral("Die Datei \"fehlt.zip\" kann nicht geladen werden.")},
+        {"local file cannot be made",
+         [&] { return !c.download("ZY550B010FIX031.zip", noFolder); },
+         QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(noFolder)},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(k.fails()) << c.lastError().toStdString();
+        const QStringList lines = c.lastError().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), k.sentence) << c.lastError().toStdString();
+        ASSERT_EQ(lines.size(), 2) << "the library's own text follows on the next line";
+        EXPECT_FALSE(lines.at(1).trimmed().isEmpty());
+    }
 }
 
 TEST_F(FtpTest, DisconnectEndsTheSession)

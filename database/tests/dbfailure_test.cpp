@@ -1,0 +1,83 @@
+#include "database/db.h"
+#include "testsupport/testdb.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class DbFailures : public test::DbTest {};
+
+TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QString statementFailed = QStringLiteral("Der Datenbankbefehl ist fehlgeschlagen.");
+    const QString notDatabase = database->folder() + QStringLiteral("/keine.db");
+    QFile garbage(notDatabase);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {5, QStringLiteral("a")});
+
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        QString sentence;
+    } cases[] = {
+        {"missing table", [&] { db::exec(conn, QStringLiteral("SELECT x FROM Zy.gibtsnicht")); }, statementFailed},
+        {"duplicate key",
+         [&] {
+             db::exec(conn, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"),
+                      {5, QStringLiteral("b")});
+         },
+         statementFailed},
+        // PostgreSQL refuses the login; SQLite's ATTACH finds no database in the file.
+        {"refused open",
+         [&] {
+             db::open(pg ? database->connectString() + QStringLiteral(";UID=niemand;PWD=GeHeIm123")
+                         : QStringLiteral("Driver=SQLite;Database=") + notDatabase,
+                      QStringLiteral("abgelehnt"));
+         },
+         pg ? QStringLiteral("Die Verbindung zur Datenbank ist fehlgeschlagen.") : statementFailed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::DbError &e) {
+            const QStringList lines = e.message().split(QLatin1Char('\n'));
+            EXPECT_EQ(lines.first(), c.sentence);
+            ASSERT_GE(lines.size(), 2) << "the driver's own text follows";
+            EXPECT_FALSE(lines.at(1).trimmed().isEmpty());
+            EXPECT_FALSE(e.message().contains(QStringLiteral("GeHeIm123")));
+        }
+    }
+}
+
+TEST_P(DbFailures, OpenTimeOutReachesTheDriver)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const db::ConnectString cs = db::ConnectString::parse(database->connectString());
+    const QString name = QStringLiteral("zeit");
+    db::OpenOptions longer;
+    longer.timeoutSeconds = 100;
+    {
+        const QSqlDatabase usual = db::open(cs, name);
+        EXPECT_EQ(usual.connectOptions(), pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    {
+        const QSqlDatabase patient = db::open(cs, name, longer);
+        ASSERT_TRUE(patient.isOpen());
+        EXPECT_EQ(patient.connectOptions(),
+                  pg ? QStringLiteral("connect_timeout=100") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+        // On SQLite the long wait is for the open alone; statements wait as usual.
+        if (!pg) {
+            EXPECT_EQ(db::scalar(patient, QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
+        }
+    }
+    db::close(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);

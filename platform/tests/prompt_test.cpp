@@ -1,0 +1,192 @@
+#include "platform/prompt.h"
+#include "testsupport/printers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zy;
+
+namespace zy {
+void PrintTo(MsgResult r, std::ostream *os) { *os << "MsgResult(" << static_cast<int>(r) << ')'; }
+} // namespace zy
+
+namespace {
+
+// What a real dialog showed while it was open.
+struct SeenDialog {
+    bool shown = false;
+    QStringList buttons; // sorted: the order on screen is the platform's
+    QString defaultButton;
+};
+
+// Runs ask(), which opens a real dialog through the prompt service; as soon as the
+// dialog is open its button texts are read and the button `press` is clicked. A
+// dialog without that button is rejected, so that the test never hangs.
+SeenDialog pressInRealDialog(const std::function<void()> &ask, const QString &press)
+{
+    Prompt::setHandler(nullptr);
+    SeenDialog seen;
+    const QDeadlineTimer deadline(10000);
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (deadline.hasExpired())
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        seen.shown = true;
+        QAbstractButton *target = nullptr;
+        if (const auto *box = dialog->findChild<QDialogButtonBox *>()) {
+            for (QAbstractButton *b : box->buttons()) {
+                seen.buttons << b->text();
+                if (const auto *push = qobject_cast<QPushButton *>(b); push && push->isDefault())
+                    seen.defaultButton = b->text();
+                if (b->text() == press)
+                    target = b;
+            }
+        }
+        seen.buttons.sort();
+        if (target)
+            target->click();
+        else
+            dialog->reject();
+    });
+    poll.start();
+    ask();
+    return seen;
+}
+
+// A translation of every Qt text into something that is not German, installed over
+// Qt's German one, with an English default locale: what a box shows then cannot come
+// from a translation.
+class ForeignTexts final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("~") + QString::fromUtf8(source);
+    }
+};
+
+class ForeignSystem {
+public:
+    ForeignSystem() : m_locale(QLocale())
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCoreApplication::installTranslator(&m_texts);
+    }
+    ~ForeignSystem()
+    {
+        QCoreApplication::removeTranslator(&m_texts);
+        QLocale::setDefault(m_locale);
+    }
+
+private:
+    QLocale m_locale;
+    ForeignTexts m_texts;
+};
+
+QString qtGermanFile()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+}
+
+} // namespace
+
+TEST(RealPrompts, EveryButtonSetAndTheInputBoxSpeakGerman)
+{
+    const QStringList ok{QStringLiteral("OK")};
+    const struct {
+        MsgButtons buttons;
+        QStringList texts;
+        const char *press;
+        MsgResult result;
+        std::optional<MsgResult> preset = std::nullopt;
+        const char *presetText = nullptr;
+    } sets[] = {
+        {MsgButtons::Ok, ok, "OK", MsgResult::Ok},
+        {MsgButtons::OkCancel, {"Abbrechen", "OK"}, "Abbrechen", MsgResult::Cancel},
+        {MsgButtons::YesNo, {"Ja", "Nein"}, "Nein", MsgResult::No},
+        {MsgButtons::YesNo, {"Ja", "Nein"}, "Ja", MsgResult::Yes, MsgResult::No, "Nein"},
+        {MsgButtons::YesNoCancel, {"Abbrechen", "Ja", "Nein"}, "Ja", MsgResult::Yes},
+        {MsgButtons::RetryCancel, {"Abbrechen", "Wiederholen"}, "Wiederholen", MsgResult::Retry},
+        {MsgButtons::RetryCancel, {"Abbrechen", "Wiederholen"}, "Abbrechen", MsgResult::Cancel},
+        {MsgButtons::AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, "Ignorieren", MsgResult::Ignore},
+        {MsgButtons::AbortRetryIgnore, {"Abbrechen", "Ignorieren", "Wiederholen"}, "Abbrechen", MsgResult::Abort,
+         MsgResult::Retry, "Wiederholen"},
+    };
+    for (const bool foreign : {false, true}) {
+        std::unique_ptr<ForeignSystem> system(foreign ? new ForeignSystem : nullptr);
+        for (const auto &s : sets) {
+            SCOPED_TRACE(testing::Message() << "buttons " << static_cast<int>(s.buttons) << ", press " << s.press
+                                            << (foreign ? ", foreign system" : ""));
+            MsgResult result = MsgResult::Ok;
+            const SeenDialog seen = pressInRealDialog(
+                [&] {
+                    result = Prompt::message(QStringLiteral("Weiter?"), MsgIcon::Question, s.buttons,
+                                             Prompt::standardTitle(), s.preset);
+                },
+                QString::fromUtf8(s.press));
+            ASSERT_TRUE(seen.shown);
+            EXPECT_EQ(seen.buttons, s.texts);
+            EXPECT_EQ(result, s.result);
+            if (s.presetText) {
+                EXPECT_EQ(seen.defaultButton, QString::fromUtf8(s.presetText));
+            }
+        }
+
+        SCOPED_TRACE(foreign ? "input box, foreign system" : "input box");
+        std::optional<QString> typed;
+        SeenDialog seen = pressInRealDialog(
+            [&] { typed = Prompt::input(QStringLiteral("Personalnummer:"), Prompt::standardTitle(), QStringLiteral("1001")); },
+            QStringLiteral("OK"));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
+        EXPECT_EQ(typed, std::optional<QString>(QStringLiteral("1001")));
+        seen = pressInRealDialog([&] { typed = Prompt::input(QStringLiteral("Personalnummer:")); },
+                                 QStringLiteral("Abbrechen"));
+        EXPECT_TRUE(seen.shown);
+        EXPECT_FALSE(typed.has_value());
+    }
+}
+
+TEST(QtTexts, TextFieldMenusAndFileDialogsAreGerman)
+{
+    if (!QFile::exists(qtGermanFile()))
+        GTEST_SKIP() << "Qt's German translation " << qtGermanFile().toStdString()
+                     << " is not installed (Debian package qt6-translations-l10n)";
+
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            entries << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    for (const char *german : {"Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen", "Löschen",
+                               "Alles auswählen"})
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(german))) << german << " not in " << testing::PrintToString(entries);
+
+    FileDialogRequest open;
+    open.title = QStringLiteral("Dokument wählen");
+    const SeenDialog seen = pressInRealDialog([&] { Prompt::fileDialog(open); }, QStringLiteral("Abbrechen"));
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+}
