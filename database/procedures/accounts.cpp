@@ -1,3 +1,4 @@
+#include "database/procedures/accountfigures.h"
 #include "database/procedures/registry.h"
 
 #include <QDate>
@@ -139,19 +140,47 @@ ProcResult prcUrlTatsaechl(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant pnr = a.value(0), fil = a.value(1), year = a.value(2), month = a.value(3);
     const QVariant previousYear = isNull(year) ? nullValue() : QVariant(year.toLongLong() - 1);
-    const double carried = scalarOr0(db,
-                                     QStringLiteral("SELECT kto_url FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
-                                                    "AND (jahr = ?) AND (monat = 12)"),
-                                     {pnr, fil, previousYear});
-    const double taken = scalarOr0(db,
-                                   QStringLiteral("SELECT SUM(%1) FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
-                                                  "AND (Jahr = ?) AND (Monat <= ?) AND (ID = 0)")
-                                       .arg(kWeekVacationDays),
-                                   {pnr, fil, year, month});
-    return oneRow({QStringLiteral("V1"), QStringLiteral("V2")}, {carried, taken});
+    // Both in one statement.
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT (SELECT kto_url FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
+                                      "AND (jahr = ?) AND (monat = 12) LIMIT 1), "
+                                      "(SELECT SUM(%1) FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
+                                      "AND (Jahr = ?) AND (Monat <= ?) AND (ID = 0))")
+                           .arg(kWeekVacationDays),
+                       {pnr, fil, previousYear, pnr, fil, year, month});
+    const bool found = q.next();
+    return oneRow({QStringLiteral("V1"), QStringLiteral("V2")},
+                  {found ? numberOr0(value(q, 0)) : 0.0, found ? numberOr0(value(q, 1)) : 0.0});
 }
 
 } // namespace
+
+AccountFigures readAccountFigures(const QSqlDatabase &db, qint32 persnr, qint32 fil, int year, int month,
+                                  int previousYear, int previousMonth)
+{
+    const QString monthHours = QStringLiteral("(SELECT SUM(%1) FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
+                                              "AND (Jahr = ?) AND (Monat = ?) AND (ID = 0))")
+                                   .arg(kWeekHours);
+    const QString latestUpTo = QStringLiteral("(SELECT %1 FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
+                                              "AND ((jahr < ?) OR ((jahr = ?) AND (monat <= ?))) "
+                                              "ORDER BY jahr DESC, monat DESC LIMIT 1)");
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT (SELECT kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
+                                      "ORDER BY jahr DESC, monat DESC LIMIT 1), %1, %2, %3, %4")
+                           .arg(latestUpTo.arg(QStringLiteral("kto_url")), latestUpTo.arg(QStringLiteral("kto_urlvj")),
+                                monthHours, monthHours),
+                       {persnr, fil, persnr, fil, year, year, month, persnr, fil, year, year, month, persnr, fil,
+                        previousYear, previousMonth, persnr, fil, year, month});
+    AccountFigures f;
+    if (q.next()) {
+        f.ktoVaz = numberOr0(value(q, 0));
+        f.ktoUrl = value(q, 1);
+        f.ktoUrlVj = value(q, 2);
+        f.hoursPrevious = numberOr0(value(q, 3));
+        f.hours = numberOr0(value(q, 4));
+    }
+    return f;
+}
 
 void addAccountProcedures(std::vector<Procedure> &procs)
 {

@@ -1,6 +1,5 @@
 #include "database/procedures/registry.h"
 
-#include <QHash>
 
 #include <QDate>
 #include <QSqlRecord>
@@ -34,11 +33,11 @@ const char *const kSupplements[] = {"TZulage1", "TZulage2", "TZulage3", "TZulage
 // is activated for the branch, group and master tariff are valid at the date (an
 // open date limits nothing), and the group belongs to the tariff area or to none.
 // Values: branch, area, then the date four times.
-const QString kValidGroup = QStringLiteral(
-    "FROM Zy.tblTarife t "
+const QString kGroupJoins = QStringLiteral(
     "JOIN Zy.tblMTarife m ON (m.MTarID = t.MTarID) AND (m.SN = t.MTarSN) "
-    "JOIN Zy.tblMTarAktiv a ON (a.MTarID = m.MTarID) AND (a.MTarSN = m.SN) "
-    "WHERE (a.Fil = ?) AND ((t.TarGebiet = ?) OR (t.TarGebiet IS NULL) OR (t.TarGebiet = '')) "
+    "JOIN Zy.tblMTarAktiv a ON (a.MTarID = m.MTarID) AND (a.MTarSN = m.SN) ");
+const QString kGroupConditions = QStringLiteral(
+    "(a.Fil = ?) AND ((t.TarGebiet = ?) OR (t.TarGebiet IS NULL) OR (t.TarGebiet = '')) "
     "AND ((t.TarGiltVon IS NULL) OR (t.TarGiltVon <= ?)) AND ((t.TarGiltBis IS NULL) OR (t.TarGiltBis >= ?)) "
     "AND ((m.MTarGiltVon IS NULL) OR (m.MTarGiltVon <= ?)) AND ((m.MTarGiltBis IS NULL) OR (m.MTarGiltBis >= ?))");
 
@@ -68,41 +67,31 @@ bool startedLater(const QDate &from, qlonglong id, const QDate &bestFrom, qlongl
 const QString kRateCovers = QStringLiteral(
     "((e.TarGiltVon IS NULL) OR (e.TarGiltVon <= ?)) AND ((e.TarGiltBis IS NULL) OR (e.TarGiltBis >= ?))");
 
-// The pay rate of a group valid at the date; none when no rate covers the date.
-std::optional<QSqlRecord> rateAt(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn,
-                                 const QVariant &dat)
+QVariant field(const QSqlRecord &r, const QString &name)
 {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT TarEgID, TarGiltVon, PLohn, GLohn, ELohn, TZulage1, TZulage2, TZulage3, "
-                                      "TZulage4, TZulage5, TZulage6 FROM Zy.tblTarEntgelte e "
-                                      "WHERE (TarID = ?) AND (TarSN = ?) AND ")
-                           + kRateCovers,
-                       {tarId, tarSn, dat, dat});
-    std::optional<QSqlRecord> best;
-    QDate bestFrom;
-    qlonglong bestId = 0;
-    while (q.next()) {
-        const QDate from = asDate(q.value(1));
-        const qlonglong id = q.value(0).toLongLong();
-        if (!best || startedLater(from, id, bestFrom, bestId)) {
-            best = q.record();
-            bestFrom = from;
-            bestId = id;
-        }
-    }
-    return best;
-}
-
-QVariant field(const QSqlRecord &r, const char *name)
-{
-    const QVariant v = r.value(QString::fromLatin1(name));
+    const QVariant v = r.value(name);
     return v.isNull() ? QVariant::fromValue(nullptr) : v;
 }
 
+// Where the group comes from: its keys, or the row of a person that names it.
+struct GroupSource {
+    QString join;       // joined to "Zy.tblTarife t"
+    QString condition;  // with "?" for values
+    QVariantList values;
+};
+
+GroupSource groupKeys(const QVariant &tarId, const QVariant &tarSn)
+{
+    return {QString(), QStringLiteral("(t.TarID = ?) AND (t.SN = ?)"), {tarId, tarSn}};
+}
+
 // The pay-group values of one group at the date for the branch, or an empty result
-// when the group does not count there (see kValidGroup).
-ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn, const QVariant &fil,
-                     const QVariant &area, const QVariant &dat)
+// when the group does not count there (see kGroupConditions). The group and the pay
+// rates covering the date come in one statement; of several rates the one that
+// started last gives the wages and supplements, and without a rate the group's own
+// wages stand.
+ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QVariant &fil, const QVariant &area,
+                     const QVariant &dat)
 {
     ProcResult r;
     for (const char *c : kRuleColumnsBeforeWages)
@@ -115,8 +104,9 @@ ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVaria
         r.columns << QString::fromLatin1(c);
     for (const char *c : kThresholdColumns)
         r.columns << QString::fromLatin1(c);
-    if (!tarId.isValid() || tarId.isNull() || !tarSn.isValid() || tarSn.isNull())
-        return r;
+    for (const QVariant &v : source.values)
+        if (!v.isValid() || v.isNull())
+            return r;
 
     QStringList select;
     for (const char *c : kRuleColumnsBeforeWages)
@@ -127,28 +117,54 @@ ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVaria
         select << QStringLiteral("t.") + QString::fromLatin1(c);
     for (const char *c : kThresholdColumns)
         select << QStringLiteral("t.") + QString::fromLatin1(c);
-    QVariantList values = validGroupValues(fil, area, dat);
-    values << tarId << tarSn;
+    select << QStringLiteral("e.TarEgID AS zyRateId") << QStringLiteral("e.TarGiltVon AS zyRateFrom");
+    for (const char *c : kWages)
+        select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
+    for (const char *c : kSupplements)
+        select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
+    QVariantList values{dat, dat};
+    values << validGroupValues(fil, area, dat) << source.values;
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + kValidGroup
-                           + QStringLiteral(" AND (t.TarID = ?) AND (t.SN = ?)"),
+                       QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM Zy.tblTarife t ") + source.join + QLatin1Char(' ') + kGroupJoins
+                           + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
+                           + kRateCovers + QStringLiteral(" WHERE ") + kGroupConditions + QStringLiteral(" AND ")
+                           + source.condition,
                        values);
-    if (!q.next())
+    std::optional<QSqlRecord> group;
+    bool rated = false;
+    QDate bestFrom;
+    qlonglong bestId = 0;
+    while (q.next()) {
+        const QSqlRecord row = q.record();
+        if (!group)
+            group = row;
+        if (row.isNull(QStringLiteral("zyRateId")))
+            continue;
+        const QDate from = asDate(row.value(QStringLiteral("zyRateFrom")));
+        const qlonglong id = row.value(QStringLiteral("zyRateId")).toLongLong();
+        if (!rated || startedLater(from, id, bestFrom, bestId)) {
+            group = row;
+            rated = true;
+            bestFrom = from;
+            bestId = id;
+        }
+    }
+    if (!group)
         return r;
-    const QSqlRecord group = q.record();
-    const std::optional<QSqlRecord> rate = rateAt(db, tarId, tarSn, dat);
 
+    const auto rateColumn = [](const char *c) { return QStringLiteral("zyRate") + QString::fromLatin1(c); };
     QVariantList row;
     for (const char *c : kRuleColumnsBeforeWages)
-        row << field(group, c);
+        row << field(*group, QString::fromLatin1(c));
     for (const char *c : kWages)
-        row << field(rate ? *rate : group, c);
+        row << field(*group, rated ? rateColumn(c) : QString::fromLatin1(c));
     for (const char *c : kRuleColumnsAfterWages)
-        row << field(group, c);
+        row << field(*group, QString::fromLatin1(c));
     for (const char *c : kSupplements)
-        row << (rate ? field(*rate, c) : QVariant::fromValue(nullptr));
+        row << (rated ? field(*group, rateColumn(c)) : QVariant::fromValue(nullptr));
     for (const char *c : kThresholdColumns)
-        row << field(group, c);
+        row << field(*group, QString::fromLatin1(c));
     r.rows << row;
     return r;
 }
@@ -185,14 +201,10 @@ ProcBody personGroupData(const char *personTable)
 {
     const QString table = QString::fromLatin1(personTable);
     return [table](const QSqlDatabase &db, const QVariantList &a) {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN FROM Zy.%1 WHERE (persnr = ?) AND (Fil = ?)").arg(table),
-                           {a.value(2), a.value(3)});
-        QVariant tarId, tarSn;
-        if (q.next()) {
-            tarId = value(q, 0);
-            tarSn = value(q, 1);
-        }
-        return groupData(db, tarId, tarSn, a.value(3), a.value(1), a.value(0));
+        const GroupSource person{
+            QStringLiteral("JOIN Zy.%1 p ON (p.TarID = t.TarID) AND (p.TarSN = t.SN)").arg(table),
+            QStringLiteral("(p.persnr = ?) AND (p.Fil = ?)"), {a.value(2), a.value(3)}};
+        return groupData(db, person, a.value(3), a.value(1), a.value(0));
     };
 }
 
@@ -208,7 +220,7 @@ ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
         tarSn = value(q, 1);
         fil = value(q, 2);
     }
-    return groupData(db, tarId, tarSn, fil, a.value(1), a.value(0));
+    return groupData(db, groupKeys(tarId, tarSn), fil, a.value(1), a.value(0));
 }
 
 // prcPerTarDaten2 (dat, strTTG, strTarGebiet, lngMandant): the pay groups the branch
@@ -217,50 +229,42 @@ ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
 // own wages while no rate applies).
 ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 {
-    QVariantList values = validGroupValues(a.value(3), a.value(2), a.value(0));
-    values << a.value(1);
+    // The groups with the rates covering the date in one statement, not one per group.
+    QVariantList values{a.value(0), a.value(0)};
+    values << validGroupValues(a.value(3), a.value(2), a.value(0)) << a.value(1);
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn ") + kValidGroup
+                       QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn, e.TarEgID, e.TarGiltVon, "
+                                      "e.PLohn, e.GLohn FROM Zy.tblTarife t ")
+                           + kGroupJoins
+                           + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
+                           + kRateCovers + QStringLiteral(" WHERE ") + kGroupConditions
                            + QStringLiteral(" AND (t.ttg = ?) ORDER BY t.TarID, t.SN"),
                        values);
     ProcResult r;
     r.columns << QStringLiteral("TarID") << QStringLiteral("TarSN") << QStringLiteral("TarName")
               << QStringLiteral("PLohn") << QStringLiteral("GLohn");
-    QList<QVariantList> groups;
-    while (q.next())
-        groups << QVariantList{value(q, 0), value(q, 1), value(q, 2), value(q, 3), value(q, 4)};
-
-    // The rates of all listed groups in one statement, not one per group.
-    const QString groupJoin = kValidGroup.mid(QStringLiteral("FROM Zy.tblTarife t ").size());
-    QVariantList rateValues = validGroupValues(a.value(3), a.value(2), a.value(0));
-    rateValues << a.value(1) << a.value(0) << a.value(0);
-    QSqlQuery rates = exec(db,
-                           QStringLiteral("SELECT e.TarID, e.TarSN, e.TarEgID, e.TarGiltVon, e.PLohn, e.GLohn "
-                                          "FROM Zy.tblTarEntgelte e JOIN Zy.tblTarife t ON (t.TarID = e.TarID) AND "
-                                          "(t.SN = e.TarSN) ")
-                               + groupJoin + QStringLiteral(" AND (t.ttg = ?) AND ") + kRateCovers,
-                           rateValues);
-    struct Rate {
+    struct Best {
         QDate from;
         qlonglong id = 0;
-        QVariant productive, base;
+        bool rated = false;
     };
-    QHash<QPair<qlonglong, qlonglong>, Rate> best;
-    while (rates.next()) {
-        const QPair<qlonglong, qlonglong> key(rates.value(0).toLongLong(), rates.value(1).toLongLong());
-        const QDate from = asDate(rates.value(3));
-        const qlonglong id = rates.value(2).toLongLong();
-        const auto found = best.constFind(key);
-        if (found == best.cend() || startedLater(from, id, found->from, found->id))
-            best.insert(key, Rate{from, id, value(rates, 4), value(rates, 5)});
-    }
-    for (QVariantList &g : groups) {
-        const auto rate = best.constFind(qMakePair(g.at(0).toLongLong(), g.at(1).toLongLong()));
-        if (rate != best.cend()) {
-            g[3] = rate->productive;
-            g[4] = rate->base;
+    QList<Best> best;
+    while (q.next()) {
+        const QVariantList group{value(q, 0), value(q, 1), value(q, 2), value(q, 3), value(q, 4)};
+        if (r.rows.isEmpty() || r.rows.last().at(0) != group.at(0) || r.rows.last().at(1) != group.at(1)) {
+            r.rows << group;
+            best << Best{};
         }
-        r.rows << g;
+        if (q.isNull(5))
+            continue;
+        const QDate from = asDate(q.value(6));
+        const qlonglong id = q.value(5).toLongLong();
+        Best &b = best.last();
+        if (!b.rated || startedLater(from, id, b.from, b.id)) {
+            b = Best{from, id, true};
+            r.rows.last()[3] = value(q, 7);
+            r.rows.last()[4] = value(q, 8);
+        }
     }
     return r;
 }

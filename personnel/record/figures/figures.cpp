@@ -3,6 +3,7 @@
 #include "common/forms/formchanges.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/procedures/accountfigures.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/gridmodels.h"
@@ -81,14 +82,6 @@ db::ProcResult callOneRow(const QString &name, const db::ProcArgs &args)
     if (r.isEmpty())
         throw db::DbError(QStringLiteral("%1 liefert keine Zeile.").arg(name), db::Procedures::callText(name, args));
     return r;
-}
-
-QVariant columnOf(const db::ProcResult &r, const QString &column, const QString &name, const db::ProcArgs &args)
-{
-    if (r.columnIndex(column) < 0)
-        throw db::DbError(QStringLiteral("%1 liefert keine Spalte %2.").arg(name, column),
-                          db::Procedures::callText(name, args));
-    return r.value(0, column);
 }
 
 db::ProcArgs personArgs(qint32 persnr, qint32 fil)
@@ -180,19 +173,6 @@ void emptyForApplicantsAndClients(frmPersonal &form)
     emptyHistoryList(form);
 }
 
-// The hours of a month; a value that is no number counts as 0.
-double hoursOfMonth(qint32 persnr, qint32 fil, int year, int month)
-{
-    const QString name = QStringLiteral("Zy.prcMitAZ");
-    db::ProcArgs args = personArgs(persnr, fil);
-    args << db::ProcArg{QStringLiteral("lngJahr"), year} << db::ProcArg{QStringLiteral("lngMonat"), month};
-    const QVariant hours = columnOf(callOneRow(name, args), QStringLiteral("AZ"), name, args);
-    return vb::isNumeric(hours) ? vb::toDouble(hours) : 0.0;
-}
-
-// An amount of advances; a value that is no number shows "0,00".
-QString advanceText(const QVariant &v) { return vb::isNumeric(v) ? format000(vb::toDouble(v)) : format000(0.0); }
-
 } // namespace
 
 PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32 fil, const QDate &loadDate,
@@ -222,24 +202,13 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     showDataGrid(form.ListeA(), form.Adodc5(), {},
                  {{1, 2600}, {2, 1000}, {3, 1000}, {4, 1150}, {5, 1000}, {6, 1150}});
 
-    // Working-time account.
-    {
-        const QString name = QStringLiteral("Zy.prcMitZKtoAkt");
-        const db::ProcArgs args = personArgs(persnr, fil);
-        setText(form, "kto_vaz", plainText(columnOf(callOneRow(name, args), QStringLiteral("AktKto"), name, args)));
-    }
-
-    // Vacation account: the latest month not after the load month, of any earlier year too.
-    {
-        QSqlQuery q = db::exec(session().ensureAdo(),
-                               QStringLiteral("SELECT kto_url, kto_urlvj FROM Zy.AZKto WHERE (persnr=?) AND (Fil=?) "
-                                              "AND ((jahr<?) OR ((jahr=?) AND (monat<=?))) "
-                                              "ORDER BY jahr DESC, monat DESC LIMIT 1"),
-                               {persnr, fil, year, year, month});
-        const bool found = q.next();
-        setText(form, "kto_url", found ? plainText(db::value(q, 0)) : QString());
-        setText(form, "kto_urlvj", found ? plainText(db::value(q, 1)) : QString());
-    }
+    // Working-time account, vacation account (the latest month not after the load month,
+    // of any earlier year too) and the hours of the two months, read together.
+    const db::AccountFigures accounts =
+        db::readAccountFigures(session().ensureAdo(), persnr, fil, year, month, previousYear, previousMonth);
+    setText(form, "kto_vaz", plainText(accounts.ktoVaz));
+    setText(form, "kto_url", plainText(accounts.ktoUrl));
+    setText(form, "kto_urlvj", plainText(accounts.ktoUrlVj));
 
     // Benefit contracts; a contract without start comes last.
     runDataControl(form.Adodc3(),
@@ -258,23 +227,32 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
                    {persnr, fil});
     showSubsidies(form);
 
-    // Advances of the month before and of the load month.
+    // Advances of the month before and of the load month, from the advances read above:
+    // every advance of the pay month counts, confirmed or not, cash or not.
     {
-        const QString name = QStringLiteral("Zy.prcMitAbschlag");
-        db::ProcArgs args = personArgs(persnr, fil);
-        args << db::ProcArg{QStringLiteral("lngVorjahr"), previousYear}
-             << db::ProcArg{QStringLiteral("lngVormonat"), previousMonth} << db::ProcArg{QStringLiteral("lngJahr"), year}
-             << db::ProcArg{QStringLiteral("lngMonat"), month};
-        const db::ProcResult r = callOneRow(name, args);
-        setText(form, "VoVM", advanceText(r.value(0, 0)));
-        setText(form, "VoLM", advanceText(r.value(0, 1)));
+        const int yearColumn = advances.columnIndex(QStringLiteral("Jahr"));
+        const int monthColumn = advances.columnIndex(QStringLiteral("Monat"));
+        const int amountColumn = advances.columnIndex(QStringLiteral("Betrag"));
+        const auto sumOf = [&](int y, int m) {
+            double sum = 0;
+            for (int r = 0; r < advances.rows.size(); ++r) {
+                const QVariant ry = advances.value(r, yearColumn), rm = advances.value(r, monthColumn);
+                const QVariant amount = advances.value(r, amountColumn);
+                if (vb::isNumeric(ry) && vb::isNumeric(rm) && vb::toLong(ry) == y && vb::toLong(rm) == m
+                    && vb::isNumeric(amount))
+                    sum += vb::toDouble(amount);
+            }
+            return sum;
+        };
+        setText(form, "VoVM", format000(sumOf(previousYear, previousMonth)));
+        setText(form, "VoLM", format000(sumOf(year, month)));
     }
 
     // Hours of the two months at the pay data's hourly base wage.
     const double wage = personDataRecord().GLohn;
     PerBruttoSchaetzung s;
-    s.vormonat = hoursOfMonth(persnr, fil, previousYear, previousMonth) * wage;
-    s.monat = hoursOfMonth(persnr, fil, year, month) * wage;
+    s.vormonat = accounts.hoursPrevious * wage;
+    s.monat = accounts.hours * wage;
     return s;
 }
 

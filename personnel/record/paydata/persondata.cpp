@@ -60,6 +60,7 @@ public:
         return r;
     }
     bool found() const { return m_found; }
+    bool has(const char *column) const { return m_values.contains(QString::fromLatin1(column).toLower()); }
     QVariant operator[](const QString &column) const
     {
         if (!m_found)
@@ -278,8 +279,10 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
         const QString personTable = kind ? withoutOwner(kind->personTable) : QString();
         if (kind && !source.found()) {
             step = kind->historyTable ? 19004 : 19006;
+            // With the pay type, the entry date and the own wages, which the person row gives
+            // as well: one read of it.
             sql = QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
-                                 "AZKtoJN FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
+                                 "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
                       .arg(personTable);
             step = kind->historyTable ? 19005 : 19006;
             source = readRow(db, sql, personKey);
@@ -304,8 +307,11 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
         rec.lngPNr = lngPNr;
         rec.lngMandant = lngMandant;
         step = 19012;
-        sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
-        const Row person = readRow(db, sql, personKey);
+        Row person = source;
+        if (!person.has("ttg")) {
+            sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+            person = readRow(db, sql, personKey);
+        }
         // An empty pay type counts as wage earner, as the master-record window counts it:
         // a new person has none until it is chosen, and its own wage must still show.
         const QString storedTtg = text(person["ttg"]).trimmed();
@@ -324,7 +330,8 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
                                                "(persnr=?) AND (Fil=?);")
                                     .arg(personTable);
             step = 19016;
-            const Row own = readRow(db, sql, historyForm ? historyKey : personKey);
+            const Row own = historyForm || !source.has("stdlohn") ? readRow(db, sql, historyForm ? historyKey : personKey)
+                                                                   : source;
             step = 19017;
             fillOwn(rec, own, p, ttg, account, p.urlanspr);
         } else {
