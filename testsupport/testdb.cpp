@@ -81,13 +81,9 @@ void dropTemplates()
     t.pgTemplate.clear();
 }
 
-std::vector<db::Engine> engines()
-{
-    std::vector<db::Engine> e{db::Engine::SQLite};
-    if (!pgAdmin().isEmpty())
-        e.push_back(db::Engine::PostgreSQL);
-    return e;
-}
+std::vector<db::Engine> engines() { return {db::Engine::SQLite, db::Engine::PostgreSQL}; }
+
+bool engineAvailable(db::Engine engine) { return engine == db::Engine::SQLite || !pgAdmin().isEmpty(); }
 
 std::string engineName(const testing::TestParamInfo<db::Engine> &info)
 {
@@ -134,6 +130,19 @@ QSqlDatabase TestDatabase::open(const QString &connectionName) const
     if (!m_connections.contains(connectionName))
         m_connections << connectionName;
     return db::open(m_connect, connectionName);
+}
+
+DbTest::DbTest()
+{
+    // A skip while the fixture is made keeps every SetUp of the fixtures built on this
+    // one, and the body, from running.
+    skipWithoutServer();
+}
+
+void DbTest::skipWithoutServer()
+{
+    if (!engineAvailable(GetParam()))
+        GTEST_SKIP() << "PostgreSQL: kein Testserver (ZY_TEST_PG ist nicht gesetzt; scripts/test.sh startet einen)";
 }
 
 void DbTest::SetUp()
