@@ -144,7 +144,12 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
 {
     const QString label = cs.label();
     try {
-        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        QSqlDatabase d;
+        try {
+            d = zy::db::open(cs, kConnection);
+        } catch (const zy::db::DbError &e) {
+            throw Failure(QStringLiteral("Keine Verbindung zur Datenbank „%1“: %2").arg(label, e.message()));
+        }
         const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
         if (!force && check.state == zy::schema::VersionState::Current) {
             out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
