@@ -157,6 +157,18 @@ void DbTest::TearDown()
     database.reset();
 }
 
+QString DbTest::emptyDatabase(const QString &sqliteFile)
+{
+    QString connect = QStringLiteral("Driver=SQLite;Database=") + sqliteFile;
+    if (GetParam() == db::Engine::PostgreSQL) {
+        db::exec(conn, QStringLiteral("DROP SCHEMA zy CASCADE"));
+        connect = database->connectString();
+    }
+    conn = QSqlDatabase();
+    db::close(QStringLiteral("test"));
+    return connect;
+}
+
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values, const char *keyColumn)
 {
     QStringList marks;

@@ -55,6 +55,12 @@ protected:
     DbTest();
     void SetUp() override;
     void TearDown() override;
+    // A database without any table, for set-up programs to fill: on PostgreSQL this
+    // test's database with its schema dropped, on SQLite `sqliteFile` (not made here).
+    // Closes `conn`, so that no session of the test stays connected. Returns the
+    // connect string.
+    QString emptyDatabase(const QString &sqliteFile);
+
     std::unique_ptr<TestDatabase> database;
     QSqlDatabase conn; // connection "test" on the fresh database
 

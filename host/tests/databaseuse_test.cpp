@@ -22,14 +22,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (GetParam() == db::Engine::PostgreSQL) {
-            db::exec(conn, QStringLiteral("DROP SCHEMA zy CASCADE"));
-            target = database->connectString();
-        } else {
-            target = QStringLiteral("Driver=SQLite;Database=") + dir.filePath(QStringLiteral("demo.db"));
-        }
-        conn = QSqlDatabase();
-        db::close(QStringLiteral("test"));
+        target = emptyDatabase(dir.filePath(QStringLiteral("demo.db")));
     }
     void TearDown() override
     {

@@ -580,16 +580,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (GetParam() == db::Engine::PostgreSQL) {
-            // An empty database on the server: the schema is zydemo's to make.
-            db::exec(conn, QStringLiteral("DROP SCHEMA zy CASCADE"));
-            target = database->connectString();
-        } else {
-            target = QStringLiteral("Driver=SQLite;Database=") + dir.filePath(QStringLiteral("buero.db"));
-        }
-        // --force refuses while other sessions are connected.
-        conn = QSqlDatabase();
-        db::close(QStringLiteral("test"));
+        // The schema is zydemo's to make; --force refuses while other sessions are connected.
+        target = emptyDatabase(dir.filePath(QStringLiteral("buero.db")));
     }
 
     test::ProgramRun run(QStringList args, const QString &connect = QString())
