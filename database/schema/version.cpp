@@ -8,28 +8,21 @@ namespace {
 
 const char *const kComponent = "Tesk.Zy";
 
-// Whether the owner schema holds the table (name without owner, any case).
-bool hasTable(const QSqlDatabase &db, const QString &table)
+// The tables and views of the owner schema, all or of one name (without owner, any
+// case). PostgreSQL's catalogue lists them whatever rights the user has on them.
+int relationCount(const QSqlDatabase &db, const QString &name = QString())
 {
+    QString sql;
     if (db::engineOf(db) == db::Engine::PostgreSQL)
-        return db::scalar(db,
-                          QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'zy' "
-                                         "AND table_name = ?"),
-                          {table.toLower()})
-                   .toInt()
-               > 0;
-    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.sqlite_master WHERE type = 'table' AND lower(name) = ?"),
-                      {table.toLower()})
-               .toInt()
-           > 0;
-}
-
-int tableCount(const QSqlDatabase &db)
-{
-    if (db::engineOf(db) == db::Engine::PostgreSQL)
-        return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'zy'"))
-            .toInt();
-    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.sqlite_master WHERE type IN ('table', 'view')")).toInt();
+        sql = QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+                             "c.relnamespace WHERE n.nspname = 'zy' AND c.relkind IN ('r', 'v', 'p')");
+    else
+        sql = QStringLiteral("SELECT COUNT(*) FROM Zy.sqlite_master WHERE type IN ('table', 'view')");
+    if (name.isEmpty())
+        return db::scalar(db, sql).toInt();
+    const QString column = db::engineOf(db) == db::Engine::PostgreSQL ? QStringLiteral("c.relname")
+                                                                       : QStringLiteral("name");
+    return db::scalar(db, sql + QStringLiteral(" AND lower(%1) = ?").arg(column), {name.toLower()}).toInt();
 }
 
 } // namespace
@@ -53,8 +46,8 @@ void insertVersionRow(const QSqlDatabase &db)
 
 VersionCheck checkVersion(const QSqlDatabase &db)
 {
-    if (!hasTable(db, QStringLiteral("tblZySchema")))
-        return {tableCount(db) == 0 ? VersionState::Empty : VersionState::Foreign, 0};
+    if (relationCount(db, QStringLiteral("tblZySchema")) == 0)
+        return {relationCount(db) == 0 ? VersionState::Empty : VersionState::Foreign, 0};
     const QVariant v = db::scalar(db, QStringLiteral("SELECT Version FROM Zy.tblZySchema WHERE Komponente = ?"),
                                   {QString::fromLatin1(kComponent)});
     if (!v.isValid() || v.isNull())
