@@ -11,8 +11,9 @@ function(zy_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# A GoogleTest binary beside the code it tests; runs offscreen and is listed at test time,
-# so that cases that depend on ZY_TEST_PG appear when the variable is set.
+# A GoogleTest binary beside the code it tests; runs offscreen. The list of cases is the
+# same with and without ZY_TEST_PG (a case without its server reports itself skipped),
+# so the list cached at test time never hides the PostgreSQL cases.
 function(zy_test target)
   add_executable(${target} ${ARGN})
   zy_warnings(${target})

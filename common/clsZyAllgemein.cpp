@@ -5,16 +5,63 @@
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+
+#include <QDir>
 
 namespace zy {
 
 namespace {
 
 SessionState &s() { return session(); }
+
+// The command that sets up schema and demo data on that database.
+QString setupCommand(const db::ConnectString &cs)
+{
+    if (!cs.dataSourceName().isEmpty())
+        return QStringLiteral("zydemo --connect DSN=%1").arg(cs.dataSourceName());
+    if (cs.engine() == db::Engine::SQLite)
+        return QStringLiteral("zydemo --database %1").arg(QDir::toNativeSeparators(cs.database()));
+    // The password comes from the environment or ~/.pgpass, never from the command line.
+    QString text = QStringLiteral("Driver=PostgreSQL;Host=%1;Port=%2;Database=%3")
+                       .arg(cs.host().isEmpty() ? QStringLiteral("127.0.0.1") : cs.host())
+                       .arg(cs.port())
+                       .arg(cs.database());
+    if (!cs.user().isEmpty())
+        text += QStringLiteral(";UID=") + cs.user();
+    return QStringLiteral("zydemo --connect \"%1\"").arg(text);
+}
+
+// Throws InstallationError unless the database holds this system's schema.
+void requireSchema(const QSqlDatabase &db, const db::ConnectString &cs)
+{
+    const schema::VersionCheck check = schema::checkVersion(db);
+    const QString name = cs.label();
+    switch (check.state) {
+    case schema::VersionState::Current:
+        return;
+    case schema::VersionState::Empty:
+        throw db::InstallationError(QStringLiteral("Die Datenbank „%1“ ist leer: Sie enthält noch kein Tesk.Zy-Schema.\n"
+                                                   "Schema und Demodaten legt an: %2")
+                                        .arg(name, setupCommand(cs)));
+    case schema::VersionState::Foreign:
+        throw db::InstallationError(
+            QStringLiteral("Die Datenbank „%1“ ist keine Tesk.Zy-Datenbank: Ihr fehlt die Schemaversion (Zy.tblZySchema).\n"
+                           "Tragen Sie in der Installation die Tesk.Zy-Datenbank ein, oder legen Sie in einer leeren "
+                           "Datenbank Schema und Demodaten an: %2")
+                .arg(name, setupCommand(cs)));
+    case schema::VersionState::OtherVersion:
+        throw db::InstallationError(QStringLiteral("Die Datenbank „%1“ hat die Schemaversion %2; dieses Programm "
+                                                   "arbeitet mit Version %3.")
+                                        .arg(name)
+                                        .arg(check.version)
+                                        .arg(schema::kVersion));
+    }
+}
 
 void checkPsyIndex(int i, int j)
 {
@@ -54,13 +101,15 @@ QVariant clsZyAllgemein::fktPsyGet(int intI, int intJ) const
 bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strADOConnect)
 {
     SessionState &st = s();
+    st.dbInitProblem.clear();
     int step = 0;
     try {
         st.bolShutDown = false;
         step = 100;
         st.gstrDAOConnect = strDAOConnect;
         step = 101;
-        db::open(db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+        const db::ConnectString dao = db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile());
+        requireSchema(db::open(dao, kDaoConnection), dao);
         step = 102;
         st.gstrADOConnect = strADOConnect;
         step = 103;
@@ -73,6 +122,13 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
             throw db::DbError(QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
         }
         return true;
+    } catch (const db::InstallationError &e) {
+        // Not a fault of the program: no support report, and no session that would
+        // fail at the first window.
+        db::close(kDaoConnection);
+        db::close(kAdoConnection);
+        st.dbInitProblem = e.message();
+        return false;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
         return false;

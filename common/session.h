@@ -42,6 +42,10 @@ struct ZY_EXPORT SessionState {
     QString gstrADOConnect;
     bool bolShutDown = false;
     QVariant gvarKDNR;
+    // Why the last fktDBInit opened no session when the installation, not the program,
+    // is at fault (no data source, no database file, no schema of this system); the
+    // host shows it. Empty otherwise.
+    QString dbInitProblem;
 
     // Settings row, column 1, as the modules read it.
     QVariant psyValue(int row) const { return psy.at(static_cast<size_t>(row)).at(1); }

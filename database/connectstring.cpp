@@ -2,6 +2,9 @@
 
 #include "database/dberror.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -55,14 +58,33 @@ ConnectString ConnectString::parse(const QString &text, const QString &dataSourc
     QMap<QString, QString> own = splitPairs(text);
     cs.m_dsn = own.value(QStringLiteral("dsn"));
     if (!cs.m_dsn.isEmpty()) {
+        if (dataSourceFile.isEmpty())
+            throw InstallationError(QStringLiteral("Die Datenquelle „%1“ ist nicht eingerichtet: Es gibt keine "
+                                                   "Datenquellendatei.")
+                                        .arg(cs.m_dsn));
+        const QFileInfo info(dataSourceFile);
+        if (!info.exists())
+            throw InstallationError(QStringLiteral("Die Datenquellendatei „%1“ fehlt: Die Datenquelle „%2“ ist "
+                                                   "nicht eingerichtet.")
+                                        .arg(QDir::toNativeSeparators(dataSourceFile), cs.m_dsn));
+        QFile probe(dataSourceFile);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+            throw InstallationError(QStringLiteral("Die Datenquellendatei „%1“ kann nicht gelesen werden.")
+                                        .arg(QDir::toNativeSeparators(dataSourceFile)));
+        probe.close();
         QSettings ini(dataSourceFile, QSettings::IniFormat);
+        if (ini.status() != QSettings::NoError)
+            throw InstallationError(QStringLiteral("Die Datenquellendatei „%1“ kann nicht gelesen werden.")
+                                        .arg(QDir::toNativeSeparators(dataSourceFile)));
         const QStringList groups = ini.childGroups();
         QString group;
         for (const QString &g : groups)
             if (g.compare(cs.m_dsn, Qt::CaseInsensitive) == 0)
                 group = g;
-        if (dataSourceFile.isEmpty() || group.isEmpty())
-            throw DbError(QStringLiteral("Datenquelle '%1' ist nicht eingerichtet.").arg(cs.m_dsn));
+        if (group.isEmpty())
+            throw InstallationError(QStringLiteral("Die Datenquelle „%1“ ist in der Datenquellendatei „%2“ nicht "
+                                                   "eingerichtet.")
+                                        .arg(cs.m_dsn, QDir::toNativeSeparators(dataSourceFile)));
         ini.beginGroup(group);
         for (const QString &key : ini.childKeys())
             cs.m_pairs.insert(key.toLower(), ini.value(key).toString());
@@ -78,11 +100,21 @@ ConnectString ConnectString::parse(const QString &text, const QString &dataSourc
              || driver == QLatin1String("postgres"))
         cs.m_engine = Engine::PostgreSQL;
     else
-        throw DbError(QStringLiteral("Unbekannter Datenbanktreiber '%1'.").arg(cs.value(QStringLiteral("Driver"))));
+        throw InstallationError(QStringLiteral("Unbekannter Datenbanktreiber „%1“ in der Verbindung „%2“.")
+                                    .arg(cs.value(QStringLiteral("Driver")), redacted(text)));
     return cs;
 }
 
 QString ConnectString::value(const QString &key) const { return m_pairs.value(key.toLower()); }
+
+QString ConnectString::label() const
+{
+    if (m_engine == Engine::SQLite)
+        return QDir::toNativeSeparators(database());
+    return QStringLiteral("%1 (PostgreSQL auf %2:%3)")
+        .arg(database(), host().isEmpty() ? QStringLiteral("127.0.0.1") : host())
+        .arg(port());
+}
 
 int ConnectString::port() const
 {

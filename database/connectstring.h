@@ -25,6 +25,9 @@ public:
     QString user() const { return value(QStringLiteral("UID")); }
     QString password() const { return value(QStringLiteral("PWD")); }
     QString dataSourceName() const { return m_dsn; }
+    // The database as its users know it, for messages: the file, or the database and
+    // its server. Never with a password.
+    QString label() const;
 
     // The string with every password replaced by "***": the only form that may reach
     // a message, a log or a report.

@@ -1,6 +1,7 @@
 #include "database/db.h"
 
-#include <QFileInfo>
+#include "database/sqlitefile.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -40,9 +41,9 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     if (cs.engine() == Engine::SQLite) {
         const QString file = cs.database();
         if (file.isEmpty())
-            throw DbError(QStringLiteral("Keine Datenbankdatei angegeben."));
-        if (!options.create && !QFileInfo::exists(file))
-            throw DbError(QStringLiteral("Die Datenbankdatei '%1' ist nicht vorhanden.").arg(file));
+            throw InstallationError(QStringLiteral("Keine Datenbankdatei angegeben."));
+        if (!options.create)
+            requireSqliteFile(file);
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.timeoutSeconds * 1000));
         // The file is attached under its owner's name, so "Zy.tblPers" reads as it is

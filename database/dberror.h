@@ -21,4 +21,13 @@ private:
     QString m_sql;
 };
 
+// A connection that the installation cannot give: a data-source file, data source,
+// driver or database file that is missing or wrong, or a database without this
+// system's schema. The message names the file or database and the cause; it is
+// meant for the user, not for the support report.
+class ZY_EXPORT InstallationError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 } // namespace zy::db

@@ -3,6 +3,8 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/connectstring.h"
+#include "database/dberror.h"
+#include "database/uselock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/vberror.h"
@@ -143,17 +145,45 @@ InstallationResult applyInstallation(const Installation &in)
     for (auto it = in.psy.cbegin(); it != in.psy.cend(); ++it)
         allg.fktPsySet(it.key(), 1, it.value());
 
-    if (!allg.fktDBInit(in.daoConnect, in.adoConnect))
+    if (!allg.fktDBInit(in.daoConnect, in.adoConnect)) {
+        // A wrong installation has said what is wrong; a failure of the program has
+        // gone through the error routine already.
+        if (!session().dbInitProblem.isEmpty())
+            return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + session().dbInitProblem};
         return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.\n"
                                       "ODBC: %1\nOLE DB: %2")
                            .arg(db::ConnectString::redacted(in.daoConnect), db::ConnectString::redacted(in.adoConnect))};
+    }
     return {true, QString()};
 }
 
-bool openInstallation(const QString &file, Installation *applied)
+namespace {
+
+InstallationResult holdDatabase(const Installation &in, db::DatabaseUse &use)
+{
+    db::ConnectString cs;
+    try {
+        cs = db::ConnectString::parse(in.daoConnect, Paths::dataSourceFile());
+    } catch (const db::DbError &) {
+        return {true, QString()}; // fktDBInit says what is wrong
+    }
+    if (cs.engine() != db::Engine::SQLite || !QFileInfo::exists(cs.database()))
+        return {true, QString()};
+    // A folder without write rights holds no lock file; that alone stops no session.
+    if (use.acquire(cs.database(), db::DatabaseUse::Mode::Shared) == db::DatabaseUse::Result::InUse)
+        return {false, QStringLiteral("Die Datenbank „%1“ wird gerade neu angelegt. Starten Sie Tesk.Zy danach erneut.")
+                           .arg(shown(cs.database()))};
+    return {true, QString()};
+}
+
+} // namespace
+
+bool openInstallation(const QString &file, Installation *applied, db::DatabaseUse *use)
 {
     Installation in;
     InstallationResult result = readInstallation(file, in);
+    if (result.ok && use)
+        result = holdDatabase(in, *use);
     if (result.ok) {
         // Support mail and the other installation settings come from the same file.
         InstallationSettings::clear();
@@ -161,6 +191,8 @@ bool openInstallation(const QString &file, Installation *applied)
         result = applyInstallation(in);
     }
     if (!result.ok) {
+        if (use)
+            use->release();
         Prompt::message(result.message, MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }

@@ -2,6 +2,10 @@
 #include <QMap>
 #include <QString>
 
+namespace zy::db {
+class DatabaseUse;
+}
+
 namespace zy::host {
 
 // The installation file of a workstation (zystart.ini): connect strings, session
@@ -46,7 +50,9 @@ InstallationResult readInstallation(const QString &file, Installation &out);
 InstallationResult applyInstallation(const Installation &installation);
 
 // Reads the file (and the installation settings in it) and applies it; on failure
-// the message is shown through zy::Prompt. True when the session is open.
-bool openInstallation(const QString &file, Installation *applied = nullptr);
+// the message is shown through zy::Prompt. True when the session is open. With `use`,
+// an SQLite database stays marked as in use by this session while `use` lives, so that
+// nobody replaces the file under it.
+bool openInstallation(const QString &file, Installation *applied = nullptr, db::DatabaseUse *use = nullptr);
 
 } // namespace zy::host

@@ -1,5 +1,6 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "database/uselock.h"
 #include "host/installation.h"
 #include "host/mainwindow.h"
 #include "platform/locale.h"
@@ -72,7 +73,8 @@ int main(int argc, char **argv)
         file = zy::Paths::installationFile();
 
     zy::host::Installation installation;
-    if (!zy::host::openInstallation(file, &installation))
+    zy::db::DatabaseUse databaseUse; // held for the whole session
+    if (!zy::host::openInstallation(file, &installation, &databaseUse))
         return 1;
 
     if (check) {

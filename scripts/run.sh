@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, sets up the demo installation on the first start
-# (embedded SQLite database with demo data) and starts zystart.
+# Installs what is missing, builds zydemo and zystart, sets up the demo installation on
+# the first start (embedded SQLite database with demo data) and starts zystart.
 #   run.sh [zydemo arguments, e.g. --force or --employees 5000]
+# --force refuses while a zystart works on the demo database.
 # Without a display it stops, unless ZY_OFFSCREEN=1 asks for a start without windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$build" -DZY_BUILD_TESTS=OFF
+# Only the two programs it starts. Configured once; the build configures again by itself
+# when a CMake file changed.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZY_BUILD_TESTS=OFF -DZY_BUILD_BENCH=OFF >/dev/null
+fi
+# The lines of targets that are up to date and of a new configuration are left out, so
+# a start with nothing to build prints none; compiler output and errors pass.
+cmake --build "$build" --target zydemo zystart -j"$(nproc)" -- --no-print-directory -s \
+  | { grep -v -E '^\[ *[0-9]+%\] (Built target|Automatic MOC( and UIC)? for target)|^-- ' || true; }
 
 for program in zydemo zystart; do
   if [ ! -x "$build/bin/$program" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: on SQLite always, and on a
 # PostgreSQL 15 server of its own (started here, stopped at the end) unless
-# ZY_TEST_PG already names one or ZY_TEST_PG=off.
+# ZY_TEST_PG already names one or ZY_TEST_PG=off (its cases are then listed as skipped).
+# At the end: how many tests passed, failed and were skipped on each engine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -27,4 +28,12 @@ elif [ -z "${ZY_TEST_PG:-}" ]; then
 fi
 
 cd "$root/build/test"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+junit="$root/build/test/Testing/ergebnis.xml"
+rm -f "$junit"
+# ctest's own closing lines come first; its exit code is the script's.
+rc=0
+ctest --output-on-failure -j"$(nproc)" --timeout 600 --output-junit "$junit" || rc=$?
+if [ -f "$junit" ]; then
+  /usr/bin/python3 "$root/scripts/test-summary.py" "$junit" || true
+fi
+exit "$rc"

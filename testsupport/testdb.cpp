@@ -81,13 +81,9 @@ void dropTemplates()
     t.pgTemplate.clear();
 }
 
-std::vector<db::Engine> engines()
-{
-    std::vector<db::Engine> e{db::Engine::SQLite};
-    if (!pgAdmin().isEmpty())
-        e.push_back(db::Engine::PostgreSQL);
-    return e;
-}
+std::vector<db::Engine> engines() { return {db::Engine::SQLite, db::Engine::PostgreSQL}; }
+
+bool engineAvailable(db::Engine engine) { return engine == db::Engine::SQLite || !pgAdmin().isEmpty(); }
 
 std::string engineName(const testing::TestParamInfo<db::Engine> &info)
 {
@@ -136,6 +132,19 @@ QSqlDatabase TestDatabase::open(const QString &connectionName) const
     return db::open(m_connect, connectionName);
 }
 
+DbTest::DbTest()
+{
+    // A skip while the fixture is made keeps every SetUp of the fixtures built on this
+    // one, and the body, from running.
+    skipWithoutServer();
+}
+
+void DbTest::skipWithoutServer()
+{
+    if (!engineAvailable(GetParam()))
+        GTEST_SKIP() << "PostgreSQL: kein Testserver (ZY_TEST_PG ist nicht gesetzt; scripts/test.sh startet einen)";
+}
+
 void DbTest::SetUp()
 {
     database = std::make_unique<TestDatabase>(GetParam());
@@ -146,6 +155,18 @@ void DbTest::TearDown()
 {
     conn = QSqlDatabase();
     database.reset();
+}
+
+QString DbTest::emptyDatabase(const QString &sqliteFile)
+{
+    QString connect = QStringLiteral("Driver=SQLite;Database=") + sqliteFile;
+    if (GetParam() == db::Engine::PostgreSQL) {
+        db::exec(conn, QStringLiteral("DROP SCHEMA zy CASCADE"));
+        connect = database->connectString();
+    }
+    conn = QSqlDatabase();
+    db::close(QStringLiteral("test"));
+    return connect;
 }
 
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values, const char *keyColumn)

@@ -10,11 +10,15 @@
 #include <vector>
 
 // A fresh main database per test, built once per test program from the schema and
-// copied for each test. SQLite always; PostgreSQL as well when ZY_TEST_PG holds the
-// connect string of a server's maintenance database.
+// copied for each test. SQLite always; PostgreSQL when ZY_TEST_PG holds the connect
+// string of a server's maintenance database.
 namespace zy::test {
 
+// Both engines, whatever the environment: the list of cases never depends on a server,
+// so a case of PostgreSQL is skipped with its reason, never silently missing.
 std::vector<db::Engine> engines();
+// Whether the tests can reach the engine (PostgreSQL: ZY_TEST_PG is set).
+bool engineAvailable(db::Engine engine);
 std::string engineName(const testing::TestParamInfo<db::Engine> &info);
 
 // Drops the PostgreSQL template of this test program; main() calls it while Qt still lives.
@@ -47,10 +51,21 @@ private:
 // INSTANTIATE_TEST_SUITE_P(Engines, MyTest, testing::ValuesIn(zy::test::engines()), zy::test::engineName).
 class DbTest : public testing::TestWithParam<db::Engine> {
 protected:
+    // Skips the case before any SetUp runs when its engine is not available.
+    DbTest();
     void SetUp() override;
     void TearDown() override;
+    // A database without any table, for set-up programs to fill: on PostgreSQL this
+    // test's database with its schema dropped, on SQLite `sqliteFile` (not made here).
+    // Closes `conn`, so that no session of the test stays connected. Returns the
+    // connect string.
+    QString emptyDatabase(const QString &sqliteFile);
+
     std::unique_ptr<TestDatabase> database;
     QSqlDatabase conn; // connection "test" on the fresh database
+
+private:
+    void skipWithoutServer();
 };
 
 // Inserts one row into Zy.<table> with bound values; returns the database-given key

@@ -1,5 +1,6 @@
 #include "common/modules.h"
 #include "sessionfixture.h"
+#include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 #include "services/zybas3/messagewindow.h"
@@ -9,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,18 +95,25 @@ TEST_P(SessionTest, DbInitOpensBothConnectionsAndTheTemporaryDatabase)
     EXPECT_TRUE(watch.isNull());
 }
 
+// A failure of the database itself (a damaged file, a server that refuses) is a case
+// for the error routine and the support report.
 TEST_P(SessionTest, DbInitReportsTheFailingStep)
 {
-    const QString refused = GetParam() == db::Engine::SQLite
-                                ? QStringLiteral("Driver=SQLite;Database=") + tempFolder + QStringLiteral("/fehlt.db")
-                                : database->connectString() + QStringLiteral(";Port=1;PWD=Geheim99");
+    QString refused = database->connectString() + QStringLiteral(";Port=1;PWD=Geheim99");
+    if (GetParam() == db::Engine::SQLite) {
+        const QString damaged = tempFolder + QStringLiteral("/kaputt.db");
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\xff'));
+        f.close();
+        refused = QStringLiteral("Driver=SQLite;Database=") + damaged + QStringLiteral(";PWD=Geheim99");
+    }
     const struct {
         QString dao, ado;
         const char *step;
     } cases[] = {
         {refused, database->connectString(), "Zeile: 101"},
         {database->connectString(), refused, "Zeile: 104"},
-        {QStringLiteral("ODBC;DSN=Unbekannt"), database->connectString(), "Zeile: 101"},
     };
     for (const auto &c : cases) {
         test::ScriptedPrompts prompts;
@@ -115,6 +125,93 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.step))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Geheim99")));
     }
+}
+
+// A wrong installation is no fault of the program: no support report, no session, and
+// a message that names the file or database and what to do.
+TEST_P(SessionTest, DbInitNamesAWrongInstallationAndOpensNoSession)
+{
+    const QString sources = Paths::dataSourceFile();
+    const QString sqlite = QStringLiteral("Driver=SQLite;Database=");
+    const auto writeFile = [](const QString &file, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+    };
+    const QString good = database->connectString();
+    struct Case {
+        const char *name;
+        std::function<QString()> prepare; // gives the connect string
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Datenquellendatei fehlt",
+         [&] {
+             QFile::remove(sources);
+             return QStringLiteral("ODBC;DSN=ZyTest");
+         },
+         {QStringLiteral("Die Datenquellendatei „%1“ fehlt: Die Datenquelle „ZyTest“ ist nicht eingerichtet.").arg(sources)}},
+        {"Datenquelle nicht in der Datei",
+         [&] {
+             writeFile(sources, "[Andere]\nDriver=SQLite\nDatabase=/tmp/x.db\n");
+             return QStringLiteral("ODBC;DSN=ZyTest");
+         },
+         {QStringLiteral("Die Datenquelle „ZyTest“ ist in der Datenquellendatei „%1“ nicht eingerichtet.").arg(sources)}},
+        {"Datenbankdatei fehlt", [&] { return sqlite + tempFolder + QStringLiteral("/fehlt.db"); },
+         {QStringLiteral("Die Datenbankdatei „%1/fehlt.db“ ist nicht vorhanden.").arg(tempFolder)}},
+        {"Ordner statt Datei", [&] { return sqlite + tempFolder; },
+         {QStringLiteral("Die Datenbankdatei „%1“ ist keine Datei.").arg(tempFolder)}},
+        {"keine SQLite-Datei",
+         [&] {
+             writeFile(tempFolder + QStringLiteral("/notiz.txt"), "Einkaufsliste\n");
+             return sqlite + tempFolder + QStringLiteral("/notiz.txt");
+         },
+         {QStringLiteral("Die Datei „%1/notiz.txt“ ist keine SQLite-Datenbank.").arg(tempFolder)}},
+        {"unbekannter Treiber", [] { return QStringLiteral("Driver=Access;Database=x.mdb"); },
+         {QStringLiteral("Unbekannter Datenbanktreiber „Access“")}},
+        {"andere Schemaversion",
+         [&] {
+             db::exec(conn, QStringLiteral("UPDATE Zy.tblZySchema SET Version = ?"), {schema::kVersion + 1});
+             return good;
+         },
+         {QStringLiteral("hat die Schemaversion %1; dieses Programm arbeitet mit Version %2.")
+              .arg(schema::kVersion + 1)
+              .arg(schema::kVersion)}},
+        {"fremde Datenbank",
+         [&] {
+             db::exec(conn, QStringLiteral("DROP TABLE Zy.tblZySchema"));
+             return good;
+         },
+         {QStringLiteral("ist keine Tesk.Zy-Datenbank"), QStringLiteral("zydemo --")}},
+        {"leere Datenbank",
+         [&] {
+             if (GetParam() == db::Engine::PostgreSQL) {
+                 db::exec(conn, QStringLiteral("DROP SCHEMA zy CASCADE"));
+                 return good;
+             }
+             writeFile(tempFolder + QStringLiteral("/leer.db"), QByteArray());
+             return sqlite + tempFolder + QStringLiteral("/leer.db");
+         },
+         {QStringLiteral("ist leer: Sie enthält noch kein Tesk.Zy-Schema."), QStringLiteral("zydemo --")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString connect = c.prepare();
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(allg.fktDBInit(connect, connect));
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+        for (const QString &e : c.expected)
+            EXPECT_TRUE(session().dbInitProblem.contains(e)) << session().dbInitProblem.toStdString();
+        EXPECT_FALSE(session().cnDAO().isValid());
+        EXPECT_FALSE(session().cnADO().isValid());
+        EXPECT_FALSE(QSqlDatabase::database(kTempConnection, false).isOpen());
+    }
+    // A session that opens clears the last problem.
+    writeFile(sources, QStringLiteral("[ZyTest]\nDriver=SQLite\nDatabase=%1\n").arg(tempFolder + "/x.db").toUtf8());
+    schema::createSqliteFile(tempFolder + QStringLiteral("/x.db"), schema::Store::Main);
+    EXPECT_TRUE(allg.fktDBInit(QStringLiteral("ODBC;DSN=ZyTest"), QStringLiteral("DSN=ZyTest")));
+    EXPECT_TRUE(session().dbInitProblem.isEmpty());
 }
 
 TEST_P(SessionTest, MissingTemporaryDatabaseShowsItsOwnMessageThenStep106)

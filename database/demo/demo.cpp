@@ -619,19 +619,27 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile)
 {
+    writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"),
+                      {{QStringLiteral("Driver"), QStringLiteral("SQLite")},
+                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()}});
+}
+
+void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                       const QList<QPair<QString, QString>> &entry)
+{
     makeFolder(configDir, true);
     makeFolder(dataDir, false);
     const QMap<int, QString> rows = settingsRows(installationFolder(), dataDir);
     makeFolder(rows.value(173), false);
 
-    const QString dataSource = QStringLiteral("ZyDemo");
-    writeIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
-        ini.remove(dataSource);
-        ini.beginGroup(dataSource);
-        ini.setValue(QStringLiteral("Driver"), QStringLiteral("SQLite"));
-        ini.setValue(QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath());
-        ini.endGroup();
-    });
+    if (!entry.isEmpty())
+        writeIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
+            ini.remove(dataSource);
+            ini.beginGroup(dataSource);
+            for (const auto &[key, value] : entry)
+                ini.setValue(key, value);
+            ini.endGroup();
+        });
 
     const DemoUser &user = kUsers.front();
     writeIni(QDir(configDir).filePath(QStringLiteral("zystart.ini")), false, [&](QSettings &ini) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QtGlobal>
@@ -31,5 +33,10 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 // and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
+// The same for the data source `dataSource`: its entry in odbc.ini is replaced by the
+// pairs of `entry`, in that order; an empty `entry` leaves the data source as it is
+// (one the office keeps itself).
+void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                       const QList<QPair<QString, QString>> &entry);
 
 } // namespace zy::demo

@@ -1,6 +1,8 @@
+#include "database/connectstring.h"
 #include "database/db.h"
 #include "database/demo/demo.h"
 #include "database/schema/schema.h"
+#include "database/uselock.h"
 #include "platform/locale.h"
 #include "platform/settings.h"
 
@@ -12,16 +14,73 @@
 #include <QTextStream>
 
 #include <exception>
+#include <optional>
 
-// Sets up the demo installation: a database with demo data and the installation
-// files. What exists already stays as it is, so that every later start reuses it.
+// Sets up the demo installation: a database with demo data (an SQLite file, or a
+// PostgreSQL server's database) and the installation files. What exists already stays
+// as it is, so that every later start reuses it.
 namespace {
 
 const char *const kUsage =
-    "Aufruf: zydemo [--employees N] [--force] [--database DATEI]\n"
-    "  --employees N      Zahl der Mitarbeiter der Demodaten (Vorgabe 200)\n"
-    "  --force            Demodatenbank und Installationsdateien neu anlegen\n"
-    "  --database DATEI   Datei der Demodatenbank (Vorgabe <Datenordner>/demo.db)\n";
+    "Aufruf: zydemo [--employees N] [--force] [--database DATEI | --connect VERBINDUNG] [--install]\n"
+    "  --employees N          Zahl der Mitarbeiter der Demodaten (Vorgabe 200)\n"
+    "  --force                Schema und Demodaten neu anlegen, ebenso die Installationsdateien\n"
+    "  --database DATEI       Datei der Demodatenbank (Vorgabe <Datenordner>/demo.db)\n"
+    "  --connect VERBINDUNG   die Datenbank einer Verbindungszeichenfolge, etwa\n"
+    "                         \"Driver=PostgreSQL;Host=server;Port=5432;Database=teskzy;UID=zy\"\n"
+    "                         oder \"DSN=Name\" (eine Datenquelle der Datei odbc.ini); das Kennwort\n"
+    "                         kommt aus PGPASSWORD, ~/.pgpass oder der Datenquelle, nie von der Befehlszeile\n"
+    "  --install              die Installationsdateien (zystart.ini, odbc.ini) auf diese Datenbank richten\n";
+
+const QString kConnection = QStringLiteral("zydemo");
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+QString shown(const QString &file) { return QDir::toNativeSeparators(file); }
+
+QString counts(const zy::demo::DemoOptions &o)
+{
+    return QStringLiteral(" (%1 Filialen, %2 Mitarbeiter, %3 Bewerber, %4 Klienten)")
+        .arg(o.branches)
+        .arg(o.employees)
+        .arg(o.applicants)
+        .arg(o.clients);
+}
+
+// Why an existing database is left alone without --force; empty when it may be filled.
+QString refusal(const zy::schema::VersionCheck &check, const QString &label)
+{
+    switch (check.state) {
+    case zy::schema::VersionState::Current:
+    case zy::schema::VersionState::Empty:
+        return QString();
+    case zy::schema::VersionState::Foreign:
+        return QStringLiteral("Die Datenbank „%1“ enthält Tabellen, aber keine Tesk.Zy-Schemaversion: Sie bleibt "
+                              "unverändert.")
+            .arg(label);
+    case zy::schema::VersionState::OtherVersion:
+        return QStringLiteral("Die Datenbank „%1“ hat die Schemaversion %2, dieses Programm legt Version %3 an: "
+                              "Sie bleibt unverändert.")
+            .arg(label)
+            .arg(check.version)
+            .arg(zy::schema::kVersion);
+    }
+    return QString();
+}
+
+zy::schema::VersionCheck versionOf(const zy::db::ConnectString &cs)
+{
+    zy::schema::VersionCheck check{};
+    {
+        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        check = zy::schema::checkVersion(d);
+    }
+    zy::db::close(kConnection);
+    return check;
+}
 
 void removeDatabaseFile(const QString &file)
 {
@@ -32,20 +91,118 @@ void removeDatabaseFile(const QString &file)
 void createDatabase(const QString &file, const zy::demo::DemoOptions &options)
 {
     removeDatabaseFile(file);
-    const QString connection = QStringLiteral("zydemo");
     try {
         zy::schema::createSqliteFile(file, zy::schema::Store::Main);
         {
-            QSqlDatabase db = zy::db::open(QStringLiteral("Driver=SQLite;Database=") + file, connection);
+            QSqlDatabase db = zy::db::open(QStringLiteral("Driver=SQLite;Database=") + file, kConnection);
             zy::demo::fill(db, options);
         }
-        zy::db::close(connection);
+        zy::db::close(kConnection);
     } catch (...) {
         // A half-made file would be taken for a finished demo on the next start.
-        zy::db::close(connection);
+        zy::db::close(kConnection);
         removeDatabaseFile(file);
         throw;
     }
+}
+
+// The SQLite file: made when missing or empty, replaced on --force unless a zystart
+// works on it.
+void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &options, QTextStream &out)
+{
+    if (!force && QFileInfo::exists(file)) {
+        const zy::schema::VersionCheck check =
+            versionOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
+        if (check.state == zy::schema::VersionState::Current) {
+            out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
+            return;
+        }
+        const QString why = refusal(check, shown(file));
+        if (!why.isEmpty())
+            throw Failure(why + QStringLiteral(" --force legt sie neu an."));
+    }
+    zy::db::DatabaseUse use;
+    switch (use.acquire(file, zy::db::DatabaseUse::Mode::Exclusive)) {
+    case zy::db::DatabaseUse::Result::Held:
+        break;
+    case zy::db::DatabaseUse::Result::InUse:
+        throw Failure(QStringLiteral("Tesk.Zy (zystart) arbeitet gerade mit der Datenbank „%1“: Sie wird nicht "
+                                     "ersetzt. Beenden Sie zuerst jede Sitzung darauf.")
+                          .arg(shown(file)));
+    case zy::db::DatabaseUse::Result::Failed:
+        throw Failure(QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden: %2")
+                          .arg(shown(zy::db::DatabaseUse::lockFile(file)), use.error()));
+    }
+    createDatabase(file, options);
+    out << "Demodatenbank angelegt: " << file << counts(options) << '\n';
+}
+
+// A PostgreSQL database: the schema zy with its version row and the demo data, made when
+// the database holds no schema of ours yet, made anew on --force unless other sessions
+// are connected.
+void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::DemoOptions &options, QTextStream &out)
+{
+    const QString label = cs.label();
+    try {
+        QSqlDatabase d;
+        try {
+            d = zy::db::open(cs, kConnection);
+        } catch (const zy::db::DbError &e) {
+            throw Failure(QStringLiteral("Keine Verbindung zur Datenbank „%1“: %2").arg(label, e.message()));
+        }
+        const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
+        if (!force && check.state == zy::schema::VersionState::Current) {
+            out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
+        } else {
+            const QString why = force ? QString() : refusal(check, label);
+            if (!why.isEmpty())
+                throw Failure(why + QStringLiteral(" --force legt das Schema zy neu an; was darin steht, geht verloren."));
+            if (check.state != zy::schema::VersionState::Empty) {
+                const int others =
+                    zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                     "current_database() AND pid <> pg_backend_pid()"))
+                        .toInt();
+                if (others > 0)
+                    throw Failure(QStringLiteral("Mit der Datenbank „%1“ sind noch %2 andere Sitzungen verbunden "
+                                                 "(etwa zystart): Das Schema wird nicht ersetzt. Beenden Sie sie zuerst.")
+                                      .arg(label)
+                                      .arg(others));
+                zy::db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
+            }
+            try {
+                zy::schema::create(d, zy::schema::Store::Main);
+                zy::demo::fill(d, options);
+            } catch (...) {
+                // Without its demo data the schema would pass for a finished one next time.
+                try {
+                    zy::db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
+                } catch (...) {
+                }
+                throw;
+            }
+            out << "Datenbank angelegt: " << label << counts(options) << '\n';
+        }
+    } catch (...) {
+        zy::db::close(kConnection);
+        throw;
+    }
+    zy::db::close(kConnection);
+}
+
+// The entry of odbc.ini for a server connection, from the pairs given; the password from
+// the environment, where libpq would take it too.
+QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs)
+{
+    QList<QPair<QString, QString>> entry{{QStringLiteral("Driver"), QStringLiteral("PostgreSQL")},
+                                         {QStringLiteral("Host"), cs.host()},
+                                         {QStringLiteral("Port"), QString::number(cs.port())},
+                                         {QStringLiteral("Database"), cs.database()}};
+    if (!cs.user().isEmpty())
+        entry.append({QStringLiteral("UID"), cs.user()});
+    const QString password = cs.password().isEmpty() ? qEnvironmentVariable("PGPASSWORD") : cs.password();
+    if (!password.isEmpty())
+        entry.append({QStringLiteral("PWD"), password});
+    return entry;
 }
 
 } // namespace
@@ -59,7 +216,9 @@ int main(int argc, char **argv)
 
     zy::demo::DemoOptions options;
     bool force = false;
+    bool install = false;
     QString databaseFile;
+    QString connect;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -79,8 +238,11 @@ int main(int argc, char **argv)
         QString v;
         int employees = 0;
         int database = 0;
+        int connection = 0;
         if (a == QLatin1String("--force")) {
             force = true;
+        } else if (a == QLatin1String("--install")) {
+            install = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out << kUsage;
             return 0;
@@ -102,35 +264,77 @@ int main(int argc, char **argv)
                 return 2;
             }
             databaseFile = v;
+        } else if ((connection = valueOf(QStringLiteral("--connect"), v)) != 0) {
+            if (connection < 0 || v.trimmed().isEmpty()) {
+                err << "zydemo: Bei --connect fehlt die Verbindungszeichenfolge.\n";
+                return 2;
+            }
+            connect = v;
         } else {
             err << "zydemo: Unbekannte Angabe '" << a << "'.\n" << kUsage;
             return 2;
         }
     }
+    if (!connect.isEmpty() && !databaseFile.isEmpty()) {
+        err << "zydemo: --database und --connect schließen sich aus.\n";
+        return 2;
+    }
 
     try {
         const QString dataDir = zy::Paths::dataDir();
         const QString configDir = zy::Paths::configDir();
-        if (databaseFile.isEmpty())
-            databaseFile = QDir(dataDir).filePath(QStringLiteral("demo.db"));
-        databaseFile = QFileInfo(databaseFile).absoluteFilePath();
-        QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+        std::optional<zy::db::ConnectString> server;
+        // The data source the installation names, and its entry in odbc.ini (none for a
+        // data source the office keeps itself).
+        QString dataSource = QStringLiteral("ZyDemo");
+        bool ownEntry = true;
+        if (!connect.isEmpty()) {
+            const zy::db::ConnectString cs = zy::db::ConnectString::parse(connect, zy::Paths::dataSourceFile());
+            // Other users see a command line: a password there is refused before it is used.
+            if (cs.dataSourceName().isEmpty() && !cs.password().isEmpty()) {
+                err << "zydemo: Ein Kennwort gehört nicht auf die Befehlszeile. Geben Sie es über PGPASSWORD, "
+                       "~/.pgpass oder eine Datenquelle (DSN=) an.\n";
+                return 2;
+            }
+            if (!cs.dataSourceName().isEmpty()) {
+                dataSource = cs.dataSourceName();
+                ownEntry = false;
+            }
+            if (cs.engine() == zy::db::Engine::SQLite)
+                databaseFile = cs.database();
+            else
+                server = cs;
+        }
 
-        if (force || !QFileInfo::exists(databaseFile)) {
-            createDatabase(databaseFile, options);
-            out << "Demodatenbank angelegt: " << databaseFile << " (" << options.branches << " Filialen, "
-                << options.employees << " Mitarbeiter, " << options.applicants << " Bewerber, " << options.clients
-                << " Klienten)\n";
+        QList<QPair<QString, QString>> entry;
+        if (server) {
+            setUpServer(*server, force, options, out);
+            if (ownEntry)
+                entry = serverEntry(*server);
         } else {
-            out << "Demodatenbank vorhanden, unverändert: " << databaseFile << '\n';
+            if (databaseFile.isEmpty())
+                databaseFile = QDir(dataDir).filePath(QStringLiteral("demo.db"));
+            databaseFile = QFileInfo(databaseFile).absoluteFilePath();
+            QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+            setUpFile(databaseFile, force, options, out);
+            if (ownEntry)
+                entry = {{QStringLiteral("Driver"), QStringLiteral("SQLite")}, {QStringLiteral("Database"), databaseFile}};
         }
 
         const QString installationFile = zy::Paths::installationFile();
-        if (force || !QFileInfo::exists(installationFile)) {
-            zy::demo::writeInstallation(configDir, dataDir, databaseFile);
-            out << "Installationsdatei angelegt: " << installationFile << '\n'
-                << "Datenquelle ZyDemo eingetragen: " << zy::Paths::dataSourceFile() << '\n'
-                << "Temporäre Datenbank: " << QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB")) << '\n';
+        // With a database named by --connect the files change only when asked: they
+        // may point at another database on purpose.
+        const bool write = install || (connect.isEmpty() && (force || !QFileInfo::exists(installationFile)));
+        if (write) {
+            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry);
+            out << "Installationsdatei angelegt: " << installationFile << '\n';
+            if (entry.isEmpty())
+                out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
+            else
+                out << "Datenquelle " << dataSource << " eingetragen: " << zy::Paths::dataSourceFile() << '\n';
+            out << "Temporäre Datenbank: " << QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB")) << '\n';
+        } else if (!connect.isEmpty()) {
+            out << "Installationsdateien unverändert; --install richtet sie auf diese Datenbank.\n";
         } else {
             out << "Installationsdatei vorhanden, unverändert: " << installationFile << '\n';
             const QSettings sources(zy::Paths::dataSourceFile(), QSettings::IniFormat);

@@ -19,6 +19,7 @@ std::vector<Table> build(Store store)
         addPersonnelRecord(t);
         addTariffs(t);
         addAccounts(t);
+        addSchemaVersion(t);
     } else {
         addTemporaryTables(t);
     }
@@ -206,6 +207,8 @@ void create(const QSqlDatabase &database, Store store)
     db::Transaction tx(database);
     for (const QString &stmt : ddl(store, db::engineOf(database)))
         db::exec(database, stmt);
+    if (store == Store::Main)
+        insertVersionRow(database);
     tx.commit();
 }
 

@@ -81,11 +81,32 @@ void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
+void addSchemaVersion(std::vector<Table> &tables);
+
+// The version of the main schema that this program creates and works on; the
+// database names its version in a row of Zy.tblZySchema.
+inline constexpr int kVersion = 1;
+
+enum class VersionState {
+    Current,      // the version row of this program
+    Empty,        // no table at all: nothing set up yet
+    Foreign,      // tables, but no version row of ours
+    OtherVersion, // a version row with another number
+};
+struct VersionCheck {
+    VersionState state;
+    int version; // of the row; 0 without one
+};
+// Reads which schema the main database holds. Throws DbError.
+ZY_EXPORT VersionCheck checkVersion(const QSqlDatabase &db);
+// Writes the version row of a schema just created (create() does it).
+void insertVersionRow(const QSqlDatabase &db);
 
 } // namespace zy::schema
 
 namespace zy::schema {
-// Creates every table and view of the store on an empty database, in one transaction.
+// Creates every table and view of the store on an empty database, and the main
+// store's version row, in one transaction.
 ZY_EXPORT void create(const QSqlDatabase &db, Store store);
 } // namespace zy::schema
 

@@ -1,5 +1,6 @@
 #include "host/installation.h"
 #include "hostfixture.h"
+#include "testsupport/localserver.h"
 #include "testsupport/prompts.h"
 
 #include <QProcess>
@@ -119,10 +120,29 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
              return f;
          },
          "Der Eintrag „300“ im Abschnitt [Psy]", false},
-        {"falsche Verbindung",
+        {"Datenbankdatei fehlt",
          [this] {
              const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
                                    + QStringLiteral("/fehlt.db;UID=zy;PWD=Db!Geheim42");
+             return installation(wrong, wrong.mid(5));
+         },
+         "Die Sitzung konnte nicht geöffnet werden.\nDie Datenbankdatei „", false},
+        {"Datenquelle nicht eingerichtet",
+         [this] { return installation(QStringLiteral("ODBC;DSN=Fehlt"), QStringLiteral("DSN=Fehlt")); },
+         "Die Sitzung konnte nicht geöffnet werden.\nDie Datenquelle „Fehlt“ ist in der Datenquellendatei „", false},
+        {"leere Datenbank",
+         [this] {
+             QFile(database->folder() + QStringLiteral("/leer.db")).open(QIODevice::WriteOnly);
+             const QString empty = QStringLiteral("Driver=SQLite;Database=") + database->folder()
+                                   + QStringLiteral("/leer.db;PWD=Db!Geheim42");
+             return installation(empty, empty);
+         },
+         "Die Sitzung konnte nicht geöffnet werden.\nDie Datenbank „", false},
+        {"Server verweigert die Verbindung",
+         [this] {
+             const QString wrong = QStringLiteral("ODBC;Driver=PostgreSQL;Host=127.0.0.1;Port=%1;Database=zy;UID=zy;"
+                                                  "PWD=Db!Geheim42")
+                                       .arg(test::closedPort());
              return installation(wrong, wrong.mid(5));
          },
          "Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.", true},
@@ -166,13 +186,24 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
     };
     const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
                           + QStringLiteral("/fehlt.db;PWD=Db!Geheim42");
-    const QString good = installation();
-    const QString goodCopy = database->folder() + QStringLiteral("/gut.ini");
-    QFile::copy(good, goodCopy);
+    QFile(database->folder() + QStringLiteral("/leer.db")).open(QIODevice::WriteOnly);
+    const QString empty = QStringLiteral("Driver=SQLite;Database=") + database->folder() + QStringLiteral("/leer.db");
+    // installation() writes one file: each case gets a copy of its own.
+    const auto copied = [this](const QString &file, const char *name) {
+        const QString copy = database->folder() + QLatin1Char('/') + QLatin1String(name);
+        QFile::copy(file, copy);
+        return copy;
+    };
+    const QString goodCopy = copied(installation(), "gut.ini");
+    const QString wrongCopy = copied(installation(wrong, wrong.mid(5)), "falsch.ini");
+    const QString emptyCopy = copied(installation(empty, empty), "leer.ini");
     const Case cases[] = {
         {"gültig", goodCopy, 0, "Sitzung geöffnet: Mandant 3, Benutzer Anna Müller\n", ""},
         {"fehlt", database->folder() + QStringLiteral("/fehlt.ini"), 1, "", "wurde nicht gefunden"},
-        {"falsche Verbindung", installation(wrong, wrong.mid(5)), 1, "", "Die Datenbank ist nicht erreichbar"},
+        {"falsche Verbindung", wrongCopy, 1, "", "ist nicht vorhanden"},
+        // An empty database: the message and what to run, no session.
+        {"leere Datenbank", emptyCopy, 1, "",
+         "ist leer: Sie enthält noch kein Tesk.Zy-Schema.\nSchema und Demodaten legt an: zydemo --database "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,8 +2,10 @@
 #include "database/db.h"
 #include "database/demo/demo.h"
 #include "database/procedures/registry.h"
+#include "database/schema/schema.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "testsupport/program.h"
 #include "testsupport/testdb.h"
 
 #include <QCoreApplication>
@@ -505,15 +507,10 @@ protected:
     };
     Run run(const QStringList &args)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZY_CONFIG_DIR"), config);
-        env.insert(QStringLiteral("ZY_DATA_DIR"), data);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ZYDEMO_PROGRAM), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        const test::ProgramRun r = test::runProgram(
+            QStringLiteral(ZYDEMO_PROGRAM), args,
+            {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+        return {r.code, r.out, r.err};
     }
     QStringList files() const
     {
@@ -575,5 +572,141 @@ TEST_F(Zydemo, BadArgumentsCreateNothing)
     for (const QString &f : files())
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }
+
+// zydemo on a database named by --connect, as an office sets up its server (on SQLite
+// the same through a connect string).
+class ZydemoConnect : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // The schema is zydemo's to make; --force refuses while other sessions are connected.
+        target = emptyDatabase(dir.filePath(QStringLiteral("buero.db")));
+    }
+
+    test::ProgramRun run(QStringList args, const QString &connect = QString())
+    {
+        args << QStringLiteral("--connect") << (connect.isEmpty() ? target : connect);
+        return test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), args,
+                                {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+    }
+
+    // Runs f on a connection of its own to the target, closed again afterwards.
+    template <typename F>
+    auto onTarget(F f)
+    {
+        const QString name = QStringLiteral("zydemo-target");
+        struct Closer {
+            QString name;
+            ~Closer() { db::close(name); }
+        } closer{name};
+        return f(db::open(target, name));
+    }
+    schema::VersionState state()
+    {
+        return onTarget([](const QSqlDatabase &d) { return schema::checkVersion(d).state; });
+    }
+    int employees()
+    {
+        return onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblPers")); });
+    }
+
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QString target;
+};
+
+TEST_P(ZydemoConnect, CreatesTheSchemaOnceAndRecreatesItOnForce)
+{
+    const test::ProgramRun first = run({QStringLiteral("--employees"), QStringLiteral("7")});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("angelegt"))) << first.out.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 7);
+    // Without --install the installation files stay as they are (here: absent).
+    EXPECT_TRUE(first.out.contains(QStringLiteral("--install")));
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/zystart.ini")));
+
+    const test::ProgramRun second = run({QStringLiteral("--employees"), QStringLiteral("9")});
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("unverändert"))) << second.out.toStdString();
+    EXPECT_EQ(employees(), 7);
+
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("4")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 4);
+}
+
+TEST_P(ZydemoConnect, LeavesAForeignDatabaseAloneUnlessForced)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    onTarget([](const QSqlDatabase &d) { return db::exec(d, QStringLiteral("DROP TABLE Zy.tblZySchema")).isActive(); });
+
+    const test::ProgramRun refused = run({QStringLiteral("--employees"), QStringLiteral("5")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("keine Tesk.Zy-Schemaversion"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
+    EXPECT_EQ(state(), schema::VersionState::Foreign);
+    EXPECT_EQ(employees(), 3);
+
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("5")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 5);
+}
+
+TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)
+{
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString odbc = config + QStringLiteral("/odbc.ini"), zystart = config + QStringLiteral("/zystart.ini");
+    EXPECT_EQ(fileMode(odbc), 0600);
+    EXPECT_EQ(fileMode(zystart), 0600);
+    const QSettings ini(zystart, QSettings::IniFormat);
+    const QString dao = ini.value(QStringLiteral("Datenbank/DAOConnect")).toString();
+    EXPECT_EQ(dao, QStringLiteral("ODBC;DSN=ZyDemo"));
+    // The data source leads to the same database.
+    const db::ConnectString viaSource = db::ConnectString::parse(dao, odbc);
+    const db::ConnectString given = db::ConnectString::parse(target);
+    EXPECT_EQ(viaSource.engine(), given.engine());
+    EXPECT_EQ(viaSource.database(), given.database());
+    EXPECT_EQ(viaSource.port(), given.port());
+
+    // A data source already set up is named, not rewritten.
+    const QByteArray sources = [&] {
+        QFile f(odbc);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const test::ProgramRun again = run({QStringLiteral("--install")}, QStringLiteral("DSN=ZyDemo"));
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("unverändert")));
+    QFile f(odbc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), sources);
+}
+
+TEST_P(ZydemoConnect, RefusesAPasswordOnTheCommandLineAndAMissingDataSource)
+{
+    const test::ProgramRun password = run({}, target + QStringLiteral(";PWD=Geheim!7"));
+    EXPECT_EQ(password.code, 2);
+    EXPECT_TRUE(password.err.contains(QStringLiteral("Kennwort gehört nicht auf die Befehlszeile")));
+    EXPECT_FALSE((password.out + password.err).contains(QStringLiteral("Geheim!7")));
+
+    const test::ProgramRun source = run({}, QStringLiteral("DSN=Fehlt"));
+    EXPECT_EQ(source.code, 1);
+    EXPECT_TRUE(source.err.contains(QStringLiteral("Die Datenquellendatei „%1/odbc.ini“ fehlt").arg(config)))
+        << source.err.toStdString();
+    // Nothing was made.
+    if (GetParam() == db::Engine::SQLite) {
+        EXPECT_FALSE(QFileInfo::exists(db::ConnectString::parse(target).database()));
+    } else {
+        EXPECT_EQ(state(), schema::VersionState::Empty);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace

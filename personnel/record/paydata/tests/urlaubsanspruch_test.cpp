@@ -139,8 +139,13 @@ TEST_P(VacationEntitlement, BoundEmployeeUsesTheTariffsFigures)
 // A value that cannot be read as a number is a run-time failure of the computation.
 TEST_P(VacationEntitlement, FailuresGoToTheErrorRoutine)
 {
-    if (GetParam() != db::Engine::SQLite)
-        GTEST_SKIP() << "only SQLite keeps a text in a number column";
+    if (GetParam() == db::Engine::PostgreSQL) {
+        // SQLite keeps a text in a number column as it is; PostgreSQL refuses it. Here
+        // the column becomes a text column, as a hand-edited database might hold (the
+        // views keep the renamed number column).
+        db::exec(conn, QStringLiteral("ALTER TABLE zy.tblPers RENAME COLUMN url_vorjahr TO url_vorjahr_zahl"));
+        db::exec(conn, QStringLiteral("ALTER TABLE zy.tblPers ADD COLUMN url_vorjahr text"));
+    }
     employee(1001, {{QStringLiteral("url_vorjahr"), QStringLiteral("viel")}, {QStringLiteral("ein"), QDate(2010, 1, 1)}});
     prompts.answer(MsgResult::No);
     EXPECT_EQ(fktPerUrlaubsanspruch(1001, 1, QDate(2010, 12, 1), QStringLiteral("Z"), 0), 0.0f);
