@@ -1,5 +1,6 @@
 #pragma once
 #include "common/protokoll/servicewindows.h"
+#include "database/demo/demo.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
@@ -38,6 +39,22 @@ protected:
         zy::personnel().reset();
     }
     static void unloadWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A demo office of one branch, and the kinds with their person tables.
+    void demoOffice(int employees, int applicants, int clients)
+    {
+        zy::demo::DemoOptions o;
+        o.employees = employees;
+        o.applicants = applicants;
+        o.clients = clients;
+        o.branches = 1;
+        zy::demo::fill(conn, o);
+    }
+    struct KindTable {
+        quint8 kind;
+        const char *table;
+    };
+    static constexpr KindTable kKindTables[] = {{0, "tblPers"}, {1, "tblBew"}, {2, "tblKlienten"}};
+
     // Sets the window up anew, so that its catalogue lists show what the test wrote.
     void reopenWindow()
     {

@@ -1,6 +1,5 @@
 #include "editfixture.h"
 
-#include "database/demo/demo.h"
 #include "platform/variant.h"
 
 #include <QPushButton>
@@ -227,18 +226,9 @@ TEST_P(Save, TheKeyOfTheRowIsNeverRewritten)
 
 TEST_P(Save, LoadingAndSavingTheDemoOfficeChangesNothing)
 {
-    demo::DemoOptions o;
-    o.employees = 24;
-    o.applicants = 4;
-    o.clients = 2;
-    o.branches = 1;
-    demo::fill(conn, o);
+    demoOffice(24, 4, 2);
     const int before = stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE WhoChngUSRIDX = 7")).toInt();
-    const struct {
-        quint8 kind;
-        const char *table;
-    } kinds[] = {{0, "tblPers"}, {1, "tblBew"}, {2, "tblKlienten"}};
-    for (const auto &k : kinds) {
+    for (const KindTable &k : kKindTables) {
         fktPerBewSwitch(k.kind);
         QSqlQuery q = db::exec(
             conn, QStringLiteral("SELECT persnr FROM Zy.%1 WHERE Fil=1 ORDER BY persnr").arg(QLatin1String(k.table)));

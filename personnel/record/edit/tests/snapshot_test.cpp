@@ -1,6 +1,5 @@
 #include "editfixture.h"
 
-#include "database/demo/demo.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zydatepicker.h"
 
@@ -59,20 +58,11 @@ class Snapshot : public EditTest {};
 
 TEST_P(Snapshot, TheLoadedWindowShowsTheReference)
 {
-    demo::DemoOptions o;
-    o.employees = 12;
-    o.applicants = 3;
-    o.clients = 2;
-    o.branches = 1;
-    demo::fill(conn, o);
+    demoOffice(12, 3, 2);
     // The window's catalogue lists come from the demo too.
     reopenWindow();
     QStringList shownLines;
-    const struct {
-        quint8 kind;
-        const char *table;
-    } kinds[] = {{0, "tblPers"}, {1, "tblBew"}, {2, "tblKlienten"}};
-    for (const auto &k : kinds) {
+    for (const KindTable &k : kKindTables) {
         fktPerBewSwitch(k.kind);
         // The person with the most history, or the first one.
         const int persnr =
