@@ -289,7 +289,7 @@ std::vector<Sample> describeOffice(const Office &o)
 
         // Persons spread over all branches and numbers, at dates of the last five years
         // (not before their entry; a person who left is shown at the exit date).
-        QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT persnr, Fil, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
+        zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT persnr, Fil, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
         struct Row {
             qint32 persnr, fil;
             QDate ein;
@@ -354,7 +354,7 @@ bool openSession(const Office &o)
         const QString connection = QStringLiteral("zybench-look");
         {
             QSqlDatabase d = zy::db::open(o.connect, connection);
-            QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
+            zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
                                                          "Anmeldename FROM Zy.tblZyUser ORDER BY USRIDX"));
             if (q.next()) {
                 allg.setUSRIDX(q.value(0));

@@ -66,7 +66,7 @@ ProcResult prcAbschlaege(const QSqlDatabase &db, const QVariantList &a)
     ProcResult r;
     r.columns = {QStringLiteral("Abschlagsdatum"), QStringLiteral("Jahr"), QStringLiteral("Monat"),
                  QStringLiteral("Betrag"), QStringLiteral("bestätigt"), QStringLiteral("Art")};
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT AbschlDatum, LohnJahr, LohnMonat, AbschBetrag, bestaetigt, KasseID "
                                       "FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
                                       "ORDER BY CASE WHEN AbschlDatum IS NULL THEN 0 ELSE 1 END, AbschlDatum DESC, "
@@ -101,7 +101,7 @@ ProcResult prcMitAbschlag(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant pnr = a.value(0), fil = a.value(1), prevYear = a.value(2), prevMonth = a.value(3),
                    year = a.value(4), month = a.value(5);
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT "
                                       "SUM(CASE WHEN (LohnJahr = ?) AND (LohnMonat = ?) THEN COALESCE(AbschBetrag, 0) "
                                       "ELSE 0 END), "

@@ -72,7 +72,7 @@ const QString kRateCovers = QStringLiteral(
 std::optional<QSqlRecord> rateAt(const QSqlDatabase &db, const QVariant &tarId, const QVariant &tarSn,
                                  const QVariant &dat)
 {
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT TarEgID, TarGiltVon, PLohn, GLohn, ELohn, TZulage1, TZulage2, TZulage3, "
                                       "TZulage4, TZulage5, TZulage6 FROM Zy.tblTarEntgelte e "
                                       "WHERE (TarID = ?) AND (TarSN = ?) AND ")
@@ -129,7 +129,7 @@ ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVaria
         select << QStringLiteral("t.") + QString::fromLatin1(c);
     QVariantList values = validGroupValues(fil, area, dat);
     values << tarId << tarSn;
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(' ') + kValidGroup
                            + QStringLiteral(" AND (t.TarID = ?) AND (t.SN = ?)"),
                        values);
@@ -158,7 +158,7 @@ ProcResult groupData(const QSqlDatabase &db, const QVariant &tarId, const QVaria
 // pay data take from an entry; no row when the date lies before the first entry.
 ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, "
                                       "AZKtoLimit, AZKtoJN, PHistID, SN FROM Zy.tblPHist "
                                       "WHERE (persnr = ?) AND (Fil = ?) AND (GDatum <= ?) "
@@ -185,7 +185,7 @@ ProcBody personGroupData(const char *personTable)
 {
     const QString table = QString::fromLatin1(personTable);
     return [table](const QSqlDatabase &db, const QVariantList &a) {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN FROM Zy.%1 WHERE (persnr = ?) AND (Fil = ?)").arg(table),
+        Result q = exec(db, QStringLiteral("SELECT TarID, TarSN FROM Zy.%1 WHERE (persnr = ?) AND (Fil = ?)").arg(table),
                            {a.value(2), a.value(3)});
         QVariant tarId, tarSn;
         if (q.next()) {
@@ -200,7 +200,7 @@ ProcBody personGroupData(const char *personTable)
 // with the pay group of the history entry, for the branch of its employee.
 ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
+    Result q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
                        {a.value(2), a.value(3)});
     QVariant tarId, tarSn, fil;
     if (q.next()) {
@@ -219,7 +219,7 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 {
     QVariantList values = validGroupValues(a.value(3), a.value(2), a.value(0));
     values << a.value(1);
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn ") + kValidGroup
                            + QStringLiteral(" AND (t.ttg = ?) ORDER BY t.TarID, t.SN"),
                        values);
@@ -234,7 +234,7 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
     const QString groupJoin = kValidGroup.mid(QStringLiteral("FROM Zy.tblTarife t ").size());
     QVariantList rateValues = validGroupValues(a.value(3), a.value(2), a.value(0));
     rateValues << a.value(1) << a.value(0) << a.value(0);
-    QSqlQuery rates = exec(db,
+    Result rates = exec(db,
                            QStringLiteral("SELECT e.TarID, e.TarSN, e.TarEgID, e.TarGiltVon, e.PLohn, e.GLohn "
                                           "FROM Zy.tblTarEntgelte e JOIN Zy.tblTarife t ON (t.TarID = e.TarID) AND "
                                           "(t.SN = e.TarSN) ")

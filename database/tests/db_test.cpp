@@ -17,7 +17,7 @@ TEST_P(DbLayer, BoundValuesRoundTripOnOwnerQualifiedAndBareNames)
               QStringLiteral("O'Brien & Söhne € GmbH"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, geb, stdlohn) VALUES (?, ?, ?, ?, ?)"),
              {7, 1, vb::Null(), QDate(2024, 3, 31), 12.5});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT name, geb, stdlohn, ein FROM Zy.tblPers WHERE persnr = ?"), {7});
+    db::Result q = db::exec(conn, QStringLiteral("SELECT name, geb, stdlohn, ein FROM Zy.tblPers WHERE persnr = ?"), {7});
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(vb::isNull(db::value(q, QStringLiteral("NAME"))));
     EXPECT_EQ(db::value(q, 1).toDate(), QDate(2024, 3, 31));

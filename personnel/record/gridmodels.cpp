@@ -3,9 +3,6 @@
 #include "common/session.h"
 #include "database/db.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <algorithm>
 
 namespace zy {
@@ -74,17 +71,7 @@ void DataControl::refresh()
 {
     if (m_sql.isEmpty())
         return;
-    const QSqlDatabase db = session().ensureAdo();
-    QSqlQuery query(db);
-    if (!query.prepare(m_sql))
-        throw db::DbError(query.lastError(), m_sql);
-    for (const QVariant &v : m_values)
-        query.addBindValue(v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
-    if (!query.exec())
-        throw db::DbError(query.lastError(), m_sql);
-    m_model->setQuery(std::move(query));
-    if (m_model->lastError().isValid())
-        throw db::DbError(m_model->lastError(), m_sql);
+    db::fillModel(m_model, session().ensureAdo(), m_sql, m_values);
 }
 
 void DataControl::clear()

@@ -40,8 +40,8 @@ demo::DemoOptions smallOffice()
 
 QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = db::exec(conn, sql, values);
-    return db::ProcResult::fromQuery(q).rows;
+    db::Result q = db::exec(conn, sql, values);
+    return db::ProcResult::fromQuery(q.query()).rows;
 }
 
 int count(const QSqlDatabase &conn, const QString &table)

@@ -96,7 +96,7 @@ std::optional<HistoryKey> currentEntry(const QSqlDatabase &db, qint32 persnr, qi
 {
     sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum<=?) "
                          "ORDER BY GDatum DESC;");
-    QSqlQuery q = db::exec(db, sql, {persnr, fil, monthStart});
+    db::Result q = db::exec(db, sql, {persnr, fil, monthStart});
     if (!q.next())
         return std::nullopt;
     return HistoryKey{db::value(q, 0), db::value(q, 1)};
@@ -109,7 +109,7 @@ void fillHistoryList(frmPersonal *form, const QSqlDatabase &db, qint32 persnr, q
     auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
     // The view is named without owner.
     sql = QStringLiteral("SELECT * FROM qryPerStammSel WHERE (persnr=?) AND (Fil=?) ORDER BY GDatum DESC;");
-    QSqlQuery q = db::exec(db, sql, {persnr, fil});
+    db::Result q = db::exec(db, sql, {persnr, fil});
     list->clearList();
     list->setColumns(3);
     list->setColumnHeaderCaption(1, QStringLiteral("Zeitraum"));
@@ -234,7 +234,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         bool pastExit = false;
         bool exists = false;
         {
-            QSqlQuery q = db::exec(db, sql, key);
+            db::Result q = db::exec(db, sql, key);
             if (q.next()) {
                 exists = true;
                 const QDate exit = paydata::dateOf(db::value(q, 1));
@@ -289,7 +289,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
             form->control<ZyComboBox>(u(name))->clearList();
         {
             auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
-            QSqlQuery q = db::exec(db, sql);
+            db::Result q = db::exec(db, sql);
             while (q.next())
                 insurers->addListItem(cellText(db::value(q, 0)));
         }

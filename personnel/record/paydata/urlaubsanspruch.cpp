@@ -77,7 +77,7 @@ float fktPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datSt
         const QSqlDatabase db = session().ensureAdo();
         step = 2202;
         sql = QStringLiteral("SELECT ein, aus, url_genommen, url_vorjahr, probe FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
-        QSqlQuery q = db::exec(db, sql, {lngPNr, lngMandant});
+        db::Result q = db::exec(db, sql, {lngPNr, lngMandant});
         if (!q.next())
             return 0;
         paydata::UrlaubsDaten d;
@@ -91,7 +91,7 @@ float fktPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, const QDate &datSt
         d.probe = paydata::dateOf(db::value(q, 4));
         step = 2206;
         fktPerGetData(lngPNr, lngMandant, 0, datStichtag, 0);
-        q.finish();
+        q.release();
         step = 2207;
         const PersonDataRecord &rec = personDataRecord();
         d.url0 = rec.Url0;

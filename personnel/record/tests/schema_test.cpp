@@ -17,7 +17,7 @@ namespace {
 
 QSet<QString> columnsOf(const QSqlDatabase &db, const QString &object)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(object));
+    db::Result q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(object));
     QSet<QString> names;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
@@ -123,7 +123,7 @@ TEST_P(PersonnelViews, TheFixedPartIsWrittenThroughItsView)
     db::exec(conn,
              QStringLiteral("UPDATE Zy.qryPerStammFix1 SET WhoChngUSRIDX=?, name=?, ein=? WHERE (persnr=?) AND (Fil=?)"),
              {42, QStringLiteral("O'Brien-Weiß"), QDate(2024, 3, 1), 7, 1});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Fil, name, ein, WhoChngUSRIDX, stdlohn FROM Zy.tblPers "
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Fil, name, ein, WhoChngUSRIDX, stdlohn FROM Zy.tblPers "
                                                 "WHERE persnr=? ORDER BY Fil"),
                            {7});
     ASSERT_TRUE(q.next());
@@ -144,7 +144,7 @@ TEST_P(PersonnelViews, SubsidiesAreEditedAndDeletedThroughTheirView)
     const QVariant first = db::scalar(conn, QStringLiteral("SELECT MIN(LZuID) FROM Zy.qryLKZuPers"));
     db::exec(conn, QStringLiteral("UPDATE Zy.qryLKZuPers SET Zuschuss=?, Datum=?, Bemerkung=? WHERE LZuID=? AND SN=?"),
              {250.5, QDate(2024, 2, 15), QStringLiteral("Eingliederungszuschuss"), first, 1});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Zuschuss, LZuDatum, Bemerkung FROM Zy.tblLZuschuss WHERE LZuID=?"),
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Zuschuss, LZuDatum, Bemerkung FROM Zy.tblLZuschuss WHERE LZuID=?"),
                            {first});
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 250.5);
@@ -162,7 +162,7 @@ TEST_P(PersonnelViews, NumberViewsOrderByTrimmedNameBranchAndNumber)
     insertPerson(conn, 5, 2, QStringLiteral("Müller"), QStringLiteral("Anna "));
     insertPerson(conn, 30, 1, QStringLiteral("Müller"), QStringLiteral("Anna"));
     insertPerson(conn, 31, 1, QStringLiteral("O'Neill"), QString());
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT persnr, persid FROM Zy.qryPersID ORDER BY persid"));
+    db::Result q = db::exec(conn, QStringLiteral("SELECT persnr, persid FROM Zy.qryPersID ORDER BY persid"));
     QStringList keys;
     while (q.next())
         keys << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
@@ -184,7 +184,7 @@ TEST_P(PersonnelViews, OrderListShowsAssignmentsAndInternalTransfers)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblIntUeberl (ID, FilA, persnr, Fil, \"start\", KSt, arbort) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {9, 1, 7, 1, QDate(2024, 4, 2), 200, QStringLiteral("Zentrale")});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
                                                 "WHERE persnr=? AND Fil=? ORDER BY \"start\" DESC"),
                            {7, 1});
     ASSERT_TRUE(q.next());

@@ -253,7 +253,7 @@ TEST_P(Save, LoadingAndSavingTheDemoOfficeChangesNothing)
     } kinds[] = {{0, "tblPers"}, {1, "tblBew"}, {2, "tblKlienten"}};
     for (const auto &k : kinds) {
         fktPerBewSwitch(k.kind);
-        QSqlQuery q = db::exec(
+        db::Result q = db::exec(
             conn, QStringLiteral("SELECT persnr FROM Zy.%1 WHERE Fil=1 ORDER BY persnr").arg(QLatin1String(k.table)));
         while (q.next()) {
             const int persnr = q.value(0).toInt();
