@@ -80,6 +80,7 @@ bool reopenAdo()
             return true;
     }
     try {
+        st.connectionsOpened();
         db::close(kAdoConnection);
         db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
     } catch (...) {

@@ -272,8 +272,10 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     bool fresh = true;
     const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
     QSqlQuery &q = s->query;
+    // SQLite steps through its rows; PostgreSQL takes the whole result at once, so that
+    // a statement run while the caller still reads (the same one included) loses nothing.
     if (fresh)
-        q.setForwardOnly(true);
+        q.setForwardOnly(engineOf(db) == Engine::SQLite);
     if (values.isEmpty()) {
         // Without values nothing is prepared: PostgreSQL cannot prepare SET, PRAGMA or DDL.
         if (!q.exec(sql))

@@ -233,7 +233,9 @@ TEST_P(DataControls, RunTheirRecordSourceOnTheSessionConnection)
     DataControl control;
     control.setRecordSource(QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) ORDER BY vwl_von DESC"),
                             {7, 1});
+    const quint64 before = db::statementCount();
     control.refresh();
+    EXPECT_EQ(db::statementCount() - before, 1u) << "the grid's statement is counted like every other";
     ASSERT_EQ(control.model()->rowCount(), 1);
     EXPECT_EQ(control.model()->columnCount(), 13);
     EXPECT_EQ(control.model()->record(0).value(QStringLiteral("vwl_vertr")).toString(), QStringLiteral("[Vertragsnummer]"));
