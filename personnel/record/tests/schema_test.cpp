@@ -7,6 +7,7 @@
 #include "testsupport/testdb.h"
 
 #include <QSet>
+#include <QAbstractItemModelTester>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -231,6 +232,7 @@ TEST_P(DataControls, RunTheirRecordSourceOnTheSessionConnection)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, persnr, Fil, vwl_vertr, vwl_von) VALUES (?, ?, ?, ?, ?)"),
              {1, 7, 1, QStringLiteral("[Vertragsnummer]"), QDate(2024, 5, 1)});
     DataControl control;
+    QAbstractItemModelTester tester(control.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     control.setRecordSource(QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) ORDER BY vwl_von DESC"),
                             {7, 1});
     const quint64 before = db::statementCount();
@@ -239,6 +241,11 @@ TEST_P(DataControls, RunTheirRecordSourceOnTheSessionConnection)
     ASSERT_EQ(control.model()->rowCount(), 1);
     EXPECT_EQ(control.model()->columnCount(), 13);
     EXPECT_EQ(control.model()->record(0).value(QStringLiteral("vwl_vertr")).toString(), QStringLiteral("[Vertragsnummer]"));
+    // The grid's columns are the result's, under the names the engine gives them.
+    const QSqlRecord row = control.model()->record(0);
+    const int contract = row.indexOf(QStringLiteral("vwl_vertr"));
+    EXPECT_EQ(control.model()->headerData(contract, Qt::Horizontal).toString(), row.fieldName(contract));
+    EXPECT_EQ(control.model()->data(control.model()->index(0, contract)).toString(), QStringLiteral("[Vertragsnummer]"));
     // A closed session connection is opened again.
     session().cnADO().close();
     control.refresh();
