@@ -294,6 +294,10 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         forget(db, s);
+        // PostgreSQL refuses a kept plan whose columns changed since (ALTER TABLE under a
+        // SELECT *): prepared anew, the statement runs as it would have without the cache.
+        if (!fresh && e.nativeErrorCode() == QLatin1String("0A000"))
+            return exec(db, sql, values);
         throw DbError(e, sql);
     }
     return Result(s);

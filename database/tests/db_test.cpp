@@ -210,6 +210,18 @@ TEST_P(DbLayer, ClosingOrReopeningDropsTheStatementsWithoutWarnings)
     EXPECT_EQ(warnings.seen(), QStringList());
 }
 
+TEST_P(DbLayer, AKeptStatementSeesTheColumnsOfAChangedTable)
+{
+    const QString all = QStringLiteral("SELECT * FROM Zy.tblFilialen WHERE Fil = ?");
+    db::exec(conn, kInsertBranch, {1, QStringLiteral("eins")});
+    const int before = db::exec(conn, all, {1}).record().count();
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblFilialen ADD COLUMN Zusatz INTEGER"));
+    db::Result q = db::exec(conn, all, {1});
+    EXPECT_EQ(q.record().count(), before + 1);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(db::value(q, QStringLiteral("FilFirma")).toString(), QStringLiteral("eins"));
+}
+
 TEST_P(DbLayer, OpenFailuresThrowWithoutThePassword)
 {
     if (GetParam() == db::Engine::SQLite) {
