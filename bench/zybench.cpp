@@ -1,6 +1,6 @@
 // zybench: how long the personnel area takes for a person's pay data and for loading a
-// person into the master-record window, on a generated office of 5,000 employees, and how
-// many SQL statements each call issues.
+// person into the master-record window, on a generated office (5,000 employees unless
+// told otherwise), and how many SQL statements each call issues.
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/connectstring.h"
@@ -15,16 +15,19 @@
 #include "platform/prompt.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -38,13 +41,16 @@
 namespace {
 
 const char *const kUsage =
-    "Aufruf: zybench [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
-    "  --zy-database=DATEI  SQLite-Demodatenbank (5.000 Mitarbeiter) wiederverwenden, fehlt sie: dort anlegen\n"
+    "Aufruf: zybench [--zy-employees=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
+    "  --zy-employees=N     Mitarbeiter der Demodatenbank (Vorgabe 5000; auch ZY_BENCH_EMPLOYEES)\n"
+    "  --zy-database=DATEI  SQLite-Demodatenbank wiederverwenden, fehlt sie: dort anlegen\n"
+    "                       (Vorgabe: je Größe im Cache-Ordner des Benutzers, zybench/office-N-XXXXXXXX.db)\n"
     "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
     "  ZY_BENCH_PG          Verbindung zur Wartungsdatenbank eines PostgreSQL-Servers\n"
     "                       (Driver=PostgreSQL;Host=..;Port=..;UID=..;Database=postgres): misst auch dort\n";
 
-constexpr int kEmployees = 5000;
+constexpr int kDefaultEmployees = 5000;
+int g_employees = kDefaultEmployees;
 constexpr int kSamples = 97; // persons the calls rotate through (prime: dates and persons mix)
 
 using zy::db::Engine;
@@ -155,9 +161,10 @@ void fillOffice(const QString &connect)
         {
             QSqlDatabase d = zy::db::open(connect, connection);
             zy::demo::DemoOptions options;
-            options.employees = kEmployees;
-            options.applicants = 500;
-            options.clients = 100;
+            options.employees = g_employees;
+            // Applicants and clients grow with the office: 500 and 100 at the default size.
+            options.applicants = std::max(500, g_employees / 10);
+            options.clients = std::max(100, g_employees / 50);
             zy::demo::fill(d, options);
         }
         zy::db::close(connection);
@@ -173,19 +180,28 @@ void removeSqliteFile(const QString &file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
-Office sqliteOffice(const QString &cachedFile, const QString &workFolder)
+// Where a generated office of this size is kept between runs: its name carries the size
+// and a hash of the schema, so that a changed schema generates anew.
+QString defaultCachedFile()
+{
+    const QByteArray ddl = zy::schema::ddl(zy::schema::Store::Main, Engine::SQLite).join(QLatin1Char('\n')).toUtf8();
+    const QString schemaHash = QString::fromLatin1(QCryptographicHash::hash(ddl, QCryptographicHash::Sha1).toHex().left(8));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return QDir(folder).filePath(QStringLiteral("zybench/office-%1-%2.db").arg(g_employees).arg(schemaHash));
+}
+
+Office sqliteOffice(const QString &cachedFile)
 {
     Office o;
     o.engine = Engine::SQLite;
     o.name = QStringLiteral("SQLite");
-    const QString file = cachedFile.isEmpty() ? QDir(workFolder).filePath(QStringLiteral("zybench.db"))
-                                              : QFileInfo(cachedFile).absoluteFilePath();
+    const QString file = QFileInfo(cachedFile.isEmpty() ? defaultCachedFile() : cachedFile).absoluteFilePath();
     o.connect = QStringLiteral("Driver=SQLite;Database=") + file;
-    if (!cachedFile.isEmpty() && QFileInfo::exists(file)) {
+    if (QFileInfo::exists(file)) {
         say(QStringLiteral("Vorhandene Demodatenbank: %1").arg(file));
         return o;
     }
-    say(QStringLiteral("Demodatenbank wird angelegt (%1 Mitarbeiter): %2").arg(kEmployees).arg(file));
+    say(QStringLiteral("Demodatenbank wird angelegt (%1 Mitarbeiter): %2").arg(g_employees).arg(file));
     QDir().mkpath(QFileInfo(file).absolutePath());
     try {
         zy::schema::createSqliteFile(file, zy::schema::Store::Main);
@@ -215,7 +231,7 @@ void setUpPostgresOffice(Office &o, const QString &admin)
     }
     zy::db::close(connection);
     say(QStringLiteral("Demodatenbank wird angelegt (%1 Mitarbeiter): PostgreSQL-Datenbank %2")
-            .arg(kEmployees)
+            .arg(g_employees)
             .arg(o.pgDatabase));
     {
         QSqlDatabase d = zy::db::open(o.connect, connection);
@@ -276,7 +292,7 @@ std::vector<Sample> describeOffice(const Office &o)
 
         // Persons spread over all branches and numbers, at dates of the last five years
         // (not before their entry; a person who left is shown at the exit date).
-        QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT persnr, Fil, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
+        zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT persnr, Fil, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
         struct Row {
             qint32 persnr, fil;
             QDate ein;
@@ -341,7 +357,7 @@ bool openSession(const Office &o)
         const QString connection = QStringLiteral("zybench-look");
         {
             QSqlDatabase d = zy::db::open(o.connect, connection);
-            QSqlQuery q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
+            zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
                                                          "Anmeldename FROM Zy.tblZyUser ORDER BY USRIDX"));
             if (q.next()) {
                 allg.setUSRIDX(q.value(0));
@@ -478,18 +494,29 @@ int main(int argc, char **argv)
 
     // Own options out, the rest to Google Benchmark.
     QString cachedFile;
+    QString employees = qEnvironmentVariable("ZY_BENCH_EMPLOYEES");
     bool listStatements = false;
     std::vector<char *> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
         if (std::strncmp(a, "--zy-database=", 14) == 0) {
             cachedFile = QString::fromLocal8Bit(a + 14);
+        } else if (std::strncmp(a, "--zy-employees=", 15) == 0) {
+            employees = QString::fromLocal8Bit(a + 15);
         } else if (std::strcmp(a, "--zy-statements") == 0) {
             listStatements = true;
         } else {
             if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
                 std::fputs(kUsage, stdout);
             args.push_back(argv[i]);
+        }
+    }
+    if (!employees.isEmpty()) {
+        bool ok = false;
+        g_employees = employees.toInt(&ok);
+        if (!ok || g_employees < 1) {
+            say(QStringLiteral("zybench: Ungültige Mitarbeiterzahl: %1").arg(employees));
+            return 2;
         }
     }
     int benchArgc = static_cast<int>(args.size());
@@ -517,7 +544,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<Sample>> samples;
     int rc = 0;
     try {
-        offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile, g_workFolder)));
+        offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
         const QString pg = qEnvironmentVariable("ZY_BENCH_PG");
         if (!pg.isEmpty()) {
             // In the list before it is made: the end of the run drops it, also after a failure.

@@ -105,6 +105,7 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
     int step = 0;
     try {
         st.bolShutDown = false;
+        st.connectionsOpened();
         step = 100;
         st.gstrDAOConnect = strDAOConnect;
         step = 101;

@@ -80,6 +80,7 @@ bool reopenAdo()
             return true;
     }
     try {
+        st.connectionsOpened();
         db::close(kAdoConnection);
         // A server that is slow to answer after a failure gets longer than a normal open.
         db::OpenOptions options;

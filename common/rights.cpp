@@ -56,10 +56,19 @@ bool fktAllWaechter(int lngMenID, qint32 lngMandant, std::optional<QVariant> var
         step = 402;
         const QSqlDatabase ado = st.ensureAdo();
         step = 403;
-        const db::ProcResult right = db::Procedures::call(ado, QStringLiteral("Zy.prcGetGrpRecht"), args);
+        // The stored right is read once per session connection; the answer and its
+        // message are given every time.
+        const QString key = QStringLiteral("prcGetGrpRecht/%1/%2/%3/%4")
+                                .arg(st.typUser.lngGrpID)
+                                .arg(st.typUser.lngGrpSN)
+                                .arg(lngMandant)
+                                .arg(lngMenID);
+        QHash<QString, QVariant> &cache = st.cache();
+        if (!cache.contains(key))
+            cache.insert(key, db::Procedures::call(ado, QStringLiteral("Zy.prcGetGrpRecht"), args).value(0, 0));
         step = 404;
         bool denied = false;
-        const QVariant first = right.value(0, 0);
+        const QVariant first = cache.value(key);
         if (vb::hasValue(first)) {
             step = 406;
             denied = vb::toDouble(first) == 0.0;

@@ -52,6 +52,7 @@ void fktAllUnloadWindows()
 bool fktAllReconnect()
 {
     SessionState &st = session();
+    st.connectionsOpened();
     try {
         db::open(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
         db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);

@@ -46,10 +46,14 @@ QSqlDatabase SessionState::cnADO() const
 
 QSqlDatabase SessionState::ensureAdo()
 {
-    QSqlDatabase d = cnADO();
-    if (d.isValid() && d.isOpen())
-        return d;
-    return db::open(db::ConnectString::parse(gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+    {
+        QSqlDatabase d = cnADO();
+        if (d.isValid() && d.isOpen())
+            return d;
+    } // no copy of the closed connection may live while it is opened again
+    QSqlDatabase d = db::open(db::ConnectString::parse(gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+    connectionsOpened();
+    return d;
 }
 
 void SessionState::waitForReportTaken() const

@@ -3,6 +3,7 @@
 #include "common/reptypes.h"
 #include "platform/zyexport.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -64,8 +65,17 @@ struct ZY_EXPORT SessionState {
     // Waits until the host has taken a report: RepQuery reads "X".
     void waitForReportTaken() const;
 
+    // What was read from the database once for the session (a right, a short list),
+    // under a key of the reader's choice; empty again whenever the session's
+    // connections are opened or opened again.
+    QHash<QString, QVariant> &cache() { return m_cache; }
+    void connectionsOpened() { m_cache.clear(); }
+
     // Back to the state of a freshly loaded library (tests).
     void reset();
+
+private:
+    QHash<QString, QVariant> m_cache;
 };
 
 ZY_EXPORT SessionState &session();

@@ -2,11 +2,19 @@
 
 #include "database/sqlitefile.h"
 
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace zy::db {
 
@@ -15,9 +23,125 @@ DbError::DbError(const QString &message, const QString &sql)
 {
 }
 
+namespace detail {
+
+// A statement lent to a Result; a cached one is found again by its text.
+struct Statement {
+    QSqlQuery query;
+    QString cachedAs; // the text it is cached under; empty when it is not cached
+    bool busy = false;
+};
+
+} // namespace detail
+
 namespace {
 
 std::atomic<quint64> g_statements{0};
+std::atomic<quint64> g_prepares{0};
+
+// The statements of one connection: prepared ones by text, and those lent outside the
+// cache, so that closing the connection can end them all before it goes.
+struct ConnectionStatements {
+    QPointer<QSqlDriver> driver;
+    QHash<QString, std::shared_ptr<detail::Statement>> prepared;
+    std::vector<std::weak_ptr<detail::Statement>> loose;
+};
+
+std::mutex g_cacheMutex;
+QHash<QString, ConnectionStatements> g_cache; // by connection name
+
+using StatementPtr = std::shared_ptr<detail::Statement>;
+
+QSqlQuery &emptyQuery()
+{
+    static QSqlQuery q;
+    return q;
+}
+
+void endStatement(detail::Statement &s)
+{
+    s.query.finish();
+    s.query = QSqlQuery();
+}
+
+void endStatements(ConnectionStatements &c)
+{
+    for (const StatementPtr &s : std::as_const(c.prepared))
+        endStatement(*s);
+    for (const std::weak_ptr<detail::Statement> &w : c.loose)
+        if (const StatementPtr s = w.lock())
+            endStatement(*s);
+}
+
+void dropStatements(const QString &connectionName)
+{
+    ConnectionStatements c;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        c = g_cache.take(connectionName);
+    }
+    endStatements(c);
+}
+
+// The statement for this text on this connection: the cached one when it is free, else
+// a new one (cached when the text has none yet). `fresh` tells that it still needs preparing.
+StatementPtr lend(const QSqlDatabase &db, const QString &sql, bool cacheable, bool &fresh)
+{
+    ConnectionStatements stale;
+    StatementPtr s;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        ConnectionStatements &c = g_cache[db.connectionName()];
+        if (c.driver != db.driver()) {
+            // The connection was removed and made anew outside close(): nothing of it is usable.
+            std::swap(stale, c);
+            c.driver = db.driver();
+        }
+        if (cacheable) {
+            const auto it = c.prepared.constFind(sql);
+            if (it != c.prepared.cend() && !(*it)->busy) {
+                (*it)->busy = true;
+                fresh = false;
+                return *it;
+            }
+            if (it == c.prepared.cend()) {
+                s = std::make_shared<detail::Statement>();
+                s->cachedAs = sql;
+                c.prepared.insert(sql, s);
+            }
+        }
+        if (!s) {
+            s = std::make_shared<detail::Statement>();
+            std::erase_if(c.loose, [](const std::weak_ptr<detail::Statement> &w) { return w.expired(); });
+            c.loose.push_back(s);
+        }
+        s->busy = true;
+        s->query = QSqlQuery(db);
+    }
+    endStatements(stale);
+    fresh = true;
+    return s;
+}
+
+// A statement that failed leaves the cache: the next exec prepares anew.
+void forget(const QSqlDatabase &db, const StatementPtr &s)
+{
+    if (s->cachedAs.isEmpty())
+        return;
+    std::lock_guard lock(g_cacheMutex);
+    const auto c = g_cache.find(db.connectionName());
+    if (c != g_cache.end() && c->prepared.value(s->cachedAs) == s)
+        c->prepared.remove(s->cachedAs);
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        // Null of the interface binds as SQL NULL.
+        q.bindValue(i, v.isValid() && v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
+    }
+}
 
 void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
 {
@@ -90,6 +214,8 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
 
 void close(const QString &connectionName)
 {
+    // No statement may outlive its connection.
+    dropStatements(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -107,34 +233,99 @@ Engine engineOf(const QSqlDatabase &db)
 
 quint64 statementCount() { return g_statements.load(std::memory_order_relaxed); }
 
-QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+quint64 prepareCount() { return g_prepares.load(std::memory_order_relaxed); }
+
+Result::Result(StatementPtr statement) : m_statement(std::move(statement)), m_query(&m_statement->query) {}
+
+Result::Result(Result &&other) noexcept
+    : m_statement(std::move(other.m_statement)), m_query(std::exchange(other.m_query, &emptyQuery()))
+{
+}
+
+Result &Result::operator=(Result &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_statement = std::move(other.m_statement);
+        m_query = std::exchange(other.m_query, &emptyQuery());
+    }
+    return *this;
+}
+
+Result::~Result() { release(); }
+
+void Result::release()
+{
+    if (!m_statement)
+        return;
+    // Finished, SQLite holds no read open and the statement may run again.
+    m_statement->query.finish();
+    {
+        std::lock_guard lock(g_cacheMutex);
+        m_statement->busy = false;
+    }
+    m_statement.reset();
+    m_query = &emptyQuery();
+}
+
+Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     g_statements.fetch_add(1, std::memory_order_relaxed);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
+    bool fresh = true;
+    const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
+    QSqlQuery &q = s->query;
+    // SQLite steps through its rows; PostgreSQL takes the whole result at once, so that
+    // a statement run while the caller still reads (the same one included) loses nothing.
+    if (fresh)
+        q.setForwardOnly(engineOf(db) == Engine::SQLite);
     if (values.isEmpty()) {
         // Without values nothing is prepared: PostgreSQL cannot prepare SET, PRAGMA or DDL.
         if (!q.exec(sql))
             throw DbError(q.lastError(), sql);
-        return q;
+        return Result(s);
     }
+    if (fresh) {
+        g_prepares.fetch_add(1, std::memory_order_relaxed);
+        if (!q.prepare(sql)) {
+            const QSqlError e = q.lastError();
+            forget(db, s);
+            throw DbError(e, sql);
+        }
+    }
+    bindAll(q, values);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        forget(db, s);
+        // PostgreSQL refuses a kept plan whose columns changed since (ALTER TABLE under a
+        // SELECT *): prepared anew, the statement runs as it would have without the cache.
+        if (!fresh && e.nativeErrorCode() == QLatin1String("0A000"))
+            return exec(db, sql, values);
+        throw DbError(e, sql);
+    }
+    return Result(s);
+}
+
+void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    g_statements.fetch_add(1, std::memory_order_relaxed);
+    g_prepares.fetch_add(1, std::memory_order_relaxed);
+    QSqlQuery q(db);
     if (!q.prepare(sql))
         throw DbError(q.lastError(), sql);
-    for (const QVariant &v : values) {
-        // Null of the interface binds as SQL NULL.
-        if (v.isValid() && v.metaType().id() == QMetaType::Nullptr)
-            q.addBindValue(QVariant());
-        else
-            q.addBindValue(v);
-    }
+    bindAll(q, values);
     if (!q.exec())
         throw DbError(q.lastError(), sql);
-    return q;
+    model->setQuery(std::move(q));
+    if (model->lastError().isValid())
+        throw DbError(model->lastError(), sql);
+    // Every row now: SQLite ends its read once the last row is fetched.
+    while (model->canFetchMore())
+        model->fetchMore();
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = exec(db, sql, values);
+    Result q = exec(db, sql, values);
     if (!q.next())
         return {};
     return value(q, 0);
@@ -144,12 +335,12 @@ qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql, cons
                           const QString &keyColumn)
 {
     if (engineOf(db) == Engine::PostgreSQL) {
-        QSqlQuery q = exec(db, insertSql + QStringLiteral(" RETURNING ") + keyColumn, values);
+        Result q = exec(db, insertSql + QStringLiteral(" RETURNING ") + keyColumn, values);
         if (!q.next())
             throw DbError(QStringLiteral("Der neue Schlüssel wurde nicht geliefert."), insertSql);
         return q.value(0).toLongLong();
     }
-    QSqlQuery q = exec(db, insertSql, values);
+    Result q = exec(db, insertSql, values);
     const QVariant id = q.lastInsertId();
     if (!id.isValid())
         throw DbError(QStringLiteral("Der neue Schlüssel wurde nicht geliefert."), insertSql);

@@ -5,8 +5,13 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
+
+class QSqlQueryModel;
 
 // The database layer: every connection of the system is opened here, so the
 // settings of each engine live in one place, and every statement runs with bound values.
@@ -35,11 +40,55 @@ ZY_EXPORT void close(const QString &connectionName);
 
 ZY_EXPORT Engine engineOf(const QSqlDatabase &db);
 
-// Runs one statement with its values bound in order; throws DbError.
-ZY_EXPORT QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
-// How many statements exec has run in this process, on every connection, failed ones
-// included (the benchmark counts the statements of a load with it).
+namespace detail {
+struct Statement;
+}
+class Result;
+
+// Runs one statement with its values bound in order; throws DbError. A statement
+// without values is not prepared (PostgreSQL cannot prepare SET, PRAGMA or DDL).
+ZY_EXPORT Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// The result of exec: a forward-only query lent to the caller until the Result goes.
+// A statement with values stays prepared on its connection for the next exec of the
+// same text; the Result hands it back, finished (SQLite keeps no read open), when it
+// is destroyed. Read through it or through query(); never keep a copy of query()
+// beyond the Result.
+class ZY_EXPORT Result {
+public:
+    Result(Result &&other) noexcept;
+    Result &operator=(Result &&other) noexcept;
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+    ~Result();
+
+    bool next() { return m_query->next(); }
+    QVariant value(int column) const { return m_query->value(column); }
+    QVariant value(const QString &column) const { return m_query->value(column); }
+    QSqlRecord record() const { return m_query->record(); }
+    QVariant lastInsertId() const { return m_query->lastInsertId(); }
+    int numRowsAffected() const { return m_query->numRowsAffected(); }
+    QSqlQuery &query() { return *m_query; }
+    const QSqlQuery &query() const { return *m_query; }
+    // Finishes and hands the statement back now.
+    void release();
+
+private:
+    friend Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values);
+    explicit Result(std::shared_ptr<detail::Statement> statement);
+    std::shared_ptr<detail::Statement> m_statement;
+    QSqlQuery *m_query;
+};
+
+// Runs a statement through the same path (counted, values bound) into a model that keeps
+// a scrollable query of its own; every row is fetched, so no read stays open. Throws DbError.
+ZY_EXPORT void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql,
+                         const QVariantList &values = {});
+// How many statements exec and fillModel have run in this process, on every connection,
+// failed ones included (the benchmark counts the statements of a load with it).
 ZY_EXPORT quint64 statementCount();
+// How many statements have been prepared in this process (tests of the statement cache).
+ZY_EXPORT quint64 prepareCount();
 // The first column of the first row, or an invalid QVariant when there is no row.
 ZY_EXPORT QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // Runs an INSERT and returns the key the database gave to the new row.
@@ -49,6 +98,8 @@ ZY_EXPORT qint64 insertReturningKey(const QSqlDatabase &db, const QString &inser
 // a Null variant, SQLite's date texts stay texts (callers use toDate()).
 ZY_EXPORT QVariant value(const QSqlQuery &query, int column);
 ZY_EXPORT QVariant value(const QSqlQuery &query, const QString &column);
+inline QVariant value(const Result &result, int column) { return value(result.query(), column); }
+inline QVariant value(const Result &result, const QString &column) { return value(result.query(), column); }
 
 // A transaction that rolls back unless it was committed.
 class ZY_EXPORT Transaction {

@@ -205,8 +205,8 @@ bool hasText(const QVariant &v)
 // The rows of a temporary table, without the columns the filling list left empty.
 ReportTable readTempTable(const QSqlDatabase &d, const QString &table)
 {
-    QSqlQuery q = db::exec(d, QStringLiteral("SELECT * FROM %1").arg(table));
-    ReportTable all = fromQuery(q);
+    db::Result q = db::exec(d, QStringLiteral("SELECT * FROM %1").arg(table));
+    ReportTable all = fromQuery(q.query());
     ReportTable t;
     t.title = table;
     QList<int> keep;

@@ -57,7 +57,7 @@ QString quoteSqlText(const QString &text)
 
 QSqlRecord readStoredRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = db::exec(db, sql, values);
+    db::Result q = db::exec(db, sql, values);
     if (!q.next())
         return {};
     return q.record();

@@ -924,21 +924,12 @@ QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList 
                 if (!table->select())
                     throw db::DbError(table->lastError(), statement);
             } else {
-                QSqlQuery query(db);
-                if (!query.prepare(statement))
-                    throw db::DbError(query.lastError(), statement);
-                for (const QVariant &v : values)
-                    query.addBindValue(v.isValid() && v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
-                if (!query.exec())
-                    throw db::DbError(query.lastError(), statement);
-                dataControl->setQuery(std::move(query));
-                if (dataControl->lastError().isValid())
-                    throw db::DbError(dataControl->lastError(), statement);
+                db::fillModel(dataControl, db, statement, values);
             }
         }
         QSqlRecord row;
         {
-            QSqlQuery query = db::exec(db, statement, values);
+            db::Result query = db::exec(db, statement, values);
             if (!query.next())
                 return {};
             row = query.record();

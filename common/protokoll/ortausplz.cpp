@@ -20,7 +20,7 @@ QString fktAllOrtausPLZ(const QVariant &varPLZ)
         step = 2;
         const QSqlDatabase ado = session().ensureAdo();
         step = 3;
-        QSqlQuery query = db::exec(ado, sql, {code});
+        db::Result query = db::exec(ado, sql, {code});
         step = 4;
         if (!query.next())
             return QString();

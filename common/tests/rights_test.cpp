@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zy;
 
 class Rights : public SessionTest {
@@ -75,6 +77,58 @@ TEST_P(Rights, MessageFormsAndFailure)
         QStringLiteral("FEHLER in fktAllWaechter:\rZeile: 403\r"
                        "CALL Zy.prcGetGrpRecht (lngMenID=?, lngMandant=?, lngGrpID=?, lngGrpSN=?);\r")))
         << prompts.messages[0].text.toStdString();
+}
+
+TEST_P(Rights, TheStoredRightIsReadOncePerSessionConnection)
+{
+    ASSERT_TRUE(openSession());
+    allg.setUser_lngGrpID(5);
+    allg.setUser_lngGrpSN(1);
+    allg.setUser_lngLevel(1);
+    storeRight(201, 0);
+    const auto statementsOf = [](int menId, bool denied) {
+        test::ScriptedPrompts prompts;
+        const quint64 before = db::statementCount();
+        EXPECT_EQ(fktAllWaechter(menId, 1), denied) << menId;
+        // The answer's message comes every time, read or not.
+        EXPECT_EQ(prompts.messages.size(), denied ? 1u : 0u) << menId;
+        return db::statementCount() - before;
+    };
+    EXPECT_GT(statementsOf(201, true), 0u);
+    EXPECT_EQ(statementsOf(201, true), 0u);
+    EXPECT_GT(statementsOf(202, false), 0u) << "another function is read by itself";
+    EXPECT_EQ(statementsOf(202, false), 0u);
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = 1 WHERE MenID = 201"));
+    EXPECT_EQ(statementsOf(201, true), 0u) << "the session answers from what it read";
+
+    // Whatever opens the session's connections anew reads again.
+    const struct {
+        const char *how;
+        std::function<void()> reopen;
+    } reopenings[] = {
+        {"fktDBInit", [this] { ASSERT_TRUE(openSession()); }},
+        {"ensureAdo", [] { db::close(kAdoConnection), session().ensureAdo(); }},
+        {"error routine", [] {
+             test::ScriptedPrompts prompts;
+             prompts.answer(MsgResult::No);
+             fktAllErrorHandler(QStringLiteral("Test"), QString(), 1);
+         }},
+        {"reset", [this] {
+             session().reset();
+             allg.setUser_lngGrpID(5);
+             allg.setUser_lngGrpSN(1);
+             allg.setUser_lngLevel(1);
+         }},
+    };
+    bool denied = false;
+    for (const auto &r : reopenings) {
+        SCOPED_TRACE(r.how);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = ? WHERE MenID = 201"), {denied ? 0 : 1});
+        r.reopen();
+        EXPECT_GT(statementsOf(201, denied), 0u);
+        EXPECT_EQ(statementsOf(201, denied), 0u);
+        denied = !denied;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Rights, testing::ValuesIn(test::engines()), test::engineName);

@@ -119,7 +119,7 @@ struct Employee {
 std::vector<Employee> employees(const QSqlDatabase &db)
 {
     std::vector<Employee> out;
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus, ttg, wostd, urlanspr, stdlohn, gehalt "
+    db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus, ttg, wostd, urlanspr, stdlohn, gehalt "
                                               "FROM Zy.tblPers ORDER BY Fil, persnr"));
     while (q.next()) {
         Employee e;
@@ -142,7 +142,7 @@ std::vector<Employee> employees(const QSqlDatabase &db)
 QList<QPair<int, int>> persons(const QSqlDatabase &db, const char *table)
 {
     QList<QPair<int, int>> out;
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT persnr, Fil FROM Zy.%1 ORDER BY Fil, persnr").arg(QLatin1String(table)));
+    db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil FROM Zy.%1 ORDER BY Fil, persnr").arg(QLatin1String(table)));
     while (q.next())
         out << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
     return out;
@@ -151,7 +151,7 @@ QList<QPair<int, int>> persons(const QSqlDatabase &db, const char *table)
 QList<int> activeUsers(const QSqlDatabase &db)
 {
     QList<int> out;
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT USRIDX FROM Zy.tblZyUser WHERE gesperrt = 0 ORDER BY USRIDX"));
+    db::Result q = db::exec(db, QStringLiteral("SELECT USRIDX FROM Zy.tblZyUser WHERE gesperrt = 0 ORDER BY USRIDX"));
     while (q.next())
         out << q.value(0).toInt();
     return out;

@@ -81,7 +81,7 @@ QList<int> branches(const QSqlDatabase &db)
     QList<int> out;
     for (const char *sql : {"SELECT Fil FROM Zy.tblFilialen ORDER BY Fil",
                             "SELECT DISTINCT Fil FROM Zy.tblPers WHERE Fil IS NOT NULL ORDER BY Fil"}) {
-        QSqlQuery q = db::exec(db, QString::fromLatin1(sql));
+        db::Result q = db::exec(db, QString::fromLatin1(sql));
         while (q.next())
             out << q.value(0).toInt();
         if (!out.isEmpty())
@@ -213,7 +213,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
 {
     std::vector<Employee> employees;
     {
-        QSqlQuery q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ttg, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
+        db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ttg, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (q.next())
             employees.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), dateOf(q.value(3))});
     }
@@ -252,7 +252,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
                 offsets << m;
         std::sort(offsets.begin(), offsets.end());
 
-        QSqlQuery q = db::exec(db,
+        db::Result q = db::exec(db,
                                QStringLiteral("SELECT stdlohn, gehalt%1 FROM Zy.tblPers WHERE persnr = ? AND Fil = ?")
                                    .arg(copied.isEmpty() ? QString() : QStringLiteral(", ") + copied.join(QStringLiteral(", "))),
                                {e.persnr, e.fil});
@@ -265,7 +265,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
         double gehalt = q.value(1).toDouble();
         const bool hasStdlohn = !q.value(0).isNull();
         const bool hasGehalt = !q.value(1).isNull();
-        q.finish();
+        q.release();
 
         const Group *entryGroup = group;
         QStringList columns{QStringLiteral("SN"),         QStringLiteral("persnr"),     QStringLiteral("Fil"),

@@ -67,7 +67,7 @@ ProcResult prcAbschlaege(const QSqlDatabase &db, const QVariantList &a)
     ProcResult r;
     r.columns = {QStringLiteral("Abschlagsdatum"), QStringLiteral("Jahr"), QStringLiteral("Monat"),
                  QStringLiteral("Betrag"), QStringLiteral("bestätigt"), QStringLiteral("Art")};
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT AbschlDatum, LohnJahr, LohnMonat, AbschBetrag, bestaetigt, KasseID "
                                       "FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
                                       "ORDER BY CASE WHEN AbschlDatum IS NULL THEN 0 ELSE 1 END, AbschlDatum DESC, "
@@ -102,7 +102,7 @@ ProcResult prcMitAbschlag(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant pnr = a.value(0), fil = a.value(1), prevYear = a.value(2), prevMonth = a.value(3),
                    year = a.value(4), month = a.value(5);
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT "
                                       "SUM(CASE WHEN (LohnJahr = ?) AND (LohnMonat = ?) THEN COALESCE(AbschBetrag, 0) "
                                       "ELSE 0 END), "
@@ -141,7 +141,7 @@ ProcResult prcUrlTatsaechl(const QSqlDatabase &db, const QVariantList &a)
     const QVariant pnr = a.value(0), fil = a.value(1), year = a.value(2), month = a.value(3);
     const QVariant previousYear = isNull(year) ? nullValue() : QVariant(year.toLongLong() - 1);
     // Both in one statement.
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT (SELECT kto_url FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
                                       "AND (jahr = ?) AND (monat = 12) LIMIT 1), "
                                       "(SELECT SUM(%1) FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
@@ -164,7 +164,7 @@ AccountFigures readAccountFigures(const QSqlDatabase &db, qint32 persnr, qint32 
     const QString latestUpTo = QStringLiteral("(SELECT %1 FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
                                               "AND ((jahr < ?) OR ((jahr = ?) AND (monat <= ?))) "
                                               "ORDER BY jahr DESC, monat DESC LIMIT 1)");
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT (SELECT kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) "
                                       "ORDER BY jahr DESC, monat DESC LIMIT 1), %1, %2, %3, %4")
                            .arg(latestUpTo.arg(QStringLiteral("kto_url")), latestUpTo.arg(QStringLiteral("kto_urlvj")),

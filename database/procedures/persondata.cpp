@@ -124,7 +124,7 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
         select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
     QVariantList values{dat, dat};
     values << validGroupValues(fil, area, dat) << source.values;
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
                            + QStringLiteral(" FROM Zy.tblTarife t ") + source.join + QLatin1Char(' ') + kGroupJoins
                            + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
@@ -174,7 +174,7 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
 // pay data take from an entry; no row when the date lies before the first entry.
 ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, "
                                       "AZKtoLimit, AZKtoJN, PHistID, SN FROM Zy.tblPHist "
                                       "WHERE (persnr = ?) AND (Fil = ?) AND (GDatum <= ?) "
@@ -212,7 +212,7 @@ ProcBody personGroupData(const char *personTable)
 // with the pay group of the history entry, for the branch of its employee.
 ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
+    Result q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
                        {a.value(2), a.value(3)});
     QVariant tarId, tarSn, fil;
     if (q.next()) {
@@ -232,7 +232,7 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
     // The groups with the rates covering the date in one statement, not one per group.
     QVariantList values{a.value(0), a.value(0)};
     values << validGroupValues(a.value(3), a.value(2), a.value(0)) << a.value(1);
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn, e.TarEgID, e.TarGiltVon, "
                                       "e.PLohn, e.GLohn FROM Zy.tblTarife t ")
                            + kGroupJoins
@@ -255,7 +255,7 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
             r.rows << group;
             best << Best{};
         }
-        if (q.isNull(5))
+        if (q.query().isNull(5))
             continue;
         const QDate from = asDate(q.value(6));
         const qlonglong id = q.value(5).toLongLong();

@@ -46,7 +46,7 @@ ProcBody newPerson(const char *table)
     return [sql](const QSqlDatabase &db, const QVariantList &a) {
         if (a.value(0).isNull() || a.value(1).isNull())
             throw DbError(QStringLiteral("Für eine neue Person fehlen Nummer oder Filiale."), sql);
-        QSqlQuery q = exec(db, sql, {a.value(0), a.value(1), a.value(2)});
+        Result q = exec(db, sql, {a.value(0), a.value(1), a.value(2)});
         ProcResult r;
         r.columns << QStringLiteral("Angelegt");
         r.rows << QVariantList{q.numRowsAffected() > 0 ? 1 : 0};
@@ -60,14 +60,14 @@ ProcBody newPerson(const char *table)
 // without an exit date.
 ProcResult prcPHistAustritt(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q =
+    Result q =
         exec(db,
              QStringLiteral("SELECT h.GDatum, h.PHistID, h.SN, h.GiltAbMonat, h.GiltAbJahr "
                             "FROM Zy.tblPHist h JOIN Zy.tblPers p ON (p.persnr = h.persnr) AND (p.Fil = h.Fil) "
                             "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (p.aus IS NOT NULL) AND (h.GDatum > p.aus) "
                             "ORDER BY h.GDatum, h.PHistID, h.SN"),
              {a.value(0), a.value(1)});
-    return ProcResult::fromQuery(q);
+    return ProcResult::fromQuery(q.query());
 }
 
 } // namespace

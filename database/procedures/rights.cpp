@@ -8,7 +8,7 @@ namespace zy::db {
 // back to the user level.
 static ProcResult prcGetGrpRecht(const QSqlDatabase &db, const QVariantList &a)
 {
-    QSqlQuery q = exec(db,
+    Result q = exec(db,
                        QStringLiteral("SELECT Recht FROM Zy.tblGrpRechte "
                                       "WHERE GrpID = ? AND GrpSN = ? AND MenID = ? AND (Mandant = ? OR Mandant = 0) "
                                       "ORDER BY Mandant DESC"),

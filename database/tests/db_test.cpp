@@ -3,6 +3,7 @@
 #include "testsupport/testdb.h"
 
 #include <QDate>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -17,7 +18,7 @@ TEST_P(DbLayer, BoundValuesRoundTripOnOwnerQualifiedAndBareNames)
               QStringLiteral("O'Brien & Söhne € GmbH"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, geb, stdlohn) VALUES (?, ?, ?, ?, ?)"),
              {7, 1, vb::Null(), QDate(2024, 3, 31), 12.5});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT name, geb, stdlohn, ein FROM Zy.tblPers WHERE persnr = ?"), {7});
+    db::Result q = db::exec(conn, QStringLiteral("SELECT name, geb, stdlohn, ein FROM Zy.tblPers WHERE persnr = ?"), {7});
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(vb::isNull(db::value(q, QStringLiteral("NAME"))));
     EXPECT_EQ(db::value(q, 1).toDate(), QDate(2024, 3, 31));
@@ -62,6 +63,163 @@ TEST_P(DbLayer, NewKeysComeBackAndTwoConnectionsShareTheData)
     QSqlDatabase second = database->open(QStringLiteral("second"));
     EXPECT_EQ(db::scalar(second, QStringLiteral("SELECT UsrName FROM Zy.tblZyUser WHERE USRIDX = ?"), {b}).toString(),
               QStringLiteral("Bernd"));
+}
+
+namespace {
+
+const QString kInsertBranch = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
+const QString kBranchesFrom = QStringLiteral("SELECT Fil FROM Zy.tblFilialen WHERE Fil >= ? ORDER BY Fil");
+
+// Collects Qt's warnings while it lives.
+class Warnings {
+public:
+    Warnings() { s_seen.clear(), m_previous = qInstallMessageHandler(&Warnings::handle); }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    QStringList seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_seen << text;
+    }
+    static inline QStringList s_seen;
+    QtMessageHandler m_previous;
+};
+
+struct Counters {
+    quint64 statements = db::statementCount();
+    quint64 prepares = db::prepareCount();
+    quint64 newStatements() const { return db::statementCount() - statements; }
+    quint64 newPrepares() const { return db::prepareCount() - prepares; }
+};
+
+} // namespace
+
+TEST_P(DbLayer, StatementsWithValuesArePreparedOnceAndAFailureDropsThem)
+{
+    const Counters start;
+    db::exec(conn, kInsertBranch, {1, QStringLiteral("eins")});
+    db::exec(conn, kInsertBranch, {2, QStringLiteral("zwei")});
+    EXPECT_EQ(start.newPrepares(), 1u);
+    // Values bound anew each time: the second run did not repeat the first one's.
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = ?"), {2}).toString(),
+              QStringLiteral("zwei"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = ?"), {1}).toString(),
+              QStringLiteral("eins"));
+    EXPECT_EQ(start.newPrepares(), 2u);
+    if (GetParam() == db::Engine::PostgreSQL) {
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt(), 2);
+    }
+    // Statements without values are never prepared; every run counts.
+    db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen"));
+    EXPECT_EQ(start.newPrepares(), 2u);
+    EXPECT_EQ(start.newStatements(), GetParam() == db::Engine::PostgreSQL ? 6u : 5u);
+
+    // A failed run leaves the cache with its error; the next run prepares anew and works.
+    const Counters before;
+    try {
+        db::exec(conn, kInsertBranch, {1, QStringLiteral("doppelt")});
+        FAIL() << "duplicate key accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.sql(), kInsertBranch);
+    }
+    EXPECT_EQ(before.newPrepares(), 0u);
+    db::exec(conn, kInsertBranch, {3, QStringLiteral("drei")});
+    EXPECT_EQ(before.newPrepares(), 1u);
+    EXPECT_EQ(before.newStatements(), 2u);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen")).toInt(), 3);
+}
+
+TEST_P(DbLayer, TheSameStatementNestedInItsOwnResultRunsOnAFreshOne)
+{
+    for (int fil = 1; fil <= 3; ++fil)
+        db::exec(conn, kInsertBranch, {fil, QStringLiteral("F%1").arg(fil)});
+    db::scalar(conn, kBranchesFrom, {1}); // cached and free again
+    const Counters start;
+    QList<int> outer, inner;
+    {
+        db::Result q = db::exec(conn, kBranchesFrom, {1});
+        while (q.next()) {
+            outer << q.value(0).toInt();
+            db::Result nested = db::exec(conn, kBranchesFrom, {q.value(0).toInt() + 1});
+            int rows = 0;
+            while (nested.next())
+                ++rows;
+            inner << rows;
+        }
+    }
+    EXPECT_EQ(outer, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(inner, (QList<int>{2, 1, 0}));
+    EXPECT_EQ(start.newPrepares(), 3u) << "the outer result reused the cached statement, each nested run had its own";
+    // Handed back: the cached statement serves again, also after a move.
+    db::Result moved = db::exec(conn, kBranchesFrom, {3});
+    db::Result again = std::move(moved);
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 3);
+    EXPECT_FALSE(moved.next());
+    EXPECT_EQ(start.newPrepares(), 3u);
+}
+
+TEST_P(DbLayer, AReadResultLeavesNoReadOpenForOtherConnections)
+{
+    db::exec(conn, kInsertBranch, {1, QStringLiteral("eins")});
+    db::exec(conn, kInsertBranch, {2, QStringLiteral("zwei")});
+    // Only the first of two rows read: the statement is reset when the result goes.
+    EXPECT_EQ(db::scalar(conn, kBranchesFrom, {1}).toInt(), 1);
+    {
+        db::Result q = db::exec(conn, kBranchesFrom, {1});
+        ASSERT_TRUE(q.next());
+    }
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    db::exec(second, kInsertBranch, {3, QStringLiteral("drei")});
+    if (GetParam() == db::Engine::SQLite) {
+        // busy = 0: no reader held the log back.
+        db::Result checkpoint = db::exec(second, QStringLiteral("PRAGMA Zy.wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(checkpoint.next());
+        EXPECT_EQ(checkpoint.value(0).toInt(), 0);
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen")).toInt(), 3);
+}
+
+TEST_P(DbLayer, ClosingOrReopeningDropsTheStatementsWithoutWarnings)
+{
+    const QString name = QStringLiteral("cache");
+    const QString firm = QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = ?");
+    db::exec(conn, kInsertBranch, {1, QStringLiteral("eins")});
+    const Warnings warnings;
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "re-open" : "close");
+        database->open(name);
+        const auto connection = [&] { return QSqlDatabase::database(name, false); };
+        EXPECT_EQ(db::scalar(connection(), firm, {1}).toString(), QStringLiteral("eins"));
+        // A result still held when its connection goes ends with it.
+        db::Result held = db::exec(connection(), kBranchesFrom, {1});
+        if (reopen)
+            database->open(name);
+        else
+            db::close(name);
+        EXPECT_FALSE(held.next());
+        held.release();
+        database->open(name);
+        const Counters before;
+        EXPECT_EQ(db::scalar(connection(), firm, {1}).toString(), QStringLiteral("eins"));
+        EXPECT_EQ(before.newPrepares(), 1u) << "prepared anew on the new connection";
+        db::close(name);
+    }
+    EXPECT_EQ(warnings.seen(), QStringList());
+}
+
+TEST_P(DbLayer, AKeptStatementSeesTheColumnsOfAChangedTable)
+{
+    const QString all = QStringLiteral("SELECT * FROM Zy.tblFilialen WHERE Fil = ?");
+    db::exec(conn, kInsertBranch, {1, QStringLiteral("eins")});
+    const int before = db::exec(conn, all, {1}).record().count();
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblFilialen ADD COLUMN Zusatz INTEGER"));
+    db::Result q = db::exec(conn, all, {1});
+    EXPECT_EQ(q.record().count(), before + 1);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(db::value(q, QStringLiteral("FilFirma")).toString(), QStringLiteral("eins"));
 }
 
 TEST_P(DbLayer, OpenFailuresThrowWithoutThePassword)

@@ -178,7 +178,7 @@ void fktPerFormLoad()
 
         step = 2312;
         {
-            QSqlQuery q = db::exec(db, QStringLiteral("SELECT beruf1_st, beruf1_tx FROM Zy.Berufe ORDER BY beruf1_st"));
+            db::Result q = db::exec(db, QStringLiteral("SELECT beruf1_st, beruf1_tx FROM Zy.Berufe ORDER BY beruf1_st"));
             step = 2313;
             auto *groups = listControl<ZyComboBox>(form, "beruf1_st");
             setColumns(groups, {{"Statistik Bezeichnung", 300}, {"Statistik Nummer", 100}});
@@ -188,7 +188,7 @@ void fktPerFormLoad()
         }
         step = 2315;
         {
-            QSqlQuery q = db::exec(db, QStringLiteral("SELECT Bezeichnung, konfess FROM Zy.Kirchen"));
+            db::Result q = db::exec(db, QStringLiteral("SELECT Bezeichnung, konfess FROM Zy.Kirchen"));
             step = 2316;
             auto *own = listControl<ZyComboBox>(form, "konfess");
             auto *spouse = listControl<ZyComboBox>(form, "konfesse");
@@ -215,7 +215,7 @@ void fktPerFormLoad()
             auto *states = listControl<ZyMultiColumnCombo>(form, "staat");
             states->clearList();
             step = 2320;
-            QSqlQuery q = db::exec(
+            db::Result q = db::exec(
                 db, QStringLiteral("SELECT staat_tx, staat, staat_st, staat_voll FROM Zy.Staaten ORDER BY staat_tx ASC"));
             step = 2321;
             setColumns(states, {{"Nationalität", 200}, {"Staat", 500}, {"Nummer", 70}, {"Code", 70}});
@@ -236,7 +236,7 @@ void fktPerFormLoad()
             centres->clearList();
             step = 2325;
             // The catalogue is named without owner here.
-            QSqlQuery q = db::exec(db, QStringLiteral("SELECT KSt, BuSchl, Beschreibung FROM Kostenstellen"));
+            db::Result q = db::exec(db, QStringLiteral("SELECT KSt, BuSchl, Beschreibung FROM Kostenstellen"));
             step = 2326;
             setColumns(centres, {{"Kostenstelle"}, {"Buchungsschlüssel"}, {"Beschreibung"}});
             step = 2327;
@@ -278,7 +278,7 @@ void fktPerFormLoad()
         step = 2335;
         {
             // Branches are only added: a second set-up lists them twice.
-            QSqlQuery q = db::exec(db, QStringLiteral("SELECT Fil FROM Zy.tblFilialen ORDER BY Fil ASC"));
+            db::Result q = db::exec(db, QStringLiteral("SELECT Fil FROM Zy.tblFilialen ORDER BY Fil ASC"));
             step = 2336;
             auto *branches = listControl<ZyComboBox>(form, "Fil");
             while (q.next())

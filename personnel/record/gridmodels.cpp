@@ -3,9 +3,6 @@
 #include "common/session.h"
 #include "database/db.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <algorithm>
 
 namespace zy {
@@ -62,7 +59,54 @@ QVariant GridArrayModel::cell(int row, int column) const
     return m_rows.at(row).value(column);
 }
 
-DataControl::DataControl(QObject *parent) : QObject(parent), m_model(new QSqlQueryModel(this)) {}
+void GridArrayModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_captions.clear();
+    m_columns = 0;
+    endResetModel();
+}
+
+void ResultModel::setResult(db::Result &result)
+{
+    m_columns = result.record();
+    QStringList names;
+    for (int i = 0; i < m_columns.count(); ++i)
+        names << m_columns.fieldName(i);
+    QList<QVariantList> rows;
+    while (result.next()) {
+        QVariantList row;
+        row.reserve(m_columns.count());
+        for (int i = 0; i < m_columns.count(); ++i)
+            row << db::value(result, i);
+        rows << row;
+    }
+    result.release();
+    if (names.isEmpty())
+        GridArrayModel::clear();
+    setArray(rows, names);
+}
+
+QSqlRecord ResultModel::record(int row) const
+{
+    QSqlRecord r = m_columns;
+    if (row < 0 || row >= rowCount())
+        return r;
+    for (int i = 0; i < r.count(); ++i) {
+        const QVariant v = cell(row, i);
+        r.setValue(i, v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
+    }
+    return r;
+}
+
+void ResultModel::clear()
+{
+    m_columns = QSqlRecord();
+    GridArrayModel::clear();
+}
+
+DataControl::DataControl(QObject *parent) : QObject(parent), m_model(new ResultModel(this)) {}
 
 void DataControl::setRecordSource(const QString &sql, const QVariantList &values)
 {
@@ -74,17 +118,8 @@ void DataControl::refresh()
 {
     if (m_sql.isEmpty())
         return;
-    const QSqlDatabase db = session().ensureAdo();
-    QSqlQuery query(db);
-    if (!query.prepare(m_sql))
-        throw db::DbError(query.lastError(), m_sql);
-    for (const QVariant &v : m_values)
-        query.addBindValue(v.metaType().id() == QMetaType::Nullptr ? QVariant() : v);
-    if (!query.exec())
-        throw db::DbError(query.lastError(), m_sql);
-    m_model->setQuery(std::move(query));
-    if (m_model->lastError().isValid())
-        throw db::DbError(m_model->lastError(), m_sql);
+    db::Result result = db::exec(session().ensureAdo(), m_sql, m_values);
+    m_model->setResult(result);
 }
 
 void DataControl::clear()

@@ -4,10 +4,14 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
-#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+namespace zy::db {
+class Result;
+}
 
 namespace zy {
 
@@ -29,11 +33,30 @@ public:
     void setArray(const QList<QVariantList> &rows, const QStringList &captions = {});
     // The value of a cell (rows and columns from 0); invalid outside the array.
     QVariant cell(int row, int column) const;
+    // No rows, and no columns until captions are given again.
+    void clear();
 
 private:
     QStringList m_captions;
     QList<QVariantList> m_rows;
     int m_columns = 0;
+};
+
+// The rows of a data control's record source, read at once: the result's columns under
+// their names, the cells as the database gave them (a Null shows empty). Read-only.
+class ZY_EXPORT ResultModel : public GridArrayModel {
+    Q_OBJECT
+public:
+    explicit ResultModel(QObject *parent = nullptr) : GridArrayModel({}, parent) {}
+
+    // Every row of the result, which is released afterwards.
+    void setResult(db::Result &result);
+    // A row with the result's column names and that row's values (none outside the rows).
+    QSqlRecord record(int row) const;
+    void clear();
+
+private:
+    QSqlRecord m_columns;
 };
 
 // The data control of a bound grid: its record source runs on the session's OLE DB
@@ -43,7 +66,7 @@ class ZY_EXPORT DataControl : public QObject {
 public:
     explicit DataControl(QObject *parent = nullptr);
 
-    QSqlQueryModel *model() const { return m_model; }
+    ResultModel *model() const { return m_model; }
     QString recordSource() const { return m_sql; }
     QVariantList recordValues() const { return m_values; }
     // The statement ("?" for each value) and its values; runs only on refresh().
@@ -55,7 +78,7 @@ public:
     void clear();
 
 private:
-    QSqlQueryModel *m_model;
+    ResultModel *m_model;
     QString m_sql;
     QVariantList m_values;
 };

@@ -52,7 +52,7 @@ TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
     changes.items.append({QStringLiteral("PLohn"), QVariant::fromValue(nullptr), QStringLiteral("NULL")});
     runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
               {{QStringLiteral("WhoChngUSRIDX"), 7}});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT name, PLohn, WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1"));
+    db::Result q = db::exec(conn, QStringLiteral("SELECT name, PLohn, WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Brien; DROP TABLE x"));
     EXPECT_TRUE(q.value(1).isNull());

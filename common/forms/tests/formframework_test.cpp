@@ -641,7 +641,9 @@ TEST_P(FormFramework, LoadBindsTheDataControl)
     TestForm f;
     QSqlQueryModel grid;
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const quint64 before = db::statementCount();
     fktAllFormLoad(kSelect, f.form.get(), {1, 1}, &grid);
+    EXPECT_EQ(db::statementCount() - before, 2u) << "the data control's statement and the form's, both counted";
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.record(0).value(QStringLiteral("name")).toString(), QStringLiteral("Meier"));
     // Without a row the grid is bound all the same.

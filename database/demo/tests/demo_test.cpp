@@ -42,8 +42,8 @@ demo::DemoOptions smallOffice()
 
 QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q = db::exec(conn, sql, values);
-    return db::ProcResult::fromQuery(q).rows;
+    db::Result q = db::exec(conn, sql, values);
+    return db::ProcResult::fromQuery(q.query()).rows;
 }
 
 int count(const QSqlDatabase &conn, const QString &table)
@@ -642,7 +642,7 @@ TEST_P(ZydemoConnect, CreatesTheSchemaOnceAndRecreatesItOnForce)
 TEST_P(ZydemoConnect, LeavesAForeignDatabaseAloneUnlessForced)
 {
     ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
-    onTarget([](const QSqlDatabase &d) { return db::exec(d, QStringLiteral("DROP TABLE Zy.tblZySchema")).isActive(); });
+    onTarget([](const QSqlDatabase &d) { return db::exec(d, QStringLiteral("DROP TABLE Zy.tblZySchema")).query().isActive(); });
 
     const test::ProgramRun refused = run({QStringLiteral("--employees"), QStringLiteral("5")});
     EXPECT_EQ(refused.code, 1);

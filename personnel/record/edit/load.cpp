@@ -126,7 +126,7 @@ QList<HistoryEntry> readHistory(const QSqlDatabase &db, qint32 persnr, qint32 fi
 {
     // The view is named without owner.
     sql = QStringLiteral("SELECT * FROM qryPerStammSel WHERE (persnr=?) AND (Fil=?) ORDER BY GDatum DESC;");
-    QSqlQuery q = db::exec(db, sql, {persnr, fil});
+    db::Result q = db::exec(db, sql, {persnr, fil});
     QList<HistoryEntry> entries;
     while (q.next())
         entries << HistoryEntry{db::value(q, 0), db::value(q, 1), paydata::dateOf(db::value(q, 2)), db::value(q, 3)};
@@ -332,7 +332,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
             form->control<ZyComboBox>(u(name))->clearList();
         {
             auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
-            QSqlQuery q = db::exec(db, sql);
+            db::Result q = db::exec(db, sql);
             while (q.next())
                 insurers->addListItem(cellText(db::value(q, 0)));
         }

@@ -264,7 +264,7 @@ void fktPerTermineFuellen(frmPersonal &form, qint32 persnr, qint32 fil)
             QStringLiteral("Unbekannte Personenart %1.").arg(personnel().personKind).toStdString());
     // The time is the last eight characters of the time text and the date is taken
     // as a date on both engines; an appointment without date comes last.
-    QSqlQuery q = db::exec(session().ensureAdo(),
+    db::Result q = db::exec(session().ensureAdo(),
                            QStringLiteral("SELECT TerminID, SN, Termin1D AS Datum, Termin1Z AS Zeit, "
                                           "Termin1Info AS Text, CASE WHEN Termin1OK <> 0 THEN 'J' ELSE 'N' END AS erl "
                                           "FROM %1 WHERE persnr=? AND Fil=? "

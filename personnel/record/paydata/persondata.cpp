@@ -79,8 +79,8 @@ private:
 
 Row readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = db::exec(db, sql, values);
-    return Row::first(q);
+    db::Result q = db::exec(db, sql, values);
+    return Row::first(q.query());
 }
 
 bool hasValue(const QVariant &v) { return vb::hasValue(v); }

@@ -72,7 +72,7 @@ QStringList pageTitles(const QTabWidget *tabs)
 QStringList rows(const QSqlDatabase &db, const QString &sql, const QList<int> &columns)
 {
     QStringList out;
-    QSqlQuery q = db::exec(db, sql);
+    db::Result q = db::exec(db, sql);
     while (q.next()) {
         QStringList cells;
         for (int c : columns)

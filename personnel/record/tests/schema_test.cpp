@@ -7,6 +7,7 @@
 #include "testsupport/testdb.h"
 
 #include <QSet>
+#include <QAbstractItemModelTester>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 QSet<QString> columnsOf(const QSqlDatabase &db, const QString &object)
 {
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(object));
+    db::Result q = db::exec(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(object));
     QSet<QString> names;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
@@ -123,7 +124,7 @@ TEST_P(PersonnelViews, TheFixedPartIsWrittenThroughItsView)
     db::exec(conn,
              QStringLiteral("UPDATE Zy.qryPerStammFix1 SET WhoChngUSRIDX=?, name=?, ein=? WHERE (persnr=?) AND (Fil=?)"),
              {42, QStringLiteral("O'Brien-Weiß"), QDate(2024, 3, 1), 7, 1});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Fil, name, ein, WhoChngUSRIDX, stdlohn FROM Zy.tblPers "
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Fil, name, ein, WhoChngUSRIDX, stdlohn FROM Zy.tblPers "
                                                 "WHERE persnr=? ORDER BY Fil"),
                            {7});
     ASSERT_TRUE(q.next());
@@ -144,7 +145,7 @@ TEST_P(PersonnelViews, SubsidiesAreEditedAndDeletedThroughTheirView)
     const QVariant first = db::scalar(conn, QStringLiteral("SELECT MIN(LZuID) FROM Zy.qryLKZuPers"));
     db::exec(conn, QStringLiteral("UPDATE Zy.qryLKZuPers SET Zuschuss=?, Datum=?, Bemerkung=? WHERE LZuID=? AND SN=?"),
              {250.5, QDate(2024, 2, 15), QStringLiteral("Eingliederungszuschuss"), first, 1});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Zuschuss, LZuDatum, Bemerkung FROM Zy.tblLZuschuss WHERE LZuID=?"),
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Zuschuss, LZuDatum, Bemerkung FROM Zy.tblLZuschuss WHERE LZuID=?"),
                            {first});
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 250.5);
@@ -162,7 +163,7 @@ TEST_P(PersonnelViews, NumberViewsOrderByTrimmedNameBranchAndNumber)
     insertPerson(conn, 5, 2, QStringLiteral("Müller"), QStringLiteral("Anna "));
     insertPerson(conn, 30, 1, QStringLiteral("Müller"), QStringLiteral("Anna"));
     insertPerson(conn, 31, 1, QStringLiteral("O'Neill"), QString());
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT persnr, persid FROM Zy.qryPersID ORDER BY persid"));
+    db::Result q = db::exec(conn, QStringLiteral("SELECT persnr, persid FROM Zy.qryPersID ORDER BY persid"));
     QStringList keys;
     while (q.next())
         keys << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
@@ -184,7 +185,7 @@ TEST_P(PersonnelViews, OrderListShowsAssignmentsAndInternalTransfers)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblIntUeberl (ID, FilA, persnr, Fil, \"start\", KSt, arbort) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {9, 1, 7, 1, QDate(2024, 4, 2), 200, QStringLiteral("Zentrale")});
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
+    db::Result q = db::exec(conn, QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
                                                 "WHERE persnr=? AND Fil=? ORDER BY \"start\" DESC"),
                            {7, 1});
     ASSERT_TRUE(q.next());
@@ -231,12 +232,20 @@ TEST_P(DataControls, RunTheirRecordSourceOnTheSessionConnection)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, persnr, Fil, vwl_vertr, vwl_von) VALUES (?, ?, ?, ?, ?)"),
              {1, 7, 1, QStringLiteral("[Vertragsnummer]"), QDate(2024, 5, 1)});
     DataControl control;
+    QAbstractItemModelTester tester(control.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     control.setRecordSource(QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) ORDER BY vwl_von DESC"),
                             {7, 1});
+    const quint64 before = db::statementCount();
     control.refresh();
+    EXPECT_EQ(db::statementCount() - before, 1u) << "the grid's statement is counted like every other";
     ASSERT_EQ(control.model()->rowCount(), 1);
     EXPECT_EQ(control.model()->columnCount(), 13);
     EXPECT_EQ(control.model()->record(0).value(QStringLiteral("vwl_vertr")).toString(), QStringLiteral("[Vertragsnummer]"));
+    // The grid's columns are the result's, under the names the engine gives them.
+    const QSqlRecord row = control.model()->record(0);
+    const int contract = row.indexOf(QStringLiteral("vwl_vertr"));
+    EXPECT_EQ(control.model()->headerData(contract, Qt::Horizontal).toString(), row.fieldName(contract));
+    EXPECT_EQ(control.model()->data(control.model()->index(0, contract)).toString(), QStringLiteral("[Vertragsnummer]"));
     // A closed session connection is opened again.
     session().cnADO().close();
     control.refresh();

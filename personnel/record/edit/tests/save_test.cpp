@@ -230,7 +230,7 @@ TEST_P(Save, LoadingAndSavingTheDemoOfficeChangesNothing)
     const int before = stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE WhoChngUSRIDX = 7")).toInt();
     for (const KindTable &k : kKindTables) {
         fktPerBewSwitch(k.kind);
-        QSqlQuery q = db::exec(
+        db::Result q = db::exec(
             conn, QStringLiteral("SELECT persnr FROM Zy.%1 WHERE Fil=1 ORDER BY persnr").arg(QLatin1String(k.table)));
         while (q.next()) {
             const int persnr = q.value(0).toInt();
@@ -274,11 +274,11 @@ TEST_P(Save, NoValueOfThePreviousPersonIsWritten)
     employee(4712, {{QStringLiteral("kst"), 77}});
     employee(4713, {{QStringLiteral("famstand"), 99}, {QStringLiteral("name"), QStringLiteral("Bauer")}});
     const auto personRow = [this](int persnr) {
-        QSqlQuery q = db::exec(conn, QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr=?"), {persnr});
+        db::Result q = db::exec(conn, QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr=?"), {persnr});
         q.next();
         QStringList values;
         for (int i = 0; i < q.record().count(); ++i)
-            values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+            values << (q.query().isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
         return values;
     };
 

@@ -26,8 +26,8 @@ QDate dateOf(const QVariant &v)
 
 QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql)
 {
-    QSqlQuery q = db::exec(conn, sql);
-    return db::ProcResult::fromQuery(q).rows;
+    db::Result q = db::exec(conn, sql);
+    return db::ProcResult::fromQuery(q.query()).rows;
 }
 
 int count(const QSqlDatabase &conn, const char *sql) { return db::scalar(conn, QString::fromLatin1(sql)).toInt(); }

@@ -106,7 +106,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_FALSE(form.ListeZ()->isHidden());
 
     // Assignments, latest start first, one without start last; the widths in pixels.
-    QSqlQueryModel *orders = form.Adodc5()->model();
+    ResultModel *orders = form.Adodc5()->model();
     ASSERT_EQ(orders->rowCount(), 3);
     EXPECT_EQ(orders->columnCount(), 7);
     EXPECT_EQ(dateOf(cell(orders, 0, 1)), QDate(2024, 5, 2));
@@ -121,7 +121,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_EQ(text("kto_urlvj"), QStringLiteral("2,5"));
 
     // Benefit contracts, latest first, key columns hidden.
-    QSqlQueryModel *contracts = form.Adodc3()->model();
+    ResultModel *contracts = form.Adodc3()->model();
     ASSERT_EQ(contracts->rowCount(), 2);
     EXPECT_EQ(cell(contracts, 0, 2).toString(), QStringLiteral("Fondssparplan"));
     QTableView *vwl = form.VWLListe();
@@ -136,7 +136,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_TRUE(vwl->alternatingRowColors());
 
     // Subsidies, latest first, key columns hidden.
-    QSqlQueryModel *subsidies = form.Adodc4()->model();
+    ResultModel *subsidies = form.Adodc4()->model();
     ASSERT_EQ(subsidies->rowCount(), 2);
     EXPECT_EQ(dateOf(cell(subsidies, 0, 3)), QDate(2023, 7, 1));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(0));

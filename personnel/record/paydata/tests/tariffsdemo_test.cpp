@@ -33,7 +33,7 @@ QStringList snapshot(const QSqlDatabase &db)
                             "SELECT TarID, TarGiltVon, GLohn, PLohn FROM Zy.tblTarEntgelte ORDER BY TarEgID",
                             "SELECT persnr, Fil, TarBindung, TarID FROM Zy.tblPers ORDER BY Fil, persnr",
                             "SELECT persnr, Fil, GDatum, TarID, stdlohn, gehalt FROM Zy.tblPHist ORDER BY PHistID"}) {
-        QSqlQuery q = db::exec(db, QString::fromLatin1(sql));
+        db::Result q = db::exec(db, QString::fromLatin1(sql));
         while (q.next()) {
             QStringList row;
             for (int i = 0; i < q.record().count(); ++i)
@@ -69,7 +69,7 @@ TEST_P(TariffsDemo, BindsEmployeesToPayGroupsThatThePayDataFind)
     // The pay data of every employee today and at the latest history entry come
     // without a single message.
     const QDate today = Clock::today();
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT p.persnr, p.Fil, p.ttg, p.TarBindung, MAX(h.GDatum) FROM Zy.tblPers p "
+    db::Result q = db::exec(conn, QStringLiteral("SELECT p.persnr, p.Fil, p.ttg, p.TarBindung, MAX(h.GDatum) FROM Zy.tblPers p "
                                                 "LEFT JOIN Zy.tblPHist h ON h.persnr = p.persnr AND h.Fil = p.Fil "
                                                 "GROUP BY p.persnr, p.Fil, p.ttg, p.TarBindung ORDER BY p.Fil, p.persnr"));
     struct Row {
@@ -80,7 +80,7 @@ TEST_P(TariffsDemo, BindsEmployeesToPayGroupsThatThePayDataFind)
     std::vector<Row> rows;
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(4)});
-    q.finish();
+    q.release();
     int tariffFills = 0;
     for (const Row &r : rows) {
         for (const QDate &at : {today, r.latest.isNull() ? today : QDate::fromString(r.latest.toString().left(10), Qt::ISODate)}) {
