@@ -32,18 +32,24 @@ const char *const kSupplements[] = {"TZulage1", "TZulage2", "TZulage3", "TZulage
 // Conditions under which a group of the branch counts at a date: its master tariff
 // is activated for the branch, group and master tariff are valid at the date (an
 // open date limits nothing), and the group belongs to the tariff area or to none.
-// Values: branch, area, then the date four times.
+// The branch is "?" or a column of a joined row; then come the values of
+// validGroupValues: the area and the date four times.
 const QString kGroupJoins = QStringLiteral(
     "JOIN Zy.tblMTarife m ON (m.MTarID = t.MTarID) AND (m.SN = t.MTarSN) "
     "JOIN Zy.tblMTarAktiv a ON (a.MTarID = m.MTarID) AND (a.MTarSN = m.SN) ");
-const QString kGroupConditions = QStringLiteral(
-    "(a.Fil = ?) AND ((t.TarGebiet = ?) OR (t.TarGebiet IS NULL) OR (t.TarGebiet = '')) "
-    "AND ((t.TarGiltVon IS NULL) OR (t.TarGiltVon <= ?)) AND ((t.TarGiltBis IS NULL) OR (t.TarGiltBis >= ?)) "
-    "AND ((m.MTarGiltVon IS NULL) OR (m.MTarGiltVon <= ?)) AND ((m.MTarGiltBis IS NULL) OR (m.MTarGiltBis >= ?))");
 
-QVariantList validGroupValues(const QVariant &fil, const QVariant &area, const QVariant &dat)
+QString groupConditions(const QString &branch)
 {
-    return {fil, area, dat, dat, dat, dat};
+    return QStringLiteral(
+               "(a.Fil = %1) AND ((t.TarGebiet = ?) OR (t.TarGebiet IS NULL) OR (t.TarGebiet = '')) "
+               "AND ((t.TarGiltVon IS NULL) OR (t.TarGiltVon <= ?)) AND ((t.TarGiltBis IS NULL) OR (t.TarGiltBis >= ?)) "
+               "AND ((m.MTarGiltVon IS NULL) OR (m.MTarGiltVon <= ?)) AND ((m.MTarGiltBis IS NULL) OR (m.MTarGiltBis >= ?))")
+        .arg(branch);
+}
+
+QVariantList validGroupValues(const QVariant &area, const QVariant &dat)
+{
+    return {area, dat, dat, dat, dat};
 }
 
 QDate asDate(const QVariant &v)
@@ -73,25 +79,22 @@ QVariant field(const QSqlRecord &r, const QString &name)
     return v.isNull() ? QVariant::fromValue(nullptr) : v;
 }
 
-// Where the group comes from: its keys, or the row of a person that names it.
+// Where the group comes from: the row of a person or of a history entry that names
+// it, and the branch it must count for.
 struct GroupSource {
-    QString join;       // joined to "Zy.tblTarife t"
-    QString condition;  // with "?" for values
+    QString join;         // joined to "Zy.tblTarife t"
+    QString branch;       // "?" (the first of branchValues) or a column of the joined row
+    QVariantList branchValues;
+    QString condition;    // with "?" for values
     QVariantList values;
 };
 
-GroupSource groupKeys(const QVariant &tarId, const QVariant &tarSn)
-{
-    return {QString(), QStringLiteral("(t.TarID = ?) AND (t.SN = ?)"), {tarId, tarSn}};
-}
-
 // The pay-group values of one group at the date for the branch, or an empty result
-// when the group does not count there (see kGroupConditions). The group and the pay
+// when the group does not count there (see groupConditions). The group and the pay
 // rates covering the date come in one statement; of several rates the one that
 // started last gives the wages and supplements, and without a rate the group's own
 // wages stand.
-ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QVariant &fil, const QVariant &area,
-                     const QVariant &dat)
+ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QVariant &area, const QVariant &dat)
 {
     ProcResult r;
     for (const char *c : kRuleColumnsBeforeWages)
@@ -123,14 +126,14 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
     for (const char *c : kSupplements)
         select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
     QVariantList values{dat, dat};
-    values << validGroupValues(fil, area, dat) << source.values;
+    values << source.branchValues << validGroupValues(area, dat) << source.values;
     Result q = exec(db,
-                       QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-                           + QStringLiteral(" FROM Zy.tblTarife t ") + source.join + QLatin1Char(' ') + kGroupJoins
-                           + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
-                           + kRateCovers + QStringLiteral(" WHERE ") + kGroupConditions + QStringLiteral(" AND ")
-                           + source.condition,
-                       values);
+                    QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM Zy.tblTarife t ")
+                        + source.join + QLatin1Char(' ') + kGroupJoins
+                        + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
+                        + kRateCovers + QStringLiteral(" WHERE ") + groupConditions(source.branch)
+                        + QStringLiteral(" AND ") + source.condition,
+                    values);
     std::optional<QSqlRecord> group;
     bool rated = false;
     QDate bestFrom;
@@ -201,10 +204,12 @@ ProcBody personGroupData(const char *personTable)
 {
     const QString table = QString::fromLatin1(personTable);
     return [table](const QSqlDatabase &db, const QVariantList &a) {
-        const GroupSource person{
-            QStringLiteral("JOIN Zy.%1 p ON (p.TarID = t.TarID) AND (p.TarSN = t.SN)").arg(table),
-            QStringLiteral("(p.persnr = ?) AND (p.Fil = ?)"), {a.value(2), a.value(3)}};
-        return groupData(db, person, a.value(3), a.value(1), a.value(0));
+        const GroupSource person{QStringLiteral("JOIN Zy.%1 p ON (p.TarID = t.TarID) AND (p.TarSN = t.SN)").arg(table),
+                                 QStringLiteral("?"),
+                                 {a.value(3)},
+                                 QStringLiteral("(p.persnr = ?) AND (p.Fil = ?)"),
+                                 {a.value(2), a.value(3)}};
+        return groupData(db, person, a.value(1), a.value(0));
     };
 }
 
@@ -212,15 +217,12 @@ ProcBody personGroupData(const char *personTable)
 // with the pay group of the history entry, for the branch of its employee.
 ProcResult prcPerTarDaten3(const QSqlDatabase &db, const QVariantList &a)
 {
-    Result q = exec(db, QStringLiteral("SELECT TarID, TarSN, Fil FROM Zy.tblPHist WHERE (PHistID = ?) AND (SN = ?)"),
-                       {a.value(2), a.value(3)});
-    QVariant tarId, tarSn, fil;
-    if (q.next()) {
-        tarId = value(q, 0);
-        tarSn = value(q, 1);
-        fil = value(q, 2);
-    }
-    return groupData(db, groupKeys(tarId, tarSn), fil, a.value(1), a.value(0));
+    const GroupSource entry{QStringLiteral("JOIN Zy.tblPHist h ON (h.TarID = t.TarID) AND (h.TarSN = t.SN)"),
+                            QStringLiteral("h.Fil"),
+                            {},
+                            QStringLiteral("(h.PHistID = ?) AND (h.SN = ?)"),
+                            {a.value(2), a.value(3)}};
+    return groupData(db, entry, a.value(1), a.value(0));
 }
 
 // prcPerTarDaten2 (dat, strTTG, strTarGebiet, lngMandant): the pay groups the branch
@@ -231,13 +233,13 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 {
     // The groups with the rates covering the date in one statement, not one per group.
     QVariantList values{a.value(0), a.value(0)};
-    values << validGroupValues(a.value(3), a.value(2), a.value(0)) << a.value(1);
+    values << a.value(3) << validGroupValues(a.value(2), a.value(0)) << a.value(1);
     Result q = exec(db,
                        QStringLiteral("SELECT t.TarID, t.SN, t.TarName, t.PLohn, t.GLohn, e.TarEgID, e.TarGiltVon, "
                                       "e.PLohn, e.GLohn FROM Zy.tblTarife t ")
                            + kGroupJoins
                            + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
-                           + kRateCovers + QStringLiteral(" WHERE ") + kGroupConditions
+                           + kRateCovers + QStringLiteral(" WHERE ") + groupConditions(QStringLiteral("?"))
                            + QStringLiteral(" AND (t.ttg = ?) ORDER BY t.TarID, t.SN"),
                        values);
     ProcResult r;

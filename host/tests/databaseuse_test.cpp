@@ -60,11 +60,13 @@ protected:
             return probe.acquire(db::ConnectString::parse(target).database(), db::DatabaseUse::Mode::Exclusive)
                    == db::DatabaseUse::Result::InUse;
         }
+        // Asked from the server's maintenance database, so that the question leaves no
+        // session of its own on the target (a closed one lingers a moment on the server).
         int others = 0;
         {
-            const QSqlDatabase d = db::open(target, QStringLiteral("in-use-check"));
-            others = db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                  "current_database() AND pid <> pg_backend_pid()"))
+            const QSqlDatabase d = db::open(qEnvironmentVariable("ZY_TEST_PG"), QStringLiteral("in-use-check"));
+            others = db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"),
+                                {db::ConnectString::parse(target).database()})
                          .toInt();
         }
         db::close(QStringLiteral("in-use-check"));

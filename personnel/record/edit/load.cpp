@@ -27,6 +27,9 @@ using widgets::ZyComboBox;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
+// The session cache's entry of the health insurers' short names.
+constexpr const char *kInsurersCacheKey = "Krankenkassen";
+
 // The tariff area of the pay group, read with the part that names the group.
 constexpr const char *kAreaColumn = "zyTarGebiet";
 
@@ -331,10 +334,20 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         for (const char *name : {"gemeinde", "fa", "bank", "kk"})
             form->control<ZyComboBox>(u(name))->clearList();
         {
+            // The insurers change seldom: read once per session (whoever adds one drops
+            // the session's entry).
+            QHash<QString, QVariant> &cache = session().cache();
+            auto cached = cache.constFind(QLatin1String(kInsurersCacheKey));
+            if (cached == cache.cend()) {
+                QStringList names;
+                db::Result q = db::exec(db, sql);
+                while (q.next())
+                    names << cellText(db::value(q, 0));
+                cached = cache.insert(QLatin1String(kInsurersCacheKey), names);
+            }
             auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
-            db::Result q = db::exec(db, sql);
-            while (q.next())
-                insurers->addListItem(cellText(db::value(q, 0)));
+            for (const QString &name : cached->toStringList())
+                insurers->addListItem(name);
         }
 
         step = 9040;

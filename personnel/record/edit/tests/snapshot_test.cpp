@@ -87,3 +87,21 @@ TEST_P(Snapshot, TheLoadedWindowShowsTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Snapshot, testing::ValuesIn(test::engines()), test::engineName);
+
+// What a load costs in statements, the grids included, once the session has read its
+// rights and catalogues: it must not grow with the lists of the person.
+TEST_P(Snapshot, ALoadRunsAFixedHandfulOfStatements)
+{
+    demoOffice(12, 3, 2);
+    for (const KindTable &k : kKindTables) {
+        SCOPED_TRACE(k.table);
+        fktPerBewSwitch(k.kind);
+        const int persnr =
+            stored(QStringLiteral("SELECT MIN(persnr) FROM Zy.%1 WHERE Fil=1").arg(QLatin1String(k.table))).toInt();
+        fktPerPNr(persnr, 1);
+        const quint64 before = db::statementCount();
+        fktPerPNr(persnr, 1);
+        const quint64 statements = db::statementCount() - before;
+        EXPECT_LE(statements, 15u);
+    }
+}
