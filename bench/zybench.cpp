@@ -434,7 +434,9 @@ void benchPayData(benchmark::State &state, const Office *o, const std::vector<Sa
     report(state, before, *o);
 }
 
-void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
+// Loads at each sample's date, or at today as the window's number field loads (the
+// vacation figures then share the load's pay data).
+void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sample> *samples, bool atToday)
 {
     prepare(state, *o);
     size_t next = 0; // every repetition calls the same persons in the same order
@@ -442,7 +444,7 @@ void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sampl
     for (auto _ : state) {
         const Sample &s = (*samples)[next];
         next = (next + 1) % samples->size();
-        zy::fktPerPNr(s.persnr, s.fil, QVariant(s.date));
+        zy::fktPerPNr(s.persnr, s.fil, QVariant(atToday ? zy::Clock::today() : s.date));
         // Until the window shows it: what the load posted (layouts, paints) runs too.
         QCoreApplication::processEvents();
     }
@@ -453,8 +455,10 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
 {
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
     const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();
+    const std::string loadToday = QStringLiteral("fktPerPNr/%1/heute").arg(o.name).toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(payData.c_str(), benchPayData, &o, &samples),
-                    benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples)})
+                    benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples, false),
+                    benchmark::RegisterBenchmark(loadToday.c_str(), benchLoad, &o, &samples, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 }
 

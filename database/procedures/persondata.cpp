@@ -174,15 +174,22 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
 
 // prcPHist: the employee's master-data history entry valid at HDatum, that is the
 // entry with the latest valid-from date on or before it. The columns are those the
-// pay data take from an entry; no row when the date lies before the first entry.
+// pay data take from an entry, and the person row's ttg and ein (zyPersnr is Null
+// when the entry has no person row); no row when the date lies before the first entry.
 ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
 {
+    // The employee's pay type and entry date, which the pay data take from the person row,
+    // come along.
     Result q = exec(db,
-                       QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, "
-                                      "AZKtoLimit, AZKtoJN, PHistID, SN FROM Zy.tblPHist "
-                                      "WHERE (persnr = ?) AND (Fil = ?) AND (GDatum <= ?) "
-                                      "ORDER BY GDatum DESC, PHistID DESC, SN DESC"),
-                       {a.value(0), a.value(1), a.value(2)});
+                    QStringLiteral("SELECT h.TarBindung AS TarBindung, h.BeschAnt AS BeschAnt, h.wostd AS wostd, "
+                                   "h.std AS std, h.TarZulage AS TarZulage, h.TarZulageUP AS TarZulageUP, "
+                                   "h.urlanspr AS urlanspr, h.AZKtoLimit AS AZKtoLimit, h.AZKtoJN AS AZKtoJN, "
+                                   "h.PHistID AS PHistID, h.SN AS SN, p.ttg AS ttg, p.ein AS ein, "
+                                   "p.persnr AS zyPersnr "
+                                   "FROM Zy.tblPHist h LEFT JOIN Zy.tblPers p ON (p.persnr = h.persnr) AND (p.Fil = h.Fil) "
+                                   "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (h.GDatum <= ?) "
+                                   "ORDER BY h.GDatum DESC, h.PHistID DESC, h.SN DESC LIMIT 1"),
+                    {a.value(0), a.value(1), a.value(2)});
     ProcResult r;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)

@@ -307,8 +307,10 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
         rec.lngPNr = lngPNr;
         rec.lngMandant = lngMandant;
         step = 19012;
+        // The person row's pay type and entry date came with the source row, unless a
+        // history entry has no person row.
         Row person = source;
-        if (!person.has("ttg")) {
+        if (!person.has("ttg") || (person.has("zyPersnr") && !hasValue(person["zyPersnr"]))) {
             sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
             person = readRow(db, sql, personKey);
         }

@@ -60,7 +60,7 @@ TEST_P(TariffProcedures, HistoryEntryValidAtTheDate)
                                                                       {QStringLiteral("HDatum"), k.at}});
         EXPECT_EQ(lower(r.columns),
                   lower({"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit",
-                         "AZKtoJN", "PHistID", "SN"}));
+                         "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"}));
         if (k.entry == 0) {
             EXPECT_TRUE(r.isEmpty()) << k.at.toString(Qt::ISODate).toStdString();
             continue;
