@@ -32,7 +32,7 @@ QStringList build()
       << items("mnuDropMenuHilfe", 2);
     // Navigation, picker, help and the buttons of the header and the pages.
     w << QStringLiteral("ctlNumLinks") << QStringLiteral("ctlNumRechts") << QStringLiteral("ctlAlphLinks")
-      << QStringLiteral("ctlAlphRechts") << QStringLiteral("ctlAuswahlNum") << QStringLiteral("ctlComHelp")
+      << QStringLiteral("ctlAlphRechts") << QStringLiteral("ctlComHelp")
       << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
       << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")

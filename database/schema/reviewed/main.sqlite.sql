@@ -247,6 +247,8 @@ CREATE INDEX Zy.ix_tblPers_Fil_name_vorname ON tblPers (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblPers_name ON tblPers (name);
 
+CREATE INDEX Zy.ix_tblPers_Fil_persnr ON tblPers (Fil, persnr);
+
 CREATE TABLE Zy.tblBew (
   persnr INTEGER,
   Fil INTEGER,
@@ -448,6 +450,8 @@ CREATE INDEX Zy.ix_tblBew_Fil_name_vorname ON tblBew (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblBew_name ON tblBew (name);
 
+CREATE INDEX Zy.ix_tblBew_Fil_persnr ON tblBew (Fil, persnr);
+
 CREATE TABLE Zy.tblKlienten (
   persnr INTEGER,
   Fil INTEGER,
@@ -648,6 +652,8 @@ CREATE TABLE Zy.tblKlienten (
 CREATE INDEX Zy.ix_tblKlienten_Fil_name_vorname ON tblKlienten (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblKlienten_name ON tblKlienten (name);
+
+CREATE INDEX Zy.ix_tblKlienten_Fil_persnr ON tblKlienten (Fil, persnr);
 
 CREATE TABLE Zy.tblPHist (
   PHistID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -883,6 +889,8 @@ CREATE TABLE Zy.Auftrage (
 CREATE INDEX Zy.ix_Auftrage_persnr_Fil_start ON Auftrage (persnr, Fil, "start");
 
 CREATE INDEX Zy.ix_Auftrage_nr_gruppe ON Auftrage (nr, gruppe);
+
+CREATE INDEX Zy.ix_Auftrage_FilA_persnr_Fil ON Auftrage (FilA, persnr, Fil);
 
 CREATE TABLE Zy.tblIntUeberl (
   ID INTEGER NOT NULL,
@@ -1160,6 +1168,14 @@ CREATE VIEW Zy.qryPersID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM
 CREATE VIEW Zy.qryBewID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM tblBew;
 
 CREATE VIEW Zy.qryKliID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM tblKlienten;
+
+CREATE VIEW Zy.qryPerOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblPers p;
+
+CREATE VIEW Zy.qryBewOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblBew p;
+
+CREATE VIEW Zy.qryKliOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblKlienten p;
+
+CREATE VIEW Zy.qryPerDelegiert AS SELECT p.persnr, p.Fil, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.ein, p.aus, d.FilA AS DelegiertAnKSt, d.DelegiertVonAb, d.DelegiertVonBis FROM (SELECT persnr, Fil, FilA, MIN("start") AS DelegiertVonAb, CASE WHEN COUNT(ende) < COUNT(*) THEN NULL ELSE MAX(ende) END AS DelegiertVonBis FROM Auftrage WHERE persnr IS NOT NULL AND FilA <> Fil GROUP BY persnr, Fil, FilA) d JOIN tblPers p ON p.persnr = d.persnr AND p.Fil = d.Fil;
 
 CREATE VIEW Zy.qryLKZuPers AS SELECT LZuID, SN, Zuschuss, LZuDatum AS Datum, Bemerkung, persnr, Fil FROM tblLZuschuss;
 

@@ -1,5 +1,8 @@
+#include "common/session.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
+#include "personnel/record/personpicker.h"
+#include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -55,6 +58,13 @@ void connectRecordEditing(frmPersonal *form)
             field->installEventFilter(watcher);
     if (QPushButton *create = form->ctlComButton(2))
         QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
+    // The picker hands its choice into the number field and the branch box.
+    if (auto *pick = form->findChild<QAbstractButton *>(QStringLiteral("ctlAuswahlNum")))
+        QObject::connect(pick, &QAbstractButton::clicked, form, [form] {
+            session().frmCallingForm = form;
+            session().strCallingCtl = {QStringLiteral("persnr_E"), QStringLiteral("Fil")};
+            fktPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
+        });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
