@@ -32,6 +32,7 @@ const QString kPersonal = QStringLiteral("frmPersonal");
 const QString kDelegierte = QStringLiteral("Delegierte");
 constexpr int kNumberColumn = 1; // persnr
 constexpr int kNameColumn = 2;   // name_komplett
+constexpr int kFoldedColumn = 6; // name_komplett as the filters compare it (hidden)
 
 QPointer<frmPersAuswahl> &theWindow()
 {
@@ -75,8 +76,8 @@ void setDisplay(widgets::ZyGridList *grid)
     grid->setColumns({QString(), QStringLiteral("Personalnummer"), QStringLiteral("Name"), QStringLiteral("Filiale"),
                       QStringLiteral("Eintritt"), QStringLiteral("Austritt")},
                      {QString(), QStringLiteral("persnr"), QStringLiteral("name_komplett"), QStringLiteral("Fil"),
-                      QStringLiteral("ein"), QStringLiteral("aus")},
-                     {20, 120, 250, 60, 80, 80});
+                      QStringLiteral("ein"), QStringLiteral("aus"), QString()},
+                     {20, 120, 250, 60, 80, 80, 0});
 }
 
 // A text is a personnel number when it reads as a whole number.
@@ -98,7 +99,7 @@ QVariant dateCell(const QVariant &v)
 }
 
 // All rows of the statement in the grid's field order: selector column, persnr,
-// name_komplett, Fil, ein, aus.
+// name_komplett, Fil, ein, aus, and the name folded once for the filters.
 QList<QVariantList> readRows(const QString &sql, const QVariantList &values)
 {
     db::Result r = db::exec(session().ensureAdo(), sql, values);
@@ -109,9 +110,11 @@ QList<QVariantList> readRows(const QString &sql, const QVariantList &values)
     const int ein = rec.indexOf(QStringLiteral("ein"));
     const int aus = rec.indexOf(QStringLiteral("aus"));
     QList<QVariantList> rows;
-    while (r.next())
-        rows.append({QVariant(), r.value(nr).toInt(), r.value(name).toString(), r.value(fil).toInt(),
-                     dateCell(r.value(ein)), dateCell(r.value(aus))});
+    while (r.next()) {
+        const QString n = r.value(name).toString();
+        rows.append({QVariant(), r.value(nr).toInt(), n, r.value(fil).toInt(), dateCell(r.value(ein)),
+                     dateCell(r.value(aus)), widgets::foldedForCompare(n)});
+    }
     return rows;
 }
 
@@ -362,7 +365,7 @@ std::function<bool(const QVariantList &)> nameAccepts(const QString &typed, bool
 {
     const QString wanted = widgets::foldedForCompare(typed);
     return [wanted, contains](const QVariantList &row) {
-        const QString name = widgets::foldedForCompare(row.at(kNameColumn).toString());
+        const QString name = row.at(kFoldedColumn).toString();
         return contains ? name.contains(wanted) : name.startsWith(wanted);
     };
 }

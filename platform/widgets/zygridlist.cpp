@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -193,10 +194,14 @@ public:
 
     void sortOrder(int column, Qt::SortOrder direction)
     {
-        QList<SortKey> keys;
-        keys.reserve(rows.size());
-        for (const QVariantList &row : std::as_const(rows))
-            keys.append(sortKey(column < row.size() ? row.at(column) : QVariant()));
+        // The keys of a column are made once per set of rows: header clicks only reorder.
+        QList<SortKey> &keys = sortKeys[column];
+        if (keys.size() != rows.size()) {
+            keys.clear();
+            keys.reserve(rows.size());
+            for (const QVariantList &row : std::as_const(rows))
+                keys.append(sortKey(column < row.size() ? row.at(column) : QVariant()));
+        }
         // Stable in both directions: equal rows keep the order they had.
         if (direction == Qt::AscendingOrder)
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyLess(keys[a], keys[b]); });
@@ -217,6 +222,7 @@ public:
     QList<int> order; // all rows, sorted
     QList<int> shown; // the accepted ones, in `order`
     std::function<bool(const QVariantList &)> accept;
+    QHash<int, QList<SortKey>> sortKeys;
     int sortColumn = -1;
     Qt::SortOrder sortDirection = Qt::AscendingOrder;
 };
@@ -268,6 +274,7 @@ void ZyGridList::setColumns(const QStringList &captions, const QStringList &fiel
     m_model->reset([&] {
         m_model->captions = captions;
         m_model->fields = fields;
+        m_model->sortKeys.clear();
         m_model->sortColumn = -1;
     });
     for (int c = 0; c < fields.size(); ++c) {
@@ -285,6 +292,7 @@ void ZyGridList::setRows(QList<QVariantList> rows)
     const int before = m_model->rowCount();
     m_model->reset([&] {
         m_model->rows = std::move(rows);
+        m_model->sortKeys.clear();
         m_model->order.resize(m_model->rows.size());
         std::iota(m_model->order.begin(), m_model->order.end(), 0);
         if (m_model->sortColumn >= 0)
@@ -356,9 +364,11 @@ void ZyGridList::sortBy(const QString &field, Qt::SortOrder order)
     const int current = currentRow();
     const int kept = current >= 0 ? m_model->shown.at(current) : -1;
     m_model->reset([&] {
+        // Sorted by this key already: a stable sort would leave the order as it is.
+        if (m_model->sortColumn != column || m_model->sortDirection != order)
+            m_model->sortOrder(column, order);
         m_model->sortColumn = column;
         m_model->sortDirection = order;
-        m_model->sortOrder(column, order);
         m_model->applyFilter();
     });
     m_view->horizontalHeader()->setSortIndicatorShown(true);
