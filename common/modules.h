@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+class QCloseEvent;
 #include <optional>
 
 // Module routines of ZyPers's common services.
@@ -37,5 +39,7 @@ ZY_EXPORT bool fktAllReconnect();
 // Windows of ZyPers, so that the shut-down and the lost-database path can unload them.
 ZY_EXPORT void fktAllRegisterWindow(QWidget *window);
 ZY_EXPORT void fktAllUnloadWindows();
+// Closing such a window hides it while the session is open; the shut-down unloads it.
+ZY_EXPORT void fktAllCloseWindow(QWidget *window, QCloseEvent *event);
 
 } // namespace zy

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStandardPaths>
@@ -26,6 +27,17 @@ QVariant fktAllSetClipboard(const QString &strText)
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(strText);
     return {};
+}
+
+void fktAllCloseWindow(QWidget *window, QCloseEvent *event)
+{
+    if (!session().bolShutDown) {
+        event->ignore();
+        window->hide();
+        return;
+    }
+    event->accept();
+    window->deleteLater();
 }
 
 void fktAllRegisterWindow(QWidget *window)

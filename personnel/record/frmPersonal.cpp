@@ -375,14 +375,7 @@ void frmPersonal::buildMenu(int index)
 
 void frmPersonal::closeEvent(QCloseEvent *event)
 {
-    // While the session is open the window only hides; the shut-down unloads it.
-    if (!session().bolShutDown) {
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
-    deleteLater();
+    fktAllCloseWindow(this, event);
 }
 
 void frmPersonal::build()

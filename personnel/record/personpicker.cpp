@@ -456,14 +456,7 @@ bool frmPersAuswahl::eventFilter(QObject *watched, QEvent *event)
 
 void frmPersAuswahl::closeEvent(QCloseEvent *event)
 {
-    // While the session is open the picker only hides; the shut-down unloads it.
-    if (!session().bolShutDown) {
-        event->ignore();
-        hide();
-        return;
-    }
-    event->accept();
-    deleteLater();
+    fktAllCloseWindow(this, event);
 }
 
 } // namespace zy
