@@ -237,7 +237,7 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
     EXPECT_EQ(gb->toolTip(), QStringLiteral("Name zum Suchen"));
     ASSERT_EQ(shownNumbers(grid()), (QList<int>{1013, 1011, 1006, 1005, 1001}));
 
-    enum How { NumberButton, NameButton, NameEnter, NameTab };
+    enum How { NumberButton, NumberTab, NameButton, NameEnter, NameTab };
     const struct {
         How how;
         const char *text;
@@ -247,6 +247,7 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
         {NumberButton, "1005", {1005}, "1005"},
         {NumberButton, "12a", {1005}, ""}, // other text: box emptied, list as it was
         {NumberButton, "", {1001, 1005, 1006, 1011, 1013}, ""},
+        {NumberTab, "1011", {1011}, "1011"},
         {NameEnter, "Mü", {1001, 1013}, ""},                 // begins with, sorted by name
         {NameButton, "Mü", {1011, 1001, 1013}, ""},          // contains
         {NameTab, "mü", {1001, 1013}, ""},
@@ -265,6 +266,12 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
             if (!text.isEmpty())
                 EXPECT_TRUE(gb->text().isEmpty());
             break;
+        case NumberTab:
+            gb->setText(QStringLiteral("x"));
+            gp->setText(text);
+            QTest::keyClick(gp, Qt::Key_Tab);
+            EXPECT_TRUE(gb->text().isEmpty());
+            break;
         case NameButton:
             gp->setText(QStringLiteral("1001"));
             gb->setText(text);
@@ -282,9 +289,9 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
             break;
         }
         EXPECT_EQ(shownNumbers(grid()), c.persnr) << c.text;
-        if (c.how != NumberButton && !text.isEmpty())
+        if (c.how != NumberButton && c.how != NumberTab && !text.isEmpty())
             EXPECT_TRUE(gp->text().isEmpty()) << c.text;
-        if (c.how == NumberButton)
+        if (c.how == NumberButton || c.how == NumberTab)
             EXPECT_EQ(gp->text(), QString::fromUtf8(c.gpAfter)) << c.text;
         EXPECT_EQ(picker()->Adodc1()->text(), QString::number(c.persnr.size())) << c.text;
         EXPECT_EQ(grid()->totalRowCount(), 5);
@@ -341,6 +348,22 @@ TEST_P(PersonPicker, LeaversToggleReadsAgainAndKeepsTheFilters)
             EXPECT_EQ(picker()->windowTitle(), press ? QStringLiteral("Mitarbeiter") : QStringLiteral("Mitarbeiter zum 15.05.2024"));
         }
     }
+}
+
+// In the cash book the leavers button switches between the remembered period and everybody.
+TEST_P(PersonPicker, CashBookLeaversToggleUsesTheRememberedPeriod)
+{
+    office();
+    session().mandant = QStringLiteral("1");
+    clsZyPers().fktExpPerÜbersicht(QStringLiteral("Kassenbuch"), QDate(2008, 3, 1), 0, QVariant(QDate(2008, 3, 31)));
+    EXPECT_EQ(picker()->windowTitle(), QStringLiteral("Mitarbeiter zwischen 01.03.2008 und 31.03.2008"));
+    EXPECT_EQ(shownNumbers(grid()), (QList<int>{1013, 1011, 1006, 1001}));
+    picker()->ctlAusgeschiedene()->click();
+    EXPECT_EQ(picker()->windowTitle(), QStringLiteral("Mitarbeiter einschliesslich ausgeschiedene"));
+    EXPECT_EQ(shownNumbers(grid()), (QList<int>{1013, 1011, 1006, 1005, 1001}));
+    picker()->ctlAusgeschiedene()->click();
+    EXPECT_EQ(picker()->windowTitle(), QStringLiteral("Mitarbeiter zwischen 01.03.2008 und 31.03.2008"));
+    EXPECT_EQ(picker()->Adodc1()->text(), QStringLiteral("4"));
 }
 
 // The choice goes to the host as "E" "<persnr>;<Fil>", or into the master-record window.
