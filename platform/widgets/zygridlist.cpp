@@ -284,12 +284,12 @@ void ZyGridList::setColumns(const QStringList &captions, const QStringList &fiel
             m_view->setColumnWidth(c, width);
     }
     m_headerColumn = -1;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
     placeFilterBoxes();
 }
 
 void ZyGridList::setRows(QList<QVariantList> rows)
 {
-    const int before = m_model->rowCount();
     m_model->reset([&] {
         m_model->rows = std::move(rows);
         m_model->sortKeys.clear();
@@ -299,8 +299,7 @@ void ZyGridList::setRows(QList<QVariantList> rows)
             m_model->sortOrder(m_model->sortColumn, m_model->sortDirection);
         m_model->applyFilter();
     });
-    if (before != m_model->rowCount() || before == 0)
-        emit rowsShownChanged(m_model->rowCount());
+    emit rowsShownChanged(m_model->rowCount());
 }
 
 int ZyGridList::rowCount() const
