@@ -5,11 +5,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <optional>
+
+class QWidget;
 
 namespace zy {
 
@@ -47,6 +50,10 @@ struct ZY_EXPORT SessionState {
     // is at fault (no data source, no database file, no schema of this system); the
     // host shows it. Empty otherwise.
     QString dbInitProblem;
+    // The hand-back of pickers and catalogues: the calling window (nothing: the host
+    // answers through the command record) and the names of its controls per slot.
+    QPointer<QWidget> frmCallingForm;
+    std::array<QString, 6> strCallingCtl;
 
     // Settings row, column 1, as the modules read it.
     QVariant psyValue(int row) const { return psy.at(static_cast<size_t>(row)).at(1); }
