@@ -35,6 +35,13 @@ QList<HostModule> hostModules()
     return modules;
 }
 
+QList<HostModule> hostSelections()
+{
+    return {
+        {QStringLiteral("Berufe"), [] { clsZyPers().fktExpBerÜbersicht(); }},
+    };
+}
+
 HostCall parseHostCall(const QString &text)
 {
     HostCall call;

@@ -18,6 +18,10 @@ struct HostModule {
 // clsZyPers, the others are not built yet.
 QList<HostModule> hostModules();
 
+// The entries of the menu "Auswahl" in menu order: pickers and catalogues whose choice
+// comes back as a command record ("E", "A").
+QList<HostModule> hostSelections();
+
 // A host function call as the libraries write it: "fktAllOpen(\"Personal\")".
 struct HostCall {
     QString text;      // as written

@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "host/hostmodules.h"
 #include "host/reportrenderer.h"
 #include "platform/prompt.h"
 
@@ -34,6 +35,15 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     QAction *quitAction = modules->addAction(QStringLiteral("Beenden"));
     quitAction->setObjectName(QStringLiteral("Beenden"));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *selections = menuBar()->addMenu(QStringLiteral("&Auswahl"));
+    selections->setObjectName(QStringLiteral("Auswahl"));
+    for (const HostModule &entry : hostSelections()) {
+        QAction *action = selections->addAction(entry.name);
+        action->setObjectName(entry.name);
+        const auto open = entry.open;
+        connect(action, &QAction::triggered, this, [open] { open(); });
+    }
 
     const clsZyAllgemein allg;
     m_sessionLabel = new QLabel(QStringLiteral("Mandant: %1 | Benutzer: %2 | Datenquelle: %3")
