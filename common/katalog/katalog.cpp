@@ -12,7 +12,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -301,6 +305,20 @@ std::optional<std::function<bool(const QVariantList &)>> predicate(Match match, 
     return std::nullopt;
 }
 
+// Column 0 shows a choose button in every row; a click on it hands the row back.
+class ChooseButton : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        QStyleOptionButton button;
+        button.rect = option.rect.adjusted(1, 1, -1, -1);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.text = QStringLiteral("…");
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+};
+
 class KatalogWindow : public QWidget {
 public:
     explicit KatalogWindow(const Catalogue &c) : m_c(c)
@@ -325,6 +343,7 @@ public:
             m_boxes << box;
         }
         m_grid->setHeaderSorting(true);
+        m_grid->view()->setItemDelegateForColumn(0, new ChooseButton(m_grid->view()));
         connect(m_grid, &widgets::ZyGridList::chosen, this, [this](int row) { handBack(row); });
         connect(m_grid->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
             if (index.column() == 0)

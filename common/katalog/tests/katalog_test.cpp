@@ -341,7 +341,12 @@ TEST_P(Katalog, TaxOfficeAndMunicipalitySlots)
 {
     Caller caller;
     QWidget *offices = open(fktAllKatalogFinanzamt, "frmFinanzamt", &caller.form, {"name", "code", "", "", "", ""});
-    choose(offices, "FinAmtBez", QStringLiteral("Köln-Mitte"));
+    // A click on the row's choose button in column 0.
+    const int row = static_cast<int>(shown(offices, "FinAmtBez").indexOf(QStringLiteral("Köln-Mitte")));
+    ASSERT_GE(row, 0);
+    QTableView *view = grid(offices)->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    EXPECT_FALSE(offices->isVisible());
     EXPECT_EQ(caller.text("name"), QStringLiteral("Köln-Mitte"));
     EXPECT_EQ(caller.text("code"), QStringLiteral("5215"));
 
