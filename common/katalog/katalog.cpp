@@ -342,7 +342,15 @@ public:
             box->installEventFilter(this);
             m_boxes << box;
         }
-        m_grid->setHeaderSorting(true);
+        // Each column keeps its own sort marker: its first click sorts ascending, the
+        // next descending, whatever was clicked in between; column 0 does nothing.
+        connect(m_grid->view()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+            if (column < 1 || column >= m_fields.size())
+                return;
+            const bool descending = m_sortMarker.value(column);
+            m_grid->sortBy(m_fields.at(column), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            m_sortMarker[column] = !descending;
+        });
         m_grid->view()->setItemDelegateForColumn(0, new ChooseButton(m_grid->view()));
         connect(m_grid, &widgets::ZyGridList::chosen, this, [this](int row) { handBack(row); });
         connect(m_grid->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -386,6 +394,7 @@ public:
             m_grid->view()->setColumnWidth(0, 20);
             m_grid->setFilter(nullptr);
             m_grid->setRows(std::move(rows));
+            m_sortMarker.clear();
             if (m_c.focusGrid)
                 m_grid->view()->setFocus();
         } catch (const std::exception &) {
@@ -454,6 +463,7 @@ private:
     widgets::ZyGridList *m_grid = nullptr;
     QStringList m_fields;
     QList<widgets::ZyButtonLineEdit *> m_boxes;
+    QHash<int, bool> m_sortMarker;
 };
 
 void openCatalogue(const Catalogue &c)

@@ -263,6 +263,15 @@ TEST_P(Katalog, HeaderClicksSortAscendingThenDescending)
     EXPECT_EQ(shown(w, "BeKlasse"), (QStringList{"5511", "5111", "4411", "1234", "12", "0"}));
     emit header->sectionClicked(1);
     EXPECT_EQ(shown(w, "BeBez").first(), QStringLiteral("Kranführer/in"));
+    // Each column alternates by itself: the code column goes on ascending, the name column descending.
+    emit header->sectionClicked(2);
+    EXPECT_EQ(shown(w, "BeKlasse").first(), QStringLiteral("0"));
+    emit header->sectionClicked(1);
+    EXPECT_EQ(shown(w, "BeBez").first(), QStringLiteral("ohne Angabe"));
+    // Opening again starts each column ascending.
+    fktAllKatalogBerufe();
+    emit header->sectionClicked(2);
+    EXPECT_EQ(shown(w, "BeKlasse").first(), QStringLiteral("0"));
 }
 
 TEST_P(Katalog, BankSlots)
