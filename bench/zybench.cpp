@@ -2,9 +2,11 @@
 // person into the master-record window, on a generated office (5,000 employees unless
 // told otherwise), and how many SQL statements each call issues.
 #include "common/clsZyAllgemein.h"
+#include "common/katalog/katalog.h"
 #include "common/session.h"
 #include "database/connectstring.h"
 #include "database/db.h"
+#include "database/demo/catalogues_demo.h"
 #include "database/demo/demo.h"
 #include "database/schema/schema.h"
 #include "personnel/record/clsZyPers.h"
@@ -17,6 +19,8 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
+#include "platform/widgets/zybuttonlineedit.h"
+#include "platform/widgets/zygridlist.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,6 +31,7 @@
 #include <QTableView>
 #include <QMap>
 #include <QSqlDriver>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,6 +64,7 @@ const char *const kUsage =
 constexpr int kDefaultEmployees = 5000;
 int g_employees = kDefaultEmployees;
 int g_applicants = 0; // 0: grows with the office
+constexpr int kOccupations = 30000; // rows of the occupation catalogue
 constexpr int kSamples = 97; // persons the calls rotate through (prime: dates and persons mix)
 
 using zy::db::Engine;
@@ -174,6 +180,7 @@ void fillOffice(const QString &connect)
             options.applicants = g_applicants > 0 ? g_applicants : std::max(500, g_employees / 10);
             options.clients = std::max(100, g_employees / 50);
             zy::demo::fill(d, options);
+            zy::demo::fillOccupationVolume(d, kOccupations);
         }
         zy::db::close(connection);
     } catch (...) {
@@ -430,6 +437,15 @@ void report(benchmark::State &state, const Counts &before, const Office &o)
 #endif
 }
 
+// The grid of the occupation catalogue, when the window exists.
+zy::widgets::ZyGridList *catalogueGrid()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmBerufe"))
+            return w->findChild<zy::widgets::ZyGridList *>();
+    return nullptr;
+}
+
 void benchPayData(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
 {
     prepare(state, *o);
@@ -524,6 +540,47 @@ void benchPickerFilter(benchmark::State &state, const Office *o, int kind, bool 
     pickerCounters(state, run);
 }
 
+// The occupation catalogue as the host opens it, until its first screen is shown.
+void benchKatalogBerufe(benchmark::State &state, const Office *o)
+{
+    prepare(state, *o);
+    const Counts before;
+    for (auto _ : state) {
+        zy::session().frmCallingForm.clear();
+        zy::fktAllKatalogBerufe();
+        QCoreApplication::processEvents();
+    }
+    report(state, before, *o);
+    if (auto *grid = catalogueGrid())
+        state.counters["rows"] = grid->totalRowCount();
+}
+
+// A name filter of the open occupation catalogue (begins with), and back to all rows.
+void benchKatalogFilter(benchmark::State &state, const Office *o)
+{
+    prepare(state, *o);
+    zy::fktAllKatalogBerufe();
+    QCoreApplication::processEvents();
+    QWidget *window = catalogueGrid() ? catalogueGrid()->window() : nullptr;
+    auto *box = window ? window->findChild<zy::widgets::ZyButtonLineEdit *>(QStringLiteral("GPSelect")) : nullptr;
+    if (!box) {
+        state.SkipWithError("Der Berufekatalog ist nicht offen.");
+        return;
+    }
+    const Counts before;
+    int shown = 0;
+    for (auto _ : state) {
+        box->setText(QStringLiteral("Mau"));
+        box->button()->click();
+        shown = catalogueGrid()->rowCount();
+        box->clear();
+        box->button()->click();
+        QCoreApplication::processEvents();
+    }
+    report(state, before, *o);
+    state.counters["shown"] = shown;
+}
+
 void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
 {
     for (int kind : {0, 1}) {
@@ -536,6 +593,11 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
                         benchmark::RegisterBenchmark(sort.c_str(), benchPickerFilter, &o, kind, true)})
             b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
     }
+    const std::string katalog = QStringLiteral("fktAllKatalogBerufe/%1").arg(o.name).toStdString();
+    const std::string katalogFilter = QStringLiteral("fktAllKatalogBerufe/%1/Filter").arg(o.name).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(katalog.c_str(), benchKatalogBerufe, &o),
+                    benchmark::RegisterBenchmark(katalogFilter.c_str(), benchKatalogFilter, &o)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
     const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();

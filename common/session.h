@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+class QWidget;
+
 namespace zy {
 
 // Names of the session's connections. The ODBC and OLE DB connections of the classic
@@ -44,14 +46,14 @@ struct ZY_EXPORT SessionState {
     QString gstrADOConnect;
     bool bolShutDown = false;
     QVariant gvarKDNR;
-    // Where the pickers hand their choice: the calling window (nullptr: the host) and
-    // the names of its target controls.
-    QPointer<QObject> frmCallingForm;
-    std::array<QString, 6> strCallingCtl;
     // Why the last fktDBInit opened no session when the installation, not the program,
     // is at fault (no data source, no database file, no schema of this system); the
     // host shows it. Empty otherwise.
     QString dbInitProblem;
+    // The hand-back of pickers and catalogues: the calling window (nothing: the host
+    // answers through the command record) and the names of its controls per slot.
+    QPointer<QWidget> frmCallingForm;
+    std::array<QString, 6> strCallingCtl;
 
     // Settings row, column 1, as the modules read it.
     QVariant psyValue(int row) const { return psy.at(static_cast<size_t>(row)).at(1); }

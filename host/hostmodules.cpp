@@ -36,7 +36,7 @@ QList<HostModule> hostModules()
     return modules;
 }
 
-QList<HostModule> hostPickers()
+QList<HostModule> hostSelections()
 {
     // Orders pick at today, the cash book over the current month, delegated staff over
     // this week (Monday to Sunday).
@@ -54,6 +54,7 @@ QList<HostModule> hostPickers()
              const QDate monday = Clock::today().addDays(1 - Clock::today().dayOfWeek());
              clsZyPers().fktExpPerÜbersicht(QStringLiteral("Delegierte"), monday, 0, monday.addDays(6));
          }},
+        {QStringLiteral("Berufe"), [] { clsZyPers().fktExpBerÜbersicht(); }},
     };
 }
 

@@ -18,9 +18,10 @@ struct HostModule {
 // clsZyPers, the others are not built yet.
 QList<HostModule> hostModules();
 
-// The host's pickers (menu "Auswahl"), in menu order: each opens a library's picker for
-// a context of the host, whose choice comes back as a command record.
-QList<HostModule> hostPickers();
+// The entries of the menu "Auswahl" in menu order: pickers and catalogues of the
+// libraries for contexts of the host, whose choice comes back as a command record
+// ("E", "A").
+QList<HostModule> hostSelections();
 
 // A host function call as the libraries write it: "fktAllOpen(\"Personal\")".
 struct HostCall {

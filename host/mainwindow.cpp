@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "host/hostmodules.h"
 #include "host/reportrenderer.h"
 #include "platform/prompt.h"
 
@@ -35,11 +36,12 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     quitAction->setObjectName(QStringLiteral("Beenden"));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *pickers = menuBar()->addMenu(QStringLiteral("&Auswahl"));
-    for (const HostModule &picker : hostPickers()) {
-        QAction *action = pickers->addAction(picker.name);
-        action->setObjectName(QStringLiteral("Auswahl") + picker.name);
-        const auto open = picker.open;
+    QMenu *selections = menuBar()->addMenu(QStringLiteral("&Auswahl"));
+    selections->setObjectName(QStringLiteral("Auswahl"));
+    for (const HostModule &entry : hostSelections()) {
+        QAction *action = selections->addAction(entry.name);
+        action->setObjectName(QStringLiteral("Auswahl") + entry.name);
+        const auto open = entry.open;
         connect(action, &QAction::triggered, this, [open] { open(); });
     }
 

@@ -168,6 +168,85 @@ const Insurer kInsurers[] = {
     {"[unbekannt]", "[unbekannt]", nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+struct Occupation {
+    const char *name;
+    int code;
+};
+// One or more per statistics group of the code's first two digits.
+const Occupation kOccupations[] = {
+    {"Landwirt/in", 111},
+    {"Gärtner/in", 511},
+    {"Bergmann/Bergfrau", 711},
+    {"Steinmetz/in", 1011},
+    {"Chemikant/in", 1411},
+    {"Papiermacher/in", 1611},
+    {"Hüttenfacharbeiter/in", 1911},
+    {"Dreher/in", 2211},
+    {"Metallbauer/in", 2511},
+    {"Schlosser/in", 2711},
+    {"Elektroinstallateur/in", 3111},
+    {"Monteur/in", 3211},
+    {"Näher/in", 3511},
+    {"Koch/Köchin", 4111},
+    {"Maurer/in", 4411},
+    {"Fliesenleger/in", 4811},
+    {"Maler/in und Lackierer/in", 5111},
+    {"Helfer/in in der Produktion", 5311},
+    {"Maschinist/in", 5411},
+    {"Kranführer/in", 5511},
+    {"Maschinenbauingenieur/in", 6011},
+    {"Technische/r Zeichner/in", 6411},
+    {"Verkäufer/in", 6821},
+    {"Groß- und Außenhandelskaufmann/-frau", 6811},
+    {"Berufskraftfahrer/in", 7141},
+    {"Staplerfahrer/in", 7421},
+    {"Lagerarbeiter/in", 7441},
+    {"Unternehmensberater/in", 7511},
+    {"Bürokaufmann/-frau", 7811},
+    {"Wachmann/Wachfrau", 7911},
+    {"Arzt/Ärztin", 8411},
+    {"Sozialarbeiter/in", 8611},
+    {"Friseur/in", 9011},
+    {"Reinigungskraft", 9331},
+    {"Hauswirtschafter/in", 9411},
+    {"Mithelfende/r Familienangehörige/r", 9711},
+    {"ohne Berufsangabe", 0},
+};
+
+struct Bank {
+    const char *name;
+    const char *town;
+    const char *postCode;
+    const char *code;
+};
+const Bank kBanks[] = {
+    {"Sparkasse KölnBonn", "Köln", "50667", "37050198"},
+    {"Kreissparkasse Köln", "Köln", "50667", "37050299"},
+    {"Stadtsparkasse Düsseldorf", "Düsseldorf", "40210", "30050110"},
+    {"Sparkasse Aachen", "Aachen", "52064", "39050000"},
+    {"Sparkasse Essen", "Essen", "45127", "36050105"},
+    {"Sparkasse Dortmund", "Dortmund", "44135", "44050199"},
+    {"Stadtsparkasse Wuppertal", "Wuppertal", "42103", "33050000"},
+    {"Sparkasse Duisburg", "Duisburg", "47051", "35050000"},
+    {"Volksbank Köln Bonn", "Bonn", "53111", "38060186"},
+    {"Deutsche Bank", "Köln", "50667", "37070060"},
+    {"Commerzbank", "Düsseldorf", "40210", "30040000"},
+    {"Postbank", "Dortmund", "44135", "44010046"},
+    {"Sparkasse Mülheim an der Ruhr", "Mülheim an der Ruhr", "45468", "36250000"},
+    {"Kreissparkasse Düsseldorf Mettmann", "Hilden", "40721", "30150200"},
+};
+
+struct TaxOffice {
+    const char *name;
+    const char *number;
+};
+const TaxOffice kTaxOffices[] = {
+    {"Köln-Altstadt", "5214"}, {"Köln-Mitte", "5215"},      {"Köln-Porz", "5216"},
+    {"Düsseldorf-Altstadt", "5103"}, {"Düsseldorf-Mitte", "5133"}, {"Bonn-Innenstadt", "5205"},
+    {"Essen-Süd", "5112"},     {"Dortmund-Ost", "5317"},     {"Aachen-Stadt", "5201"},
+    {"Wuppertal-Barmen", "5131"}, {"Duisburg-West", "5134"}, {"Hagen", "5321"},
+};
+
 } // namespace
 
 void fillPersonnelCatalogues(const QSqlDatabase &db)
@@ -200,6 +279,38 @@ void fillPersonnelCatalogues(const QSqlDatabase &db)
             rows.run({text(i.shortName), text(i.name), text(i.type), text(i.number), text(i.street), text(i.postCode),
                       text(i.town)});
     }
+}
+
+void fillPickerCatalogues(const QSqlDatabase &db)
+{
+    {
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.tblBanken (BBank, BOrt, BPLZ, BBLZ) VALUES (?, ?, ?, ?)"));
+        for (const Bank &b : kBanks)
+            rows.run({text(b.name), text(b.town), text(b.postCode), text(b.code)});
+    }
+    {
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.tblBKlassen (BeBez, BeKlasse) VALUES (?, ?)"));
+        for (const Occupation &o : kOccupations)
+            rows.run({text(o.name), o.code});
+    }
+    {
+        tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.tblFinAmt (FinAmtLand, FinAmtBez, FinAmtFANr) VALUES (?, ?, ?)"));
+        for (const TaxOffice &t : kTaxOffices)
+            rows.run({QStringLiteral("Nordrhein-Westfalen"), text(t.name), text(t.number)});
+    }
+}
+
+void fillOccupationVolume(const QSqlDatabase &db, int rows)
+{
+    db::Transaction tx(db);
+    tools::Insert insert(db, QStringLiteral("INSERT INTO Zy.tblBKlassen (BeBez, BeKlasse) VALUES (?, ?)"));
+    const int kinds = static_cast<int>(std::size(kOccupations));
+    for (int i = 0; i < rows; ++i) {
+        const Occupation &o = kOccupations[i % kinds];
+        insert.run({QStringLiteral("%1 %2").arg(QString::fromUtf8(o.name)).arg(i + 1, 5, 10, QLatin1Char('0')),
+                    (o.code + (i / kinds) % 89) % 10000});
+    }
+    tx.commit();
 }
 
 } // namespace zy::demo

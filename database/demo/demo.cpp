@@ -577,6 +577,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     }
 
     fillPersonnelCatalogues(db);
+    fillPickerCatalogues(db);
     fillMunicipalities(db);
 
     const int changedBy = static_cast<int>(firstUser);

@@ -26,6 +26,32 @@ void addCatalogues(std::vector<Table> &tables)
                            },
                            {"GeKennz", "GePLZ"},
                            {Index{{"GePLZ"}}}});
+
+    // The catalogue pickers read these whole; their lists are ordered by name.
+    tables.push_back(Table{Store::Main, "tblBanken",
+                           {
+                               {"BBank", Type::Text, false, true},
+                               {"BOrt", Type::Text, false, true},
+                               {"BPLZ", Type::Text},
+                               {"BBLZ", Type::Text, false, true},
+                           },
+                           {"BBLZ", "BBank", "BOrt"},
+                           {}});
+    tables.push_back(Table{Store::Main, "tblBKlassen",
+                           {
+                               {"BeBez", Type::Text, false, true},
+                               {"BeKlasse", Type::Int, false, true},
+                           },
+                           {"BeBez", "BeKlasse"},
+                           {}});
+    tables.push_back(Table{Store::Main, "tblFinAmt",
+                           {
+                               {"FinAmtLand", Type::Text},
+                               {"FinAmtBez", Type::Text},
+                               {"FinAmtFANr", Type::Text, false, true},
+                           },
+                           {"FinAmtFANr"},
+                           {Index{{"FinAmtBez"}}}});
 }
 
 } // namespace zy::schema

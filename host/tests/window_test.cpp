@@ -143,7 +143,9 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
     }
     // The same through the fake host's record of requests.
     test::FakeHost host;
-    for (const host::HostModule &entry : host::hostPickers()) {
+    for (const host::HostModule &entry : host::hostSelections()) {
+        if (entry.name == QLatin1String("Berufe"))
+            continue; // a catalogue, not a person picker
         entry.open();
         emit frmPersAuswahl::loaded()->TDBGrid1()->chosen(0);
         host.serve();

@@ -1,5 +1,6 @@
 #include "personnel/record/clsZyPers.h"
 
+#include "common/katalog/katalog.h"
 #include "common/session.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
@@ -115,8 +116,9 @@ QVariant clsZyPers::fktVBPerKKListe(const QVariant &, const QVariant &)
 
 QVariant clsZyPers::fktExpBerÜbersicht()
 {
-    // Waits for the occupation catalogue fktAllKatalogBerufe, and for the calling-window
-    // reference of the pickers, which it empties first.
+    // Without a calling window the catalogue answers the host through the command record.
+    session().frmCallingForm.clear();
+    fktAllKatalogBerufe();
     return {};
 }
 

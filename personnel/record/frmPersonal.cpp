@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
+#include "personnel/record/catalogbuttons.h"
 #include "personnel/record/waiting.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
@@ -295,6 +296,7 @@ frmPersonal::frmPersonal()
     setWindowTitle(QStringLiteral("Personal"));
     build();
     personal::connectRecordEditing(this);
+    personal::connectCatalogueButtons(this);
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);

@@ -36,15 +36,13 @@ QStringList build()
       << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
       << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")
-      << QStringLiteral("ctlSendMail2") << QStringLiteral("ctlOrtKat1") << QStringLiteral("ctlOrtKat2")
-      << QStringLiteral("ctlQKat") << QStringLiteral("ctlQSchl") << QStringLiteral("ctlUrlNeuBer")
+      << QStringLiteral("ctlSendMail2") << QStringLiteral("ctlQKat") << QStringLiteral("ctlQSchl") << QStringLiteral("ctlUrlNeuBer")
       << QStringLiteral("ctlSVMeldung") << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen")
       << QStringLiteral("ctlBankenListe") << QStringLiteral("ctlFinAmtList") << QStringLiteral("ctlGemeindeList")
       << QStringLiteral("ctlVWLNeu") << QStringLiteral("ctlVWLSpeichern") << QStringLiteral("ctlVWLLöschen")
       << QStringLiteral("ctlLKZNeu") << QStringLiteral("ctlLKZSpeichern") << QStringLiteral("ctlLKZLöschen")
       << QStringLiteral("ctlTerminNeu") << QStringLiteral("ctlBildSpeichernXP");
-    // Buttons inside fields: catalogues and document choosers.
-    w << QStringLiteral("blzButton") << QStringLiteral("beruf1Button") << QStringLiteral("fa_nrButton");
+    // Buttons inside fields: the document choosers.
     for (int i = 1; i <= 5; ++i)
         w << QStringLiteral("Dokument%1Button").arg(i);
     return w;

@@ -48,6 +48,29 @@ CREATE TABLE zy.tblGemeinden (
 
 CREATE INDEX ix_tblGemeinden_GePLZ ON zy.tblGemeinden (GePLZ);
 
+CREATE TABLE zy.tblBanken (
+  BBank text NOT NULL,
+  BOrt text NOT NULL,
+  BPLZ text,
+  BBLZ text NOT NULL,
+  PRIMARY KEY (BBLZ, BBank, BOrt)
+);
+
+CREATE TABLE zy.tblBKlassen (
+  BeBez text NOT NULL,
+  BeKlasse integer NOT NULL,
+  PRIMARY KEY (BeBez, BeKlasse)
+);
+
+CREATE TABLE zy.tblFinAmt (
+  FinAmtLand text,
+  FinAmtBez text,
+  FinAmtFANr text NOT NULL,
+  PRIMARY KEY (FinAmtFANr)
+);
+
+CREATE INDEX ix_tblFinAmt_FinAmtBez ON zy.tblFinAmt (FinAmtBez);
+
 CREATE TABLE zy.tblPers (
   persnr integer,
   Fil integer,

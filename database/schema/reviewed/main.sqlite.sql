@@ -46,6 +46,29 @@ CREATE TABLE Zy.tblGemeinden (
 
 CREATE INDEX Zy.ix_tblGemeinden_GePLZ ON tblGemeinden (GePLZ);
 
+CREATE TABLE Zy.tblBanken (
+  BBank TEXT NOT NULL,
+  BOrt TEXT NOT NULL,
+  BPLZ TEXT,
+  BBLZ TEXT NOT NULL,
+  PRIMARY KEY (BBLZ, BBank, BOrt)
+);
+
+CREATE TABLE Zy.tblBKlassen (
+  BeBez TEXT NOT NULL,
+  BeKlasse INTEGER NOT NULL,
+  PRIMARY KEY (BeBez, BeKlasse)
+);
+
+CREATE TABLE Zy.tblFinAmt (
+  FinAmtLand TEXT,
+  FinAmtBez TEXT,
+  FinAmtFANr TEXT NOT NULL,
+  PRIMARY KEY (FinAmtFANr)
+);
+
+CREATE INDEX Zy.ix_tblFinAmt_FinAmtBez ON tblFinAmt (FinAmtBez);
+
 CREATE TABLE Zy.tblPers (
   persnr INTEGER,
   Fil INTEGER,

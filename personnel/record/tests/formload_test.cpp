@@ -513,7 +513,7 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
         }
     }
     EXPECT_FALSE(form->control(QStringLiteral("ctlDial1"))->isEnabled());
-    EXPECT_FALSE(form->findChild<QAction *>(QStringLiteral("blzButton"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction *>(QStringLiteral("Dokument1Button"))->isEnabled());
 
     // "Beenden" hides the window.
     form->show();
