@@ -247,6 +247,10 @@ CREATE INDEX Zy.ix_tblPers_Fil_name_vorname ON tblPers (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblPers_name ON tblPers (name);
 
+CREATE INDEX Zy.ix_tblPers_Fil_persnr ON tblPers (Fil, persnr);
+
+CREATE INDEX Zy.ix_tblPers_Fil_persid ON tblPers (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
 CREATE TABLE Zy.tblBew (
   persnr INTEGER,
   Fil INTEGER,
@@ -448,6 +452,10 @@ CREATE INDEX Zy.ix_tblBew_Fil_name_vorname ON tblBew (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblBew_name ON tblBew (name);
 
+CREATE INDEX Zy.ix_tblBew_Fil_persnr ON tblBew (Fil, persnr);
+
+CREATE INDEX Zy.ix_tblBew_Fil_persid ON tblBew (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
 CREATE TABLE Zy.tblKlienten (
   persnr INTEGER,
   Fil INTEGER,
@@ -648,6 +656,10 @@ CREATE TABLE Zy.tblKlienten (
 CREATE INDEX Zy.ix_tblKlienten_Fil_name_vorname ON tblKlienten (Fil, name, vorname);
 
 CREATE INDEX Zy.ix_tblKlienten_name ON tblKlienten (name);
+
+CREATE INDEX Zy.ix_tblKlienten_Fil_persnr ON tblKlienten (Fil, persnr);
+
+CREATE INDEX Zy.ix_tblKlienten_Fil_persid ON tblKlienten (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
 
 CREATE TABLE Zy.tblPHist (
   PHistID INTEGER PRIMARY KEY AUTOINCREMENT,

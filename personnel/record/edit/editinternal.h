@@ -46,6 +46,11 @@ void fillPayGroupList(frmPersonal *form, const db::ProcResult &groups);
 bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 persnr, qint32 fil, const QDate &loadDate,
                       QString &sql, int &step);
 
+// "Neu anlegen": the next free number of the branch inside the kind's range, proposed
+// to the user; nullopt when none is left or the user declines. `sql` and `step` follow
+// the statement in hand for the error report.
+std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
+
 // Tests: runs between the creation dialogue's last check and the creation.
 ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
 

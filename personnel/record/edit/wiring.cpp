@@ -45,16 +45,43 @@ QString textOf(frmPersonal *form, const char *name)
     return QString();
 }
 
+// The step buttons: direction, and whether the key is the name-order key or the number.
+const struct {
+    const char *button;
+    const char *direction;
+    bool byName;
+} kStepButtons[] = {
+    {"ctlNumLinks", "0", false},
+    {"ctlNumRechts", "9", false},
+    {"ctlAlphLinks", "A", true},
+    {"ctlAlphRechts", "Z", true},
+};
+
 } // namespace
+
+QString personKey(frmPersonal *form)
+{
+    const QString number = textOf(form, "persnr").trimmed();
+    if (number.isEmpty())
+        return QString();
+    return textOf(form, "name").trimmed() + textOf(form, "vorname").trimmed() + textOf(form, "Fil").trimmed() + number;
+}
 
 void connectRecordEditing(frmPersonal *form)
 {
+    connectNameFields(form);
     auto *watcher = new NumberFieldWatcher(form);
     for (const char *name : {"persnr_E", "persnr"})
         if (QWidget *field = form->control(QString::fromLatin1(name)))
             field->installEventFilter(watcher);
     if (QPushButton *create = form->ctlComButton(2))
         QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
+    for (const auto &step : kStepButtons)
+        if (auto *button = form->control<QAbstractButton>(QString::fromLatin1(step.button)))
+            QObject::connect(button, &QAbstractButton::clicked, form, [form, step] {
+                fktPerZuPersonalnummer(form, QString::fromLatin1(step.direction),
+                                       step.byName ? personKey(form) : textOf(form, "persnr"));
+            });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
