@@ -51,6 +51,16 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
 // the statement in hand for the error report.
 std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
 
+// The neighbour of the key in a direction of fktPerZuPersonalnummer ("0", "9", "A",
+// "Z"), as the step finds it: persnr 0 when there is none, nullopt for a direction or a
+// key that does not fit. Throws db::DbError. For the benchmark.
+struct Neighbour {
+    qint32 persnr;
+    qint32 fil;
+};
+ZY_EXPORT std::optional<Neighbour> neighbour(const PersonKindTraits &kind, const QString &direction, qint32 fil,
+                                             const QString &key);
+
 // Tests: runs between the creation dialogue's last check and the creation.
 ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
 

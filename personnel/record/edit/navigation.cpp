@@ -49,14 +49,10 @@ QString neighbourSql(const PersonKindTraits &kind, const Direction &d, bool allB
              d.backwards ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }
 
-struct Neighbour {
-    qint32 persnr;
-    qint32 fil;
-};
-
-// Steps 26502 to 26505: the neighbour in the direction, or the end message.
-std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direction &d, qint32 fil,
-                                       const QString &key, QString &sql, int &step)
+// Steps 26502 and 26503: the neighbour in the direction; persnr 0 when there is none,
+// nullopt when the key does not fit the direction.
+std::optional<Neighbour> queryNeighbour(const PersonKindTraits &kind, const Direction &d, qint32 fil,
+                                        const QString &key, QString &sql, int &step)
 {
     step = 26502;
     QVariant keyValue = key;
@@ -74,12 +70,20 @@ std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direc
 
     step = 26503;
     db::Result row = db::exec(session().ensureAdo(), sql, values);
-    const bool found = row.next();
-    const Neighbour n{found ? vb::toLong(db::value(row, 0)) : 0, found ? vb::toLong(db::value(row, 1)) : 0};
-    row.release();
+    if (!row.next())
+        return Neighbour{0, 0};
+    return Neighbour{vb::toLong(db::value(row, 0)), vb::toLong(db::value(row, 1))};
+}
 
+// Steps 26502 to 26505: the neighbour, or the end message and nullopt.
+std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direction &d, qint32 fil,
+                                       const QString &key, QString &sql, int &step)
+{
+    const std::optional<Neighbour> n = queryNeighbour(kind, d, fil, key, sql, step);
+    if (!n)
+        return std::nullopt;
     step = 26504;
-    if (n.persnr == 0) {
+    if (n->persnr == 0) {
         const QString shownKey = d.byName ? QLatin1Char('\'') + key + QLatin1Char('\'') : key;
         Prompt::message(QString::fromUtf8(d.atEnd).arg(shownKey), MsgIcon::Information);
         return std::nullopt;
@@ -105,6 +109,17 @@ void moveTo(QWidget *callingForm, const QString &numberText, const QString &filT
 }
 
 } // namespace
+
+std::optional<Neighbour> neighbour(const PersonKindTraits &kind, const QString &direction, qint32 fil,
+                                   const QString &key)
+{
+    const Direction *d = findDirection(direction);
+    if (!d)
+        return std::nullopt;
+    QString sql;
+    int step = 0;
+    return queryNeighbour(kind, *d, fil, key, sql, step);
+}
 
 } // namespace zy::personal
 

@@ -69,8 +69,9 @@ TEST_P(Navigation, StepsByNumberAndByNameAndTellsTheEnds)
         EXPECT_EQ(shown("persnr"), QString::number(c.shown));
         EXPECT_EQ(shown("persnr_E"), QString::number(c.shown));
         EXPECT_EQ(shown("Fil"), QStringLiteral("1"));
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(db::statementCount() - before, 1u) << "one statement finds the neighbour";
+        }
     }
 }
 
