@@ -16,6 +16,9 @@ class frmPersonal;
 
 namespace zy::personal {
 
+// The text a text box or list of the window shows; empty when there is no such control.
+QString textOf(frmPersonal *form, const char *name);
+
 // "Personalnummer", "Bewerbernummer", "Klientennummer".
 QString numberWord(const PersonKindTraits &kind);
 

@@ -2,12 +2,12 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
+#include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
-#include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
 #include <QDate>
@@ -21,18 +21,9 @@ namespace {
 using widgets::ZyTextBox;
 
 // A value's text; Null and Empty give an empty text.
-QString textOf(const QVariant &v)
+QString valueText(const QVariant &v)
 {
     return vb::hasValue(v) ? vb::toString(v) : QString();
-}
-
-QString textIn(frmPersonal *form, const char *name)
-{
-    if (auto *box = form->control<ZyTextBox>(QString::fromLatin1(name)))
-        return box->text();
-    if (auto *list = form->control<widgets::ZyComboBox>(QString::fromLatin1(name)))
-        return list->text();
-    return QString();
 }
 
 struct StoredName {
@@ -130,7 +121,7 @@ void etinStep(frmPersonal *form)
     auto *etin = form->control<ZyTextBox>(QStringLiteral("eTIN"));
     if (!etin)
         return;
-    const QString computed = fktPerETIN(textIn(form, "name"), textIn(form, "vorname"), textIn(form, "geb"));
+    const QString computed = fktPerETIN(textOf(form, "name"), textOf(form, "vorname"), textOf(form, "geb"));
     if (etin->text().isEmpty()) {
         etin->setText(computed);
     } else if (etin->text() != computed) {
@@ -166,10 +157,10 @@ private:
 
 void nameLeft(frmPersonal *form, const QString &field)
 {
-    const QString persnr = textIn(form, "persnr");
+    const QString persnr = textOf(form, "persnr");
     if (field == QStringLiteral("vorname") && !vb::isNumeric(persnr))
         return;
-    fktPerNameCheck(persnr, textIn(form, "Fil"), field);
+    fktPerNameCheck(persnr, textOf(form, "Fil"), field);
     etinStep(form);
 }
 
@@ -205,14 +196,14 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
             db::Result row = db::exec(session().ensureAdo(), sql, {nr, branch});
             if (!row.next())
                 return;
-            stored = {personal::textOf(db::value(row, 0)), personal::textOf(db::value(row, 1))};
+            stored = {personal::valueText(db::value(row, 0)), personal::valueText(db::value(row, 1))};
         }
 
         step = 19810;
         personal::confirmChange(control, field == QStringLiteral("name") ? stored.name : stored.vorname);
 
         step = 19811;
-        const QString name = personal::textIn(form, "name"), vorname = personal::textIn(form, "vorname");
+        const QString name = personal::textOf(form, "name"), vorname = personal::textOf(form, "vorname");
         if (!stored.name.isEmpty() || !stored.vorname.isEmpty() || name.isEmpty() || vorname.isEmpty())
             return;
         const auto from = personal::offerDuplicate(*kind, nr, branch, name, vorname, sql, step);
@@ -233,21 +224,21 @@ QString fktPerETIN(const QVariant &name, const QVariant &vorname, const QVariant
 {
     int step = 25000;
     try {
-        if (personal::textOf(name).isEmpty())
+        if (personal::valueText(name).isEmpty())
             return QString();
         step = 25001;
-        if (personal::textOf(vorname).isEmpty())
+        if (personal::valueText(vorname).isEmpty())
             return QString();
         step = 25002;
         QDate date = geb.toDate();
         if (geb.typeId() != QMetaType::QDate)
-            date = QDate::fromString(personal::textOf(geb).trimmed(), QStringLiteral("d.M.yyyy"));
+            date = QDate::fromString(personal::valueText(geb).trimmed(), QStringLiteral("d.M.yyyy"));
         if (!date.isValid())
             return QString();
         step = 25003;
         Etin etin;
-        etin.setSurname(personal::textOf(name));
-        etin.setFirstName(personal::textOf(vorname));
+        etin.setSurname(personal::valueText(name));
+        etin.setFirstName(personal::valueText(vorname));
         etin.setBirthDate(date.toString(QStringLiteral("dd.MM.yyyy")));
         step = 25004;
         const QString value = etin.value();

@@ -1,3 +1,4 @@
+#include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/widgets/zycombobox.h"
@@ -36,15 +37,6 @@ private:
     frmPersonal *m_form;
 };
 
-QString textOf(frmPersonal *form, const char *name)
-{
-    if (auto *box = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
-        return box->text();
-    if (auto *list = form->control<widgets::ZyComboBox>(QString::fromLatin1(name)))
-        return list->text();
-    return QString();
-}
-
 // The step buttons: direction, and whether the key is the name-order key or the number.
 const struct {
     const char *button;
@@ -58,6 +50,15 @@ const struct {
 };
 
 } // namespace
+
+QString textOf(frmPersonal *form, const char *name)
+{
+    if (auto *box = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
+        return box->text();
+    if (auto *list = form->control<widgets::ZyComboBox>(QString::fromLatin1(name)))
+        return list->text();
+    return QString();
+}
 
 QString personKey(frmPersonal *form)
 {
