@@ -171,4 +171,32 @@ TEST_P(Navigation, TheStepButtonsAndTheNameKeyFollowTheWindow)
         EXPECT_FALSE(personal::isWaiting(QString::fromLatin1(button))) << button;
 }
 
+// The step by name reads the number view's key through an index of the person table,
+// per branch and over all branches: the view and the index build the key alike.
+TEST_P(Navigation, TheNameOrderKeyIsReadThroughAnIndex)
+{
+    const bool pg = db::engineOf(conn) == db::Engine::PostgreSQL;
+    if (pg)
+        db::exec(conn, QStringLiteral("SET enable_seqscan = off"));
+    for (const auto &[view, table] : {std::pair{"qryPersID", "tblPers"}, std::pair{"qryBewID", "tblBew"},
+                                      std::pair{"qryKliID", "tblKlienten"}}) {
+        for (const auto &[filter, index] : {std::pair{"Fil=1", "_fil_persid"}, std::pair{"Fil<>0", "_persid"}}) {
+            SCOPED_TRACE(std::string(view) + " " + filter);
+            db::Result plan = db::exec(
+                conn, QStringLiteral("%1 SELECT persnr, Fil FROM Zy.%2 WHERE (%3) AND (persid>'M') ORDER BY persid ASC "
+                                     "LIMIT 1")
+                          .arg(pg ? QStringLiteral("EXPLAIN") : QStringLiteral("EXPLAIN QUERY PLAN"),
+                               QLatin1String(view), QLatin1String(filter)));
+            QString text;
+            while (plan.next())
+                text += plan.value(pg ? 0 : 3).toString() + QLatin1Char('\n');
+            const QString name = QStringLiteral("ix_") + QLatin1String(table) + QLatin1String(index);
+            EXPECT_TRUE(text.contains(name + QLatin1Char(' '), Qt::CaseInsensitive)
+                        || text.contains(name + QLatin1Char('\n'), Qt::CaseInsensitive))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << text.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Navigation, testing::ValuesIn(test::engines()), test::engineName);
