@@ -12,6 +12,10 @@
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/paydata/persondata.h"
+#include "personnel/record/personkind.h"
+#include "personnel/record/personpicker.h"
+#include "platform/widgets/zybuttonlineedit.h"
+#include "platform/widgets/zygridlist.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -21,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMap>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -43,9 +49,9 @@
 namespace {
 
 const char *const kUsage =
-    "Aufruf: zybench [--zy-employees=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
-    "  --zy-employees=N     Mitarbeiter der Demodatenbank (Vorgabe 5000; auch ZY_BENCH_EMPLOYEES),\n"
-    "                       dazu zehn Bewerber je Mitarbeiter\n"
+    "Aufruf: zybench [--zy-employees=N] [--zy-applicants=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
+    "  --zy-employees=N     Mitarbeiter der Demodatenbank (Vorgabe 5000; auch ZY_BENCH_EMPLOYEES)\n"
+    "  --zy-applicants=N    Bewerber der Demodatenbank (Vorgabe zehn je Mitarbeiter)\n"
     "  --zy-database=DATEI  SQLite-Demodatenbank wiederverwenden, fehlt sie: dort anlegen\n"
     "                       (Vorgabe: je Größe im Cache-Ordner des Benutzers, zybench/office-N-XXXXXXXX.db)\n"
     "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
@@ -54,6 +60,7 @@ const char *const kUsage =
 
 constexpr int kDefaultEmployees = 5000;
 int g_employees = kDefaultEmployees;
+int g_applicants = 0; // 0: grows with the office
 constexpr int kSamples = 97; // persons the calls rotate through (prime: dates and persons mix)
 
 using zy::db::Engine;
@@ -162,7 +169,7 @@ struct NameKey {
     qint32 fil;
 };
 
-int applicantCount() { return g_employees * 10; }
+int applicantCount() { return g_applicants > 0 ? g_applicants : g_employees * 10; }
 
 // Fills a database (schema made) with the demo office in the size of the measurement.
 void fillOffice(const QString &connect)
@@ -483,6 +490,69 @@ void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sampl
     report(state, before, *o);
 }
 
+// The person picker over every employee (kind 0) or applicant (1) of all branches.
+struct PickerRun {
+    explicit PickerRun(int kind) : mandant(zy::session().mandant)
+    {
+        zy::personnel().personKind = static_cast<quint8>(kind);
+        zy::session().mandant = QStringLiteral("999999");
+    }
+    ~PickerRun()
+    {
+        zy::session().mandant = mandant;
+        zy::personnel().personKind = 0;
+    }
+    void open()
+    {
+        zy::fktPerÜbersicht(QStringLiteral("frmPersonal"), QVariant(), 1);
+        // Until its first screen is painted.
+        QCoreApplication::processEvents();
+    }
+    zy::frmPersAuswahl *picker() const { return zy::frmPersAuswahl::loaded(); }
+    QString mandant;
+};
+
+void pickerCounters(benchmark::State &state, const PickerRun &run)
+{
+    const int rows = run.picker() ? run.picker()->TDBGrid1()->totalRowCount() : 0;
+    state.counters["rows"] = benchmark::Counter(rows);
+    if (rows == 0)
+        state.SkipWithError("Die Auswahl zeigt niemanden.");
+}
+
+void benchPickerOpen(benchmark::State &state, const Office *o, int kind)
+{
+    prepare(state, *o);
+    PickerRun run(kind);
+    const Counts before;
+    for (auto _ : state)
+        run.open();
+    report(state, before, *o);
+    pickerCounters(state, run);
+}
+
+// A name typed into the name box and filtered by its button (contains), then a sort by
+// a header click; neither may read the database.
+void benchPickerFilter(benchmark::State &state, const Office *o, int kind, bool sort)
+{
+    prepare(state, *o);
+    PickerRun run(kind);
+    run.open();
+    const Counts before;
+    int i = 0;
+    for (auto _ : state) {
+        if (sort) {
+            emit run.picker()->TDBGrid1()->view()->horizontalHeader()->sectionClicked(2);
+        } else {
+            run.picker()->GBSelect()->setText((i++ % 2) ? QStringLiteral("mü") : QStringLiteral("er"));
+            run.picker()->nameFilter(true);
+        }
+        QCoreApplication::processEvents();
+    }
+    report(state, before, *o);
+    pickerCounters(state, run);
+}
+
 // The statement of a step by name among the applicants, back and forth in turn, in the
 // person's branch or (allBranches) in consolidated mode.
 void benchNeighbour(benchmark::State &state, const Office *o, const std::vector<NameKey> *keys, bool allBranches)
@@ -502,11 +572,23 @@ void benchNeighbour(benchmark::State &state, const Office *o, const std::vector<
 
 void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, const std::vector<NameKey> &keys)
 {
+    for (int kind : {0, 1}) {
+        const QString who = kind == 0 ? QStringLiteral("Mitarbeiter") : QStringLiteral("Bewerber");
+        const std::string open = QStringLiteral("Auswahl/%1/%2").arg(who, o.name).toStdString();
+        const std::string filter = QStringLiteral("Auswahl/%1/%2/Namensfilter").arg(who, o.name).toStdString();
+        const std::string sort = QStringLiteral("Auswahl/%1/%2/Sortierung").arg(who, o.name).toStdString();
+        for (auto *b : {benchmark::RegisterBenchmark(open.c_str(), benchPickerOpen, &o, kind),
+                        benchmark::RegisterBenchmark(filter.c_str(), benchPickerFilter, &o, kind, false),
+                        benchmark::RegisterBenchmark(sort.c_str(), benchPickerFilter, &o, kind, true)})
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+
     const std::string byName = QStringLiteral("Nachbar/Name/%1").arg(o.name).toStdString();
     const std::string byNameAll = QStringLiteral("Nachbar/Name/%1/alle Filialen").arg(o.name).toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(byName.c_str(), benchNeighbour, &o, &keys, false),
                     benchmark::RegisterBenchmark(byNameAll.c_str(), benchNeighbour, &o, &keys, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
     const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();
     const std::string loadToday = QStringLiteral("fktPerPNr/%1/heute").arg(o.name).toStdString();
@@ -561,6 +643,12 @@ int main(int argc, char **argv)
             cachedFile = QString::fromLocal8Bit(a + 14);
         } else if (std::strncmp(a, "--zy-employees=", 15) == 0) {
             employees = QString::fromLocal8Bit(a + 15);
+        } else if (std::strncmp(a, "--zy-applicants=", 16) == 0) {
+            g_applicants = QString::fromLocal8Bit(a + 16).toInt();
+            if (g_applicants < 1) {
+                say(QStringLiteral("zybench: Ungültige Bewerberzahl: %1").arg(QString::fromLocal8Bit(a + 16)));
+                return 2;
+            }
         } else if (std::strcmp(a, "--zy-statements") == 0) {
             listStatements = true;
         } else {

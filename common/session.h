@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -43,6 +44,10 @@ struct ZY_EXPORT SessionState {
     QString gstrADOConnect;
     bool bolShutDown = false;
     QVariant gvarKDNR;
+    // Where the pickers hand their choice: the calling window (nullptr: the host) and
+    // the names of its target controls.
+    QPointer<QObject> frmCallingForm;
+    std::array<QString, 6> strCallingCtl;
     // Why the last fktDBInit opened no session when the installation, not the program,
     // is at fault (no data source, no database file, no schema of this system); the
     // host shows it. Empty otherwise.

@@ -2,6 +2,7 @@
 
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
+#include "platform/clock.h"
 
 namespace zy::host {
 
@@ -33,6 +34,27 @@ QList<HostModule> hostModules()
         modules.append(HostModule{QString::fromUtf8(name), {}});
     modules.first().open = openPersonnel;
     return modules;
+}
+
+QList<HostModule> hostPickers()
+{
+    // Orders pick at today, the cash book over the current month, delegated staff over
+    // this week (Monday to Sunday).
+    return {
+        {QStringLiteral("Mitarbeiter"),
+         [] { clsZyPers().fktExpPerÜbersicht(QStringLiteral("Aufträge"), Clock::today(), 0); }},
+        {QStringLiteral("Kassenbuch"),
+         [] {
+             const QDate today = Clock::today();
+             const QDate first(today.year(), today.month(), 1);
+             clsZyPers().fktExpPerÜbersicht(QStringLiteral("Kassenbuch"), first, 0, first.addMonths(1).addDays(-1));
+         }},
+        {QStringLiteral("Delegierte"),
+         [] {
+             const QDate monday = Clock::today().addDays(1 - Clock::today().dayOfWeek());
+             clsZyPers().fktExpPerÜbersicht(QStringLiteral("Delegierte"), monday, 0, monday.addDays(6));
+         }},
+    };
 }
 
 HostCall parseHostCall(const QString &text)

@@ -18,6 +18,10 @@ struct HostModule {
 // clsZyPers, the others are not built yet.
 QList<HostModule> hostModules();
 
+// The host's pickers (menu "Auswahl"), in menu order: each opens a library's picker for
+// a context of the host, whose choice comes back as a command record.
+QList<HostModule> hostPickers();
+
 // A host function call as the libraries write it: "fktAllOpen(\"Personal\")".
 struct HostCall {
     QString text;      // as written

@@ -35,6 +35,14 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     quitAction->setObjectName(QStringLiteral("Beenden"));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
+    QMenu *pickers = menuBar()->addMenu(QStringLiteral("&Auswahl"));
+    for (const HostModule &picker : hostPickers()) {
+        QAction *action = pickers->addAction(picker.name);
+        action->setObjectName(QStringLiteral("Auswahl") + picker.name);
+        const auto open = picker.open;
+        connect(action, &QAction::triggered, this, [open] { open(); });
+    }
+
     const clsZyAllgemein allg;
     m_sessionLabel = new QLabel(QStringLiteral("Mandant: %1 | Benutzer: %2 | Datenquelle: %3")
                                     .arg(allg.Mandant().toString(), allg.User_strName().toString(),

@@ -272,7 +272,7 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"SchichtBeginn", Type::Text},
                            },
                            {"ID", "FilA"},
-                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}}});
+                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}, Index{{"FilA", "persnr", "Fil"}}}});
     tables.push_back(Table{Store::Main, "tblIntUeberl",
                            {
                                {"ID", Type::Int, false, true},
@@ -338,6 +338,27 @@ void addPersonnelViews(std::vector<View> &views)
         views.push_back(View{name, keep(QStringLiteral("SELECT persnr, Fil, %1 AS persid FROM Zy.%2")
                                               .arg(QString::fromLatin1(kNameOrderKey),
                                                    QString::fromLatin1(table->name)))});
+
+    // The picker lists: number, "Name, Vorname", branch and employment dates.
+    const QString komplett = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "
+                                            "THEN '' ELSE ', ' || TRIM(p.vorname) END");
+    for (const auto &[name, table] : {std::pair{"qryPerOverview", pers}, std::pair{"qryBewOverview", bew},
+                                       std::pair{"qryKliOverview", kli}})
+        views.push_back(View{name, keep(QStringLiteral("SELECT p.persnr, %1 AS name_komplett, p.Fil, p.ein, p.aus "
+                                                       "FROM Zy.%2 p")
+                                              .arg(komplett, QString::fromLatin1(table->name)))});
+    // Employees lent to another branch: one row per employee and receiving branch (FilA)
+    // from the assignments at that branch's orders, with the earliest start and the latest
+    // end (none while an assignment is open-ended).
+    views.push_back(View{"qryPerDelegiert",
+                         keep(QStringLiteral("SELECT p.persnr, p.Fil, %1 AS name_komplett, p.ein, p.aus, "
+                                             "d.FilA AS DelegiertAnKSt, d.DelegiertVonAb, d.DelegiertVonBis "
+                                             "FROM (SELECT persnr, Fil, FilA, MIN(\"start\") AS DelegiertVonAb, "
+                                             "CASE WHEN COUNT(ende) < COUNT(*) THEN NULL ELSE MAX(ende) END "
+                                             "AS DelegiertVonBis FROM Zy.Auftrage "
+                                             "WHERE persnr IS NOT NULL AND FilA <> Fil GROUP BY persnr, Fil, FilA) d "
+                                             "JOIN Zy.tblPers p ON p.persnr = d.persnr AND p.Fil = d.Fil")
+                                  .arg(komplett))});
 
     // Wage-cost subsidies as the grid shows them; the grid edits and deletes rows.
     views.push_back(View{"qryLKZuPers",

@@ -1,6 +1,10 @@
 #include "personnel/record/frmPersonal.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
+#include "personnel/record/personpicker.h"
+#include "platform/clock.h"
+#include "platform/widgets/zygridlist.h"
+#include "testsupport/fakehost.h"
 #include "testsupport/prompts.h"
 
 #include <QAction>
@@ -93,6 +97,62 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     // Closing the window ends the session.
     window.close();
     EXPECT_TRUE(session().bolShutDown);
+}
+
+// The menu "Auswahl": each entry opens the person picker for its context, and the
+// choice comes back to the host as "E" "<persnr>;<Fil>".
+TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
+{
+    ASSERT_TRUE(openSession());
+    clsZyAllgemein().setMandant(1);
+    Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0))); // a Wednesday
+    const auto add = [&](int nr, int fil, const char *name, QDate ein) {
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, vorname, ein) VALUES (?, ?, ?, ?, ?)"),
+                 {nr, fil, QString::fromUtf8(name), QStringLiteral("Anna"), ein});
+    };
+    add(1001, 1, "Müller", QDate(2020, 1, 1));
+    add(1005, 1, "Neu", QDate(2024, 5, 20)); // not yet employed
+    add(1003, 2, "Berg", QDate(2020, 1, 1)); // lent to branch 1 this week
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.Auftrage (ID, FilA, persnr, Fil, \"start\", ende) VALUES (?, ?, ?, ?, ?, ?)"),
+             {7, 1, 1003, 2, QDate(2024, 5, 19), QDate(2024, 6, 30)});
+    test::ScriptedPrompts prompts;
+    const struct {
+        const char *entry;
+        const char *title;
+        QString answer;
+    } cases[] = {
+        {"Mitarbeiter", "Mitarbeiter zum 15.05.2024", QStringLiteral("1001;1")},
+        {"Kassenbuch", "Mitarbeiter zwischen 01.05.2024 und 31.05.2024", QStringLiteral("1005;1")},
+        {"Delegierte", "delegierte Mitarbeiter zwischen 13.05.2024 und 19.05.2024", QStringLiteral("1003;2")},
+    };
+    {
+        host::MainWindow window{host::Installation()};
+        for (const auto &c : cases) {
+            auto *action = window.findChild<QAction *>(QStringLiteral("Auswahl") + QString::fromUtf8(c.entry));
+            ASSERT_NE(action, nullptr) << c.entry;
+            EXPECT_EQ(action->text(), QString::fromUtf8(c.entry));
+            action->trigger();
+            frmPersAuswahl *picker = frmPersAuswahl::loaded();
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->windowTitle(), QString::fromUtf8(c.title));
+            ASSERT_GE(picker->TDBGrid1()->rowCount(), 1) << c.entry;
+            emit picker->TDBGrid1()->chosen(0);
+            serve();
+            EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Auswahl: ") + c.answer) << c.entry;
+        }
+    }
+    // The same through the fake host's record of requests.
+    test::FakeHost host;
+    for (const host::HostModule &entry : host::hostPickers()) {
+        entry.open();
+        emit frmPersAuswahl::loaded()->TDBGrid1()->chosen(0);
+        host.serve();
+    }
+    ASSERT_EQ(host.selections.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(host.selections[i], (std::pair{QStringLiteral("E"), cases[i].answer}));
+    EXPECT_TRUE(prompts.messages.empty());
+    Clock::set(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, testing::ValuesIn(test::engines()), test::engineName);

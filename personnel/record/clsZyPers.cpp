@@ -6,6 +6,7 @@
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
 #include "personnel/record/personkind.h"
+#include "personnel/record/personpicker.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
@@ -68,10 +69,12 @@ QVariant clsZyPers::fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil,
     return {};
 }
 
-QVariant clsZyPers::fktExpPerÜbersicht(const QString &, const QVariant &, qint16, std::optional<QVariant>)
+QVariant clsZyPers::fktExpPerÜbersicht(const QString &strCallingForm, const QVariant &varD1, qint16 intAus,
+                                       std::optional<QVariant> varD2)
 {
-    // Waits for the person picker fktPerÜbersicht, and for the calling-window reference
-    // of the pickers, which it empties first.
+    // The host's picker answers the host.
+    session().frmCallingForm = nullptr;
+    fktPerÜbersicht(strCallingForm, varD1, intAus, std::move(varD2));
     return {};
 }
 

@@ -33,7 +33,7 @@ public:
     // is not changed.
     QVariant fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt = std::nullopt);
 
-    // The person picker for the host. Waits for its routine.
+    // The person picker for the host; the choice goes back as command record "E".
     QVariant fktExpPerÜbersicht(const QString &strCallingForm, const QVariant &varD1, qint16 intAus,
                                std::optional<QVariant> varD2 = std::nullopt);
 

@@ -75,6 +75,9 @@ struct ZY_EXPORT PersonnelState {
     quint8 personKind = 0;     // the current PersonKind (a Byte; the public property may store any)
     bool bolPersReady = false; // the master-record window exists and may be set up
     LoadedRecord loaded;       // set by every load; empty while nobody is shown
+    // The picker's remembered "Kassenbuch" period, the platform's zero date until first set.
+    QDate kassenbuchVon{1899, 12, 30};
+    QDate kassenbuchBis{1899, 12, 30};
 
     // Back to the state of a freshly loaded library (tests).
     void reset() { *this = PersonnelState(); }

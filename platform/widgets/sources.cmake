@@ -12,4 +12,8 @@ target_sources(ZyPlatform PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zydatepicker.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zycheckbox.h
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zycheckbox.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zybuttonlineedit.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zybuttonlineedit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygridlist.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygridlist.cpp
 )

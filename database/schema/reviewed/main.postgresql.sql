@@ -904,6 +904,8 @@ CREATE INDEX ix_Auftrage_persnr_Fil_start ON zy.Auftrage (persnr, Fil, "start");
 
 CREATE INDEX ix_Auftrage_nr_gruppe ON zy.Auftrage (nr, gruppe);
 
+CREATE INDEX ix_Auftrage_FilA_persnr_Fil ON zy.Auftrage (FilA, persnr, Fil);
+
 CREATE TABLE zy.tblIntUeberl (
   ID integer NOT NULL,
   FilA integer NOT NULL,
@@ -1174,6 +1176,14 @@ CREATE VIEW zy.qryPersID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM
 CREATE VIEW zy.qryBewID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM Zy.tblBew;
 
 CREATE VIEW zy.qryKliID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM Zy.tblKlienten;
+
+CREATE VIEW zy.qryPerOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM Zy.tblPers p;
+
+CREATE VIEW zy.qryBewOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM Zy.tblBew p;
+
+CREATE VIEW zy.qryKliOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM Zy.tblKlienten p;
+
+CREATE VIEW zy.qryPerDelegiert AS SELECT p.persnr, p.Fil, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.ein, p.aus, d.FilA AS DelegiertAnKSt, d.DelegiertVonAb, d.DelegiertVonBis FROM (SELECT persnr, Fil, FilA, MIN("start") AS DelegiertVonAb, CASE WHEN COUNT(ende) < COUNT(*) THEN NULL ELSE MAX(ende) END AS DelegiertVonBis FROM Zy.Auftrage WHERE persnr IS NOT NULL AND FilA <> Fil GROUP BY persnr, Fil, FilA) d JOIN Zy.tblPers p ON p.persnr = d.persnr AND p.Fil = d.Fil;
 
 CREATE VIEW zy.qryLKZuPers AS SELECT LZuID, SN, Zuschuss, LZuDatum AS Datum, Bemerkung, persnr, Fil FROM Zy.tblLZuschuss;
 

@@ -902,6 +902,8 @@ CREATE INDEX Zy.ix_Auftrage_persnr_Fil_start ON Auftrage (persnr, Fil, "start");
 
 CREATE INDEX Zy.ix_Auftrage_nr_gruppe ON Auftrage (nr, gruppe);
 
+CREATE INDEX Zy.ix_Auftrage_FilA_persnr_Fil ON Auftrage (FilA, persnr, Fil);
+
 CREATE TABLE Zy.tblIntUeberl (
   ID INTEGER NOT NULL,
   FilA INTEGER NOT NULL,
@@ -1178,6 +1180,14 @@ CREATE VIEW Zy.qryPersID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM
 CREATE VIEW Zy.qryBewID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM tblBew;
 
 CREATE VIEW Zy.qryKliID AS SELECT persnr, Fil, TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT) AS persid FROM tblKlienten;
+
+CREATE VIEW Zy.qryPerOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblPers p;
+
+CREATE VIEW Zy.qryBewOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblBew p;
+
+CREATE VIEW Zy.qryKliOverview AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.Fil, p.ein, p.aus FROM tblKlienten p;
+
+CREATE VIEW Zy.qryPerDelegiert AS SELECT p.persnr, p.Fil, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, p.ein, p.aus, d.FilA AS DelegiertAnKSt, d.DelegiertVonAb, d.DelegiertVonBis FROM (SELECT persnr, Fil, FilA, MIN("start") AS DelegiertVonAb, CASE WHEN COUNT(ende) < COUNT(*) THEN NULL ELSE MAX(ende) END AS DelegiertVonBis FROM Auftrage WHERE persnr IS NOT NULL AND FilA <> Fil GROUP BY persnr, Fil, FilA) d JOIN tblPers p ON p.persnr = d.persnr AND p.Fil = d.Fil;
 
 CREATE VIEW Zy.qryLKZuPers AS SELECT LZuID, SN, Zuschuss, LZuDatum AS Datum, Bemerkung, persnr, Fil FROM tblLZuschuss;
 

@@ -68,8 +68,9 @@ void connectNameFields(frmPersonal *form);
 // number one after the other; empty without a number.
 ZY_EXPORT QString personKey(frmPersonal *form);
 
-// Connects the number fields persnr and persnr_E (leaving them loads the number shown),
-// the buttons "Neu anlegen" and "Speichern" and the four step buttons of the window.
+// Connects the number fields persnr and persnr_E (leaving them loads the number shown, a
+// double click opens the picker), the buttons "Neu anlegen" and "Speichern", the four
+// step buttons and the picker button "Auswahl" of the window.
 void connectRecordEditing(frmPersonal *form);
 } // namespace personal
 

@@ -1,6 +1,9 @@
+#include "common/session.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
+#include "personnel/record/personpicker.h"
+#include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -12,8 +15,16 @@ namespace zy::personal {
 
 namespace {
 
+// "Auswahl": the picker hands its choice into the number field and the branch box.
+void openPicker(frmPersonal *form)
+{
+    session().frmCallingForm = form;
+    session().strCallingCtl = {QStringLiteral("persnr_E"), QStringLiteral("Fil")};
+    fktPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
+}
+
 // Leaving a number field loads the number it shows in the window's branch. Focus that
-// goes to another window or a pop-up is no leaving.
+// goes to another window or a pop-up is no leaving. A double click opens the picker.
 class NumberFieldWatcher : public QObject {
 public:
     explicit NumberFieldWatcher(frmPersonal *form) : QObject(form), m_form(form) {}
@@ -21,6 +32,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            openPicker(m_form);
+            return true;
+        }
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -83,6 +98,8 @@ void connectRecordEditing(frmPersonal *form)
                 fktPerZuPersonalnummer(form, QString::fromLatin1(step.direction),
                                        step.byName ? personKey(form) : textOf(form, "persnr"));
             });
+    if (auto *pick = form->findChild<QAbstractButton *>(QStringLiteral("ctlAuswahlNum")))
+        QObject::connect(pick, &QAbstractButton::clicked, form, [form] { openPicker(form); });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });

@@ -176,7 +176,6 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     test::ScriptedPrompts prompts;
     session().focusBack = QStringLiteral("Personalmenü");
     const RepParams command = session().command().record();
-    pers.fktExpPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
     pers.fktExpPerAbschlagsliste(4);
     pers.fktPerQualSucheÖffnen(1);
     pers.fktExpPerBKarte(17, 1);

@@ -1,8 +1,11 @@
 #include "editfixture.h"
 
+#include "common/session.h"
+#include "personnel/record/personpicker.h"
 #include "personnel/record/waiting.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -169,6 +172,25 @@ TEST_P(Navigation, TheStepButtonsAndTheNameKeyFollowTheWindow)
     EXPECT_EQ(personal::personKey(form), QStringLiteral("ZzSean11005"));
     for (const char *button : {"ctlNumLinks", "ctlNumRechts", "ctlAlphLinks", "ctlAlphRechts"})
         EXPECT_FALSE(personal::isWaiting(QString::fromLatin1(button))) << button;
+}
+
+TEST_P(Navigation, ADoubleClickOnANumberFieldOpensThePickerForTheWindow)
+{
+    office();
+    for (const char *field : {"persnr_E", "persnr"}) {
+        SCOPED_TRACE(field);
+        if (frmPersAuswahl *open = frmPersAuswahl::loaded())
+            open->hide();
+        session().frmCallingForm = nullptr;
+        session().strCallingCtl = {};
+        QTest::mouseDClick(form->control(QString::fromLatin1(field)), Qt::LeftButton);
+        ASSERT_NE(frmPersAuswahl::loaded(), nullptr);
+        EXPECT_TRUE(frmPersAuswahl::loaded()->isVisible());
+        EXPECT_EQ(session().frmCallingForm, form);
+        EXPECT_EQ(session().strCallingCtl[0], QStringLiteral("persnr_E"));
+        EXPECT_EQ(session().strCallingCtl[1], QStringLiteral("Fil"));
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // The step by name reads the number view's key through an index of the person table,
