@@ -1,6 +1,7 @@
-// zybench: how long the personnel area takes for a person's pay data and for loading a
-// person into the master-record window, on a generated office (5,000 employees unless
-// told otherwise), and how many SQL statements each call issues.
+// zybench: how long the personnel area takes for a person's pay data, for loading a
+// person into the master-record window and for the neighbour of a step by name, on a
+// generated office (5,000 employees and ten applicants per employee unless told
+// otherwise), and how many SQL statements each call issues.
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/session.h"
@@ -10,6 +11,7 @@
 #include "database/demo/demo.h"
 #include "database/schema/schema.h"
 #include "personnel/record/clsZyPers.h"
+#include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/personkind.h"
@@ -54,7 +56,7 @@ namespace {
 const char *const kUsage =
     "Aufruf: zybench [--zy-employees=N] [--zy-applicants=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
     "  --zy-employees=N     Mitarbeiter der Demodatenbank (Vorgabe 5000; auch ZY_BENCH_EMPLOYEES)\n"
-    "  --zy-applicants=N    Bewerber der Demodatenbank (Vorgabe ein Zehntel der Mitarbeiter, mindestens 500)\n"
+    "  --zy-applicants=N    Bewerber der Demodatenbank (Vorgabe zehn je Mitarbeiter)\n"
     "  --zy-database=DATEI  SQLite-Demodatenbank wiederverwenden, fehlt sie: dort anlegen\n"
     "                       (Vorgabe: je Größe im Cache-Ordner des Benutzers, zybench/office-N-XXXXXXXX.db)\n"
     "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
@@ -167,6 +169,14 @@ struct Sample {
     QDate date;
 };
 
+// The name-order key of an applicant and the branch, as a step by name starts from it.
+struct NameKey {
+    QString key;
+    qint32 fil;
+};
+
+int applicantCount() { return g_applicants > 0 ? g_applicants : g_employees * 10; }
+
 // Fills a database (schema made) with the demo office in the size of the measurement.
 void fillOffice(const QString &connect)
 {
@@ -176,8 +186,8 @@ void fillOffice(const QString &connect)
             QSqlDatabase d = zy::db::open(connect, connection);
             zy::demo::DemoOptions options;
             options.employees = g_employees;
-            // Applicants and clients grow with the office: 500 and 100 at the default size.
-            options.applicants = g_applicants > 0 ? g_applicants : std::max(500, g_employees / 10);
+            // Applicants and clients grow with the office: 50,000 and 100 at the default size.
+            options.applicants = applicantCount();
             options.clients = std::max(100, g_employees / 50);
             zy::demo::fill(d, options);
             zy::demo::fillOccupationVolume(d, kOccupations);
@@ -202,9 +212,8 @@ QString defaultCachedFile()
     const QByteArray ddl = zy::schema::ddl(zy::schema::Store::Main, Engine::SQLite).join(QLatin1Char('\n')).toUtf8();
     const QString schemaHash = QString::fromLatin1(QCryptographicHash::hash(ddl, QCryptographicHash::Sha1).toHex().left(8));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString size = g_applicants > 0 ? QStringLiteral("%1-b%2").arg(g_employees).arg(g_applicants)
-                                          : QString::number(g_employees);
-    return QDir(folder).filePath(QStringLiteral("zybench/office-%1-%2.db").arg(size, schemaHash));
+    return QDir(folder).filePath(
+        QStringLiteral("zybench/office-%1-%2b-%3.db").arg(g_employees).arg(applicantCount()).arg(schemaHash));
 }
 
 Office sqliteOffice(const QString &cachedFile)
@@ -298,11 +307,13 @@ std::vector<Sample> describeOffice(const Office &o)
         const auto count = [&](const char *table) {
             return zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table))).toLongLong();
         };
-        const QString content = QStringLiteral("%1 Mitarbeiter, %2 Historieneinträge, %3 Stundenwochen, %4 Kontomonate")
+        const QString content = QStringLiteral("%1 Mitarbeiter, %5 Bewerber, %2 Historieneinträge, %3 Stundenwochen, "
+                                               "%4 Kontomonate")
                                     .arg(count("tblPers"))
                                     .arg(count("tblPHist"))
                                     .arg(count("tblStd"))
-                                    .arg(count("AZKto"));
+                                    .arg(count("AZKto"))
+                                    .arg(count("tblBew"));
         say(QStringLiteral("Datenbank: %1, %2; %3").arg(engine, size, content));
         benchmark::AddCustomContext(("zy_" + o.name.toLower()).toStdString(),
                                     QStringLiteral("%1, %2; %3").arg(engine, size, content).toStdString());
@@ -331,6 +342,24 @@ std::vector<Sample> describeOffice(const Office &o)
     if (samples.empty())
         throw zy::db::DbError(QStringLiteral("Die Demodatenbank enthält keine Mitarbeiter."));
     return samples;
+}
+
+// Applicants spread over the name order of all branches.
+std::vector<NameKey> applicantKeys(const Office &o)
+{
+    const QString connection = QStringLiteral("zybench-look");
+    std::vector<NameKey> keys;
+    {
+        QSqlDatabase d = zy::db::open(o.connect, connection);
+        zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT persid, Fil FROM Zy.qryBewID ORDER BY persid"));
+        std::vector<NameKey> all;
+        while (q.next())
+            all.push_back({q.value(0).toString(), q.value(1).toInt()});
+        for (size_t i = 0; !all.empty() && i < static_cast<size_t>(kSamples); ++i)
+            keys.push_back(all[(i * all.size()) / kSamples]);
+    }
+    zy::db::close(connection);
+    return keys;
 }
 
 // ---------------------------------------------------------------- the session
@@ -581,7 +610,24 @@ void benchKatalogFilter(benchmark::State &state, const Office *o)
     state.counters["shown"] = shown;
 }
 
-void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
+// The statement of a step by name among the applicants, back and forth in turn, in the
+// person's branch or (allBranches) in consolidated mode.
+void benchNeighbour(benchmark::State &state, const Office *o, const std::vector<NameKey> *keys, bool allBranches)
+{
+    prepare(state, *o);
+    const zy::PersonKindTraits &applicants = zy::personKindTraits(zy::PersonKind::Applicant);
+    size_t next = 0;
+    const Counts before;
+    for (auto _ : state) {
+        const NameKey &k = (*keys)[next];
+        const QString direction = next % 2 ? QStringLiteral("A") : QStringLiteral("Z");
+        next = (next + 1) % keys->size();
+        benchmark::DoNotOptimize(zy::personal::neighbour(applicants, direction, allBranches ? 999999 : k.fil, k.key));
+    }
+    report(state, before, *o);
+}
+
+void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, const std::vector<NameKey> &keys)
 {
     for (int kind : {0, 1}) {
         const QString who = kind == 0 ? QStringLiteral("Mitarbeiter") : QStringLiteral("Bewerber");
@@ -597,6 +643,12 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
     const std::string katalogFilter = QStringLiteral("fktAllKatalogBerufe/%1/Filter").arg(o.name).toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(katalog.c_str(), benchKatalogBerufe, &o),
                     benchmark::RegisterBenchmark(katalogFilter.c_str(), benchKatalogFilter, &o)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+    const std::string byName = QStringLiteral("Nachbar/Name/%1").arg(o.name).toStdString();
+    const std::string byNameAll = QStringLiteral("Nachbar/Name/%1/alle Filialen").arg(o.name).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(byName.c_str(), benchNeighbour, &o, &keys, false),
+                    benchmark::RegisterBenchmark(byNameAll.c_str(), benchNeighbour, &o, &keys, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
@@ -698,6 +750,7 @@ int main(int argc, char **argv)
 
     std::vector<std::unique_ptr<Office>> offices;
     std::vector<std::vector<Sample>> samples;
+    std::vector<std::vector<NameKey>> keys;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -708,10 +761,13 @@ int main(int argc, char **argv)
             setUpPostgresOffice(*offices.back(), pg);
         }
         samples.reserve(offices.size());
-        for (const auto &o : offices)
+        keys.reserve(offices.size());
+        for (const auto &o : offices) {
             samples.push_back(describeOffice(*o));
+            keys.push_back(applicantKeys(*o));
+        }
         for (size_t i = 0; i < offices.size(); ++i)
-            registerBenchmarks(*offices[i], samples[i]);
+            registerBenchmarks(*offices[i], samples[i], keys[i]);
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)

@@ -1,4 +1,5 @@
 #include "database/procedures/registry.h"
+#include "database/schema/schema.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -54,6 +55,45 @@ ProcBody newPerson(const char *table)
     };
 }
 
+// Columns that belong to one employment, not to the person, and stay with the target of
+// a copy: the key, the entry, probation, exit and notice dates, the fixed term with its
+// reason and end dates, the reason of leaving, the count of earlier employments, the
+// entry and exit checklists and the user stamp of the row.
+bool staysWithTarget(const QString &column)
+{
+    static const QStringList kept{
+        QStringLiteral("persnr"),        QStringLiteral("Fil"),           QStringLiteral("ein"),
+        QStringLiteral("probe"),         QStringLiteral("aus"),           QStringLiteral("GekAm"),
+        QStringLiteral("Befristet"),     QStringLiteral("BefGrund"),      QStringLiteral("BefristetBis"),
+        QStringLiteral("BefristetBis2"), QStringLiteral("BefristetBis3"), QStringLiteral("BefristetBis4"),
+        QStringLiteral("BefristetBis5"), QStringLiteral("KndGrund"),      QStringLiteral("zweitb"),
+        QStringLiteral("WhoChngUSRIDX")};
+    return kept.contains(column) || column.startsWith(QLatin1String("flgE")) || column.startsWith(QLatin1String("flgA"));
+}
+
+// prcPerKopieren, prcBewKopieren, prcKliKopieren (lngPNr1, lngMandant1, lngPNr2,
+// lngMandant2, lngSN): the master data of person 2 written into the row of person 1 in
+// one statement: names, birth data, addresses, contact, occupations, pay type and pay,
+// bank, tax and insurance data, vacation figures, documents and photo; everything but
+// the columns of staysWithTarget. Dependent rows are not copied. lngSN names the
+// installation and changes nothing here. No rows.
+ProcBody copyPerson(const char *table)
+{
+    QStringList sets;
+    for (const schema::Column &c : schema::findTable(schema::Store::Main, QLatin1String(table))->columns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (!staysWithTarget(name))
+            sets << QStringLiteral("%1 = s.%1").arg(name);
+    }
+    const QString sql = QStringLiteral("UPDATE Zy.%1 AS t SET %2 FROM Zy.%1 AS s "
+                                       "WHERE (t.persnr = ?) AND (t.Fil = ?) AND (s.persnr = ?) AND (s.Fil = ?)")
+                            .arg(QLatin1String(table), sets.join(QStringLiteral(", ")));
+    return [sql](const QSqlDatabase &db, const QVariantList &a) {
+        exec(db, sql, {a.value(0), a.value(1), a.value(2), a.value(3)});
+        return ProcResult();
+    };
+}
+
 // prcPHistAustritt (lngPNr, lngMandant): the employee's history entries that begin
 // after the exit date, oldest first; the first column is the entry's valid-from date,
 // which the load names in the process log so that the user can delete them. No rows
@@ -79,6 +119,14 @@ void addPersonnelProcedures(std::vector<Procedure> &procs)
     procs.push_back({QStringLiteral("prcPerNeu"), creation, newPerson("tblPers")});
     procs.push_back({QStringLiteral("prcBewNeu"), creation, newPerson("tblBew")});
     procs.push_back({QStringLiteral("prcKliNeu"), creation, newPerson("tblKlienten")});
+    const std::vector<ProcParam> copy{{"lngPNr1", ParamType::Int},
+                                      {"lngMandant1", ParamType::Int},
+                                      {"lngPNr2", ParamType::Int},
+                                      {"lngMandant2", ParamType::Int},
+                                      {"lngSN", ParamType::Int}};
+    procs.push_back({QStringLiteral("prcPerKopieren"), copy, copyPerson("tblPers")});
+    procs.push_back({QStringLiteral("prcBewKopieren"), copy, copyPerson("tblBew")});
+    procs.push_back({QStringLiteral("prcKliKopieren"), copy, copyPerson("tblKlienten")});
     procs.push_back({QStringLiteral("prcPHistAustritt"),
                      {{"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}},
                      prcPHistAustritt});

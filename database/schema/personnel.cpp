@@ -335,10 +335,9 @@ void addPersonnelViews(std::vector<View> &views)
     // surname, first name, branch and number, one after the other.
     for (const auto &[name, table] : {std::pair{"qryPersID", pers}, std::pair{"qryBewID", bew},
                                        std::pair{"qryKliID", kli}})
-        views.push_back(View{name, keep(QStringLiteral("SELECT persnr, Fil, TRIM(COALESCE(name, '')) || "
-                                                       "TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || "
-                                                       "CAST(persnr AS TEXT) AS persid FROM Zy.%1")
-                                              .arg(QString::fromLatin1(table->name)))});
+        views.push_back(View{name, keep(QStringLiteral("SELECT persnr, Fil, %1 AS persid FROM Zy.%2")
+                                              .arg(QString::fromLatin1(kNameOrderKey),
+                                                   QString::fromLatin1(table->name)))});
 
     // The picker lists: number, "Name, Vorname", branch and employment dates.
     const QString komplett = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "

@@ -203,7 +203,8 @@ void addPersons(std::vector<Table> &tables)
     };
     for (const char *name : {"tblPers", "tblBew", "tblKlienten"})
         tables.push_back(Table{Store::Main, name, personColumns, {"persnr", "Fil"},
-                               {Index{{"Fil", "name", "vorname"}}, Index{{"name"}}, Index{{"Fil", "persnr"}}}});
+                               {Index{{"Fil", "name", "vorname"}}, Index{{"name"}}, Index{{"Fil", "persnr"}},
+                                Index{{"Fil"}, false, kNameOrderKey, "persid"}, Index{{}, false, kNameOrderKey, "persid"}}});
 }
 
 } // namespace zy::schema

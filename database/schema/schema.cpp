@@ -172,14 +172,20 @@ QStringList ddl(Store store, db::Engine e)
         }
         out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(qualified(t, e), defs.join(QStringLiteral(",\n  ")));
         for (const Index &ix : t.indexes) {
-            const QString name = indexName(t, ix.columns, ix.unique ? "ux" : "ix");
+            QString name = indexName(t, ix.columns, ix.unique ? "ux" : "ix");
+            QString indexed = columnList(ix.columns);
+            if (ix.expression) {
+                name += QLatin1Char('_') + QString::fromLatin1(ix.expressionName);
+                indexed += (indexed.isEmpty() ? QStringLiteral("(") : QStringLiteral(", ("))
+                           + QString::fromLatin1(ix.expression) + QLatin1Char(')');
+            }
             const QString tname = QString::fromLatin1(t.name);
             // SQLite names the index's schema, PostgreSQL the table's.
             QString index = name, on = tname;
             if (t.store == Store::Main)
                 (pg ? on : index).prepend(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."));
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, columnList(ix.columns));
+                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, indexed);
         }
     }
     if (store == Store::Main)

@@ -34,7 +34,16 @@ struct Column {
 struct Index {
     std::vector<const char *> columns;
     bool unique = false;
+    // An expression indexed after the columns, and the name the index names it by.
+    const char *expression = nullptr;
+    const char *expressionName = nullptr;
 };
+
+// The name-order key of a person row (trimmed surname, first name, branch and number,
+// one after the other): the number views show it as persid, and the person tables
+// index it per branch in this very form, so that a step by name finds it.
+inline constexpr const char *kNameOrderKey = "TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || "
+                                             "CAST(Fil AS TEXT) || CAST(persnr AS TEXT)";
 
 enum class Store { Main, Temp };
 

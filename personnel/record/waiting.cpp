@@ -30,9 +30,8 @@ QStringList build()
       << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
       << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8)
       << items("mnuDropMenuHilfe", 2);
-    // Navigation, picker, help and the buttons of the header and the pages.
-    w << QStringLiteral("ctlNumLinks") << QStringLiteral("ctlNumRechts") << QStringLiteral("ctlAlphLinks")
-      << QStringLiteral("ctlAlphRechts") << QStringLiteral("ctlComHelp")
+    // Help and the buttons of the header and the pages.
+    w << QStringLiteral("ctlComHelp")
       << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
       << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")

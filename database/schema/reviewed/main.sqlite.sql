@@ -272,6 +272,10 @@ CREATE INDEX Zy.ix_tblPers_name ON tblPers (name);
 
 CREATE INDEX Zy.ix_tblPers_Fil_persnr ON tblPers (Fil, persnr);
 
+CREATE INDEX Zy.ix_tblPers_Fil_persid ON tblPers (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
+CREATE INDEX Zy.ix_tblPers_persid ON tblPers ((TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
 CREATE TABLE Zy.tblBew (
   persnr INTEGER,
   Fil INTEGER,
@@ -475,6 +479,10 @@ CREATE INDEX Zy.ix_tblBew_name ON tblBew (name);
 
 CREATE INDEX Zy.ix_tblBew_Fil_persnr ON tblBew (Fil, persnr);
 
+CREATE INDEX Zy.ix_tblBew_Fil_persid ON tblBew (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
+CREATE INDEX Zy.ix_tblBew_persid ON tblBew ((TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
 CREATE TABLE Zy.tblKlienten (
   persnr INTEGER,
   Fil INTEGER,
@@ -677,6 +685,10 @@ CREATE INDEX Zy.ix_tblKlienten_Fil_name_vorname ON tblKlienten (Fil, name, vorna
 CREATE INDEX Zy.ix_tblKlienten_name ON tblKlienten (name);
 
 CREATE INDEX Zy.ix_tblKlienten_Fil_persnr ON tblKlienten (Fil, persnr);
+
+CREATE INDEX Zy.ix_tblKlienten_Fil_persid ON tblKlienten (Fil, (TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
+
+CREATE INDEX Zy.ix_tblKlienten_persid ON tblKlienten ((TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || CAST(Fil AS TEXT) || CAST(persnr AS TEXT)));
 
 CREATE TABLE Zy.tblPHist (
   PHistID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -11,7 +11,6 @@
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -186,81 +185,50 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
 
 } // namespace zy::personal
 
-namespace zy {
+namespace zy::personal {
 
-void fktPerZuPersonalnummer(QWidget *callingForm)
+std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step)
 {
-    int step = 26500;
-    QString sql;
-    try {
-        if (!callingForm)
-            return;
-        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
-        if (!kind)
-            return;
-        auto *filBox = callingForm->findChild<widgets::ZyComboBox *>(QStringLiteral("Fil"));
-        auto *number = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr"));
-        auto *entry = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr_E"));
-        step = 26501;
-        const QString filText = filBox ? filBox->text() : QString();
-        if (!vb::isNumeric(filText))
-            return;
-        const qint32 fil = vb::toLong(filText);
-        const QString view = QString::fromLatin1(kind->numberView);
-        const personal::NumberRange range = personal::numberRange(*kind);
-        const QSqlDatabase db = session().ensureAdo();
+    const QString view = QString::fromLatin1(kind.numberView);
+    const NumberRange range = numberRange(kind);
+    const QSqlDatabase db = session().ensureAdo();
 
-        step = 26510;
-        sql = QStringLiteral("SELECT MAX(persnr) FROM %1 WHERE Fil=?;").arg(view);
-        const QVariant highest = db::scalar(db, sql, {fil});
-        step = 26511;
-        double candidate = vb::hasValue(highest) && vb::toDouble(highest) != 0 ? vb::toDouble(highest) + 1 : 1;
-        if (range.low && candidate < *range.low)
-            candidate = *range.low;
+    step = 26510;
+    sql = QStringLiteral("SELECT MAX(persnr) FROM %1 WHERE Fil=?;").arg(view);
+    const QVariant highest = db::scalar(db, sql, {fil});
+    step = 26511;
+    double candidate = vb::hasValue(highest) && vb::toDouble(highest) != 0 ? vb::toDouble(highest) + 1 : 1;
+    if (range.low && candidate < *range.low)
+        candidate = *range.low;
 
-        step = 26520;
-        if (range.high && *range.high > 0 && candidate > *range.high) {
-            sql = QStringLiteral("SELECT MAX(persnr) FROM %1 WHERE (Fil=?) AND (persnr>0) AND (persnr<=?);").arg(view);
-            const QVariant inRange = db::scalar(db, sql, {fil, *range.high});
-            step = 26521;
-            if (!vb::hasValue(inRange)) {
-                candidate = range.low ? *range.low : 1;
-            } else if (vb::toDouble(inRange) == *range.high) {
-                step = 26522;
-                const QString word = personal::numberWord(*kind);
-                Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1n zur Verfügung.\n"
-                                               "Sie müssen den Ihnen zugewiesenen Nummernkreis erweitern.")
-                                    .arg(word),
-                                MsgIcon::Warning);
-                return;
-            } else {
-                candidate = vb::toDouble(inRange) + 1;
-                if (range.low && candidate < *range.low)
-                    candidate = *range.low;
-            }
+    step = 26520;
+    if (range.high && *range.high > 0 && candidate > *range.high) {
+        sql = QStringLiteral("SELECT MAX(persnr) FROM %1 WHERE (Fil=?) AND (persnr>0) AND (persnr<=?);").arg(view);
+        const QVariant inRange = db::scalar(db, sql, {fil, *range.high});
+        step = 26521;
+        if (!vb::hasValue(inRange)) {
+            candidate = range.low ? *range.low : 1;
+        } else if (vb::toDouble(inRange) == *range.high) {
+            step = 26522;
+            Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1n zur Verfügung.\n"
+                                           "Sie müssen den Ihnen zugewiesenen Nummernkreis erweitern.")
+                                .arg(numberWord(kind)),
+                            MsgIcon::Warning);
+            return std::nullopt;
+        } else {
+            candidate = vb::toDouble(inRange) + 1;
+            if (range.low && candidate < *range.low)
+                candidate = *range.low;
         }
-
-        step = 26530;
-        const QString shown = QString::number(std::floor(candidate), 'f', 0);
-        if (Prompt::message(
-                QStringLiteral("Vorschlag für neue %1: %2 Annehmen ?").arg(personal::numberWord(*kind), shown),
-                MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
-            != MsgResult::Yes)
-            return;
-
-        step = 26531;
-        fktPerSpeichern(number ? number->text() : QString(), filText, 0);
-        step = 26532;
-        QCoreApplication::processEvents();
-        if (entry)
-            entry->setFocus();
-        step = 26533;
-        if (callingForm->objectName() == QStringLiteral("frmPersonal"))
-            fktPerPNr(shown, filText);
-        step = 26534;
-    } catch (const std::exception &) {
-        fktAllErrorHandler(QStringLiteral("fktPerZuPersonalnummer"), sql, step);
     }
+
+    step = 26530;
+    const qint32 proposed = static_cast<qint32>(std::floor(candidate));
+    if (Prompt::message(QStringLiteral("Vorschlag für neue %1: %2 Annehmen ?").arg(numberWord(kind)).arg(proposed),
+                        MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
+        != MsgResult::Yes)
+        return std::nullopt;
+    return proposed;
 }
 
-} // namespace zy
+} // namespace zy::personal

@@ -16,6 +16,9 @@ class frmPersonal;
 
 namespace zy::personal {
 
+// The text a text box or list of the window shows; empty when there is no such control.
+QString textOf(frmPersonal *form, const char *name);
+
 // "Personalnummer", "Bewerbernummer", "Klientennummer".
 QString numberWord(const PersonKindTraits &kind);
 
@@ -45,6 +48,21 @@ void fillPayGroupList(frmPersonal *form, const db::ProcResult &groups);
 // outside the range.
 bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 persnr, qint32 fil, const QDate &loadDate,
                       QString &sql, int &step);
+
+// "Neu anlegen": the next free number of the branch inside the kind's range, proposed
+// to the user; nullopt when none is left or the user declines. `sql` and `step` follow
+// the statement in hand for the error report.
+std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
+
+// The neighbour of the key in a direction of fktPerZuPersonalnummer ("0", "9", "A",
+// "Z"), as the step finds it: persnr 0 when there is none, nullopt for a direction or a
+// key that does not fit. Throws db::DbError. For the benchmark.
+struct Neighbour {
+    qint32 persnr;
+    qint32 fil;
+};
+ZY_EXPORT std::optional<Neighbour> neighbour(const PersonKindTraits &kind, const QString &direction, qint32 fil,
+                                             const QString &key);
 
 // Tests: runs between the creation dialogue's last check and the creation.
 ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);

@@ -33,15 +33,44 @@ ZY_EXPORT bool fktPerPNrRunning();
 // numeric. Failures go to the error routine as "fktPerSpeichern"; nothing is written then.
 ZY_EXPORT void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 mode);
 
-// "Neu anlegen": proposes the next free number of the window's branch inside the number
-// range of the current kind; on Yes saves the shown record (asking) and loads the number,
-// which leads into the creation dialogue. Failures go to the error routine as
-// "fktPerZuPersonalnummer".
-ZY_EXPORT void fktPerZuPersonalnummer(QWidget *callingForm);
+// Without a direction, "Neu anlegen": proposes the next free number of the window's
+// branch inside the number range of the current kind; on Yes saves the shown record
+// (asking) and loads the number, which leads into the creation dialogue.
+// With a direction, steps from the key to the neighbouring person of the kind in the
+// window's branch (999999: in every branch): "0" previous and "9" next number (the key
+// is the number), "A" previous and "Z" next name (the key is the name-order key of
+// personKey). Tells when there is none; else saves the shown record (asking) and loads
+// the neighbour under its own branch. An empty key does nothing. Failures go to the
+// error routine as "fktPerZuPersonalnummer".
+ZY_EXPORT void fktPerZuPersonalnummer(QWidget *callingForm, const QString &direction = QString(),
+                                      const QVariant &key = QVariant());
+
+// Guards the name of the shown person (field "name" or "vorname"): changing a stored
+// name needs "OK" typed, else the stored one comes back. A person whose name is typed
+// for the first time is compared with the others of the kind; the numbers under the
+// same name are shown, and on Yes the data of the latest entry are copied into the row
+// (employees count one more earlier employment, zweitb) and shown again. Does nothing
+// unless both keys are numeric and the row exists. Failures go to the error routine as
+// "fktPerNameCheck".
+ZY_EXPORT void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString &field);
+
+// The eTIN from surname, first name and birth date (a date, or its text "dd.mm.yyyy");
+// empty when one of them is missing. Failures go to the error routine as "fktPerETIN".
+ZY_EXPORT QString fktPerETIN(const QVariant &name, const QVariant &vorname, const QVariant &geb);
 
 namespace personal {
-// Connects the number fields persnr and persnr_E (leaving them loads the number shown)
-// and the buttons "Neu anlegen" and "Speichern" of the window.
+// Leaving the field "name" or "vorname" of the window: the name check (for "vorname"
+// only with a numeric persnr), then the eTIN from the name fields and geb.
+ZY_EXPORT void nameLeft(frmPersonal *form, const QString &field);
+void connectNameFields(frmPersonal *form);
+
+// The name-order key of the shown person: trimmed surname, first name, branch and
+// number one after the other; empty without a number.
+ZY_EXPORT QString personKey(frmPersonal *form);
+
+// Connects the number fields persnr and persnr_E (leaving them loads the number shown, a
+// double click opens the picker), the buttons "Neu anlegen" and "Speichern", the four
+// step buttons and the picker button "Auswahl" of the window.
 void connectRecordEditing(frmPersonal *form);
 } // namespace personal
 

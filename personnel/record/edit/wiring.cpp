@@ -1,4 +1,5 @@
 #include "common/session.h"
+#include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personpicker.h"
@@ -14,8 +15,16 @@ namespace zy::personal {
 
 namespace {
 
+// "Auswahl": the picker hands its choice into the number field and the branch box.
+void openPicker(frmPersonal *form)
+{
+    session().frmCallingForm = form;
+    session().strCallingCtl = {QStringLiteral("persnr_E"), QStringLiteral("Fil")};
+    fktPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
+}
+
 // Leaving a number field loads the number it shows in the window's branch. Focus that
-// goes to another window or a pop-up is no leaving.
+// goes to another window or a pop-up is no leaving. A double click opens the picker.
 class NumberFieldWatcher : public QObject {
 public:
     explicit NumberFieldWatcher(frmPersonal *form) : QObject(form), m_form(form) {}
@@ -23,6 +32,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            openPicker(m_form);
+            return true;
+        }
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
@@ -39,6 +52,20 @@ private:
     frmPersonal *m_form;
 };
 
+// The step buttons: direction, and whether the key is the name-order key or the number.
+const struct {
+    const char *button;
+    const char *direction;
+    bool byName;
+} kStepButtons[] = {
+    {"ctlNumLinks", "0", false},
+    {"ctlNumRechts", "9", false},
+    {"ctlAlphLinks", "A", true},
+    {"ctlAlphRechts", "Z", true},
+};
+
+} // namespace
+
 QString textOf(frmPersonal *form, const char *name)
 {
     if (auto *box = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
@@ -48,23 +75,31 @@ QString textOf(frmPersonal *form, const char *name)
     return QString();
 }
 
-} // namespace
+QString personKey(frmPersonal *form)
+{
+    const QString number = textOf(form, "persnr").trimmed();
+    if (number.isEmpty())
+        return QString();
+    return textOf(form, "name").trimmed() + textOf(form, "vorname").trimmed() + textOf(form, "Fil").trimmed() + number;
+}
 
 void connectRecordEditing(frmPersonal *form)
 {
+    connectNameFields(form);
     auto *watcher = new NumberFieldWatcher(form);
     for (const char *name : {"persnr_E", "persnr"})
         if (QWidget *field = form->control(QString::fromLatin1(name)))
             field->installEventFilter(watcher);
     if (QPushButton *create = form->ctlComButton(2))
         QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
-    // The picker hands its choice into the number field and the branch box.
+    for (const auto &step : kStepButtons)
+        if (auto *button = form->control<QAbstractButton>(QString::fromLatin1(step.button)))
+            QObject::connect(button, &QAbstractButton::clicked, form, [form, step] {
+                fktPerZuPersonalnummer(form, QString::fromLatin1(step.direction),
+                                       step.byName ? personKey(form) : textOf(form, "persnr"));
+            });
     if (auto *pick = form->findChild<QAbstractButton *>(QStringLiteral("ctlAuswahlNum")))
-        QObject::connect(pick, &QAbstractButton::clicked, form, [form] {
-            session().frmCallingForm = form;
-            session().strCallingCtl = {QStringLiteral("persnr_E"), QStringLiteral("Fil")};
-            fktPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
-        });
+        QObject::connect(pick, &QAbstractButton::clicked, form, [form] { openPicker(form); });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
