@@ -1,4 +1,5 @@
 #include "database/db.h"
+#include "database/textcompare.h"
 
 #include "database/sqlitefile.h"
 
@@ -179,6 +180,7 @@ void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
     exec(d, QStringLiteral("PRAGMA %1journal_mode=WAL").arg(prefix));
     exec(d, QStringLiteral("PRAGMA %1synchronous=NORMAL").arg(prefix));
     exec(d, QStringLiteral("PRAGMA foreign_keys=ON"));
+    registerSqliteFunctions(d);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "database/schema/schema.h"
+#include "database/textcompare.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +20,7 @@ std::vector<Table> build(Store store)
         addPersonnelRecord(t);
         addTariffs(t);
         addAccounts(t);
+        addSearchTables(t);
         addSchemaVersion(t);
     } else {
         addTemporaryTables(t);
@@ -123,6 +125,7 @@ const std::vector<View> &views()
     static const std::vector<View> v = [] {
         std::vector<View> all;
         addPersonnelViews(all);
+        addSearchViews(all);
         return all;
     }();
     return v;
@@ -182,6 +185,8 @@ QStringList ddl(Store store, db::Engine e)
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, columnList(ix.columns));
         }
     }
+    if (store == Store::Main && pg)
+        out << db::postgresFunctionDdl();
     if (store == Store::Main)
         for (const View &v : views()) {
             // A view of the SQLite file names its tables without owner: it lives in the same
