@@ -16,6 +16,7 @@ namespace zy::host {
 // The report hand-off of the session as it stood when a request was found.
 struct HandOff {
     QString sql;
+    QVariantList sqlValues; // bound to the "?" of sql
     QString repQuery;
     QString repSort;
     QList<RepParams> repContent;
@@ -38,6 +39,7 @@ struct HostReport {
     QString name;         // the report name (argument of "R")
     QString queryName;    // RepQuery as found
     QString recordSource; // statement to read; empty: the temporary tables
+    QVariantList recordValues; // bound to the "?" of recordSource
     QString tempTable;    // a temporary table named in RepQuery: its rows
     QString sort;         // sort field list ("name, vorname", "persnr DESC")
     QList<RepParams> fields;
