@@ -1,4 +1,7 @@
 #include "personnel/record/edit/recordedit.h"
+#include "common/personpicker.h"
+#include "common/suchen/suchen.h"
+#include "personnel/record/personkind.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -55,6 +58,15 @@ void connectRecordEditing(frmPersonal *form)
             field->installEventFilter(watcher);
     if (QPushButton *create = form->ctlComButton(2))
         QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
+    // The free search works on the current kind: its search view and its right.
+    setSearchTargetHook([] {
+        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+        if (!kind)
+            kind = &personKindTraits(PersonKind::Employee);
+        return SearchTarget{QString::fromLatin1(kind->searchView), kind->searchRight};
+    });
+    if (QPushButton *search = form->ctlComButton(1))
+        QObject::connect(search, &QPushButton::clicked, form, [] { fktAllSuchenOpen(QStringLiteral("Personal")); });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
