@@ -2,6 +2,9 @@
 // person into the master-record window, on a generated office (5,000 employees unless
 // told otherwise), and how many SQL statements each call issues.
 #include "common/clsZyAllgemein.h"
+#include "common/personpicker.h"
+#include "common/suchen/frmSuchen.h"
+#include "common/suchen/suchen.h"
 #include "common/session.h"
 #include "database/connectstring.h"
 #include "database/db.h"
@@ -13,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
+#include "platform/widgets/zycombobox.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPushButton>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -41,8 +46,9 @@
 namespace {
 
 const char *const kUsage =
-    "Aufruf: zybench [--zy-employees=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
+    "Aufruf: zybench [--zy-employees=N] [--zy-applicants=N] [--zy-database=DATEI] [--zy-statements] [Optionen von Google Benchmark]\n"
     "  --zy-employees=N     Mitarbeiter der Demodatenbank (Vorgabe 5000; auch ZY_BENCH_EMPLOYEES)\n"
+    "  --zy-applicants=N    Bewerber der Demodatenbank (Vorgabe ein Zehntel der Mitarbeiter, mindestens 500)\n"
     "  --zy-database=DATEI  SQLite-Demodatenbank wiederverwenden, fehlt sie: dort anlegen\n"
     "                       (Vorgabe: je Größe im Cache-Ordner des Benutzers, zybench/office-N-XXXXXXXX.db)\n"
     "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
@@ -51,6 +57,9 @@ const char *const kUsage =
 
 constexpr int kDefaultEmployees = 5000;
 int g_employees = kDefaultEmployees;
+int g_applicants = 0; // 0: a tenth of the employees, at least 500
+
+int applicants() { return g_applicants > 0 ? g_applicants : std::max(500, g_employees / 10); }
 constexpr int kSamples = 97; // persons the calls rotate through (prime: dates and persons mix)
 
 using zy::db::Engine;
@@ -163,7 +172,7 @@ void fillOffice(const QString &connect)
             zy::demo::DemoOptions options;
             options.employees = g_employees;
             // Applicants and clients grow with the office: 500 and 100 at the default size.
-            options.applicants = std::max(500, g_employees / 10);
+            options.applicants = applicants();
             options.clients = std::max(100, g_employees / 50);
             zy::demo::fill(d, options);
         }
@@ -187,7 +196,7 @@ QString defaultCachedFile()
     const QByteArray ddl = zy::schema::ddl(zy::schema::Store::Main, Engine::SQLite).join(QLatin1Char('\n')).toUtf8();
     const QString schemaHash = QString::fromLatin1(QCryptographicHash::hash(ddl, QCryptographicHash::Sha1).toHex().left(8));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return QDir(folder).filePath(QStringLiteral("zybench/office-%1-%2.db").arg(g_employees).arg(schemaHash));
+    return QDir(folder).filePath(QStringLiteral("zybench/office-%1-%2-%3.db").arg(g_employees).arg(applicants()).arg(schemaHash));
 }
 
 Office sqliteOffice(const QString &cachedFile)
@@ -451,8 +460,64 @@ void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sampl
     report(state, before, *o);
 }
 
+// The free search with three conditions, from "Suchen" until the picker holds its
+// persons (the picker's own list is the picker's measurement): the day's state, the
+// test for hits and the keys the picker reads. With the hourly wage the pay is prepared too.
+struct SearchCase {
+    quint8 kind;
+    const char *view;
+    int right;
+    bool wage;
+};
+
+void benchSearch(benchmark::State &state, const Office *o, SearchCase c)
+{
+    prepare(state, *o);
+    zy::setSearchTargetHook([c] { return zy::SearchTarget{QString::fromLatin1(c.view), c.right}; });
+    qint64 hits = 0;
+    zy::setPersonPickerHook([&hits](const QString &sql, const QVariantList &values) {
+        zy::db::Result r = zy::db::exec(zy::session().cnADO(), sql, values);
+        while (r.next())
+            ++hits;
+    });
+    zy::frmSuchen *form = zy::fktAllSuchenOpen(QStringLiteral("Personal"));
+    const auto row = [form](int i, const char *feld, const char *vergleich, const char *wert) {
+        form->K1(i)->setText(QString::fromUtf8(feld));
+        form->G1(i)->setText(QString::fromUtf8(vergleich));
+        form->F1(i)->setEditText(QString::fromUtf8(wert));
+    };
+    row(0, "Name", "enthält", "er");
+    form->L1(0)->setText(QStringLiteral("UND"));
+    row(1, "Geburtsdatum", ">", "1.1.1970");
+    form->L1(1)->setText(QStringLiteral("UND"));
+    if (c.wage)
+        row(2, "Stundenlohn", ">", "10");
+    else
+        row(2, "Ort", "ungleich", "Berlin");
+    const Counts before;
+    for (auto _ : state) {
+        hits = 0;
+        form->ctlSuchen(0)->click();
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    report(state, before, *o);
+    form->hide();
+    zy::setPersonPickerHook({});
+    zy::setSearchTargetHook({});
+}
+
 void registerBenchmarks(const Office &o, const std::vector<Sample> &samples)
 {
+    for (const auto &[name, c] : {std::pair{"Bewerber", SearchCase{1, "Zy.qryBewSuche", 1, false}},
+                                  std::pair{"Mitarbeiter", SearchCase{0, "Zy.qryPerSuche", 101, false}},
+                                  std::pair{"Mitarbeiter/Stundenlohn", SearchCase{0, "Zy.qryPerSuche", 101, true}}}) {
+        const std::string search = QStringLiteral("fktAllSuchen/%1/%2").arg(o.name, QLatin1String(name)).toStdString();
+        benchmark::RegisterBenchmark(search.c_str(), benchSearch, &o, c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
     const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();
     const std::string loadToday = QStringLiteral("fktPerPNr/%1/heute").arg(o.name).toStdString();
@@ -505,6 +570,12 @@ int main(int argc, char **argv)
         const char *a = argv[i];
         if (std::strncmp(a, "--zy-database=", 14) == 0) {
             cachedFile = QString::fromLocal8Bit(a + 14);
+        } else if (std::strncmp(a, "--zy-applicants=", 16) == 0) {
+            g_applicants = QString::fromLocal8Bit(a + 16).toInt();
+            if (g_applicants < 1) {
+                say(QStringLiteral("zybench: Ungültige Bewerberzahl: %1").arg(QString::fromLocal8Bit(a + 16)));
+                return 2;
+            }
         } else if (std::strncmp(a, "--zy-employees=", 15) == 0) {
             employees = QString::fromLocal8Bit(a + 15);
         } else if (std::strcmp(a, "--zy-statements") == 0) {
