@@ -77,6 +77,17 @@ void fuellen(widgets::ZyComboBox *c, const QStringList &eintraege)
         c->addListItem(e);
 }
 
+// A list of two columns with their header captions and widths, emptied.
+void zweiSpalten(widgets::ZyComboBox *c, const QString &kopf1, int breite1, const QString &kopf2, int breite2)
+{
+    c->clearList();
+    c->setColumns(2);
+    c->setColumnHeaderCaption(1, kopf1);
+    c->setColumnHeaderCaption(2, kopf2);
+    c->setColumnWidth(1, breite1);
+    c->setColumnWidth(2, breite2);
+}
+
 db::Engine engine()
 {
     const QSqlDatabase d = session().cnDAO();
@@ -109,12 +120,7 @@ QString innererName(const QString &spalte)
 void sortierungFuellen(frmSuchen *form, const QString &sortierung)
 {
     widgets::ZyComboBox *s = form->ctlSort();
-    s->clearList();
-    s->setColumns(2);
-    s->setColumnHeaderCaption(1, QStringLiteral("Feld"));
-    s->setColumnHeaderCaption(2, QStringLiteral("Sortierreihenfolge"));
-    s->setColumnWidth(1, 0);
-    s->setColumnWidth(2, 200);
+    zweiSpalten(s, QStringLiteral("Feld"), 0, QStringLiteral("Sortierreihenfolge"), 200);
     s->addListItem(QStringLiteral("persnr\tPersonalnummer"));
     s->addListItem(QStringLiteral("name_komplett\tName"));
     s->addListItem(QStringLiteral("ein\tEintrittsdatum"));
@@ -208,12 +214,7 @@ frmSuchen *fktAllSuchenOpen(const QString &strArt)
         fuellen(f->K1(i), suchFelder());
         fuellen(f->G1(i), suchVergleiche());
         widgets::ZyComboBox *w = f->F1(i);
-        w->clearList();
-        w->setColumns(2);
-        w->setColumnHeaderCaption(1, QStringLiteral("Zeichen"));
-        w->setColumnHeaderCaption(2, QStringLiteral("Bedeutung"));
-        w->setColumnWidth(1, 50);
-        w->setColumnWidth(2, 120);
+        zweiSpalten(w, QStringLiteral("Zeichen"), 50, QStringLiteral("Bedeutung"), 120);
         w->addListItem(QStringLiteral("*\tbeliebig"));
         w->addListItem(QStringLiteral("-\tleer"));
     }

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <deque>
 
 #include <algorithm>
 
@@ -137,6 +138,13 @@ const Table *findTable(Store store, const QString &name)
         if (name.compare(QString::fromLatin1(t.name), Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const char *keep(const QString &text)
+{
+    static std::deque<QByteArray> texts;
+    texts.push_back(text.toUtf8());
+    return texts.back().constData();
 }
 
 QStringList ddl(Store store, db::Engine e)

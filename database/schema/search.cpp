@@ -1,23 +1,10 @@
 #include "database/schema/schema.h"
 
-#include <QByteArray>
 #include <QStringList>
-#include <deque>
 
 // The free search over persons: the examinations it searches, the state of persons
 // prepared for a date, and one search view per kind of person.
 namespace zy::schema {
-
-namespace {
-
-const char *kept(const QString &text)
-{
-    static std::deque<QByteArray> texts;
-    texts.push_back(text.toUtf8());
-    return texts.back().constData();
-}
-
-} // namespace
 
 void addSearchTables(std::vector<Table> &tables)
 {
@@ -100,7 +87,7 @@ void addSearchViews(std::vector<View> &views)
                 .arg(examinations ? QStringLiteral("g.GUnt") : QStringLiteral("CAST(NULL AS TEXT)"),
                      examinations ? QStringLiteral(" LEFT JOIN Zy.tblGUnt g ON (g.persnr = p.persnr) AND (g.Fil = p.Fil)")
                                   : QString());
-        views.push_back(View{k.view, kept(select)});
+        views.push_back(View{k.view, keep(select)});
     }
 }
 

@@ -128,13 +128,15 @@ TEST_P(SuchLauf, MessagesOfTheRunAndTheFilterThatStays)
         test::ScriptedPrompts prompts;
         form->ctlSuchen(0)->click();
         EXPECT_EQ(prompts.texts(), s.messages) << s.wert;
-        if (!s.messages.isEmpty())
+        if (!s.messages.isEmpty()) {
             EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tesk.Zy® 5.50"));
+        }
         opened += s.picker ? 1 : 0;
         EXPECT_EQ(pickerOpened, opened) << s.wert;
         EXPECT_EQ(form->ctlSuchen(2)->isEnabled(), s.liste) << s.wert;
-        if (s.messages == QStringList{kUngueltig})
+        if (s.messages == QStringList{kUngueltig}) {
             EXPECT_EQ(aktuellerSuchFilter().text, filter);
+        }
         filter = aktuellerSuchFilter().text;
     }
 }
