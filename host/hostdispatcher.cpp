@@ -88,6 +88,7 @@ void HostDispatcher::serve(CommandChannel *channel)
         exitCode = runHostFunction(request.argument);
     } else if (kind == CommandKind::Query) {
         m_queries.insert(request.argument.toLower(), request.handOff.sql);
+        m_queryValues.insert(request.argument.toLower(), request.handOff.sqlValues);
     } else if (kind == CommandKind::Sort) {
         m_pendingSort = request.argument;
     } else if (kind == CommandKind::Report) {
@@ -148,8 +149,10 @@ void HostDispatcher::printReport(const HostRequest &request)
     const schema::Table *temp = schema::findTable(schema::Store::Temp, request.handOff.repQuery);
     if (temp)
         report.tempTable = QString::fromLatin1(temp->name);
-    else if (!stored.isEmpty())
+    else if (!stored.isEmpty()) {
         report.recordSource = stored;
+        report.recordValues = m_queryValues.value(request.handOff.repQuery.toLower());
+    }
     else {
         report.recordSource = request.handOff.sql;
         report.recordValues = request.handOff.sqlValues;

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace zy::host {
@@ -93,6 +94,7 @@ private:
     HostBackend &m_backend;
     QList<HostModule> m_modules;
     QHash<QString, QString> m_queries; // lower-case name -> SQL
+    QHash<QString, QVariantList> m_queryValues; // lower-case name -> the values of its "?"
     QString m_pendingSort;
     QSet<CommandChannel *> m_serving;
 };
