@@ -54,7 +54,8 @@ void addSearchTables(std::vector<Table> &tables)
 
 void addSearchViews(std::vector<View> &views)
 {
-    // One row per person, examination and prepared date: a search names its date
+    // The columns in the order of the search statement, each further one after its
+    // neighbour there. One row per person, examination and prepared date: a search names its date
     // (Stichtag) and lists each person once (DISTINCT), found by any examination.
     struct Kind {
         const char *view;
@@ -70,10 +71,10 @@ void addSearchViews(std::vector<View> &views)
                 "p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, "
                 "p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, "
                 "TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, "
-                "p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.ttg, p.tber, p.kst AS KSt, "
+                "p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, "
                 "p.Befristet, %3 AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, "
                 "COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, "
-                "p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, "
+                "p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, "
                 "p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, "
                 "COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, "
                 "COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag "

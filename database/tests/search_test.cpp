@@ -193,4 +193,30 @@ TEST_P(SearchDb, TwoConnectionsPrepareTheirOwnDatesAtOnce)
     EXPECT_EQ(failures.load(), 0);
 }
 
+// The search views offer the columns in the order of the search statement; the further
+// columns stand beside their neighbours.
+TEST_P(SearchDb, TheViewsOfferTheColumnsInTheSearchStatementsOrder)
+{
+    const QStringList statement = QStringLiteral(
+        "persnr name_komplett Fil name vorname A1 A2 A3 A4 A5 staat tel beruf1 beruf2 beruf3 berufe geschl plz ort ein "
+        "aus KndGrund geb fschein kfz KSt Befristet stdlohn Status persnr_Ref sv kk stklasse TarName gehalt ttg "
+        "PGehaltFakt GGehaltFakt PLohn GLohn TarZulage TarZulageUP wostd rv_nr Email Email2").split(QLatin1Char(' '));
+    const QStringList further{QStringLiteral("staat_tx"), QStringLiteral("tber"), QStringLiteral("GUnt"),
+                              QStringLiteral("BehGrad"), QStringLiteral("Stichtag")};
+    for (const char *view : {"qryPerSuche", "qryBewSuche", "qryKliSuche"}) {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT * FROM Zy.%1 WHERE persnr = 0").arg(QLatin1String(view)));
+        QStringList shown, main;
+        for (int i = 0; i < r.record().count(); ++i)
+            shown << r.record().fieldName(i).toLower();
+        for (const QString &c : shown)
+            if (!further.contains(c, Qt::CaseInsensitive))
+                main << c;
+        QStringList expected;
+        for (const QString &c : statement)
+            expected << c.toLower();
+        EXPECT_EQ(main, expected) << view;
+        EXPECT_EQ(shown.size(), statement.size() + further.size()) << view;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SearchDb, testing::ValuesIn(test::engines()), test::engineName);
