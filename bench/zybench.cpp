@@ -4,6 +4,9 @@
 // otherwise), and how many SQL statements each call issues.
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
+#include "common/personpicker.h"
+#include "common/suchen/frmSuchen.h"
+#include "common/suchen/suchen.h"
 #include "common/session.h"
 #include "database/connectstring.h"
 #include "database/db.h"
@@ -23,6 +26,7 @@
 #include "platform/prompt.h"
 #include "platform/widgets/zybuttonlineedit.h"
 #include "platform/widgets/zygridlist.h"
+#include "platform/widgets/zycombobox.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -32,6 +36,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QMap>
+#include <QPushButton>
 #include <QSqlDriver>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -627,6 +632,52 @@ void benchNeighbour(benchmark::State &state, const Office *o, const std::vector<
     report(state, before, *o);
 }
 
+// The free search with three conditions, from "Suchen" until the picker holds its
+// persons (the picker's own list is the picker's measurement): the day's state, the
+// test for hits and the keys the picker reads. With the hourly wage the pay is prepared too.
+struct SearchCase {
+    quint8 kind;
+    const char *view;
+    int right;
+    bool wage;
+};
+
+void benchSearch(benchmark::State &state, const Office *o, SearchCase c)
+{
+    prepare(state, *o);
+    zy::setSearchTargetHook([c] { return zy::SearchTarget{QString::fromLatin1(c.view), c.right}; });
+    qint64 hits = 0;
+    zy::setPersonPickerHook([&hits](const QString &sql, const QVariantList &values) {
+        zy::db::Result r = zy::db::exec(zy::session().cnADO(), sql, values);
+        while (r.next())
+            ++hits;
+    });
+    zy::frmSuchen *form = zy::fktAllSuchenOpen(QStringLiteral("Personal"));
+    const auto row = [form](int i, const char *feld, const char *vergleich, const char *wert) {
+        form->K1(i)->setText(QString::fromUtf8(feld));
+        form->G1(i)->setText(QString::fromUtf8(vergleich));
+        form->F1(i)->setEditText(QString::fromUtf8(wert));
+    };
+    row(0, "Name", "enthält", "er");
+    form->L1(0)->setText(QStringLiteral("UND"));
+    row(1, "Geburtsdatum", ">", "1.1.1970");
+    form->L1(1)->setText(QStringLiteral("UND"));
+    if (c.wage)
+        row(2, "Stundenlohn", ">", "10");
+    else
+        row(2, "Ort", "ungleich", "Berlin");
+    const Counts before;
+    for (auto _ : state) {
+        hits = 0;
+        form->ctlSuchen(0)->click();
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    report(state, before, *o);
+    form->hide();
+    zy::setPersonPickerHook({});
+    zy::setSearchTargetHook({});
+}
+
 void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, const std::vector<NameKey> &keys)
 {
     for (int kind : {0, 1}) {
@@ -651,6 +702,16 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
                     benchmark::RegisterBenchmark(byNameAll.c_str(), benchNeighbour, &o, &keys, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+    for (const auto &[name, c] : {std::pair{"Bewerber", SearchCase{1, "Zy.qryBewSuche", 1, false}},
+                                  std::pair{"Mitarbeiter", SearchCase{0, "Zy.qryPerSuche", 101, false}},
+                                  std::pair{"Mitarbeiter/Stundenlohn", SearchCase{0, "Zy.qryPerSuche", 101, true}}}) {
+        const std::string search = QStringLiteral("fktAllSuchen/%1/%2").arg(o.name, QLatin1String(name)).toStdString();
+        benchmark::RegisterBenchmark(search.c_str(), benchSearch, &o, c)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     const std::string payData = QStringLiteral("fktPerGetData/%1").arg(o.name).toStdString();
     const std::string load = QStringLiteral("fktPerPNr/%1").arg(o.name).toStdString();
     const std::string loadToday = QStringLiteral("fktPerPNr/%1/heute").arg(o.name).toStdString();
@@ -703,6 +764,12 @@ int main(int argc, char **argv)
         const char *a = argv[i];
         if (std::strncmp(a, "--zy-database=", 14) == 0) {
             cachedFile = QString::fromLocal8Bit(a + 14);
+        } else if (std::strncmp(a, "--zy-applicants=", 16) == 0) {
+            g_applicants = QString::fromLocal8Bit(a + 16).toInt();
+            if (g_applicants < 1) {
+                say(QStringLiteral("zybench: Ungültige Bewerberzahl: %1").arg(QString::fromLocal8Bit(a + 16)));
+                return 2;
+            }
         } else if (std::strncmp(a, "--zy-employees=", 15) == 0) {
             employees = QString::fromLocal8Bit(a + 15);
         } else if (std::strncmp(a, "--zy-applicants=", 16) == 0) {

@@ -161,7 +161,13 @@ QVariant clsZyAllgemein::USRIDX() const { return s().usrIdx; }
 void clsZyAllgemein::setUSRIDX(const QVariant &value) { s().usrIdx = vb::toLong(value); }
 
 QVariant clsZyAllgemein::SQL() const { return s().sql; }
-void clsZyAllgemein::setSQL(const QVariant &value) { s().sql = vb::toString(value); }
+void clsZyAllgemein::setSQL(const QVariant &value)
+{
+    s().sql = vb::toString(value);
+    s().sqlValues.clear();
+}
+QVariantList clsZyAllgemein::SQLValues() const { return s().sqlValues; }
+void clsZyAllgemein::setSQLValues(const QVariantList &values) { s().sqlValues = values; }
 
 void clsZyAllgemein::fktShutDown()
 {

@@ -40,7 +40,10 @@ public:
     QVariant USRIDX() const;
     void setUSRIDX(const QVariant &value);
     QVariant SQL() const;
-    void setSQL(const QVariant &value);
+    void setSQL(const QVariant &value); // clears SQLValues
+    // The values bound to the "?" of SQL, set after it.
+    QVariantList SQLValues() const;
+    void setSQLValues(const QVariantList &values);
 
     void fktShutDown();
 

@@ -12,6 +12,7 @@ void fktAllReportToHost(const ReportRequest &r)
     st.focusBack = QStringLiteral("Personalmenü");
     st.repQuery = r.query;
     st.sql = r.sql;
+    st.sqlValues = r.values;
     if (r.sort)
         st.repSort = *r.sort;
     if (r.prepareQuery) {

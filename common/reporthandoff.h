@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 #include <optional>
 
@@ -16,6 +17,7 @@ struct ReportRequest {
     QString reportName;
     QString query;                       // RepQuery: the host query that takes SQL
     QString sql;                         // empty: the report reads the temporary tables
+    QVariantList values;                 // bound to the "?" of sql by the host
     std::optional<QString> sort;         // RepSort
     std::optional<QList<RepParams>> fields; // RepContent
     std::optional<QString> prepareQuery; // "Q" with this query name before the report

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <array>
 #include <optional>
 
@@ -38,6 +39,8 @@ struct ZY_EXPORT SessionState {
     CommandChannel *typConnect = nullptr;
     QVariant kalender;
     QString sql;
+    // The values of the "?" in sql, in order; a text set without them binds none.
+    QVariantList sqlValues;
     QString repQuery;
     QString repSort;
     QString focusBack;

@@ -1,6 +1,9 @@
 #include "database/db.h"
+#include "database/textcompare.h"
 
 #include "database/sqlitefile.h"
+
+#include <QRegularExpression>
 
 #include <QFileInfo>
 #include <QHash>
@@ -83,6 +86,34 @@ void dropStatements(const QString &connectionName)
     endStatements(c);
 }
 
+// After a change of the schema on SQLite: a kept statement would run on with the columns
+// it was prepared with (the driver sizes its row by them), so every free one is ended and
+// the cache starts anew; one still lent ends with its Result.
+void forgetPrepared(const QString &connectionName)
+{
+    QHash<QString, StatementPtr> prepared;
+    {
+        std::lock_guard lock(g_cacheMutex);
+        const auto it = g_cache.find(connectionName);
+        if (it == g_cache.end())
+            return;
+        std::swap(prepared, it->prepared);
+        for (const StatementPtr &s : std::as_const(prepared))
+            if (s->busy)
+                it->loose.push_back(s); // still ended when the connection closes
+    }
+    for (const StatementPtr &s : std::as_const(prepared))
+        if (!s->busy)
+            endStatement(*s);
+}
+
+bool changesSchema(const QString &sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
 // The statement for this text on this connection: the cached one when it is free, else
 // a new one (cached when the text has none yet). `fresh` tells that it still needs preparing.
 StatementPtr lend(const QSqlDatabase &db, const QString &sql, bool cacheable, bool &fresh)
@@ -149,6 +180,7 @@ void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
     exec(d, QStringLiteral("PRAGMA %1journal_mode=WAL").arg(prefix));
     exec(d, QStringLiteral("PRAGMA %1synchronous=NORMAL").arg(prefix));
     exec(d, QStringLiteral("PRAGMA foreign_keys=ON"));
+    registerSqliteFunctions(d);
 }
 
 } // namespace
@@ -282,6 +314,8 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
         // Without values nothing is prepared: PostgreSQL cannot prepare SET, PRAGMA or DDL.
         if (!q.exec(sql))
             throw DbError(q.lastError(), sql);
+        if (engineOf(db) == Engine::SQLite && changesSchema(sql))
+            forgetPrepared(db.connectionName());
         return Result(s);
     }
     if (fresh) {

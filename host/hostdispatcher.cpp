@@ -28,7 +28,7 @@ QString text(const QVariant &v)
 HandOff HandOff::current()
 {
     const SessionState &st = session();
-    return HandOff{st.sql, st.repQuery, st.repSort, st.repContent.value_or(QList<RepParams>()), st.focusBack};
+    return HandOff{st.sql, st.sqlValues, st.repQuery, st.repSort, st.repContent.value_or(QList<RepParams>()), st.focusBack};
 }
 
 HostDispatcher::HostDispatcher(HostBackend &backend, QList<HostModule> modules, QObject *parent)
@@ -88,6 +88,7 @@ void HostDispatcher::serve(CommandChannel *channel)
         exitCode = runHostFunction(request.argument);
     } else if (kind == CommandKind::Query) {
         m_queries.insert(request.argument.toLower(), request.handOff.sql);
+        m_queryValues.insert(request.argument.toLower(), request.handOff.sqlValues);
     } else if (kind == CommandKind::Sort) {
         m_pendingSort = request.argument;
     } else if (kind == CommandKind::Report) {
@@ -148,8 +149,14 @@ void HostDispatcher::printReport(const HostRequest &request)
     const schema::Table *temp = schema::findTable(schema::Store::Temp, request.handOff.repQuery);
     if (temp)
         report.tempTable = QString::fromLatin1(temp->name);
-    else
-        report.recordSource = !stored.isEmpty() ? stored : request.handOff.sql;
+    else if (!stored.isEmpty()) {
+        report.recordSource = stored;
+        report.recordValues = m_queryValues.value(request.handOff.repQuery.toLower());
+    }
+    else {
+        report.recordSource = request.handOff.sql;
+        report.recordValues = request.handOff.sqlValues;
+    }
     report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
     report.fields = request.handOff.repContent;
     report.focusBack = request.handOff.focusBack;
@@ -159,6 +166,7 @@ void HostDispatcher::printReport(const HostRequest &request)
 
     st.repQuery = kTaken;
     st.sql.clear();
+    st.sqlValues.clear();
 }
 
 void HostDispatcher::startPendingUpdate()

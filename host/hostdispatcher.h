@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace zy::host {
@@ -16,6 +17,7 @@ namespace zy::host {
 // The report hand-off of the session as it stood when a request was found.
 struct HandOff {
     QString sql;
+    QVariantList sqlValues; // bound to the "?" of sql
     QString repQuery;
     QString repSort;
     QList<RepParams> repContent;
@@ -38,6 +40,7 @@ struct HostReport {
     QString name;         // the report name (argument of "R")
     QString queryName;    // RepQuery as found
     QString recordSource; // statement to read; empty: the temporary tables
+    QVariantList recordValues; // bound to the "?" of recordSource
     QString tempTable;    // a temporary table named in RepQuery: its rows
     QString sort;         // sort field list ("name, vorname", "persnr DESC")
     QList<RepParams> fields;
@@ -91,6 +94,7 @@ private:
     HostBackend &m_backend;
     QList<HostModule> m_modules;
     QHash<QString, QString> m_queries; // lower-case name -> SQL
+    QHash<QString, QVariantList> m_queryValues; // lower-case name -> the values of its "?"
     QString m_pendingSort;
     QSet<CommandChannel *> m_serving;
 };

@@ -154,7 +154,7 @@ std::optional<ProcCall> parseProcCall(const QString &statement)
     return call;
 }
 
-ReportTable runStatement(const QString &recordSource)
+ReportTable runStatement(const QString &recordSource, const QVariantList &values)
 {
     const QString statement = withoutTrailingSemicolons(recordSource);
     if (ReportRenderer::hasSeveralStatements(statement))
@@ -178,7 +178,11 @@ ReportTable runStatement(const QString &recordSource)
     db::Transaction tx(d);
     if (db::engineOf(d) == db::Engine::PostgreSQL)
         db::exec(d, QStringLiteral("SET TRANSACTION READ ONLY"));
-    if (!q.prepare(statement) || !q.exec())
+    if (!q.prepare(statement))
+        throw db::DbError(q.lastError(), statement);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i).metaType().id() == QMetaType::Nullptr ? QVariant() : values.at(i));
+    if (!q.exec())
         throw db::DbError(q.lastError(), statement);
     return fromQuery(q);
 }
@@ -490,7 +494,7 @@ QList<ReportTable> ReportRenderer::fetch(const HostReport &report)
     if (!report.tempTable.isEmpty())
         return {readTempTable(tempDatabase(), report.tempTable)};
     if (!report.recordSource.trimmed().isEmpty())
-        return {runStatement(report.recordSource)};
+        return {runStatement(report.recordSource, report.recordValues)};
 
     // No statement: the lists filled the temporary tables.
     const QSqlDatabase d = tempDatabase();

@@ -18,6 +18,7 @@ const std::vector<Procedure> &all()
         addPersonDataProcedures(p);
         addAccountProcedures(p);
         addPersonnelProcedures(p);
+        addSearchProcedures(p);
         return p;
     }();
     return procs;

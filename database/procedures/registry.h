@@ -69,5 +69,6 @@ void addRightsProcedures(std::vector<Procedure> &procs);
 void addPersonDataProcedures(std::vector<Procedure> &procs);
 void addAccountProcedures(std::vector<Procedure> &procs);
 void addPersonnelProcedures(std::vector<Procedure> &procs);
+void addSearchProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

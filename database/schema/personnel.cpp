@@ -1,10 +1,8 @@
 #include "database/schema/schema.h"
 
-#include <QByteArray>
 #include <QStringList>
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 
 // The master record of employees, applicants and clients: the employee history, the
@@ -67,14 +65,6 @@ std::vector<Column> appointmentColumns()
         {"Termin1OK", Type::Flag, false, true, "0"},
         {"Dokument", Type::Text},
     };
-}
-
-// View texts are built from the column lists; they live as long as the schema.
-const char *keep(const QString &text)
-{
-    static std::deque<QByteArray> texts;
-    texts.push_back(text.toUtf8());
-    return texts.back().constData();
 }
 
 QString ident(const char *column)

@@ -1,7 +1,9 @@
 #include "database/schema/schema.h"
+#include "database/textcompare.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <deque>
 
 #include <algorithm>
 
@@ -19,6 +21,7 @@ std::vector<Table> build(Store store)
         addPersonnelRecord(t);
         addTariffs(t);
         addAccounts(t);
+        addSearchTables(t);
         addSchemaVersion(t);
     } else {
         addTemporaryTables(t);
@@ -123,6 +126,7 @@ const std::vector<View> &views()
     static const std::vector<View> v = [] {
         std::vector<View> all;
         addPersonnelViews(all);
+        addSearchViews(all);
         return all;
     }();
     return v;
@@ -134,6 +138,13 @@ const Table *findTable(Store store, const QString &name)
         if (name.compare(QString::fromLatin1(t.name), Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const char *keep(const QString &text)
+{
+    static std::deque<QByteArray> texts;
+    texts.push_back(text.toUtf8());
+    return texts.back().constData();
 }
 
 QStringList ddl(Store store, db::Engine e)
@@ -188,6 +199,8 @@ QStringList ddl(Store store, db::Engine e)
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, indexed);
         }
     }
+    if (store == Store::Main && pg)
+        out << db::postgresFunctionDdl();
     if (store == Store::Main)
         for (const View &v : views()) {
             // A view of the SQLite file names its tables without owner: it lives in the same

@@ -88,9 +88,14 @@ void addPersons(std::vector<Table> &tables);
 void addPersonnelRecord(std::vector<Table> &tables);
 void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
+void addSearchTables(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
+void addSearchViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
+
+// A text built for a view or table definition, kept as long as the schema lives.
+const char *keep(const QString &text);
 
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema.

@@ -93,6 +93,37 @@ TEST_P(HostReportTest, QuerySortAndReportAreServedInOrderAndPrinted)
     EXPECT_TRUE(text.contains(QStringLiteral("Zoë")));
 }
 
+// The statement's values travel beside it, also through a stored query, and the host
+// binds them: a typed text is searched as it is, never run.
+TEST_P(HostReportTest, TheHostBindsTheValuesOfTheStatement)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1, QStringLiteral("O'Brien'); DELETE FROM Zy.tblPers; --"), QStringLiteral("Carl"), QDate(1990, 3, 1), 12.5);
+    addPerson(2, QStringLiteral("Schmidt"), QStringLiteral("Bernd"), QDate(1985, 7, 15), 14.0);
+    test::FakeHost host;
+    for (const bool stored : {false, true}) {
+        ReportRequest request;
+        request.reportName = QStringLiteral("Personalliste");
+        request.query = QStringLiteral("qryASAPersonalliste");
+        request.sql = QStringLiteral("SELECT persnr, name, vorname FROM Zy.tblPers WHERE (name = ?) OR (persnr = ?);");
+        request.values = {QStringLiteral("O'Brien'); DELETE FROM Zy.tblPers; --"), 99};
+        if (stored)
+            request.prepareQuery = QStringLiteral("qryASAPersonalliste");
+        request.waitUntilTaken = true;
+        fktAllReportToHost(request);
+        const auto &r = host.requests.back();
+        EXPECT_EQ(r.handOff.sqlValues, request.values);
+        ASSERT_FALSE(host.reports.empty());
+        EXPECT_EQ(host.reports.back().recordValues, request.values);
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = pdfText(r.pdfPath);
+        EXPECT_TRUE(text.contains(QStringLiteral("Carl"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Schmidt")));
+        EXPECT_TRUE(clsZyAllgemein().SQLValues().isEmpty()); // taken with its statement
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 2);
+}
+
 // Without a statement the report reads the temporary tables the list filled; a
 // temporary table named in RepQuery is read whatever SQL holds.
 TEST_P(HostReportTest, TemporaryTablesAreTheRecordSourceWithoutStatement)

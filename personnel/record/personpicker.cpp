@@ -1,7 +1,7 @@
 #include "personnel/record/personpicker.h"
 
 #include "common/modules.h"
-#include "common/pickerhook.h"
+#include "common/personpicker.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/dberror.h"
@@ -146,12 +146,13 @@ void openPicker(const QString &strCallingForm, const QVariant &varD1, qint16 int
     }
 }
 
-// The search run's hits open in the picker for the master-record window.
+// The search run's hits open in the picker for the master-record window: the run hands
+// a statement of their keys, which narrows the kind's overview.
 const bool hookRegistered = [] {
-    setPersonPickerHook([](const QString &condition, const QVariantList &values) {
+    setPersonPickerHook([](const QString &keysSql, const QVariantList &values) {
         session().frmCallingForm = frmPersonal::instance();
         session().strCallingCtl = {QStringLiteral("persnr"), QStringLiteral("Fil")};
-        fktPerÜbersicht(kPersonal, condition, values, 1);
+        fktPerÜbersicht(kPersonal, QStringLiteral("(persnr, Fil) IN (%1)").arg(keysSql), values, 1);
     });
     return true;
 }();

@@ -1168,6 +1168,45 @@ CREATE INDEX Zy.ix_tblStd_Jahr_Monat ON tblStd (Jahr, Monat);
 
 CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
 
+CREATE TABLE Zy.tblGUnt (
+  GUntID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  GUnt TEXT,
+  Unters DATE,
+  Ergebnis TEXT,
+  USRIDX INTEGER
+);
+
+CREATE INDEX Zy.ix_tblGUnt_persnr_Fil ON tblGUnt (persnr, Fil);
+
+CREATE TABLE Zy.tblPStandTag (
+  Stichtag DATE NOT NULL,
+  PRIMARY KEY (Stichtag)
+);
+
+CREATE TABLE Zy.tblPStand (
+  Stichtag DATE NOT NULL,
+  PersArt INTEGER NOT NULL,
+  persnr INTEGER NOT NULL,
+  Fil INTEGER NOT NULL,
+  PHistID INTEGER,
+  HistSN INTEGER,
+  wostd REAL,
+  gehalt REAL,
+  sv TEXT,
+  kk TEXT,
+  stklasse INTEGER,
+  TarZulage REAL,
+  TarZulageUP REAL,
+  stdlohn REAL,
+  PLohn REAL,
+  GLohn REAL,
+  TarName TEXT,
+  PRIMARY KEY (Stichtag, PersArt, persnr, Fil)
+);
+
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,
   Version INTEGER NOT NULL,
@@ -1226,3 +1265,9 @@ BEGIN
 END;
 
 CREATE VIEW Zy.qryAufPers AS SELECT a.persnr, a.Fil, d.bez AS Kunde, a."start" AS von, a.ende AS bis, 'A' || CAST(a.ID AS TEXT) AS ANr, 'F' || CAST(a.FilA AS TEXT) AS Filiale, a.leist01 AS Satz, a.arbort AS Einsatzort, a."start" FROM Auftrage a LEFT JOIN tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe WHERE a.persnr IS NOT NULL UNION ALL SELECT i.persnr, i.Fil, k.Beschreibung, i."start", i.ende, 'I' || CAST(i.ID AS TEXT), 'F' || CAST(i.FilA AS TEXT), NULL, i.arbort, i."start" FROM tblIntUeberl i LEFT JOIN Kostenstellen k ON k.KSt = i.KSt WHERE i.persnr IS NOT NULL;
+
+CREATE VIEW Zy.qryPerSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, p.Befristet, g.GUnt AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag FROM tblPStandTag d CROSS JOIN tblPers p LEFT JOIN tblPStand s ON (s.Stichtag = d.Stichtag) AND (s.PersArt = 0) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) LEFT JOIN Staaten st ON st.staat = p.staat LEFT JOIN tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) LEFT JOIN tblGUnt g ON (g.persnr = p.persnr) AND (g.Fil = p.Fil);
+
+CREATE VIEW Zy.qryBewSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, p.Befristet, CAST(NULL AS TEXT) AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag FROM tblPStandTag d CROSS JOIN tblBew p LEFT JOIN tblPStand s ON (s.Stichtag = d.Stichtag) AND (s.PersArt = 1) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) LEFT JOIN Staaten st ON st.staat = p.staat LEFT JOIN tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN);
+
+CREATE VIEW Zy.qryKliSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, p.Befristet, CAST(NULL AS TEXT) AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag FROM tblPStandTag d CROSS JOIN tblKlienten p LEFT JOIN tblPStand s ON (s.Stichtag = d.Stichtag) AND (s.PersArt = 2) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) LEFT JOIN Staaten st ON st.staat = p.staat LEFT JOIN tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN);

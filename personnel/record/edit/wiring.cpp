@@ -1,6 +1,9 @@
 #include "common/session.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
+#include "common/personpicker.h"
+#include "common/suchen/suchen.h"
+#include "personnel/record/personkind.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personpicker.h"
 #include "platform/variant.h"
@@ -100,6 +103,15 @@ void connectRecordEditing(frmPersonal *form)
             });
     if (auto *pick = form->findChild<QAbstractButton *>(QStringLiteral("ctlAuswahlNum")))
         QObject::connect(pick, &QAbstractButton::clicked, form, [form] { openPicker(form); });
+    // The free search works on the current kind: its search view and its right.
+    setSearchTargetHook([] {
+        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+        if (!kind)
+            kind = &personKindTraits(PersonKind::Employee);
+        return SearchTarget{QString::fromLatin1(kind->searchView), kind->searchRight};
+    });
+    if (QPushButton *search = form->ctlComButton(1))
+        QObject::connect(search, &QPushButton::clicked, form, [] { fktAllSuchenOpen(QStringLiteral("Personal")); });
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });

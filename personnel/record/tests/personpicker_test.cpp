@@ -1,4 +1,4 @@
-#include "common/pickerhook.h"
+#include "common/personpicker.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/clsZyPers.h"
@@ -409,7 +409,7 @@ TEST_P(PersonPicker, TakesTheChosenPersonOverIntoTheHostOrTheWindow)
     EXPECT_EQ(host.selections.size(), 1u);
 
     // The search's hits through the hook: the picker stays open for one hit after the other.
-    openPersonPicker(QStringLiteral("name_komplett LIKE ?"), {QStringLiteral("M%")});
+    personPickerHook()(QStringLiteral("SELECT persnr, Fil FROM Zy.tblPers WHERE name LIKE ?"), {QStringLiteral("M%")});
     EXPECT_EQ(session().strCallingCtl[0], QStringLiteral("persnr"));
     EXPECT_FALSE(picker()->ctlLeaveOpen()->isChecked());
     EXPECT_EQ(shownNumbers(grid()), (QList<int>{1013, 1006, 1001}));

@@ -1,0 +1,132 @@
+#include "database/procedures/registry.h"
+
+// The state of persons at a date, prepared for the search views: set-based, into
+// Zy.tblPStand under the date, writing only rows whose values changed. The person rows
+// are never touched: they keep what the master-record window edits.
+namespace zy::db {
+
+namespace {
+
+struct KindTable {
+    int kind;
+    const char *table;
+};
+constexpr KindTable kKinds[] = {{0, "tblPers"}, {1, "tblBew"}, {2, "tblKlienten"}};
+
+// The date joins the prepared dates; a second workstation on the same date finds it there.
+void registerDate(const QSqlDatabase &db, const QVariant &date)
+{
+    exec(db, QStringLiteral("INSERT INTO Zy.tblPStandTag (Stichtag) VALUES (?) ON CONFLICT (Stichtag) DO NOTHING"),
+         {date});
+}
+
+// An upsert of the given state columns from `select` (which yields Stichtag, PersArt,
+// persnr, Fil and then those columns), changing a row only where a value differs.
+QString upsert(const QStringList &columns, const QString &select)
+{
+    QStringList set, differs;
+    for (const QString &c : columns) {
+        set << QStringLiteral("%1 = excluded.%1").arg(c);
+        differs << QStringLiteral("(s.%1 IS DISTINCT FROM excluded.%1)").arg(c);
+    }
+    return QStringLiteral("INSERT INTO Zy.tblPStand AS s (Stichtag, PersArt, persnr, Fil, %1) %2 "
+                          "ON CONFLICT (Stichtag, PersArt, persnr, Fil) DO UPDATE SET %3 WHERE %4")
+        .arg(columns.join(QStringLiteral(", ")), select, set.join(QStringLiteral(", ")),
+             differs.join(QStringLiteral(" OR ")));
+}
+
+QString cleared(const QStringList &columns)
+{
+    QStringList set;
+    for (const QString &c : columns)
+        set << QStringLiteral("%1 = NULL").arg(c);
+    return set.join(QStringLiteral(", "));
+}
+
+// prcPHistSetAll (HDatum): for every employee, the history entry valid at the date
+// (latest valid-from on or before it; the later id between equal dates).
+ProcResult prcPHistSetAll(const QSqlDatabase &db, const QVariantList &a)
+{
+    const QVariant date = a.value(0);
+    if (date.isNull())
+        throw DbError(QStringLiteral("Für den Stichtag fehlt das Datum."), QString());
+    const QStringList columns{QStringLiteral("PHistID"), QStringLiteral("HistSN"),   QStringLiteral("wostd"),
+                              QStringLiteral("gehalt"),  QStringLiteral("sv"),       QStringLiteral("kk"),
+                              QStringLiteral("stklasse"), QStringLiteral("TarZulage"), QStringLiteral("TarZulageUP")};
+    Transaction tx(db);
+    registerDate(db, date);
+    exec(db,
+         upsert(columns,
+                QStringLiteral(
+                    "SELECT d.Stichtag, 0, h.persnr, h.Fil, h.PHistID, h.SN, h.wostd, h.gehalt, h.sv, h.kk, h.stklasse, "
+                    "h.TarZulage, h.TarZulageUP FROM Zy.tblPStandTag d JOIN Zy.tblPHist h ON h.GDatum <= d.Stichtag "
+                    "WHERE (d.Stichtag = ?) AND NOT EXISTS (SELECT 1 FROM Zy.tblPHist n WHERE (n.persnr = h.persnr) "
+                    "AND (n.Fil = h.Fil) AND (n.GDatum <= d.Stichtag) AND ((n.GDatum > h.GDatum) "
+                    "OR ((n.GDatum = h.GDatum) AND (n.PHistID > h.PHistID))))")),
+         {date});
+    // An entry no longer valid at the date (deleted, or moved after it).
+    exec(db,
+         QStringLiteral("UPDATE Zy.tblPStand SET %1 WHERE (Stichtag = ?) AND (PersArt = 0) AND (PHistID IS NOT NULL) "
+                        "AND NOT EXISTS (SELECT 1 FROM Zy.tblPHist h WHERE (h.PHistID = tblPStand.PHistID) "
+                        "AND (h.persnr = tblPStand.persnr) AND (h.Fil = tblPStand.Fil) AND (h.GDatum <= ?))")
+             .arg(cleared(columns)),
+         {date, date});
+    tx.commit();
+    return {};
+}
+
+// prcFaktGehaltSetAll (HDatum): for every tariff-bound person of each kind, the wages
+// of the pay group at the date (the rate covering the date that started last; the
+// group's own wages without one) and the hourly wage they give with the person's
+// supplement. A person paid by own wage keeps its own stdlohn: no row is written.
+ProcResult prcFaktGehaltSetAll(const QSqlDatabase &db, const QVariantList &a)
+{
+    const QVariant date = a.value(0);
+    if (date.isNull())
+        throw DbError(QStringLiteral("Für den Stichtag fehlt das Datum."), QString());
+    const QStringList columns{QStringLiteral("stdlohn"), QStringLiteral("PLohn"), QStringLiteral("GLohn"),
+                              QStringLiteral("TarName")};
+    const auto rate = [](const char *wage) {
+        return QStringLiteral("COALESCE((SELECT e.%1 FROM Zy.tblTarEntgelte e WHERE (e.TarID = t.TarID) "
+                              "AND (e.TarSN = t.SN) AND ((e.TarGiltVon IS NULL) OR (e.TarGiltVon <= d.Stichtag)) "
+                              "AND ((e.TarGiltBis IS NULL) OR (e.TarGiltBis >= d.Stichtag)) "
+                              "ORDER BY (e.TarGiltVon IS NULL), e.TarGiltVon DESC, e.TarEgID DESC LIMIT 1), t.%1)")
+            .arg(QLatin1String(wage));
+    };
+    Transaction tx(db);
+    registerDate(db, date);
+    for (const KindTable &k : kKinds) {
+        const QString table = QString::fromLatin1(k.table);
+        exec(db,
+             upsert(columns, QStringLiteral("SELECT Stichtag, %1, persnr, Fil, PLohn + COALESCE(TarZulage, 0), PLohn, "
+                                            "GLohn, TarName FROM (SELECT d.Stichtag, p.persnr, p.Fil, p.TarZulage, "
+                                            "%3 AS PLohn, %4 AS GLohn, t.TarName FROM Zy.tblPStandTag d "
+                                            "JOIN Zy.%2 p ON p.TarBindung = 1 "
+                                            "JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) "
+                                            "WHERE d.Stichtag = ?) w WHERE 1 = 1")
+                                 .arg(k.kind)
+                                 .arg(table, rate("PLohn"), rate("GLohn"))),
+             {date});
+        exec(db,
+             QStringLiteral("UPDATE Zy.tblPStand SET %1 WHERE (Stichtag = ?) AND (PersArt = %2) AND (TarName IS NOT NULL "
+                            "OR stdlohn IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM Zy.%3 p JOIN Zy.tblTarife t "
+                            "ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) WHERE (p.persnr = tblPStand.persnr) "
+                            "AND (p.Fil = tblPStand.Fil) AND (p.TarBindung = 1))")
+                 .arg(cleared(columns))
+                 .arg(k.kind)
+                 .arg(table),
+             {date});
+    }
+    tx.commit();
+    return {};
+}
+
+} // namespace
+
+void addSearchProcedures(std::vector<Procedure> &procs)
+{
+    procs.push_back({QStringLiteral("prcPHistSetAll"), {{"HDatum", ParamType::Date}}, prcPHistSetAll});
+    procs.push_back({QStringLiteral("prcFaktGehaltSetAll"), {{"HDatum", ParamType::Date}}, prcFaktGehaltSetAll});
+}
+
+} // namespace zy::db
