@@ -1,9 +1,13 @@
 #include "common/personpicker.h"
+#include "common/suchen/frmSuchen.h"
+#include "common/suchen/suchen.h"
+#include "platform/widgets/zycombobox.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
+#include "personnel/record/modPersonal.h"
 #include "personnel/record/personpicker.h"
 #include "personnel/record/waiting.h"
 #include "platform/clock.h"
@@ -418,6 +422,40 @@ TEST_P(PersonPicker, TakesTheChosenPersonOverIntoTheHostOrTheWindow)
     EXPECT_TRUE(picker()->isVisible());
     emit grid()->chosen(0);
     EXPECT_TRUE(personnel().loaded.shows(1013, 1));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The free search of the master record, end to end: "Name enthält mai" UND "Ort" = a
+// town lists exactly those hits in the picker, which stays open while one hit after the
+// other is loaded.
+TEST_P(PersonPicker, TheSearchOpensItsHitsInThePicker)
+{
+    office();
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ort = ? WHERE persnr IN (1001, 1011)"), {QStringLiteral("Köln")});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ort = ? WHERE persnr = 1006"), {QStringLiteral("Bonn")});
+    test::ScriptedPrompts prompts;
+    frmPersonal *form = preparedWindow();
+    fktPerFormLoad();
+    form->ctlComButton(1)->click();
+    frmSuchen *search = suchFenster();
+    ASSERT_NE(search, nullptr);
+    search->K1(0)->setText(QStringLiteral("Name"));
+    search->G1(0)->setText(QStringLiteral("enthält"));
+    search->F1(0)->setEditText(QStringLiteral("mül"));
+    search->L1(0)->setText(QStringLiteral("UND"));
+    search->K1(1)->setText(QStringLiteral("Ort"));
+    search->G1(1)->setText(QStringLiteral("="));
+    search->F1(1)->setEditText(QStringLiteral("Köln"));
+    search->ctlSuchen(0)->click();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_TRUE(picker()->isVisible());
+    EXPECT_EQ(shownNumbers(grid()), (QList<int>{1011, 1001}));
+    EXPECT_FALSE(picker()->ctlLeaveOpen()->isChecked());
+    emit grid()->chosen(1);
+    EXPECT_TRUE(personnel().loaded.shows(1001, 1));
+    emit grid()->chosen(0);
+    EXPECT_TRUE(personnel().loaded.shows(1011, 1));
+    EXPECT_TRUE(picker()->isVisible());
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }
 
