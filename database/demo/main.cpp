@@ -22,8 +22,9 @@
 namespace {
 
 const char *const kUsage =
-    "Aufruf: zydemo [--employees N] [--force] [--database DATEI | --connect VERBINDUNG] [--install]\n"
+    "Aufruf: zydemo [--employees N] [--applicants N] [--force] [--database DATEI | --connect VERBINDUNG] [--install]\n"
     "  --employees N          Zahl der Mitarbeiter der Demodaten (Vorgabe 200)\n"
+    "  --applicants N         Zahl der Bewerber der Demodaten (Vorgabe 60)\n"
     "  --force                Schema und Demodaten neu anlegen, ebenso die Installationsdateien\n"
     "  --database DATEI       Datei der Demodatenbank (Vorgabe <Datenordner>/demo.db)\n"
     "  --connect VERBINDUNG   die Datenbank einer Verbindungszeichenfolge, etwa\n"
@@ -237,6 +238,7 @@ int main(int argc, char **argv)
         };
         QString v;
         int employees = 0;
+        int applicants = 0;
         int database = 0;
         int connection = 0;
         if (a == QLatin1String("--force")) {
@@ -246,18 +248,20 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out << kUsage;
             return 0;
-        } else if ((employees = valueOf(QStringLiteral("--employees"), v)) != 0) {
-            if (employees < 0) {
-                err << "zydemo: Bei --employees fehlt die Zahl.\n";
+        } else if ((employees = valueOf(QStringLiteral("--employees"), v)) != 0
+                   || (applicants = valueOf(QStringLiteral("--applicants"), v)) != 0) {
+            const char *option = employees != 0 ? "--employees" : "--applicants";
+            if (employees < 0 || applicants < 0) {
+                err << "zydemo: Bei " << option << " fehlt die Zahl.\n";
                 return 2;
             }
             bool ok = false;
             const int n = v.toInt(&ok);
             if (!ok || n < 0) {
-                err << "zydemo: --employees erwartet eine ganze Zahl ab 0, nicht '" << v << "'.\n";
+                err << "zydemo: " << option << " erwartet eine ganze Zahl ab 0, nicht '" << v << "'.\n";
                 return 2;
             }
-            options.employees = n;
+            (employees != 0 ? options.employees : options.applicants) = n;
         } else if ((database = valueOf(QStringLiteral("--database"), v)) != 0) {
             if (database < 0 || v.isEmpty()) {
                 err << "zydemo: Bei --database fehlt der Dateiname.\n";

@@ -554,9 +554,16 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(employees(), 12);
 
-    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees=5")});
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees=5"), QStringLiteral("--applicants"),
+                            QStringLiteral("7")});
     ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
     EXPECT_EQ(employees(), 5);
+    {
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + data + QStringLiteral("/demo.db"),
+                                        QStringLiteral("zydemo-check"));
+        EXPECT_EQ(count(d, QStringLiteral("tblBew")), 7);
+    }
+    db::close(QStringLiteral("zydemo-check"));
     EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
 }
 
@@ -564,6 +571,7 @@ TEST_F(Zydemo, BadArgumentsCreateNothing)
 {
     for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("viele")},
                                     QStringList{QStringLiteral("--employees")},
+                                    QStringList{QStringLiteral("--applicants"), QStringLiteral("-1")},
                                     QStringList{QStringLiteral("--mitarbeiter"), QStringLiteral("3")}}) {
         const Run r = run(args);
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
