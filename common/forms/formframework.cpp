@@ -530,15 +530,34 @@ QVariant displayOf(QWidget *w, Kind kind)
     }
 }
 
-const char *const kShownProperty = "zyShownAtLoad";
+// What each control showed when its record was loaded; a control leaves the table when
+// it is destroyed.
+QHash<const QObject *, QVariant> &shownAtLoad()
+{
+    static QHash<const QObject *, QVariant> shown;
+    return shown;
+}
 
-void markShown(QWidget *w, Kind kind) { w->setProperty(kShownProperty, displayOf(w, kind)); }
+void markShown(QWidget *w, Kind kind)
+{
+    QHash<const QObject *, QVariant> &shown = shownAtLoad();
+    if (!shown.contains(w))
+        QObject::connect(w, &QObject::destroyed, [](QObject *gone) { shownAtLoad().remove(gone); });
+    shown.insert(w, displayOf(w, kind));
+}
+
+void forgetShown(QWidget *w)
+{
+    const auto it = shownAtLoad().find(w);
+    if (it != shownAtLoad().end())
+        *it = QVariant();
+}
 
 // Untouched since the record was shown: whatever the window made of the record (a
 // rounded figure, a Null flag unticked, a pay field the load computed) is not an edit.
 bool untouchedSinceLoad(QWidget *w, Kind kind)
 {
-    const QVariant shown = w->property(kShownProperty);
+    const QVariant shown = shownAtLoad().value(w);
     return shown.isValid() && shown == displayOf(w, kind);
 }
 
@@ -1050,7 +1069,7 @@ void fktAllFormClear(QWidget *form)
     const auto controls = form->findChildren<QWidget *>();
     for (QWidget *w : controls) {
         clearControl(w, kindOf(w));
-        w->setProperty(kShownProperty, QVariant());
+        forgetShown(w);
     }
 }
 

@@ -306,7 +306,14 @@ frmPersonal::frmPersonal()
     fktAllRegisterWindow(this);
 }
 
-QWidget *frmPersonal::control(const QString &name) const { return findChild<QWidget *>(name); }
+QWidget *frmPersonal::control(const QString &name) const
+{
+    // The window's controls never change their names: each is searched for once.
+    QPointer<QWidget> &known = m_controls[name];
+    if (!known)
+        known = findChild<QWidget *>(name);
+    return known;
+}
 
 QPushButton *frmPersonal::ctlComButton(int index) const { return m_comButtons.value(index); }
 

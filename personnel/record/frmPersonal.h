@@ -3,7 +3,9 @@
 #include "personnel/record/personkind.h"
 #include "platform/zyexport.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -93,6 +95,7 @@ private:
     DataControl *m_adodc4 = nullptr;
     DataControl *m_adodc5 = nullptr;
     bool m_employeeButtonsOn = true;
+    mutable QHash<QString, QPointer<QWidget>> m_controls; // by name, as control() found them
 };
 
 } // namespace zy

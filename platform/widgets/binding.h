@@ -13,7 +13,7 @@ inline constexpr const char *kTagProperty = "Tag";
 
 // Names the control after its column and gives it the tag; returns the control.
 ZY_EXPORT QWidget *bindControl(QWidget *control, const QString &column, const QString &tag);
-// The control's tag; empty when it has none.
+// The control's tag as bindControl gave it; empty when it has none.
 ZY_EXPORT QString controlTag(const QWidget *control);
 
 } // namespace zy::widgets
