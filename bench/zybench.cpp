@@ -632,9 +632,9 @@ void benchNeighbour(benchmark::State &state, const Office *o, const std::vector<
     report(state, before, *o);
 }
 
-// The free search with three conditions, from "Suchen" until the picker holds its
-// persons (the picker's own list is the picker's measurement): the day's state, the
-// test for hits and the keys the picker reads. With the hourly wage the pay is prepared too.
+// The free search with three conditions, from "Suchen" to the picker's first screen of
+// hits: the day's state, the test for hits and the picker's list. With the hourly wage
+// the pay is prepared too.
 struct SearchCase {
     quint8 kind;
     const char *view;
@@ -646,12 +646,8 @@ void benchSearch(benchmark::State &state, const Office *o, SearchCase c)
 {
     prepare(state, *o);
     zy::setSearchTargetHook([c] { return zy::SearchTarget{QString::fromLatin1(c.view), c.right}; });
-    qint64 hits = 0;
-    zy::setPersonPickerHook([&hits](const QString &sql, const QVariantList &values) {
-        zy::db::Result r = zy::db::exec(zy::session().cnADO(), sql, values);
-        while (r.next())
-            ++hits;
-    });
+    // The hits go to the person picker as in the window, whose overview is the kind's.
+    zy::personnel().personKind = c.kind;
     zy::frmSuchen *form = zy::fktAllSuchenOpen(QStringLiteral("Personal"));
     const auto row = [form](int i, const char *feld, const char *vergleich, const char *wert) {
         form->K1(i)->setText(QString::fromUtf8(feld));
@@ -668,13 +664,15 @@ void benchSearch(benchmark::State &state, const Office *o, SearchCase c)
         row(2, "Ort", "ungleich", "Berlin");
     const Counts before;
     for (auto _ : state) {
-        hits = 0;
         form->ctlSuchen(0)->click();
+        // Until the picker's first screen is painted.
+        QCoreApplication::processEvents();
     }
-    state.counters["hits"] = static_cast<double>(hits);
     report(state, before, *o);
+    const zy::frmPersAuswahl *picker = zy::frmPersAuswahl::loaded();
+    state.counters["hits"] = picker ? picker->TDBGrid1()->totalRowCount() : 0;
     form->hide();
-    zy::setPersonPickerHook({});
+    zy::personnel().personKind = 0;
     zy::setSearchTargetHook({});
 }
 

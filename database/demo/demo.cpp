@@ -587,6 +587,10 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
     tx.commit();
+    // Planner statistics for the rows just written: without them PostgreSQL takes the
+    // fresh tables for empty and joins the lists row by row until autovacuum comes by.
+    if (db::engineOf(db) == db::Engine::PostgreSQL)
+        db::exec(db, QStringLiteral("ANALYZE"));
 }
 
 QMap<int, QString> settingsRows(const QString &installationFolder, const QString &tempFolder)
