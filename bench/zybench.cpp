@@ -770,12 +770,6 @@ int main(int argc, char **argv)
             }
         } else if (std::strncmp(a, "--zy-employees=", 15) == 0) {
             employees = QString::fromLocal8Bit(a + 15);
-        } else if (std::strncmp(a, "--zy-applicants=", 16) == 0) {
-            g_applicants = QString::fromLocal8Bit(a + 16).toInt();
-            if (g_applicants < 1) {
-                say(QStringLiteral("zybench: Ungültige Bewerberzahl: %1").arg(QString::fromLocal8Bit(a + 16)));
-                return 2;
-            }
         } else if (std::strcmp(a, "--zy-statements") == 0) {
             listStatements = true;
         } else {

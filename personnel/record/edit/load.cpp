@@ -11,6 +11,7 @@
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/paydata/values.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -55,12 +56,7 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-QString twoDecimals(double value)
-{
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
-    return german.toString(value, 'f', 2);
-}
+QString twoDecimals(double value) { return germanLocale().toString(value, 'f', 2); }
 
 QString cellText(const QVariant &v)
 {

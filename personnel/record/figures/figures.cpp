@@ -11,6 +11,7 @@
 #include "personnel/record/paydata/urlaubsanspruch.h"
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -58,10 +59,8 @@ void empty(const frmPersonal &form, std::initializer_list<const char *> names)
 // "0.00" in German form: no grouping, two decimals with a comma.
 QString format000(double value)
 {
-    QLocale german(QLocale::German, QLocale::Germany);
-    german.setNumberOptions(QLocale::OmitGroupSeparator);
     const double rounded = std::round(value * 100.0) / 100.0;
-    return german.toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+    return germanLocale().toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
 }
 
 // A value shown as it comes: a number in German form, Null as an empty text.
