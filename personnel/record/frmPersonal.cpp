@@ -5,6 +5,7 @@
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/catalogbuttons.h"
+#include "personnel/accounts/qualbuttons.h"
 #include "personnel/record/waiting.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
@@ -297,6 +298,7 @@ frmPersonal::frmPersonal()
     build();
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
+    personal::connectQualificationButtons(this);
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);
