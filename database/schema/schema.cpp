@@ -278,11 +278,10 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
 {
     const bool pg = e == db::Engine::PostgreSQL;
     QStringList out;
-    // Views first: they may show columns that change; the new ones follow at the end.
+    // Views first: they may show columns that change; all are made anew at the end.
     const std::vector<View> &all = views();
     for (auto v = all.rbegin(); v != all.rend(); ++v)
-        if (v->since <= fromVersion)
-            out << QStringLiteral("DROP VIEW IF EXISTS %1%2")
+        out << QStringLiteral("DROP VIEW IF EXISTS %1%2")
                        .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v->name));
     for (const Table &t : tables(Store::Main)) {
         if (t.since > fromVersion) {
