@@ -73,7 +73,13 @@ QVariant QualGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = value(index.row(), QLatin1String(m_columns[index.column()].name));
-    return v.isNull() ? QVariant() : v;
+    if (v.isNull())
+        return {};
+    // A number is edited as typed text, so that the check below sees what was typed
+    // (a spin box would clamp it silently).
+    if (role == Qt::EditRole && m_columns[index.column()].number)
+        return v.toString();
+    return v;
 }
 
 QVariant QualGridModel::headerData(int section, Qt::Orientation orientation, int role) const

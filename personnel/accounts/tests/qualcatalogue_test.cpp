@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTableView>
 
 using namespace zy;
@@ -143,7 +144,7 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     test::ScriptedPrompts prompts;
     frmQualKat *w = open();
     ASSERT_NE(w, nullptr);
-    QAbstractItemModelTester tester(w->Adodc1(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(w->Adodc1(), QAbstractItemModelTester::FailureReportingMode::Fatal);
 
     const struct {
         int button;
@@ -184,6 +185,15 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 50);
     EXPECT_FALSE(m->hasChange(1));
+    // Typed into the grid's own editor: a value above 99 stays as typed.
+    QTableView *view = w->TDBGrid1();
+    view->setCurrentIndex(note);
+    view->edit(note);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(note));
+    ASSERT_NE(editor, nullptr) << (view->indexWidget(note) ? view->indexWidget(note)->metaObject()->className() : "none");
+    editor->setText(QStringLiteral("100"));
+    emit view->itemDelegate()->commitData(editor);
+    EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 100);
     // Quotes in a text and a number go in as typed.
     EXPECT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("Schweißen 'MAG'")));
     EXPECT_TRUE(m->setData(note, QStringLiteral(" 55 ")));

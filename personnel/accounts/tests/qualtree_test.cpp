@@ -427,4 +427,41 @@ TEST_P(QualTree, MasterRecordButtons)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Failures of a level button, of the window's events and of closing reach the error
+// routine under the handler's name; the routines name themselves and their step.
+TEST_P(QualTree, FailuresReachTheErrorRoutine)
+{
+    fillCatalogue();
+    test::ScriptedPrompts prompts;
+    clsZyPers().fktDebQualÖffnen(815, 1, 3);
+    frmQualKat *w = window();
+    ASSERT_NE(w, nullptr);
+    const QString cascade = GetParam() == db::Engine::PostgreSQL ? QStringLiteral(" CASCADE") : QString();
+    const auto reported = [&prompts](const char *routine) {
+        ASSERT_EQ(prompts.messages.size(), 1u) << routine;
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in %1:").arg(QString::fromUtf8(routine))))
+            << prompts.messages[0].text.left(80).toStdString();
+        prompts.messages.clear();
+    };
+
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblQualKatTypen") + cascade);
+    prompts.answer(MsgResult::No);
+    w->ctlComButton(6)->click();
+    reported("ctlComButton_Click");
+
+    click(w->ctlQualKat(), QStringLiteral("Gabelstapler"));
+    press(w->ctlQualNotes(), QStringLiteral("gut"));
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblQualRefD"));
+    prompts.answer(MsgResult::No);
+    drop(w);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("Zeile: 20105")));
+    reported("fktPerQualNAssign");
+
+    prompts.answer(MsgResult::No);
+    w->close();
+    reported("Form_Unload");
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QualTree, testing::ValuesIn(test::engines()), test::engineName);
