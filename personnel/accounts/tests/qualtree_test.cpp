@@ -216,6 +216,17 @@ TEST_P(QualTree, AssignsAndRemovesByTheTreeEvents)
     left->findChild<QAction *>(QStringLiteral("mnuZuordnungAufheben"))->trigger();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(prompts.allAnswersUsed());
+
+    // Another workstation rated it meanwhile: the drop changes that row.
+    assign("tblQualRefP", 17, 2, schweissen, grund);
+    click(left, QStringLiteral("Schweißen"));
+    press(w->ctlQualNotes(), QStringLiteral("gut"));
+    drop(w);
+    EXPECT_EQ(rows("tblQualRefP", 17, 2), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT QualNID FROM Zy.tblQualRefP WHERE persnr = 17 AND Fil = 2 AND QualID = ?"),
+                    {schweissen}),
+              gut);
+    EXPECT_EQ(image(left, QStringLiteral("Schweißen")), 5);
 }
 
 // The menu command removes like the Del key; another category keeps its image.
