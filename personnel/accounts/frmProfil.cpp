@@ -32,11 +32,23 @@ QPointer<frmProfil> &theWindow()
     return window;
 }
 
+// The stages of the grid; a cell without value shows empty on both engines (PostgreSQL
+// hands a missing number as a typed zero).
+class StageModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        const QVariant v = QSqlQueryModel::data(index, role);
+        return (role == Qt::DisplayRole || role == Qt::EditRole) && v.isNull() ? QVariant() : v;
+    }
+};
+
 QColor platformColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 const char *const kHelpProperty = "WhatsThisHelpID";
 
-enum class FieldKind { Month, Year, Text, MultiLine, Category, Industry, Amount };
+enum class FieldKind { Month, Year, Text, MultiLine, Category, Industry };
 
 // The detail fields: column, caption label index and text, tooltip, kind; the layout
 // places them in this order, two to a line.
@@ -63,7 +75,7 @@ const struct {
     {"PAufgabe", 10, "Aufgaben", "Aufgabenbereich während der Tätigkeit", FieldKind::Text},
     {"PVerantwortung", 11, "Verantwortung",
      "Verantwortungsbereich während der Tätigkeit (Personalverantwortung für ... Mitarbeiter)", FieldKind::Text},
-    {"PGehalt", 13, "Einkommen mtl.", nullptr, FieldKind::Amount},
+    {"PGehalt", 13, "Einkommen mtl.", nullptr, FieldKind::Text},
     {"PText", 14, "Bemerkungen", "Bemerkungen zu der Tätigkeit", FieldKind::MultiLine},
 };
 
@@ -123,7 +135,7 @@ frmProfil *frmProfil::instance()
 frmProfil *frmProfil::loaded() { return theWindow(); }
 
 frmProfil::frmProfil()
-    : m_title(new QLabel(this)), m_grid(new QTableView(this)), m_adodc1(new QSqlQueryModel(this)),
+    : m_title(new QLabel(this)), m_grid(new QTableView(this)), m_adodc1(new StageModel(this)),
       m_sortFlags(GridColumns, 0)
 {
     setObjectName(QStringLiteral("frmProfil"));
@@ -178,10 +190,6 @@ void frmProfil::build()
             w = box;
             break;
         }
-        case FieldKind::Amount:
-            w = new widgets::ZyTextBox(this);
-            tag = QStringLiteral("DBFloat");
-            break;
         case FieldKind::Text:
             w = new widgets::ZyTextBox(this);
             break;

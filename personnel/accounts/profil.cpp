@@ -225,7 +225,7 @@ QVariant fktPerProfNeu(const QVariant &persnrArg, const QVariant &filArg)
         const QVariant sn = session().psyValue(16);
         const std::optional<qint32> snNumber = wholeNumber(sn);
         sql = QStringLiteral("INSERT INTO %1 (SN, persnr, Fil, PDatum, USRIDX, PJahrVon, PMonatVon) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?);")
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)")
                   .arg(owned(kind.profileTable));
         const qint64 key = db::insertReturningKey(
             db, sql,

@@ -516,8 +516,9 @@ TEST_P(ProfilTest, PrintoutsHandTheirStepsToTheHost)
             EXPECT_EQ(got.handOff.sqlValues, key);
             if (got.kind == QLatin1String("R")) {
                 EXPECT_EQ(got.handOff.focusBack, s("Personalmenü"));
-                if (!got.argument.isEmpty())
+                if (!got.argument.isEmpty()) {
                     EXPECT_TRUE(got.renderError.isEmpty()) << got.renderError.toStdString();
+                }
             } else {
                 // The host keeps the statement under the query's name.
                 EXPECT_EQ(host.dispatcher().storedQuery(got.argument), got.handOff.sql);
