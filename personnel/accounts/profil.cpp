@@ -6,6 +6,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/profilkategorien.h"
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -305,13 +306,12 @@ namespace profil {
 
 const QStringList &categories()
 {
-    static const QStringList list{
-        QStringLiteral("Ausbildung (Schule)"), QStringLiteral("Ausbildung (Hochschule)"),
-        QStringLiteral("Ausbildung (Beruf)"),  QStringLiteral("Weiterbildung"),
-        QStringLiteral("Fortbildung"),         QStringLiteral("Umschulung"),
-        QStringLiteral("Erwerbstätigkeit"),    QStringLiteral("Arbeitsuchend"),
-        QStringLiteral("Wehr-/Ersatzdienst"),  QStringLiteral("Kindeserziehung"),
-        QStringLiteral("Rente"),               QStringLiteral("Sonstiges")};
+    static const QStringList list = [] {
+        QStringList l;
+        for (const char *c : kKategorien)
+            l << QString::fromUtf8(c);
+        return l;
+    }();
     return list;
 }
 
