@@ -5,6 +5,7 @@
 #include "database/demo/tariffs_demo.h"
 #include "database/demo/accounts_demo.h"
 #include "database/demo/qualifications_demo.h"
+#include "database/demo/profiles_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -588,6 +589,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
     fillQualifications(db, options.seed);
+    fillProfiles(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
