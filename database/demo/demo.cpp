@@ -4,6 +4,7 @@
 #include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
 #include "database/demo/accounts_demo.h"
+#include "database/demo/dispo_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -586,6 +587,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
+    fillDispo(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
