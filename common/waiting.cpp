@@ -49,6 +49,21 @@ QStringList build()
     return w;
 }
 
+// The disposition board.
+QStringList buildDispo()
+{
+    QStringList w;
+    // The buttons, status buttons and the check box whose handlers come with the board's events.
+    for (int i = 0; i <= 4; ++i)
+        w << QStringLiteral("ctlComButton_%1").arg(i);
+    for (int i = 0; i <= 3; ++i)
+        w << QStringLiteral("ctlDispoNeu_%1").arg(i);
+    w << QStringLiteral("ctlBest");
+    // The manual (menu and F1) waits for the PDF viewer, the remote support for its start.
+    w << items("mnuDropMenuHilfe", 2) << QStringLiteral("F1");
+    return w;
+}
+
 struct Lists {
     QHash<QString, QStringList> lists;
     QHash<QString, QSet<QString>> sets;
@@ -59,6 +74,7 @@ const Lists &all()
     static const Lists l = [] {
         Lists out;
         out.lists.insert(QStringLiteral("frmPersonal"), build());
+        out.lists.insert(QStringLiteral("frmZyDispo"), buildDispo());
         for (auto it = out.lists.cbegin(); it != out.lists.cend(); ++it)
             out.sets.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));
         return out;
