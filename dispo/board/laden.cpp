@@ -145,6 +145,21 @@ BoardItem readItem(Source source, const QSqlQuery &q)
     return it;
 }
 
+QString employeeStatement(bool oneBranch)
+{
+    return QStringLiteral("SELECT persnr, Fil, name || ', ' || vorname AS name_komplett FROM Zy.tblPers WHERE ")
+           + employeeCondition(QString(), oneBranch);
+}
+
+QString itemStatement(Source s, bool oneBranch)
+{
+    return QStringLiteral("SELECT ") + itemSelect(s) + QStringLiteral(" FROM ") + itemFrom(s)
+           + QStringLiteral(" JOIN Zy.tblPers p ON p.persnr = x.persnr AND p.Fil = x.Fil WHERE ")
+           + employeeCondition(QStringLiteral("p."), oneBranch)
+           + QStringLiteral(" AND (x.\"start\" <= ? OR x.\"start\" IS NULL) AND (x.ende >= ? OR x.ende IS NULL) ORDER BY ")
+           + itemOrder(s);
+}
+
 int addEmployee(ZyGantt &board, qint32 persnr, qint32 fil, const QVariant &nameKomplett)
 {
     GanttRowData row;
@@ -200,8 +215,7 @@ QVariant fktDisLaden()
         QVariantList employeeValues{last, first};
         if (oneBranch)
             employeeValues << mandant;
-        sql = QStringLiteral("SELECT persnr, Fil, name || ', ' || vorname AS name_komplett FROM Zy.tblPers WHERE ")
-              + employeeCondition(QString(), oneBranch);
+        sql = employeeStatement(oneBranch);
         board.clear();
         const QSqlDatabase conn = dispo().connection();
         std::vector<Employee> employees;
@@ -225,12 +239,7 @@ QVariant fktDisLaden()
             const int steps[] = {29206, 29214, 29222, 29230};
             for (Source s : kSources) {
                 step = steps[int(s)];
-                sql = QStringLiteral("SELECT ") + itemSelect(s) + QStringLiteral(" FROM ") + itemFrom(s)
-                      + QStringLiteral(" JOIN Zy.tblPers p ON p.persnr = x.persnr AND p.Fil = x.Fil WHERE ")
-                      + employeeCondition(QStringLiteral("p."), oneBranch)
-                      + QStringLiteral(" AND (x.\"start\" <= ? OR x.\"start\" IS NULL) AND (x.ende >= ? OR x.ende IS NULL)"
-                                       " ORDER BY ")
-                      + itemOrder(s);
+                sql = itemStatement(s, oneBranch);
                 db::Result r = db::exec(conn, sql, itemValues);
                 while (r.next()) {
                     BoardItem it = readItem(s, r.query());

@@ -43,6 +43,12 @@ ZY_EXPORT QString itemFrom(Source source);
 ZY_EXPORT QString itemOrder(Source source);
 ZY_EXPORT BoardItem readItem(Source source, const QSqlQuery &query);
 
+// The loading's statements: the employees of the board period (values: last day, first
+// day, and the branch when oneBranch), and one per kind for all of them (the same values,
+// then the upper and the lower board limit).
+ZY_EXPORT QString employeeStatement(bool oneBranch);
+ZY_EXPORT QString itemStatement(Source source, bool oneBranch);
+
 // The employee row: caption name_komplett, " (", the number with at least five digits, ")".
 ZY_EXPORT int addEmployee(widgets::ZyGantt &board, qint32 persnr, qint32 fil, const QVariant &nameKomplett);
 // The item's rows and bars under the employee row.
