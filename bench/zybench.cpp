@@ -2,6 +2,7 @@
 // person into the master-record window and for the neighbour of a step by name, on a
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
+#include "bench/dispobench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -810,6 +811,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Office>> offices;
     std::vector<std::vector<Sample>> samples;
     std::vector<std::vector<NameKey>> keys;
+    std::deque<zy::bench::DispoOffice> dispoOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -827,6 +829,12 @@ int main(int argc, char **argv)
         }
         for (size_t i = 0; i < offices.size(); ++i)
             registerBenchmarks(*offices[i], samples[i], keys[i]);
+        // The board on these offices and on small ones of its own.
+        for (const auto &o : offices)
+            dispoOffices.push_back({o->name, o->connect, g_employees, {}, {}});
+        zy::bench::addSmallDispoOffices(dispoOffices, 200, pg, g_workFolder);
+        for (const auto &d : dispoOffices)
+            zy::bench::registerDispoBenchmarks(d, g_workFolder);
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -840,6 +848,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("zybench: %1").arg(QString::fromUtf8(e.what())));
         rc = 1;
     }
+    zy::bench::closeDispo(dispoOffices);
     closeSession();
     for (const auto &o : offices)
         dropPostgresOffice(*o);

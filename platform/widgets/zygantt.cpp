@@ -678,13 +678,12 @@ void ZyGantt::removeRow(int row)
 {
     if (!isRow(row))
         return;
-    if (m_currentRow == row || (m_currentRow >= 0 && !isRow(m_currentRow)))
-        m_currentRow = -1;
     m_model->remove(row);
-    if (m_currentRow >= 0 && !isRow(m_currentRow))
+    // The current row may have gone with it (or under it).
+    if (!isRow(m_currentRow)) {
         m_currentRow = -1;
-    if (m_currentBar >= 0 && (m_currentRow < 0))
         m_currentBar = -1;
+    }
     m_chart->update();
 }
 
