@@ -3,6 +3,7 @@
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
+#include "bench/dispobench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -858,6 +859,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<Office>> offices;
     std::vector<std::vector<Sample>> samples;
     std::vector<std::vector<NameKey>> keys;
+    std::deque<zy::bench::DispoOffice> dispoOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -875,6 +877,12 @@ int main(int argc, char **argv)
         }
         for (size_t i = 0; i < offices.size(); ++i)
             registerBenchmarks(*offices[i], samples[i], keys[i]);
+        // The board on these offices and on small ones of its own.
+        for (const auto &o : offices)
+            dispoOffices.push_back({o->name, o->connect, g_employees, {}, {}});
+        zy::bench::addSmallDispoOffices(dispoOffices, 200, pg, g_workFolder);
+        for (const auto &d : dispoOffices)
+            zy::bench::registerDispoBenchmarks(d, g_workFolder);
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -888,6 +896,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("zybench: %1").arg(QString::fromUtf8(e.what())));
         rc = 1;
     }
+    zy::bench::closeDispo(dispoOffices);
     closeSession();
     for (const auto &o : offices)
         dropPostgresOffice(*o);

@@ -2,6 +2,8 @@
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "dispo/board/clsZyDispo.h"
+#include "platform/vberror.h"
 #include "database/schema/schema.h"
 #include "platform/process.h"
 #include "platform/settings.h"
@@ -115,9 +117,7 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
         bool ok = false;
         const int code = call.args.first().toInt(&ok);
         if (ok) {
-            SessionState &st = session();
-            if (!st.bolShutDown)
-                clsZyAllgemein().fktShutDown();
+            shutDownLibraries(m_backend);
             if (code == 0)
                 startPendingUpdate();
             return code;
@@ -182,6 +182,18 @@ void HostDispatcher::startPendingUpdate()
     // Started once: a later end of the program must not start it again.
     if (ProcessLauncher::instance().start(start))
         Registry::write(Registry::CurrentUser, kSessionsKey, QStringLiteral("OnlineUpdate"), QString());
+}
+
+void shutDownLibraries(HostBackend &backend)
+{
+    if (session().bolShutDown)
+        return;
+    try {
+        clsZyDispo().fktShutDown();
+    } catch (const VbError &e) {
+        backend.showStatus(QStringLiteral("ZyDispo: ") + e.description());
+    }
+    clsZyAllgemein().fktShutDown();
 }
 
 } // namespace zy::host

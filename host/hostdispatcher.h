@@ -62,7 +62,14 @@ public:
     virtual void showSelection(const QString &kind, const QString &argument) = 0;
     // Ends the program; the session is already shut down.
     virtual void quit(int code) = 0;
+    // A line for the status bar.
+    virtual void showStatus(const QString &text) {}
 };
+
+// Shuts the libraries down, the disposition library first (its failure goes to the
+// status line), then the personnel library with the session. Nothing when the session
+// is already shut down.
+void shutDownLibraries(HostBackend &backend);
 
 // Serves the command records of every library: existing ones and those created
 // later. Each change of a record is handled through the event loop, so a library

@@ -1,6 +1,7 @@
 #include "host/hostmodules.h"
 
 #include "common/clsZyAllgemein.h"
+#include "dispo/board/clsZyDispo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/clock.h"
@@ -48,6 +49,8 @@ QList<HostModule> hostModules()
     for (const char *name : names)
         modules.append(HostModule{QString::fromUtf8(name), {}});
     modules.first().open = openPersonnel;
+    // The board until the daily overview takes the module over.
+    modules[4].open = [] { clsZyDispo().fktVBDispoOpen(); };
     return modules;
 }
 

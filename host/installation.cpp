@@ -5,6 +5,7 @@
 #include "database/connectstring.h"
 #include "database/dberror.h"
 #include "database/uselock.h"
+#include "dispo/board/clsZyDispo.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/vberror.h"
@@ -154,6 +155,8 @@ InstallationResult applyInstallation(const Installation &in)
                                       "ODBC: %1\nOLE DB: %2")
                            .arg(db::ConnectString::redacted(in.daoConnect), db::ConnectString::redacted(in.adoConnect))};
     }
+    // The disposition library after the personnel library; it reports its own failure.
+    clsZyDispo().fktDBInit(in.daoConnect, in.adoConnect);
     return {true, QString()};
 }
 

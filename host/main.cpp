@@ -91,7 +91,6 @@ int main(int argc, char **argv)
     zy::host::MainWindow window(installation);
     window.show();
     const int code = app.exec();
-    if (!zy::session().bolShutDown)
-        zy::clsZyAllgemein().fktShutDown();
+    zy::host::shutDownLibraries(window);
     return code;
 }

@@ -91,10 +91,11 @@ void MainWindow::showSelection(const QString &kind, const QString &argument)
 
 void MainWindow::quit(int code) { QCoreApplication::exit(code); }
 
+void MainWindow::showStatus(const QString &text) { statusBar()->showMessage(text); }
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!session().bolShutDown)
-        clsZyAllgemein().fktShutDown();
+    shutDownLibraries(*this);
     event->accept();
 }
 

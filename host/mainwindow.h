@@ -21,6 +21,7 @@ public:
     void renderReport(const HostReport &report) override;
     void showSelection(const QString &kind, const QString &argument) override;
     void quit(int code) override;
+    void showStatus(const QString &text) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -6,6 +6,7 @@
 #include "database/demo/accounts_demo.h"
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
+#include "database/demo/dispo_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -588,6 +589,8 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
+    // The board's customers first, so that every customer states its qualifications.
+    fillDispo(db, options.seed);
     fillQualifications(db, options.seed);
     fillProfiles(db, options.seed);
     tx.commit();

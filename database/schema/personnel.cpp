@@ -275,6 +275,7 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"gruppe", Type::Int},
                                {"arbort", Type::Text},
                                {"arbbereich", Type::Text},
+                               {.name = "SchichtBeginn", .type = Type::Text, .since = 2},
                            },
                            {"ID", "FilA"},
                            {Index{{"persnr", "Fil", "start"}}, Index{{"KSt"}}}});

@@ -22,6 +22,7 @@ std::vector<Table> build(Store store)
         addTariffs(t);
         addAccounts(t);
         addQualifications(t);
+        addDispo(t);
         addSearchTables(t);
         addSchemaVersion(t);
     } else {
@@ -129,6 +130,7 @@ const std::vector<View> &views()
         addPersonnelViews(all);
         addSearchViews(all);
         addQualificationViews(all);
+        addDispoViews(all);
         return all;
     }();
     return v;

@@ -117,11 +117,13 @@ void addPersonnelRecord(std::vector<Table> &tables);
 void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
 void addQualifications(std::vector<Table> &tables);
+void addDispo(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
+void addDispoViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.

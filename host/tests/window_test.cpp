@@ -1,3 +1,5 @@
+#include "dispo/board/clsZyDispo.h"
+#include "dispo/board/frmZyDispo.h"
 #include "personnel/record/frmPersonal.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
@@ -98,6 +100,33 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     // Closing the window ends the session.
     window.close();
     EXPECT_TRUE(session().bolShutDown);
+}
+
+// "Disposition" opens the board; the shut-down ends ZyDispo before ZyPers, and a failure
+// of ZyDispo's (never initialised) goes to the status bar without stopping ZyPers's.
+TEST_P(MainWindowTest, DispositionOpensTheBoardAndShutsDownFirst)
+{
+    for (const bool initialised : {true, false}) {
+        ASSERT_TRUE(openSession());
+        test::ScriptedPrompts prompts;
+        host::Installation in;
+        host::MainWindow window(in);
+        auto *action = window.findChild<QAction *>(QStringLiteral("Disposition"));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        if (initialised) {
+            ASSERT_TRUE(clsZyDispo().fktDBInit(QString(), database->connectString()));
+            action->trigger();
+            ASSERT_NE(frmZyDispo::loaded(), nullptr);
+            EXPECT_TRUE(frmZyDispo::loaded()->isVisible());
+        }
+        window.close();
+        EXPECT_EQ(frmZyDispo::loaded(), nullptr);
+        EXPECT_EQ(window.statusBar()->currentMessage().startsWith(QStringLiteral("ZyDispo: ")), !initialised);
+        EXPECT_TRUE(session().bolShutDown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QSqlDatabase::removeDatabase(QStringLiteral("ZyDispoTemp"));
+    }
 }
 
 // The menu "Auswahl": each entry opens the person picker for its context, and the

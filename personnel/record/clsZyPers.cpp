@@ -37,6 +37,11 @@ void showWindow()
 
 QVariant clsZyPers::fktVBPersOpen()
 {
+    // Whoever opens the area first gets a prepared window, as the host prepares it.
+    if (!frmPersonal::loaded()) {
+        fktVBPersPreStart(1);
+        fktVBPersPreStart(2);
+    }
     SessionState &st = session();
     st.gvarKDNR = Registry::read(Registry::LocalMachine, kInstallationKey, QStringLiteral("KDNR"));
     fktPerBewSwitch(0);

@@ -19,7 +19,8 @@ namespace zy {
 class ZY_EXPORT clsZyPers {
 public:
     // Opens the master-record window for employees (right 101 permitting) and shows the
-    // session branch in its branch box.
+    // session branch in its branch box. The first opening of the session prepares the
+    // window as fktVBPersPreStart(1) and (2) do.
     QVariant fktVBPersOpen();
 
     // The vacation entitlement of the employee at the key date (fktPerUrlaubsanspruch).

@@ -6,8 +6,8 @@
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/catalogbuttons.h"
+#include "common/waiting.h"
 #include "personnel/accounts/qualbuttons.h"
-#include "personnel/record/waiting.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -353,7 +353,7 @@ void frmPersonal::applyCommandStates()
         const QString command = b->property(kCommandProperty).toString();
         if (command.isEmpty())
             continue;
-        bool on = !personal::isWaiting(command);
+        bool on = !isWaiting(QStringLiteral("frmPersonal"), command);
         const int index = static_cast<int>(m_comButtons.indexOf(qobject_cast<QPushButton *>(b)));
         if (index >= 0 && employeeButtons().contains(index))
             on = on && m_employeeButtonsOn;
@@ -362,7 +362,7 @@ void frmPersonal::applyCommandStates()
     for (QAction *a : findChildren<QAction *>()) {
         const QString command = a->property(kCommandProperty).toString();
         if (!command.isEmpty())
-            a->setEnabled(!personal::isWaiting(command));
+            a->setEnabled(!isWaiting(QStringLiteral("frmPersonal"), command));
     }
 }
 

@@ -23,7 +23,7 @@ namespace zy {
 // the session is open; only the shut-down unloads it. A bound control bears its
 // column's name and its type tag (property "Tag").
 //
-// Commands whose routines are not built yet are disabled (personnel/record/waiting.h).
+// Commands whose routines are not built yet are disabled (common/waiting.h).
 class ZY_EXPORT frmPersonal : public QWidget {
     Q_OBJECT
 public:

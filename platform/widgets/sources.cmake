@@ -16,4 +16,6 @@ target_sources(ZyPlatform PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zybuttonlineedit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygridlist.h
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygridlist.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygantt.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygantt.cpp
 )

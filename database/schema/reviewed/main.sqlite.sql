@@ -938,6 +938,7 @@ CREATE TABLE Zy.tblIntUeberl (
   gruppe INTEGER,
   arbort TEXT,
   arbbereich TEXT,
+  SchichtBeginn TEXT,
   PRIMARY KEY (ID, FilA)
 );
 
@@ -1427,6 +1428,46 @@ CREATE TABLE Zy.tblProfilTypen (
   PRIMARY KEY (PTyp)
 );
 
+CREATE TABLE Zy.tblAufG (
+  ID INTEGER NOT NULL,
+  FilA INTEGER NOT NULL,
+  persnr INTEGER,
+  Fil INTEGER,
+  "start" DATE,
+  ende DATE,
+  nr INTEGER,
+  gruppe INTEGER,
+  arbbereich TEXT,
+  SchichtBeginn TEXT,
+  EinsatzPLZ TEXT,
+  PRIMARY KEY (ID, FilA)
+);
+
+CREATE INDEX Zy.ix_tblAufG_persnr_Fil_start ON tblAufG (persnr, Fil, "start");
+
+CREATE INDEX Zy.ix_tblAufG_nr_gruppe ON tblAufG (nr, gruppe);
+
+CREATE TABLE Zy.tblDispo (
+  DNr INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER NOT NULL,
+  persnr INTEGER,
+  Fil INTEGER,
+  "start" DATE,
+  ende DATE,
+  nr INTEGER,
+  gruppe INTEGER,
+  status TEXT,
+  USRIDX INTEGER,
+  stdsatz REAL,
+  Bemerkung TEXT,
+  UNIQUE (DNr, SN),
+  FOREIGN KEY (USRIDX) REFERENCES tblZyUser (USRIDX)
+);
+
+CREATE INDEX Zy.ix_tblDispo_persnr_Fil_start ON tblDispo (persnr, Fil, "start");
+
+CREATE INDEX Zy.ix_tblDispo_USRIDX ON tblDispo (USRIDX);
+
 CREATE TABLE Zy.tblGUnt (
   GUntID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,
@@ -1542,3 +1583,9 @@ CREATE VIEW Zy.qryPersonal AS SELECT * FROM tblPers;
 CREATE VIEW Zy.qryBewerber AS SELECT * FROM tblBew;
 
 CREATE VIEW Zy.qryKlienten AS SELECT * FROM tblKlienten;
+
+CREATE VIEW Zy.AufMitKd AS SELECT a.ID, a.FilA, a.persnr, a.Fil, a."start", a.ende, a.nr, a.gruppe, a.SchichtBeginn FROM Auftrage a JOIN tblPers p ON p.persnr = a.persnr AND p.Fil = a.Fil JOIN tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe;
+
+CREATE VIEW Zy.qryBestellung AS SELECT b.ID, b.FilA, b.persnr, b.Fil, b."start", b.ende, b.SchichtBeginn, d.bez || ' (' || d.abteilung || ')' AS Firma, b.nr, p.name || ', ' || p.vorname AS name_komplett, d.bez FROM tblAufG b LEFT JOIN tblDebit d ON d.nr = b.nr AND d.gruppe = b.gruppe LEFT JOIN tblPers p ON p.persnr = b.persnr AND p.Fil = b.Fil;
+
+CREATE VIEW Zy.qryIntUeberl AS SELECT i.ID, i.FilA, i.persnr, i.Fil, i."start", i.ende, i.SchichtBeginn, k.Beschreibung, i.KSt, p.name || ', ' || p.vorname AS name_komplett FROM tblIntUeberl i LEFT JOIN Kostenstellen k ON k.KSt = i.KSt LEFT JOIN tblPers p ON p.persnr = i.persnr AND p.Fil = i.Fil;

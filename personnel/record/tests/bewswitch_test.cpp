@@ -1,7 +1,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(form->employeeButtonsOn(), employees);
         for (int i = 0; i <= 25; ++i) {
             const bool employeeOnly = frmPersonal::employeeButtons().contains(i);
-            const bool waiting = personal::isWaiting(QStringLiteral("ctlComButton_%1").arg(i));
+            const bool waiting = zy::isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_%1").arg(i));
             EXPECT_EQ(form->ctlComButton(i)->isEnabled(), !waiting && (employees || !employeeOnly)) << i;
         }
         EXPECT_EQ(form->control(QStringLiteral("ctlPHist"))->isEnabled(), employees);

@@ -1,7 +1,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -489,13 +489,13 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
         if (!c.isEmpty())
             commands << c;
     }
-    for (const QString &w : personal::waitingCommands())
+    for (const QString &w : zy::waitingCommands(QStringLiteral("frmPersonal")))
         EXPECT_TRUE(commands.contains(w)) << w.toStdString();
 
     EXPECT_TRUE(form->ctlComButton(24)->isEnabled());
     for (int i = 0; i <= 25; ++i) {
         if (i != 24) {
-            EXPECT_EQ(form->ctlComButton(i)->isEnabled(), !personal::isWaiting(QStringLiteral("ctlComButton_%1").arg(i)))
+            EXPECT_EQ(form->ctlComButton(i)->isEnabled(), !zy::isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_%1").arg(i)))
                 << i;
         }
     }

@@ -9,7 +9,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personpicker.h"
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
 #include "platform/widgets/zybuttonlineedit.h"
@@ -396,7 +396,7 @@ TEST_P(PersonPicker, TakesTheChosenPersonOverIntoTheHostOrTheWindow)
     EXPECT_FALSE(picker()->isVisible());
 
     // The window's button "Auswahl": number field and branch box, then the load.
-    EXPECT_FALSE(personal::isWaiting(QStringLiteral("ctlAuswahlNum")));
+    EXPECT_FALSE(zy::isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlAuswahlNum")));
     auto *pick = form->findChild<QAbstractButton *>(QStringLiteral("ctlAuswahlNum"));
     ASSERT_NE(pick, nullptr);
     pick->click();

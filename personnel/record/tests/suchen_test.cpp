@@ -1,7 +1,7 @@
 #include "common/personpicker.h"
 #include "common/suchen/frmSuchen.h"
 #include "common/suchen/suchen.h"
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 #include "recordfixture.h"
 
 #include <QPushButton>
@@ -23,7 +23,7 @@ TEST_P(RecordSearch, TheSearchButtonOpensTheSearchOfTheCurrentKind)
 {
     frmPersonal *form = preparedWindow();
     ASSERT_NE(form, nullptr);
-    EXPECT_FALSE(personal::isWaiting(QStringLiteral("ctlComButton_1")));
+    EXPECT_FALSE(zy::isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_1")));
     test::ScriptedPrompts prompts;
     form->ctlComButton(1)->click();
     ASSERT_NE(suchFenster(), nullptr);

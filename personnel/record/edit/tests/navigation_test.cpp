@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "personnel/record/personpicker.h"
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -171,7 +171,7 @@ TEST_P(Navigation, TheStepButtonsAndTheNameKeyFollowTheWindow)
     type("name", QStringLiteral("  Zz "));
     EXPECT_EQ(personal::personKey(form), QStringLiteral("ZzSean11005"));
     for (const char *button : {"ctlNumLinks", "ctlNumRechts", "ctlAlphLinks", "ctlAlphRechts"})
-        EXPECT_FALSE(personal::isWaiting(QString::fromLatin1(button))) << button;
+        EXPECT_FALSE(zy::isWaiting(QStringLiteral("frmPersonal"), QString::fromLatin1(button))) << button;
 }
 
 TEST_P(Navigation, ADoubleClickOnANumberFieldOpensThePickerForTheWindow)

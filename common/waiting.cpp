@@ -1,8 +1,9 @@
-#include "personnel/record/waiting.h"
+#include "common/waiting.h"
 
+#include <QHash>
 #include <QSet>
 
-namespace zy::personal {
+namespace zy {
 
 namespace {
 
@@ -15,6 +16,7 @@ QStringList items(const char *menu, int last)
     return out;
 }
 
+// The master-record window.
 QStringList build()
 {
     QStringList w;
@@ -47,18 +49,52 @@ QStringList build()
     return w;
 }
 
+// The disposition board.
+QStringList buildDispo()
+{
+    QStringList w;
+    // The buttons, status buttons and the check box whose handlers come with the board's events.
+    for (int i = 0; i <= 4; ++i)
+        w << QStringLiteral("ctlComButton_%1").arg(i);
+    for (int i = 0; i <= 3; ++i)
+        w << QStringLiteral("ctlDispoNeu_%1").arg(i);
+    w << QStringLiteral("ctlBest");
+    // The manual (menu and F1) waits for the PDF viewer, the remote support for its start.
+    w << items("mnuDropMenuHilfe", 2) << QStringLiteral("F1");
+    return w;
+}
+
+struct Lists {
+    QHash<QString, QStringList> lists;
+    QHash<QString, QSet<QString>> sets;
+};
+
+const Lists &all()
+{
+    static const Lists l = [] {
+        Lists out;
+        out.lists.insert(QStringLiteral("frmPersonal"), build());
+        out.lists.insert(QStringLiteral("frmZyDispo"), buildDispo());
+        for (auto it = out.lists.cbegin(); it != out.lists.cend(); ++it)
+            out.sets.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));
+        return out;
+    }();
+    return l;
+}
+
 } // namespace
 
-const QStringList &waitingCommands()
+const QStringList &waitingCommands(const QString &window)
 {
-    static const QStringList list = build();
-    return list;
+    static const QStringList none;
+    const auto it = all().lists.constFind(window);
+    return it == all().lists.cend() ? none : *it;
 }
 
-bool isWaiting(const QString &command)
+bool isWaiting(const QString &window, const QString &command)
 {
-    static const QSet<QString> set(waitingCommands().begin(), waitingCommands().end());
-    return set.contains(command);
+    const auto it = all().sets.constFind(window);
+    return it != all().sets.cend() && it->contains(command);
 }
 
-} // namespace zy::personal
+} // namespace zy

@@ -1,0 +1,205 @@
+#include "bench/dispobench.h"
+
+#include "common/clsZyAllgemein.h"
+#include "database/db.h"
+#include "database/demo/demo.h"
+#include "database/schema/schema.h"
+#include "dispo/board/clsZyDispo.h"
+#include "dispo/board/frmZyDispo.h"
+#include "dispo/board/laden.h"
+#include "dispo/board/modDispo.h"
+#include "platform/clock.h"
+#include "platform/vberror.h"
+#include "platform/widgets/zygantt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+namespace zy::bench {
+
+namespace {
+
+QString s_active; // the office the library is connected to
+
+void fill(const QString &connect, int employees)
+{
+    const QString connection = QStringLiteral("zybench-dispo-fill");
+    {
+        QSqlDatabase d = db::open(connect, connection);
+        demo::DemoOptions options;
+        options.employees = employees;
+        demo::fill(d, options);
+    }
+    db::close(connection);
+}
+
+// The board of all branches on the office, the library connected to it; the branch of
+// the other measurements comes back at the end.
+class BoardScope {
+public:
+    BoardScope(benchmark::State &state, const DispoOffice &o, const QString &workFolder)
+    {
+        clsZyAllgemein allg;
+        m_mandant = allg.Mandant();
+        allg.setMandant(QStringLiteral("999999"));
+        if (s_active == o.connect && dispo::dispo().isOpen())
+            return;
+        const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
+        QDir().mkpath(temp);
+        if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
+            schema::createSqliteFile(temp + QStringLiteral("/TEMPOR.MDB"), schema::Store::Temp);
+        const QVariant row26 = allg.fktPsyGet(26, 1);
+        allg.fktPsySet(26, 1, temp);
+        try {
+            clsZyDispo().fktShutDown();
+        } catch (const VbError &) {
+        }
+        if (clsZyDispo().fktDBInit(QString(), o.connect))
+            s_active = o.connect;
+        else
+            state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
+        allg.fktPsySet(26, 1, row26);
+        frmZyDispo *form = frmZyDispo::instance();
+        form->resize(1280, 800);
+        form->show();
+    }
+    ~BoardScope() { clsZyAllgemein().setMandant(m_mandant); }
+
+private:
+    QVariant m_mandant;
+};
+
+widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
+
+void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work)
+{
+    BoardScope scope(state, *o, *work);
+    const quint64 before = db::statementCount();
+    for (auto _ : state) {
+        dispo::fktDisLaden();
+        QCoreApplication::processEvents();
+    }
+    state.counters["statements"] =
+        benchmark::Counter(double(db::statementCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = board().rowCount();
+    state.counters["bars"] = board().barCount();
+}
+
+// The same statements, their rows read and dropped: what the database alone takes.
+void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *work)
+{
+    BoardScope scope(state, *o, *work);
+    const QDate month(Clock::today().year(), Clock::today().month(), 1);
+    const QVariantList values{month.addMonths(2).addDays(-1), month.addMonths(-1)};
+    const QVariantList itemValues = values + QVariantList{QDate(2050, 12, 31), QDate(1950, 1, 1)};
+    const QSqlDatabase conn = dispo::dispo().connection();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        {
+            db::Result r = db::exec(conn, dispo::employeeStatement(false), values);
+            while (r.next()) {
+                benchmark::DoNotOptimize(r.value(2));
+                ++rows;
+            }
+        }
+        for (dispo::Source s : dispo::kSources) {
+            db::Result r = db::exec(conn, dispo::itemStatement(s, false), itemValues);
+            while (r.next()) {
+                for (int c = 0; c < 9; ++c)
+                    benchmark::DoNotOptimize(r.value(c));
+                ++rows;
+            }
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// One frame of the loaded board in the middle of its rows, the grid and the time axis.
+void benchFrame(benchmark::State &state, const DispoOffice *o, const QString *work)
+{
+    BoardScope scope(state, *o, *work);
+    dispo::fktDisLaden();
+    QCoreApplication::processEvents();
+    widgets::ZyGantt &g = board();
+    QScrollBar *bar = g.gridView()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    g.setFirstDate(Clock::today().addDays(-14));
+    QImage image(g.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        g.render(&image);
+    state.counters["rows"] = g.rowCount();
+}
+
+} // namespace
+
+void addSmallDispoOffices(std::deque<DispoOffice> &offices, int employees, const QString &pgAdmin,
+                          const QString &workFolder)
+{
+    const QString file = QDir(workFolder).filePath(QStringLiteral("dispo-%1.db").arg(employees));
+    schema::createSqliteFile(file, schema::Store::Main);
+    offices.push_back({QStringLiteral("SQLite"), QStringLiteral("Driver=SQLite;Database=") + file, employees, {}, {}});
+    fill(offices.back().connect, employees);
+    if (pgAdmin.isEmpty())
+        return;
+    DispoOffice pg{QStringLiteral("PostgreSQL"), {}, employees, pgAdmin,
+                   QStringLiteral("zybench_dispo_%1").arg(QCoreApplication::applicationPid())};
+    pg.connect = pgAdmin + QStringLiteral(";Database=") + pg.pgDatabase;
+    offices.push_back(pg); // listed before it is made: closeDispo drops what a failure left
+    const QString connection = QStringLiteral("zybench-dispo-admin");
+    {
+        QSqlDatabase d = db::open(pgAdmin, connection);
+        db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.pgDatabase));
+        db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pg.pgDatabase));
+    }
+    {
+        QSqlDatabase d = db::open(pg.connect, connection);
+        schema::create(d, schema::Store::Main);
+    }
+    db::close(connection);
+    fill(pg.connect, employees);
+}
+
+void registerDispoBenchmarks(const DispoOffice &office, const QString &workFolder)
+{
+    static std::deque<QString> folders;
+    folders.push_back(workFolder);
+    const QString *work = &folders.back();
+    const QString base = QStringLiteral("fktDisLaden/%1/%2").arg(office.name).arg(office.employees);
+    const std::string load = base.toStdString();
+    const std::string fetch = (base + QStringLiteral("/Abfrage")).toStdString();
+    const std::string frame = (base + QStringLiteral("/Bild")).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(load.c_str(), benchLoad, &office, work),
+                    benchmark::RegisterBenchmark(fetch.c_str(), benchFetch, &office, work),
+                    benchmark::RegisterBenchmark(frame.c_str(), benchFrame, &office, work)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void closeDispo(const std::deque<DispoOffice> &offices)
+{
+    try {
+        clsZyDispo().fktShutDown();
+    } catch (const VbError &) {
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s_active.clear();
+    const QString connection = QStringLiteral("zybench-dispo-admin");
+    for (const DispoOffice &o : offices) {
+        if (o.pgDatabase.isEmpty())
+            continue;
+        try {
+            QSqlDatabase d = db::open(o.pgAdmin, connection);
+            db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
+        } catch (const std::exception &) {
+        }
+        db::close(connection);
+    }
+}
+
+} // namespace zy::bench

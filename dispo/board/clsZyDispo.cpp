@@ -1,0 +1,103 @@
+#include "dispo/board/clsZyDispo.h"
+
+#include "common/clsZyAllgemein.h"
+#include "common/tempdb.h"
+#include "database/db.h"
+#include "dispo/board/frmZyDispo.h"
+#include "dispo/board/modDispo.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+
+namespace zy {
+
+using namespace dispo;
+
+RepParams clsZyDispo::AccConnect() const { return dispo::dispo().command().record(); }
+
+void clsZyDispo::setAccConnect(const QVariant &kind) { dispo::dispo().command().setKind(kind); }
+
+QVariant clsZyDispo::fktVBDispoOpen()
+{
+    // The first showing loads the window, whose load runs the set-up.
+    frmZyDispo *form = frmZyDispo::instance();
+    form->showMaximized();
+    form->raise();
+    form->activateWindow();
+    fktDisLaden();
+    return {};
+}
+
+QString clsZyDispo::FocusBack() const { return dispo::dispo().focusBack; }
+
+void clsZyDispo::setFocusBack(const QVariant &value) { dispo::dispo().focusBack = vb::toString(value); }
+
+bool clsZyDispo::fktDBInit(const QString &, const QString &strADOConnect)
+{
+    DispoState &st = dispo::dispo();
+    int step = 100;
+    try {
+        // Steps 100 to 102: a new connection object.
+        db::close(kConnection);
+        st.connectionMade = false;
+        step = 102;
+        st.command();
+        step = 103;
+        st.adoConnect = strADOConnect;
+        step = 104;
+        st.connection();
+        st.connectionMade = true;
+        step = 105;
+        if (fktTempDBOpen(kTempConnection))
+            return true;
+        step = 106;
+        throw VbError(1, QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
+        return false;
+    }
+}
+
+void clsZyDispo::fktShutDown()
+{
+    DispoState &st = dispo::dispo();
+    // Closing a connection that is not open fails, as the classic one did; nothing
+    // is unloaded then.
+    if (!st.isOpen())
+        throw VbError(3704, QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
+    db::close(kConnection);
+    st.connectionMade = false;
+    frmZyDispo::unload();
+}
+
+QVariant clsZyDispo::fktVBMatchingOpen(QVariant &, QVariant &, QVariant &)
+{
+    // Waits for the matching window.
+    return {};
+}
+
+QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
+{
+    try {
+        if (strForm == QLatin1String("frmZyMatching")) {
+            // The matching window is not built yet.
+        } else if (strForm == QLatin1String("frmZyDispo")) {
+            frmZyDispo *form = frmZyDispo::instance();
+            form->show();
+            form->raise();
+            form->activateWindow();
+        } else if (strForm == QLatin1String("frmZyTUebers")) {
+            // The daily overview is not built yet.
+        }
+    } catch (...) {
+        // Failures while showing are ignored.
+    }
+    return {};
+}
+
+QVariant clsZyDispo::fktVBTUebersOpen()
+{
+    // Waits for the daily overview.
+    return {};
+}
+
+} // namespace zy

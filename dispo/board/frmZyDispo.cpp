@@ -1,0 +1,389 @@
+#include "dispo/board/frmZyDispo.h"
+
+#include "common/clsZyAllgemein.h"
+#include "common/waiting.h"
+#include "dispo/board/modDispo.h"
+#include "personnel/record/clsZyPers.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zygantt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zy {
+
+namespace {
+
+QPointer<frmZyDispo> s_form;
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+
+// What a menu item or a key does.
+enum class Act { None, Module, Quit, SetUp, Personnel, Manual, Support, Maximise, Minimise };
+struct Command {
+    Act act = Act::None;
+    const char *module = nullptr; // Act::Module: the host module
+};
+struct MenuItem {
+    const char *caption;
+    Command command;
+};
+struct MenuDef {
+    const char *name; // empty: the menu stays empty
+    int image;
+    std::vector<MenuItem> items;
+};
+
+const std::vector<MenuDef> &menus()
+{
+    static const std::vector<MenuDef> m{
+        {"mnuDropMenuDatei", 1, {{"Beenden", {Act::Quit}}}},
+        {"mnuDropMenuWechselnZu",
+         2,
+         {{"Abrechnung", {Act::Module, "Abrechnung"}},
+          {"Adressen", {Act::Module, "Sonstige"}},
+          {"Aufträge", {Act::Module, "Aufträge"}},
+          // Runs the set-up again, as the other windows of the library do with this item.
+          {"Personal", {Act::SetUp}},
+          {"Kassenbuch", {Act::Module, "Kassenbuch"}},
+          {"Kunden", {Act::Module, "Debitoren"}},
+          {"Personal", {Act::Personnel}},
+          {"Rechnungen", {Act::Module, "Rechnungen2"}},
+          {"Stundenerfassung", {Act::Module, "Stundenerfassung"}},
+          {"Tagesübersicht", {Act::Module, "Disposition"}},
+          {"Termine", {Act::Module, "Termine"}},
+          {"Verwaltung", {Act::Module, "Chefmenü"}}}},
+        {nullptr, 3, {}},
+        {nullptr, 4, {}},
+        {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", {Act::Manual}}, {"Online-Support anfordern", {Act::Support}}}},
+    };
+    return m;
+}
+
+struct KeyDef {
+    int key;
+    Command alone;
+    Command modified; // with Shift, Ctrl or Alt
+};
+
+const std::vector<KeyDef> &keys()
+{
+    static const std::vector<KeyDef> k{
+        {Qt::Key_F1, {Act::Manual}, {}},
+        {Qt::Key_F2, {}, {Act::Module, "Chefmenü"}},
+        {Qt::Key_F3, {Act::Maximise}, {}},
+        {Qt::Key_F4, {Act::Minimise}, {}},
+        {Qt::Key_F5, {Act::Module, "Personal"}, {Act::Module, "Sonstige"}},
+        {Qt::Key_F6, {Act::Module, "Debitoren"}, {}},
+        {Qt::Key_F7, {Act::Module, "Aufträge"}, {Act::Module, "Disposition"}},
+        {Qt::Key_F8, {Act::Module, "Stundenerfassung"}, {}},
+        {Qt::Key_F9, {Act::Module, "Kassenbuch"}, {}},
+        {Qt::Key_F10, {Act::Module, "Rechnungen2"}, {Act::Module, "Abrechnung"}},
+        {Qt::Key_F11, {Act::Module, "Termine"}, {}},
+        {Qt::Key_F12, {Act::Module, "frmAufVisual"}, {}},
+    };
+    return k;
+}
+
+const char *const kComCaptions[] = {"Dispotafel anzeigen", "", "", "", ""};
+const char *const kComTips[] = {"Dispotafel anzeigen", "Neuen Dispovorgang anlegen", "Dispotafel drucken",
+                                "Vorgang speichern",
+                                "Druckvorschau (Vortag + 3 Tage, 1 Seite, ab aktuellem Vorgang)"};
+const char *const kStatusCaptions[] = {"-", "D", "U", "K"};
+
+// The name a command goes by in the list of those waiting for their routine.
+QString menuCommand(int menu, int item)
+{
+    return QStringLiteral("%1/%2").arg(QString::fromLatin1(menus().at(size_t(menu)).name)).arg(item);
+}
+
+QIcon image(int number)
+{
+    // Five plain images of our own, one colour each.
+    static const QColor colours[] = {QColor(0xA0, 0x30, 0x30), QColor(0x30, 0x70, 0xB0), QColor(0x40, 0x90, 0x40),
+                                     QColor(0xB0, 0x80, 0x20), QColor(0x60, 0x40, 0xA0)};
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[(number - 1) % 5]);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 12, 12), 3, 3);
+    return QIcon(p);
+}
+
+void run(frmZyDispo *form, const Command &c)
+{
+    dispo::DispoState &st = dispo::dispo();
+    switch (c.act) {
+    case Act::None:
+    case Act::Manual:  // waits for the PDF viewer
+    case Act::Support: // waits for the remote-support start
+        return;
+    case Act::Module:
+        form->hide();
+        st.focusBack = QStringLiteral("Disposition");
+        st.command().write(QStringLiteral("F"), QStringLiteral("fktAllOpen(\"%1\")").arg(u(c.module)));
+        return;
+    case Act::Quit:
+        st.focusBack = QStringLiteral("Disposition");
+        st.command().write(QStringLiteral("F"), QStringLiteral("fktSrtBye(0)"));
+        return;
+    case Act::SetUp:
+        form->hide();
+        dispo::fktDisFormLoad();
+        return;
+    case Act::Personnel:
+        form->hide();
+        try {
+            clsZyPers().fktVBPersOpen();
+        } catch (const std::exception &) {
+            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktVBPersOpen"), QString(), 0);
+        }
+        return;
+    case Act::Maximise:
+        form->showMaximized();
+        return;
+    case Act::Minimise:
+        form->showMinimized();
+        return;
+    }
+}
+
+} // namespace
+
+frmZyDispo *frmZyDispo::instance()
+{
+    if (!s_form) {
+        s_form = new frmZyDispo;
+        // Loading the window runs its set-up.
+        dispo::fktDisFormLoad();
+    }
+    return s_form;
+}
+
+frmZyDispo *frmZyDispo::loaded() { return s_form; }
+
+void frmZyDispo::unload()
+{
+    if (!s_form)
+        return;
+    frmZyDispo *form = s_form;
+    s_form = nullptr;
+    form->m_unloading = true;
+    form->close();
+    form->deleteLater();
+}
+
+const QList<QIcon> &frmZyDispo::XPImageList301()
+{
+    static const QList<QIcon> list{image(1), image(2), image(3), image(4), image(5)};
+    return list;
+}
+
+frmZyDispo::frmZyDispo() : QWidget(nullptr)
+{
+    setObjectName(dispo::kWindow);
+    setWindowTitle(QStringLiteral("Disposition"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, widgets::ZyGantt::colour(0xA56E3A));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    build();
+    applyCommandStates();
+    resize(1280, 800);
+    // Keys reach the window before its controls.
+    qApp->installEventFilter(this);
+}
+
+QWidget *frmZyDispo::control(const QString &name) const
+{
+    QPointer<QWidget> &known = m_controls[name];
+    if (!known)
+        known = findChild<QWidget *>(name);
+    return known;
+}
+
+void frmZyDispo::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 0, 6, 6);
+
+    auto *title = new QLabel(QStringLiteral("Disposition"));
+    title->setObjectName(QStringLiteral("OsenXPForm1"));
+    QFont tf = title->font();
+    tf.setBold(true);
+    title->setFont(tf);
+    outer->addWidget(title);
+
+    auto *menuLine = new QHBoxLayout;
+    outer->addLayout(menuLine);
+    const char *const menuCaptions[] = {"Datei", "Wechseln Zu...", "Listen", "Extras", "Hilfe"};
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QPushButton(u(menuCaptions[i]));
+        b->setObjectName(QStringLiteral("ctlMenu_%1").arg(i));
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("pop_%1").arg(i));
+        m_menuButtons << b;
+        m_pops << menu;
+        // Opens 16 pixels left of the button's right edge, on its lower edge; an empty
+        // drop-down opens nothing.
+        connect(b, &QPushButton::clicked, this, [b, menu] {
+            if (!menu->actions().isEmpty())
+                menu->popup(b->mapToGlobal(QPoint(b->width() - 16, b->height())));
+        });
+        menuLine->addWidget(b);
+    }
+    menuLine->addStretch(1);
+
+    auto *header = new QLabel(QStringLiteral("Disposition"));
+    header->setObjectName(QStringLiteral("Überschrift"));
+    QFont hf = header->font();
+    hf.setPointSize(hf.pointSize() + 6);
+    hf.setBold(true);
+    header->setFont(hf);
+
+    auto *edit = new QHBoxLayout;
+    outer->addLayout(edit);
+    edit->addWidget(header);
+    edit->addSpacing(20);
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(u(kStatusCaptions[i]));
+        b->setObjectName(QStringLiteral("ctlDispoNeu_%1").arg(i));
+        b->setCheckable(true);
+        b->setFixedWidth(28);
+        m_statusButtons << b;
+        edit->addWidget(b);
+    }
+    m_von = new widgets::ZyDatePicker;
+    m_von->setObjectName(QStringLiteral("DispoVon"));
+    m_von->setToolTip(QStringLiteral("Vorgangsdatum von"));
+    m_bis = new widgets::ZyDatePicker;
+    m_bis->setObjectName(QStringLiteral("DispoBis"));
+    m_bis->setToolTip(QStringLiteral("Vorgangsdatum bis"));
+    for (widgets::ZyDatePicker *p : {m_von, m_bis}) {
+        p->setCalendarPopup(true);
+        p->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+        edit->addWidget(p);
+    }
+    m_bemerkung = new QLineEdit;
+    m_bemerkung->setObjectName(QStringLiteral("Bemerkung"));
+    m_bemerkung->setToolTip(QStringLiteral("Vorgang Bemerkung"));
+    edit->addWidget(m_bemerkung, 1);
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QPushButton(u(kComCaptions[i]));
+        b->setObjectName(QStringLiteral("ctlComButton_%1").arg(i));
+        b->setToolTip(u(kComTips[i]));
+        m_comButtons << b;
+        edit->addWidget(b);
+    }
+    m_comButtons[1]->setText(QStringLiteral("+"));
+    m_comButtons[2]->setText(QStringLiteral("Drucken"));
+    m_comButtons[3]->setText(QStringLiteral("Speichern"));
+    m_comButtons[4]->setText(QStringLiteral("Vorschau"));
+    m_best = new QCheckBox(QStringLiteral(" mit offenen Bestellungen"));
+    m_best->setObjectName(QStringLiteral("ctlBest"));
+    edit->addWidget(m_best);
+    for (const char *name : {"persnr", "Fil"}) {
+        auto *hidden = new QLineEdit(this);
+        hidden->setObjectName(u(name));
+        hidden->hide();
+    }
+
+    m_gantt = new widgets::ZyGantt;
+    m_gantt->setObjectName(QStringLiteral("phGantX1"));
+    outer->addWidget(m_gantt, 1);
+    // Each menu's item is handed over with its place.
+    for (int i = 0; i < 5; ++i) {
+        connect(m_pops[i], &QMenu::triggered, this, [this, i](QAction *a) {
+            menuChosen(i, int(m_pops[i]->actions().indexOf(a)) + 1);
+        });
+    }
+}
+
+void frmZyDispo::buildMenu(int index)
+{
+    QMenu *menu = pop(index);
+    if (!menu)
+        return;
+    menu->clear();
+    const MenuDef &def = menus().at(size_t(index));
+    menu->setObjectName(def.name ? u(def.name) : QStringLiteral("pop_%1").arg(index));
+    for (const MenuItem &item : def.items) {
+        QAction *a = menu->addAction(XPImageList301().at(def.image - 1), u(item.caption));
+        a->setObjectName(menuCommand(index, int(menu->actions().size())));
+    }
+    applyCommandStates();
+}
+
+void frmZyDispo::applyCommandStates()
+{
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        b->setEnabled(!isWaiting(dispo::kWindow, b->objectName()));
+    m_best->setEnabled(!isWaiting(dispo::kWindow, QStringLiteral("ctlBest")));
+    for (QMenu *menu : m_pops)
+        for (QAction *a : menu->actions())
+            a->setEnabled(!isWaiting(dispo::kWindow, a->objectName()));
+}
+
+void frmZyDispo::menuChosen(int menu, int item)
+{
+    if (menu < 0 || menu >= int(menus().size()))
+        return;
+    const MenuDef &def = menus().at(size_t(menu));
+    if (!def.name || item < 1 || item > int(def.items.size()) || isWaiting(dispo::kWindow, menuCommand(menu, item)))
+        return;
+    run(this, def.items.at(size_t(item - 1)).command);
+}
+
+bool frmZyDispo::functionKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    for (const KeyDef &k : keys()) {
+        if (k.key != key)
+            continue;
+        const bool modified = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const Command &c = modified ? k.modified : k.alone;
+        const QString name = QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+        if (c.act != Act::None && !(c.act == Act::Manual && isWaiting(dispo::kWindow, name)))
+            run(this, c);
+        return true;
+    }
+    return false;
+}
+
+bool frmZyDispo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
+            return functionKey(e->key(), e->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmZyDispo::closeEvent(QCloseEvent *event)
+{
+    // Closed by the user it only hides; the library's shut-down unloads it.
+    if (!m_unloading) {
+        event->ignore();
+        hide();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace zy

@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace zy::widgets {
+class ZyDatePicker;
+class ZyGantt;
+} // namespace zy::widgets
+
+namespace zy {
+
+// "Disposition": the board window. Loaded once (its load runs the set-up), hidden when
+// it hands a command to the host, unloaded by the library's shut-down. The function keys
+// reach the window before its controls. Commands whose routines are not built yet are
+// disabled (common/waiting.h).
+class ZY_EXPORT frmZyDispo : public QWidget {
+    Q_OBJECT
+public:
+    // The window, loaded (and set up) when it is not.
+    static frmZyDispo *instance();
+    // The window when loaded, else nullptr.
+    static frmZyDispo *loaded();
+    static void unload();
+
+    // The images of the menu items (1 to 5), which the library's other windows share.
+    static const QList<QIcon> &XPImageList301();
+
+    QWidget *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
+
+    widgets::ZyGantt *phGantX1() const { return m_gantt; }
+    QPushButton *ctlMenu(int index) const { return m_menuButtons.value(index); }
+    QMenu *pop(int index) const { return m_pops.value(index); }
+    QPushButton *ctlComButton(int index) const { return m_comButtons.value(index); }
+    QPushButton *ctlDispoNeu(int index) const { return m_statusButtons.value(index); }
+    QCheckBox *ctlBest() const { return m_best; }
+    widgets::ZyDatePicker *DispoVon() const { return m_von; }
+    widgets::ZyDatePicker *DispoBis() const { return m_bis; }
+    QLineEdit *Bemerkung() const { return m_bemerkung; }
+
+    // Rebuilds the drop-down menu of pop(index) with its items (the set-up does this).
+    void buildMenu(int index);
+    // A menu item chosen (menu index, item from 1) and a function key, as the user does.
+    void menuChosen(int menu, int item);
+    bool functionKey(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    frmZyDispo();
+    void build();
+    void applyCommandStates();
+
+    widgets::ZyGantt *m_gantt = nullptr;
+    QList<QPushButton *> m_menuButtons;
+    QList<QMenu *> m_pops;
+    QList<QPushButton *> m_comButtons;
+    QList<QPushButton *> m_statusButtons;
+    QCheckBox *m_best = nullptr;
+    widgets::ZyDatePicker *m_von = nullptr;
+    widgets::ZyDatePicker *m_bis = nullptr;
+    QLineEdit *m_bemerkung = nullptr;
+    bool m_unloading = false;
+    mutable QHash<QString, QPointer<QWidget>> m_controls;
+};
+
+} // namespace zy

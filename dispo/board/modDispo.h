@@ -1,0 +1,76 @@
+#pragma once
+#include "common/commandchannel.h"
+#include "platform/zyexport.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Module routines and state of the disposition library, shared by its windows.
+namespace zy::dispo {
+
+inline const QString kConnection = QStringLiteral("ZyDispoADO");
+inline const QString kTempConnection = QStringLiteral("ZyDispoTemp");
+inline const QString kWindow = QStringLiteral("frmZyDispo");
+inline const QString kTitle = QStringLiteral("Tesk.Zy® 5.50");
+
+// The library state: one per process, for every window of the library.
+struct ZY_EXPORT DispoState {
+    QString adoConnect;      // the connect string of the library connection
+    bool connectionMade = false;
+    QString focusBack;       // the return menu
+    CommandChannel &command();
+    // The library connection, opened again with its connect string when it is closed.
+    // Throws db::DbError.
+    QSqlDatabase connection();
+    bool isOpen() const;
+    void reset(); // tests: as freshly loaded
+
+private:
+    CommandChannel *m_channel = nullptr;
+};
+ZY_EXPORT DispoState &dispo();
+
+// What rows and bars of the board stand for: the item and its part.
+namespace Kind {
+enum : int {
+    Employee = 10,
+    Customer = 20,
+    Assignment = 30,
+    Order = 40,
+    Transfer = 50,
+    Entry = 60,
+    OpenOrder = 70,
+    // added to an item: its summary bar on the employee row, its detail row, its detail bar
+    Summary = 1,
+    DetailRow = 2,
+    DetailBar = 3,
+};
+inline int item(int kind) { return kind - kind % 10; }
+inline int part(int kind) { return kind % 10; }
+} // namespace Kind
+
+// Colour values (red in the lowest byte).
+namespace Colour {
+enum : quint32 { Red = 0xFF, Magenta = 0xFF00FF, Yellow = 0xFFFF, Green = 0xFF00, Blue = 0xFF0000, White = 0xFFFFFF, Black = 0 };
+}
+// Colour and pattern of an entry of that status (compared exactly).
+ZY_EXPORT quint32 statusColour(const QString &status);
+ZY_EXPORT int statusPattern(const QString &status);
+// The first Friday strictly after the day.
+ZY_EXPORT QDate fridayAfter(const QDate &day);
+// Dates in the grid cells.
+ZY_EXPORT QString shortDate(const QDate &date);
+
+ZY_EXPORT void fktDisFormLoad();
+ZY_EXPORT QVariant fktDisLaden();
+ZY_EXPORT void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
+                         const QVariant &status, const QVariant &bemerkung);
+ZY_EXPORT void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last,
+                            std::optional<QVariant> status = std::nullopt,
+                            std::optional<QVariant> bemerkung = std::nullopt);
+ZY_EXPORT void fktDisDelete(qint32 dnr, qint32 sn);
+
+} // namespace zy::dispo

@@ -1,0 +1,225 @@
+#include "common/clsZyAllgemein.h"
+#include "database/db.h"
+#include "dispo/board/frmZyDispo.h"
+#include "dispo/board/modDispo.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zygantt.h"
+
+namespace zy::dispo {
+
+using widgets::GanttBar;
+using widgets::GanttRowData;
+using widgets::ZyGantt;
+
+namespace {
+
+// A value the board window hands over is a date when it holds one or reads as one.
+std::optional<QDate> dateOf(const QVariant &v)
+{
+    if (!vb::hasValue(v))
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate().isValid() ? std::optional<QDate>(v.toDate()) : std::nullopt;
+    const QString t = v.toString().trimmed();
+    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate d = QDate::fromString(t, format);
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+// The board's employee row of that person, -1 when it is not on the board.
+int employeeRow(ZyGantt &board, qint32 persnr, qint32 fil)
+{
+    for (int row : board.topRows()) {
+        const GanttRowData &d = board.row(row);
+        if (d.kind == Kind::Employee && d.key == persnr && d.key2.toInt() == fil)
+            return row;
+    }
+    return -1;
+}
+
+// The entry's owner with the owner's name; only entries whose owner is a user.
+struct Owner {
+    qint32 usridx = 0;
+    qint32 persnr = 0;
+    qint32 fil = 0;
+    QString disponent;
+};
+
+const QString kOwnerSql = QStringLiteral(
+    "SELECT x.USRIDX, x.persnr, x.Fil, u.UsrName AS Disponent FROM Zy.tblDispo x "
+    "JOIN Zy.tblZyUser u ON u.USRIDX = x.USRIDX WHERE x.DNr = ? AND x.SN = ?");
+
+std::optional<Owner> ownerOf(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
+{
+    db::Result r = db::exec(conn, kOwnerSql, {dnr, sn});
+    if (!r.next())
+        return std::nullopt;
+    return Owner{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), db::value(r, 3).toString()};
+}
+
+// Another user's entry needs right 111 for the entry's own branch; the check shows the
+// denial text. True when the user may go on.
+bool mayTouch(const Owner &owner, const QString &verb)
+{
+    clsZyAllgemein allg;
+    if (owner.usridx == vb::toLong(allg.USRIDX()))
+        return true;
+    const QString text = QStringLiteral("Dieser Vorhang gehört dem Disponenten '%1' und kann nur von diesem %2 werden!")
+                             .arg(owner.disponent, verb);
+    return allg.fktVBAllWaechter(111, owner.fil, text) == 0;
+}
+
+qint32 installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
+
+} // namespace
+
+void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
+               const QVariant &status, const QVariant &bemerkung)
+{
+    int step = 29400;
+    QString sql;
+    try {
+        if (!vb::isNumeric(persnr))
+            return;
+        step = 29401;
+        if (!vb::isNumeric(fil))
+            return;
+        const qint32 pnr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+        step = 29402;
+        QDate first = dateOf(start).value_or(Clock::today());
+        step = 29404;
+        QDate last = dateOf(ende).value_or(fridayAfter(first));
+        step = 29405;
+        if (first > last)
+            std::swap(first, last);
+        const QString chosen = vb::hasValue(status) ? vb::toString(status) : QString();
+        const QString state = chosen.isEmpty() ? QStringLiteral("?") : chosen;
+        const QString remark = vb::hasValue(bemerkung) ? vb::toString(bemerkung) : QString();
+        const qint32 sn = installation();
+        clsZyAllgemein allg;
+        sql = QStringLiteral("INSERT INTO Zy.tblDispo (SN, persnr, Fil, \"start\", ende, nr, gruppe, status, USRIDX, "
+                             "stdsatz, Bemerkung) VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?)");
+        step = 29406;
+        const QSqlDatabase conn = dispo().connection();
+        step = 29407;
+        const qint32 dnr = qint32(db::insertReturningKey(
+            conn, sql,
+            {sn, pnr, branch, first, last, state, vb::toLong(allg.USRIDX()),
+             remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(remark)},
+            QStringLiteral("DNr")));
+        step = 29410;
+        const quint32 colour = statusColour(state);
+        step = 29411;
+        frmZyDispo *form = frmZyDispo::loaded();
+        if (!form)
+            return;
+        ZyGantt &board = *form->phGantX1();
+        const int emp = employeeRow(board, pnr, branch);
+        if (emp < 0)
+            return;
+        step = 29412;
+        const int row = board.addRow(emp, GanttRowData{Kind::Entry + Kind::DetailRow, dnr, sn, remark, {}, false, false});
+        board.addBar(emp, GanttBar{Kind::Entry + Kind::Summary, 0, 0, first, last.addDays(1), colour, 1, 3, 1, {}});
+        board.addBar(row, GanttBar{Kind::Entry + Kind::DetailBar, dnr, sn, first, last.addDays(1), colour, 8, 0, 0, {}});
+        step = 29413;
+        board.setCell(row, 1, shortDate(first));
+        board.setCell(row, 2, shortDate(last));
+        step = 29414;
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisNeu"), sql, step);
+    }
+}
+
+void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, std::optional<QVariant> status,
+                  std::optional<QVariant> bemerkung)
+{
+    int step = 29600;
+    QString sql;
+    try {
+        if (dnr == 0)
+            return;
+        step = 29601;
+        sql = kOwnerSql;
+        const QSqlDatabase conn = dispo().connection();
+        const std::optional<Owner> owner = ownerOf(conn, dnr, sn);
+        step = 29603;
+        if (!owner)
+            return;
+        step = 29604;
+        if (!mayTouch(*owner, QStringLiteral("geändert")))
+            return;
+        sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
+        QVariantList values{first, last};
+        step = 29605;
+        if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
+            sql += QStringLiteral(", status = ?");
+            values << vb::toString(*status);
+        }
+        step = 29606;
+        if (bemerkung && vb::hasValue(*bemerkung) && !vb::toString(*bemerkung).isEmpty()) {
+            sql += QStringLiteral(", Bemerkung = ?");
+            values << vb::toString(*bemerkung);
+        }
+        sql += QStringLiteral(" WHERE DNr = ? AND SN = ?");
+        values << dnr << sn;
+        step = 29607;
+        db::exec(conn, sql, values);
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisChange"), sql, step);
+    }
+}
+
+void fktDisDelete(qint32 dnr, qint32 sn)
+{
+    int step = 29500;
+    QString sql;
+    try {
+        if (dnr == 0)
+            return;
+        step = 29501;
+        sql = kOwnerSql;
+        const QSqlDatabase conn = dispo().connection();
+        step = 29502;
+        const std::optional<Owner> owner = ownerOf(conn, dnr, sn);
+        step = 29503;
+        if (!owner)
+            return;
+        if (!mayTouch(*owner, QStringLiteral("gelöscht")))
+            return;
+        step = 29504;
+        if (Prompt::message(QStringLiteral("Dispo-Vorgang löschen?"), MsgIcon::Question, MsgButtons::YesNo, kTitle,
+                            MsgResult::No)
+            != MsgResult::Yes)
+            return;
+        step = 29505;
+        sql = QStringLiteral("DELETE FROM Zy.tblDispo WHERE DNr = ? AND SN = ?");
+        db::exec(conn, sql, {dnr, sn});
+        step = 29506;
+        frmZyDispo *form = frmZyDispo::loaded();
+        if (!form)
+            return;
+        ZyGantt &board = *form->phGantX1();
+        const int emp = employeeRow(board, owner->persnr, owner->fil);
+        if (emp < 0)
+            return;
+        step = 29507;
+        for (int row : board.childRows(emp)) {
+            const GanttRowData &d = board.row(row);
+            if (d.key == dnr && d.key2.toInt() == sn) {
+                board.removeRow(row);
+                break;
+            }
+        }
+        step = 29509;
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisDelete"), sql, step);
+    }
+}
+
+} // namespace zy::dispo
