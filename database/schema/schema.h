@@ -45,7 +45,7 @@ struct Index {
 inline constexpr const char *kNameOrderKey = "TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || "
                                              "CAST(Fil AS TEXT) || CAST(persnr AS TEXT)";
 
-enum class Store { Main, Temp };
+enum class Store { Main, Temp, SvNet };
 
 struct Table {
     Store store;
@@ -90,6 +90,8 @@ void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
+void addSvNotifications(std::vector<Table> &tables);
+void addSvNetTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
@@ -126,6 +128,7 @@ ZY_EXPORT void create(const QSqlDatabase &db, Store store);
 
 namespace zy::schema {
 // Creates a new SQLite file holding the store's tables (the main database attached
-// as "Zy", the temporary report database plain). Throws DbError.
+// as "Zy", the temporary report database and the sv.net classic database plain).
+// Throws DbError.
 ZY_EXPORT void createSqliteFile(const QString &file, Store store);
 } // namespace zy::schema

@@ -47,6 +47,12 @@ void addSearchTables(std::vector<Table> &tables)
                                {"PLohn", Type::Float},
                                {"GLohn", Type::Float},
                                {"TarName", Type::Text},
+                               // Further columns of the entry valid at the date.
+                               {"PGS", Type::Text},
+                               {"B1", Type::Text},
+                               {"B2", Type::Text},
+                               {"kz", Type::Text},
+                               {"Elternsch", Type::Flag},
                            },
                            {"Stichtag", "PersArt", "persnr", "Fil"},
                            {}});
