@@ -55,6 +55,20 @@ void requireSchema(const QSqlDatabase &db, const db::ConnectString &cs)
                            "Datenbank Schema und Demodaten an: %2")
                 .arg(name, setupCommand(cs)));
     case schema::VersionState::OtherVersion:
+        if (check.version >= 1 && check.version < schema::kVersion) {
+            // An older schema of ours is brought up to date, all or nothing.
+            try {
+                schema::upgrade(db);
+                return;
+            } catch (const db::DbError &e) {
+                throw db::InstallationError(QStringLiteral("Die Datenbank „%1“ hat die Schemaversion %2; sie ließ sich "
+                                                           "nicht auf Version %3 bringen und bleibt unverändert:\n%4")
+                                                .arg(name)
+                                                .arg(check.version)
+                                                .arg(schema::kVersion)
+                                                .arg(e.message()));
+            }
+        }
         throw db::InstallationError(QStringLiteral("Die Datenbank „%1“ hat die Schemaversion %2; dieses Programm "
                                                    "arbeitet mit Version %3.")
                                         .arg(name)

@@ -365,6 +365,17 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &
     return value(q, 0);
 }
 
+bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // The catalogue of each engine, for tables of the owner Zy; SQLite lists generated
+    // columns only in its extended table information.
+    const QString sql = engineOf(db) == Engine::PostgreSQL
+                            ? QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = 'zy' "
+                                             "AND table_name = lower(?) AND column_name = lower(?)")
+                            : QStringLiteral("SELECT COUNT(*) FROM pragma_table_xinfo(?, 'Zy') WHERE name = ? COLLATE NOCASE");
+    return scalar(db, sql, {table, column}).toInt() > 0;
+}
+
 qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql, const QVariantList &values,
                           const QString &keyColumn)
 {

@@ -91,6 +91,9 @@ ZY_EXPORT quint64 statementCount();
 ZY_EXPORT quint64 prepareCount();
 // The first column of the first row, or an invalid QVariant when there is no row.
 ZY_EXPORT QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// Whether a table of the owner Zy (named without owner, in any case) has the column:
+// the database catalogue that the system's column checks ask.
+ZY_EXPORT bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column);
 // Runs an INSERT and returns the key the database gave to the new row.
 ZY_EXPORT qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql,
                                     const QVariantList &values, const QString &keyColumn);

@@ -214,6 +214,37 @@ TEST_P(SessionTest, DbInitNamesAWrongInstallationAndOpensNoSession)
     EXPECT_TRUE(session().dbInitProblem.isEmpty());
 }
 
+TEST_P(SessionTest, OlderSchemaIsBroughtUpToDateAllOrNothing)
+{
+    // A schema that claims version 1 but already holds the new tables cannot be
+    // brought up: the session says so and the database stays as it was.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblZySchema SET Version = 1"));
+    {
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(openSession());
+        EXPECT_TRUE(session().dbInitProblem.contains(
+            QStringLiteral("hat die Schemaversion 1; sie ließ sich nicht auf Version %1 bringen und bleibt unverändert")
+                .arg(schema::kVersion)))
+            << session().dbInitProblem.toStdString();
+    }
+    EXPECT_EQ(schema::checkVersion(conn).version, 1);
+
+    // A real version-1 database opens, brought up to date.
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt.db"));
+    {
+        QSqlDatabase d = db::open(connect, QStringLiteral("alt"), db::OpenOptions{QStringLiteral("Zy"), true});
+        db::Transaction tx(d);
+        for (const QString &stmt : schema::ddl(schema::Store::Main, GetParam(), 1))
+            db::exec(d, stmt);
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES ('Tesk.Zy', 1)"));
+        tx.commit();
+    }
+    db::close(QStringLiteral("alt"));
+    test::ScriptedPrompts prompts;
+    EXPECT_TRUE(allg.fktDBInit(connect, connect)) << session().dbInitProblem.toStdString();
+    EXPECT_EQ(schema::checkVersion(session().cnADO()).state, schema::VersionState::Current);
+}
+
 TEST_P(SessionTest, MissingTemporaryDatabaseShowsItsOwnMessageThenStep106)
 {
     allg.fktPsySet(26, 1, tempFolder + QStringLiteral("/nicht-da"));

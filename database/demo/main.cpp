@@ -83,6 +83,32 @@ zy::schema::VersionCheck versionOf(const zy::db::ConnectString &cs)
     return check;
 }
 
+bool isOlderVersion(const zy::schema::VersionCheck &check)
+{
+    return check.state == zy::schema::VersionState::OtherVersion && check.version >= 1
+           && check.version < zy::schema::kVersion;
+}
+
+// An older schema of ours is brought up to date and keeps its rows; the demo data of
+// what the new version adds come only with a new database.
+void upgradeDatabase(const zy::db::ConnectString &cs, const QString &label, QTextStream &out)
+{
+    try {
+        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        zy::schema::upgrade(d);
+    } catch (const zy::db::DbError &e) {
+        zy::db::close(kConnection);
+        throw Failure(QStringLiteral("Die Datenbank „%1“ ließ sich nicht auf die Schemaversion %2 bringen und bleibt "
+                                     "unverändert: %3")
+                          .arg(label)
+                          .arg(zy::schema::kVersion)
+                          .arg(e.message()));
+    }
+    zy::db::close(kConnection);
+    out << "Datenbank auf Schemaversion " << zy::schema::kVersion << " gebracht, ihre Daten bleiben: " << label
+        << " (--force legt sie mit allen Demodaten neu an)\n";
+}
+
 void removeDatabaseFile(const QString &file)
 {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
@@ -116,6 +142,11 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
             versionOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
         if (check.state == zy::schema::VersionState::Current) {
             out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
+            return;
+        }
+        if (isOlderVersion(check)) {
+            upgradeDatabase(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file),
+                            out);
             return;
         }
         const QString why = refusal(check, shown(file));
@@ -154,6 +185,10 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
         const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
         if (!force && check.state == zy::schema::VersionState::Current) {
             out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
+        } else if (!force && isOlderVersion(check)) {
+            zy::db::close(kConnection);
+            upgradeDatabase(cs, label, out);
+            return;
         } else {
             const QString why = force ? QString() : refusal(check, label);
             if (!why.isEmpty())

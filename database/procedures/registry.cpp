@@ -19,6 +19,7 @@ const std::vector<Procedure> &all()
         addAccountProcedures(p);
         addPersonnelProcedures(p);
         addSearchProcedures(p);
+        addQualificationProcedures(p);
         return p;
     }();
     return procs;

@@ -70,5 +70,6 @@ void addPersonDataProcedures(std::vector<Procedure> &procs);
 void addAccountProcedures(std::vector<Procedure> &procs);
 void addPersonnelProcedures(std::vector<Procedure> &procs);
 void addSearchProcedures(std::vector<Procedure> &procs);
+void addQualificationProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -23,12 +23,21 @@ enum class Type {
     Loose,    // temporary tables only: a column that holds values of several kinds
 };
 
+// A column the database computes from others of its row and stores; the expression
+// per engine, as each has its own date functions.
+struct Generated {
+    const char *sqlite;
+    const char *postgres;
+};
+
 struct Column {
     const char *name;
     Type type;
     bool identity = false;    // the database gives the value (one per table)
     bool notNull = false;
     const char *defaultSql = nullptr; // a literal in the subset both engines share
+    int since = 1;                    // the schema version that added it
+    const Generated *generated = nullptr;
 };
 
 struct Index {
@@ -37,6 +46,16 @@ struct Index {
     // An expression indexed after the columns, and the name the index names it by.
     const char *expression = nullptr;
     const char *expressionName = nullptr;
+    int since = 1;
+};
+
+// A row that hangs on another: the referenced columns are the parent's key, the
+// parent a table of the same store.
+struct ForeignKey {
+    std::vector<const char *> columns;
+    const char *references; // without owner
+    std::vector<const char *> referencedColumns;
+    bool cascadeDelete = false;
 };
 
 // The name-order key of a person row (trimmed surname, first name, branch and number,
@@ -53,6 +72,8 @@ struct Table {
     std::vector<Column> columns;
     std::vector<const char *> key; // the key the statements use (unique)
     std::vector<Index> indexes;
+    std::vector<ForeignKey> foreignKeys = {};
+    int since = 1; // the schema version that added it
 };
 
 // A column of a view written through, and the table column it shows.
@@ -71,6 +92,7 @@ struct View {
     const char *updatableFrom = nullptr;
     std::vector<ViewColumn> writable = {};
     bool deletable = false;
+    int since = 1;
 };
 
 // Every table and view of a store, in creation order.
@@ -78,8 +100,14 @@ ZY_EXPORT const std::vector<Table> &tables(Store store);
 ZY_EXPORT const std::vector<View> &views();
 ZY_EXPORT const Table *findTable(Store store, const QString &name);
 
-// The statements that create a store from nothing, one statement per entry.
+// The statements that create a store from nothing, one statement per entry; with a
+// version below the current one, the store as that version created it.
+ZY_EXPORT QStringList ddl(Store store, db::Engine engine, int version);
 ZY_EXPORT QStringList ddl(Store store, db::Engine engine);
+// The statements that bring the main store of one version to the current one: new
+// tables with their indexes and keys, new columns and indexes of older tables, and
+// every view dropped and created anew (views hold no data).
+ZY_EXPORT QStringList upgradeDdl(db::Engine engine, int fromVersion);
 
 // Per area: the function that appends its tables (and views). Called in this order.
 void addUsersAndRights(std::vector<Table> &tables);
@@ -88,20 +116,23 @@ void addPersons(std::vector<Table> &tables);
 void addPersonnelRecord(std::vector<Table> &tables);
 void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
+void addQualifications(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
+void addQualificationViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);
 
 // The version of the main schema that this program creates and works on; the
-// database names its version in a row of Zy.tblZySchema.
-inline constexpr int kVersion = 1;
+// database names its version in a row of Zy.tblZySchema. 2 added qualifications
+// and CV profiles.
+inline constexpr int kVersion = 2;
 
 enum class VersionState {
     Current,      // the version row of this program
@@ -117,6 +148,9 @@ struct VersionCheck {
 ZY_EXPORT VersionCheck checkVersion(const QSqlDatabase &db);
 // Writes the version row of a schema just created (create() does it).
 void insertVersionRow(const QSqlDatabase &db);
+// Brings a main database of an older version of ours to kVersion, in one
+// transaction; nothing happens on the current version. Throws DbError.
+ZY_EXPORT void upgrade(const QSqlDatabase &db);
 
 } // namespace zy::schema
 

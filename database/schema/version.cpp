@@ -44,16 +44,47 @@ void insertVersionRow(const QSqlDatabase &db)
              {QString::fromLatin1(kComponent), kVersion});
 }
 
+namespace {
+
+QVariant versionRow(const QSqlDatabase &db)
+{
+    return db::scalar(db, QStringLiteral("SELECT Version FROM Zy.tblZySchema WHERE Komponente = ?"),
+                      {QString::fromLatin1(kComponent)});
+}
+
+} // namespace
+
 VersionCheck checkVersion(const QSqlDatabase &db)
 {
     if (relationCount(db, QStringLiteral("tblZySchema")) == 0)
         return {relationCount(db) == 0 ? VersionState::Empty : VersionState::Foreign, 0};
-    const QVariant v = db::scalar(db, QStringLiteral("SELECT Version FROM Zy.tblZySchema WHERE Komponente = ?"),
-                                  {QString::fromLatin1(kComponent)});
+    const QVariant v = versionRow(db);
     if (!v.isValid() || v.isNull())
         return {VersionState::Foreign, 0};
     const int version = v.toInt();
     return {version == kVersion ? VersionState::Current : VersionState::OtherVersion, version};
+}
+
+} // namespace zy::schema
+
+namespace zy::schema {
+
+void upgrade(const QSqlDatabase &db)
+{
+    if (checkVersion(db).state != VersionState::OtherVersion)
+        return;
+    db::Transaction tx(db);
+    // The row lock makes a second workstation wait here and then find the work done.
+    db::exec(db, QStringLiteral("UPDATE Zy.tblZySchema SET Version = Version WHERE Komponente = ?"),
+             {QString::fromLatin1(kComponent)});
+    const int version = versionRow(db).toInt();
+    if (version < 1 || version >= kVersion)
+        return;
+    for (const QString &stmt : upgradeDdl(db::engineOf(db), version))
+        db::exec(db, stmt);
+    db::exec(db, QStringLiteral("UPDATE Zy.tblZySchema SET Version = ? WHERE Komponente = ?"),
+             {kVersion, QString::fromLatin1(kComponent)});
+    tx.commit();
 }
 
 } // namespace zy::schema

@@ -665,6 +665,27 @@ TEST_P(ZydemoConnect, LeavesAForeignDatabaseAloneUnlessForced)
     EXPECT_EQ(employees(), 5);
 }
 
+TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    // Back to version 1: without what later versions added.
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    onTarget([pg](const QSqlDatabase &d) {
+        const std::vector<schema::Table> &all = schema::tables(schema::Store::Main);
+        for (auto t = all.rbegin(); t != all.rend(); ++t)
+            if (t->since > 1)
+                db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
+        return db::exec(d, QStringLiteral("UPDATE Zy.tblZySchema SET Version = 1")).query().isActive();
+    });
+
+    const test::ProgramRun upgraded = run({QStringLiteral("--employees"), QStringLiteral("5")});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("auf Schemaversion %1 gebracht").arg(schema::kVersion)))
+        << upgraded.out.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 3);
+}
+
 TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)
 {
     const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")});

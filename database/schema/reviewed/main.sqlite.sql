@@ -1168,6 +1168,265 @@ CREATE INDEX Zy.ix_tblStd_Jahr_Monat ON tblStd (Jahr, Monat);
 
 CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
 
+CREATE TABLE Zy.tblQualKatTypen (
+  QualKatTypID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  QualKOrder INTEGER,
+  QOberbegriff TEXT,
+  QReihenfolge INTEGER,
+  UNIQUE (QualKatTypID, SN)
+);
+
+CREATE TABLE Zy.tblQualKat (
+  QualKID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  QualKText TEXT,
+  QualKOrder INTEGER,
+  UNIQUE (QualKID, SN)
+);
+
+CREATE TABLE Zy.tblQual (
+  QualID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  QualKID INTEGER,
+  SNK INTEGER,
+  QualText TEXT,
+  UNIQUE (QualID, SN),
+  FOREIGN KEY (QualKID, SNK) REFERENCES tblQualKat (QualKID, SN) ON DELETE CASCADE
+);
+
+CREATE INDEX Zy.ix_tblQual_QualKID_SNK ON tblQual (QualKID, SNK);
+
+CREATE TABLE Zy.tblQualNotes (
+  QualNID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  QualKID INTEGER,
+  SNK INTEGER,
+  QualNText TEXT,
+  QualNValue INTEGER,
+  UNIQUE (QualNID, SN),
+  FOREIGN KEY (QualKID, SNK) REFERENCES tblQualKat (QualKID, SN) ON DELETE CASCADE
+);
+
+CREATE INDEX Zy.ix_tblQualNotes_QualKID_SNK ON tblQualNotes (QualKID, SNK);
+
+CREATE TABLE Zy.tblQualRefP (
+  QualRID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  QualID INTEGER,
+  SNQ INTEGER,
+  QualNID INTEGER,
+  SNN INTEGER,
+  sessionid INTEGER,
+  UNIQUE (QualRID, SN),
+  FOREIGN KEY (QualID, SNQ) REFERENCES tblQual (QualID, SN) ON DELETE CASCADE,
+  FOREIGN KEY (QualNID, SNN) REFERENCES tblQualNotes (QualNID, SN) ON DELETE CASCADE
+);
+
+CREATE UNIQUE INDEX Zy.ux_tblQualRefP_persnr_Fil_QualID_SNQ ON tblQualRefP (persnr, Fil, QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefP_QualID_SNQ ON tblQualRefP (QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefP_QualNID_SNN ON tblQualRefP (QualNID, SNN);
+
+CREATE TABLE Zy.tblQualRefB (
+  QualRID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  QualID INTEGER,
+  SNQ INTEGER,
+  QualNID INTEGER,
+  SNN INTEGER,
+  sessionid INTEGER,
+  UNIQUE (QualRID, SN),
+  FOREIGN KEY (QualID, SNQ) REFERENCES tblQual (QualID, SN) ON DELETE CASCADE,
+  FOREIGN KEY (QualNID, SNN) REFERENCES tblQualNotes (QualNID, SN) ON DELETE CASCADE
+);
+
+CREATE UNIQUE INDEX Zy.ux_tblQualRefB_persnr_Fil_QualID_SNQ ON tblQualRefB (persnr, Fil, QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefB_QualID_SNQ ON tblQualRefB (QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefB_QualNID_SNN ON tblQualRefB (QualNID, SNN);
+
+CREATE TABLE Zy.tblQualRefK (
+  QualRID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  QualID INTEGER,
+  SNQ INTEGER,
+  QualNID INTEGER,
+  SNN INTEGER,
+  sessionid INTEGER,
+  UNIQUE (QualRID, SN),
+  FOREIGN KEY (QualID, SNQ) REFERENCES tblQual (QualID, SN) ON DELETE CASCADE,
+  FOREIGN KEY (QualNID, SNN) REFERENCES tblQualNotes (QualNID, SN) ON DELETE CASCADE
+);
+
+CREATE UNIQUE INDEX Zy.ux_tblQualRefK_persnr_Fil_QualID_SNQ ON tblQualRefK (persnr, Fil, QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefK_QualID_SNQ ON tblQualRefK (QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefK_QualNID_SNN ON tblQualRefK (QualNID, SNN);
+
+CREATE TABLE Zy.tblQualRefD (
+  QualRID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  QualID INTEGER,
+  SNQ INTEGER,
+  QualNID INTEGER,
+  SNN INTEGER,
+  sessionid INTEGER,
+  UNIQUE (QualRID, SN),
+  FOREIGN KEY (QualID, SNQ) REFERENCES tblQual (QualID, SN) ON DELETE CASCADE,
+  FOREIGN KEY (QualNID, SNN) REFERENCES tblQualNotes (QualNID, SN) ON DELETE CASCADE
+);
+
+CREATE UNIQUE INDEX Zy.ux_tblQualRefD_nr_gruppe_QualID_SNQ ON tblQualRefD (nr, gruppe, QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefD_QualID_SNQ ON tblQualRefD (QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefD_QualNID_SNN ON tblQualRefD (QualNID, SNN);
+
+CREATE TABLE Zy.tblQualRefI (
+  QualRID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  QualID INTEGER,
+  SNQ INTEGER,
+  QualNID INTEGER,
+  SNN INTEGER,
+  sessionid INTEGER,
+  UNIQUE (QualRID, SN),
+  FOREIGN KEY (QualID, SNQ) REFERENCES tblQual (QualID, SN) ON DELETE CASCADE,
+  FOREIGN KEY (QualNID, SNN) REFERENCES tblQualNotes (QualNID, SN) ON DELETE CASCADE
+);
+
+CREATE UNIQUE INDEX Zy.ux_tblQualRefI_nr_gruppe_QualID_SNQ ON tblQualRefI (nr, gruppe, QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefI_QualID_SNQ ON tblQualRefI (QualID, SNQ);
+
+CREATE INDEX Zy.ix_tblQualRefI_QualNID_SNN ON tblQualRefI (QualNID, SNN);
+
+CREATE TABLE Zy.tblProfilP (
+  ProfilID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  PDatum DATE,
+  USRIDX INTEGER,
+  PMonatVon INTEGER,
+  PJahrVon INTEGER,
+  PMonatBis INTEGER,
+  PJahrBis INTEGER,
+  PTyp TEXT,
+  PArt TEXT,
+  PFirma TEXT,
+  PBranche INTEGER,
+  BRSN INTEGER,
+  POrt TEXT,
+  PLand TEXT,
+  PAbschluss TEXT,
+  PFunktion TEXT,
+  PAufgabe TEXT,
+  PVerantwortung TEXT,
+  PGehalt TEXT,
+  PText TEXT,
+  PDatumVon DATE GENERATED ALWAYS AS (CASE WHEN PJahrVon BETWEEN 1 AND 9999 AND COALESCE(PMonatVon, 1) BETWEEN 1 AND 12 THEN printf('%04d-%02d-01', PJahrVon, COALESCE(PMonatVon, 1)) END) STORED,
+  PDatumBis DATE GENERATED ALWAYS AS (CASE WHEN PJahrBis BETWEEN 1 AND 9999 AND COALESCE(PMonatBis, 12) BETWEEN 1 AND 12 THEN date(printf('%04d-%02d-01', PJahrBis, COALESCE(PMonatBis, 12)), '+1 month', '-1 day') END) STORED,
+  UNIQUE (ProfilID, SN)
+);
+
+CREATE INDEX Zy.ix_tblProfilP_persnr_Fil ON tblProfilP (persnr, Fil);
+
+CREATE TABLE Zy.tblProfilB (
+  ProfilID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  PDatum DATE,
+  USRIDX INTEGER,
+  PMonatVon INTEGER,
+  PJahrVon INTEGER,
+  PMonatBis INTEGER,
+  PJahrBis INTEGER,
+  PTyp TEXT,
+  PArt TEXT,
+  PFirma TEXT,
+  PBranche INTEGER,
+  BRSN INTEGER,
+  POrt TEXT,
+  PLand TEXT,
+  PAbschluss TEXT,
+  PFunktion TEXT,
+  PAufgabe TEXT,
+  PVerantwortung TEXT,
+  PGehalt TEXT,
+  PText TEXT,
+  PDatumVon DATE GENERATED ALWAYS AS (CASE WHEN PJahrVon BETWEEN 1 AND 9999 AND COALESCE(PMonatVon, 1) BETWEEN 1 AND 12 THEN printf('%04d-%02d-01', PJahrVon, COALESCE(PMonatVon, 1)) END) STORED,
+  PDatumBis DATE GENERATED ALWAYS AS (CASE WHEN PJahrBis BETWEEN 1 AND 9999 AND COALESCE(PMonatBis, 12) BETWEEN 1 AND 12 THEN date(printf('%04d-%02d-01', PJahrBis, COALESCE(PMonatBis, 12)), '+1 month', '-1 day') END) STORED,
+  UNIQUE (ProfilID, SN)
+);
+
+CREATE INDEX Zy.ix_tblProfilB_persnr_Fil ON tblProfilB (persnr, Fil);
+
+CREATE TABLE Zy.tblProfilK (
+  ProfilID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  PDatum DATE,
+  USRIDX INTEGER,
+  PMonatVon INTEGER,
+  PJahrVon INTEGER,
+  PMonatBis INTEGER,
+  PJahrBis INTEGER,
+  PTyp TEXT,
+  PArt TEXT,
+  PFirma TEXT,
+  PBranche INTEGER,
+  BRSN INTEGER,
+  POrt TEXT,
+  PLand TEXT,
+  PAbschluss TEXT,
+  PFunktion TEXT,
+  PAufgabe TEXT,
+  PVerantwortung TEXT,
+  PGehalt TEXT,
+  PText TEXT,
+  PDatumVon DATE GENERATED ALWAYS AS (CASE WHEN PJahrVon BETWEEN 1 AND 9999 AND COALESCE(PMonatVon, 1) BETWEEN 1 AND 12 THEN printf('%04d-%02d-01', PJahrVon, COALESCE(PMonatVon, 1)) END) STORED,
+  PDatumBis DATE GENERATED ALWAYS AS (CASE WHEN PJahrBis BETWEEN 1 AND 9999 AND COALESCE(PMonatBis, 12) BETWEEN 1 AND 12 THEN date(printf('%04d-%02d-01', PJahrBis, COALESCE(PMonatBis, 12)), '+1 month', '-1 day') END) STORED,
+  UNIQUE (ProfilID, SN)
+);
+
+CREATE INDEX Zy.ix_tblProfilK_persnr_Fil ON tblProfilK (persnr, Fil);
+
+CREATE TABLE Zy.tblBran (
+  BrNr INTEGER NOT NULL,
+  SN INTEGER NOT NULL,
+  Branche TEXT,
+  PRIMARY KEY (BrNr, SN)
+);
+
+CREATE TABLE Zy.tblProfile (
+  ProfilID INTEGER PRIMARY KEY AUTOINCREMENT,
+  PBericht TEXT,
+  PBeschr TEXT
+);
+
+CREATE TABLE Zy.tblProfilTypen (
+  PTyp TEXT NOT NULL,
+  PReihenfolge INTEGER,
+  PRIMARY KEY (PTyp)
+);
+
 CREATE TABLE Zy.tblGUnt (
   GUntID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,
@@ -1314,3 +1573,15 @@ CREATE VIEW Zy.qryPerSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', 
 CREATE VIEW Zy.qryBewSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, p.Befristet, CAST(NULL AS TEXT) AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag FROM tblPStandTag d CROSS JOIN tblBew p LEFT JOIN tblPStand s ON (s.Stichtag = d.Stichtag) AND (s.PersArt = 1) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) LEFT JOIN Staaten st ON st.staat = p.staat LEFT JOIN tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN);
 
 CREATE VIEW Zy.qryKliSuche AS SELECT p.persnr, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.Fil, p.name, p.vorname, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, p.staat, st.staat_tx, p.tel, p.beruf1, p.beruf2, p.beruf3, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe, p.geschl, p.plz, p.ort, p.ein, p.aus, p.KndGrund, p.geb, p.fschein, p.kfz, p.kst AS KSt, p.Befristet, CAST(NULL AS TEXT) AS GUnt, COALESCE(s.stdlohn, p.stdlohn) AS stdlohn, p.status AS Status, p.persnr_Ref, COALESCE(s.sv, p.sv) AS sv, COALESCE(s.kk, p.kk) AS kk, COALESCE(s.stklasse, p.stklasse) AS stklasse, p.BehGrad, COALESCE(s.TarName, t.TarName) AS TarName, COALESCE(s.gehalt, p.gehalt) AS gehalt, p.ttg, p.tber, p.PGehaltFakt, p.GGehaltFakt, COALESCE(s.PLohn, p.PLohn) AS PLohn, COALESCE(s.GLohn, t.GLohn) AS GLohn, COALESCE(s.TarZulage, p.TarZulage) AS TarZulage, COALESCE(s.TarZulageUP, p.TarZulageUP) AS TarZulageUP, COALESCE(s.wostd, p.wostd) AS wostd, p.rv_nr, p.email AS Email, p.email2 AS Email2, d.Stichtag FROM tblPStandTag d CROSS JOIN tblKlienten p LEFT JOIN tblPStand s ON (s.Stichtag = d.Stichtag) AND (s.PersArt = 2) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) LEFT JOIN Staaten st ON st.staat = p.staat LEFT JOIN tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN);
+
+CREATE VIEW Zy.qryQualProfilP AS SELECT r.persnr, r.Fil, t.QOberbegriff, t.QReihenfolge, k.QualKOrder, k.QualKText, q.QualText, n.QualNText, n.QualNValue FROM tblQualRefP r JOIN tblQual q ON q.QualID = r.QualID AND q.SN = r.SNQ JOIN tblQualKat k ON k.QualKID = q.QualKID AND k.SN = q.SNK LEFT JOIN tblQualNotes n ON n.QualNID = r.QualNID AND n.SN = r.SNN LEFT JOIN tblQualKatTypen t ON t.QualKOrder = k.QualKOrder;
+
+CREATE VIEW Zy.qryQualProfilB AS SELECT r.persnr, r.Fil, t.QOberbegriff, t.QReihenfolge, k.QualKOrder, k.QualKText, q.QualText, n.QualNText, n.QualNValue FROM tblQualRefB r JOIN tblQual q ON q.QualID = r.QualID AND q.SN = r.SNQ JOIN tblQualKat k ON k.QualKID = q.QualKID AND k.SN = q.SNK LEFT JOIN tblQualNotes n ON n.QualNID = r.QualNID AND n.SN = r.SNN LEFT JOIN tblQualKatTypen t ON t.QualKOrder = k.QualKOrder;
+
+CREATE VIEW Zy.qryQualProfilK AS SELECT r.persnr, r.Fil, t.QOberbegriff, t.QReihenfolge, k.QualKOrder, k.QualKText, q.QualText, n.QualNText, n.QualNValue FROM tblQualRefK r JOIN tblQual q ON q.QualID = r.QualID AND q.SN = r.SNQ JOIN tblQualKat k ON k.QualKID = q.QualKID AND k.SN = q.SNK LEFT JOIN tblQualNotes n ON n.QualNID = r.QualNID AND n.SN = r.SNN LEFT JOIN tblQualKatTypen t ON t.QualKOrder = k.QualKOrder;
+
+CREATE VIEW Zy.qryPersonal AS SELECT * FROM tblPers;
+
+CREATE VIEW Zy.qryBewerber AS SELECT * FROM tblBew;
+
+CREATE VIEW Zy.qryKlienten AS SELECT * FROM tblKlienten;

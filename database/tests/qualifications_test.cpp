@@ -1,0 +1,174 @@
+#include "database/procedures/registry.h"
+#include "database/schema/schema.h"
+#include "testsupport/testdb.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+int count(const QSqlDatabase &c, const QString &sql, const QVariantList &values = {})
+{
+    return db::scalar(c, sql, values).toInt();
+}
+
+} // namespace
+
+class QualificationSchema : public test::DbTest {
+protected:
+    qint64 category(const QString &text)
+    {
+        return test::insertRow(conn, "tblQualKat", {{"SN", 1}, {"QualKText", text}, {"QualKOrder", 1}}, "QualKID");
+    }
+    qint64 qualification(qint64 cat, const QString &text)
+    {
+        return test::insertRow(conn, "tblQual", {{"SN", 1}, {"QualKID", cat}, {"SNK", 1}, {"QualText", text}}, "QualID");
+    }
+    qint64 rating(qint64 cat, int value)
+    {
+        return test::insertRow(conn, "tblQualNotes",
+                               {{"SN", 1}, {"QualKID", cat}, {"SNK", 1}, {"QualNText", QString::number(value)},
+                                {"QualNValue", value}},
+                               "QualNID");
+    }
+    void assign(const char *table, const char *number, const char *group, int owner, qint64 qual, qint64 note)
+    {
+        test::insertRow(conn, table,
+                        {{"SN", 1}, {number, owner}, {group, 1}, {"QualID", qual}, {"SNQ", 1}, {"QualNID", note}, {"SNN", 1},
+                         {"sessionid", 1}});
+    }
+    int usage(const char *procedure, qint64 id)
+    {
+        const db::ProcResult r = db::Procedures::call(conn, QString::fromLatin1(procedure),
+                                                      {{QStringLiteral("lngID"), id}, {QStringLiteral("lngSN"), 1}});
+        return r.value(0, 0).toInt();
+    }
+};
+
+TEST_P(QualificationSchema, DeletingCatalogueRowsTakesWhatHangsOnThemAndTheCountsSayHowMany)
+{
+    const qint64 welding = category(QStringLiteral("Schweißen"));
+    const qint64 mag = qualification(welding, QStringLiteral("Schweißen 'MAG'"));
+    const qint64 tig = qualification(welding, QStringLiteral("WIG"));
+    const qint64 good = rating(welding, 75);
+    const qint64 basic = rating(welding, 15);
+    const qint64 driving = category(QStringLiteral("Fahrzeuge"));
+    const qint64 forklift = qualification(driving, QStringLiteral("Gabelstapler"));
+    const qint64 licence = rating(driving, 50);
+
+    assign("tblQualRefP", "persnr", "Fil", 17, mag, good);
+    assign("tblQualRefB", "persnr", "Fil", 50000, mag, basic);
+    assign("tblQualRefK", "persnr", "Fil", 70000, tig, good);
+    assign("tblQualRefD", "nr", "gruppe", 815, tig, basic);
+    assign("tblQualRefI", "nr", "gruppe", 900, forklift, licence);
+    // A rating of another category on a welding qualification: it goes with either.
+    assign("tblQualRefP", "persnr", "Fil", 18, mag, licence);
+
+    EXPECT_EQ(usage("prcQualCount", mag), 3);
+    EXPECT_EQ(usage("prcQualNotesCount", good), 2);
+    EXPECT_EQ(usage("prcQualNotesCount", licence), 2);
+    EXPECT_EQ(usage("Zy.prcQualKatCount", welding), 5);
+    EXPECT_EQ(usage("prcQualKatCount", driving), 2);
+    EXPECT_EQ(usage("prcQualKatCount", 999), 0);
+
+    // One owner holds a qualification once.
+    EXPECT_THROW(assign("tblQualRefP", "persnr", "Fil", 17, mag, basic), db::DbError);
+
+    const QString assignments = QStringLiteral("SELECT (SELECT COUNT(*) FROM Zy.tblQualRefP) + (SELECT COUNT(*) FROM "
+                                               "Zy.tblQualRefB) + (SELECT COUNT(*) FROM Zy.tblQualRefK) + (SELECT COUNT(*) "
+                                               "FROM Zy.tblQualRefD) + (SELECT COUNT(*) FROM Zy.tblQualRefI)");
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualNotes WHERE QualNID = ? AND SN = 1"), {licence});
+    EXPECT_EQ(count(conn, assignments), 4);
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat WHERE QualKID = ? AND SN = 1"), {welding});
+    EXPECT_EQ(count(conn, assignments), 0);
+    EXPECT_EQ(count(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")), 1);
+    EXPECT_EQ(count(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT QualText FROM Zy.tblQual")).toString(), QStringLiteral("Gabelstapler"));
+}
+
+TEST_P(QualificationSchema, StageDatesFollowMonthAndYearOnEveryWrite)
+{
+    struct Case {
+        QVariant monthFrom, yearFrom, monthTo, yearTo;
+        QDate start, end;
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {3, 2019, none, none, QDate(2019, 3, 1), QDate()},
+        {none, 2019, none, 2019, QDate(2019, 1, 1), QDate(2019, 12, 31)},
+        {2, 2020, 2, 2020, QDate(2020, 2, 1), QDate(2020, 2, 29)},
+        {12, 2019, 12, 2019, QDate(2019, 12, 1), QDate(2019, 12, 31)},
+        {none, none, 5, none, QDate(), QDate()},
+        {13, 2019, 0, 2019, QDate(), QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 – %3/%4")
+                         .arg(c.monthFrom.toString(), c.yearFrom.toString(), c.monthTo.toString(), c.yearTo.toString())
+                         .toStdString());
+        const qint64 id = test::insertRow(conn, "tblProfilP",
+                                          {{"SN", 1}, {"persnr", 17}, {"Fil", 1}, {"PMonatVon", c.monthFrom},
+                                           {"PJahrVon", c.yearFrom}, {"PMonatBis", c.monthTo}, {"PJahrBis", c.yearTo}},
+                                          "ProfilID");
+        db::Result r = db::exec(conn, QStringLiteral("SELECT PDatumVon, PDatumBis FROM Zy.tblProfilP WHERE ProfilID = ?"), {id});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(db::value(r, 0).toDate(), c.start);
+        EXPECT_EQ(db::value(r, 1).toDate(), c.end);
+    }
+    // A later change of the end moves the date along.
+    const qint64 id = test::insertRow(conn, "tblProfilB", {{"SN", 1}, {"persnr", 1}, {"Fil", 1}, {"PJahrBis", 2000}},
+                                      "ProfilID");
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblProfilB SET PMonatBis = 4 WHERE ProfilID = ?"), {id});
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT PDatumBis FROM Zy.tblProfilB WHERE ProfilID = ?"), {id}).toDate(),
+              QDate(2000, 4, 30));
+}
+
+TEST_P(QualificationSchema, ColumnCheckAsksTheCatalogue)
+{
+    EXPECT_TRUE(db::hasColumn(conn, QStringLiteral("tblProfile"), QStringLiteral("ProfilID")));
+    EXPECT_TRUE(db::hasColumn(conn, QStringLiteral("TBLPROFILE"), QStringLiteral("pbericht")));
+    EXPECT_FALSE(db::hasColumn(conn, QStringLiteral("tblProfile"), QStringLiteral("Nix")));
+    EXPECT_FALSE(db::hasColumn(conn, QStringLiteral("tblGibtsNicht"), QStringLiteral("ProfilID")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QualificationSchema, testing::ValuesIn(test::engines()), test::engineName);
+
+// An office's database of the first version is brought up to date with its rows.
+class SchemaUpgrade : public test::DbTest {};
+
+TEST_P(SchemaUpgrade, VersionOneDatabaseGetsTheNewTablesAndKeepsItsRows)
+{
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt.db"));
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"), db::OpenOptions{QStringLiteral("Zy"), true});
+    {
+        db::Transaction tx(d);
+        for (const QString &stmt : schema::ddl(schema::Store::Main, GetParam(), 1))
+            db::exec(d, stmt);
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES ('Tesk.Zy', 1)"));
+        tx.commit();
+    }
+    test::insertRow(d, "tblPers", {{"persnr", 17}, {"Fil", 2}, {"name", QStringLiteral("Özdemir")}});
+    ASSERT_FALSE(db::hasColumn(d, QStringLiteral("tblQual"), QStringLiteral("QualID")));
+    ASSERT_EQ(schema::checkVersion(d).version, 1);
+
+    schema::upgrade(d);
+    EXPECT_EQ(schema::checkVersion(d).state, schema::VersionState::Current);
+    for (const schema::Table &t : schema::tables(schema::Store::Main))
+        for (const schema::Column &c : t.columns)
+            EXPECT_TRUE(db::hasColumn(d, QString::fromLatin1(t.name), QString::fromLatin1(c.name))) << t.name << "." << c.name;
+    for (const schema::View &v : schema::views())
+        EXPECT_NO_THROW(db::exec(d, QStringLiteral("SELECT * FROM Zy.%1 WHERE 1 = 0").arg(QLatin1String(v.name)))) << v.name;
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT name FROM Zy.qryPersonal WHERE persnr = 17 AND Fil = 2")).toString(),
+              QStringLiteral("Özdemir"));
+    // The new tables come with their keys.
+    EXPECT_THROW(test::insertRow(d, "tblQual", {{"SN", 1}, {"QualKID", 5}, {"SNK", 1}}), db::DbError);
+
+    // Once up to date, nothing more happens.
+    EXPECT_NO_THROW(schema::upgrade(d));
+    EXPECT_EQ(schema::checkVersion(d).version, schema::kVersion);
+    d = QSqlDatabase();
+    db::close(QStringLiteral("upgrade"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgrade, testing::ValuesIn(test::engines()), test::engineName);
