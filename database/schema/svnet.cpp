@@ -45,7 +45,9 @@ void addSvNotifications(std::vector<Table> &tables)
                                {"bis", Type::Date},
                            },
                            {"SVMeldID"},
-                           {Index{{"persnr", "Fil"}}}});
+                           {Index{{"persnr", "Fil"}, false, nullptr, nullptr, 2}},
+                           {},
+                           2});
 }
 
 void addSvNetTables(std::vector<Table> &tables)

@@ -672,9 +672,15 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
     const bool pg = GetParam() == db::Engine::PostgreSQL;
     onTarget([pg](const QSqlDatabase &d) {
         const std::vector<schema::Table> &all = schema::tables(schema::Store::Main);
-        for (auto t = all.rbegin(); t != all.rend(); ++t)
-            if (t->since > 1)
+        for (auto t = all.rbegin(); t != all.rend(); ++t) {
+            if (t->since > 1) {
                 db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
+                continue;
+            }
+            for (const schema::Column &c : t->columns)
+                if (c.since > 1)
+                    db::exec(d, QStringLiteral("ALTER TABLE Zy.%1 DROP COLUMN %2").arg(QLatin1String(t->name), QLatin1String(c.name)));
+        }
         return db::exec(d, QStringLiteral("UPDATE Zy.tblZySchema SET Version = 1")).query().isActive();
     });
 
