@@ -103,8 +103,9 @@ void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qin
 }
 
 // The run after the checks of the arguments: the employee, the questions, the bridge
-// and its answer. `step` and `sql` follow it for the error routine.
-void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
+// and its answer. `step` and `sql` follow it for the error routine. Returns the bridge's
+// failure text, which the caller reports once the connection is no longer held here.
+std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
 {
     SessionState &st = session();
     const QDate today = Clock::today();
@@ -134,12 +135,12 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
     step = 9707;
     if (!ein.isValid()) {
         inform(QStringLiteral("Bitte geben Sie das Eintrittsdatum des Mitarbeiters an."));
-        return;
+        return std::nullopt;
     }
     step = 9708;
     if (svnet::isEmpty(e.value(QStringLiteral("rv_nr"))) && !svnet::asDate(e.value(QStringLiteral("geb"))).isValid()) {
         inform(QStringLiteral("Wenn Sie keine Versicherungsnummer angeben, muß das Geburtsdatum eingetragen werden!"));
-        return;
+        return std::nullopt;
     }
 
     step = 9709;
@@ -148,7 +149,7 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
         // Cancel ends the run unsent; an empty answer asks again.
         const std::optional<QString> answer = ask(QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"), QString(), true);
         if (!answer)
-            return;
+            return std::nullopt;
         brutto = vb::toLong(*answer);
     }
     step = 9710;
@@ -157,11 +158,11 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
     if (code == svmeldung::kNamensaenderung) {
         const std::optional<QString> name = ask(QStringLiteral("Bisheriger Nachname:"), text(e.value(QStringLiteral("name"))), false);
         if (!name)
-            return;
+            return std::nullopt;
         const std::optional<QString> first =
             ask(QStringLiteral("Bisheriger Vorname:"), text(e.value(QStringLiteral("vorname"))), false);
         if (!first)
-            return;
+            return std::nullopt;
         previousName = *name;
         previousFirstName = *first;
     }
@@ -169,7 +170,7 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
     step = 9713;
     if (code > 999) {
         inform(QStringLiteral("Stornomeldungen können nur aus sv.net classic erstellt werden."));
-        return;
+        return std::nullopt;
     }
     svmeldung::Period period;
     if (code == svmeldung::kJahresmeldung) {
@@ -177,7 +178,7 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
         const ZeitraumWerte year = fktAllZeitraum(QStringLiteral("Jahresmeldung für Jahr:"), 1);
         step = 9715;
         if (year.lngJahr == 0)
-            return;
+            return std::nullopt;
         period = svmeldung::notifiedPeriod(code, ein, aus, today, year.datVon, year.datBis);
     } else {
         step = code >= 30 && code <= 32 ? 9716 : 9717;
@@ -202,12 +203,13 @@ void notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
         step = 9729;
     } else if (status.left(6).toUpper() == QLatin1String("FEHLER")) {
         step = 9730;
-        fktAllErrorHandler(QStringLiteral("fktPerSVMeldung"), status, step);
+        return status;
     } else {
         step = 9731;
         inform(QStringLiteral("Schnittstelle sv.net classic:") + kCR + status);
     }
     step = 9732;
+    return std::nullopt;
 }
 
 } // namespace
@@ -242,7 +244,8 @@ void fktPerSVMeldung(const QVariant &persnr, const QVariant &fil, const QVariant
             inform(QStringLiteral("Bitte geben Sie einen Meldegrund an."));
             return;
         }
-        notify(number, branch, vb::toInt(meldegrund), step, sql);
+        if (const std::optional<QString> failure = notify(number, branch, vb::toInt(meldegrund), step, sql))
+            fktAllErrorHandler(QStringLiteral("fktPerSVMeldung"), *failure, step);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerSVMeldung"), sql, step);
     }
@@ -265,7 +268,7 @@ void connectSVMeldung(frmPersonal *form)
             auto *w = form->control(QString::fromLatin1(name));
             return w ? w->property("Text") : QVariant();
         };
-        fktPerSVMeldung(field("persnr"), field("Fil"), reasons->listItemData(reasons->listIndex(), 0));
+        fktPerSVMeldung(field("persnr"), field("Fil"), reasons->listItemData(reasons->listIndex(), 1));
     });
 }
 
