@@ -1,3 +1,4 @@
+#include "database/demo/demo.h"
 #include "database/demo/svnet_demo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/modPersonal.h"
@@ -57,6 +58,10 @@ protected:
         for (const auto &[row, value] : rows)
             allg.fktPsySet(row, 1, QString::fromUtf8(value));
         svFile = demo::createSvNetDatabase(database->folder() + QStringLiteral("/sv.net"), QStringLiteral("52841937"));
+        arrangeData();
+    }
+    virtual void arrangeData()
+    {
         test::insertRow(conn, "Krankenkassen",
                         {{"kk", QStringLiteral("AOK")}, {"kkBezeichn", QStringLiteral("AOK Rheinland/Hamburg")},
                          {"kk_nr", QStringLiteral("90000001")}, {"adresse", QStringLiteral("Kasernenstraße 61")},
@@ -399,3 +404,58 @@ TEST_P(SvMeldung, ButtonHandsTheChosenReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SvMeldung, testing::ValuesIn(test::engines()), test::engineName);
+
+// The demo office: its settings, insurers and employees notify as they are.
+class SvMeldungDemo : public SvMeldung {
+protected:
+    void arrangeData() override
+    {
+        demo::fill(conn, demo::DemoOptions{40, 0, 0, 1, 4711});
+        const QMap<int, QString> rows = demo::settingsRows(database->folder(), database->folder());
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            allg.fktPsySet(it.key(), 1, it.value());
+        svFile = demo::createSvNetDatabase(database->folder() + QStringLiteral("/sv.net"), rows.value(5));
+    }
+    // The first employee of branch 1 whose data are complete, or whose insurer is unknown.
+    QVariant employee(bool knownInsurer)
+    {
+        return db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblPers WHERE (Fil = 1) AND (rv_nr IS NOT NULL) "
+                                               "AND (sv IS NOT NULL) AND (kz IS NOT NULL) AND (aus IS NULL) AND %1")
+                                    .arg(knownInsurer ? QStringLiteral("(kk <> '[unbekannt]')")
+                                                      : QStringLiteral("(kk = '[unbekannt]')")));
+    }
+};
+
+TEST_P(SvMeldungDemo, RegistrationOfADemoEmployee)
+{
+    const QVariant complete = employee(true);
+    ASSERT_TRUE(complete.isValid() && !complete.isNull());
+    {
+        test::ScriptedPrompts prompts;
+        fktPerSVMeldung(complete.toString(), QStringLiteral("1"), 10);
+        EXPECT_EQ(prompts.texts(), QStringList{success("Meldung erstellt (sv.net Version 7).")});
+    }
+    EXPECT_EQ(recorded(), 1);
+    for (const char *table : {"PE", "KK", "BS", "SV"})
+        EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 1) << table;
+    EXPECT_EQ(sv(QStringLiteral("SELECT SVStatus FROM SV")).toInt(), 0);
+    {
+        test::ScriptedPrompts prompts;
+        fktPerSVMeldung(complete.toString(), QStringLiteral("1"), 10);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Schnittstelle sv.net classic:") + CR
+                                               + QStringLiteral("Meldung korrigiert (sv.net Version 7).")});
+    }
+    EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM SV")).toInt(), 1);
+
+    const QVariant unknown = employee(false);
+    if (unknown.isNull())
+        GTEST_SKIP() << "the demo of this seed has no employee without insurer";
+    test::ScriptedPrompts prompts;
+    fktPerSVMeldung(unknown.toString(), QStringLiteral("1"), 10);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Schnittstelle sv.net classic:") + CR
+                                           + QStringLiteral("Daten unvollständig: Krankenkasse nicht angegeben.")});
+    EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM PE")).toInt(), 1);
+    EXPECT_EQ(recorded(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SvMeldungDemo, testing::ValuesIn(test::engines()), test::engineName);
