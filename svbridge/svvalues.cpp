@@ -55,6 +55,27 @@ QVariant field(const RowReader &row, const char *column)
 
 QString refusal(const char *what) { return QStringLiteral("Daten unvollständig: ") + QString::fromUtf8(what); }
 
+// A text that must be there: its step, column, width and refusal, and where it goes.
+template <class Values>
+struct Required {
+    int step;
+    const char *column;
+    int width;
+    QString Values::*target;
+    const char *missing;
+};
+
+template <class Values>
+std::optional<QString> take(const RowReader &row, const Required<Values> &r, Values &into, int &step)
+{
+    step = r.step;
+    const QVariant v = field(row, r.column);
+    if (isEmpty(v))
+        return refusal(r.missing);
+    into.*r.target = cut(textOf(v), r.width);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString cut(const QString &text, int n) { return text.left(n); }
@@ -129,22 +150,8 @@ QVariant textOrNull(const QVariant &value, int n)
 PersonCheck derivePerson(const RowReader &row, int &step)
 {
     PersonValues p;
-    // Each text that must be there: its step, column, width and refusal.
-    struct Required {
-        int step;
-        const char *column;
-        int width;
-        QString PersonValues::*target;
-        const char *missing;
-    };
-    const auto required = [&](const Required &r) -> std::optional<QString> {
-        step = r.step;
-        const QVariant v = field(row, r.column);
-        if (isEmpty(v))
-            return refusal(r.missing);
-        p.*r.target = cut(textOf(v), r.width);
-        return std::nullopt;
-    };
+    using R = Required<PersonValues>;
+    const auto required = [&](const R &r) { return take(row, r, p, step); };
     const auto date = [&](int s, const char *column, QString PersonValues::*target,
                           const char *missing) -> std::optional<QString> {
         step = s;
@@ -155,23 +162,23 @@ PersonCheck derivePerson(const RowReader &row, int &step)
         return std::nullopt;
     };
 
-    if (auto r = required({6, "name", 30, &PersonValues::surname, "Nachname fehlt."}))
+    if (auto r = required(R{6, "name", 30, &PersonValues::surname, "Nachname fehlt."}))
         return *r;
     step = 7;
     {
         const QVariant v = field(row, "NameVorsatz");
         p.namePrefix = isEmpty(v) ? QVariant::fromValue(nullptr) : QVariant(cut(textOf(v), 20));
     }
-    for (const Required &r : {Required{8, "vorname", 30, &PersonValues::firstName, "Vorname fehlt."},
-                              Required{9, "adresse", 33, &PersonValues::street, "Adresse fehlt."},
-                              Required{10, "Land1", 3, &PersonValues::country, "Land fehlt."},
-                              Required{11, "plz", 10, &PersonValues::postCode, "PLZ fehlt."},
-                              Required{12, "ort", 34, &PersonValues::town, "Ort fehlt."}})
+    for (const R &r : {R{8, "vorname", 30, &PersonValues::firstName, "Vorname fehlt."},
+                       R{9, "adresse", 33, &PersonValues::street, "Adresse fehlt."},
+                       R{10, "Land1", 3, &PersonValues::country, "Land fehlt."},
+                       R{11, "plz", 10, &PersonValues::postCode, "PLZ fehlt."},
+                       R{12, "ort", 34, &PersonValues::town, "Ort fehlt."}})
         if (auto refused = required(r))
             return *refused;
     if (auto r = date(13, "ein", &PersonValues::entryDate, "Eintrittsdatum fehlt."))
         return *r;
-    if (auto r = required({15, "rv_nr", 12, &PersonValues::insuranceNo, "Versicherungsnummer fehlt."}))
+    if (auto r = required(R{15, "rv_nr", 12, &PersonValues::insuranceNo, "Versicherungsnummer fehlt."}))
         return *r;
     step = 16;
     p.personnelNo = textOrNull(field(row, "persnr"), 20);
@@ -197,7 +204,7 @@ PersonCheck derivePerson(const RowReader &row, int &step)
             return refusal("Angabe zu Gleitzone fehlt.");
         p.transitionZone = transitionZone(v);
     }
-    if (auto r = required({23, "PGS", 3, &PersonValues::personGroup, "Personengruppe fehlt."}))
+    if (auto r = required(R{23, "PGS", 3, &PersonValues::personGroup, "Personengruppe fehlt."}))
         return *r;
     step = 24;
     {
@@ -214,9 +221,9 @@ PersonCheck derivePerson(const RowReader &row, int &step)
             return refusal("Tätigkeitsschlüssel fehlt.");
         p.activityKey = activityKey(v);
     }
-    for (const Required &r : {Required{27, "B1", -1, &PersonValues::position, "Stellung im Beruf (B1) fehlt."},
-                              Required{28, "B2", -1, &PersonValues::education, "Ausbildung (B2) fehlt."},
-                              Required{29, "beruf1", 60, &PersonValues::occupation, "Beruf fehlt."}})
+    for (const R &r : {R{27, "B1", -1, &PersonValues::position, "Stellung im Beruf (B1) fehlt."},
+                       R{28, "B2", -1, &PersonValues::education, "Ausbildung (B2) fehlt."},
+                       R{29, "beruf1", 60, &PersonValues::occupation, "Beruf fehlt."}})
         if (auto refused = required(r))
             return *refused;
     step = 30;
@@ -234,24 +241,14 @@ InsurerCheck deriveInsurer(const RowReader &row, const QString &shortName, int &
     if (textOf(number).size() != 8)
         return QStringLiteral("Daten unvollständig: Betriebsnummer der Krankenkasse %1 ungültig.").arg(shortName);
     k.number = textOf(number);
-    struct Required {
-        int step;
-        const char *column;
-        int width;
-        QString InsurerValues::*target;
-        const char *missing;
-    };
-    for (const Required &r : {Required{63, "kk", 50, &InsurerValues::shortName, "Kurzbezeichnung der Krankenkasse fehlt."},
-                              Required{64, "kkBezeichn", 50, &InsurerValues::name, "Bezeichnung der Krankenkasse fehlt."},
-                              Required{65, "adresse", 100, &InsurerValues::street, "Adresse der Krankenkasse fehlt."},
-                              Required{66, "plz", 5, &InsurerValues::postCode, "PLZ der Krankenkasse fehlt."},
-                              Required{67, "ort", 50, &InsurerValues::town, "Ort der Krankenkasse fehlt."}}) {
-        step = r.step;
-        const QVariant v = field(row, r.column);
-        if (isEmpty(v))
-            return refusal(r.missing);
-        k.*r.target = cut(textOf(v), r.width);
-    }
+    using R = Required<InsurerValues>;
+    for (const R &r : {R{63, "kk", 50, &InsurerValues::shortName, "Kurzbezeichnung der Krankenkasse fehlt."},
+                       R{64, "kkBezeichn", 50, &InsurerValues::name, "Bezeichnung der Krankenkasse fehlt."},
+                       R{65, "adresse", 100, &InsurerValues::street, "Adresse der Krankenkasse fehlt."},
+                       R{66, "plz", 5, &InsurerValues::postCode, "PLZ der Krankenkasse fehlt."},
+                       R{67, "ort", 50, &InsurerValues::town, "Ort der Krankenkasse fehlt."}})
+        if (auto refused = take(row, r, k, step))
+            return *refused;
     return k;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "svbridge/clsZySVNET.h"
+#include "svbridge/tests/svnetfile.h"
 #include "testsupport/testdb.h"
 
 #include <QDir>
@@ -40,12 +41,7 @@ protected:
         svFolder = database->folder() + QStringLiteral("/sv.net");
         svFile = demo::createSvNetDatabase(svFolder, kFirm);
         dataSource = QStringLiteral("ZyBridge%1").arg(++g_sources);
-        QSettings ini(Paths::dataSourceFile(), QSettings::IniFormat);
-        ini.beginGroup(dataSource);
-        for (const QString &pair : database->connectString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            ini.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        ini.endGroup();
-        ini.sync();
+        test::addDataSource(dataSource, database->connectString());
         test::insertRow(conn, "Krankenkassen",
                         {{"kk", QStringLiteral("AOK")}, {"kkBezeichn", QStringLiteral("AOK Rheinland/Hamburg")},
                          {"kk_nr", QStringLiteral("90000001")}, {"adresse", QStringLiteral("Kasernenstraße 61")},
@@ -105,26 +101,9 @@ protected:
     }
     int rows(const char *table) const
     {
-        int n = 0;
-        {
-            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(svFile), QStringLiteral("svcount"),
-                                      db::OpenOptions{QString(), false});
-            n = db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
-        }
-        db::close(QStringLiteral("svcount"));
-        return n;
+        return test::svNetScalar(svFile, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
     }
-    QVariant svValue(const QString &sql, const QVariantList &values = {}) const
-    {
-        QVariant v;
-        {
-            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(svFile), QStringLiteral("svcount"),
-                                      db::OpenOptions{QString(), false});
-            v = db::scalar(d, sql, values);
-        }
-        db::close(QStringLiteral("svcount"));
-        return v;
-    }
+    QVariant svValue(const QString &sql, const QVariantList &values = {}) const { return test::svNetScalar(svFile, sql, values); }
     static bool noConnectionLeft()
     {
         for (const QString &c : QSqlDatabase::connectionNames())
@@ -190,8 +169,9 @@ TEST_P(Bridge, RefusalsInOrderLeaveTheFileAsItWas)
         c.arrange();
         const QStringList before = QFile::exists(svFile) ? svContent() : QStringList();
         EXPECT_EQ(c.act(), c.expected);
-        if (QFile::exists(svFile))
+        if (QFile::exists(svFile)) {
             EXPECT_EQ(svContent(), before);
+        }
         EXPECT_TRUE(noConnectionLeft());
     }
     // The four-character key is accepted.
@@ -233,8 +213,9 @@ TEST_P(Bridge, FailuresNameTheirStepAndWriteNothing)
         EXPECT_FALSE(parts.at(1).isEmpty());
         EXPECT_EQ(parts.at(2), QStringLiteral("sv.net Version: 7"));
         EXPECT_FALSE(text.contains(QStringLiteral("Schmidt"))) << "the statement carries no values";
-        if (c.step >= 50 && QFile::exists(svFile))
+        if (c.step >= 50 && QFile::exists(svFile)) {
             EXPECT_EQ(svContent(), before);
+        }
         EXPECT_TRUE(noConnectionLeft());
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
+#include "svbridge/tests/svnetfile.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -42,13 +43,7 @@ protected:
         personnel().reset();
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         dataSource = QStringLiteral("ZyMeldung%1").arg(++g_sources);
-        {
-            QSettings ini(Paths::dataSourceFile(), QSettings::IniFormat);
-            ini.beginGroup(dataSource);
-            for (const QString &pair : database->connectString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                ini.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-            ini.endGroup();
-        }
+        test::addDataSource(dataSource, database->connectString());
         ASSERT_TRUE(allg.fktDBInit(QStringLiteral("ODBC;DSN=") + dataSource, QStringLiteral("DSN=") + dataSource));
         allg.setMandant(1);
         allg.setUSRIDX(7);
@@ -92,17 +87,7 @@ protected:
     {
         return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblSVMeld ORDER BY SVMeldID DESC").arg(QLatin1String(column)));
     }
-    QVariant sv(const QString &sql)
-    {
-        QVariant v;
-        {
-            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(svFile), QStringLiteral("svcheck"),
-                                      db::OpenOptions{QString(), false});
-            v = db::scalar(d, sql);
-        }
-        db::close(QStringLiteral("svcheck"));
-        return v;
-    }
+    QVariant sv(const QString &sql) { return test::svNetScalar(svFile, sql); }
     void notify(const QVariant &code) { fktPerSVMeldung(QStringLiteral("1001"), QStringLiteral("1"), code); }
 
     QString dataSource;
