@@ -35,8 +35,9 @@ TEST(SvValues, FormsAsTheRecordFormatWritesThem)
                            Hours{kNull, kNull}}) {
         const QVariant got = weeklyHours(h.wostd);
         EXPECT_EQ(got.isNull(), h.expected.isNull()) << h.wostd.toString().toStdString();
-        if (!h.expected.isNull())
+        if (!h.expected.isNull()) {
             EXPECT_EQ(got.toString(), h.expected.toString());
+        }
     }
 
     EXPECT_EQ(grossPay(1234), QStringLiteral("001234"));
@@ -200,10 +201,11 @@ TEST(SvValues, InsurerChecksAndWidths)
         row.insert(QString::fromLatin1(c.column), c.value);
         int step = 0;
         const InsurerCheck r = deriveInsurer([&row](const QString &col) { return row.value(col); }, QStringLiteral("AOK"), step);
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_EQ(std::get<QString>(r), QString::fromUtf8(c.refusal)) << c.column;
-        else
+        } else {
             EXPECT_EQ(std::get<InsurerValues>(r).postCode, QStringLiteral("40213")) << "cut to five";
+        }
     }
 }
 
