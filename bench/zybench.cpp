@@ -2,6 +2,7 @@
 // person into the master-record window and for the neighbour of a step by name, on a
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
+#include "bench/svmeldung_bench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -717,6 +718,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
                     benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples, false),
                     benchmark::RegisterBenchmark(loadToday.c_str(), benchLoad, &o, &samples, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

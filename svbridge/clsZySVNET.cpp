@@ -203,7 +203,6 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     const QString reportDate = dateText(today);
 
     // The main database: the employee's state today and the insurer.
-    m_step = 3;
     m_step = 4;
     openMain(dataSource);
     const db::ProcArgs args{{QStringLiteral("lngPNr"), persNr}, {QStringLiteral("lngMandant"), filNr},
@@ -244,13 +243,11 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     if (!firmExt.isValid())
         return QStringLiteral("Datensatz Firma erweitert fehlt.");
     if (!faList.isEmpty()) {
-        m_step = 55;
         m_step = 56;
         update("FAExt", faList, QStringLiteral("FAEFNR = ?"), {firmExt});
     }
 
     // The insurer: its short name came with the state read above.
-    m_step = 58;
     m_step = 59;
     const QVariant kkValue = row(QStringLiteral("kk"));
     if (!kkValue.isValid())
@@ -330,7 +327,6 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
         personExt = found.toLongLong();
     }
     if (!peList.isEmpty()) {
-        m_step = 102;
         m_step = 103;
         update("PEExt", peList, QStringLiteral("PEEPNR = ?"), {personExt});
     }
@@ -351,10 +347,8 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
                                 {keys.personExt, keys.insurerExt, keys.firmExt, reason, reportDate});
     QString result;
     if (!open.isValid()) {
-        m_step = 107;
         m_step = 109;
         const qint64 number = insert("SV", notificationInsert(p, keys, reason, gross, reportDate), "SVNR");
-        m_step = 111;
         m_step = 112;
         update("SV", svList, QStringLiteral("SVNR = ?"), {number});
         m_step = 113;

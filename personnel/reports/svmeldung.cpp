@@ -166,7 +166,6 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
         previousName = *name;
         previousFirstName = *first;
     }
-    step = 9712;
     step = 9713;
     if (code > 999) {
         inform(QStringLiteral("Stornomeldungen können nur aus sv.net classic erstellt werden."));
