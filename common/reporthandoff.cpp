@@ -30,4 +30,14 @@ void fktAllReportToHost(const ReportRequest &r)
         st.waitForReportTaken();
 }
 
+void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values)
+{
+    SessionState &st = session();
+    st.repQuery = queryName;
+    st.sql = sql;
+    st.sqlValues = values;
+    st.command().write(CommandKind::Query, queryName);
+    st.command().waitWhileKind(CommandKind::Query);
+}
+
 } // namespace zy
