@@ -4,6 +4,7 @@
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
+#include "bench/svmeldung_bench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -766,6 +767,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
                     benchmark::RegisterBenchmark(loadToday.c_str(), benchLoad, &o, &samples, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
+    zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

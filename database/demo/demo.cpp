@@ -7,6 +7,7 @@
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
+#include "database/demo/svnet_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -593,6 +594,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillDispo(db, options.seed);
     fillQualifications(db, options.seed);
     fillProfiles(db, options.seed);
+    fillSocialInsurance(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -694,6 +696,10 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("Hotline"), QStringLiteral("0800 000000 (kostenfrei)"));
         ini.endGroup();
     });
+
+    const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
+    if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
+        createSvNetDatabase(svnetFolder, rows.value(5));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

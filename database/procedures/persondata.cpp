@@ -1,4 +1,6 @@
+#include "database/procedures/history.h"
 #include "database/procedures/registry.h"
+#include "database/schema/schema.h"
 
 
 #include <QDate>
@@ -172,10 +174,9 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
     return r;
 }
 
-// prcPHist: the employee's master-data history entry valid at HDatum, that is the
-// entry with the latest valid-from date on or before it. The columns are those the
-// pay data take from an entry, and the person row's ttg and ein (zyPersnr is Null
-// when the entry has no person row); no row when the date lies before the first entry.
+// prcPHist: the employee's master-data history entry valid at HDatum. The columns are
+// those the pay data take from an entry, and the person row's ttg and ein (zyPersnr is
+// Null when the entry has no person row); no row when the date lies before the first entry.
 ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
 {
     // The employee's pay type and entry date, which the pay data take from the person row,
@@ -187,20 +188,59 @@ ProcResult prcPHist(const QSqlDatabase &db, const QVariantList &a)
                                    "h.PHistID AS PHistID, h.SN AS SN, p.ttg AS ttg, p.ein AS ein, "
                                    "p.persnr AS zyPersnr "
                                    "FROM Zy.tblPHist h LEFT JOIN Zy.tblPers p ON (p.persnr = h.persnr) AND (p.Fil = h.Fil) "
-                                   "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (h.GDatum <= ?) "
-                                   "ORDER BY h.GDatum DESC, h.PHistID DESC, h.SN DESC LIMIT 1"),
+                                   "WHERE h.PHistID = %1")
+                        .arg(validHistoryEntry(QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"))),
                     {a.value(0), a.value(1), a.value(2)});
-    ProcResult r;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        r.columns << rec.fieldName(i);
-    if (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < rec.count(); ++i)
-            row << value(q, i);
-        r.rows << row;
-    }
-    return r;
+    return ProcResult::fromQuery(q.query());
+}
+
+// The columns of an employee's state at a date, as prcPHistGet answers them.
+const char *const kStateColumns[] = {
+    "name",      "NameVorsatz", "vorname", "adresse", "Land1",         "plz",           "ort",
+    "ein",       "aus",         "rv_nr",   "persnr",  "Fil",           "staat",         "geb",
+    "gebort",    "gebname",     "geschl",  "Gleitzone", "Elternsch",   "PGS",           "sv",
+    "kz",        "B1",          "B2",      "beruf1",  "wostd",         "kk",            "ttg",
+    "Befristet", "BefristetBis2", "BefristetBis3", "BefristetBis4", "BefristetBis5", "BeschAnt", "bank",
+    "blz",       "kto",         "inhaber", "IBAN",    "SWIFT",         "AZKtoJN"};
+
+// prcPHistGet (lngPNr, lngMandant, HDatum): the employee's row of Zy.tblPers with the
+// columns the history keeps taken from the entry valid at the date (from the row itself
+// before the first entry); no row for an unknown employee.
+ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
+{
+    static const QString select = [] {
+        const schema::Table *history = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist"));
+        const auto kept = [history](const QString &column) {
+            for (const schema::Column &c : history->columns)
+                if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        QStringList out;
+        for (const char *c : kStateColumns) {
+            const QString column = QString::fromLatin1(c);
+            const bool fromEntry = kept(column) && column != QLatin1String("persnr") && column != QLatin1String("Fil");
+            out << (fromEntry ? QStringLiteral("CASE WHEN h.PHistID IS NULL THEN p.%1 ELSE h.%1 END AS %1")
+                              : QStringLiteral("p.%1 AS %1"))
+                       .arg(column);
+        }
+        return out.join(QStringLiteral(", "));
+    }();
+    Result q = exec(db,
+                    QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
+                                   "WHERE (p.persnr = ?) AND (p.Fil = ?)")
+                        .arg(select, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
+                                                       QStringLiteral("?"))),
+                    {a.value(2), a.value(0), a.value(1)});
+    return ProcResult::fromQuery(q.query());
+}
+
+// prcPHistSet (lngPNr, lngMandant, HDatum): the employee's state at the date, prepared
+// as prcPHistSetAll prepares everyone's.
+ProcResult prcPHistSet(const QSqlDatabase &db, const QVariantList &a)
+{
+    prepareHistoryState(db, a.value(2), std::pair{a.value(0), a.value(1)});
+    return {};
 }
 
 // prcPerTarDaten1, prcBewTarDaten1, prcKliTarDaten1 (dat, strTarGebiet, lngPNr,
@@ -280,11 +320,22 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 
 } // namespace
 
+QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date)
+{
+    return QStringLiteral("(SELECT n.PHistID FROM Zy.tblPHist n WHERE (n.persnr = %1) AND (n.Fil = %2) "
+                          "AND (n.GDatum <= %3) ORDER BY n.GDatum DESC, n.PHistID DESC LIMIT 1)")
+        .arg(persnr, fil, date);
+}
+
 void addPersonDataProcedures(std::vector<Procedure> &procs)
 {
     procs.push_back({QStringLiteral("prcPHist"),
                      {{"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}, {"HDatum", ParamType::Date}},
                      prcPHist});
+    const std::vector<ProcParam> stateParams{
+        {"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}, {"HDatum", ParamType::Date}};
+    procs.push_back({QStringLiteral("prcPHistGet"), stateParams, prcPHistGet});
+    procs.push_back({QStringLiteral("prcPHistSet"), stateParams, prcPHistSet});
     const std::vector<ProcParam> personParams{{"dat", ParamType::Date},
                                               {"strTarGebiet", ParamType::Text},
                                               {"lngPNr", ParamType::Int},

@@ -1,3 +1,4 @@
+#include "database/procedures/history.h"
 #include "database/procedures/registry.h"
 
 // The state of persons at a date, prepared for the search views: set-based, into
@@ -43,35 +44,53 @@ QString cleared(const QStringList &columns)
     return set.join(QStringLiteral(", "));
 }
 
-// prcPHistSetAll (HDatum): for every employee, the history entry valid at the date
-// (latest valid-from on or before it; the later id between equal dates).
-ProcResult prcPHistSetAll(const QSqlDatabase &db, const QVariantList &a)
+} // namespace
+
+void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
+                         const std::optional<std::pair<QVariant, QVariant>> &employee)
 {
-    const QVariant date = a.value(0);
     if (date.isNull())
         throw DbError(QStringLiteral("Für den Stichtag fehlt das Datum."), QString());
     const QStringList columns{QStringLiteral("PHistID"), QStringLiteral("HistSN"),   QStringLiteral("wostd"),
                               QStringLiteral("gehalt"),  QStringLiteral("sv"),       QStringLiteral("kk"),
-                              QStringLiteral("stklasse"), QStringLiteral("TarZulage"), QStringLiteral("TarZulageUP")};
+                              QStringLiteral("stklasse"), QStringLiteral("TarZulage"), QStringLiteral("TarZulageUP"),
+                              QStringLiteral("PGS"),     QStringLiteral("B1"),       QStringLiteral("B2"),
+                              QStringLiteral("kz"),      QStringLiteral("Elternsch")};
+    const QString one = employee ? QStringLiteral(" AND (h.persnr = ?) AND (h.Fil = ?)") : QString();
+    const QString oneStand = employee ? QStringLiteral(" AND (persnr = ?) AND (Fil = ?)") : QString();
+    QVariantList values{date};
+    if (employee)
+        values << employee->first << employee->second;
     Transaction tx(db);
     registerDate(db, date);
     exec(db,
          upsert(columns,
                 QStringLiteral(
                     "SELECT d.Stichtag, 0, h.persnr, h.Fil, h.PHistID, h.SN, h.wostd, h.gehalt, h.sv, h.kk, h.stklasse, "
-                    "h.TarZulage, h.TarZulageUP FROM Zy.tblPStandTag d JOIN Zy.tblPHist h ON h.GDatum <= d.Stichtag "
-                    "WHERE (d.Stichtag = ?) AND NOT EXISTS (SELECT 1 FROM Zy.tblPHist n WHERE (n.persnr = h.persnr) "
-                    "AND (n.Fil = h.Fil) AND (n.GDatum <= d.Stichtag) AND ((n.GDatum > h.GDatum) "
-                    "OR ((n.GDatum = h.GDatum) AND (n.PHistID > h.PHistID))))")),
-         {date});
+                    "h.TarZulage, h.TarZulageUP, h.PGS, h.B1, h.B2, h.kz, h.Elternsch FROM Zy.tblPStandTag d "
+                    "JOIN Zy.tblPHist h ON (h.GDatum <= d.Stichtag) AND (h.PHistID = %1) WHERE (d.Stichtag = ?)%2")
+                    .arg(validHistoryEntry(QStringLiteral("h.persnr"), QStringLiteral("h.Fil"), QStringLiteral("d.Stichtag")),
+                         one)),
+         values);
     // An entry no longer valid at the date (deleted, or moved after it).
+    QVariantList clearValues{date, date};
+    if (employee)
+        clearValues << employee->first << employee->second;
     exec(db,
          QStringLiteral("UPDATE Zy.tblPStand SET %1 WHERE (Stichtag = ?) AND (PersArt = 0) AND (PHistID IS NOT NULL) "
                         "AND NOT EXISTS (SELECT 1 FROM Zy.tblPHist h WHERE (h.PHistID = tblPStand.PHistID) "
-                        "AND (h.persnr = tblPStand.persnr) AND (h.Fil = tblPStand.Fil) AND (h.GDatum <= ?))")
-             .arg(cleared(columns)),
-         {date, date});
+                        "AND (h.persnr = tblPStand.persnr) AND (h.Fil = tblPStand.Fil) AND (h.GDatum <= ?))%2")
+             .arg(cleared(columns), oneStand),
+         clearValues);
     tx.commit();
+}
+
+namespace {
+
+// prcPHistSetAll (HDatum): for every employee, the history entry valid at the date.
+ProcResult prcPHistSetAll(const QSqlDatabase &db, const QVariantList &a)
+{
+    prepareHistoryState(db, a.value(0), std::nullopt);
     return {};
 }
 

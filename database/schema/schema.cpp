@@ -24,9 +24,12 @@ std::vector<Table> build(Store store)
         addQualifications(t);
         addDispo(t);
         addSearchTables(t);
+        addSvNotifications(t);
         addSchemaVersion(t);
-    } else {
+    } else if (store == Store::Temp) {
         addTemporaryTables(t);
+    } else {
+        addSvNetTables(t);
     }
     return t;
 }
@@ -62,7 +65,7 @@ QString typeName(Type type, db::Engine e)
 
 QString qualified(const Table &t, db::Engine e)
 {
-    if (t.store == Store::Temp)
+    if (t.store != Store::Main)
         return QString::fromLatin1(t.name);
     return (e == db::Engine::PostgreSQL ? QStringLiteral("zy.") : QStringLiteral("Zy.")) + QString::fromLatin1(t.name);
 }
@@ -120,7 +123,8 @@ const std::vector<Table> &tables(Store store)
 {
     static const std::vector<Table> mainTables = build(Store::Main);
     static const std::vector<Table> tempTables = build(Store::Temp);
-    return store == Store::Main ? mainTables : tempTables;
+    static const std::vector<Table> svNetTables = build(Store::SvNet);
+    return store == Store::Main ? mainTables : store == Store::Temp ? tempTables : svNetTables;
 }
 
 const std::vector<View> &views()

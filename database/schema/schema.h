@@ -64,7 +64,7 @@ struct ForeignKey {
 inline constexpr const char *kNameOrderKey = "TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || "
                                              "CAST(Fil AS TEXT) || CAST(persnr AS TEXT)";
 
-enum class Store { Main, Temp };
+enum class Store { Main, Temp, SvNet };
 
 struct Table {
     Store store;
@@ -120,6 +120,8 @@ void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
+void addSvNotifications(std::vector<Table> &tables);
+void addSvNetTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
@@ -162,6 +164,7 @@ ZY_EXPORT void create(const QSqlDatabase &db, Store store);
 
 namespace zy::schema {
 // Creates a new SQLite file holding the store's tables (the main database attached
-// as "Zy", the temporary report database plain). Throws DbError.
+// as "Zy", the temporary report database and the sv.net classic database plain).
+// Throws DbError.
 ZY_EXPORT void createSqliteFile(const QString &file, Store store);
 } // namespace zy::schema

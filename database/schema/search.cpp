@@ -47,6 +47,12 @@ void addSearchTables(std::vector<Table> &tables)
                                {"PLohn", Type::Float},
                                {"GLohn", Type::Float},
                                {"TarName", Type::Text},
+                               // Further columns of the entry valid at the date.
+                               {"PGS", Type::Text, false, false, nullptr, 2},
+                               {"B1", Type::Text, false, false, nullptr, 2},
+                               {"B2", Type::Text, false, false, nullptr, 2},
+                               {"kz", Type::Text, false, false, nullptr, 2},
+                               {"Elternsch", Type::Flag, false, false, nullptr, 2},
                            },
                            {"Stichtag", "PersArt", "persnr", "Fil"},
                            {}});

@@ -27,11 +27,12 @@ TEST(Schema, GeneratedDdlMatchesTheReviewedCopy)
     compareWithReviewed(schema::Store::Main, db::Engine::SQLite, "main.sqlite.sql");
     compareWithReviewed(schema::Store::Main, db::Engine::PostgreSQL, "main.postgresql.sql");
     compareWithReviewed(schema::Store::Temp, db::Engine::SQLite, "temp.sqlite.sql");
+    compareWithReviewed(schema::Store::SvNet, db::Engine::SQLite, "svnet.sqlite.sql");
 }
 
 TEST(Schema, EveryTableHasUniqueColumnsAndAKeyItHolds)
 {
-    for (auto store : {schema::Store::Main, schema::Store::Temp}) {
+    for (auto store : {schema::Store::Main, schema::Store::Temp, schema::Store::SvNet}) {
         for (const schema::Table &t : schema::tables(store)) {
             QStringList seen;
             for (const schema::Column &c : t.columns) {

@@ -4,6 +4,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/svlists.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -105,7 +106,7 @@ const Reason kReasons[] = {
     {"Unterbrechungsmeldung (Gesetzliche Dienstpflicht)", 53},
     {"Änderung des Namens", 60},
     {"Änderung der Anschrift", 61},
-    {"Änderung der Staatsangehörigkeit", 63},
+    {"Änderung der Staatsangehörigkeit", svmeldung::kStaatsangehoerigkeit},
     {"Kontrollmeldung", 91},
     {"Sofortmeldung", 92},
 };

@@ -8,6 +8,7 @@
 #include "personnel/record/catalogbuttons.h"
 #include "common/waiting.h"
 #include "personnel/accounts/qualbuttons.h"
+#include "personnel/reports/svmeldung.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -299,6 +300,7 @@ frmPersonal::frmPersonal()
     build();
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
+    personal::connectSVMeldung(this);
     personal::connectQualificationButtons(this);
     // "Profil": the CV profile of the person shown, in the current kind.
     connect(ctlComButton(6), &QPushButton::clicked, this,

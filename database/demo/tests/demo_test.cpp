@@ -404,6 +404,17 @@ TEST(DemoInstallation, WritesTheFilesTheHostReads)
               (QStringList{QStringLiteral("odbc.ini"), QStringLiteral("zystart.ini")}))
         << "no drafts left behind";
 
+    // sv.net classic's database with the demo firm, named by the registry value DataDir.
+    const QString svFolder = data + QStringLiteral("/sv.net");
+    EXPECT_EQ(Registry::read(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"), QStringLiteral("DataDir")),
+              QDir::toNativeSeparators(svFolder));
+    {
+        QSqlDatabase sv = db::open(QStringLiteral("Driver=SQLite;Database={%1/SVNDat1.mdb}").arg(svFolder),
+                                   QStringLiteral("demo-svnet"), db::OpenOptions{QString(), false});
+        EXPECT_EQ(db::scalar(sv, QStringLiteral("SELECT COUNT(*) FROM FAExt WHERE FABNR = '52841937'")).toInt(), 1);
+    }
+    db::close(QStringLiteral("demo-svnet"));
+
     // The data source resolves as the host's connect strings name it.
     for (const char *connect : {"ODBC;DSN=ZyDemo", "DSN=ZyDemo"}) {
         const db::ConnectString cs = db::ConnectString::parse(QString::fromLatin1(connect), odbc);

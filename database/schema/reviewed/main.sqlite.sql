@@ -1504,8 +1504,51 @@ CREATE TABLE Zy.tblPStand (
   PLohn REAL,
   GLohn REAL,
   TarName TEXT,
+  PGS TEXT,
+  B1 TEXT,
+  B2 TEXT,
+  kz TEXT,
+  Elternsch INTEGER,
   PRIMARY KEY (Stichtag, PersArt, persnr, Fil)
 );
+
+CREATE TABLE Zy.tblSVMeld (
+  SVMeldID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  USRIDX INTEGER,
+  MGrund INTEGER,
+  Stornomeldung INTEGER,
+  rv_nr TEXT,
+  Name TEXT,
+  Vorname TEXT,
+  adresse TEXT,
+  Land1 TEXT,
+  plz TEXT,
+  ort TEXT,
+  Gleitzone INTEGER,
+  NamensAend INTEGER,
+  StaatAend INTEGER,
+  BetrNr TEXT,
+  PGS TEXT,
+  sv TEXT,
+  Elternsch INTEGER,
+  kz INTEGER,
+  B1 TEXT,
+  B2 TEXT,
+  staat INTEGER,
+  BetrSt TEXT,
+  BEntgelt NUMERIC,
+  gebname TEXT,
+  gebort TEXT,
+  geschl TEXT,
+  geb DATE,
+  von DATE,
+  bis DATE
+);
+
+CREATE INDEX Zy.ix_tblSVMeld_persnr_Fil ON tblSVMeld (persnr, Fil);
 
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,

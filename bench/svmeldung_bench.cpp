@@ -1,0 +1,95 @@
+#include "bench/svmeldung_bench.h"
+
+#include "common/session.h"
+#include "database/db.h"
+#include "database/demo/svnet_demo.h"
+#include "personnel/reports/svmeldung.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace zybench {
+
+namespace {
+
+struct Run {
+    QString office;
+    QString connect;
+    QString workFolder;
+    std::function<bool()> open;
+};
+
+void benchSvMeldung(benchmark::State &state, const Run *run)
+{
+    if (!run->open()) {
+        state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
+        return;
+    }
+    zy::SessionState &st = zy::session();
+    // The bridge reaches the main database only through a data source of the installation.
+    const QString source = QStringLiteral("ZyBench") + run->office;
+    {
+        QSettings ini(zy::Paths::dataSourceFile(), QSettings::IniFormat);
+        ini.remove(source);
+        ini.beginGroup(source);
+        for (const QString &pair : run->connect.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            ini.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        ini.endGroup();
+    }
+    const QString previousConnect = st.gstrDAOConnect;
+    st.gstrDAOConnect = QStringLiteral("ODBC;DSN=") + source;
+    zy::demo::createSvNetDatabase(QDir(run->workFolder).filePath(QStringLiteral("sv.net-") + run->office),
+                                  st.psyValue(5).toString());
+
+    const QSqlDatabase db = st.cnADO();
+    std::vector<QString> employees;
+    {
+        zy::db::Result q = zy::db::exec(db, QStringLiteral("SELECT persnr FROM Zy.tblPers WHERE (Fil = 1) AND (rv_nr IS NOT NULL) "
+                                                           "AND (sv IS NOT NULL) AND (kz IS NOT NULL) AND (kk <> ?) "
+                                                           "ORDER BY persnr LIMIT 97"),
+                                        {QStringLiteral("[unbekannt]")});
+        while (q.next())
+            employees.push_back(q.value(0).toString());
+    }
+    const qint64 firstRecord = zy::db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(SVMeldID), 0) FROM Zy.tblSVMeld")).toLongLong();
+    if (employees.empty()) {
+        state.SkipWithError("Keine Mitarbeiter mit vollständigen Daten.");
+    } else {
+        size_t next = 0;
+        const quint64 before = zy::db::statementCount();
+        for (auto _ : state) {
+            zy::fktPerSVMeldung(employees[next], QStringLiteral("1"), 10);
+            next = (next + 1) % employees.size();
+        }
+        state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
+                                                          benchmark::Counter::kAvgIterations);
+    }
+    zy::db::exec(db, QStringLiteral("DELETE FROM Zy.tblSVMeld WHERE SVMeldID > ?"), {firstRecord});
+    st.gstrDAOConnect = previousConnect;
+}
+
+std::vector<std::unique_ptr<Run>> &runs()
+{
+    static std::vector<std::unique_ptr<Run>> r;
+    return r;
+}
+
+} // namespace
+
+void registerSvMeldung(const QString &office, const QString &connect, const QString &workFolder, std::function<bool()> open)
+{
+    runs().push_back(std::make_unique<Run>(Run{office, connect, workFolder, std::move(open)}));
+    const std::string name = QStringLiteral("fktPerSVMeldung/%1").arg(office).toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), benchSvMeldung, runs().back().get())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+} // namespace zybench

@@ -1,0 +1,276 @@
+#include "personnel/reports/svmeldung.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "common/zeitraum/zeitraum.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/svlists.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "svbridge/clsZySVNET.h"
+#include "svbridge/svvalues.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <optional>
+
+namespace zy {
+
+namespace {
+
+const QChar kCR(13);
+const QString kTitle = QStringLiteral("SV-Meldung");
+
+// The employee's columns as the notification reads them; the history columns come
+// from the state prepared for the date.
+const char *const kFixedColumns[] = {"ein", "aus", "rv_nr", "geb", "name", "vorname", "staat", "adresse",
+                                     "Land1", "plz", "ort", "Gleitzone", "gebname", "gebort", "geschl"};
+const char *const kHistoryColumns[] = {"Elternsch", "kz", "PGS", "sv", "B1", "B2"};
+
+using Row = QHash<QString, QVariant>;
+
+void inform(const QString &text) { Prompt::message(text, MsgIcon::Information); }
+
+QString employeeSelect()
+{
+    QStringList columns;
+    for (const char *c : kFixedColumns)
+        columns << QStringLiteral("p.%1").arg(QLatin1String(c));
+    for (const char *c : kHistoryColumns)
+        columns << QStringLiteral("CASE WHEN s.PHistID IS NULL THEN p.%1 ELSE s.%1 END AS %1").arg(QLatin1String(c));
+    return QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPStand s ON (s.Stichtag = ?) AND "
+                          "(s.PersArt = 0) AND (s.persnr = p.persnr) AND (s.Fil = p.Fil) "
+                          "WHERE (p.persnr = ?) AND (p.Fil = ?)")
+        .arg(columns.join(QStringLiteral(", ")));
+}
+
+// An answer the user must give: asked again while empty (or not a number when
+// numeric); nullopt when cancelled.
+std::optional<QString> ask(const QString &prompt, const QString &preset, bool numeric)
+{
+    for (;;) {
+        const std::optional<QString> answer = Prompt::input(prompt, kTitle, preset);
+        if (!answer)
+            return std::nullopt;
+        if (numeric ? vb::isNumeric(*answer) : !answer->isEmpty())
+            return answer;
+    }
+}
+
+QVariant nullable(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+
+int flag(const QVariant &v) { return vb::isNumeric(v) && vb::toDouble(v) == 0 ? 0 : (vb::hasValue(v) ? 1 : 0); }
+
+QString text(const QVariant &v) { return vb::hasValue(v) ? vb::toString(v) : QString(); }
+
+// The record of a notification made (9727 to 9729): every value bound.
+void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qint16 code, const Row &e,
+            const svmeldung::Period &period, qint32 brutto)
+{
+    const SessionState &st = session();
+    const bool noInsuranceNo = text(e.value(QStringLiteral("rv_nr"))).isEmpty();
+    const QString region = text(st.psyValue(73));
+    const auto ifNoInsuranceNo = [&](const char *c) {
+        return noInsuranceNo ? e.value(QString::fromLatin1(c)) : QVariant(QString(QLatin1String("")));
+    };
+    const QVariant kz = e.value(QStringLiteral("kz"));
+    const QVariant staat = e.value(QStringLiteral("staat"));
+    sql = QStringLiteral(
+        "INSERT INTO Zy.tblSVMeld (SN, persnr, Fil, USRIDX, MGrund, Stornomeldung, rv_nr, Name, Vorname, adresse, "
+        "Land1, plz, ort, Gleitzone, NamensAend, StaatAend, BetrNr, PGS, sv, Elternsch, kz, B1, B2, staat, BetrSt, "
+        "BEntgelt, gebname, gebort, geschl, geb, von, bis) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::exec(db, sql,
+             {vb::isNumeric(st.psyValue(16)) ? QVariant(vb::toLong(st.psyValue(16))) : QVariant(QMetaType(QMetaType::Int)),
+              persnr, fil, st.usrIdx, code, 0, e.value(QStringLiteral("rv_nr")), e.value(QStringLiteral("name")),
+              e.value(QStringLiteral("vorname")), e.value(QStringLiteral("adresse")), e.value(QStringLiteral("Land1")),
+              e.value(QStringLiteral("plz")), e.value(QStringLiteral("ort")), flag(e.value(QStringLiteral("Gleitzone"))),
+              code == svmeldung::kNamensaenderung ? 1 : 0, code == svmeldung::kStaatsangehoerigkeit ? 1 : 0,
+              text(st.psyValue(5)), e.value(QStringLiteral("PGS")), e.value(QStringLiteral("sv")),
+              flag(e.value(QStringLiteral("Elternsch"))), vb::isNumeric(kz) ? vb::toLong(kz) : 0,
+              e.value(QStringLiteral("B1")), e.value(QStringLiteral("B2")),
+              vb::isNumeric(staat) ? QVariant(vb::toLong(staat)) : QVariant(QMetaType(QMetaType::Int)),
+              region.isEmpty() ? QStringLiteral("W") : region.toUpper(),
+              brutto == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(static_cast<double>(brutto)),
+              ifNoInsuranceNo("gebname"), ifNoInsuranceNo("gebort"), ifNoInsuranceNo("geschl"),
+              noInsuranceNo ? nullable(svnet::asDate(e.value(QStringLiteral("geb")))) : nullable(QDate()),
+              nullable(period.begin), nullable(period.end)});
+}
+
+// The run after the checks of the arguments: the employee, the questions, the bridge
+// and its answer. `step` and `sql` follow it for the error routine. Returns the bridge's
+// failure text, which the caller reports once the connection is no longer held here.
+std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step, QString &sql)
+{
+    SessionState &st = session();
+    const QDate today = Clock::today();
+
+    step = 9704;
+    const QSqlDatabase db = st.ensureAdo();
+    const db::ProcArgs args{{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil},
+                            {QStringLiteral("HDatum"), today}};
+    sql = db::Procedures::callText(QStringLiteral("prcPHistSet"), args);
+    step = 9705;
+    db::Procedures::call(db, QStringLiteral("prcPHistSet"), args);
+    sql = employeeSelect();
+    step = 9706;
+    Row e;
+    {
+        db::Result q = db::exec(db, sql, {today, persnr, fil});
+        if (!q.next())
+            throw db::DbError(QStringLiteral("Der Mitarbeiter %1 (Filiale %2) wurde nicht gefunden.").arg(persnr).arg(fil), sql);
+        for (const char *c : kFixedColumns)
+            e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
+        for (const char *c : kHistoryColumns)
+            e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
+    }
+    const QDate ein = svnet::asDate(e.value(QStringLiteral("ein")));
+    const QDate aus = svnet::asDate(e.value(QStringLiteral("aus")));
+
+    step = 9707;
+    if (!ein.isValid()) {
+        inform(QStringLiteral("Bitte geben Sie das Eintrittsdatum des Mitarbeiters an."));
+        return std::nullopt;
+    }
+    step = 9708;
+    if (svnet::isEmpty(e.value(QStringLiteral("rv_nr"))) && !svnet::asDate(e.value(QStringLiteral("geb"))).isValid()) {
+        inform(QStringLiteral("Wenn Sie keine Versicherungsnummer angeben, muß das Geburtsdatum eingetragen werden!"));
+        return std::nullopt;
+    }
+
+    step = 9709;
+    qint32 brutto = 0;
+    if (svmeldung::asksGrossPay(code)) {
+        // Cancel ends the run unsent; an empty answer asks again.
+        const std::optional<QString> answer = ask(QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"), QString(), true);
+        if (!answer)
+            return std::nullopt;
+        brutto = vb::toLong(*answer);
+    }
+    step = 9710;
+    QString previousName, previousFirstName;
+    step = 9711;
+    if (code == svmeldung::kNamensaenderung) {
+        const std::optional<QString> name = ask(QStringLiteral("Bisheriger Nachname:"), text(e.value(QStringLiteral("name"))), false);
+        if (!name)
+            return std::nullopt;
+        const std::optional<QString> first =
+            ask(QStringLiteral("Bisheriger Vorname:"), text(e.value(QStringLiteral("vorname"))), false);
+        if (!first)
+            return std::nullopt;
+        previousName = *name;
+        previousFirstName = *first;
+    }
+    step = 9713;
+    if (code > 999) {
+        inform(QStringLiteral("Stornomeldungen können nur aus sv.net classic erstellt werden."));
+        return std::nullopt;
+    }
+    svmeldung::Period period;
+    if (code == svmeldung::kJahresmeldung) {
+        step = 9714;
+        const ZeitraumWerte year = fktAllZeitraum(QStringLiteral("Jahresmeldung für Jahr:"), 1);
+        step = 9715;
+        if (year.lngJahr == 0)
+            return std::nullopt;
+        period = svmeldung::notifiedPeriod(code, ein, aus, today, year.datVon, year.datBis);
+    } else {
+        step = code >= 30 && code <= 32 ? 9716 : 9717;
+        period = svmeldung::notifiedPeriod(code, ein, aus, today);
+    }
+    step = 9718;
+    const svnet::SvList svList =
+        svmeldung::svWerte(code, previousName, previousFirstName, e.value(QStringLiteral("staat")), period);
+    step = 9720;
+    const svnet::SvList faList = svmeldung::faWerte([&st](int row) { return st.psyValue(row); });
+    const svnet::SvList peList;
+
+    step = 9726;
+    const QString status = clsZySVNET().svnet(persnr, fil, text(st.psyValue(5)), code, brutto, svList, faList, peList,
+                                              svmeldung::dataSourceName(st.gstrDAOConnect));
+    step = 9727;
+    if (status.startsWith(QLatin1String("Meldung erstellt"))) {
+        inform(QStringLiteral("Schnittstelle sv.net classic:") + kCR + status + kCR
+               + QStringLiteral("Die Meldung liegt im Postausgang zum elektronischen Versand bereit."));
+        step = 9728;
+        record(db, sql, persnr, fil, code, e, period, brutto);
+        step = 9729;
+    } else if (status.left(6).toUpper() == QLatin1String("FEHLER")) {
+        step = 9730;
+        return status;
+    } else {
+        step = 9731;
+        inform(QStringLiteral("Schnittstelle sv.net classic:") + kCR + status);
+    }
+    step = 9732;
+    return std::nullopt;
+}
+
+} // namespace
+
+void fktPerSVMeldung(const QVariant &persnr, const QVariant &fil, const QVariant &meldegrund)
+{
+    int step = 9700;
+    QString sql;
+    try {
+        if (personnel().personKind != 0)
+            return;
+        SessionState &st = session();
+        step = 9701;
+        if (text(st.psyValue(5)).size() != 8) {
+            inform(QStringLiteral("Ihre Betriebsnummer ist nicht korrekt."));
+            return;
+        }
+        step = 9702;
+        if (!vb::isNumeric(persnr))
+            return;
+        const qint32 number = vb::toLong(persnr);
+        qint32 branch = 0;
+        if (st.mandantNumber() != 999999) {
+            branch = st.mandantNumber();
+        } else {
+            if (!vb::isNumeric(fil))
+                return;
+            branch = vb::toLong(fil);
+        }
+        step = 9703;
+        if (!vb::isNumeric(meldegrund)) {
+            inform(QStringLiteral("Bitte geben Sie einen Meldegrund an."));
+            return;
+        }
+        if (const std::optional<QString> failure = notify(number, branch, vb::toInt(meldegrund), step, sql))
+            fktAllErrorHandler(QStringLiteral("fktPerSVMeldung"), *failure, step);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerSVMeldung"), sql, step);
+    }
+}
+
+namespace personal {
+
+void connectSVMeldung(frmPersonal *form)
+{
+    auto *button = form->findChild<QAbstractButton *>(QStringLiteral("ctlSVMeldung"));
+    if (!button)
+        return;
+    QObject::connect(button, &QAbstractButton::clicked, form, [form] {
+        auto *reasons = form->control<widgets::ZyMultiColumnCombo>(QStringLiteral("SVMeldung"));
+        if (!reasons || reasons->text().isEmpty()) {
+            inform(QStringLiteral("Bitte geben Sie einen Meldegrund an!"));
+            return;
+        }
+        const auto field = [form](const char *name) {
+            auto *w = form->control(QString::fromLatin1(name));
+            return w ? w->property("Text") : QVariant();
+        };
+        fktPerSVMeldung(field("persnr"), field("Fil"), reasons->listItemData(reasons->listIndex(), 1));
+    });
+}
+
+} // namespace personal
+
+} // namespace zy

@@ -1,0 +1,382 @@
+#include "svbridge/clsZySVNET.h"
+
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "database/schema/schema.h"
+#include "platform/clock.h"
+#include "platform/settings.h"
+#include "svbridge/svrecords.h"
+#include "svbridge/svvalues.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+#include <optional>
+#include <stdexcept>
+
+namespace zy {
+
+namespace {
+
+using namespace svnet;
+
+const QChar kCR(13);
+
+// A failure of the call with its own description (not the database's).
+struct Failure : std::runtime_error {
+    explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+std::atomic<int> g_calls{0};
+
+// One call: its step number, the statement in hand and its two connections, closed
+// (and the sv.net work rolled back unless committed) whatever way the call ends.
+class Call {
+public:
+    Call() : m_number(++g_calls) {}
+    ~Call();
+    Call(const Call &) = delete;
+    Call &operator=(const Call &) = delete;
+
+    QString run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto, const SvList &svList,
+                const SvList &faList, const SvList &peList, const QString &dataSource);
+
+private:
+    QString body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
+                 const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource);
+    void openMain(const QString &dataSource);
+    void openSvNet(const QString &dataDir);
+    db::Result exec(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {});
+    // The first column of the first row; invalid without a row.
+    QVariant first(const QString &sql, const QVariantList &values);
+    // The person (PE) or person extension (PEExt) row of the person: looked up by surname,
+    // first name and birth date; a row with another insurance number is another person.
+    QVariant personRow(const char *table, const char *key, const PersonValues &p);
+    qint64 insert(const char *table, const SvList &list, const char *key);
+    void update(const char *table, const SvList &list, const QString &where, const QVariantList &whereValues);
+
+    int m_number;
+    int m_step = 0;
+    QString m_sql;
+    QString m_mainName;
+    QString m_svName;
+    QSqlDatabase m_main;
+    QSqlDatabase m_sv;
+    std::optional<db::Transaction> m_tx;
+};
+
+Call::~Call()
+{
+    m_tx.reset();
+    m_main = QSqlDatabase();
+    m_sv = QSqlDatabase();
+    if (!m_mainName.isEmpty())
+        db::close(m_mainName);
+    if (!m_svName.isEmpty())
+        db::close(m_svName);
+}
+
+QString Call::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
+                  const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
+{
+    QString description;
+    try {
+        return body(persNr, filNr, fabnr, grund, brutto, svList, faList, peList, dataSource);
+    } catch (const db::DbError &e) {
+        description = e.message();
+    } catch (const std::exception &e) {
+        description = QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("Fehler bei der Erstellung der Meldung (Zeile: %1).").arg(m_step) + kCR + description + kCR
+           + QStringLiteral("sv.net Version: 7") + kCR + m_sql;
+}
+
+db::Result Call::exec(const QSqlDatabase &conn, const QString &sql, const QVariantList &values)
+{
+    m_sql = sql;
+    return db::exec(conn, sql, values);
+}
+
+QVariant Call::first(const QString &sql, const QVariantList &values)
+{
+    db::Result q = exec(m_sv, sql, values);
+    return q.next() ? db::value(q, 0) : QVariant();
+}
+
+void Call::openMain(const QString &dataSource)
+{
+    // Only a data source the installation lists: the name is never made into a
+    // connect string of its own.
+    if (dataSource.trimmed().isEmpty() || dataSource.contains(QLatin1Char(';')) || dataSource.contains(QLatin1Char('=')))
+        throw Failure(QStringLiteral("Die Datenquelle „%1“ ist kein zulässiger Name.").arg(dataSource));
+    const db::ConnectString cs =
+        db::ConnectString::parse(QStringLiteral("DSN=") + dataSource.trimmed(), Paths::dataSourceFile());
+    m_mainName = QStringLiteral("ZySVNET-Zy-%1").arg(m_number);
+    m_main = db::open(cs, m_mainName);
+}
+
+void Call::openSvNet(const QString &dataDir)
+{
+    const QString file = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFile));
+    // sv.net classic brings its file; the bridge never makes one.
+    if (!QFileInfo(file).isFile())
+        throw Failure(QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(QDir::toNativeSeparators(file)));
+    QString connect = QStringLiteral("Driver=SQLite;Database={%1}").arg(file);
+    const QString password = InstallationSettings::value(QString::fromLatin1(kPasswordSetting));
+    if (!password.isEmpty())
+        connect += QStringLiteral(";PWD={%1}").arg(password);
+    m_svName = QStringLiteral("ZySVNET-sv-%1").arg(m_number);
+    m_sv = db::open(db::ConnectString::parse(connect), m_svName, db::OpenOptions{QString(), false});
+    m_tx.emplace(m_sv);
+}
+
+// The columns of a list as the table names them; a column the table lacks is a failure.
+QStringList tableColumns(const char *table, const SvList &list)
+{
+    const schema::Table *t = schema::findTable(schema::Store::SvNet, QString::fromLatin1(table));
+    if (!t)
+        throw Failure(QStringLiteral("Die Tabelle %1 ist unbekannt.").arg(QLatin1String(table)));
+    if (list.isEmpty())
+        throw Failure(QStringLiteral("Die Liste der Werte für %1 ist leer.").arg(QLatin1String(table)));
+    QStringList out;
+    for (const QString &c : list.columns()) {
+        QString found;
+        for (const schema::Column &col : t->columns)
+            if (c.compare(QString::fromLatin1(col.name), Qt::CaseInsensitive) == 0)
+                found = QString::fromLatin1(col.name);
+        if (found.isEmpty())
+            throw Failure(QStringLiteral("Die Spalte '%1' gibt es in der Tabelle %2 nicht.").arg(c, QLatin1String(table)));
+        out << found;
+    }
+    return out;
+}
+
+qint64 Call::insert(const char *table, const SvList &list, const char *key)
+{
+    const QStringList columns = tableColumns(table, list);
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!key) {
+        db::exec(m_sv, m_sql, list.boundValues());
+        return 0;
+    }
+    return db::insertReturningKey(m_sv, m_sql, list.boundValues(), QString::fromLatin1(key));
+}
+
+void Call::update(const char *table, const SvList &list, const QString &where, const QVariantList &whereValues)
+{
+    QStringList sets;
+    for (const QString &c : tableColumns(table, list))
+        sets << c + QStringLiteral(" = ?");
+    exec(m_sv, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(QLatin1String(table), sets.join(QStringLiteral(", ")), where),
+         list.boundValues() + whereValues);
+}
+
+QVariant Call::personRow(const char *table, const char *key, const PersonValues &p)
+{
+    db::Result q = exec(m_sv,
+                        QStringLiteral("SELECT %1, PESVNum FROM %2 WHERE (PENam = ?) AND (PEVnm = ?) AND (PEGebDat = ?) "
+                                       "ORDER BY %1")
+                            .arg(QLatin1String(key), QLatin1String(table)),
+                        {p.surname, p.firstName, p.birthDate});
+    while (q.next()) {
+        const QVariant number = db::value(q, 1);
+        if (isEmpty(number) || number.toString() == p.insuranceNo)
+            return db::value(q, 0);
+    }
+    return {};
+}
+
+QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
+                   const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
+{
+    m_step = 1;
+    const QString dataDir =
+        Registry::read(Registry::LocalMachine, QString::fromLatin1(kRegistryKey), QString::fromLatin1(kDataDirValue));
+    if (dataDir.isEmpty())
+        return QStringLiteral("sv.net classic ist nicht installiert.");
+    m_step = 2;
+    const QDate today = Clock::today();
+    const QString reportDate = dateText(today);
+
+    // The main database: the employee's state today and the insurer.
+    m_step = 4;
+    openMain(dataSource);
+    const db::ProcArgs args{{QStringLiteral("lngPNr"), persNr}, {QStringLiteral("lngMandant"), filNr},
+                            {QStringLiteral("HDatum"), today}};
+    m_sql = db::Procedures::callText(QStringLiteral("prcPHistGet"), args);
+    m_step = 5;
+    const db::ProcResult history = db::Procedures::call(m_main, QStringLiteral("prcPHistGet"), args);
+    m_step = 6;
+    if (history.isEmpty())
+        throw Failure(QStringLiteral("Kein Datensatz des Mitarbeiters am Stichtag."));
+    const RowReader row = [&history](const QString &column) {
+        const int i = history.columnIndex(column);
+        return i < 0 ? QVariant() : history.value(0, i);
+    };
+    PersonCheck checked = derivePerson(row, m_step);
+    if (const QString *refused = std::get_if<QString>(&checked))
+        return *refused;
+    const PersonValues &p = std::get<PersonValues>(checked);
+    m_step = 31;
+    const QString gross = grossPay(brutto);
+    m_step = 32;
+    if (grund == 0)
+        return QStringLiteral("Daten unvollständig: Meldegrund fehlt.");
+    const QString reason = QString::number(grund);
+    m_step = 33;
+
+    // sv.net classic: all or nothing in one transaction.
+    m_step = 50;
+    openSvNet(dataDir);
+    m_step = 51;
+    const QVariant firm = first(QStringLiteral("SELECT FAFNR FROM FA WHERE FABNR = ?"), {fabnr});
+    m_step = 52;
+    if (!firm.isValid())
+        return QStringLiteral("Firma %1 ist in sv.net classic nicht angelegt.").arg(fabnr);
+    m_step = 53;
+    const QVariant firmExt = first(QStringLiteral("SELECT FAEFNR FROM FAExt WHERE FABNR = ?"), {fabnr});
+    m_step = 54;
+    if (!firmExt.isValid())
+        return QStringLiteral("Datensatz Firma erweitert fehlt.");
+    if (!faList.isEmpty()) {
+        m_step = 56;
+        update("FAExt", faList, QStringLiteral("FAEFNR = ?"), {firmExt});
+    }
+
+    // The insurer: its short name came with the state read above.
+    m_step = 59;
+    const QVariant kkValue = row(QStringLiteral("kk"));
+    if (!kkValue.isValid())
+        throw Failure(QStringLiteral("Spalte 'kk' nicht gefunden."));
+    const QString kk = kkValue.isNull() ? QString() : kkValue.toString();
+    if (kk == QLatin1String("[unbekannt]"))
+        return QStringLiteral("Daten unvollständig: Krankenkasse nicht angegeben.");
+    m_step = 60;
+    std::optional<InsurerCheck> insurerChecked;
+    {
+        db::Result q = exec(m_main,
+                            QStringLiteral("SELECT kk, kk_nr, kkBezeichn, adresse, plz, ort FROM Zy.Krankenkassen "
+                                           "WHERE kk = ?"),
+                            {kk});
+        m_step = 61;
+        if (!q.next())
+            return QStringLiteral("Meldung nicht erstellt: Krankenkasse %1 unbekannt.").arg(kk);
+        insurerChecked = deriveInsurer([&q](const QString &c) { return db::value(q, c); }, kk, m_step);
+    }
+    if (const QString *refused = std::get_if<QString>(&*insurerChecked))
+        return *refused;
+    const InsurerValues &k = std::get<InsurerValues>(*insurerChecked);
+    m_step = 68;
+
+    // Insurer and its extension: inserted, or brought up to date.
+    qint64 insurerNumbers[2] = {0, 0};
+    const struct {
+        const char *table;
+        const char *key;
+        int lookup, insert, update;
+    } insurers[] = {{"KK", "KKNum", 69, 71, 74}, {"KKExt", "KKENum", 76, 77, 80}};
+    for (int i = 0; i < 2; ++i) {
+        const auto &t = insurers[i];
+        m_step = t.lookup;
+        const QVariant found =
+            first(QStringLiteral("SELECT %1 FROM %2 WHERE KKBNR = ?").arg(QLatin1String(t.key), QLatin1String(t.table)),
+                  {k.number});
+        if (!found.isValid()) {
+            m_step = t.insert;
+            insurerNumbers[i] = insert(t.table, insurerInsert(k), t.key);
+        } else {
+            insurerNumbers[i] = found.toLongLong();
+            m_step = t.update;
+            update(t.table, insurerUpdate(k), QString::fromLatin1(t.key) + QStringLiteral(" = ?"), {found});
+        }
+    }
+
+    m_step = 82;
+    if (!first(QStringLiteral("SELECT TAKey FROM TA WHERE TAKey = ?"), {p.activityKey}).isValid()) {
+        m_step = 83;
+        insert("TA", activityInsert(p), nullptr);
+    }
+
+    m_step = 86;
+    qint64 person = 0;
+    if (const QVariant found = personRow("PE", "PEPNR", p); !found.isValid()) {
+        m_step = 87;
+        person = insert("PE", personInsert(p, firm.toLongLong(), QString::number(persNr)), "PEPNR");
+        m_step = 90;
+        insert("PEData", personDataInsert(p, person, insurerNumbers[0], k), nullptr);
+    } else {
+        person = found.toLongLong();
+        m_step = 92;
+        update("PE", personUpdate(p), QStringLiteral("PEPNR = ?"), {person});
+        m_step = 93;
+        update("PEData", personDataUpdate(p, insurerNumbers[0]), QStringLiteral("(PEPNR = ?) AND (PEVerfahren = 0)"),
+               {person});
+    }
+
+    m_step = 95;
+    qint64 personExt = 0;
+    if (const QVariant found = personRow("PEExt", "PEEPNR", p); !found.isValid()) {
+        m_step = 97;
+        personExt = insert("PEExt", personExtInsert(p), "PEEPNR");
+    } else {
+        m_step = 101;
+        personExt = found.toLongLong();
+    }
+    if (!peList.isEmpty()) {
+        m_step = 103;
+        update("PEExt", peList, QStringLiteral("PEEPNR = ?"), {personExt});
+    }
+
+    m_step = 104;
+    if (!first(QStringLiteral("SELECT BSPNR FROM BS WHERE (BSPNR = ?) AND (BSDatBeg = ?)"), {person, p.entryDate})
+             .isValid()) {
+        m_step = 105;
+        insert("BS", employmentInsert(p, person), nullptr);
+    }
+
+    // The notification: the person's open one of today for this reason is corrected.
+    m_step = 106;
+    const NotificationKeys keys{firmExt.toLongLong(), personExt, insurerNumbers[1]};
+    const QVariant open = first(QStringLiteral("SELECT SVNR FROM SV WHERE (SVEPNR = ?) AND (SVKKENum = ?) AND "
+                                               "(SVEFNR = ?) AND (SVGrund = ?) AND (SVDatum = ?) AND (SVStatus = 0) "
+                                               "ORDER BY SVNR"),
+                                {keys.personExt, keys.insurerExt, keys.firmExt, reason, reportDate});
+    QString result;
+    if (!open.isValid()) {
+        m_step = 109;
+        const qint64 number = insert("SV", notificationInsert(p, keys, reason, gross, reportDate), "SVNR");
+        m_step = 112;
+        update("SV", svList, QStringLiteral("SVNR = ?"), {number});
+        m_step = 113;
+        result = QStringLiteral("Meldung erstellt (sv.net Version 7).");
+    } else {
+        m_step = 114;
+        // The correction carries the gross pay of this call too.
+        SvList corrected = svList;
+        if (!svList.isEmpty())
+            corrected.text(QStringLiteral("SVBAE"), gross);
+        m_step = 115;
+        update("SV", corrected, QStringLiteral("SVNR = ?"), {open});
+        m_step = 116;
+        result = QStringLiteral("Meldung korrigiert (sv.net Version 7).");
+    }
+    m_step = 117;
+    m_tx->commit();
+    return result;
+}
+
+} // namespace
+
+QString clsZySVNET::svnet(qint32 pers_nr, qint32 fil_nr, const QString &fabnr, qint16 grund, qint32 brutto,
+                          const ::zy::svnet::SvList &strSVWerte, const ::zy::svnet::SvList &strFAWerte,
+                          const ::zy::svnet::SvList &strPEWerte, const QString &db_odbc)
+{
+    Call call;
+    return call.run(pers_nr, fil_nr, fabnr, grund, brutto, strSVWerte, strFAWerte, strPEWerte, db_odbc);
+}
+
+} // namespace zy
