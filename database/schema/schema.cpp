@@ -23,6 +23,7 @@ std::vector<Table> build(Store store)
         addAccounts(t);
         addQualifications(t);
         addSearchTables(t);
+        addPdfForms(t);
         addSchemaVersion(t);
     } else {
         addTemporaryTables(t);

@@ -1466,6 +1466,18 @@ CREATE TABLE Zy.tblPStand (
   PRIMARY KEY (Stichtag, PersArt, persnr, Fil)
 );
 
+CREATE TABLE Zy.tblPDFRepFields (
+  RepFieldID INTEGER PRIMARY KEY AUTOINCREMENT,
+  RepID TEXT,
+  RepFilename TEXT,
+  DBTable TEXT,
+  DBField TEXT,
+  DBTyp TEXT,
+  RepField TEXT
+);
+
+CREATE INDEX Zy.ix_tblPDFRepFields_RepID ON tblPDFRepFields (RepID);
+
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,
   Version INTEGER NOT NULL,
