@@ -26,6 +26,8 @@ struct ReportRequest {
     bool waitUntilTaken = false;         // wait until RepQuery reads "X"
 };
 
-ZY_EXPORT void fktAllReportToHost(const ReportRequest &request);
+// False, after a short message, while another request waits for the host: a second
+// request would overwrite the hand-off of the first.
+ZY_EXPORT bool fktAllReportToHost(const ReportRequest &request);
 
 } // namespace zy

@@ -6,6 +6,7 @@
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/catalogbuttons.h"
 #include "personnel/record/waiting.h"
+#include "personnel/reports/contract.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -297,6 +298,7 @@ frmPersonal::frmPersonal()
     build();
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
+    personal::connectContractPrintout(this);
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);
