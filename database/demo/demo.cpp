@@ -4,6 +4,7 @@
 #include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
 #include "database/demo/accounts_demo.h"
+#include "database/demo/contracts_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -586,6 +587,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
+    fillContractForms(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -687,6 +689,8 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("Hotline"), QStringLiteral("0800 000000 (kostenfrei)"));
         ini.endGroup();
     });
+
+    writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

@@ -30,7 +30,8 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
 // keeping other entries, and a new zystart.ini for the first demo user; both owner-only
-// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing.
+// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing and writes the
+// contract form templates into <installation folder>/Formulare.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the
