@@ -3,6 +3,9 @@
 #include "database/db.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace zy::demo {
 
@@ -64,9 +67,19 @@ QList<pdf::TemplateField> contractTemplateFields()
 void writeContractTemplates(const QString &formsFolder)
 {
     QDir().mkpath(formsFolder);
-    for (const Form &f : kForms)
-        pdf::writeFormTemplate(QDir(formsFolder).filePath(QString::fromLatin1(f.file)), QStringLiteral("Arbeitsvertrag"),
-                               contractTemplateFields());
+    for (const Form &f : kForms) {
+        // A template the office already has (and may have changed) stays.
+        const QString path = QDir(formsFolder).filePath(QString::fromLatin1(f.file));
+        if (QFileInfo::exists(path))
+            continue;
+        QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
+        if (!draft.open())
+            throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
+        draft.close();
+        pdf::writeFormTemplate(draft.fileName(), QStringLiteral("Arbeitsvertrag"), contractTemplateFields());
+        if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
+            draft.setAutoRemove(false);
+    }
 }
 
 void fillContractForms(const QSqlDatabase &db)

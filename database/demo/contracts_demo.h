@@ -14,7 +14,8 @@ QString contractTemplateName(const QString &formId);
 // The fields of a contract template: the contract values, some database fields and
 // the fixed fields of the catalogue.
 QList<pdf::TemplateField> contractTemplateFields();
-// Writes the three templates into the folder (created when missing). Throws pdf::PdfError.
+// Writes the three templates into the folder (created when missing); a template that
+// is there already stays. Throws pdf::PdfError.
 void writeContractTemplates(const QString &formsFolder);
 // The catalogue rows of the three forms. Throws db::DbError.
 void fillContractForms(const QSqlDatabase &db);
