@@ -55,7 +55,7 @@ struct TemplateField {
     enum Kind { Text, CheckBox, Radio };
     QString name;
     Kind kind = Text;
-    QStringList states; // CheckBox: its on state; Radio: the states
+    QStringList states = {}; // CheckBox: its on state; Radio: the states
 };
 
 // Writes a one-page A4 form: the title, then one line per field with its name as the

@@ -5,11 +5,11 @@
 #include "services/zybas3/printing.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
+#include "testsupport/pdftext.h"
 
 #include <QDir>
 #include <QWidget>
 #include <QFile>
-#include <QProcess>
 #include <cmath>
 
 using namespace zy;
@@ -202,10 +202,7 @@ TEST_P(FormFill, TemplateChoice)
         const QString flat = database->folder() + QStringLiteral("/flat.pdf");
         QFile::remove(flat);
         pdf::flattenCopy(path, flat);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {flat, QStringLiteral("-")});
-        text.waitForFinished();
-        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromLatin1(c.title))) << c.title;
+        EXPECT_TRUE(test::pdfText(flat).contains(QString::fromLatin1(c.title))) << c.title;
     }
 
     // No template name in the catalogue, or no template file: no form, no message.

@@ -1,8 +1,8 @@
 #include "platform/pdfform.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/printers.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,14 +10,6 @@ using namespace zy::pdf;
 
 namespace {
 
-// The text poppler reads from a file: an independent reader of what is printed.
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PdfFormTest : public testing::Test {
 protected:
@@ -41,7 +33,7 @@ TEST_F(PdfFormTest, TemplateHoldsItsFieldsEmptyAndItsLabels)
     const auto values = fieldValues(templ);
     EXPECT_EQ(values.keys(), (QList<QString>{"Art", "Befristet", "Betrag", "Name"}));
     EXPECT_EQ(values.value("Befristet"), "Off");
-    const QString text = pdfText(templ);
+    const QString text = zy::test::pdfText(templ);
     EXPECT_TRUE(text.contains("Arbeitsvertrag")) << text.toStdString();
     EXPECT_TRUE(text.contains("Betrag")) << text.toStdString();
 }
@@ -70,7 +62,7 @@ TEST_F(PdfFormTest, FilledValuesAreReadBackAndPrintedByTheFlattenedCopy)
     const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
     flattenCopy(filled, flat);
     EXPECT_FALSE(hasFormFields(flat));
-    const QString text = pdfText(flat);
+    const QString text = zy::test::pdfText(flat);
     EXPECT_TRUE(text.contains(QStringLiteral("Müller-Weiß, Jürgen"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1.234,50 € Öl Ä Ü ö ä ß"))) << text.toStdString();
 }
@@ -99,7 +91,7 @@ TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignCharactersPrintAsQuestionMarks
     EXPECT_EQ(values.value("Name"), QStringLiteral("Łukasz Żak"));
     const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
     flattenCopy(twice, flat);
-    EXPECT_TRUE(pdfText(flat).contains(QStringLiteral("?ukasz ?ak"))) << pdfText(flat).toStdString();
+    EXPECT_TRUE(zy::test::pdfText(flat).contains(QStringLiteral("?ukasz ?ak"))) << zy::test::pdfText(flat).toStdString();
 }
 
 TEST_F(PdfFormTest, FilesThatAreNoPdfFailWithTheirName)

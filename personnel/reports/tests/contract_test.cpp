@@ -13,12 +13,12 @@
 #include "platform/pdfform.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -31,13 +31,6 @@ const char *const kNames[] = {
     "BefristetNeinX", "BefristetOhneGrundX", "BefristetMitGrundX", "BefristetMitGrundDatum",
     "BefristetOhneGrundDatum", "name_komplett", "GGehalt", "PGehalt", "EGehalt", "PLohnMin", "PLohnMax"};
 
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString money(double v) { return QLocale(QLocale::German, QLocale::Germany).toString(v, 'f', 2).remove('.'); }
 
@@ -150,7 +143,7 @@ TEST_P(Contract, EmployeeGetsTheFilledFormInTheArchive)
     EXPECT_NE(content("PLohnMin"), QStringLiteral("keine Tarifgruppe definiert"));
 
     const auto values = pdf::fieldValues(path);
-    const QString text = pdfText([&] {
+    const QString text = test::pdfText([&] {
         const QString flat = database->folder() + QStringLiteral("/flat.pdf");
         pdf::flattenCopy(path, flat);
         EXPECT_FALSE(pdf::hasFormFields(flat));
