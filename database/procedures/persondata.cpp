@@ -281,7 +281,8 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 
 // prcPerTargruppe, prcBewTargruppe, prcKliTargruppe (dat, lngPNr, lngMandant): the pay
 // range of the person's tariff group for the contract. The groups of the master tariff
-// of the person's pay group that carry the same TarGruppe and are valid at dat, each
+// of the person's pay group that carry the same TarGruppe and pay type (hourly wages and
+// monthly salaries are no range together) and are valid at dat, each
 // with its productive wage at dat (the rate that started last, else the group's own),
 // lowest first: PLohn, TarID, TarSN, TarName. No row when the person has no pay group.
 ProcBody tariffGroupRange(const char *personTable)
@@ -295,6 +296,7 @@ ProcBody tariffGroupRange(const char *personTable)
                                        "JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) "
                                        "JOIN Zy.tblTarife g ON (g.MTarID = t.MTarID) AND (g.MTarSN = t.MTarSN) "
                                        "AND (g.TarGruppe = t.TarGruppe) "
+                                       "AND ((g.ttg = t.ttg) OR ((g.ttg IS NULL) AND (t.ttg IS NULL))) "
                                        "LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = g.TarID) AND (e.TarSN = g.SN) AND ")
                                 .arg(table)
                             + kRateCovers

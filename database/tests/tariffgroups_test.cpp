@@ -8,7 +8,7 @@ using namespace zy;
 namespace {
 
 // The pay range of a person's tariff group: the groups of the same master tariff with
-// the same TarGruppe, valid at the date, each with its productive wage at the date.
+// the same TarGruppe and pay type, valid at the date, each with its productive wage at the date.
 class TariffGroupRange : public test::DbTest {
 protected:
     void SetUp() override
@@ -24,6 +24,8 @@ protected:
         group(m1, "Helfer", 11.0, QDate(2025, 6, 30)); // ended mid-2025
         group(m1, "Fachkräfte", 20.0, {});             // another group name
         group(m2, "Helfer", 9.0, {});                  // another master tariff
+        const qint64 salaried = group(m1, "Helfer", 2400.0, {});
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET ttg = 'G' WHERE TarID = ?"), {salaried}); // another pay type
         noName = group(m1, nullptr, 10.0, {});
         person("tblPers", 1001, own);
         person("tblBew", 50000, sibling);
