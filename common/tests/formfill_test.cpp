@@ -2,6 +2,7 @@
 #include "common/formfill.h"
 #include "platform/clock.h"
 #include "platform/pdfform.h"
+#include "services/zybas3/messagewindow.h"
 #include "services/zybas3/printing.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
@@ -268,6 +269,7 @@ TEST_P(FormFill, FailuresLeaveNoDocument)
             QStringLiteral("FEHLER in fktAllPDFForm (Feld '%1'):").arg(QString::fromLatin1(c.field))))
             << prompts.messages[1].text.toStdString();
         EXPECT_TRUE(archived().isEmpty()) << c.statement;
+        EXPECT_FALSE(bas3::MessageWindow::instance().isVisible()) << "the progress window is closed";
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 1);
     }
 }
