@@ -2,6 +2,7 @@
 // person into the master-record window and for the neighbour of a step by name, on a
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
+#include "bench/qualbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -13,6 +14,8 @@
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demo.h"
 #include "database/schema/schema.h"
+#include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/profil.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
@@ -38,6 +41,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSqlDriver>
+#include <QSqlQueryModel>
 #include <QToolButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -676,8 +680,51 @@ void benchSearch(benchmark::State &state, const Office *o, SearchCase c)
     zy::setSearchTargetHook({});
 }
 
+// The CV profile window opened for an employee with 20 stages, until it is painted.
+constexpr int kProfileStages = 20;
+
+void benchProfil(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
+{
+    prepare(state, *o);
+    const Sample &person = samples->front();
+    try {
+        // The demo gives two to five stages; this employee gets twenty, written anew each run.
+        const QSqlDatabase d = zy::session().cnDAO();
+        zy::db::Transaction tx(d);
+        zy::db::exec(d, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE persnr=? AND Fil=?"), {person.persnr, person.fil});
+        for (int i = 0; i < kProfileStages; ++i)
+            zy::db::exec(d,
+                         QStringLiteral("INSERT INTO Zy.tblProfilP (SN, persnr, Fil, PMonatVon, PJahrVon, PMonatBis, "
+                                        "PJahrBis, PTyp, PArt, PFirma) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {person.persnr, person.fil, i % 12 + 1, 1990 + i, i % 12 + 1, 1991 + i,
+                          QStringLiteral("Erwerbstätigkeit"), QStringLiteral("Monteur"), QStringLiteral("Firma %1").arg(i)});
+        tx.commit();
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    zy::personnel().personKind = 0;
+    const Counts before;
+    for (auto _ : state) {
+        zy::fktPerProfOpen(person.persnr, person.fil);
+        QCoreApplication::processEvents();
+    }
+    report(state, before, *o);
+    zy::frmProfil *form = zy::frmProfil::loaded();
+    state.counters["stages"] = form ? form->Adodc1()->rowCount() : 0;
+    if (form)
+        form->hide();
+}
+
 void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, const std::vector<NameKey> &keys)
 {
+    const std::string profil = QStringLiteral("fktPerProfOpen/%1").arg(o.name).toStdString();
+    benchmark::RegisterBenchmark(profil.c_str(), benchProfil, &o, &samples)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+
     for (int kind : {0, 1}) {
         const QString who = kind == 0 ? QStringLiteral("Mitarbeiter") : QStringLiteral("Bewerber");
         const std::string open = QStringLiteral("Auswahl/%1/%2").arg(who, o.name).toStdString();
@@ -717,6 +764,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
                     benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples, false),
                     benchmark::RegisterBenchmark(loadToday.c_str(), benchLoad, &o, &samples, true)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -50,4 +50,14 @@ bool fktAllReportToHost(const ReportRequest &r)
     return true;
 }
 
+void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values)
+{
+    SessionState &st = session();
+    st.repQuery = queryName;
+    st.sql = sql;
+    st.sqlValues = values;
+    st.command().write(CommandKind::Query, queryName);
+    st.command().waitWhileKind(CommandKind::Query);
+}
+
 } // namespace zy

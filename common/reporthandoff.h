@@ -30,4 +30,9 @@ struct ReportRequest {
 // request would overwrite the hand-off of the first.
 ZY_EXPORT bool fktAllReportToHost(const ReportRequest &request);
 
+// A "Q" request on its own: RepQuery and the command's argument both name the query,
+// SQL and its values are what the host keeps under that name; returns once the host
+// has taken it. FocusBack stays as it is.
+ZY_EXPORT void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values);
+
 } // namespace zy

@@ -1,8 +1,10 @@
 #include "host/hostmodules.h"
 
+#include "common/clsZyAllgemein.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/clock.h"
+#include "platform/prompt.h"
 
 namespace zy::host {
 
@@ -18,6 +20,19 @@ void openPersonnel()
         pers.fktVBPersPreStart(2);
     }
     pers.fktVBPersOpen();
+}
+
+// The required qualifications of a customer, asked for by number and group.
+void openCustomerQualifications()
+{
+    const std::optional<QString> number = Prompt::input(QStringLiteral("Kundennummer:"));
+    if (!number)
+        return;
+    const std::optional<QString> group = Prompt::input(QStringLiteral("Gruppe:"), Prompt::standardTitle(),
+                                                       QStringLiteral("1"));
+    if (!group)
+        return;
+    clsZyPers().fktDebQualÖffnen(number->trimmed(), group->trimmed(), 3);
 }
 
 } // namespace
@@ -55,6 +70,8 @@ QList<HostModule> hostSelections()
              clsZyPers().fktExpPerÜbersicht(QStringLiteral("Delegierte"), monday, 0, monday.addDays(6));
          }},
         {QStringLiteral("Berufe"), [] { clsZyPers().fktExpBerÜbersicht(); }},
+        {QStringLiteral("Qualifikationskatalog"), [] { clsZyPers().fktPerQualSucheÖffnen(clsZyAllgemein().Mandant()); }},
+        {QStringLiteral("Kundenqualifikationen…"), openCustomerQualifications},
     };
 }
 

@@ -183,6 +183,20 @@ qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap 
     return 0;
 }
 
+void createOlderSchema(const QString &connect, int version)
+{
+    const QString name = QStringLiteral("older-schema");
+    {
+        QSqlDatabase d = db::open(connect, name, db::OpenOptions{QStringLiteral("Zy"), true});
+        db::Transaction tx(d);
+        for (const QString &stmt : schema::ddl(schema::Store::Main, db::engineOf(d), version))
+            db::exec(d, stmt);
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES ('Tesk.Zy', ?)"), {version});
+        tx.commit();
+    }
+    db::close(name);
+}
+
 int vbErrorOf(const std::function<void()> &f)
 {
     try {

@@ -73,6 +73,10 @@ private:
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values,
                  const char *keyColumn = nullptr);
 
+// Creates the main store as an earlier schema version made it, with its version row,
+// on the empty database of that connect string (an office's database before an upgrade).
+void createOlderSchema(const QString &connect, int version);
+
 // The number of the VbError that f raises, 0 when it raises none.
 int vbErrorOf(const std::function<void()> &f);
 

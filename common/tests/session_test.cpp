@@ -231,15 +231,7 @@ TEST_P(SessionTest, OlderSchemaIsBroughtUpToDateAllOrNothing)
 
     // A real version-1 database opens, brought up to date.
     const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt.db"));
-    {
-        QSqlDatabase d = db::open(connect, QStringLiteral("alt"), db::OpenOptions{QStringLiteral("Zy"), true});
-        db::Transaction tx(d);
-        for (const QString &stmt : schema::ddl(schema::Store::Main, GetParam(), 1))
-            db::exec(d, stmt);
-        db::exec(d, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES ('Tesk.Zy', 1)"));
-        tx.commit();
-    }
-    db::close(QStringLiteral("alt"));
+    test::createOlderSchema(connect, 1);
     test::ScriptedPrompts prompts;
     EXPECT_TRUE(allg.fktDBInit(connect, connect)) << session().dbInitProblem.toStdString();
     EXPECT_EQ(schema::checkVersion(session().cnADO()).state, schema::VersionState::Current);

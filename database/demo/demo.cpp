@@ -4,6 +4,8 @@
 #include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
 #include "database/demo/accounts_demo.h"
+#include "database/demo/qualifications_demo.h"
+#include "database/demo/profiles_demo.h"
 #include "database/demo/contracts_demo.h"
 
 #include "database/db.h"
@@ -587,6 +589,8 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
+    fillQualifications(db, options.seed);
+    fillProfiles(db, options.seed);
     fillContractForms(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the

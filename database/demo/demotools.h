@@ -5,11 +5,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <random>
 
-// What the demo generators share: a fixed random generator and one prepared INSERT
-// run once per row. Internal to ZyDemo.
+// What the demo generators share: a fixed random generator, one prepared INSERT
+// run once per row and one INSERT of many rows at a time. Internal to ZyDemo.
 namespace zy::demo::tools {
 
 // The same seed gives the same office with every compiler.
@@ -47,6 +48,69 @@ public:
 private:
     QSqlQuery m_query;
     QString m_sql;
+};
+
+// Rows of one table written many to a statement: one prepared statement for a full
+// batch, used again and again, and single-row statements for the rest.
+class BatchInsert {
+public:
+    BatchInsert(const QSqlDatabase &db, const char *table, const QStringList &columns, int batchRows)
+        : m_db(db), m_columns(static_cast<int>(columns.size())), m_batchRows(batchRows),
+          m_head(QStringLiteral("INSERT INTO Zy.%1 (%2) VALUES ").arg(QLatin1String(table), columns.join(QStringLiteral(", ")))),
+          m_full(db), m_single(db)
+    {
+        prepare(m_full, m_batchRows);
+        prepare(m_single, 1);
+        m_pending.reserve(m_columns * m_batchRows);
+    }
+    BatchInsert(const BatchInsert &) = delete;
+    BatchInsert &operator=(const BatchInsert &) = delete;
+
+    void add(const QVariantList &row)
+    {
+        m_pending << row;
+        if (m_pending.size() == m_columns * m_batchRows) {
+            run(m_full, m_pending);
+            m_pending.clear();
+        }
+    }
+    // Writes what is still pending.
+    void finish()
+    {
+        for (qsizetype i = 0; i < m_pending.size(); i += m_columns)
+            run(m_single, m_pending.mid(i, m_columns));
+        m_pending.clear();
+    }
+
+private:
+    void prepare(QSqlQuery &q, int rows)
+    {
+        QStringList marks;
+        for (int c = 0; c < m_columns; ++c)
+            marks << QStringLiteral("?");
+        const QString one = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList all;
+        for (int r = 0; r < rows; ++r)
+            all << one;
+        const QString sql = m_head + all.join(QStringLiteral(", "));
+        if (!q.prepare(sql))
+            throw db::DbError(q.lastError(), m_head + one);
+    }
+    void run(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw db::DbError(q.lastError(), q.lastQuery().left(300));
+    }
+
+    QSqlDatabase m_db;
+    int m_columns;
+    int m_batchRows;
+    QString m_head;
+    QSqlQuery m_full;
+    QSqlQuery m_single;
+    QVariantList m_pending;
 };
 
 } // namespace zy::demo::tools

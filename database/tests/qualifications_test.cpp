@@ -140,14 +140,8 @@ class SchemaUpgrade : public test::DbTest {};
 TEST_P(SchemaUpgrade, VersionOneDatabaseGetsTheNewTablesAndKeepsItsRows)
 {
     const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt.db"));
-    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"), db::OpenOptions{QStringLiteral("Zy"), true});
-    {
-        db::Transaction tx(d);
-        for (const QString &stmt : schema::ddl(schema::Store::Main, GetParam(), 1))
-            db::exec(d, stmt);
-        db::exec(d, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES ('Tesk.Zy', 1)"));
-        tx.commit();
-    }
+    test::createOlderSchema(connect, 1);
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"));
     test::insertRow(d, "tblPers", {{"persnr", 17}, {"Fil", 2}, {"name", QStringLiteral("Özdemir")}});
     ASSERT_FALSE(db::hasColumn(d, QStringLiteral("tblQual"), QStringLiteral("QualID")));
     ASSERT_EQ(schema::checkVersion(d).version, 1);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -149,8 +150,10 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
     // The same through the fake host's record of requests.
     test::FakeHost host;
     for (const host::HostModule &entry : host::hostSelections()) {
-        if (entry.name == QLatin1String("Berufe"))
-            continue; // a catalogue, not a person picker
+        // Catalogues and the qualification windows are no person pickers.
+        if (std::none_of(std::begin(cases), std::end(cases),
+                         [&entry](const auto &c) { return entry.name == QString::fromUtf8(c.entry); }))
+            continue;
         entry.open();
         emit frmPersAuswahl::loaded()->TDBGrid1()->chosen(0);
         host.serve();

@@ -2,6 +2,7 @@
 
 #include "common/katalog/katalog.h"
 #include "common/session.h"
+#include "personnel/accounts/modQual.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
@@ -85,9 +86,11 @@ QVariant clsZyPers::fktExpPerAbschlagsliste(qint16)
     return {};
 }
 
-QVariant clsZyPers::fktPerQualSucheÖffnen(const QVariant &)
+QVariant clsZyPers::fktPerQualSucheÖffnen(const QVariant &varMandant)
 {
-    // Waits for its routine fktPerQualQShow (only for a numeric branch).
+    // The catalogue without an owner; the calling window stays as it is.
+    if (vb::isNumeric(varMandant))
+        fktPerQualQShow(0, varMandant, 0);
     return {};
 }
 
@@ -128,10 +131,13 @@ QVariant clsZyPers::fktExpPerUrlKorr(const QVariant &, const QVariant &, qint32)
     return {};
 }
 
-QVariant clsZyPers::fktDebQualÖffnen(const QVariant &, const QVariant &, qint16)
+QVariant clsZyPers::fktDebQualÖffnen(const QVariant &varKNr, const QVariant &varGrp, qint16 intTyp)
 {
-    // Waits for its routine fktPerQualQShow (only for numeric keys), and for the
-    // calling-window reference of the pickers, which it empties first.
+    // Opened for the host: closing hands the texts back through the command record.
+    if (vb::isNumeric(varKNr) && vb::isNumeric(varGrp)) {
+        session().frmCallingForm.clear();
+        fktPerQualQShow(varKNr, varGrp, intTyp);
+    }
     return {};
 }
 

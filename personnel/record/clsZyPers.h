@@ -40,7 +40,8 @@ public:
     // Advance and provision lists. Waits for its routine.
     QVariant fktExpPerAbschlagsliste(qint16 intTyp);
 
-    // The qualification catalogue search, when varMandant is numeric. Waits for its routine.
+    // The qualification catalogue without an owner for the branch, when varMandant is
+    // numeric; frmCallingForm stays as it is.
     QVariant fktPerQualSucheÖffnen(const QVariant &varMandant);
 
     // The year gross-pay card window. Waits for its routine.
@@ -60,8 +61,8 @@ public:
     // Vacation account correction of a year. Waits for its routine.
     QVariant fktExpPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint32 lngJahr);
 
-    // The qualifications of a customer (3) or prospect (4), when both keys are numeric.
-    // Waits for its routine.
+    // The qualifications of a customer (3) or prospect (4), when both keys are numeric;
+    // closing the window hands their texts to the host ("E").
     QVariant fktDebQualÖffnen(const QVariant &varKNr, const QVariant &varGrp, qint16 intTyp);
 
     // Shows the master-record window again, as it was left.

@@ -2,9 +2,11 @@
 
 #include "common/modules.h"
 #include "common/session.h"
+#include "personnel/accounts/profil.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/catalogbuttons.h"
+#include "personnel/accounts/qualbuttons.h"
 #include "personnel/record/waiting.h"
 #include "personnel/reports/contract.h"
 #include "platform/widgets/binding.h"
@@ -299,6 +301,14 @@ frmPersonal::frmPersonal()
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
     personal::connectContractPrintout(this);
+    personal::connectQualificationButtons(this);
+    // "Profil": the CV profile of the person shown, in the current kind.
+    connect(ctlComButton(6), &QPushButton::clicked, this,
+            [this] {
+                auto *number = control<widgets::ZyTextBox>(QStringLiteral("persnr"));
+                auto *branch = control<widgets::ZyComboBox>(QStringLiteral("Fil"));
+                fktPerProfOpen(number ? number->text() : QString(), branch ? branch->text() : QString());
+            });
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);

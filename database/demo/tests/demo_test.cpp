@@ -742,16 +742,45 @@ INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines
 
 } // namespace
 
+// CV profiles: two to five stages per person of every kind, in time order, the last
+// one possibly open; the categories and industries they name exist.
+TEST_P(DemoFill, EveryPersonHasTwoToFiveOrderedCvStages)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(count(conn, QStringLiteral("tblProfilTypen")), 12);
+    EXPECT_GT(count(conn, QStringLiteral("tblBran")), 0);
+    EXPECT_GT(count(conn, QStringLiteral("tblProfile")), 0);
+    for (const auto &[persons, stages] : {std::pair{"tblPers", "tblProfilP"}, std::pair{"tblBew", "tblProfilB"},
+                                          std::pair{"tblKlienten", "tblProfilK"}}) {
+        SCOPED_TRACE(stages);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 p WHERE (SELECT COUNT(*) FROM Zy.%2 s "
+                                                  "WHERE s.persnr = p.persnr AND s.Fil = p.Fil) NOT BETWEEN 2 AND 5")
+                                       .arg(QLatin1String(persons), QLatin1String(stages)))
+                      .toInt(),
+                  0);
+        // Every stage ends before the next begins; only a person's last stage may be open.
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 a JOIN Zy.%1 b ON b.persnr = a.persnr "
+                                                  "AND b.Fil = a.Fil AND b.PDatumVon > a.PDatumVon "
+                                                  "WHERE a.PDatumBis IS NULL OR a.PDatumBis >= b.PDatumVon")
+                                       .arg(QLatin1String(stages)))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 s WHERE s.PDatumVon IS NULL "
+                                                  "OR s.PDatumBis > ? OR NOT EXISTS (SELECT 1 FROM Zy.tblProfilTypen t "
+                                                  "WHERE t.PTyp = s.PTyp) OR (s.PBranche IS NOT NULL AND NOT EXISTS "
+                                                  "(SELECT 1 FROM Zy.tblBran b WHERE b.BrNr = s.PBranche AND b.SN = s.BRSN))")
+                                       .arg(QLatin1String(stages)),
+                             {kToday})
+                      .toInt(),
+                  0);
+    }
+}
+
 // The contract forms of the demo: each names its template, and every field the catalogue
 // fills is a field of that template; the database fields read the person.
 TEST_P(DemoFill, ContractFormsMatchTheirTemplates)
 {
-    demo::DemoOptions options;
-    options.employees = 3;
-    options.applicants = 1;
-    options.clients = 1;
-    options.branches = 1;
-    demo::fill(conn, options);
+    demo::fill(conn, smallOffice());
     QTemporaryDir dir;
     demo::writeContractTemplates(dir.path());
     for (const char *form : {"AVM", "AVB", "AVK"}) {

@@ -1,0 +1,130 @@
+#include "personnel/accounts/qualgrid.h"
+
+#include "database/db.h"
+#include "platform/prompt.h"
+
+namespace zy::qual {
+
+void QualGridModel::reset(const QString &table, const QList<GridColumn> &columns, const QList<QVariantList> &rows)
+{
+    beginResetModel();
+    m_table = table;
+    m_columns = columns;
+    m_rows = rows;
+    m_changes.clear();
+    endResetModel();
+}
+
+void QualGridModel::clear() { reset(QString(), {}, {}); }
+
+int QualGridModel::columnOf(const QString &name) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (name.compare(QLatin1String(m_columns[c].name), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QVariant QualGridModel::value(int row, const QString &column) const
+{
+    const int c = columnOf(column);
+    if (row < 0 || row >= m_rows.size() || c < 0)
+        return {};
+    const auto change = m_changes.constFind(row);
+    if (change != m_changes.cend() && change->contains(c))
+        return change->value(c);
+    return m_rows[row].value(c);
+}
+
+void QualGridModel::save(const QSqlDatabase &db, int row)
+{
+    const auto change = m_changes.constFind(row);
+    if (change == m_changes.cend())
+        return;
+    QStringList sets;
+    QVariantList values;
+    for (auto it = change->cbegin(); it != change->cend(); ++it) {
+        sets << QStringLiteral("%1=?").arg(QLatin1String(m_columns[it.key()].name));
+        values << it.value();
+    }
+    values << m_rows[row].value(0) << m_rows[row].value(1);
+    db::exec(db,
+             QStringLiteral("UPDATE %1 SET %2 WHERE %3=? AND %4=?")
+                 .arg(m_table, sets.join(QLatin1Char(',')), QLatin1String(m_columns[0].name),
+                      QLatin1String(m_columns[1].name)),
+             values);
+    for (auto it = change->cbegin(); it != change->cend(); ++it)
+        m_rows[row][it.key()] = it.value();
+    m_changes.remove(row);
+}
+
+int QualGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int QualGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant QualGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QVariant v = value(index.row(), QLatin1String(m_columns[index.column()].name));
+    if (v.isNull())
+        return {};
+    // A number is edited as typed text, so that the check below sees what was typed
+    // (a spin box would clamp it silently).
+    if (role == Qt::EditRole && m_columns[index.column()].number)
+        return v.toString();
+    return v;
+}
+
+QVariant QualGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const GridColumn &c = m_columns[section];
+    return QString::fromUtf8(c.caption ? c.caption : c.name);
+}
+
+Qt::ItemFlags QualGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The key and the installation number are the row's identity.
+    if (index.column() >= 2)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool QualGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() < 2)
+        return false;
+    const GridColumn &c = m_columns[index.column()];
+    QVariant v = value;
+    if (c.number) {
+        const QString text = value.toString().trimmed();
+        bool ok = true;
+        const qlonglong n = text.toLongLong(&ok);
+        if (text.isEmpty())
+            v = QVariant(QMetaType(QMetaType::LongLong));
+        else if (!ok) {
+            Prompt::message(QStringLiteral("Ungültige Eingabe: In der Spalte \"%1\" sind nur ganze Zahlen erlaubt.")
+                                .arg(QString::fromUtf8(c.caption ? c.caption : c.name)),
+                            MsgIcon::Information, MsgButtons::Ok);
+            return false;
+        } else {
+            v = n;
+        }
+    }
+    m_changes[index.row()].insert(index.column(), v);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+} // namespace zy::qual

@@ -1,0 +1,56 @@
+#pragma once
+// Shared by the sources of this folder only.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zy::qual {
+
+// A column of a catalogue level; names come from the fixed level list, never from input.
+struct GridColumn {
+    const char *name;
+    const char *caption; // nullptr: the column's name
+    int width;           // pixels; 0 hides the column
+    bool number = false; // whole numbers only
+};
+
+// The rows of one catalogue level, edited in place: a change waits in the row until
+// the row is saved, which writes the changed columns by the row's key.
+class QualGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // New rows for `table` (with owner) keyed by its first two columns.
+    void reset(const QString &table, const QList<GridColumn> &columns, const QList<QVariantList> &rows);
+    void clear();
+
+    QString table() const { return m_table; }
+    const QList<GridColumn> &columns() const { return m_columns; }
+    int columnOf(const QString &name) const;
+    // The value as read or as changed; invalid outside the rows.
+    QVariant value(int row, const QString &column) const;
+    bool hasChange(int row) const { return m_changes.contains(row); }
+    // UPDATE of the changed columns by the row's key, values bound; the change is gone
+    // afterwards. Nothing when the row holds none. Throws DbError.
+    void save(const QSqlDatabase &db, int row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A non-number in a number column is refused with a message; the row stays as it was.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    QString m_table;
+    QList<GridColumn> m_columns;
+    QList<QVariantList> m_rows;
+    QHash<int, QMap<int, QVariant>> m_changes; // row -> column -> new value
+};
+
+} // namespace zy::qual

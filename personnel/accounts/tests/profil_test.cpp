@@ -1,0 +1,556 @@
+#include "recordfixture.h"
+
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/profil.h"
+#include "personnel/record/modPersonal.h"
+#include "platform/clock.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+#include "testsupport/fakehost.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+using namespace zy;
+
+namespace {
+
+QString s(const char *text) { return QString::fromUtf8(text); }
+
+struct Stage {
+    int monthFrom;
+    int yearFrom; // 0: no start
+    int monthTo;  // 0: no end month
+    int yearTo;   // 0: no end
+    const char *category;
+    const char *activity;
+};
+
+QVariant orNull(int v) { return v ? QVariant(v) : QVariant(QMetaType(QMetaType::Int)); }
+
+} // namespace
+
+// A session in branch 1 with installation number 1 and user 7; one person of each kind.
+class ProfilTest : public RecordTest {
+protected:
+    void SetUp() override
+    {
+        RecordTest::SetUp();
+        if (IsSkipped())
+            return;
+        allg.fktPsySet(16, 1, QStringLiteral("1"));
+        allg.setUSRIDX(7);
+        Clock::set(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        for (const auto &[table, nr] : {std::pair{"tblPers", 17}, std::pair{"tblBew", 50017}, std::pair{"tblKlienten", 70017}})
+            test::insertRow(conn, table, {{s("persnr"), nr}, {s("Fil"), 2}, {s("name"), s("Muster")},
+                                          {s("vorname"), s("Max")}});
+    }
+    void TearDown() override
+    {
+        Clock::set(std::nullopt);
+        personnel().personKind = 0;
+        RecordTest::TearDown();
+    }
+
+    qint64 addStage(const char *table, int persnr, int fil, const Stage &st)
+    {
+        return test::insertRow(conn, table,
+                               {{s("SN"), 1}, {s("persnr"), persnr}, {s("Fil"), fil}, {s("PMonatVon"), orNull(st.monthFrom)},
+                                {s("PJahrVon"), orNull(st.yearFrom)}, {s("PMonatBis"), orNull(st.monthTo)},
+                                {s("PJahrBis"), orNull(st.yearTo)}, {s("PTyp"), s(st.category)},
+                                {s("PArt"), s(st.activity)}},
+                               "ProfilID");
+    }
+
+    // The grid's rows as "activity" is not shown: the category column's texts in order.
+    static QStringList gridColumn(const frmProfil *form, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < form->Adodc1()->rowCount(); ++r)
+            out << form->Adodc1()->index(r, column).data().toString();
+        return out;
+    }
+    static QString text(const frmProfil *form, const char *column)
+    {
+        QWidget *w = form->field(s(column));
+        if (auto *box = qobject_cast<widgets::ZyTextBox *>(w))
+            return box->text();
+        if (auto *multi = qobject_cast<widgets::ZyMultiLineTextBox *>(w))
+            return multi->text();
+        if (auto *list = qobject_cast<widgets::ZyComboBox *>(w))
+            return list->text();
+        return QStringLiteral("<kein Feld>");
+    }
+    static widgets::ZyTextBox *box(const frmProfil *form, const char *column)
+    {
+        return qobject_cast<widgets::ZyTextBox *>(form->field(s(column)));
+    }
+};
+
+// The window as it opens for an employee: title, lists, grid layout and the order of
+// the stages (newest first, a stage without start last), the first stage in the fields.
+TEST_P(ProfilTest, OpensWithTitleListsAndStagesNewestFirst)
+{
+    test::insertRow(conn, "tblBran", {{s("BrNr"), 4}, {s("SN"), 1}, {s("Branche"), s("Metall")}});
+    test::insertRow(conn, "tblBran", {{s("BrNr"), 2}, {s("SN"), 1}, {s("Branche"), s("Bau")}});
+    addStage("tblProfilP", 17, 2, {0, 0, 0, 0, "Sonstiges", "ohne Beginn"});
+    addStage("tblProfilP", 17, 2, {9, 2001, 6, 2004, "Ausbildung (Beruf)", "Schlosser"});
+    addStage("tblProfilP", 17, 2, {0, 2010, 0, 0, "Erwerbstätigkeit", "nur Jahr"});
+    addStage("tblProfilP", 17, 2, {7, 2010, 0, 0, "Erwerbstätigkeit", "Juli"});
+    addStage("tblProfilP", 17, 3, {1, 2020, 0, 0, "Rente", "andere Filiale"});
+
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(QStringLiteral("17"), QStringLiteral("2"));
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    QAbstractItemModelTester tester(form->Adodc1(), QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    EXPECT_EQ(form->OsenXPForm1()->text(), s("Profil von Mitarbeiter 17.2 (Muster, Max)"));
+    EXPECT_EQ(form->size(), QSize(763, 614));
+    EXPECT_EQ(form->persnr()->text(), s("17"));
+    EXPECT_EQ(form->Fil()->text(), s("2"));
+    EXPECT_TRUE(form->persnr()->isHidden());
+    EXPECT_EQ(form->PTyp()->listCount(), 12);
+    EXPECT_EQ(form->PTyp()->listItemText(0, 1), s("Ausbildung (Schule)"));
+    EXPECT_EQ(form->PTyp()->listItemText(11, 1), s("Sonstiges"));
+    EXPECT_EQ(form->PTyp()->property("Tag").toString(), s("DBCombo"));
+
+    // Industries by name, the keys in the two hidden columns that the form binds.
+    widgets::ZyMultiColumnCombo *industry = form->PBranche();
+    EXPECT_EQ(industry->property("Tag").toString(), s("DBMLCombo2"));
+    ASSERT_EQ(industry->listCount(), 2);
+    EXPECT_EQ(industry->columnHeaderCaption(2), s("PBranche"));
+    EXPECT_EQ(industry->columnHeaderCaption(3), s("BRSN"));
+    EXPECT_EQ(industry->listItemText(0, 1), s("Bau"));
+    EXPECT_EQ(industry->listItemData(1, 2).toInt(), 4);
+
+    const QStringList tips{s("Neuer Profileintrag"), s("Profileintrag abspeichern"), s("Profileintrag löschen"),
+                           s("Profil drucken"), s("Lebenslauf drucken")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(form->ctlComButton(i)->toolTip(), tips[i]);
+        EXPECT_TRUE(form->ctlComButton(i)->text().isEmpty());
+    }
+    EXPECT_EQ(form->field(s("PFunktion"))->toolTip(),
+              s("Funktion während der Tätigkeit (z.B. Abteilungsleiter, Vorarbeiter...)"));
+    EXPECT_EQ(form->lblPers(121)->text(), s("Branche"));
+    EXPECT_EQ(form->lblPers(9)->text(), s("Abschluß als"));
+
+    // Grid: keys hidden, the four dates 75 wide, the category 400.
+    QTableView *grid = form->TDBGrid1();
+    EXPECT_TRUE(grid->isColumnHidden(frmProfil::ColProfilID));
+    EXPECT_TRUE(grid->isColumnHidden(frmProfil::ColSN));
+    EXPECT_EQ(form->Adodc1()->headerData(frmProfil::ColJahrVon, Qt::Horizontal).toString(), s("Jahr von"));
+    EXPECT_EQ(form->Adodc1()->headerData(frmProfil::ColPTyp, Qt::Horizontal).toString(), s("Art der Tätigkeit"));
+    EXPECT_EQ(grid->columnWidth(frmProfil::ColMonatBis), 75);
+    EXPECT_EQ(grid->columnWidth(frmProfil::ColPTyp), 400);
+    // A year alone starts in January; the stage without start comes last.
+    EXPECT_EQ(gridColumn(form, frmProfil::ColPTyp),
+              (QStringList{s("Erwerbstätigkeit"), s("Erwerbstätigkeit"), s("Ausbildung (Beruf)"), s("Sonstiges")}));
+    EXPECT_EQ(gridColumn(form, frmProfil::ColMonatVon), (QStringList{s("7"), QString(), s("9"), QString()}));
+    EXPECT_EQ(text(form, "PArt"), s("Juli"));
+    EXPECT_EQ(text(form, "PMonatVon"), s("7"));
+    EXPECT_EQ(text(form, "PTyp"), s("Erwerbstätigkeit"));
+}
+
+// Each kind reads its own profile and person tables and names itself in the title; a
+// branch that is no number is the session's.
+TEST_P(ProfilTest, EachKindHasItsTablesAndWord)
+{
+    const struct {
+        quint8 kind;
+        const char *table;
+        int persnr;
+        const char *title;
+    } cases[] = {
+        {0, "tblProfilP", 17, "Profil von Mitarbeiter 17.1 ()"},
+        {1, "tblProfilB", 50017, "Profil von Bewerber 50017.2 (Muster, Max)"},
+        {2, "tblProfilK", 70017, "Profil von Klient 70017.2 (Muster, Max)"},
+    };
+    for (const auto &c : cases) {
+        addStage(c.table, c.persnr, c.kind == 0 ? 1 : 2, {1, 2000 + c.kind, 0, 0, "Sonstiges", c.table});
+    }
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        personnel().personKind = c.kind;
+        fktPerProfOpen(c.persnr, c.kind == 0 ? QVariant(s("alle")) : QVariant(2));
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->OsenXPForm1()->text(), s(c.title));
+        ASSERT_EQ(form->Adodc1()->rowCount(), 1);
+        EXPECT_EQ(text(form, "PArt"), s(c.table));
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The report types: from Zy.tblProfile when it has its key column (none when empty),
+// the two of the system when the column is missing.
+TEST_P(ProfilTest, ReportTypesFollowTheKeyColumnOfTblProfile)
+{
+    const auto entries = [] {
+        QStringList out;
+        const widgets::ZyComboBox *list = frmProfil::loaded()->ctlProfilTyp();
+        for (int r = 0; r < list->listCount(); ++r)
+            out << list->listItemText(r, 1) + QLatin1Char('/') + list->listItemText(r, 2);
+        return out;
+    };
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(17, 2);
+    EXPECT_EQ(entries(), QStringList());
+    EXPECT_EQ(frmProfil::loaded()->ctlProfilTyp()->columnHeaderCaption(2), s("Beschreibung"));
+
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repProfilKurz")}, {s("PBeschr"), s("Kurzprofil")}});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repProfilLang")}, {s("PBeschr"), s("Langprofil")}});
+    fktPerProfOpen(17, 2);
+    EXPECT_EQ(entries(), (QStringList{s("repProfilKurz/Kurzprofil"), s("repProfilLang/Langprofil")}));
+
+    // An older installation's table without the key column.
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblProfile"));
+    db::exec(conn, QStringLiteral("CREATE TABLE Zy.tblProfile (PBericht VARCHAR(50), PBeschr VARCHAR(100))"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblProfile (PBericht, PBeschr) VALUES ('repAlt', 'Alt')"));
+    fktPerProfOpen(17, 2);
+    EXPECT_EQ(entries(), (QStringList{s("repQualProfil/Lebenslauf"), s("repQualProfil2/Profil")}));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A new stage starts in the month after the latest end that is set; stages still open
+// do not count; without any end month and year stay empty.
+TEST_P(ProfilTest, NewStageProposesTheMonthAfterTheLatestEnd)
+{
+    const struct {
+        const char *name;
+        std::vector<Stage> stages;
+        QVariant month;
+        QVariant year;
+    } cases[] = {
+        {"keine Stationen", {}, QVariant(), QVariant()},
+        {"nur offen", {{3, 2015, 0, 0, "Sonstiges", "offen"}}, QVariant(), QVariant()},
+        {"Ende 31.12.2019", {{1, 2018, 12, 2019, "Sonstiges", "a"}, {1, 2010, 5, 2012, "Sonstiges", "b"}}, 1, 2020},
+        {"Ende nur Jahr", {{1, 2018, 0, 2019, "Sonstiges", "a"}}, 1, 2020},
+        {"offene Station unter beendeten",
+         {{1, 2015, 5, 2018, "Sonstiges", "a"}, {3, 2020, 0, 0, "Sonstiges", "offen"}, {1, 2018, 12, 2019, "Sonstiges", "b"}},
+         1, 2020},
+        {"Ende Juni", {{1, 2021, 6, 2023, "Sonstiges", "a"}}, 7, 2023},
+    };
+    test::ScriptedPrompts prompts;
+    int persnr = 100;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++persnr;
+        for (const Stage &st : c.stages)
+            addStage("tblProfilP", persnr, 1, st);
+        addStage("tblProfilP", persnr + 1000, 1, {1, 2030, 12, 2030, "Sonstiges", "anderer"});
+        fktPerProfNeu(persnr, 1);
+        db::Result r = db::exec(conn,
+                                QStringLiteral("SELECT ProfilID, SN, PMonatVon, PJahrVon, PDatum, USRIDX FROM Zy.tblProfilP "
+                                               "WHERE persnr=? AND PArt IS NULL"),
+                                {persnr});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(db::value(r, 2), c.month.isValid() ? c.month : vb::Null());
+        EXPECT_EQ(db::value(r, 3), c.year.isValid() ? c.year : vb::Null());
+        EXPECT_EQ(db::value(r, 1).toInt(), 1);
+        EXPECT_EQ(db::value(r, 4).toDate(), QDate(2024, 3, 15));
+        EXPECT_EQ(db::value(r, 5).toInt(), 7);
+        // The window shows the new stage.
+        const frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Adodc2().value(QStringLiteral("ProfilID")).toLongLong(), db::value(r, 0).toLongLong());
+        EXPECT_EQ(form->currentKey().toLongLong(), db::value(r, 0).toLongLong());
+        EXPECT_EQ(form->Adodc1()->rowCount(), static_cast<int>(c.stages.size()) + 1);
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The month and year fields as they are left: a number outside the range is refused
+// with its message, any other non-number emptied silently, the rest stays as typed.
+TEST_P(ProfilTest, MonthAndYearFieldsCheckTheirRange)
+{
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *stays;
+        const char *message;
+    } cases[] = {
+        {"PMonatVon", "13", "", "Gültige Werte: 1-12"},
+        {"PMonatBis", "0", "", "Gültige Werte: 1-12"},
+        {"PMonatVon", "7", "7", nullptr},
+        {"PMonatBis", "3,5", "3,5", nullptr},
+        {"PMonatVon", "abc", "", nullptr},
+        {"PMonatBis", "", "", nullptr},
+        {"PJahrVon", "1949", "", "Gültige Werte: 1950-2050"},
+        {"PJahrBis", "2051", "", "Gültige Werte: 1950-2050"},
+        {"PJahrVon", "2050", "2050", nullptr},
+        {"PJahrBis", "1950", "1950", nullptr},
+        {"PJahrVon", "abc", "", nullptr},
+        {"PJahrBis", "", "", nullptr},
+    };
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_TRUE(form);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        test::ScriptedPrompts prompts;
+        widgets::ZyTextBox *field = box(form, c.field);
+        ASSERT_TRUE(field);
+        field->setText(s(c.typed));
+        emit field->editingFinished();
+        EXPECT_EQ(field->text(), s(c.stays));
+        if (c.message) {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, s(c.message));
+            EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Information);
+        } else {
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+// Saving writes the fields and both list keys in one statement with bound values; a
+// month "3,5", which the field's check lets stand, is not written and the user is told.
+TEST_P(ProfilTest, SaveWritesOneRowAndRefusesFractions)
+{
+    test::insertRow(conn, "tblBran", {{s("BrNr"), 4}, {s("SN"), 1}, {s("Branche"), s("Metall")}});
+    const qint64 id = addStage("tblProfilP", 17, 2, {1, 2001, 0, 0, "Sonstiges", "alt"});
+    const qint64 other = addStage("tblProfilP", 17, 2, {1, 1999, 12, 2000, "Sonstiges", "anders"});
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_EQ(form->currentKey().toLongLong(), id);
+
+    box(form, "PMonatVon")->setText(QStringLiteral("3,5"));
+    box(form, "PJahrVon")->setText(QStringLiteral("2002"));
+    box(form, "PMonatBis")->setText(QStringLiteral("8"));
+    box(form, "PJahrBis")->setText(QStringLiteral("2005"));
+    box(form, "PArt")->setText(s("Schweißen 'MAG'"));
+    form->PTyp()->setText(s("Weiterbildung"));
+    form->PBranche()->setListIndex(0);
+    const quint64 before = db::statementCount();
+    form->ctlComButton(1)->click();
+    // The update, the grid and the stage read again.
+    EXPECT_EQ(db::statementCount() - before, 3u);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, s("Im Feld 'Monat von' sind nur ganze Zahlen gültig. Das Feld wird nicht gespeichert."));
+    db::Result r = db::exec(conn,
+                            QStringLiteral("SELECT PMonatVon, PJahrVon, PMonatBis, PJahrBis, PArt, PTyp, PBranche, BRSN, "
+                                           "PDatumVon, PDatumBis FROM Zy.tblProfilP WHERE ProfilID=?"),
+                            {id});
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(db::value(r, 0), QVariant(1));
+    EXPECT_EQ(db::value(r, 1), QVariant(2002));
+    EXPECT_EQ(db::value(r, 2), QVariant(8));
+    EXPECT_EQ(db::value(r, 3), QVariant(2005));
+    EXPECT_EQ(db::value(r, 4).toString(), s("Schweißen 'MAG'"));
+    EXPECT_EQ(db::value(r, 5).toString(), s("Weiterbildung"));
+    EXPECT_EQ(db::value(r, 6).toInt(), 4);
+    EXPECT_EQ(db::value(r, 7).toInt(), 1);
+    EXPECT_EQ(db::value(r, 8).toDate(), QDate(2002, 1, 1));
+    EXPECT_EQ(db::value(r, 9).toDate(), QDate(2005, 8, 31));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT PArt FROM Zy.tblProfilP WHERE ProfilID=?"), {other}).toString(),
+              s("anders"));
+    // The window shows the stored row again, still on the saved stage.
+    EXPECT_EQ(form->currentKey().toLongLong(), id);
+    EXPECT_EQ(text(form, "PMonatVon"), s("1"));
+    EXPECT_EQ(text(form, "PArt"), s("Schweißen 'MAG'"));
+}
+
+// Deleting asks with Yes preselected and removes only the grid's current stage by its
+// key; the detail fields are emptied. No deletes nothing.
+TEST_P(ProfilTest, DeleteAsksAndRemovesTheCurrentStage)
+{
+    const qint64 first = addStage("tblProfilP", 17, 2, {1, 2010, 0, 0, "Sonstiges", "neu"});
+    addStage("tblProfilP", 17, 2, {1, 2001, 0, 0, "Sonstiges", "alt"});
+    addStage("tblProfilB", 50017, 2, {1, 2010, 0, 0, "Sonstiges", "Bewerber"});
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_EQ(form->currentKey().toLongLong(), first);
+    const auto count = [this] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP")).toInt(); };
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        form->ctlComButton(2)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, s("Soll der Profileintrag gelöscht werden?"));
+        EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Question);
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::Yes);
+        EXPECT_EQ(count(), 2);
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        form->ctlComButton(2)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP WHERE ProfilID=?"), {first}).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilB")).toInt(), 1);
+    EXPECT_EQ(gridColumn(form, frmProfil::ColMonatVon), QStringList{s("1")});
+    EXPECT_TRUE(form->Adodc2().isEmpty());
+    EXPECT_EQ(text(form, "PArt"), QString());
+    EXPECT_EQ(form->PTyp()->listIndex(), -1);
+    // Without a current row neither deleting nor saving does anything.
+    test::ScriptedPrompts prompts;
+    form->ctlComButton(2)->click();
+    form->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(count(), 1);
+}
+
+// A header click sorts by its column, ascending then descending; the first column's
+// header does nothing.
+TEST_P(ProfilTest, HeaderClicksSortUpAndDown)
+{
+    addStage("tblProfilP", 17, 2, {5, 2001, 0, 0, "Sonstiges", "a"});
+    addStage("tblProfilP", 17, 2, {0, 1999, 0, 0, "Rente", "b"});
+    addStage("tblProfilP", 17, 2, {11, 2005, 0, 0, "Fortbildung", "c"});
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    const QStringList start = gridColumn(form, frmProfil::ColPTyp);
+    EXPECT_EQ(start, (QStringList{s("Fortbildung"), s("Sonstiges"), s("Rente")}));
+
+    QHeaderView *header = form->TDBGrid1()->horizontalHeader();
+    emit header->sectionClicked(frmProfil::ColProfilID);
+    EXPECT_EQ(gridColumn(form, frmProfil::ColPTyp), start);
+    EXPECT_EQ(form->sortFlag(frmProfil::ColProfilID), 0);
+
+    emit header->sectionClicked(frmProfil::ColMonatVon);
+    EXPECT_EQ(gridColumn(form, frmProfil::ColMonatVon), (QStringList{s("5"), s("11"), QString()}));
+    EXPECT_EQ(form->sortFlag(frmProfil::ColMonatVon), 1);
+    emit header->sectionClicked(frmProfil::ColMonatVon);
+    EXPECT_EQ(gridColumn(form, frmProfil::ColMonatVon), (QStringList{s("11"), s("5"), QString()}));
+    EXPECT_EQ(form->sortFlag(frmProfil::ColMonatVon), 0);
+    emit header->sectionClicked(frmProfil::ColPTyp);
+    EXPECT_EQ(gridColumn(form, frmProfil::ColPTyp), (QStringList{s("Fortbildung"), s("Rente"), s("Sonstiges")}));
+    // The stage shown stays the current one.
+    EXPECT_EQ(text(form, "PArt"), s("c"));
+    EXPECT_EQ(form->Adodc1()->index(form->TDBGrid1()->currentIndex().row(), frmProfil::ColPTyp).data().toString(),
+              s("Fortbildung"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Entering a field lights its caption white; leaving gives back the resting colour.
+TEST_P(ProfilTest, FocusLightsTheCaptionOfTheField)
+{
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    EXPECT_EQ(form->lblPers(4)->gradientColor(), 14854529);
+    EXPECT_EQ(form->field(s("PArt"))->property("WhatsThisHelpID").toInt(), 4);
+    form->fktFeldMarkieren(form->field(s("PArt")), true);
+    EXPECT_EQ(form->highlightedLabel(), 4);
+    EXPECT_EQ(form->lblPers(4)->gradientColor(), 0xFFFFFF);
+    form->fktFeldMarkieren(form->field(s("PArt")), false);
+    EXPECT_EQ(form->lblPers(4)->gradientColor(), 14854529);
+    form->fktFeldMarkieren(form->field(s("PBranche")), true);
+    EXPECT_EQ(form->lblPers(121)->gradientColor(), 0xFFFFFF);
+    EXPECT_EQ(form->lblPers(4)->gradientColor(), 14854529);
+}
+
+// The printouts as the host receives them: each step with its own statement, query
+// name and bound person key, every "Q" taken before the next request.
+TEST_P(ProfilTest, PrintoutsHandTheirStepsToTheHost)
+{
+    test::insertRow(conn, "tblProfilTypen", {{s("PTyp"), s("Sonstiges")}, {s("PReihenfolge"), 1}});
+    addStage("tblProfilP", 17, 2, {1, 2001, 12, 2003, "Sonstiges", "a"});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil")}, {s("PBeschr"), s("Lebenslauf")}});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil2")}, {s("PBeschr"), s("Profil")}});
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    const QVariantList key{17, 2};
+
+    struct Step {
+        const char *kind;
+        const char *argument;
+        const char *repQuery;
+        const char *from;
+    };
+    const struct {
+        const char *name;
+        int button;
+        int choice; // row of ctlProfilTyp, -1 none
+        std::vector<Step> steps;
+    } cases[] = {
+        {"Lebenslauf", 4, 0, {{"R", "repLebenslauf", "qryASAPersonalliste", "FROM Zy.tblProfilP "}}},
+        {"repQualProfil",
+         3,
+         0,
+         {{"Q", "qryQualProfilP", "qryQualProfilP", "FROM Zy.tblProfilP "},
+          {"R", "repQualProfil", "qryASAProfilQ", "FROM Zy.qryQualProfilP "}}},
+        {"repQualProfil2",
+         3,
+         1,
+         {{"Q", "qryQualProfilP", "qryQualProfilP", "FROM Zy.tblProfilTypen INNER JOIN Zy.tblProfilP "},
+          {"Q", "qryQualProfilP2", "qryQualProfilP2", "FROM Zy.qryPersonal "},
+          {"R", "repQualProfil2", "qryASAProfilQ", "FROM Zy.qryQualProfilP WHERE (QReihenfolge>0) "}}},
+        {"ohne Auswahl",
+         3,
+         -1,
+         {{"Q", "qryQualProfilP", "qryQualProfilP", "FROM Zy.tblProfilTypen INNER JOIN Zy.tblProfilP "},
+          {"Q", "qryQualProfilP2", "qryQualProfilP2", "FROM Zy.qryPersonal "},
+          {"R", "", "qryASAProfilQ", "FROM Zy.qryQualProfilP WHERE (QReihenfolge>0) "}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeHost host;
+        form->ctlProfilTyp()->setListIndex(c.choice);
+        form->ctlComButton(c.button)->click();
+        host.serve();
+        ASSERT_EQ(host.requests.size(), c.steps.size()) << host.kinds().toStdString();
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step &want = c.steps[i];
+            const auto &got = host.requests[i];
+            EXPECT_EQ(got.kind, s(want.kind));
+            EXPECT_EQ(got.argument, s(want.argument));
+            EXPECT_EQ(got.handOff.repQuery, s(want.repQuery));
+            EXPECT_TRUE(got.handOff.sql.contains(s(want.from))) << got.handOff.sql.toStdString();
+            EXPECT_FALSE(got.handOff.sql.contains(QLatin1String("17"))) << got.handOff.sql.toStdString();
+            EXPECT_EQ(got.handOff.sqlValues, key);
+            if (got.kind == QLatin1String("R")) {
+                EXPECT_EQ(got.handOff.focusBack, s("Personalmenü"));
+                if (!got.argument.isEmpty()) {
+                    EXPECT_TRUE(got.renderError.isEmpty()) << got.renderError.toStdString();
+                }
+            } else {
+                // The host keeps the statement under the query's name.
+                EXPECT_EQ(host.dispatcher().storedQuery(got.argument), got.handOff.sql);
+            }
+        }
+    }
+    // In consolidated mode a branch that is no number posts nothing.
+    allg.setMandant(QStringLiteral("999999"));
+    test::FakeHost host;
+    fktPerProfDrucken(17, QStringLiteral("x"), 0);
+    host.serve();
+    EXPECT_TRUE(host.requests.empty());
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// "Profil" of the master record opens the window for the person shown, in its kind.
+TEST_P(ProfilTest, MasterRecordButtonOpensTheProfile)
+{
+    addStage("tblProfilB", 50017, 2, {1, 2010, 0, 0, "Sonstiges", "Bewerber"});
+    frmPersonal *master = preparedWindow();
+    test::ScriptedPrompts prompts;
+    fktPerBewSwitch(1);
+    QPushButton *button = master->ctlComButton(6);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    master->control<widgets::ZyTextBox>(s("persnr"))->setText(QStringLiteral("50017"));
+    master->control<widgets::ZyComboBox>(s("Fil"))->setText(QStringLiteral("2"));
+    button->click();
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->OsenXPForm1()->text(), s("Profil von Bewerber 50017.2 (Muster, Max)"));
+    EXPECT_EQ(text(form, "PArt"), s("Bewerber"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);

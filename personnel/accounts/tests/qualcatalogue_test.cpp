@@ -1,0 +1,358 @@
+#include "personnel/accounts/qualgrid.h"
+#include "platform/widgets/zycombobox.h"
+#include "qualfixture.h"
+#include "testsupport/prompts.h"
+
+#include <QAbstractItemModelTester>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace zy;
+
+namespace {
+
+const QString kNoLevel = QStringLiteral("Wählen Sie zuerst Kategorie / Qualifikation / Bewertung!");
+const QString kNoCategory = QStringLiteral("Bitte wählen Sie eine Kategorie aus!");
+
+class QualCatalogue : public QualTest {
+protected:
+    frmQualKat *open()
+    {
+        fktPerQualQShow(0, 1, 0);
+        frmQualKat *w = window();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static void pick(frmQualKat *w, const QString &text)
+    {
+        w->ctlKategorie()->setText(text);
+        ASSERT_GE(w->ctlKategorie()->listIndex(), 0) << text.toStdString();
+    }
+    static QStringList gridColumn(frmQualKat *w, const char *column)
+    {
+        QStringList out;
+        for (int r = 0; r < w->Adodc1()->rowCount(); ++r)
+            out << w->Adodc1()->value(r, QString::fromLatin1(column)).toString();
+        return out;
+    }
+    static void selectRow(frmQualKat *w, const char *column, const QString &text)
+    {
+        const int n = w->Adodc1()->rowCount();
+        for (int r = 0; r < n; ++r)
+            if (w->Adodc1()->value(r, QString::fromLatin1(column)).toString() == text) {
+                w->TDBGrid1()->setCurrentIndex(w->Adodc1()->index(r, w->Adodc1()->columnOf(QString::fromLatin1(column))));
+                return;
+            }
+        ADD_FAILURE() << "no row " << text.toStdString();
+    }
+};
+
+} // namespace
+
+// "Neu" before a level, a level of the category without one picked, then each level
+// created on empty tables: the bracketed text, order 1, the picker kept on the category.
+TEST_P(QualCatalogue, CreatesEntriesAtEachLevel)
+{
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->TDBGrid1()->isVisible());
+    EXPECT_EQ(w->chosenLevel(), -1);
+
+    w->ctlComButton(0)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{kNoLevel});
+
+    // The level buttons switch before the category is asked for; the grid stays hidden.
+    prompts.messages.clear();
+    w->ctlComButton(4)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{kNoCategory});
+    EXPECT_EQ(w->chosenLevel(), 1);
+    EXPECT_FALSE(w->TDBGrid1()->isVisible());
+    prompts.messages.clear();
+    w->ctlComButton(0)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{kNoCategory});
+
+    const struct {
+        int button;
+        const char *question;
+        const char *table;
+        const char *textColumn;
+        const char *text;
+        const char *extra; // a further column and the value the new row must hold
+        int extraValue;
+    } cases[] = {
+        {3, "Wollen Sie eine neue Qualifikations-Kategorie anlegen?", "tblQualKat", "QualKText", "[Neue Kategorie]",
+         "QualKOrder", 1},
+        {6, "Wollen Sie ein neues Qualifikations-Kapitel anlegen?", "tblQualKatTypen", "QOberbegriff",
+         "[Neues Kapitel]", "QualKOrder", 1},
+        {4, "Wollen Sie eine neue Qualifikation anlegen?", "tblQual", "QualText", "[Neue Qualifikation]", "SNK", 1},
+        {5, "Wollen Sie eine neue Bewertung anlegen?", "tblQualNotes", "QualNText", "[Neue Bewertung]", "QualNValue",
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        if (c.button == 4 || c.button == 5)
+            pick(w, QStringLiteral("[Neue Kategorie]"));
+        w->ctlComButton(c.button)->click();
+        // No: nothing is written.
+        prompts.messages.clear();
+        prompts.answer(MsgResult::No);
+        w->ctlComButton(0)->click();
+        const QString table = QStringLiteral("Zy.") + QLatin1String(c.table);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table), 0);
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(0)->click();
+        EXPECT_EQ(prompts.texts(), (QStringList{QString::fromUtf8(c.question), QString::fromUtf8(c.question)}));
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        db::Result r = db::exec(conn, QStringLiteral("SELECT %1, %2, SN FROM %3").arg(QLatin1String(c.textColumn),
+                                                                                       QLatin1String(c.extra), table));
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.value(0).toString(), QString::fromUtf8(c.text));
+        EXPECT_EQ(r.value(1).toInt(), c.extraValue);
+        EXPECT_EQ(r.value(2).toInt(), 1);
+        EXPECT_FALSE(r.next());
+        r.release();
+        // The level is loaded again with the new row; a category level keeps its category.
+        EXPECT_EQ(w->chosenLevel(), c.button - 3);
+        EXPECT_TRUE(w->TDBGrid1()->isVisibleTo(w));
+        EXPECT_EQ(gridColumn(w, c.textColumn), QStringList{QString::fromUtf8(c.text)});
+        if (c.button == 4 || c.button == 5) {
+            EXPECT_EQ(w->ctlKategorie()->text(), QStringLiteral("[Neue Kategorie]"));
+        }
+    }
+    // A chapter starts with no printing order; the new category is in the tree.
+    EXPECT_EQ(count(QStringLiteral("SELECT QReihenfolge FROM Zy.tblQualKatTypen")), 0);
+    EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("[Neue Kategorie]")), 8);
+
+    // The next category and chapter take the highest order plus one.
+    category(QStringLiteral("Sprachen"), 7);
+    w->ctlComButton(3)->click();
+    prompts.answer(MsgResult::Yes);
+    w->ctlComButton(0)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT MAX(QualKOrder) FROM Zy.tblQualKat")), 8);
+}
+
+// The grid's columns per level, edits written by the key with bound values, and a
+// non-number in a number column refused with the row kept.
+TEST_P(QualCatalogue, GridEditsInPlace)
+{
+    const qint64 kid = category(QStringLiteral("Technik"), 3);
+    qualification(kid, QStringLiteral("Gabelstapler"));
+    rating(kid, QStringLiteral("gut"), 50);
+    rating(kid, QStringLiteral("sehr gut"), 90);
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    QAbstractItemModelTester tester(w->Adodc1(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const struct {
+        int button;
+        QStringList captions; // of the shown columns, in order
+        QList<int> widths;
+    } levels[] = {
+        {3, {QStringLiteral("Kategorie"), QStringLiteral("Kapitel")}, {300, 50}},
+        {4, {QStringLiteral("Qualifikation")}, {350}},
+        {5, {QStringLiteral("Bewertung"), QStringLiteral("Note")}, {250, 100}},
+        {6, {QStringLiteral("Nr."), QStringLiteral("Kapitel"), QStringLiteral("Reihenf.")}, {50, 250, 50}},
+    };
+    pick(w, QStringLiteral("Technik"));
+    for (const auto &l : levels) {
+        w->ctlComButton(l.button)->click();
+        QStringList captions;
+        QList<int> widths;
+        for (int c = 0; c < w->Adodc1()->columnCount(); ++c)
+            if (!w->TDBGrid1()->isColumnHidden(c)) {
+                captions << w->Adodc1()->headerData(c, Qt::Horizontal).toString();
+                widths << w->TDBGrid1()->columnWidth(c);
+            }
+        EXPECT_EQ(captions, l.captions) << l.button;
+        EXPECT_EQ(widths, l.widths) << l.button;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Ratings come highest first; the number column refuses text and keeps the row.
+    w->ctlComButton(5)->click();
+    EXPECT_EQ(gridColumn(w, "QualNText"), (QStringList{QStringLiteral("sehr gut"), QStringLiteral("gut")}));
+    qual::QualGridModel *m = w->Adodc1();
+    const QModelIndex note = m->index(1, m->columnOf(QStringLiteral("QualNValue")));
+    for (const char *bad : {"viel", "3,5"}) {
+        prompts.messages.clear();
+        EXPECT_FALSE(m->setData(note, QString::fromLatin1(bad))) << bad;
+        ASSERT_EQ(prompts.messages.size(), 1u) << bad;
+        EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("ganze Zahlen"))) << bad;
+    }
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 50);
+    EXPECT_FALSE(m->hasChange(1));
+    // Typed into the grid's own editor: a value above 99 stays as typed.
+    QTableView *view = w->TDBGrid1();
+    view->setCurrentIndex(note);
+    view->edit(note);
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(note));
+    ASSERT_NE(editor, nullptr) << (view->indexWidget(note) ? view->indexWidget(note)->metaObject()->className() : "none");
+    editor->setText(QStringLiteral("100"));
+    emit view->itemDelegate()->commitData(editor);
+    EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 100);
+    // Quotes in a text and a number go in as typed.
+    EXPECT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("Schweißen 'MAG'")));
+    EXPECT_TRUE(m->setData(note, QStringLiteral(" 55 ")));
+    w->TDBGrid1()->setCurrentIndex(note);
+    w->ctlComButton(1)->click();
+    db::Result r = db::exec(conn, QStringLiteral("SELECT QualNText, QualNValue FROM Zy.tblQualNotes WHERE QualNValue < 90"));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toString(), QStringLiteral("Schweißen 'MAG'"));
+    EXPECT_EQ(r.value(1).toInt(), 55);
+    r.release();
+    EXPECT_FALSE(m->hasChange(1));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualNValue = 90")), 1);
+
+    // Leaving a changed row writes it, as the data grid did.
+    category(QStringLiteral("Sprachen"), 4);
+    w->ctlComButton(3)->click();
+    ASSERT_EQ(m->rowCount(), 2);
+    const QString renamed = QStringLiteral("Technik & Lager");
+    w->TDBGrid1()->setCurrentIndex(m->index(0, 2));
+    EXPECT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("QualKText"))), renamed));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat WHERE QualKText = ?"), {renamed}), 0);
+    w->TDBGrid1()->setCurrentIndex(m->index(1, 2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat WHERE QualKText = ?"), {renamed}), 1);
+    EXPECT_EQ(prompts.messages.size(), 1u) << "only the refused number of before";
+}
+
+// Deleting asks with the entry's text, names the assignments that go (of all five owner
+// kinds) and lets the foreign keys take what hangs on the row; a chapter asks once.
+TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)
+{
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const qint64 sprachen = category(QStringLiteral("Sprachen"), 2);
+    const qint64 stapler = qualification(technik, QStringLiteral("Gabelstapler"));
+    const qint64 schweissen = qualification(technik, QStringLiteral("Schweißen"));
+    const qint64 englisch = qualification(sprachen, QStringLiteral("Englisch"));
+    const qint64 gut = rating(technik, QStringLiteral("gut"), 50);
+    const qint64 fliessend = rating(sprachen, QStringLiteral("fließend"), 90);
+    zy::test::insertRow(conn, "tblQualKatTypen", {{"SN", 1}, {"QualKOrder", 1}, {"QOberbegriff", QStringLiteral("Fachliches")}, {"QReihenfolge", 1}});
+    assign("tblQualRefP", 17, 1, stapler, gut);
+    assign("tblQualRefB", 50000, 1, schweissen, gut);
+    assign("tblQualRefD", 815, 1, stapler, gut);
+    assign("tblQualRefI", 900, 2, schweissen, gut);
+    assign("tblQualRefK", 70002, 1, englisch, fliessend);
+
+    const auto assignments = [this] {
+        qint64 n = 0;
+        for (const char *t : {"P", "B", "K", "D", "I"})
+            n += count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRef") + QLatin1String(t));
+        return n;
+    };
+
+    const struct {
+        int button;
+        const char *pickCategory; // for qualifications and ratings
+        const char *column;
+        const char *text;
+        QStringList questions;
+        qint64 assignmentsLeft;
+    } cases[] = {
+        // The rating used by four owners: the question ends with the qualification, as written.
+        {5, "Technik", "QualNText", "gut",
+         {QStringLiteral("Wollen Sie die Bewertung 'gut' löschen?"),
+          QStringLiteral("Die Bewertung 'gut' ist noch 4 Mitarbeiter/Bewerber/Klienten/Kunden/Interessenten "
+                         "zugeordnet.\rDiese Zuordnungen gehen verloren. Wollen Sie die Qualifikation trotzdem "
+                         "löschen?")},
+         1},
+        {6, nullptr, "QOberbegriff", "Fachliches", {QStringLiteral("Wollen Sie das Qualifikations-Kapitel 'Fachliches' löschen?")}, 1},
+        {4, "Sprachen", "QualText", "Englisch",
+         {QStringLiteral("Wollen Sie die Qualifikation 'Englisch' löschen?"),
+          QStringLiteral("Die Qualifikation 'Englisch' ist noch 1 Mitarbeiter/Bewerber/Klienten zugeordnet.\rDiese "
+                         "Zuordnungen gehen verloren. Wollen Sie die Qualifikation trotzdem löschen?")},
+         0},
+        // Nothing assigned any more: one question.
+        {3, nullptr, "QualKText", "Technik", {QStringLiteral("Wollen Sie die Qualifikations-Kategorie 'Technik' löschen?")}, 0},
+    };
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.pickCategory)
+            pick(w, QString::fromUtf8(c.pickCategory));
+        w->ctlComButton(c.button)->click();
+        selectRow(w, c.column, QString::fromUtf8(c.text));
+        // No to the last question keeps everything.
+        prompts.messages.clear();
+        for (qsizetype i = 0; i + 1 < c.questions.size(); ++i)
+            prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::No);
+        const qint64 before = assignments();
+        w->ctlComButton(2)->click();
+        EXPECT_EQ(prompts.texts(), c.questions);
+        EXPECT_EQ(assignments(), before);
+        prompts.messages.clear();
+        for (qsizetype i = 0; i < c.questions.size(); ++i)
+            prompts.answer(MsgResult::Yes);
+        selectRow(w, c.column, QString::fromUtf8(c.text));
+        w->ctlComButton(2)->click();
+        EXPECT_EQ(prompts.texts(), c.questions);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(assignments(), c.assignmentsLeft);
+        EXPECT_FALSE(gridColumn(w, c.column).contains(QString::fromUtf8(c.text)));
+        EXPECT_EQ(w->chosenLevel(), c.button - 3);
+    }
+    // The category took its qualifications and ratings along; the other category stays.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualKID = ?"), {technik}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualKID = ?"), {technik}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualKID = ?"), {sprachen}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKatTypen")), 0);
+}
+
+// A category's count covers its assignments through qualifications and ratings; the
+// cascade removes exactly those.
+TEST_P(QualCatalogue, CategoryCountIsWhatTheCascadeRemoves)
+{
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const qint64 sprachen = category(QStringLiteral("Sprachen"), 2);
+    const qint64 stapler = qualification(technik, QStringLiteral("Gabelstapler"));
+    const qint64 englisch = qualification(sprachen, QStringLiteral("Englisch"));
+    const qint64 gut = rating(technik, QStringLiteral("gut"), 50);
+    const qint64 fliessend = rating(sprachen, QStringLiteral("fließend"), 90);
+    assign("tblQualRefP", 17, 1, stapler, gut);
+    assign("tblQualRefP", 18, 1, stapler, gut);
+    assign("tblQualRefD", 815, 1, stapler, gut);
+    assign("tblQualRefP", 17, 1, englisch, fliessend);
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    w->ctlComButton(3)->click();
+    selectRow(w, "QualKText", QStringLiteral("Technik"));
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::Yes);
+    w->ctlComButton(2)->click();
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text,
+              QStringLiteral("Die Qualifikations-Kategorie 'Technik' ist noch 3 Mitarbeiter/Bewerber/Klienten "
+                             "zugeordnet.\rDiese Zuordnungen gehen verloren. Wollen Sie die Qualifikations-Kategorie "
+                             "trotzdem löschen?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")) + count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefD")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")), 1);
+    // The tree follows the catalogue.
+    EXPECT_EQ(w->ctlQualKat()->topLevelItem(0)->childCount(), 1);
+}
+
+// Without right 104 the user gets the rights message only.
+TEST_P(QualCatalogue, DeletionNeedsRight104)
+{
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    qualification(technik, QStringLiteral("Gabelstapler"));
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    w->ctlComButton(3)->click();
+    selectRow(w, "QualKText", QStringLiteral("Technik"));
+    allg.setUser_lngLevel(3);
+    w->ctlComButton(2)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QualCatalogue, testing::ValuesIn(test::engines()), test::engineName);
