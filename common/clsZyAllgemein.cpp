@@ -1,4 +1,5 @@
 #include "common/clsZyAllgemein.h"
+#include "common/formfill.h"
 
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
@@ -264,6 +265,20 @@ void clsZyAllgemein::setRepContentDim(const QVariant &value)
     if (upper < 0)
         throw VbError(VbError::SubscriptOutOfRange);
     s().repContent = QList<RepParams>(upper + 1);
+}
+
+QString clsZyAllgemein::fktVBAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lngIDVorgang1,
+                                        qint32 lngIDVorgang2, const QString &strFilter, bool bolOpen)
+{
+    return fktAllPDFForm(strRepID, strID1, lngIDVorgang1, lngIDVorgang2, lngIDVorgang1, lngIDVorgang2, strFilter,
+                         bolOpen);
+}
+
+QString clsZyAllgemein::fktVBAllPDFForm2(const QString &strRepID, const QString &strID1, qint32 lngIDVorgang1,
+                                         qint32 lngIDVorgang2, qint32 lngIDDatei1, qint32 lngIDDatei2,
+                                         const QString &strFilter, bool bolOpen)
+{
+    return fktAllPDFForm(strRepID, strID1, lngIDVorgang1, lngIDVorgang2, lngIDDatei1, lngIDDatei2, strFilter, bolOpen);
 }
 
 } // namespace zy

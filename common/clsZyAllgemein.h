@@ -80,6 +80,13 @@ public:
     void setUser_strAnrede(const QVariant &value);
     void setUser_lngGrpID(const QVariant &value);
 
+    // Fills a PDF form (fktAllPDFForm) with the record ids as the file ids too.
+    QString fktVBAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lngIDVorgang1,
+                            qint32 lngIDVorgang2, const QString &strFilter, bool bolOpen);
+    QString fktVBAllPDFForm2(const QString &strRepID, const QString &strID1, qint32 lngIDVorgang1,
+                             qint32 lngIDVorgang2, qint32 lngIDDatei1, qint32 lngIDDatei2, const QString &strFilter,
+                             bool bolOpen);
+
     QVariant RepContentDim() const; // VbError 9 before it was dimensioned
     void setRepContentDim(const QVariant &value);
 };

@@ -1,11 +1,25 @@
 #include "common/reporthandoff.h"
 
 #include "common/session.h"
+#include "platform/prompt.h"
 
 namespace zy {
 
-void fktAllReportToHost(const ReportRequest &r)
+namespace {
+bool &waiting()
 {
+    static bool w = false;
+    return w;
+}
+} // namespace
+
+bool fktAllReportToHost(const ReportRequest &r)
+{
+    if (waiting()) {
+        Prompt::message(QStringLiteral("Ein Bericht wartet noch auf die Übernahme. Bitte versuchen Sie es gleich noch einmal."),
+                        MsgIcon::Information);
+        return false;
+    }
     SessionState &st = session();
     if (r.fields)
         st.repContent = *r.fields;
@@ -26,8 +40,14 @@ void fktAllReportToHost(const ReportRequest &r)
     st.command().write(CommandKind::Report, r.reportName);
     if (r.hideWindow)
         r.hideWindow->hide();
-    if (r.waitUntilTaken)
+    if (r.waitUntilTaken) {
+        waiting() = true;
+        const struct Reset {
+            ~Reset() { waiting() = false; }
+        } reset;
         st.waitForReportTaken();
+    }
+    return true;
 }
 
 void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values)

@@ -26,7 +26,9 @@ struct ReportRequest {
     bool waitUntilTaken = false;         // wait until RepQuery reads "X"
 };
 
-ZY_EXPORT void fktAllReportToHost(const ReportRequest &request);
+// False, after a short message, while another request waits for the host: a second
+// request would overwrite the hand-off of the first.
+ZY_EXPORT bool fktAllReportToHost(const ReportRequest &request);
 
 // A "Q" request on its own: RepQuery and the command's argument both name the query,
 // SQL and its values are what the host keeps under that name; returns once the host

@@ -20,9 +20,9 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: all but 1 "Suchen", 2 "Neu anlegen", 6 "Profil", 23 "Speichern" and 24 "Beenden".
+    // Button bar: all but 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 23 "Speichern" and 24 "Beenden".
     for (int i = 0; i <= 25; ++i)
-        if (i != 1 && i != 2 && i != 6 && i != 23 && i != 24)
+        if (i != 1 && i != 2 && i != 3 && i != 6 && i != 23 && i != 24)
             w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);

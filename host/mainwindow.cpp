@@ -5,6 +5,7 @@
 #include "host/hostmodules.h"
 #include "host/reportrenderer.h"
 #include "platform/prompt.h"
+#include "services/zypdf/clsZyPDF.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -65,16 +66,12 @@ void MainWindow::unknownFunction(const QString &callText)
 void MainWindow::renderReport(const HostReport &report)
 {
     const RenderResult result = ReportRenderer().render(report);
-    const QString name = report.name;
-    // The message waits until the request is acknowledged: a library that waits for
+    // A message waits until the request is acknowledged: a library that waits for
     // the report to be taken must not wait for the user as well.
     if (result.ok()) {
         statusBar()->showMessage(QStringLiteral("Bericht erstellt: ") + QDir::toNativeSeparators(result.path));
-        const QString path = result.path;
-        QTimer::singleShot(0, this, [name, path] {
-            Prompt::message(QStringLiteral("Der Bericht „%1“ wurde erstellt:\n%2").arg(name, QDir::toNativeSeparators(path)),
-                            MsgIcon::Information);
-        });
+        // The viewer does not wait for the user: the library's wait ends as usual.
+        clsZyPDF().fktShowPDF2(result.path);
     } else {
         statusBar()->showMessage(result.error);
         const QString error = result.error;

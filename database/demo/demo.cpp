@@ -8,6 +8,7 @@
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
 #include "database/demo/svnet_demo.h"
+#include "database/demo/contracts_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -595,6 +596,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillQualifications(db, options.seed);
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
+    fillContractForms(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -700,6 +702,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
+    writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

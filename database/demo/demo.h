@@ -30,8 +30,9 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
 // keeping other entries, and a new zystart.ini for the first demo user; both owner-only
-// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing, and sv.net
-// classic's database in <dataDir>/sv.net with the demo firm (registry value DataDir).
+// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing, sv.net
+// classic's database in <dataDir>/sv.net with the demo firm (registry value DataDir), and
+// writes the contract form templates into <installation folder>/Formulare.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,7 +246,10 @@ QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The form templates are drawn with fonts: a GUI application, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     zy::initLocale();
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <optional>
 
 // The procedures behind the pay data of a person at a date: the master-data history
@@ -318,6 +319,70 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
     return r;
 }
 
+// prcPerTargruppe, prcBewTargruppe, prcKliTargruppe (dat, lngPNr, lngMandant): the pay
+// range of the person's tariff group for the contract. The groups of the master tariff
+// of the person's pay group that carry the same TarGruppe and pay type (hourly wages and
+// monthly salaries are no range together) and are valid at dat, each
+// with its productive wage at dat (the rate that started last, else the group's own),
+// lowest first: PLohn, TarID, TarSN, TarName. No row when the person has no pay group.
+ProcBody tariffGroupRange(const char *personTable)
+{
+    const QString table = QString::fromLatin1(personTable);
+    return [table](const QSqlDatabase &db, const QVariantList &a) {
+        const QVariant dat = a.value(0);
+        Result q = exec(db,
+                        QStringLiteral("SELECT g.TarID, g.SN, g.TarName, g.PLohn, e.TarEgID, e.TarGiltVon, e.PLohn "
+                                       "FROM Zy.%1 p "
+                                       "JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) "
+                                       "JOIN Zy.tblTarife g ON (g.MTarID = t.MTarID) AND (g.MTarSN = t.MTarSN) "
+                                       "AND (g.TarGruppe = t.TarGruppe) "
+                                       "AND ((g.ttg = t.ttg) OR ((g.ttg IS NULL) AND (t.ttg IS NULL))) "
+                                       "LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = g.TarID) AND (e.TarSN = g.SN) AND ")
+                                .arg(table)
+                            + kRateCovers
+                            + QStringLiteral(" WHERE (p.persnr = ?) AND (p.Fil = ?) "
+                                             "AND ((g.TarGiltVon IS NULL) OR (g.TarGiltVon <= ?)) "
+                                             "AND ((g.TarGiltBis IS NULL) OR (g.TarGiltBis >= ?)) "
+                                             "ORDER BY g.TarID, g.SN"),
+                        {dat, dat, a.value(1), a.value(2), dat, dat});
+        struct Group {
+            QVariantList row; // PLohn, TarID, TarSN, TarName
+            QDate from;
+            qlonglong id = 0;
+            bool rated = false;
+        };
+        QList<Group> groups;
+        while (q.next()) {
+            if (groups.isEmpty() || groups.last().row.at(1) != value(q, 0) || groups.last().row.at(2) != value(q, 1))
+            {
+                Group g;
+                g.row = {value(q, 3), value(q, 0), value(q, 1), value(q, 2)};
+                groups << g;
+            }
+            if (q.query().isNull(4))
+                continue;
+            Group &g = groups.last();
+            const QDate from = asDate(q.value(5));
+            const qlonglong id = q.value(4).toLongLong();
+            if (!g.rated || startedLater(from, id, g.from, g.id)) {
+                g.row[0] = value(q, 6);
+                g.from = from;
+                g.id = id;
+                g.rated = true;
+            }
+        }
+        ProcResult r;
+        r.columns << QStringLiteral("PLohn") << QStringLiteral("TarID") << QStringLiteral("TarSN")
+                  << QStringLiteral("TarName");
+        for (const Group &g : groups)
+            if (!g.row.at(0).isNull())
+                r.rows << g.row;
+        std::stable_sort(r.rows.begin(), r.rows.end(),
+                         [](const QVariantList &x, const QVariantList &y) { return x.at(0).toDouble() < y.at(0).toDouble(); });
+        return r;
+    };
+}
+
 } // namespace
 
 QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date)
@@ -343,6 +408,11 @@ void addPersonDataProcedures(std::vector<Procedure> &procs)
     procs.push_back({QStringLiteral("prcPerTarDaten1"), personParams, personGroupData("tblPers")});
     procs.push_back({QStringLiteral("prcBewTarDaten1"), personParams, personGroupData("tblBew")});
     procs.push_back({QStringLiteral("prcKliTarDaten1"), personParams, personGroupData("tblKlienten")});
+    const std::vector<ProcParam> rangeParams{
+        {"dat", ParamType::Date}, {"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}};
+    procs.push_back({QStringLiteral("prcPerTargruppe"), rangeParams, tariffGroupRange("tblPers")});
+    procs.push_back({QStringLiteral("prcBewTargruppe"), rangeParams, tariffGroupRange("tblBew")});
+    procs.push_back({QStringLiteral("prcKliTargruppe"), rangeParams, tariffGroupRange("tblKlienten")});
     procs.push_back({QStringLiteral("prcPerTarDaten2"),
                      {{"dat", ParamType::Date},
                       {"strTTG", ParamType::Text},

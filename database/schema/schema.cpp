@@ -25,6 +25,7 @@ std::vector<Table> build(Store store)
         addDispo(t);
         addSearchTables(t);
         addSvNotifications(t);
+        addPdfForms(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);

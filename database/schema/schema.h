@@ -119,6 +119,7 @@ void addAccounts(std::vector<Table> &tables);
 void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
+void addPdfForms(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);

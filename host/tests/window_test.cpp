@@ -6,6 +6,7 @@
 #include "personnel/record/personpicker.h"
 #include "platform/clock.h"
 #include "platform/widgets/zygridlist.h"
+#include "services/zypdf/clsZyPDF.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/prompts.h"
 
@@ -33,7 +34,7 @@ protected:
 } // namespace
 
 // The window's side of the requests: the status bar names what happened, a
-// printed report is announced with its file.
+// printed report opens in the PDF viewer.
 TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
 {
     ASSERT_TRUE(openSession());
@@ -83,19 +84,23 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
         << shown.toStdString();
     const QString path = shown.mid(QStringLiteral("Bericht erstellt: ").size());
     EXPECT_TRUE(QFileInfo::exists(path));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Information);
-    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Der Bericht „Personalliste“ wurde erstellt:\n") + path);
+    // The report opens in the system's PDF viewer, without a message.
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_NE(zypdf::viewerWindow(), nullptr);
+    EXPECT_TRUE(zypdf::viewerWindow()->isVisible());
+    EXPECT_EQ(zypdf::shownFile(), path);
+    delete zypdf::viewerWindow();
     QFile::remove(path);
 
     // A report that cannot be read is named with its reason.
     session().sql = QStringLiteral("SELECT * FROM Zy.tblGibtsNicht");
     channel.write(CommandKind::Report, QStringLiteral("Fehlerliste"));
     serve();
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].icon, MsgIcon::Warning);
-    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("Die Daten des Berichts „Fehlerliste“")));
-    EXPECT_EQ(window.statusBar()->currentMessage(), prompts.messages[1].text);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Die Daten des Berichts „Fehlerliste“")));
+    EXPECT_EQ(window.statusBar()->currentMessage(), prompts.messages[0].text);
+    EXPECT_EQ(zypdf::viewerWindow(), nullptr);
 
     // Closing the window ends the session.
     window.close();

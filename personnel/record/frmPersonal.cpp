@@ -9,6 +9,7 @@
 #include "common/waiting.h"
 #include "personnel/accounts/qualbuttons.h"
 #include "personnel/reports/svmeldung.h"
+#include "personnel/reports/contract.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -301,6 +302,7 @@ frmPersonal::frmPersonal()
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
     personal::connectSVMeldung(this);
+    personal::connectContractPrintout(this);
     personal::connectQualificationButtons(this);
     // "Profil": the CV profile of the person shown, in the current kind.
     connect(ctlComButton(6), &QPushButton::clicked, this,

@@ -18,7 +18,10 @@ std::optional<QStringList> Printing::printerNames() const
     try {
         if (m_source)
             return m_source();
-        return QPrinterInfo::availablePrinterNames();
+        QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.contains(kPdfPrinter))
+            names << kPdfPrinter;
+        return names;
     } catch (...) {
         return std::nullopt;
     }

@@ -8,6 +8,9 @@
 
 namespace zy::bas3 {
 
+// The system's own PDF output, installed wherever the system is.
+inline const QString kPdfPrinter = QStringLiteral("Tesk.Zy PDF Treiber");
+
 // Printer checks against the print system's list of installed printers.
 // One instance per process.
 class ZY_EXPORT Printing {
@@ -21,7 +24,8 @@ public:
     Printing(const Printing &) = delete;
     Printing &operator=(const Printing &) = delete;
 
-    // True when a printer of exactly this name (case-sensitive) is installed.
+    // True when a printer of exactly this name (case-sensitive) is installed; the
+    // print system's list holds kPdfPrinter as well.
     bool PrinterExists(const QString &strPrinter) const;
     // Number of installed printers; 0 when the list cannot be read.
     qint32 PrtCount() const;

@@ -1,9 +1,11 @@
 #include "database/connectstring.h"
 #include "database/db.h"
+#include "database/demo/contracts_demo.h"
 #include "database/demo/demo.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/pdfform.h"
 #include "platform/settings.h"
 #include "testsupport/program.h"
 #include "testsupport/testdb.h"
@@ -792,4 +794,43 @@ TEST_P(DemoFill, EveryPersonHasTwoToFiveOrderedCvStages)
                       .toInt(),
                   0);
     }
+}
+
+// The contract forms of the demo: each names its template, and every field the catalogue
+// fills is a field of that template; the database fields read the person.
+TEST_P(DemoFill, ContractFormsMatchTheirTemplates)
+{
+    demo::fill(conn, smallOffice());
+    QTemporaryDir dir;
+    demo::writeContractTemplates(dir.path());
+    for (const char *form : {"AVM", "AVB", "AVK"}) {
+        const QString file = demo::contractTemplateName(QString::fromLatin1(form));
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT RepFilename FROM Zy.tblPDFRepFields WHERE RepID = ? AND "
+                                                  "RepFilename IS NOT NULL"),
+                             {QString::fromLatin1(form)})
+                      .toString(),
+                  file);
+        const QStringList fields = pdf::PdfForm(dir.filePath(file)).fieldNames();
+        for (const pdf::TemplateField &f : demo::contractTemplateFields())
+            EXPECT_TRUE(fields.contains(f.name)) << f.name.toStdString();
+        for (const QVariantList &r : rows(conn, QStringLiteral("SELECT RepField, DBTable FROM Zy.tblPDFRepFields "
+                                                               "WHERE RepID = ?"),
+                                          {QString::fromLatin1(form)})) {
+            EXPECT_TRUE(fields.contains(r.at(0).toString())) << form << " " << r.at(0).toString().toStdString();
+            if (isNull(r.at(1)))
+                continue;
+            QString sql = r.at(1).toString();
+            sql.replace(QStringLiteral("%lngID2%"), QStringLiteral("?")).replace(QStringLiteral("%lngID3%"), QStringLiteral("?"));
+            EXPECT_NO_THROW(db::exec(conn, sql, {1000, 1})) << sql.toStdString();
+        }
+    }
+    // A template that is there stays as it is.
+    const QString avm = dir.filePath(demo::contractTemplateName(QStringLiteral("AVM")));
+    const QDateTime written = QFileInfo(avm).lastModified();
+    QFile::remove(dir.filePath(demo::contractTemplateName(QStringLiteral("AVB"))));
+    demo::writeContractTemplates(dir.path());
+    EXPECT_EQ(QFileInfo(avm).lastModified(), written);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(demo::contractTemplateName(QStringLiteral("AVB")))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no drafts left behind";
 }

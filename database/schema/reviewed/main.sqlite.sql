@@ -1550,6 +1550,18 @@ CREATE TABLE Zy.tblSVMeld (
 
 CREATE INDEX Zy.ix_tblSVMeld_persnr_Fil ON tblSVMeld (persnr, Fil);
 
+CREATE TABLE Zy.tblPDFRepFields (
+  RepFieldID INTEGER PRIMARY KEY AUTOINCREMENT,
+  RepID TEXT,
+  RepFilename TEXT,
+  DBTable TEXT,
+  DBField TEXT,
+  DBTyp TEXT,
+  RepField TEXT
+);
+
+CREATE INDEX Zy.ix_tblPDFRepFields_RepID ON tblPDFRepFields (RepID);
+
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,
   Version INTEGER NOT NULL,

@@ -22,13 +22,22 @@ protected:
 
 } // namespace
 
-TEST_F(PrintingTest, NoPrinterInstalledOnThisMachine)
+// The system's PDF printer is installed on any machine, beside the machine's own.
+TEST_F(PrintingTest, ThePrintSystemListsTheSystemsPdfPrinter)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "this machine has printers";
-    EXPECT_EQ(printing.PrtCount(), 0);
-    EXPECT_FALSE(printing.PrinterExists(QStringLiteral("PDF")));
+    EXPECT_TRUE(printing.PrinterExists(QStringLiteral("Tesk.Zy PDF Treiber")));
+    EXPECT_FALSE(printing.PrinterExists(QStringLiteral("tesk.zy pdf treiber")));
+    EXPECT_EQ(printing.PrtCount(), QPrinterInfo::availablePrinterNames().size() + 1);
     EXPECT_FALSE(printing.PrinterExists(QString()));
+}
+
+// A replaced list is all there is: without the PDF printer it is not installed.
+TEST_F(PrintingTest, NoPrinterInAReplacedList)
+{
+    installPrinters({});
+    EXPECT_EQ(printing.PrtCount(), 0);
+    EXPECT_FALSE(printing.PrinterExists(QStringLiteral("Tesk.Zy PDF Treiber")));
+    EXPECT_FALSE(printing.PrinterExists(QStringLiteral("PDF")));
 }
 
 TEST_F(PrintingTest, NameMustMatchExactlyWithCase)

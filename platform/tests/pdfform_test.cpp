@@ -1,0 +1,113 @@
+#include "platform/pdfform.h"
+#include "testsupport/pdftext.h"
+#include "testsupport/printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zy::pdf;
+
+namespace {
+
+
+class PdfFormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        templ = dir.filePath(QStringLiteral("form.pdf"));
+        writeFormTemplate(templ, QStringLiteral("Arbeitsvertrag"),
+                          {{QStringLiteral("Name")},
+                           {QStringLiteral("Betrag")},
+                           {QStringLiteral("Befristet"), TemplateField::CheckBox, {QStringLiteral("Ja-1")}},
+                           {QStringLiteral("Art"), TemplateField::Radio, {QStringLiteral("Yes"), QStringLiteral("No")}}});
+    }
+    QTemporaryDir dir;
+    QString templ;
+};
+
+TEST_F(PdfFormTest, TemplateHoldsItsFieldsEmptyAndItsLabels)
+{
+    EXPECT_TRUE(hasFormFields(templ));
+    const auto values = fieldValues(templ);
+    EXPECT_EQ(values.keys(), (QList<QString>{"Art", "Befristet", "Betrag", "Name"}));
+    EXPECT_EQ(values.value("Befristet"), "Off");
+    const QString text = zy::test::pdfText(templ);
+    EXPECT_TRUE(text.contains("Arbeitsvertrag")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Betrag")) << text.toStdString();
+}
+
+// Text, check box and radio button values land in the file; the flattened copy prints
+// them, umlauts and the euro sign included, and holds no field any more.
+TEST_F(PdfFormTest, FilledValuesAreReadBackAndPrintedByTheFlattenedCopy)
+{
+    const QString filled = dir.filePath(QStringLiteral("filled.pdf"));
+    {
+        PdfForm form(templ);
+        EXPECT_TRUE(form.setField("Name", QStringLiteral("Müller-Weiß, Jürgen")));
+        EXPECT_TRUE(form.setField("Betrag", QStringLiteral("1.234,50 € Öl Ä Ü ö ä ß")));
+        EXPECT_TRUE(form.setField("Befristet", QStringLiteral("Ja-1")));
+        EXPECT_TRUE(form.setField("Art", QStringLiteral("No")));
+        EXPECT_FALSE(form.setField("Fehlt", QStringLiteral("x")));
+        form.save(filled);
+    }
+    const auto values = fieldValues(filled);
+    EXPECT_EQ(values.value("Name"), QStringLiteral("Müller-Weiß, Jürgen"));
+    EXPECT_EQ(values.value("Betrag"), QStringLiteral("1.234,50 € Öl Ä Ü ö ä ß"));
+    EXPECT_EQ(values.value("Befristet"), "Ja-1");
+    EXPECT_EQ(values.value("Art"), "No");
+    EXPECT_TRUE(hasFormFields(filled)) << "the filled file stays fillable";
+
+    const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
+    flattenCopy(filled, flat);
+    EXPECT_FALSE(hasFormFields(flat));
+    const QString text = zy::test::pdfText(flat);
+    EXPECT_TRUE(text.contains(QStringLiteral("Müller-Weiß, Jürgen"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50 € Öl Ä Ü ö ä ß"))) << text.toStdString();
+}
+
+// A state the button does not have turns it off; characters outside WinAnsi print as
+// "?" while the value keeps them.
+TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignCharactersPrintAsQuestionMarks)
+{
+    const QString once = dir.filePath(QStringLiteral("once.pdf"));
+    {
+        PdfForm form(templ);
+        form.setField("Befristet", QStringLiteral("Ja-1"));
+        form.save(once);
+    }
+    const QString twice = dir.filePath(QStringLiteral("twice.pdf"));
+    {
+        PdfForm form(once);
+        form.setField("Befristet", QStringLiteral("Ja-2"));
+        form.setField("Art", QStringLiteral("Vielleicht"));
+        form.setField("Name", QStringLiteral("Łukasz Żak"));
+        form.save(twice);
+    }
+    const auto values = fieldValues(twice);
+    EXPECT_EQ(values.value("Befristet"), "Off");
+    EXPECT_EQ(values.value("Art"), "Off");
+    EXPECT_EQ(values.value("Name"), QStringLiteral("Łukasz Żak"));
+    const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
+    flattenCopy(twice, flat);
+    EXPECT_TRUE(zy::test::pdfText(flat).contains(QStringLiteral("?ukasz ?ak"))) << zy::test::pdfText(flat).toStdString();
+}
+
+TEST_F(PdfFormTest, FilesThatAreNoPdfFailWithTheirName)
+{
+    const QString word = dir.filePath(QStringLiteral("vertrag.doc"));
+    QFile f(word);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kein PDF");
+    f.close();
+    try {
+        PdfForm form(word);
+        FAIL() << "no error";
+    } catch (const PdfError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(word));
+    }
+    EXPECT_THROW(flattenCopy(dir.filePath("fehlt.pdf"), dir.filePath("x.pdf")), PdfError);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "services/zypdf/clsZyPDF.h"
+
+#include "platform/utility.h"
+#include "services/zypdf/frmPDF.h"
+
+#include <QPointer>
+
+namespace zy {
+
+namespace {
+QPointer<zypdf::frmPDF> &window()
+{
+    static QPointer<zypdf::frmPDF> w;
+    return w;
+}
+} // namespace
+
+QVariant clsZyPDF::fktShowPDF2(const QString &strDatei)
+{
+    if (!util::fileExists(strDatei) || !strDatei.endsWith(QLatin1String("PDF"), Qt::CaseInsensitive))
+        return {};
+    if (!window())
+        window() = new zypdf::frmPDF;
+    zypdf::frmPDF *w = window();
+    w->showFile(strDatei);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return {};
+}
+
+namespace zypdf {
+QWidget *viewerWindow() { return window(); }
+QString shownFile() { return window() ? window()->file() : QString(); }
+} // namespace zypdf
+
+} // namespace zy
