@@ -59,8 +59,8 @@ QStringList buildDispo()
     for (int i = 0; i <= 3; ++i)
         w << QStringLiteral("ctlDispoNeu_%1").arg(i);
     w << QStringLiteral("ctlBest");
-    // The manual (menu and F1) waits for the PDF viewer, the remote support for its start.
-    w << items("mnuDropMenuHilfe", 2) << QStringLiteral("F1");
+    // The remote support waits for its start.
+    w << QStringLiteral("mnuDropMenuHilfe/2");
     return w;
 }
 

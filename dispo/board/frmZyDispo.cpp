@@ -4,6 +4,8 @@
 #include "common/waiting.h"
 #include "dispo/board/modDispo.h"
 #include "personnel/record/clsZyPers.h"
+#include "platform/variant.h"
+#include "services/zypdf/clsZyPDF.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zygantt.h"
 
@@ -12,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -129,8 +132,12 @@ void run(frmZyDispo *form, const Command &c)
     dispo::DispoState &st = dispo::dispo();
     switch (c.act) {
     case Act::None:
-    case Act::Manual:  // waits for the PDF viewer
     case Act::Support: // waits for the remote-support start
+        return;
+    case Act::Manual:
+        // Below the installation folder; the viewer does nothing when the file is missing.
+        clsZyPDF().fktShowPDF2(QDir(vb::toString(clsZyAllgemein().fktPsyGet(12, 1)))
+                                   .filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
         return;
     case Act::Module:
         form->hide();

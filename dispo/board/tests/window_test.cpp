@@ -1,11 +1,14 @@
 #include "common/waiting.h"
 #include "dispofixture.h"
 #include "personnel/record/frmPersonal.h"
+#include "platform/pdfform.h"
 #include "platform/widgets/zydatepicker.h"
+#include "services/zypdf/clsZyPDF.h"
 #include "testsupport/fakehost.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -81,13 +84,38 @@ TEST_P(BoardWindow, SetUpBuildsTheWindowItsMenusAndTheBoard)
             EXPECT_FALSE(c->isEnabled()) << w.toStdString();
         }
     }
-    EXPECT_FALSE(form->pop(4)->actions().at(0)->isEnabled());
+    EXPECT_TRUE(form->pop(4)->actions().at(0)->isEnabled());
+    EXPECT_FALSE(form->pop(4)->actions().at(1)->isEnabled());
     EXPECT_TRUE(form->pop(1)->actions().at(0)->isEnabled());
     EXPECT_TRUE(form->ctlMenu(1)->isEnabled());
 
     // A second set-up rebuilds without doubling.
     dispo::fktDisFormLoad();
     EXPECT_EQ(captions(1).size(), 12);
+}
+
+TEST_P(BoardWindow, ManualOpensInTheViewerOnlyWhenItsFileExists)
+{
+    const QString folder = database->folder() + QStringLiteral("/Zy");
+    clsZyAllgemein().fktPsySet(12, 1, folder);
+    dispo.fktVBDispoOpen();
+    frmZyDispo *form = frmZyDispo::loaded();
+    ASSERT_NE(form, nullptr);
+    form->pop(4)->actions().at(0)->trigger();
+    EXPECT_EQ(zypdf::viewerWindow(), nullptr);
+
+    const QString manual = folder + QStringLiteral("/DOKUMENTATION/TESKZYLEXIKON.PDF");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/DOKUMENTATION")));
+    pdf::writeFormTemplate(manual, QStringLiteral("Tesk.Zy-Lexikon"), {});
+    form->pop(4)->actions().at(0)->trigger();
+    ASSERT_NE(zypdf::viewerWindow(), nullptr);
+    EXPECT_EQ(zypdf::shownFile(), manual);
+    delete zypdf::viewerWindow();
+
+    QTest::keyClick(form->Bemerkung(), Qt::Key_F1);
+    ASSERT_NE(zypdf::viewerWindow(), nullptr);
+    EXPECT_EQ(zypdf::shownFile(), manual);
+    delete zypdf::viewerWindow();
 }
 
 TEST_P(BoardWindow, MenusAndKeysHandTheHostTheirCommands)
