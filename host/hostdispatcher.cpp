@@ -184,14 +184,14 @@ void HostDispatcher::startPendingUpdate()
         Registry::write(Registry::CurrentUser, kSessionsKey, QStringLiteral("OnlineUpdate"), QString());
 }
 
-void shutDownLibraries(HostBackend &backend)
+void shutDownLibraries(const std::function<void(const QString &)> &showStatus)
 {
     if (session().bolShutDown)
         return;
     try {
         clsZyDispo().fktShutDown();
     } catch (const VbError &e) {
-        backend.showStatus(QStringLiteral("ZyDispo: ") + e.description());
+        showStatus(QStringLiteral("ZyDispo: ") + e.description());
     }
     clsZyAllgemein().fktShutDown();
 }

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace zy::host {
@@ -69,7 +70,11 @@ public:
 // Shuts the libraries down, the disposition library first (its failure goes to the
 // status line), then the personnel library with the session. Nothing when the session
 // is already shut down.
-void shutDownLibraries(HostBackend &backend);
+void shutDownLibraries(const std::function<void(const QString &)> &showStatus);
+inline void shutDownLibraries(HostBackend &backend)
+{
+    shutDownLibraries([&backend](const QString &text) { backend.showStatus(text); });
+}
 
 // Serves the command records of every library: existing ones and those created
 // later. Each change of a record is handled through the event loop, so a library

@@ -83,7 +83,8 @@ int main(int argc, char **argv)
                                 .arg(allg.Mandant().toString(), allg.User_strName().toString())
                                 .toUtf8()
                                 .constData());
-        zy::clsZyAllgemein().fktShutDown();
+        zy::host::shutDownLibraries(
+            [](const QString &text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); });
         zy::Prompt::setHandler(nullptr);
         return 0;
     }
