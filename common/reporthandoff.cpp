@@ -11,15 +11,24 @@ bool &waiting()
     static bool w = false;
     return w;
 }
+
+// Whether a request waits for the host, after telling the user: a second one would
+// overwrite its hand-off.
+bool refusedWhileWaiting()
+{
+    if (!waiting())
+        return false;
+    Prompt::message(QStringLiteral("Ein Bericht wartet noch auf die Übernahme. Bitte versuchen Sie es gleich noch einmal."),
+                    MsgIcon::Information);
+    return true;
+}
+
 } // namespace
 
 bool fktAllReportToHost(const ReportRequest &r)
 {
-    if (waiting()) {
-        Prompt::message(QStringLiteral("Ein Bericht wartet noch auf die Übernahme. Bitte versuchen Sie es gleich noch einmal."),
-                        MsgIcon::Information);
+    if (refusedWhileWaiting())
         return false;
-    }
     SessionState &st = session();
     if (r.fields)
         st.repContent = *r.fields;
@@ -50,14 +59,17 @@ bool fktAllReportToHost(const ReportRequest &r)
     return true;
 }
 
-void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values)
+bool fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values)
 {
+    if (refusedWhileWaiting())
+        return false;
     SessionState &st = session();
     st.repQuery = queryName;
     st.sql = sql;
     st.sqlValues = values;
     st.command().write(CommandKind::Query, queryName);
     st.command().waitWhileKind(CommandKind::Query);
+    return true;
 }
 
 } // namespace zy

@@ -32,7 +32,8 @@ ZY_EXPORT bool fktAllReportToHost(const ReportRequest &request);
 
 // A "Q" request on its own: RepQuery and the command's argument both name the query,
 // SQL and its values are what the host keeps under that name; returns once the host
-// has taken it. FocusBack stays as it is.
-ZY_EXPORT void fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values);
+// has taken it. FocusBack stays as it is. False, after the same message, while a
+// report waits for the host.
+ZY_EXPORT bool fktAllQueryToHost(const QString &queryName, const QString &sql, const QVariantList &values);
 
 } // namespace zy

@@ -277,7 +277,8 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         if (report == QLatin1String("repQualProfil")) {
             step = 2104;
             sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon;").arg(t);
-            fktAllQueryToHost(stages, sql, key);
+            if (!fktAllQueryToHost(stages, sql, key))
+                return QVariant();
             step = 2105;
             sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(q);
             postReport(report, QStringLiteral("qryASAProfilQ"), sql, key);
@@ -288,10 +289,12 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
                              "WHERE (Zy.tblProfilTypen.PReihenfolge>=1) AND (%1.persnr=?) AND (%1.Fil=?) "
                              "ORDER BY (%1.PDatumVon IS NULL), %1.PDatumVon ASC;")
                   .arg(t);
-        fktAllQueryToHost(stages, sql, key);
+        if (!fktAllQueryToHost(stages, sql, key))
+            return QVariant();
         step = 2107;
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(owned(kind.printView));
-        fktAllQueryToHost(QStringLiteral("qryQualProfilP2"), sql, key);
+        if (!fktAllQueryToHost(QStringLiteral("qryQualProfilP2"), sql, key))
+            return QVariant();
         step = 2108;
         sql = QStringLiteral("SELECT * FROM %1 WHERE (QReihenfolge>0) AND (persnr=?) AND (Fil=?);").arg(q);
         postReport(report, QStringLiteral("qryASAProfilQ"), sql, key);
