@@ -148,8 +148,9 @@ TEST_P(PersonPicker, ContextsBuildTheirStatementsWithBoundValues)
         EXPECT_EQ(s->title, QString::fromUtf8(c.title)) << c.context;
         EXPECT_EQ(s->leaversButton, c.leavers) << c.context;
         EXPECT_TRUE(s->closeAfterChoice) << c.context;
-        if (!s->sql.startsWith(QLatin1String(" AND"))) // every built statement runs
+        if (!s->sql.startsWith(QLatin1String(" AND"))) { // every built statement runs
             EXPECT_NO_THROW(db::exec(conn, s->sql, s->values)) << c.context;
+        }
     }
     // "Delegierte" without its period builds nothing.
     EXPECT_FALSE(personal::overviewStatement(QStringLiteral("Delegierte"), none(), 0, QVariant(d2)));
@@ -267,8 +268,9 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
             gb->setText(QStringLiteral("x")); // emptied by a number filter with text
             gp->setText(text);
             gp->button()->click();
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
                 EXPECT_TRUE(gb->text().isEmpty());
+            }
             break;
         case NumberTab:
             gb->setText(QStringLiteral("x"));
@@ -293,10 +295,12 @@ TEST_P(PersonPicker, FilterBoxesNarrowTheList)
             break;
         }
         EXPECT_EQ(shownNumbers(grid()), c.persnr) << c.text;
-        if (c.how != NumberButton && c.how != NumberTab && !text.isEmpty())
+        if (c.how != NumberButton && c.how != NumberTab && !text.isEmpty()) {
             EXPECT_TRUE(gp->text().isEmpty()) << c.text;
-        if (c.how == NumberButton || c.how == NumberTab)
+        }
+        if (c.how == NumberButton || c.how == NumberTab) {
             EXPECT_EQ(gp->text(), QString::fromUtf8(c.gpAfter)) << c.text;
+        }
         EXPECT_EQ(picker()->Adodc1()->text(), QString::number(c.persnr.size())) << c.text;
         EXPECT_EQ(grid()->totalRowCount(), 5);
     }
