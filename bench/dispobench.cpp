@@ -142,28 +142,7 @@ void benchFrame(benchmark::State &state, const DispoOffice *o, const QString *wo
 void addSmallDispoOffices(std::deque<DispoOffice> &offices, int employees, const QString &pgAdmin,
                           const QString &workFolder)
 {
-    const QString file = QDir(workFolder).filePath(QStringLiteral("dispo-%1.db").arg(employees));
-    schema::createSqliteFile(file, schema::Store::Main);
-    offices.push_back({QStringLiteral("SQLite"), QStringLiteral("Driver=SQLite;Database=") + file, employees, {}, {}});
-    fill(offices.back().connect, employees);
-    if (pgAdmin.isEmpty())
-        return;
-    DispoOffice pg{QStringLiteral("PostgreSQL"), {}, employees, pgAdmin,
-                   QStringLiteral("zybench_dispo_%1").arg(QCoreApplication::applicationPid())};
-    pg.connect = pgAdmin + QStringLiteral(";Database=") + pg.pgDatabase;
-    offices.push_back(pg); // listed before it is made: closeDispo drops what a failure left
-    const QString connection = QStringLiteral("zybench-dispo-admin");
-    {
-        QSqlDatabase d = db::open(pgAdmin, connection);
-        db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.pgDatabase));
-        db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pg.pgDatabase));
-    }
-    {
-        QSqlDatabase d = db::open(pg.connect, connection);
-        schema::create(d, schema::Store::Main);
-    }
-    db::close(connection);
-    fill(pg.connect, employees);
+    addSmallOffices(offices, QStringLiteral("dispo"), employees, pgAdmin, workFolder, fill);
 }
 
 void registerDispoBenchmarks(const DispoOffice &office, const QString &workFolder)
@@ -189,17 +168,7 @@ void closeDispo(const std::deque<DispoOffice> &offices)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     s_active.clear();
-    const QString connection = QStringLiteral("zybench-dispo-admin");
-    for (const DispoOffice &o : offices) {
-        if (o.pgDatabase.isEmpty())
-            continue;
-        try {
-            QSqlDatabase d = db::open(o.pgAdmin, connection);
-            db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
-        } catch (const std::exception &) {
-        }
-        db::close(connection);
-    }
+    dropSmallOffices(offices);
 }
 
 } // namespace zy::bench

@@ -1,4 +1,6 @@
 #pragma once
+#include "bench/smalloffice.h"
+
 #include <QString>
 #include <deque>
 
@@ -6,13 +8,7 @@
 // the plain fetch of the same rows and one painted frame.
 namespace zy::bench {
 
-struct DispoOffice {
-    QString name;    // "SQLite", "PostgreSQL"
-    QString connect; // never shown: it may hold a password
-    int employees = 0;
-    QString pgAdmin; // set when the office is one of ours on a server, to drop it again
-    QString pgDatabase;
-};
+using DispoOffice = SmallOffice;
 
 // Offices of `employees` employees made for the board alone: an SQLite file in the work
 // folder and, with a server's maintenance connect string, a PostgreSQL database.

@@ -4,6 +4,7 @@
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
+#include "bench/hoursbench.h"
 #include "bench/svmeldung_bench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
@@ -862,6 +863,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<Sample>> samples;
     std::vector<std::vector<NameKey>> keys;
     std::deque<zy::bench::DispoOffice> dispoOffices;
+    std::deque<zy::bench::HoursOffice> hoursOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -885,6 +887,10 @@ int main(int argc, char **argv)
         zy::bench::addSmallDispoOffices(dispoOffices, 200, pg, g_workFolder);
         for (const auto &d : dispoOffices)
             zy::bench::registerDispoBenchmarks(d, g_workFolder);
+        // Staff per customer on a branch of its own.
+        zy::bench::addHoursOffices(hoursOffices, g_employees, pg, g_workFolder);
+        for (const auto &h : hoursOffices)
+            zy::bench::registerHoursBenchmarks(h);
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -899,6 +905,7 @@ int main(int argc, char **argv)
         rc = 1;
     }
     zy::bench::closeDispo(dispoOffices);
+    zy::bench::closeHours(hoursOffices);
     closeSession();
     for (const auto &o : offices)
         dropPostgresOffice(*o);

@@ -3,6 +3,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "dispo/board/clsZyDispo.h"
+#include "hours/clsZyStd.h"
 #include "platform/vberror.h"
 #include "database/schema/schema.h"
 #include "platform/process.h"
@@ -188,11 +189,20 @@ void shutDownLibraries(const std::function<void(const QString &)> &showStatus)
 {
     if (session().bolShutDown)
         return;
+    // Every library's failure stays readable in the one status line.
+    QStringList failures;
     try {
         clsZyDispo().fktShutDown();
     } catch (const VbError &e) {
-        showStatus(QStringLiteral("ZyDispo: ") + e.description());
+        failures << QStringLiteral("ZyDispo: ") + e.description();
     }
+    try {
+        clsZyStd().fktShutDown();
+    } catch (const VbError &e) {
+        failures << QStringLiteral("ZyStd: ") + e.description();
+    }
+    if (!failures.isEmpty())
+        showStatus(failures.join(QStringLiteral(" | ")));
     clsZyAllgemein().fktShutDown();
 }
 

@@ -2,10 +2,12 @@
 
 #include "common/clsZyAllgemein.h"
 #include "dispo/board/clsZyDispo.h"
+#include "hours/clsZyStd.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/variant.h"
 
 namespace zy::host {
 
@@ -36,6 +38,67 @@ void openCustomerQualifications()
     clsZyPers().fktDebQualÖffnen(number->trimmed(), group->trimmed(), 3);
 }
 
+// A value of an hours window, asked with a proposal; nullopt when cancelled.
+std::optional<QString> ask(const QString &prompt, const QVariant &proposal)
+{
+    const std::optional<QString> answer = Prompt::input(prompt, Prompt::standardTitle(), proposal.toString());
+    if (!answer)
+        return std::nullopt;
+    return answer->trimmed();
+}
+
+// The hours windows with the values they need; the library opens nothing for values
+// that are no numbers.
+std::vector<HostModule> hoursEntries()
+{
+    const auto today = [] { return Clock::today(); };
+    return {
+        {QStringLiteral("Schichtplanung"),
+         [today] {
+             const auto pnr = ask(QStringLiteral("Personalnummer:"), QString());
+             const auto year = pnr ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
+             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
+             if (!month || !vb::isNumeric(*pnr) || !vb::isNumeric(*year) || !vb::isNumeric(*month))
+                 return;
+             const clsZyAllgemein allg;
+             const QVariant sn = allg.fktPsyGet(16, 1); // the installation number, 0 when not set
+             clsZyStd().fktExtSchPlanungZeigen(vb::isNumeric(sn) ? vb::toLong(sn) : 0, vb::toLong(*year),
+                                               vb::toLong(*month), vb::toLong(*pnr), vb::toLong(allg.Mandant()));
+         }},
+        {QStringLiteral("Lohnsplitting"),
+         [today] {
+             const auto pnr = ask(QStringLiteral("Personalnummer:"), QString());
+             const auto year = pnr ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
+             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
+             const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
+             if (week)
+                 clsZyStd().fktExtLohnsplitting(*year, *month, *week, *pnr, clsZyAllgemein().Mandant());
+         }},
+        {QStringLiteral("Mitarbeiter pro Kunde"),
+         [today] {
+             const auto year = ask(QStringLiteral("Jahr:"), today().year());
+             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
+             const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
+             const auto kind =
+                 week ? ask(QStringLiteral("0 = Mitarbeiter bei Kunden, 1 = delegierte Mitarbeiter:"), 0) : std::nullopt;
+             if (!kind || !vb::isNumeric(*kind))
+                 return;
+             clsZyStd().fktExtPerKdÜbersicht(vb::toLong(clsZyAllgemein().Mandant()), *year, *month, *week,
+                                             static_cast<qint16>(vb::toInt(*kind)));
+         }},
+        {QStringLiteral("Bemerkungen"),
+         [] {
+             const auto kind = ask(QStringLiteral("0 = Mitarbeiter, 1 = Kunde:"), 0);
+             const auto id1 = kind ? ask(QStringLiteral("Nummer:"), QString()) : std::nullopt;
+             const auto id2 = id1 ? ask(QStringLiteral("Filiale bzw. Unternummer:"), clsZyAllgemein().Mandant())
+                                  : std::nullopt;
+             if (!id2 || !vb::isNumeric(*kind) || !vb::isNumeric(*id1) || !vb::isNumeric(*id2))
+                 return;
+             clsZyStd().fktExtStdBemerkung(vb::toLong(*id1), vb::toLong(*id2), vb::toInt(*kind), false);
+         }},
+    };
+}
+
 } // namespace
 
 QList<HostModule> hostModules()
@@ -51,6 +114,9 @@ QList<HostModule> hostModules()
     modules.first().open = openPersonnel;
     // The board until the daily overview takes the module over.
     modules[4].open = [] { clsZyDispo().fktVBDispoOpen(); };
+    // Hours: a library asking for the module gets its first window, the menu all four.
+    modules[3].entries = hoursEntries();
+    modules[3].open = modules[3].entries.front().open;
     return modules;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace zy::host {
 
@@ -10,6 +11,7 @@ namespace zy::host {
 struct HostModule {
     QString name;
     std::function<void()> open; // empty while the module is not built
+    std::vector<HostModule> entries = {}; // the module's own menu, when it has one
 
     bool available() const { return static_cast<bool>(open); }
 };

@@ -6,6 +6,7 @@
 #include "database/dberror.h"
 #include "database/uselock.h"
 #include "dispo/board/clsZyDispo.h"
+#include "hours/clsZyStd.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/vberror.h"
@@ -157,6 +158,7 @@ InstallationResult applyInstallation(const Installation &in)
     }
     // The disposition library after the personnel library; it reports its own failure.
     clsZyDispo().fktDBInit(in.daoConnect, in.adoConnect);
+    clsZyStd().fktDBInit(in.daoConnect, in.adoConnect);
     return {true, QString()};
 }
 

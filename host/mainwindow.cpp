@@ -4,7 +4,9 @@
 #include "common/session.h"
 #include "host/hostmodules.h"
 #include "host/reportrenderer.h"
+#include "database/dberror.h"
 #include "platform/prompt.h"
+#include "platform/vberror.h"
 #include "services/zypdf/clsZyPDF.h"
 
 #include <QAction>
@@ -25,6 +27,17 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
 
     QMenu *modules = menuBar()->addMenu(QStringLiteral("&Module"));
     for (const HostModule &module : m_dispatcher.modules()) {
+        if (!module.entries.empty()) {
+            QMenu *sub = modules->addMenu(module.name);
+            sub->setObjectName(module.name);
+            for (const HostModule &entry : module.entries) {
+                QAction *action = sub->addAction(entry.name);
+                action->setObjectName(entry.name);
+                const auto open = entry.open;
+                connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+            }
+            continue;
+        }
         QAction *action = modules->addAction(module.name);
         action->setObjectName(module.name);
         action->setEnabled(module.available());
@@ -89,6 +102,18 @@ void MainWindow::showSelection(const QString &kind, const QString &argument)
 void MainWindow::quit(int code) { QCoreApplication::exit(code); }
 
 void MainWindow::showStatus(const QString &text) { statusBar()->showMessage(text); }
+
+void MainWindow::openShowingErrors(const std::function<void()> &open)
+{
+    // A library member that lets its failure reach the host: the status bar says it.
+    try {
+        open();
+    } catch (const VbError &e) {
+        statusBar()->showMessage(e.description());
+    } catch (const db::DbError &e) {
+        statusBar()->showMessage(QString::fromUtf8(e.what()));
+    }
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

@@ -27,6 +27,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void openShowingErrors(const std::function<void()> &open);
     HostDispatcher m_dispatcher;
     QLabel *m_sessionLabel = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
+#include "database/demo/hours_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
 
@@ -593,6 +594,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillAccounts(db, options.seed);
     // The board's customers first, so that every customer states its qualifications.
     fillDispo(db, options.seed);
+    fillHours(db, options.seed);
     fillQualifications(db, options.seed);
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);

@@ -23,6 +23,7 @@ std::vector<Table> build(Store store)
         addAccounts(t);
         addQualifications(t);
         addDispo(t);
+        addHours(t);
         addSearchTables(t);
         addSvNotifications(t);
         addPdfForms(t);

@@ -118,6 +118,7 @@ void addTariffs(std::vector<Table> &tables);
 void addAccounts(std::vector<Table> &tables);
 void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
+void addHours(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);

@@ -1,5 +1,8 @@
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
+#include "hours/clsZyStd.h"
+#include "hours/frmSchichtplanung.h"
+#include "hours/modStd.h"
 #include "personnel/record/frmPersonal.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
@@ -14,6 +17,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -132,6 +137,46 @@ TEST_P(MainWindowTest, DispositionOpensTheBoardAndShutsDownFirst)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QSqlDatabase::removeDatabase(QStringLiteral("ZyDispoTemp"));
     }
+}
+
+// The hours module: its four windows, each after its values are asked; a failure that
+// the library lets reach the host stands in the status bar; the shut-down ends the library.
+TEST_P(MainWindowTest, HoursMenuOpensItsWindowsAndShowsAFailureInTheStatusBar)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyStd().fktDBInit(QString(), database->connectString()));
+    test::ScriptedPrompts prompts;
+    host::Installation in;
+    host::MainWindow window(in);
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("Stundenerfassung"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction *a : menu->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"Schichtplanung", "Lohnsplitting", "Mitarbeiter pro Kunde", "Bemerkungen"}));
+    for (const char *answer : {"1001", "2022", "6"})
+        prompts.answerInput(QString::fromLatin1(answer));
+    menu->actions().at(0)->trigger();
+    const frmSchichtplanung *plan = hours::DefaultInstance<frmSchichtplanung>::loaded();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->LabelTag[3]->text(), QStringLiteral("1"));
+    EXPECT_EQ(plan->persnr->text(), QStringLiteral("1001"));
+
+    hours::hours().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(hours::kConnection);
+    for (const char *answer : {"1001", "2024", "5", "20"})
+        prompts.answerInput(QString::fromLatin1(answer));
+    menu->actions().at(1)->trigger();
+    EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+
+    hours::hours().adoConnect = database->connectString();
+    hours::hours().connection();
+    window.close();
+    EXPECT_EQ(hours::DefaultInstance<frmSchichtplanung>::loaded(), nullptr);
+    EXPECT_FALSE(hours::hours().isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    hours::hours().reset();
 }
 
 // The menu "Auswahl": each entry opens the person picker for its context, and the

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/olecolor.h"
 #include "platform/zyexport.h"
 
 #include <QColor>
@@ -23,12 +24,5 @@ ZY_EXPORT void fktPerBewSwitch(quint8 kind);
 // and red bytes from high to low).
 inline constexpr quint32 kKindChosenColour = 10410239; // &H9ED8FF
 inline constexpr quint32 kKindOtherColour = 10841658;  // &HA56E3A, the design colour
-
-// A colour value of the classic platform (red in the low byte) as a QColor.
-constexpr QColor oleColor(quint32 value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
 
 } // namespace zy

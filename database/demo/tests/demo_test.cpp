@@ -834,3 +834,33 @@ TEST_P(DemoFill, ContractFormsMatchTheirTemplates)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(demo::contractTemplateName(QStringLiteral("AVB")))));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no drafts left behind";
 }
+
+// Shift planning and the wage split in the demo: codes with colours and forbidden
+// predecessors, plans with a row per week of the month, and order rows of the last weeks
+// that belong to an assignment of their employee.
+TEST_P(DemoFill, ShiftPlansAndOrderRowsOfTheLastWeeks)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_GE(count(conn, QStringLiteral("tblSCodes")), 3);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SCodeNichtNach FROM Zy.tblSCodes WHERE SCodeKurz = 'F'")).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSCodes WHERE SCodeColor IS NULL")).toInt(), 0);
+    // Five or six rows per planned month, the installation number in each.
+    const QDate month(kToday.year(), kToday.month(), 1);
+    for (const QDate &m : {month, month.addMonths(-1)}) {
+        const int passes = m.dayOfWeek() + m.daysInMonth() - 1 > 35 ? 6 : 5;
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblSchichtplanung "
+                                                  "WHERE Jahr = ? AND Monat = ? GROUP BY persnr, Fil HAVING COUNT(*) <> ?) x"),
+                             {m.year(), m.month(), passes})
+                      .toInt(),
+                  0);
+    }
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSchichtplanung WHERE SN = 1 AND "
+                                              "T1d_Plan IS NOT NULL")).toInt(), 0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblStd WHERE ID > 0 AND ANleist01_anz > 0")).toInt(),
+              0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblStd s WHERE s.ID > 0 AND NOT EXISTS (SELECT 1 "
+                                              "FROM Zy.Auftrage a WHERE a.ID = s.ID AND a.FilA = s.FilA AND "
+                                              "a.persnr = s.persnr AND a.Fil = s.Fil)")).toInt(),
+              0);
+}

@@ -1468,6 +1468,34 @@ CREATE INDEX Zy.ix_tblDispo_persnr_Fil_start ON tblDispo (persnr, Fil, "start");
 
 CREATE INDEX Zy.ix_tblDispo_USRIDX ON tblDispo (USRIDX);
 
+CREATE TABLE Zy.tblSCodes (
+  SCodeKurz TEXT NOT NULL,
+  SCodeLang TEXT,
+  SCodeNichtNach TEXT,
+  SCodeReihe INTEGER,
+  SCodeColor INTEGER,
+  PRIMARY KEY (SCodeKurz)
+);
+
+CREATE INDEX Zy.ix_tblSCodes_SCodeReihe ON tblSCodes (SCodeReihe);
+
+CREATE TABLE Zy.tblSchichtplanung (
+  persnr INTEGER NOT NULL,
+  Fil INTEGER NOT NULL,
+  Jahr INTEGER NOT NULL,
+  Monat INTEGER NOT NULL,
+  KW INTEGER NOT NULL,
+  SN INTEGER,
+  T1d_Plan TEXT,
+  T2d_Plan TEXT,
+  T3d_Plan TEXT,
+  T4d_Plan TEXT,
+  T5d_Plan TEXT,
+  T6d_Plan TEXT,
+  T7d_Plan TEXT,
+  PRIMARY KEY (persnr, Fil, Jahr, Monat, KW)
+);
+
 CREATE TABLE Zy.tblGUnt (
   GUntID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,

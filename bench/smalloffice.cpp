@@ -1,0 +1,55 @@
+#include "bench/smalloffice.h"
+
+#include "database/db.h"
+#include "database/schema/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace zy::bench {
+
+namespace {
+const QString kAdminConnection = QStringLiteral("zybench-small-admin");
+}
+
+void addSmallOffices(std::deque<SmallOffice> &offices, const QString &prefix, int employees, const QString &pgAdmin,
+                     const QString &workFolder, const std::function<void(const QString &, int)> &fill)
+{
+    const QString file = QDir(workFolder).filePath(QStringLiteral("%1-%2.db").arg(prefix).arg(employees));
+    schema::createSqliteFile(file, schema::Store::Main);
+    offices.push_back({QStringLiteral("SQLite"), QStringLiteral("Driver=SQLite;Database=") + file, employees, {}, {}});
+    fill(offices.back().connect, employees);
+    if (pgAdmin.isEmpty())
+        return;
+    SmallOffice pg{QStringLiteral("PostgreSQL"), {}, employees, pgAdmin,
+                   QStringLiteral("zybench_%1_%2").arg(prefix).arg(QCoreApplication::applicationPid())};
+    pg.connect = pgAdmin + QStringLiteral(";Database=") + pg.pgDatabase;
+    offices.push_back(pg); // listed before it is made: dropSmallOffices drops what a failure left
+    {
+        QSqlDatabase d = db::open(pgAdmin, kAdminConnection);
+        db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.pgDatabase));
+        db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pg.pgDatabase));
+    }
+    {
+        QSqlDatabase d = db::open(pg.connect, kAdminConnection);
+        schema::create(d, schema::Store::Main);
+    }
+    db::close(kAdminConnection);
+    fill(pg.connect, employees);
+}
+
+void dropSmallOffices(const std::deque<SmallOffice> &offices)
+{
+    for (const SmallOffice &o : offices) {
+        if (o.pgDatabase.isEmpty())
+            continue;
+        try {
+            QSqlDatabase d = db::open(o.pgAdmin, kAdminConnection);
+            db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
+        } catch (const std::exception &) {
+        }
+        db::close(kAdminConnection);
+    }
+}
+
+} // namespace zy::bench

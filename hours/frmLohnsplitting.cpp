@@ -1,0 +1,255 @@
+#include "hours/frmLohnsplitting.h"
+
+#include "database/db.h"
+#include "hours/modStd.h"
+#include "platform/prompt.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <bitset>
+
+namespace zy {
+
+namespace hours {
+
+const std::array<WageColumn, 36> &wageColumns()
+{
+    static const std::array<WageColumn, 36> columns{{
+        {"Lohn", "ANleist01_anz"},         {"Nacht", "ANleist04_anz"},       {"Spät stpfl.", "ANleist14_anz"},
+        {"Spät stfr.", "ANleist46_anz"},   {"Sonntag", "ANleist12_anz"},     {"Feiertag 1", "ANleist13_anz"},
+        {"Feiertag 2", "ANleist27_anz"},   {"Samstag 1", "ANleist15_anz"},   {"Samstag 2", "ANleist26_anz"},
+        {"VMA stfr.", "ANleist02_anz"},    {"VMA stpfl.", "ANleist16_anz"},  {"VMA pausch.", "ANleist31_anz"},
+        {"ÜN", "ANleist03_anz"},           {"ÜN Beleg", "ANleist32_anz"},    {"FG stfr.", "ANleist17_anz"},
+        {"FG stpfl.", "ANleist18_anz"},    {"FG pausch.", "ANleist34_anz"},  {"Fahrkostenerst.", "ANleist36_anz"},
+        {"Reisestd.", "ANleist28_anz"},    {"Arbeit zus.", "ANleist24_anz"}, {"Arbeit Vorm.", "ANleist25_anz"},
+        {"Wartez. wö.", "ANleist21_anz"},  {"krank wö.", "ANleist22_anz"},   {"Url. wö.", "ANleist42_anz"},
+        {"frei 1", "ANleist37_anz"},       {"frei 2", "ANleist38_anz"},      {"frei 3", "ANleist39_anz"},
+        {"Überstd.1", "ANleist19_anz"},    {"Überstd. 2", "ANleist20_anz"},  {"Abfindung", "ANleist35_anz"},
+        {"Urlaubsabgelt.", "ANleist05_anz"}, {"Urlaubsgeld", "ANleist23_anz"}, {"Gratifikation", "ANleist30_anz"},
+        {"Prämie pr.", "ANleist11_anz"},   {"Prämie up.", "ANleist44_anz"},  {"Zulage", "ANleist29_anz"},
+    }};
+    return columns;
+}
+
+// The week's rows: column 0 the order ("Auftrag"), 1 to 36 the quantities in grid
+// order. Each row knows its StdID and which quantities were changed since reading.
+class WageSplitModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Row {
+        qint64 stdId = 0;
+        QVariant id;
+        std::array<QVariant, 36> values;
+        std::bitset<36> changed;
+    };
+
+    void setRows(QList<Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const QList<Row> &rows() const { return m_rows; }
+    bool hasChanges() const
+    {
+        return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.changed.any(); });
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 37; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Row &r = m_rows.at(index.row());
+        if (index.column() == 0)
+            return r.id;
+        const QVariant &v = r.values.at(index.column() - 1);
+        if (role == Qt::DisplayRole && !v.isNull())
+            return QLocale().toString(v.toDouble(), 'f', 2); // "Fixed"
+        return v;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 36)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        return section == 0 ? QStringLiteral("Auftrag") : QString::fromUtf8(wageColumns()[section - 1].caption);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        return index.isValid() && index.column() > 0 ? f | Qt::ItemIsEditable : f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.column() == 0 || role != Qt::EditRole)
+            return false;
+        QVariant v = value;
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.isEmpty()) {
+                v = QVariant(QMetaType(QMetaType::Double));
+            } else {
+                bool ok = false;
+                const double d = QLocale().toDouble(t, &ok);
+                if (!ok)
+                    return false;
+                v = d;
+            }
+        } else if (!v.isNull()) {
+            v = v.toDouble();
+        }
+        Row &r = m_rows[index.row()];
+        QVariant &cell = r.values[index.column() - 1];
+        if (cell.isNull() == v.isNull() && (v.isNull() || cell.toDouble() == v.toDouble()))
+            return true;
+        cell = v;
+        r.changed.set(index.column() - 1);
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
+void fktStdLohnsplitting(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, qint32 kw)
+{
+    frmLohnsplitting *f = DefaultInstance<frmLohnsplitting>::instance();
+    f->show();
+    f->raise();
+    f->load(persnr, fil, jahr, monat, kw);
+}
+
+} // namespace hours
+
+namespace {
+
+QTableView *makeView(QWidget *parent, QAbstractItemModel *model)
+{
+    auto *v = new QTableView(parent);
+    v->setModel(model);
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setDefaultSectionSize(80);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                       | QAbstractItemView::AnyKeyPressed);
+    return v;
+}
+
+} // namespace
+
+frmLohnsplitting::frmLohnsplitting() : m_model(new hours::WageSplitModel(this))
+{
+    setObjectName(QStringLiteral("frmLohnsplitting"));
+    setWindowTitle(QStringLiteral("Lohnsplitting"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    // Built once: per grid a frozen view of the order column beside the scrolling
+    // quantities, sharing the model and the vertical position.
+    for (int g = 0; g < 4; ++g) {
+        auto *row = new QHBoxLayout;
+        QTableView *left = makeView(this, m_model);
+        left->setObjectName(QStringLiteral("TDBGrid1_%1_Auftrag").arg(g));
+        QTableView *right = makeView(this, m_model);
+        right->setObjectName(QStringLiteral("TDBGrid1_%1").arg(g));
+        for (int c = 1; c <= 36; ++c)
+            left->setColumnHidden(c, true);
+        right->setColumnHidden(0, true);
+        for (int c = 1; c <= 36; ++c)
+            right->setColumnHidden(c, (c - 1) / 9 != g);
+        left->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        left->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        left->setFixedWidth(82);
+        connect(right->verticalScrollBar(), &QScrollBar::valueChanged, left->verticalScrollBar(), &QScrollBar::setValue);
+        connect(left->verticalScrollBar(), &QScrollBar::valueChanged, right->verticalScrollBar(), &QScrollBar::setValue);
+        row->addWidget(left);
+        row->addWidget(right, 1);
+        layout->addLayout(row);
+        frozen[g] = left;
+        TDBGrid1[g] = right;
+    }
+    ctlComButton3 = new QPushButton(QStringLiteral("Speichern"), this);
+    ctlComButton3->setObjectName(QStringLiteral("ctlComButton_3"));
+    ctlComButton3->setToolTip(QStringLiteral("Splitting speichern"));
+    connect(ctlComButton3, &QPushButton::clicked, this, [this] { save(); });
+    layout->addWidget(ctlComButton3, 0, Qt::AlignLeft);
+    resize(900, 600);
+}
+
+void frmLohnsplitting::load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, qint32 kw)
+{
+    m_week = {persnr, fil, jahr, monat, kw};
+    QString columns = QStringLiteral("StdID, ID");
+    for (const auto &c : hours::wageColumns())
+        columns += QStringLiteral(", ") + QLatin1String(c.column);
+    const QSqlDatabase db = hours::hours().connection();
+    db::Result q = db::exec(db,
+                            QStringLiteral("SELECT ") + columns
+                                + QStringLiteral(" FROM Zy.tblStd WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND "
+                                                 "(Monat=?) AND (kw=?) ORDER BY ID ASC"),
+                            {persnr, fil, jahr, monat, kw});
+    QList<hours::WageSplitModel::Row> rows;
+    while (q.next()) {
+        hours::WageSplitModel::Row r;
+        r.stdId = db::value(q, 0).toLongLong();
+        r.id = db::value(q, 1);
+        for (int i = 0; i < 36; ++i) {
+            const QVariant v = db::value(q, i + 2);
+            r.values[i] = v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.toDouble());
+        }
+        rows << r;
+    }
+    m_model->setRows(std::move(rows));
+}
+
+bool frmLohnsplitting::save()
+{
+    // A grid's pending edit is committed when its current cell moves on.
+    for (QTableView *v : TDBGrid1) {
+        const QModelIndex current = v->currentIndex();
+        v->setCurrentIndex(QModelIndex());
+        v->setCurrentIndex(current);
+    }
+    if (!m_model->hasChanges() || m_week.size() != 5)
+        return true;
+    QString sql;
+    try {
+        const QSqlDatabase db = hours::hours().connection();
+        db::Transaction tx(db);
+        for (const auto &r : m_model->rows()) {
+            if (r.changed.none())
+                continue;
+            QStringList items;
+            QVariantList values;
+            for (int i = 0; i < 36; ++i) {
+                if (!r.changed.test(size_t(i)))
+                    continue;
+                items << QLatin1String(hours::wageColumns()[size_t(i)].column) + QStringLiteral("=?");
+                values << r.values[size_t(i)];
+            }
+            values << r.stdId;
+            sql = QStringLiteral("UPDATE Zy.tblStd SET ") + items.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE StdID=?");
+            db::exec(db, sql, values);
+        }
+        tx.commit();
+        load(m_week[0], m_week[1], m_week[2], m_week[3], m_week[4]);
+        return true;
+    } catch (const std::exception &e) {
+        Prompt::message(QStringLiteral("Das Splitting konnte nicht gespeichert werden.\r") + QString::fromUtf8(e.what()),
+                        MsgIcon::Warning);
+        return false;
+    }
+}
+
+} // namespace zy

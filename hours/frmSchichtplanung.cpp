@@ -1,0 +1,363 @@
+#include "hours/frmSchichtplanung.h"
+
+#include "database/db.h"
+#include "hours/modStd.h"
+#include "platform/olecolor.h"
+#include "platform/prompt.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zy {
+
+namespace {
+
+constexpr quint32 kGrey = 0xC0C0C0;
+constexpr quint32 kWhite = 0xFFFFFF;
+
+struct Code {
+    QString text;
+    quint32 colour;
+};
+// The code table, read at every showing; the cell events read it.
+QList<Code> &codes()
+{
+    static QList<Code> table;
+    return table;
+}
+
+const QString &weekdayName(int cell)
+{
+    static const QString names[] = {QStringLiteral("Sonntag"),    QStringLiteral("Montag"),  QStringLiteral("Dienstag"),
+                                    QStringLiteral("Mittwoch"),   QStringLiteral("Donnerstag"),
+                                    QStringLiteral("Freitag"),    QStringLiteral("Sonnabend")};
+    return names[cell % 7];
+}
+
+QString planColumn(int weekday) { return QStringLiteral("T%1d_Plan").arg(weekday); }
+
+} // namespace
+
+frmSchichtplanung::frmSchichtplanung()
+{
+    setObjectName(QStringLiteral("frmSchichtplanung"));
+    setWindowTitle(QStringLiteral("Schichtplanung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *grid = new QGridLayout(this);
+    LabelJahr = new QLabel(QStringLiteral("-"), this);
+    LabelJahr->setObjectName(QStringLiteral("LabelJahr"));
+    LabelMonat = new QLabel(QStringLiteral("-"), this);
+    LabelMonat->setObjectName(QStringLiteral("LabelMonat"));
+    grid->addWidget(LabelJahr, 0, 0);
+    grid->addWidget(LabelMonat, 0, 1);
+    static const char *const heads[] = {"KW", "Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int i = 0; i < 8; ++i) {
+        auto *l = new QLabel(QString::fromLatin1(heads[i]), this);
+        l->setObjectName(QStringLiteral("LabelWochentag_%1").arg(i));
+        if (i == 6)
+            l->setStyleSheet(QStringLiteral("color: %1").arg(oleColor(0x0000C000).name()));
+        if (i == 7)
+            l->setStyleSheet(QStringLiteral("color: %1").arg(oleColor(0x000000FF).name()));
+        LabelWochentag[i] = l;
+        grid->addWidget(l, 1, i);
+    }
+    for (int r = 1; r <= 6; ++r) {
+        auto *kw = new QLabel(this);
+        kw->setObjectName(QStringLiteral("LabelKW_%1").arg(r));
+        LabelKW[r] = kw;
+        grid->addWidget(kw, 2 * r + 1, 0);
+        for (int c = 1; c <= 7; ++c) {
+            const int i = 7 * (r - 1) + c;
+            auto *day = new QLabel(this);
+            day->setObjectName(QStringLiteral("LabelTag_%1").arg(i));
+            LabelTag[i] = day;
+            grid->addWidget(day, 2 * r, c);
+            auto *cell = new QComboBox(this);
+            cell->setObjectName(QStringLiteral("ComboTag_%1").arg(i));
+            cell->setEditable(true);
+            cell->setInsertPolicy(QComboBox::NoInsert);
+            cell->setAutoFillBackground(true);
+            cell->installEventFilter(this);
+            cell->lineEdit()->installEventFilter(this);
+            cell->lineEdit()->setProperty("cell", i);
+            cell->setProperty("cell", i);
+            ComboTag[i] = cell;
+            setCellColour(cell, kWhite);
+            grid->addWidget(cell, 2 * r + 1, c);
+        }
+        auto *b = new QPushButton(QStringLiteral("…"), this);
+        b->setObjectName(QStringLiteral("ctlAuffüllen_%1").arg(r));
+        b->setToolTip(QStringLiteral("Montag bis Sonntag auffüllen"));
+        connect(b, &QPushButton::clicked, this, [this, r] { fill(r); });
+        ctlAuffüllen[r] = b;
+        grid->addWidget(b, 2 * r + 1, 8);
+    }
+    // The first Monday shows its day but takes no input.
+    ComboTag[1]->lineEdit()->setReadOnly(true);
+    ctlComButton3 = new QPushButton(QStringLiteral("Speichern"), this);
+    ctlComButton3->setObjectName(QStringLiteral("ctlComButton_3"));
+    ctlComButton3->setToolTip(QStringLiteral("Planung speichern"));
+    connect(ctlComButton3, &QPushButton::clicked, this, [] { hours::fktSchPlanungSpeichern(); });
+    grid->addWidget(ctlComButton3, 14, 0, 1, 2);
+    persnr = new QLineEdit(this);
+    persnr->setObjectName(QStringLiteral("persnr"));
+    persnr->hide();
+    Fil = new QLineEdit(this);
+    Fil->setObjectName(QStringLiteral("Fil"));
+    Fil->hide();
+}
+
+void frmSchichtplanung::setCellColour(QComboBox *cell, quint32 colour)
+{
+    cell->setProperty("colour", colour);
+    QPalette p = cell->palette();
+    p.setColor(QPalette::Base, oleColor(colour));
+    p.setColor(QPalette::Button, oleColor(colour));
+    cell->setPalette(p);
+}
+
+quint32 frmSchichtplanung::cellColour(const QComboBox *cell) { return cell->property("colour").toUInt(); }
+
+bool frmSchichtplanung::eventFilter(QObject *watched, QEvent *event)
+{
+    const int i = watched->property("cell").toInt();
+    if (i > 0 && event->type() == QEvent::FocusIn && watched == ComboTag[i]->lineEdit())
+        cellEntered(i);
+    else if (i > 0 && event->type() == QEvent::FocusOut && watched == ComboTag[i]->lineEdit())
+        cellLeft(i);
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSchichtplanung::cellEntered(int i)
+{
+    if (i % 7 != 1 && ComboTag[i]->currentText().isEmpty()) {
+        ComboTag[i]->setEditText(ComboTag[i - 1]->currentText());
+        setCellColour(ComboTag[i], cellColour(ComboTag[i - 1]));
+    }
+}
+
+void frmSchichtplanung::cellLeft(int i)
+{
+    if (codes().isEmpty())
+        return;
+    const QString text = ComboTag[i]->currentText();
+    for (const Code &c : codes()) {
+        if (c.text == text) {
+            setCellColour(ComboTag[i], c.colour);
+            return;
+        }
+    }
+    setCellColour(ComboTag[i], kWhite);
+}
+
+void frmSchichtplanung::fill(int row)
+{
+    const int base = 7 * (row - 1);
+    int source = 0;
+    for (int j = 1; j <= 7 && !source; ++j)
+        if (ComboTag[base + j]->isEnabled())
+            source = base + j;
+    int last = 0;
+    for (int j = 7; j >= 2 && !last; --j)
+        if (ComboTag[base + j]->isEnabled())
+            last = base + j;
+    // With fewer than two enabled cells there is nothing to fill.
+    if (!source || last <= source)
+        return;
+    const int first = source + 1;
+    const QString question = weekdayName(first) + QStringLiteral(" bis ") + weekdayName(last) + QStringLiteral(" auffüllen?");
+    if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    for (int i = first; i <= last; ++i) {
+        ComboTag[i]->setEditText(ComboTag[source]->currentText());
+        setCellColour(ComboTag[i], cellColour(ComboTag[source]));
+    }
+}
+
+namespace hours {
+
+namespace {
+
+void readCodes(const QSqlDatabase &db, QString &sql, int &step)
+{
+    step = 18501;
+    sql = QStringLiteral("SELECT COUNT(*) FROM Zy.tblSCodes;");
+    step = 18502;
+    const int count = db::scalar(db, sql).toInt();
+    step = 18503;
+    codes().clear();
+    if (count > 0) {
+        step = 18504;
+        sql = QStringLiteral("SELECT SCodeKurz, SCodeColor FROM Zy.tblSCodes ORDER BY SCodeReihe ASC;");
+        db::Result q = db::exec(db, sql);
+        step = 18505;
+        while (codes().size() < count && q.next())
+            codes().append({db::value(q, 0).toString(), static_cast<quint32>(db::value(q, 1).toLongLong())});
+    }
+}
+
+// One week pass: row r for the week of day d. Cells of the month are the days from the
+// month's first day on; their dates are what decides, so days of a week that belongs to
+// the previous or next year are planned like the others.
+void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &first, const QDate &d,
+              const QList<QVariant> &key, qint32 sn, QString &sql, int &step)
+{
+    const int kw = d.weekNumber();
+    f.LabelKW[r]->setText(QString::number(kw));
+    const QDate monday = d.addDays(1 - d.dayOfWeek());
+    step = 18514;
+    sql = QStringLiteral("SELECT * FROM Zy.tblSchichtplanung WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND (Monat=?) "
+                         "AND (KW=?);");
+    QVariantList values = key;
+    values << kw;
+    db::Result q = db::exec(db, sql, values);
+    const bool found = q.next();
+    step = found ? 18517 : 18515;
+    const int offset = static_cast<int>(first.daysTo(monday)); // cell of Monday, less 1, counted from day 1
+    const int w = first.dayOfWeek();
+    for (int k = 1; k <= 7; ++k) {
+        const QDate day = monday.addDays(k - 1);
+        if (day.month() != first.month() || day.year() != first.year())
+            continue;
+        const int i = w + offset + k - 1;
+        if (i < 1 || i > 42)
+            continue;
+        QComboBox *cell = f.ComboTag[i];
+        cell->setEnabled(true);
+        if (!found) {
+            cell->setEditText(QString());
+            frmSchichtplanung::setCellColour(cell, kWhite);
+            continue;
+        }
+        const QVariant v = db::value(q, planColumn(k));
+        const QString text = v.isNull() ? QString() : v.toString();
+        cell->setEditText(text);
+        for (const Code &c : codes()) {
+            if (c.text == text) {
+                frmSchichtplanung::setCellColour(cell, c.colour);
+                break;
+            }
+        }
+    }
+    q.release();
+    if (!found) {
+        step = 18516;
+        sql = QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW) VALUES (?, ?, ?, ?, ?, ?);");
+        QVariantList ins{sn};
+        ins << key << kw;
+        db::exec(db, sql, ins);
+    }
+    step = 18518;
+}
+
+} // namespace
+
+void fktSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 lngPNr, qint32 lngMandant)
+{
+    int step = 18500;
+    QString sql;
+    try {
+        const QSqlDatabase db = hours().connection();
+        readCodes(db, sql, step);
+        step = 18507;
+        frmSchichtplanung &f = *DefaultInstance<frmSchichtplanung>::instance();
+        f.show();
+        f.raise();
+        step = 18508;
+        const QDate first(lngJahr, lngMonat, 1);
+        const int last = first.daysInMonth();
+        step = 18509;
+        const int w = first.dayOfWeek();
+        step = 18510;
+        for (int i = 1; i <= 42; ++i) {
+            QComboBox *cell = f.ComboTag[i];
+            // The lists are emptied first, so a second showing offers each code once.
+            cell->clear();
+            const int day = i - w + 1;
+            if (day < 1 || day > last) {
+                f.LabelTag[i]->clear();
+                cell->setEditText(QString());
+                cell->setEnabled(false);
+                frmSchichtplanung::setCellColour(cell, kGrey);
+            } else {
+                f.LabelTag[i]->setText(QString::number(day));
+                for (const Code &c : codes())
+                    cell->addItem(c.text);
+                cell->setEditText(QString());
+                cell->setEnabled(false); // the week passes enable the month's days
+            }
+        }
+        step = 18511;
+        for (int r = 1; r <= 6; ++r)
+            f.LabelKW[r]->clear();
+        step = 18512;
+        f.LabelJahr->setText(QString::number(lngJahr));
+        f.LabelMonat->setText(QString::number(lngMonat));
+        f.persnr->setText(QString::number(lngPNr));
+        f.Fil->setText(QString::number(lngMandant));
+        step = 18513;
+        const QVariantList key{lngPNr, lngMandant, lngJahr, lngMonat};
+        const int passes = w + last - 1 > 35 ? 6 : 5;
+        QDate d = first;
+        for (int r = 1; r <= passes; ++r) {
+            weekPass(f, db, r, first, d, key, lngSN, sql, step);
+            step = 18519;
+            d = d.addDays(7);
+        }
+    } catch (const std::exception &) {
+        reportError(QStringLiteral("fktSchPlanungZeigen"), sql, step);
+    }
+}
+
+void fktSchPlanungSpeichern()
+{
+    frmSchichtplanung *f = DefaultInstance<frmSchichtplanung>::loaded();
+    if (!f)
+        return;
+    bool ok[4] = {};
+    const qint32 pnr = f->persnr->text().toInt(&ok[0]);
+    const qint32 fil = f->Fil->text().toInt(&ok[1]);
+    const qint32 jahr = f->LabelJahr->text().toInt(&ok[2]);
+    const qint32 monat = f->LabelMonat->text().toInt(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+        return;
+    QString sql;
+    try {
+        const QSqlDatabase db = hours().connection();
+        // All week rows or none: a failure leaves the plan as it was.
+        db::Transaction tx(db);
+        for (int r = 1; r <= 6; ++r) {
+            bool isWeek = false;
+            const int kw = f->LabelKW[r]->text().toInt(&isWeek);
+            if (!isWeek)
+                continue;
+            QStringList items;
+            QVariantList values;
+            for (int j = 1; j <= 7; ++j) {
+                const QComboBox *cell = f->ComboTag[7 * (r - 1) + j];
+                if (!cell->isEnabled())
+                    continue;
+                items << planColumn(j) + QStringLiteral("=?");
+                const QString text = cell->currentText();
+                values << (text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text));
+            }
+            if (items.isEmpty())
+                continue;
+            sql = QStringLiteral("UPDATE Zy.tblSchichtplanung SET ") + items.join(QLatin1Char(','))
+                + QStringLiteral(" WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND (Monat=?) AND (KW=?);");
+            values << pnr << fil << jahr << monat << kw;
+            db::exec(db, sql, values);
+        }
+        tx.commit();
+    } catch (const std::exception &) {
+        reportError(QStringLiteral("fktSchPlanungSpeichern"), sql, 0);
+    }
+}
+
+} // namespace hours
+
+} // namespace zy

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zy {
+
+// The monthly shift plan of one employee: six week rows by seven weekdays.
+class ZY_EXPORT frmSchichtplanung : public QWidget {
+    Q_OBJECT
+public:
+    frmSchichtplanung();
+
+    std::array<QLabel *, 8> LabelWochentag{};
+    QLabel *LabelJahr = nullptr;
+    QLabel *LabelMonat = nullptr;
+    std::array<QLabel *, 7> LabelKW{};     // 1..6
+    std::array<QLabel *, 43> LabelTag{};   // 1..42
+    std::array<QComboBox *, 43> ComboTag{}; // 1..42
+    std::array<QPushButton *, 7> ctlAuffüllen{}; // 1..6
+    QPushButton *ctlComButton3 = nullptr;
+    QLineEdit *persnr = nullptr;
+    QLineEdit *Fil = nullptr;
+
+    // Colours a cell by its exact code, white when it is none.
+    void cellLeft(int i);
+    // An empty cell outside the Monday column copies its left neighbour.
+    void cellEntered(int i);
+    void fill(int row);
+
+    static void setCellColour(QComboBox *cell, quint32 colour);
+    static quint32 cellColour(const QComboBox *cell);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace zy

@@ -1,0 +1,115 @@
+#include "hoursfixture.h"
+
+#include "hours/frmLohnsplitting.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+using namespace zy;
+
+class WageSplit : public HoursTest {
+protected:
+    // A week row (ID 0, day codes) and order rows; returns their StdIDs by ID.
+    QMap<int, qint64> week(int kw, const QList<int> &orders)
+    {
+        QMap<int, qint64> ids;
+        for (int id : orders) {
+            ids[id] = test::insertRow(conn, "tblStd",
+                                      {{"persnr", 1001}, {"Fil", 1}, {"Jahr", 2024}, {"Monat", 5}, {"kw", kw},
+                                       {"ID", id}, {"FilA", 1}, {"T1d_code", id == 0 ? QVariant(QStringLiteral("F")) : nullText()},
+                                       {"ANleist01_anz", id * 1.5}, {"ANleist29_anz", 2.25}},
+                                      "StdID");
+        }
+        return ids;
+    }
+    QVariant stored(qint64 stdId, const char *column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE StdID=?").arg(QLatin1String(column)), {stdId});
+    }
+};
+
+TEST_P(WageSplit, FourGridsShowTheWeeksRowsByOrderWithTheOrderStandingStill)
+{
+    week(20, {30, 0, 12});
+    week(21, {99}); // another week
+    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    ASSERT_NE(f, nullptr);
+    QAbstractItemModelTester tester(f->TDBGrid1[0]->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Lohnsplitting"));
+    EXPECT_EQ(f->ctlComButton3->toolTip(), QStringLiteral("Splitting speichern"));
+    QAbstractItemModel *m = f->TDBGrid1[0]->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(m->index(r, 0).data().toInt(), (QList<int>{0, 12, 30}).at(r));
+    EXPECT_EQ(m->index(2, 1).data().toString(), QStringLiteral("45,00"));
+    const QStringList firstCaptions{"Lohn", "Überstd.1"};
+    for (int g = 0; g < 4; ++g) {
+        QTableView *grid = f->TDBGrid1[size_t(g)];
+        QTableView *frozen = f->frozen[size_t(g)];
+        EXPECT_EQ(grid->model(), m) << g;
+        EXPECT_EQ(frozen->model(), m) << g;
+        QStringList shown;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown << m->headerData(c, Qt::Horizontal).toString();
+        ASSERT_EQ(shown.size(), 9) << g;
+        EXPECT_EQ(shown.first(), QString::fromUtf8(hours::wageColumns()[size_t(9 * g)].caption)) << g;
+        // The order column stands still left of the scrolling quantities.
+        EXPECT_FALSE(frozen->isColumnHidden(0)) << g;
+        EXPECT_EQ(frozen->horizontalHeader()->count() - frozen->horizontalHeader()->hiddenSectionCount(), 1) << g;
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Auftrag"));
+        EXPECT_EQ(frozen->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << g;
+    }
+    EXPECT_EQ(m->headerData(28, Qt::Horizontal).toString(), QStringLiteral("Überstd.1"));
+    EXPECT_EQ(m->headerData(36, Qt::Horizontal).toString(), QStringLiteral("Zulage"));
+    // Another week reuses the window and its views; a week without rows shows none.
+    QTableView *frozen0 = f->frozen[0];
+    std_.fktExtLohnsplitting(2024, 5, 22, 1001, 1);
+    EXPECT_EQ(hours::DefaultInstance<frmLohnsplitting>::loaded(), f);
+    EXPECT_EQ(f->frozen[0], frozen0);
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
+{
+    const QMap<int, qint64> ids = week(20, {0, 12, 30});
+    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    ASSERT_NE(f, nullptr);
+    QAbstractItemModel *m = f->TDBGrid1[0]->model();
+    // Nothing changed: nothing is written.
+    const quint64 before = db::statementCount();
+    f->ctlComButton3->click();
+    EXPECT_EQ(db::statementCount(), before);
+
+    // Another workstation changes row 12 meanwhile; the view's save must not overwrite it.
+    exec(QStringLiteral("UPDATE Zy.tblStd SET ANleist01_anz=7 WHERE StdID=?"), {ids[12]});
+    ASSERT_TRUE(m->setData(m->index(2, 1), QStringLiteral("8,5")));   // first grid: Lohn of order 30
+    ASSERT_TRUE(m->setData(m->index(0, 36), QStringLiteral("")));     // fourth grid: Zulage of the week row
+    f->ctlComButton3->click();
+    EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist01_anz").toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist29_anz").toDouble(), 2.25);
+    EXPECT_TRUE(stored(ids[0], "ANleist29_anz").isNull());
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), 7.0);
+    // Read again: the other workstation's value shows.
+    EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("7,00"));
+
+    // A failed save is shown, keeps the edit and ends nothing.
+    ASSERT_TRUE(m->setData(m->index(1, 1), 3));
+    hours::hours().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(hours::kConnection);
+    test::ScriptedPrompts prompts;
+    EXPECT_FALSE(f->save());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("Das Splitting konnte nicht gespeichert werden.")));
+    EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("3,00"));
+    hours::hours().adoConnect = database->connectString();
+    EXPECT_TRUE(f->save());
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WageSplit, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

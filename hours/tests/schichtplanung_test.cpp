@@ -1,0 +1,241 @@
+#include "hoursfixture.h"
+
+#include "hours/frmSchichtplanung.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zy;
+
+class ShiftPlan : public HoursTest {
+protected:
+    void SetUp() override
+    {
+        HoursTest::SetUp();
+        const struct {
+            const char *code;
+            quint32 colour;
+            int order;
+        } codes[] = {{"N", 0xFF0000, 3}, {"F", 0x0000FF, 1}, {"S", 0x00FF00, 2}};
+        for (const auto &c : codes)
+            exec(QStringLiteral("INSERT INTO Zy.tblSCodes (SCodeKurz, SCodeColor, SCodeReihe) VALUES (?, ?, ?)"),
+                 {QString::fromLatin1(c.code), qint64(c.colour), c.order});
+    }
+    frmSchichtplanung &show(int year, int month, int pnr = 1001)
+    {
+        std_.fktExtSchPlanungZeigen(kSN, year, month, pnr, 1);
+        frmSchichtplanung *f = hours::DefaultInstance<frmSchichtplanung>::loaded();
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    static void focus(QComboBox *cell, QEvent::Type type)
+    {
+        QFocusEvent e(type);
+        QCoreApplication::sendEvent(cell->lineEdit(), &e);
+    }
+    static void type(QComboBox *cell, const QString &text)
+    {
+        focus(cell, QEvent::FocusIn);
+        cell->setEditText(text);
+        focus(cell, QEvent::FocusOut);
+    }
+    QStringList planRow(int year, int month, int kw)
+    {
+        db::Result q = db::exec(conn,
+                                QStringLiteral("SELECT T1d_Plan, T2d_Plan, T3d_Plan, T4d_Plan, T5d_Plan, T6d_Plan, "
+                                               "T7d_Plan, SN FROM Zy.tblSchichtplanung WHERE persnr=1001 AND Fil=1 AND "
+                                               "Jahr=? AND Monat=? AND KW=?"),
+                                {year, month, kw});
+        QStringList out;
+        if (!q.next())
+            return {QStringLiteral("no row")};
+        for (int i = 0; i < 8; ++i)
+            out << (db::value(q, i).isNull() ? QStringLiteral("NULL") : db::value(q, i).toString());
+        return out;
+    }
+};
+
+// The grid of a month: which cells hold its days, the week of each pass and the rows the
+// first showing creates, for months that begin on every kind of day and lie at the
+// turn of a year.
+TEST_P(ShiftPlan, MonthLayoutsEnableTheirDaysAndCreateOneRowPerWeek)
+{
+    const struct {
+        const char *name;
+        int year, month;
+        int firstCell, lastCell;
+        QStringList weeks; // labels of rows 1 to 6
+    } cases[] = {
+        {"begins Monday", 2023, 5, 1, 31, {"18", "19", "20", "21", "22", ""}},
+        {"begins Wednesday", 2022, 6, 3, 32, {"22", "23", "24", "25", "26", ""}},
+        {"begins Sunday", 2026, 2, 7, 34, {"5", "6", "7", "8", "9", ""}},
+        {"31 days from a Saturday", 2025, 3, 6, 36, {"9", "10", "11", "12", "13", "14"}},
+        {"30 days from a Sunday", 2024, 9, 7, 36, {"35", "36", "37", "38", "39", "40"}},
+        {"28-day February from a Monday", 2021, 2, 1, 28, {"5", "6", "7", "8", "9", ""}},
+        {"December 2024", 2024, 12, 7, 37, {"48", "49", "50", "51", "52", "1"}},
+        {"January 2021", 2021, 1, 5, 35, {"53", "1", "2", "3", "4", ""}},
+    };
+    for (const auto &c : cases) {
+        frmSchichtplanung &f = show(c.year, c.month);
+        QStringList weeks;
+        for (int r = 1; r <= 6; ++r)
+            weeks << f.LabelKW[r]->text();
+        EXPECT_EQ(weeks, c.weeks) << c.name;
+        for (int i = 1; i <= 42; ++i) {
+            const bool inMonth = i >= c.firstCell && i <= c.lastCell;
+            EXPECT_EQ(f.ComboTag[i]->isEnabled(), inMonth) << c.name << " cell " << i;
+            EXPECT_EQ(f.LabelTag[i]->text(), inMonth ? QString::number(i - c.firstCell + 1) : QString())
+                << c.name << " cell " << i;
+            EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[i]), inMonth ? 0xFFFFFFu : 0xC0C0C0u)
+                << c.name << " cell " << i;
+        }
+        EXPECT_EQ(f.LabelJahr->text(), QString::number(c.year)) << c.name;
+        EXPECT_EQ(f.LabelMonat->text(), QString::number(c.month)) << c.name;
+        // One row per pass, all seven days empty, with the installation number.
+        db::Result q = db::exec(conn,
+                                QStringLiteral("SELECT KW, SN, T1d_Plan, T7d_Plan FROM Zy.tblSchichtplanung WHERE "
+                                               "persnr=1001 AND Fil=1 AND Jahr=? AND Monat=? ORDER BY KW"),
+                                {c.year, c.month});
+        QStringList created;
+        while (q.next()) {
+            created << db::value(q, 0).toString();
+            EXPECT_EQ(db::value(q, 1).toInt(), kSN) << c.name;
+            EXPECT_TRUE(db::value(q, 2).isNull() && db::value(q, 3).isNull()) << c.name;
+        }
+        QStringList expected = c.weeks;
+        expected.removeAll(QString());
+        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(created, expected) << c.name;
+    }
+    // The Monday of the first row shows its day but takes no input.
+    EXPECT_TRUE(show(2023, 5).ComboTag[1]->lineEdit()->isReadOnly());
+}
+
+TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
+{
+    frmSchichtplanung &f = show(2022, 6);
+    // A second showing offers each code once, in catalogue order.
+    show(2022, 6);
+    ASSERT_EQ(f.ComboTag[3]->count(), 3);
+    EXPECT_EQ(f.ComboTag[3]->itemText(0), QStringLiteral("F"));
+    EXPECT_EQ(f.ComboTag[3]->itemText(2), QStringLiteral("N"));
+    const struct {
+        int cell;
+        const char *text;
+        quint32 colour;
+    } cases[] = {{3, "F", 0x0000FF}, {4, "f", 0xFFFFFF}, {5, "N", 0xFF0000}, {5, "Urlaub", 0xFFFFFF}};
+    for (const auto &c : cases) {
+        type(f.ComboTag[c.cell], QString::fromLatin1(c.text));
+        EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[c.cell]), c.colour) << c.text;
+    }
+    // An empty cell takes text and colour of its left neighbour; a Monday does not.
+    type(f.ComboTag[4], QStringLiteral("S"));
+    f.ComboTag[6]->setEditText(QString());
+    type(f.ComboTag[5], QStringLiteral("F"));
+    focus(f.ComboTag[6], QEvent::FocusIn);
+    EXPECT_EQ(f.ComboTag[6]->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[6]), 0x0000FFu);
+    type(f.ComboTag[14], QStringLiteral("N"));
+    focus(f.ComboTag[15], QEvent::FocusIn);
+    EXPECT_EQ(f.ComboTag[15]->currentText(), QString());
+}
+
+TEST_P(ShiftPlan, TheFillButtonAsksWithTheWeekdayNamesOfItsRange)
+{
+    const struct {
+        int year, month, row;
+        const char *question; // nullptr: nothing asked
+        int from, to;         // cells filled
+    } cases[] = {
+        {2022, 6, 1, "Donnerstag bis Sonntag auffüllen?", 4, 7},
+        {2022, 6, 2, "Dienstag bis Sonntag auffüllen?", 9, 14},
+        {2022, 6, 5, "Dienstag bis Donnerstag auffüllen?", 30, 32},
+        {2022, 6, 6, nullptr, 0, 0},  // no enabled cell
+        {2026, 2, 1, nullptr, 0, 0},  // one enabled cell: the Sunday
+        {2024, 12, 6, "Dienstag bis Dienstag auffüllen?", 37, 37},
+    };
+    for (const auto &c : cases) {
+        frmSchichtplanung &f = show(c.year, c.month);
+        const int source = c.from - 1;
+        if (c.question)
+            type(f.ComboTag[source], QStringLiteral("S"));
+        test::ScriptedPrompts prompts;
+        if (c.question)
+            prompts.answer(MsgResult::Yes);
+        f.ctlAuffüllen[c.row]->click();
+        if (!c.question) {
+            EXPECT_TRUE(prompts.messages.empty()) << c.year << "/" << c.month << " row " << c.row;
+            continue;
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages.front().text, QString::fromUtf8(c.question));
+        EXPECT_EQ(prompts.messages.front().icon, MsgIcon::Question);
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNo);
+        for (int i = c.from; i <= c.to; ++i) {
+            EXPECT_EQ(f.ComboTag[i]->currentText(), QStringLiteral("S")) << c.question << " cell " << i;
+            EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[i]), 0x00FF00u) << c.question << " cell " << i;
+        }
+    }
+    // No leaves the row as it is.
+    frmSchichtplanung &f = show(2022, 6);
+    f.ComboTag[10]->setEditText(QString());
+    type(f.ComboTag[8], QStringLiteral("F"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    f.ctlAuffüllen[2]->click();
+    EXPECT_EQ(f.ComboTag[10]->currentText(), QString());
+}
+
+TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
+{
+    // The plan of May keeps its own days of the week that June shares.
+    frmSchichtplanung &f = show(2022, 5);
+    type(f.ComboTag[36], QStringLiteral("N")); // Monday 30.05., week 22
+    f.ctlComButton3->click();
+    ASSERT_EQ(planRow(2022, 5, 22), (QStringList{"N", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "7"}));
+
+    exec(QStringLiteral("UPDATE Zy.tblSchichtplanung SET T6d_Plan='F' WHERE Monat=5 AND KW=22"));
+    show(2022, 6);
+    exec(QStringLiteral("UPDATE Zy.tblSchichtplanung SET T1d_Plan='alt', T5d_Plan='S' WHERE Monat=6 AND KW=22"));
+    show(2022, 6);
+    EXPECT_EQ(f.ComboTag[5]->currentText(), QStringLiteral("S"));
+    EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[5]), 0x00FF00u);
+    type(f.ComboTag[3], QStringLiteral("F"));
+    type(f.ComboTag[4], QStringLiteral("S'x"));
+    f.ComboTag[5]->setEditText(QString()); // emptied: NULL
+    type(f.ComboTag[32], QStringLiteral("N")); // Thursday 30.06., week 26
+    f.ctlComButton3->click();
+    // Disabled cells are not written: the row's Monday and Tuesday stay, May's row too.
+    EXPECT_EQ(planRow(2022, 6, 22), (QStringList{"alt", "NULL", "F", "S'x", "NULL", "NULL", "NULL", "7"}));
+    EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+    EXPECT_EQ(planRow(2022, 5, 22), (QStringList{"N", "NULL", "NULL", "NULL", "NULL", "F", "NULL", "7"}));
+    // Reopened, the plan is there.
+    show(2022, 6);
+    EXPECT_EQ(f.ComboTag[4]->currentText(), QStringLiteral("S'x"));
+    EXPECT_EQ(f.ComboTag[32]->currentText(), QStringLiteral("N"));
+
+    // A week that cannot be written stops the save: no week of the month changes.
+    if (database->engine() == db::Engine::SQLite) {
+        exec(QStringLiteral("CREATE TRIGGER Zy.failkw BEFORE UPDATE ON tblSchichtplanung WHEN NEW.KW = 24 "
+                            "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    } else {
+        exec(QStringLiteral("CREATE FUNCTION zy.failkw() RETURNS trigger AS $$ BEGIN IF NEW.kw = 24 THEN "
+                            "RAISE EXCEPTION 'gesperrt'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER failkw BEFORE UPDATE ON zy.tblschichtplanung FOR EACH ROW "
+                            "EXECUTE FUNCTION zy.failkw()"));
+    }
+    type(f.ComboTag[3], QStringLiteral("N"));
+    type(f.ComboTag[32], QStringLiteral("F"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    f.ctlComButton3->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("FEHLER in fktSchPlanungSpeichern:\rZeile: 0\r")));
+    EXPECT_EQ(planRow(2022, 6, 22), (QStringList{"alt", "NULL", "F", "S'x", "NULL", "NULL", "NULL", "7"}));
+    EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ShiftPlan, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
