@@ -75,23 +75,18 @@ qint32 frmDispoAktion::entry() const
     return ok && n > 0 ? n : 0;
 }
 
-void frmDispoAktion::deleteClicked()
+void frmDispoAktion::act(void (*routine)(qint32, qint32))
 {
     const qint32 dnr = entry();
     if (dnr == 0)
         return;
-    dispo::fktDisDelete(dnr, m_sn->text().trimmed().toInt());
+    routine(dnr, m_sn->text().trimmed().toInt());
     hide();
 }
 
-void frmDispoAktion::transferClicked()
-{
-    const qint32 dnr = entry();
-    if (dnr == 0)
-        return;
-    dispo::fktDisStd(dnr, m_sn->text().trimmed().toInt());
-    hide();
-}
+void frmDispoAktion::deleteClicked() { act(dispo::fktDisDelete); }
+
+void frmDispoAktion::transferClicked() { act(dispo::fktDisStd); }
 
 frmDispoHint::frmDispoHint(QWidget *board) : QWidget(board)
 {

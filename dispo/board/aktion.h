@@ -28,6 +28,8 @@ protected:
 private:
     // The entry number when it is a number above 0, else 0.
     qint32 entry() const;
+    // Calls the routine with the entry's numbers and hides the window; nothing without an entry.
+    void act(void (*routine)(qint32, qint32));
     QLabel *m_delete;
     QLabel *m_transfer;
     QLineEdit *m_id;

@@ -7,12 +7,6 @@
 
 using namespace zy;
 
-namespace {
-QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-} // namespace
-
 // Open orders of the board period 01.04. to 30.06.2024 in two branches.
 class OpenOrders : public DispoTest {
 protected:

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <functional>
 
+// Typed NULLs, as the statements bind them.
+inline QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+inline QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+
 // A session on a fresh database with the disposition library initialised on it, as
 // the host does; "today" is Wednesday 15.05.2024, the branch 1, the user 1 of the
 // installation 7.

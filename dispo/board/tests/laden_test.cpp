@@ -7,14 +7,6 @@
 using namespace zy;
 using dispo::Source;
 
-namespace {
-
-QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-
-} // namespace
-
 class Loader : public DispoTest {
 protected:
     // Employees in and out of the board period (01.04. to 30.06.2024) and the items of
