@@ -1,4 +1,3 @@
-#include "database/demo/demo.h"
 #include "dispofixture.h"
 
 #include "testsupport/prompts.h"
@@ -132,13 +131,7 @@ TEST_P(OpenOrders, TheLoadingAddsThemWhenTheBoxIsTicked)
 // every open order of the period gets its detail row.
 TEST_P(OpenOrders, DemoOfficeLoadsInSevenStatements)
 {
-    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser"));
-    demo::DemoOptions options;
-    options.employees = 60;
-    options.applicants = 0;
-    options.clients = 0;
-    demo::fill(conn, options);
-    allg.setMandant(999999);
+    demoOffice(60);
     frmZyDispo::instance()->ctlBest()->setChecked(true);
     const quint64 before = db::statementCount();
     dispo::fktDisLaden();
