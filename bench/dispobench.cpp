@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -77,9 +78,10 @@ private:
 
 widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
 
-void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work)
+void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
 {
     BoardScope scope(state, *o, *work);
+    frmZyDispo::instance()->ctlBest()->setChecked(openOrders);
     const quint64 before = db::statementCount();
     for (auto _ : state) {
         dispo::fktDisLaden();
@@ -89,6 +91,7 @@ void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *wor
         benchmark::Counter(double(db::statementCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["rows"] = board().rowCount();
     state.counters["bars"] = board().barCount();
+    frmZyDispo::instance()->ctlBest()->setChecked(false);
 }
 
 // The same statements, their rows read and dropped: what the database alone takes.
@@ -154,7 +157,10 @@ void registerDispoBenchmarks(const DispoOffice &office, const QString &workFolde
     const std::string load = base.toStdString();
     const std::string fetch = (base + QStringLiteral("/Abfrage")).toStdString();
     const std::string frame = (base + QStringLiteral("/Bild")).toStdString();
-    for (auto *b : {benchmark::RegisterBenchmark(load.c_str(), benchLoad, &office, work),
+    // With " mit offenen Bestellungen" ticked: two statements more, whatever the numbers.
+    const std::string open = (base + QStringLiteral("/offen")).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(load.c_str(), benchLoad, &office, work, false),
+                    benchmark::RegisterBenchmark(open.c_str(), benchLoad, &office, work, true),
                     benchmark::RegisterBenchmark(fetch.c_str(), benchFetch, &office, work),
                     benchmark::RegisterBenchmark(frame.c_str(), benchFrame, &office, work)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

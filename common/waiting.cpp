@@ -53,12 +53,6 @@ QStringList build()
 QStringList buildDispo()
 {
     QStringList w;
-    // The buttons, status buttons and the check box whose handlers come with the board's events.
-    for (int i = 0; i <= 4; ++i)
-        w << QStringLiteral("ctlComButton_%1").arg(i);
-    for (int i = 0; i <= 3; ++i)
-        w << QStringLiteral("ctlDispoNeu_%1").arg(i);
-    w << QStringLiteral("ctlBest");
     // The remote support waits for its start.
     w << QStringLiteral("mnuDropMenuHilfe/2");
     return w;

@@ -49,11 +49,11 @@ ProcResult oneRow(const QStringList &columns, const QVariantList &values)
 const QString kWeekHours = QStringLiteral("COALESCE(T1d, 0) + COALESCE(T2d, 0) + COALESCE(T3d, 0) + COALESCE(T4d, 0) + "
                                           "COALESCE(T5d, 0) + COALESCE(T6d, 0) + COALESCE(T7d, 0)");
 
-// The days of a week row that carry the vacation code "U" (exactly: the board
-// books no vacation for a lower-case "u").
+// The days from Monday to Friday of a week row that carry the vacation code "U"
+// (exactly), as prcUrl books them: a weekend day is no vacation day.
 const QString kWeekVacationDays = [] {
     QStringList days;
-    for (int d = 1; d <= 7; ++d)
+    for (int d = 1; d <= 5; ++d)
         days << QStringLiteral("CASE WHEN T%1d_code = 'U' THEN 1 ELSE 0 END").arg(d);
     return days.join(QStringLiteral(" + "));
 }();
@@ -135,7 +135,7 @@ ProcResult prcMitAZ(const QSqlDatabase &db, const QVariantList &a)
 // the end of a month. V1 (added) are the days carried into the year: the vacation
 // account (kto_url) of December of the year before, as the account correction
 // carries it; V2 (subtracted) are the days taken in the year up to the end of the
-// month: the weekdays with the code "U" in the week rows of the hours recording.
+// month: the days Monday to Friday with the code "U" in the week rows of the hours recording.
 ProcResult prcUrlTatsaechl(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant pnr = a.value(0), fil = a.value(1), year = a.value(2), month = a.value(3);

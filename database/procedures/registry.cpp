@@ -21,6 +21,7 @@ const std::vector<Procedure> &all()
         addSearchProcedures(p);
         addQualificationProcedures(p);
         addHoursProcedures(p);
+        addDayEntryProcedures(p);
         return p;
     }();
     return procs;

@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "common/waiting.h"
+#include "dispo/board/frmPrintPreview.h"
 #include "dispo/board/modDispo.h"
 #include "personnel/record/clsZyPers.h"
 #include "platform/variant.h"
@@ -14,6 +15,9 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -190,6 +194,7 @@ void frmZyDispo::unload()
     frmZyDispo *form = s_form;
     s_form = nullptr;
     form->m_unloading = true;
+    frmPrintPreview::unload();
     form->close();
     form->deleteLater();
 }
@@ -210,6 +215,7 @@ frmZyDispo::frmZyDispo() : QWidget(nullptr)
     setPalette(pal);
     setAutoFillBackground(true);
     build();
+    connectEvents();
     applyCommandStates();
     resize(1280, 800);
     // Keys reach the window before its controls.
@@ -378,6 +384,22 @@ bool frmZyDispo::eventFilter(QObject *watched, QEvent *event)
         auto *e = static_cast<QKeyEvent *>(event);
         if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12)
             return functionKey(e->key(), e->modifiers());
+    }
+    // A status button pressed and moved is dragged; dropped on the board it saves.
+    if (auto *button = qobject_cast<QPushButton *>(watched); button && m_statusButtons.contains(button)) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton)
+            && (static_cast<QMouseEvent *>(event)->position().toPoint() - m_dragStart).manhattanLength()
+                   >= QApplication::startDragDistance()) {
+            auto *drag = new QDrag(button);
+            auto *mime = new QMimeData;
+            mime->setData(QStringLiteral("application/x-zy-dispostatus"), button->text().toUtf8());
+            drag->setMimeData(mime);
+            drag->exec(Qt::CopyAction);
+            button->setDown(false);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QDate>
 #include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 class QCheckBox;
 class QLineEdit;
@@ -15,9 +17,13 @@ class QPushButton;
 namespace zy::widgets {
 class ZyDatePicker;
 class ZyGantt;
+struct GanttItem;
 } // namespace zy::widgets
 
 namespace zy {
+
+class frmDispoAktion;
+class frmDispoHint;
 
 // "Disposition": the board window. Loaded once (its load runs the set-up), hidden when
 // it hands a command to the host, unloaded by the library's shut-down. The function keys
@@ -54,6 +60,30 @@ public:
     void menuChosen(int menu, int item);
     bool functionKey(int key, Qt::KeyboardModifiers modifiers);
 
+    // The board's events (events.cpp). Only disposition entries are changed through
+    // the keys of a board item; rows of other kinds select no employee.
+    QString chosenStatus() const { return m_status; }
+    void statusClicked(int index);
+    void createEntry();          // "Neuen Dispovorgang anlegen"
+    void saveOnCurrentBar();     // "Vorgang speichern" and a drop on the board
+    void printBoard();           // "Dispotafel drucken"
+    void showPreview();          // the print preview
+    // The days printed (a week either side of DispoVon) and previewed (the day before
+    // to eight days after).
+    static std::pair<QDate, QDate> printPeriod(const QDate &von);
+    static std::pair<QDate, QDate> previewPeriod(const QDate &von);
+    void rowSelected(const widgets::GanttItem &item);
+    void barDoubleClicked(const widgets::GanttItem &item);
+    void itemRightClicked(const widgets::GanttItem &item, const QRect &rect);
+    void pointerOverBar(const widgets::GanttItem &item);
+    void barChanged(const widgets::GanttItem &item);
+    void cellEdited(const widgets::GanttItem &item, int column, const QString &text);
+    // The small windows, created on first use.
+    frmDispoAktion *actionWindow();
+    frmDispoHint *hintWindow();
+    frmDispoAktion *loadedActionWindow() const;
+    frmDispoHint *loadedHintWindow() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -62,6 +92,8 @@ private:
     frmZyDispo();
     void build();
     void applyCommandStates();
+    void connectEvents();
+    void pressOnly(int index);
 
     widgets::ZyGantt *m_gantt = nullptr;
     QList<QPushButton *> m_menuButtons;
@@ -73,6 +105,11 @@ private:
     widgets::ZyDatePicker *m_bis = nullptr;
     QLineEdit *m_bemerkung = nullptr;
     bool m_unloading = false;
+    QString m_status;
+    bool m_waitingForHost = false;
+    QPointer<QWidget> m_action; // frmDispoAktion
+    QPointer<QWidget> m_hint;   // frmDispoHint
+    QPoint m_dragStart;
     mutable QHash<QString, QPointer<QWidget>> m_controls;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/variant.h"
 #include "platform/widgets/zygantt.h"
 
+#include <QCheckBox>
 #include <QHash>
 #include <QSqlQuery>
 #include <array>
@@ -261,7 +262,8 @@ QVariant fktDisLaden()
             }
         }
         step = 29240;
-        // The open orders of the check box " mit offenen Bestellungen" follow here.
+        if (frmZyDispo::instance()->ctlBest()->isChecked())
+            fktDisBestellungenLaden(oneBranch ? mandant : 0, first, last);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisLaden"), sql, step);
     }

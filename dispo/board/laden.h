@@ -49,6 +49,12 @@ ZY_EXPORT BoardItem readItem(Source source, const QSqlQuery &query);
 ZY_EXPORT QString employeeStatement(bool oneBranch);
 ZY_EXPORT QString itemStatement(Source source, bool oneBranch);
 
+// The open orders' statements: the customers (values: last day, first day, and the
+// branch when oneBranch) and the orders of them all (last, first, and with a branch
+// last, first, branch again).
+ZY_EXPORT QString openCustomerStatement(bool oneBranch);
+ZY_EXPORT QString openOrderStatement(bool oneBranch);
+
 // The employee row: caption name_komplett, " (", the number with at least five digits, ")".
 ZY_EXPORT int addEmployee(widgets::ZyGantt &board, qint32 persnr, qint32 fil, const QVariant &nameKomplett);
 // The item's rows and bars under the employee row.

@@ -72,5 +72,10 @@ ZY_EXPORT void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDa
                             std::optional<QVariant> status = std::nullopt,
                             std::optional<QVariant> bemerkung = std::nullopt);
 ZY_EXPORT void fktDisDelete(qint32 dnr, qint32 sn);
+// The customers with open orders of the period below the employees, with their
+// orders; branch 0 for all. True after a reported failure.
+ZY_EXPORT bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &last);
+// A vacation or sickness entry into the hours recording (and the vacation account).
+ZY_EXPORT void fktDisStd(qint32 dnr, qint32 sn);
 
 } // namespace zy::dispo

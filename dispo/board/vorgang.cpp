@@ -2,6 +2,7 @@
 #include "database/db.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
+#include "dispo/board/owner.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -42,13 +43,9 @@ int employeeRow(ZyGantt &board, qint32 persnr, qint32 fil)
     return -1;
 }
 
-// The entry's owner with the owner's name; only entries whose owner is a user.
-struct Owner {
-    qint32 usridx = 0;
-    qint32 persnr = 0;
-    qint32 fil = 0;
-    QString disponent;
-};
+qint32 installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
+
+} // namespace
 
 const QString kOwnerSql = QStringLiteral(
     "SELECT x.USRIDX, x.persnr, x.Fil, u.UsrName AS Disponent FROM Zy.tblDispo x "
@@ -62,8 +59,6 @@ std::optional<Owner> ownerOf(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
     return Owner{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), db::value(r, 3).toString()};
 }
 
-// Another user's entry needs right 111 for the entry's own branch; the check shows the
-// denial text. True when the user may go on.
 bool mayTouch(const Owner &owner, const QString &verb)
 {
     clsZyAllgemein allg;
@@ -73,10 +68,6 @@ bool mayTouch(const Owner &owner, const QString &verb)
                              .arg(owner.disponent, verb);
     return allg.fktVBAllWaechter(111, owner.fil, text) == 0;
 }
-
-qint32 installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
-
-} // namespace
 
 void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
                const QVariant &status, const QVariant &bemerkung)

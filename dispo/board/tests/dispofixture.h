@@ -1,6 +1,7 @@
 #pragma once
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
+#include "database/demo/demo.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
@@ -12,6 +13,11 @@
 #include <QEvent>
 #include <algorithm>
 #include <functional>
+
+// Typed NULLs, as the statements bind them.
+inline QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+inline QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 
 // A session on a fresh database with the disposition library initialised on it, as
 // the host does; "today" is Wednesday 15.05.2024, the branch 1, the user 1 of the
@@ -68,6 +74,18 @@ protected:
             {kSN, persnr, fil, start.isValid() ? QVariant(start) : QVariant(QMetaType(QMetaType::QDate)),
              ende.isValid() ? QVariant(ende) : QVariant(QMetaType(QMetaType::QDate)), status, owner, remark},
             QStringLiteral("DNr")));
+    }
+
+    // A demo office of that many employees (no applicants, no clients), all branches shown.
+    void demoOffice(int employees)
+    {
+        zy::db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser"));
+        zy::demo::DemoOptions options;
+        options.employees = employees;
+        options.applicants = 0;
+        options.clients = 0;
+        zy::demo::fill(conn, options);
+        allg.setMandant(999999);
     }
 
     zy::widgets::ZyGantt &board() { return *zy::frmZyDispo::instance()->phGantX1(); }

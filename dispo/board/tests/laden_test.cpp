@@ -1,4 +1,3 @@
-#include "database/demo/demo.h"
 #include "dispo/board/laden.h"
 #include "dispofixture.h"
 
@@ -6,14 +5,6 @@
 
 using namespace zy;
 using dispo::Source;
-
-namespace {
-
-QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-
-} // namespace
 
 class Loader : public DispoTest {
 protected:
@@ -168,13 +159,7 @@ TEST_P(Loader, AFailureIsReportedWithTheStepAndKeepsWhatWasAdded)
 // statements per employee, on a demo office.
 TEST_P(Loader, BatchedStatementsGiveTheBoardOfThePerEmployeeStatements)
 {
-    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser"));
-    demo::DemoOptions options;
-    options.employees = 60;
-    options.applicants = 0;
-    options.clients = 0;
-    demo::fill(conn, options);
-    allg.setMandant(999999);
+    demoOffice(60);
 
     const quint64 before = db::statementCount();
     dispo::fktDisLaden();

@@ -140,8 +140,8 @@ TEST_P(AccountProcedures, HoursOfAMonthFromTheWeekRows)
     }
 }
 
-// V1: the vacation account of December of the year before; V2: the days coded "U"
-// in the year's week rows up to the month.
+// V1: the vacation account of December of the year before; V2: the days Monday to
+// Friday coded "U" in the year's week rows up to the month (a weekend "U" books none).
 TEST_P(AccountProcedures, VacationCorrectionsFromTheAccountAndTheDayCodes)
 {
     account(conn, 1001, 1, 2023, 12, 0.0, 4.5, 1.0);
@@ -153,6 +153,7 @@ TEST_P(AccountProcedures, VacationCorrectionsFromTheAccountAndTheDayCodes)
     hours(conn, 1001, 1, 2024, 3, 11, 5, day, {"U", "U", "U", "U", "U"});
     hours(conn, 1001, 1, 2024, 5, 20, 0, day, {nullptr, nullptr, nullptr, "U", "U"});
     hours(conn, 1001, 1, 2024, 6, 23, 0, day, {"U"});
+    hours(conn, 1001, 1, 2024, 7, 27, 0, day, {nullptr, nullptr, nullptr, nullptr, nullptr, "U", "U"});
     hours(conn, 1001, 1, 2023, 8, 33, 0, day, {"U", "U", "U", "U", "U"});
     hours(conn, 1002, 1, 2024, 1, 2, 0, day, {"U"});
 

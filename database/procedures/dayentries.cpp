@@ -1,0 +1,141 @@
+#include "database/procedures/registry.h"
+
+#include "platform/variant.h"
+
+#include <QDate>
+#include <map>
+#include <tuple>
+
+// The procedures the disposition board hands its vacation and sickness entries to:
+// day codes and hours into the week rows of the hours recording (tblStd, ID 0), and
+// the vacation day a code "U" stands for.
+namespace zy::db {
+
+namespace {
+
+// Weekday columns of a week row, Monday = 1; names only from this list.
+const QString kHours[] = {QStringLiteral("T1d"), QStringLiteral("T2d"), QStringLiteral("T3d"), QStringLiteral("T4d"),
+                          QStringLiteral("T5d"), QStringLiteral("T6d"), QStringLiteral("T7d")};
+const QString kCodes[] = {QStringLiteral("T1d_code"), QStringLiteral("T2d_code"), QStringLiteral("T3d_code"),
+                          QStringLiteral("T4d_code"), QStringLiteral("T5d_code"), QStringLiteral("T6d_code"),
+                          QStringLiteral("T7d_code")};
+
+// A week row is one calendar week within one month: a week across a month end has a
+// row in each month, as the hours recording and the figures of the master record read
+// them.
+struct WeekKey {
+    int year;
+    int month;
+    int week;
+    bool operator<(const WeekKey &o) const { return std::tie(year, month, week) < std::tie(o.year, o.month, o.week); }
+};
+
+WeekKey weekOf(const QDate &day) { return {day.year(), day.month(), day.weekNumber()}; }
+
+// prcSetStd: every day from datD1 to datD2 whose weekday (Monday = 1) lies within
+// lngWoTagVon..lngWoTagBis gets the hours dblTd and the day code strTCode in the
+// employee's week row, replacing what is there; a missing week row is added. The
+// times of day (strTd_Zvon, strTd_Zbis, strTd_ZPause) are kept by no column of the
+// week row and are not used. Answers nothing.
+ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
+{
+    const QVariant fil = a.value(0), pnr = a.value(1), hours = a.value(2), code = a.value(3);
+    const int fromDay = vb::hasValue(a.value(7)) ? a.value(7).toInt() : 1;
+    const int toDay = vb::hasValue(a.value(8)) ? a.value(8).toInt() : 7;
+    const QDate first = a.value(9).toDate(), last = a.value(10).toDate();
+    if (!first.isValid() || !last.isValid())
+        throw DbError(QStringLiteral("prcSetStd: Zeitraum fehlt."));
+    std::map<WeekKey, QList<int>> weeks;
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        if (d.dayOfWeek() >= fromDay && d.dayOfWeek() <= toDay)
+            weeks[weekOf(d)] << d.dayOfWeek();
+    for (const auto &[w, days] : weeks) {
+        const QVariantList key{pnr, fil, w.year, w.month, w.week};
+        const QVariant id = scalar(db,
+                                   QStringLiteral("SELECT StdID FROM Zy.tblStd WHERE persnr = ? AND Fil = ? AND Jahr = ? "
+                                                  "AND Monat = ? AND kw = ? AND ID = 0"),
+                                   key);
+        QStringList sets;
+        QVariantList values;
+        for (int day : days) {
+            sets << kHours[day - 1] + QStringLiteral(" = ?") << kCodes[day - 1] + QStringLiteral(" = ?");
+            values << hours << code;
+        }
+        if (vb::hasValue(id)) {
+            values << id;
+            exec(db, QStringLiteral("UPDATE Zy.tblStd SET %1 WHERE StdID = ?").arg(sets.join(QStringLiteral(", "))),
+                 values);
+            continue;
+        }
+        QStringList columns{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
+                            QStringLiteral("Monat"), QStringLiteral("kw"), QStringLiteral("ID"),
+                            QStringLiteral("Abgerechnet")};
+        QVariantList row = key;
+        row << 0 << 0;
+        for (int day : days) {
+            columns << kHours[day - 1] << kCodes[day - 1];
+            row << hours << code;
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            marks << QStringLiteral("?");
+        exec(db,
+             QStringLiteral("INSERT INTO Zy.tblStd (%1) VALUES (%2)")
+                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             row);
+    }
+    return {};
+}
+
+// prcUrl: the vacation days one day books, 1 for a day from Monday to Friday whose
+// week row carries the code "U", else 0 (weekends, other codes, no row). The vacation
+// taken is counted from those codes (prcUrlTatsaechl), so what this answers is what
+// the account loses. sglUrl is the share of the day and is always 1.
+ProcResult prcUrl(const QSqlDatabase &db, const QVariantList &a)
+{
+    const int day = vb::hasValue(a.value(5)) ? a.value(5).toInt() : 0;
+    int booked = 0;
+    if (day >= 1 && day <= 5) {
+        const QVariant code = scalar(db,
+                                     QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE persnr = ? AND Fil = ? AND Jahr = ? "
+                                                    "AND Monat = ? AND kw = ? AND ID = 0")
+                                         .arg(kCodes[day - 1]),
+                                     {a.value(0), a.value(1), a.value(2), a.value(3), a.value(4)});
+        booked = vb::hasValue(code) && code.toString() == QLatin1String("U") ? 1 : 0;
+    }
+    ProcResult r;
+    r.columns = {QStringLiteral("Url")};
+    r.rows << QVariantList{booked};
+    return r;
+}
+
+} // namespace
+
+void addDayEntryProcedures(std::vector<Procedure> &procs)
+{
+    procs.push_back({QStringLiteral("prcSetStd"),
+                     {{"lngMandant", ParamType::Int},
+                      {"lngPNr", ParamType::Int},
+                      {"dblTd", ParamType::Double},
+                      {"strTCode", ParamType::Text},
+                      {"strTd_Zvon", ParamType::Text},
+                      {"strTd_Zbis", ParamType::Text},
+                      {"strTd_ZPause", ParamType::Text},
+                      {"lngWoTagVon", ParamType::Int},
+                      {"lngWoTagBis", ParamType::Int},
+                      {"datD1", ParamType::Date},
+                      {"datD2", ParamType::Date},
+                      {"lngSN", ParamType::Int}},
+                     prcSetStd});
+    procs.push_back({QStringLiteral("prcUrl"),
+                     {{"lngPNr", ParamType::Int},
+                      {"lngMandant", ParamType::Int},
+                      {"lngJahr", ParamType::Int},
+                      {"lngMonat", ParamType::Int},
+                      {"lngKW", ParamType::Int},
+                      {"lngTag", ParamType::Int},
+                      {"sglUrl", ParamType::Double}},
+                     prcUrl});
+}
+
+} // namespace zy::db

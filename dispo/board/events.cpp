@@ -1,0 +1,347 @@
+#include "dispo/board/aktion.h"
+#include "dispo/board/frmPrintPreview.h"
+#include "dispo/board/frmZyDispo.h"
+#include "dispo/board/modDispo.h"
+
+#include "common/clsZyAllgemein.h"
+#include "platform/printing.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zygantt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <algorithm>
+
+namespace zy {
+
+using widgets::GanttBar;
+using widgets::GanttItem;
+using widgets::GanttPaint;
+using widgets::ZyGantt;
+
+namespace {
+
+const QString kStatuses[] = {QStringLiteral("?"), QStringLiteral("D"), QStringLiteral("U"), QStringLiteral("K")};
+
+// Only the detail row and detail bar of an entry carry its DNr and SN.
+bool isEntryItem(int kind)
+{
+    return dispo::Kind::item(kind) == dispo::Kind::Entry && dispo::Kind::part(kind) != dispo::Kind::Summary;
+}
+
+bool isEntryBar(const GanttBar &bar) { return bar.kind == dispo::Kind::Entry + dispo::Kind::DetailBar; }
+
+// A date typed into a grid cell.
+QDate typedDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy"),
+                                  QStringLiteral("yyyy-MM-dd")}) {
+        QDate d = QDate::fromString(t, format);
+        if (format == QLatin1String("dd.MM.yy") && d.isValid() && d.year() < 1950)
+            d = d.addYears(100);
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+void setEntryText(GanttBar &bar, const QString &text)
+{
+    if (bar.texts.isEmpty())
+        bar.texts.append({text, 10, 2, 0});
+    else
+        bar.texts[0] = {text, 10, 2, 0};
+}
+
+// Rows and lines of a printed page: a pixel font, so the board's scale sizes its texts.
+void setBoardFont(QPainter &p, int pixels)
+{
+    QFont f = p.font();
+    f.setPixelSize(pixels);
+    // Without ligatures the printed words stay searchable ("Musterfirma", not "Muster\uFB01rma").
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(f);
+}
+
+} // namespace
+
+void frmZyDispo::connectEvents()
+{
+    connect(m_comButtons[0], &QPushButton::clicked, this, [] { dispo::fktDisLaden(); });
+    connect(m_comButtons[1], &QPushButton::clicked, this, &frmZyDispo::createEntry);
+    connect(m_comButtons[2], &QPushButton::clicked, this, &frmZyDispo::printBoard);
+    connect(m_comButtons[3], &QPushButton::clicked, this, &frmZyDispo::saveOnCurrentBar);
+    connect(m_comButtons[4], &QPushButton::clicked, this, &frmZyDispo::showPreview);
+    for (int i = 0; i < m_statusButtons.size(); ++i)
+        connect(m_statusButtons[i], &QPushButton::clicked, this, [this, i] { statusClicked(i); });
+    connect(m_gantt, &ZyGantt::rowSelected, this, &frmZyDispo::rowSelected);
+    connect(m_gantt, &ZyGantt::itemDoubleClicked, this, &frmZyDispo::barDoubleClicked);
+    connect(m_gantt, &ZyGantt::itemRightClicked, this, &frmZyDispo::itemRightClicked);
+    connect(m_gantt, &ZyGantt::pointerOverBar, this, &frmZyDispo::pointerOverBar);
+    connect(m_gantt, &ZyGantt::barChanged, this, &frmZyDispo::barChanged);
+    connect(m_gantt, &ZyGantt::cellEdited, this, &frmZyDispo::cellEdited);
+    connect(m_gantt, &ZyGantt::dropped, this, &frmZyDispo::saveOnCurrentBar);
+    connect(m_gantt, &ZyGantt::hideRequested, this, &QWidget::hide);
+}
+
+void frmZyDispo::pressOnly(int index)
+{
+    for (int i = 0; i < m_statusButtons.size(); ++i)
+        m_statusButtons[i]->setChecked(i == index);
+}
+
+void frmZyDispo::statusClicked(int index)
+{
+    if (index < 0 || index >= 4)
+        return;
+    m_status = kStatuses[index];
+    pressOnly(index);
+}
+
+void frmZyDispo::createEntry()
+{
+    dispo::fktDisNeu(control<QLineEdit>(QStringLiteral("persnr"))->text(), control<QLineEdit>(QStringLiteral("Fil"))->text(),
+                     m_von->date(), m_bis->date(), m_status, m_bemerkung->text());
+}
+
+void frmZyDispo::saveOnCurrentBar()
+{
+    const GanttItem current = m_gantt->currentBar();
+    if (current.isNone() || current.bar < 0 || m_status.isEmpty())
+        return;
+    GanttBar &bar = m_gantt->bar(current.row, current.bar);
+    // Another item's keys are no entry's: nothing is changed through them.
+    if (!isEntryBar(bar))
+        return;
+    const QString remark = m_bemerkung->text();
+    bar.colour = dispo::statusColour(m_status);
+    setEntryText(bar, remark);
+    bar.start = m_von->date();
+    bar.stop = m_bis->date().addDays(1);
+    m_gantt->refresh();
+    dispo::fktDisChange(bar.key, bar.key2.toInt(), m_von->date(), m_bis->date(), QVariant(m_status), QVariant(remark));
+}
+
+void frmZyDispo::rowSelected(const GanttItem &item)
+{
+    if (item.isNone() || !m_gantt->isRow(item.row) || m_gantt->parentRow(item.row) != -1)
+        return;
+    const widgets::GanttRowData &row = m_gantt->row(item.row);
+    // Employee rows only: a customer row of the open orders is no person.
+    if (row.kind != dispo::Kind::Employee || row.key <= 0)
+        return;
+    control<QLineEdit>(QStringLiteral("persnr"))->setText(QString::number(row.key));
+    control<QLineEdit>(QStringLiteral("Fil"))->setText(row.key2.toString());
+}
+
+void frmZyDispo::barDoubleClicked(const GanttItem &item)
+{
+    if (item.isNone() || item.bar < 0)
+        return;
+    const GanttBar bar = m_gantt->bars(item.row).at(item.bar);
+    m_von->setDate(bar.start);
+    m_bis->setDate(bar.stop.addDays(-1));
+    m_bemerkung->setText(bar.texts.isEmpty() ? QString() : bar.texts.first().text);
+    QString command;
+    switch (bar.colour) {
+    case dispo::Colour::Red: command = QStringLiteral("fktAufBestSwitch(0)"); break;
+    case dispo::Colour::Magenta: command = QStringLiteral("fktAufBestSwitch(2)"); break;
+    case dispo::Colour::Yellow: statusClicked(1); return;
+    case dispo::Colour::Green: statusClicked(2); return;
+    case dispo::Colour::Blue: statusClicked(3); return;
+    case dispo::Colour::White: statusClicked(0); return;
+    default: m_status.clear(); return;
+    }
+    // One command at a time: a double click while the host has not taken the last one sends nothing.
+    if (bar.key < 1 || m_waitingForHost)
+        return;
+    CommandChannel &channel = dispo::dispo().command();
+    m_waitingForHost = true;
+    channel.write(QStringLiteral("F"), command);
+    channel.waitWhileKind(QStringLiteral("F"));
+    channel.write(QStringLiteral("F"), QStringLiteral("fktAufNr(%1, %2)").arg(bar.key).arg(bar.key2.toInt()));
+    m_waitingForHost = false;
+}
+
+frmDispoAktion *frmZyDispo::actionWindow()
+{
+    if (!m_action)
+        m_action = new frmDispoAktion(this);
+    return loadedActionWindow();
+}
+
+frmDispoHint *frmZyDispo::hintWindow()
+{
+    if (!m_hint)
+        m_hint = new frmDispoHint(this);
+    return loadedHintWindow();
+}
+
+frmDispoAktion *frmZyDispo::loadedActionWindow() const { return static_cast<frmDispoAktion *>(m_action.data()); }
+
+frmDispoHint *frmZyDispo::loadedHintWindow() const { return static_cast<frmDispoHint *>(m_hint.data()); }
+
+void frmZyDispo::itemRightClicked(const GanttItem &item, const QRect &rect)
+{
+    if (item.isNone()) {
+        if (m_action)
+            m_action->hide();
+        return;
+    }
+    frmDispoAktion *w = actionWindow();
+    qint32 key = 0;
+    QVariant key2 = 0;
+    // The labels act on an entry only: any other item hands them entry number 0.
+    if (isEntryItem(item.kind)) {
+        if (item.bar >= 0) {
+            const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
+            key = bar.key;
+            key2 = bar.key2;
+        } else {
+            key = m_gantt->row(item.row).key;
+            key2 = m_gantt->row(item.row).key2;
+        }
+    }
+    w->ctlID()->setText(QString::number(key));
+    w->ctlSN()->setText(key2.toString());
+    w->move(m_gantt->mapToGlobal(rect.isEmpty() ? m_gantt->pointerPosition() : rect.bottomLeft()));
+    w->show();
+    w->raise();
+}
+
+void frmZyDispo::pointerOverBar(const GanttItem &item)
+{
+    if (item.isNone() || item.bar < 0) {
+        if (m_hint)
+            m_hint->hide();
+        return;
+    }
+    const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
+    // A bar with one text leaves the hint as it is.
+    if (bar.texts.size() < 2)
+        return;
+    frmDispoHint *w = hintWindow();
+    w->move(m_gantt->mapToGlobal(m_gantt->pointerPosition() + QPoint(12, 16)));
+    if (!bar.texts.at(1).text.isEmpty())
+        w->ctlHint()->setText(bar.texts.at(1).text);
+    w->show();
+}
+
+void frmZyDispo::barChanged(const GanttItem &item)
+{
+    if (item.isNone() || item.bar < 0)
+        return;
+    const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
+    if (!isEntryBar(bar))
+        return;
+    dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, bar.stop.addDays(-1));
+}
+
+void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &text)
+{
+    if (item.isNone() || !m_gantt->isRow(item.row) || m_gantt->bars(item.row).isEmpty())
+        return;
+    const widgets::GanttRowData row = m_gantt->row(item.row);
+    GanttBar &bar = m_gantt->bar(item.row, 0);
+    const bool entry = row.kind == dispo::Kind::Entry + dispo::Kind::DetailRow && isEntryBar(bar);
+    const QDate last = bar.stop.addDays(-1);
+    if (column == 1 || column == 2) {
+        const QDate typed = typedDate(text);
+        const QDate before = column == 1 ? bar.start : last;
+        // No date, or no entry: the cell shows its date again and nothing is stored.
+        if (!typed.isValid() || !entry) {
+            // A day at the board limit stood for a missing one: its cell was empty.
+            const QDate limit = column == 1 ? m_gantt->lowerLimit() : m_gantt->upperLimit();
+            m_gantt->setCell(item.row, column, !entry && before == limit ? QString() : dispo::shortDate(before));
+            return;
+        }
+        m_gantt->setCell(item.row, column, dispo::shortDate(typed));
+        if (column == 1) {
+            bar.start = typed;
+            m_gantt->refresh();
+            dispo::fktDisChange(bar.key, bar.key2.toInt(), typed, last);
+        } else {
+            bar.stop = typed.addDays(1);
+            m_gantt->refresh();
+            dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, typed);
+        }
+        return;
+    }
+    if (column == 0 && entry) {
+        setEntryText(bar, text);
+        m_gantt->refresh();
+        dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, last, std::nullopt, QVariant(text));
+    }
+}
+
+std::pair<QDate, QDate> frmZyDispo::printPeriod(const QDate &von) { return {von.addDays(-7), von.addDays(7)}; }
+
+std::pair<QDate, QDate> frmZyDispo::previewPeriod(const QDate &von) { return {von.addDays(-1), von.addDays(8)}; }
+
+void frmZyDispo::printBoard()
+{
+    const auto [from, to] = printPeriod(m_von->date());
+    if (m_gantt->rowCount() == 0) {
+        Prompt::message(QStringLiteral("Die Dispotafel ist leer!"), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
+    if (!printer) {
+        Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
+        return;
+    }
+    QPainter p;
+    if (!p.begin(printer.get())) {
+        Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString company = vb::toString(clsZyAllgemein().fktPsyGet(0, 1));
+    const QString period = QString::fromUtf8("Vorgänge vom %1 bis zum %2")
+                               .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
+    const int rows = m_gantt->rowCount();
+    // The three lines above the board, which begins 500 device pixels down.
+    const int lineHeight = std::min(printer->resolution() / 8, 160);
+    int page = 1;
+    for (int first = 0;; first += 60) {
+        setBoardFont(p, lineHeight * 3 / 4);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(100, lineHeight), company);
+        p.drawText(QPointF(100, 2 * lineHeight), period);
+        p.drawText(QPointF(100, 3 * lineHeight), QStringLiteral("Seite %1").arg(page));
+        setBoardFont(p, 12);
+        m_gantt->paint(p, GanttPaint{QPointF(100, 500), 7.0, 7.0, 200, first, 60, true, from, to});
+        if (first + 60 >= rows)
+            break;
+        printer->newPage();
+        ++page;
+    }
+    p.end();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmZyDispo::showPreview()
+{
+    const auto [from, to] = previewPeriod(m_von->date());
+    frmPrintPreview *preview = frmPrintPreview::instance();
+    preview->show();
+    QPixmap picture = preview->blankPicture();
+    m_gantt->refresh();
+    const int current = m_gantt->currentRow();
+    const int first = current >= 0 && m_gantt->isRow(current) ? m_gantt->gridRowIndex(current) : 0;
+    {
+        QPainter p(&picture);
+        m_gantt->paint(p, GanttPaint{QPointF(1, 0), 0.75, 0.75, m_gantt->gridWidth(), first, 60, false, from, to});
+    }
+    preview->setPicture(picture);
+}
+
+} // namespace zy

@@ -1,0 +1,145 @@
+#include "dispo/board/stunden.h"
+
+#include "common/clsZyAllgemein.h"
+#include "database/db.h"
+#include "dispo/board/modDispo.h"
+#include "dispo/board/owner.h"
+#include "personnel/record/paydata/clsZyPData.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+
+#include <QDate>
+
+namespace zy::dispo {
+
+namespace {
+
+ProcedureCall &procedureCall()
+{
+    static ProcedureCall call;
+    return call;
+}
+
+db::ProcResult callProcedure(const QSqlDatabase &conn, const QString &name, const db::ProcArgs &args)
+{
+    return procedureCall() ? procedureCall()(conn, name, args) : db::Procedures::call(conn, name, args);
+}
+
+const QString kNotPossible = QStringLiteral("\rÜbertrragung in die Stundenerfassung nicht möglich.");
+
+} // namespace
+
+void setProcedureCall(ProcedureCall call) { procedureCall() = std::move(call); }
+
+void fktDisStd(qint32 dnr, qint32 sn)
+{
+    int step = 29550;
+    QString sql;
+    try {
+        if (dnr == 0)
+            return;
+        step = 29551;
+        const QSqlDatabase conn = dispo().connection();
+        step = 29552;
+        sql = QStringLiteral("SELECT x.USRIDX, x.persnr, x.Fil, x.status, x.\"start\", x.ende, u.UsrName "
+                             "FROM Zy.tblDispo x LEFT JOIN Zy.tblZyUser u ON u.USRIDX = x.USRIDX "
+                             "WHERE x.DNr = ? AND x.SN = ?");
+        Owner owner;
+        QString status;
+        QDate first, last;
+        {
+            db::Result r = db::exec(conn, sql, {dnr, sn});
+            step = 29553;
+            if (!r.next())
+                return;
+            owner = Owner{db::value(r, 0).toInt(), db::value(r, 1).toInt(), db::value(r, 2).toInt(),
+                          vb::hasValue(db::value(r, 6)) ? db::value(r, 6).toString() : QString()};
+            // Taken in upper case for the day code and the vacation walk alike.
+            status = vb::hasValue(db::value(r, 3)) ? db::value(r, 3).toString().trimmed().toUpper() : QString();
+            first = db::value(r, 4).toDate();
+            last = db::value(r, 5).toDate();
+        }
+        step = 29554;
+        // Booking into hours and vacation changes the entry's effect: the owner rule of a change.
+        if (!mayTouch(owner, QStringLiteral("geändert")))
+            return;
+        bool refused = false;
+        const auto warn = [&](const QString &line) {
+            Prompt::message(line + kNotPossible, MsgIcon::Warning, MsgButtons::Ok, kTitle);
+            refused = true;
+        };
+        step = 29555;
+        if (!first.isValid())
+            warn(QStringLiteral("Beginn-Datum nicht festgelegt."));
+        step = 29556;
+        if (!last.isValid())
+            warn(QStringLiteral("Ende-Datum nicht festgelegt."));
+        step = 29557;
+        if (status != QLatin1String("U") && status != QLatin1String("K"))
+            warn(QStringLiteral("Es können nur 'K' und 'U' übernommen werden.."));
+        if (refused)
+            return;
+        step = 29558;
+        if (Prompt::message(QStringLiteral("Dispo-Vorgang in Stundenerfassung übertragen?\rVorhandene Eintragungen werden "
+                                           "überschrieben!"),
+                            MsgIcon::Question, MsgButtons::YesNo, kTitle, MsgResult::No)
+            != MsgResult::Yes)
+            return;
+        step = 29559;
+        clsZyPData person;
+        person.fktVBPerGetData(owner.persnr, owner.fil, 0, first, 0);
+        step = 29560;
+        const QVariant days = clsZyAllgemein().fktPsyGet(74, 1);
+        const float perDay = vb::hasValue(days) && vb::isNumeric(days) && vb::toLong(days) == 6 ? 6.0f : 5.0f;
+        const float daily = person.AZWoche() / perDay;
+        const QString setStd = QStringLiteral("Zy.prcSetStd");
+        const db::ProcArgs setArgs{{QStringLiteral("lngMandant"), owner.fil},
+                                   {QStringLiteral("lngPNr"), owner.persnr},
+                                   {QStringLiteral("dblTd"), double(daily)},
+                                   {QStringLiteral("strTCode"), status},
+                                   {QStringLiteral("strTd_Zvon"), QVariant()},
+                                   {QStringLiteral("strTd_Zbis"), QVariant()},
+                                   {QStringLiteral("strTd_ZPause"), QVariant()},
+                                   {QStringLiteral("lngWoTagVon"), 1},
+                                   {QStringLiteral("lngWoTagBis"), 7},
+                                   {QStringLiteral("datD1"), first},
+                                   {QStringLiteral("datD2"), last},
+                                   {QStringLiteral("lngSN"), clsZyAllgemein().fktPsyGet(16, 1)}};
+        sql = db::Procedures::callText(setStd, setArgs);
+        // Hours and vacation are written together or not at all.
+        db::Transaction transaction(conn);
+        step = 29561;
+        callProcedure(conn, setStd, setArgs);
+        qint16 count = 0;
+        if (status == QLatin1String("U")) {
+            const QString url = QStringLiteral("prcUrl");
+            QDate day = first;
+            do {
+                step = 29562;
+                const db::ProcArgs args{{QStringLiteral("lngPNr"), owner.persnr},
+                                        {QStringLiteral("lngMandant"), owner.fil},
+                                        {QStringLiteral("lngJahr"), day.year()},
+                                        {QStringLiteral("lngMonat"), day.month()},
+                                        {QStringLiteral("lngKW"), day.weekNumber()},
+                                        {QStringLiteral("lngTag"), day.dayOfWeek()},
+                                        {QStringLiteral("sglUrl"), 1}};
+                sql = db::Procedures::callText(url, args);
+                const db::ProcResult r = callProcedure(conn, url, args);
+                if (r.isEmpty())
+                    throw db::DbError(QStringLiteral("prcUrl: keine Antwort."));
+                count = qint16(count + qint16(vb::toLong(r.value(0, 0))));
+                step = 29563;
+                day = day.addDays(1);
+            } while (day <= last);
+        }
+        transaction.commit();
+        if (status == QLatin1String("U"))
+            Prompt::message(QStringLiteral("Es wurden %1 Tage vom Urlaubskonto abgebucht.").arg(count),
+                            MsgIcon::Information, MsgButtons::Ok, kTitle);
+        step = 29564;
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisStd"), sql, step);
+    }
+}
+
+} // namespace zy::dispo

@@ -1,0 +1,312 @@
+#include "dispo/board/aktion.h"
+#include "dispofixture.h"
+
+#include "platform/widgets/zydatepicker.h"
+#include "testsupport/fakehost.h"
+#include "testsupport/prompts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace zy;
+using widgets::GanttItem;
+
+// Employee 42 with a "D" entry and an assignment whose (ID, FilA) equal the entry's
+// (DNr, SN), and an internal transfer; the board loaded with them.
+class BoardEvents : public DispoTest {
+protected:
+    void SetUp() override
+    {
+        DispoTest::SetUp();
+        employee(42, 1, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(2020, 1, 1));
+        allg.setUser_lngGrpID(5);
+        allg.setUser_lngGrpSN(1);
+        allg.setUser_lngLevel(10);
+        dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("D"), 1, QStringLiteral("Plan"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (700, 0, 'Metallbau', 'Montage')"));
+        db::exec(conn,
+                 QStringLiteral("INSERT INTO Zy.Auftrage (ID, FilA, persnr, Fil, \"start\", ende, nr, gruppe, SchichtBeginn) "
+                                "VALUES (?, ?, 42, 1, ?, ?, 700, 0, '06:00')"),
+                 {dnr, kSN, QDate(2024, 5, 6), QDate(2024, 5, 10)});
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.Kostenstellen (KSt, Beschreibung) VALUES (5, 'Lager')"));
+        db::exec(conn,
+                 QStringLiteral("INSERT INTO Zy.tblIntUeberl (ID, FilA, persnr, Fil, \"start\", ende, KSt, SchichtBeginn) "
+                                "VALUES (31, 1, 42, 1, ?, ?, 5, NULL)"),
+                 {QDate(2024, 5, 20), QDate(2024, 5, 24)});
+        form = frmZyDispo::instance();
+        dispo::fktDisLaden();
+    }
+    // The first bar of that kind: its row and place.
+    GanttItem find(int kind)
+    {
+        for (int r = 0; r < 10000; ++r) {
+            if (!board().isRow(r))
+                continue;
+            const auto &bars = board().bars(r);
+            for (int b = 0; b < bars.size(); ++b)
+                if (bars[b].kind == kind)
+                    return GanttItem{r, b, kind};
+        }
+        return {};
+    }
+    GanttItem rowOf(int kind)
+    {
+        for (int r = 0; r < 10000; ++r)
+            if (board().isRow(r) && board().row(r).kind == kind)
+                return GanttItem{r, -1, kind};
+        return {};
+    }
+    QString stored()
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status, Bemerkung FROM Zy.tblDispo WHERE DNr = ?"),
+                                {dnr});
+        if (!r.next())
+            return QStringLiteral("(none)");
+        return QStringLiteral("%1 %2 %3 %4").arg(db::value(r, 0).toDate().toString(Qt::ISODate),
+                                                 db::value(r, 1).toDate().toString(Qt::ISODate),
+                                                 db::value(r, 2).toString(), db::value(r, 3).toString());
+    }
+    void moveBy(const GanttItem &item, int days)
+    {
+        auto &bar = board().bar(item.row, item.bar);
+        bar.start = bar.start.addDays(days);
+        bar.stop = bar.stop.addDays(days);
+        form->barChanged(item);
+    }
+    QLineEdit *hidden(const char *name) { return form->control<QLineEdit>(QString::fromLatin1(name)); }
+
+    int dnr = 0;
+    frmZyDispo *form = nullptr;
+    static constexpr int kEntryBar = dispo::Kind::Entry + dispo::Kind::DetailBar;
+    static constexpr int kAssignmentBar = dispo::Kind::Assignment + dispo::Kind::DetailBar;
+    static constexpr int kAssignmentSummary = dispo::Kind::Assignment + dispo::Kind::Summary;
+    const QString kStored = QStringLiteral("2024-05-13 2024-05-17 D Plan");
+};
+
+TEST_P(BoardEvents, StatusButtonsChooseOneStatusAtATime)
+{
+    EXPECT_TRUE(form->chosenStatus().isEmpty());
+    const struct {
+        int button;
+        const char *status;
+    } cases[] = {{2, "U"}, {0, "?"}, {3, "K"}, {1, "D"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(form->ctlDispoNeu(c.button)->isEnabled());
+        form->ctlDispoNeu(c.button)->click();
+        EXPECT_EQ(form->chosenStatus(), QString::fromLatin1(c.status));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(form->ctlDispoNeu(i)->isChecked(), i == c.button) << c.status << i;
+    }
+}
+
+// Only employee rows choose the person of a new entry; a new entry needs one.
+TEST_P(BoardEvents, RowSelectionTakesEmployeeRowsOnly)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblAufG (ID, FilA, \"start\", ende, nr, gruppe) VALUES (90, 1, ?, ?, 700, 0)"),
+             {QDate(2024, 5, 6), QDate(2024, 5, 8)});
+    form->ctlBest()->setChecked(true);
+    form->ctlComButton(0)->click();
+    form->ctlDispoNeu(2)->click();
+    form->createEntry();
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
+
+    const GanttItem customer = rowOf(dispo::Kind::Customer);
+    ASSERT_FALSE(customer.isNone());
+    form->rowSelected(customer);
+    EXPECT_TRUE(hidden("persnr")->text().isEmpty());
+    form->rowSelected(rowOf(dispo::Kind::Employee));
+    EXPECT_EQ(hidden("persnr")->text(), QStringLiteral("42"));
+    EXPECT_EQ(hidden("Fil")->text(), QStringLiteral("1"));
+    hidden("persnr")->setText(QStringLiteral("42"));
+    for (int kind : {int(dispo::Kind::Entry + dispo::Kind::DetailRow), int(dispo::Kind::Customer)}) {
+        hidden("Fil")->setText(QStringLiteral("1"));
+        form->rowSelected(rowOf(kind));
+        EXPECT_EQ(hidden("persnr")->text(), QStringLiteral("42")) << kind;
+        EXPECT_EQ(hidden("Fil")->text(), QStringLiteral("1")) << kind;
+    }
+    form->DispoVon()->setDate(QDate(2024, 6, 3));
+    form->DispoBis()->setDate(QDate(2024, 6, 9));
+    form->ctlComButton(1)->click();
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo WHERE status = 'U' AND ende = ?"),
+                         {QDate(2024, 6, 9)})
+                  .toInt(),
+              1);
+}
+
+// An entry's detail bar and row change the entry; its summary bar, and the bars and
+// rows of an assignment with the entry's numbers as its keys, change nothing stored.
+TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
+{
+    moveBy(find(kAssignmentBar), 3);
+    moveBy(find(kAssignmentSummary), 3);
+    moveBy(find(dispo::Kind::Entry + dispo::Kind::Summary), 3);
+    EXPECT_EQ(stored(), kStored);
+    const GanttItem assignmentRow = rowOf(dispo::Kind::Assignment + dispo::Kind::DetailRow);
+    board().setCell(assignmentRow.row, 2, QStringLiteral("20.05.2024"));
+    form->cellEdited(assignmentRow, 2, QStringLiteral("20.05.2024"));
+    form->cellEdited(assignmentRow, 0, QStringLiteral("anders"));
+    EXPECT_EQ(stored(), kStored);
+
+    moveBy(find(kEntryBar), 3);
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-16 2024-05-20 D Plan"));
+
+    const GanttItem entryRow = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
+    const struct {
+        int column;
+        const char *typed;
+        const char *cell; // shown afterwards
+        const char *stored;
+        const char *barDays;
+    } cases[] = {
+        {2, "24.05.2024", "24.05.2024", "2024-05-16 2024-05-24 D Plan", "2024-05-16-2024-05-25"},
+        {2, "kein Datum", "24.05.2024", "2024-05-16 2024-05-24 D Plan", "2024-05-16-2024-05-25"},
+        {1, "", "16.05.2024", "2024-05-16 2024-05-24 D Plan", "2024-05-16-2024-05-25"},
+        {1, "14.05.2024", "14.05.2024", "2024-05-14 2024-05-24 D Plan", "2024-05-14-2024-05-25"},
+        {0, "Neuer Text", "Neuer Text", "2024-05-14 2024-05-24 D Neuer Text", "2024-05-14-2024-05-25"},
+    };
+    for (const auto &c : cases) {
+        board().setCell(entryRow.row, c.column, QString::fromLatin1(c.typed));
+        form->cellEdited(entryRow, c.column, QString::fromLatin1(c.typed));
+        EXPECT_EQ(board().cell(entryRow.row, c.column), QString::fromLatin1(c.cell)) << c.typed;
+        EXPECT_EQ(stored(), QString::fromLatin1(c.stored)) << c.typed;
+        const auto &bar = board().bars(entryRow.row).at(0);
+        EXPECT_EQ(bar.start.toString(Qt::ISODate) + QLatin1Char('-') + bar.stop.toString(Qt::ISODate),
+                  QString::fromLatin1(c.barDays))
+            << c.typed;
+    }
+    EXPECT_EQ(board().bars(entryRow.row).at(0).texts.at(0).text, QStringLiteral("Neuer Text"));
+}
+
+// Saving and dropping act on the current bar when it is an entry's; an empty remark
+// empties the bar's text and keeps the stored one.
+TEST_P(BoardEvents, SavingOntoTheCurrentBar)
+{
+    form->DispoVon()->setDate(QDate(2024, 5, 20));
+    form->DispoBis()->setDate(QDate(2024, 5, 24));
+    form->Bemerkung()->setText(QString());
+    form->saveOnCurrentBar(); // no current bar, no status
+    form->ctlDispoNeu(3)->click();
+    const GanttItem assignment = find(kAssignmentBar);
+    board().setCurrentItem(assignment.row, assignment.bar);
+    form->ctlComButton(3)->click();
+    emit board().dropped(QPoint(10, 10));
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(board().bars(assignment.row).at(assignment.bar).colour, dispo::Colour::Red);
+
+    const GanttItem bar = find(kEntryBar);
+    board().setCurrentItem(bar.row, bar.bar);
+    form->ctlComButton(3)->click();
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 K Plan"));
+    const auto &drawn = board().bars(bar.row).at(bar.bar);
+    EXPECT_EQ(drawn.colour, dispo::Colour::Blue);
+    ASSERT_EQ(drawn.texts.size(), 1);
+    EXPECT_EQ(drawn.texts[0].text, QString());
+    EXPECT_EQ(drawn.texts[0].placement, 10);
+    EXPECT_EQ(drawn.stop, QDate(2024, 5, 25));
+
+    form->ctlDispoNeu(2)->click();
+    form->Bemerkung()->setText(QStringLiteral("Urlaub"));
+    emit board().dropped(QPoint(10, 10));
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 U Urlaub"));
+}
+
+// The action window carries an entry's numbers only; for any other item its labels
+// do nothing.
+TEST_P(BoardEvents, ActionWindowActsOnEntriesOnly)
+{
+    test::ScriptedPrompts prompts;
+    const GanttItem assignment = find(kAssignmentBar);
+    form->itemRightClicked(assignment, QRect(5, 5, 20, 10));
+    frmDispoAktion *action = form->loadedActionWindow();
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_EQ(action->size(), QSize(238, 44));
+    EXPECT_TRUE(action->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(action->ctlID()->text(), QStringLiteral("0"));
+    action->transferClicked();
+    action->deleteClicked();
+    EXPECT_TRUE(action->isVisible());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(stored(), kStored);
+
+    form->itemRightClicked(find(kEntryBar), QRect(5, 5, 20, 10));
+    EXPECT_EQ(action->ctlID()->text(), QString::number(dnr));
+    EXPECT_EQ(action->ctlSN()->text(), QString::number(kSN));
+    EXPECT_EQ(action->deleteLabel()->text(), QString::fromUtf8("Vorgang löschen"));
+    EXPECT_TRUE(action->transferLabel()->font().bold());
+    prompts.answer(MsgResult::No);
+    action->deleteClicked();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Dispo-Vorgang löschen?")});
+    EXPECT_FALSE(action->isVisible());
+    form->itemRightClicked(find(kEntryBar), QRect(5, 5, 20, 10));
+    EXPECT_TRUE(action->isVisible());
+    form->itemRightClicked(GanttItem{}, QRect());
+    EXPECT_FALSE(action->isVisible());
+}
+
+// The hint shows a bar's second text; a bar with one text leaves it as it is.
+TEST_P(BoardEvents, HintWindowFollowsBarsWithTwoTexts)
+{
+    form->pointerOverBar(find(kAssignmentBar));
+    frmDispoHint *hint = form->loadedHintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->size(), QSize(348, 32));
+    EXPECT_EQ(hint->ctlHint()->text(), QStringLiteral("Metallbau (Montage) ab:06:00"));
+    form->pointerOverBar(find(kEntryBar));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->ctlHint()->text(), QStringLiteral("Metallbau (Montage) ab:06:00"));
+    form->pointerOverBar(find(dispo::Kind::Transfer + dispo::Kind::DetailBar));
+    EXPECT_EQ(hint->ctlHint()->text(), QStringLiteral("Lager"));
+    form->pointerOverBar(GanttItem{});
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// A double click fills the edit fields; entries and yellow bars choose their status,
+// red and magenta bars go to the host, the item after the kind switch, one at a time.
+TEST_P(BoardEvents, DoubleClickByColour)
+{
+    test::FakeHost host(QList<host::HostModule>{});
+    form->barDoubleClicked(find(dispo::Kind::Transfer + dispo::Kind::DetailBar));
+    EXPECT_EQ(form->chosenStatus(), QStringLiteral("D"));
+    EXPECT_TRUE(form->ctlDispoNeu(1)->isChecked());
+    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 24));
+    EXPECT_EQ(form->Bemerkung()->text(), QStringLiteral("Lager"));
+    host.serve();
+    EXPECT_TRUE(host.requests.empty());
+
+    // A second double click while the host has not taken the first sends nothing.
+    const GanttItem red = find(kAssignmentBar);
+    QTimer::singleShot(0, form, [&] { form->barDoubleClicked(red); });
+    form->barDoubleClicked(red);
+    host.serve();
+    QStringList sent;
+    for (const auto &r : host.requests)
+        sent << r.kind + QLatin1Char(' ') + r.argument;
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("F fktAufBestSwitch(0)"),
+                                 QStringLiteral("F fktAufNr(%1, %2)").arg(dnr).arg(kSN)}));
+    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(stored(), kStored);
+}
+
+// Escape on the board hides the window; unloading the board unloads its small windows.
+TEST_P(BoardEvents, HideRequestAndUnload)
+{
+    form->show();
+    emit board().hideRequested(GanttItem{});
+    EXPECT_FALSE(form->isVisible());
+    form->itemRightClicked(find(kEntryBar), QRect(1, 1, 5, 5));
+    form->pointerOverBar(find(kAssignmentBar));
+    QPointer<QWidget> action = form->loadedActionWindow(), hint = form->loadedHintWindow();
+    ASSERT_TRUE(action && hint);
+    frmZyDispo::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(action.isNull());
+    EXPECT_TRUE(hint.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BoardEvents, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -1,0 +1,254 @@
+#include "database/procedures/registry.h"
+#include "dispo/board/stunden.h"
+#include "dispofixture.h"
+
+#include "testsupport/prompts.h"
+
+using namespace zy;
+
+namespace {
+
+const QString kNotPossible = QString::fromUtf8("\rÜbertrragung in die Stundenerfassung nicht möglich.");
+const QString kQuestion = QString::fromUtf8("Dispo-Vorgang in Stundenerfassung übertragen?\rVorhandene Eintragungen werden "
+                                            "überschrieben!");
+
+} // namespace
+
+// Employee 42 of branch 1 with 40 weekly hours, no tariff; the user 1 works with the
+// rights of group 5.
+class Transfer : public DispoTest {
+protected:
+    void SetUp() override
+    {
+        DispoTest::SetUp();
+        employee(42, 1, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(2020, 1, 1));
+        weeklyHours(40);
+        allg.setUser_lngGrpID(5);
+        allg.setUser_lngGrpSN(1);
+        allg.setUser_lngLevel(10);
+    }
+    void TearDown() override
+    {
+        dispo::setProcedureCall({});
+        DispoTest::TearDown();
+    }
+    void weeklyHours(double hours)
+    {
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET wostd = ?, TarBindung = 0 WHERE persnr = 42"), {hours});
+    }
+    // The week rows as "year/month/week: hours and code of each day" ("-" for none).
+    QStringList weeks()
+    {
+        QStringList out;
+        db::Result r = db::exec(conn, QStringLiteral("SELECT Jahr, Monat, kw, T1d, T2d, T3d, T4d, T5d, T6d, T7d, T1d_code, "
+                                                     "T2d_code, T3d_code, T4d_code, T5d_code, T6d_code, T7d_code "
+                                                     "FROM Zy.tblStd WHERE persnr = 42 AND Fil = 1 AND ID = 0 "
+                                                     "ORDER BY Jahr, Monat, kw"));
+        while (r.next()) {
+            QStringList days;
+            for (int d = 0; d < 7; ++d) {
+                const QVariant h = db::value(r, 3 + d), c = db::value(r, 10 + d);
+                days << (h.isNull() ? QStringLiteral("-") : QString::number(h.toDouble()))
+                            + (c.isNull() ? QStringLiteral("-") : c.toString());
+            }
+            out << QStringLiteral("%1/%2/%3: %4").arg(db::value(r, 0).toInt()).arg(db::value(r, 1).toInt())
+                       .arg(db::value(r, 2).toInt()).arg(days.join(QLatin1Char(' ')));
+        }
+        return out;
+    }
+    double vacationTaken(int year, int month)
+    {
+        return db::Procedures::call(conn, QStringLiteral("Zy.prcUrlTatsaechl"),
+                                    {{QStringLiteral("lngPNr"), 42},
+                                     {QStringLiteral("lngMandant"), 1},
+                                     {QStringLiteral("lngJahr"), year},
+                                     {QStringLiteral("lngMonat"), month}})
+            .value(0, 1)
+            .toDouble();
+    }
+};
+
+// The status decides: "U" writes the days and books the weekdays, "K" writes them
+// and books nothing, a lower-case "u" counts as "U"; any other status is refused with
+// its warning and nothing is written.
+TEST_P(Transfer, StatusDecidesWhatIsWrittenAndBooked)
+{
+    // Monday 13.05. to Sunday 19.05.2024, calendar week 20.
+    const QString all8U = QStringLiteral("2024/5/20: 8U 8U 8U 8U 8U 8U 8U");
+    const struct {
+        const char *status;
+        QStringList weeks;
+        QStringList messages;
+        double vacation;
+    } cases[] = {
+        {"U", {all8U}, {kQuestion, QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht.")}, 5},
+        {"u", {all8U}, {kQuestion, QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht.")}, 5},
+        {"K", {QStringLiteral("2024/5/20: 8K 8K 8K 8K 8K 8K 8K")}, {kQuestion}, 0},
+        {"D", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
+        {"?", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
+        {"", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
+    };
+    for (const auto &c : cases) {
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        const int dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 19), QString::fromLatin1(c.status), 1);
+        test::ScriptedPrompts prompts;
+        if (c.messages.size() > 0 && c.messages[0] == kQuestion)
+            prompts.answer(MsgResult::Yes);
+        dispo::fktDisStd(dnr, kSN);
+        EXPECT_EQ(prompts.texts(), c.messages) << c.status;
+        EXPECT_EQ(weeks(), c.weeks) << c.status;
+        EXPECT_EQ(vacationTaken(2024, 5), c.vacation) << c.status;
+        if (!prompts.messages.empty() && prompts.messages[0].text == kQuestion) {
+            EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(prompts.messages[0].defaultButton, std::optional<MsgResult>(MsgResult::No));
+        }
+    }
+}
+
+// Every check that fails shows its own warning; entry 0 and a missing entry do nothing.
+TEST_P(Transfer, MissingDatesAndStatusWarnEachAndAnswerNoWritesNothing)
+{
+    const int none = entry(42, 1, QDate(), QDate(), QStringLiteral("D"), 1);
+    {
+        test::ScriptedPrompts prompts;
+        dispo::fktDisStd(none, kSN);
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Beginn-Datum nicht festgelegt.") + kNotPossible,
+                                                QStringLiteral("Ende-Datum nicht festgelegt.") + kNotPossible,
+                                                QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..")
+                                                    + kNotPossible}));
+        for (const auto &m : prompts.messages) {
+            EXPECT_EQ(m.icon, MsgIcon::Warning);
+            EXPECT_EQ(m.title, QStringLiteral("Tesk.Zy® 5.50"));
+        }
+    }
+    const int vacation = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 1);
+    test::ScriptedPrompts prompts;
+    dispo::fktDisStd(0, kSN);
+    dispo::fktDisStd(vacation + 100, kSN);
+    EXPECT_TRUE(prompts.messages.empty());
+    prompts.answer(MsgResult::No);
+    dispo::fktDisStd(vacation, kSN);
+    EXPECT_EQ(prompts.texts(), QStringList{kQuestion});
+    EXPECT_TRUE(weeks().isEmpty());
+}
+
+// The daily hours: the weekly hours divided by 6 with six working days (setting row
+// 74), else by 5; existing days of the week are replaced, the others kept.
+TEST_P(Transfer, DailyHoursFromTheWeeklyHoursAndTheWorkingDays)
+{
+    const struct {
+        double weekly;
+        QVariant workingDays;
+        const char *week;
+    } cases[] = {
+        {36, 6, "2024/5/20: 6K 6K 6K -- -- 2.5- --"},
+        {40, QVariant(), "2024/5/20: 8K 8K 8K -- -- 2.5- --"},
+        {40, 5, "2024/5/20: 8K 8K 8K -- -- 2.5- --"},
+        {38.5, QVariant(), "2024/5/20: 7.7K 7.7K 7.7K -- -- 2.5- --"},
+    };
+    for (const auto &c : cases) {
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T1d, T1d_code, "
+                                      "T6d) VALUES (42, 1, 2024, 5, 20, 0, 0, 3, 'U', 2.5)"));
+        weeklyHours(c.weekly);
+        allg.fktPsySet(74, 1, c.workingDays);
+        const int dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 15), QStringLiteral("K"), 1);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        dispo::fktDisStd(dnr, kSN);
+        EXPECT_EQ(weeks(), QStringList{QString::fromLatin1(c.week)}) << c.weekly;
+    }
+}
+
+// A week across a month end has a row in each month; only its weekdays Monday to
+// Friday of the vacation are booked.
+TEST_P(Transfer, AWeekAcrossTheMonthEndGivesTwoRows)
+{
+    // Monday 29.04. to Sunday 05.05.2024, calendar week 18.
+    const int dnr = entry(42, 1, QDate(2024, 4, 29), QDate(2024, 5, 5), QStringLiteral("U"), 1);
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    dispo::fktDisStd(dnr, kSN);
+    EXPECT_EQ(weeks(), (QStringList{QStringLiteral("2024/4/18: 8U 8U -- -- -- -- --"),
+                                    QStringLiteral("2024/5/18: -- -- 8U 8U 8U 8U 8U")}));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht."));
+    EXPECT_EQ(vacationTaken(2024, 4), 2);
+    EXPECT_EQ(vacationTaken(2024, 5), 5);
+}
+
+// Another dispatcher's entry needs right 111 for its branch, as a change does.
+TEST_P(Transfer, AnotherUsersEntryNeedsRight111)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 111, 0, 0)"));
+    const int dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 2);
+    test::ScriptedPrompts prompts;
+    dispo::fktDisStd(dnr, kSN);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.contains(QStringLiteral("'Bernd Dispo'")));
+    EXPECT_TRUE(prompts.messages[0].text.endsWith(QString::fromUtf8("geändert werden!")));
+    EXPECT_TRUE(weeks().isEmpty());
+}
+
+// A failure half-way leaves hours and vacation as they were, and is reported once.
+TEST_P(Transfer, AFailureOnTheThirdDayLeavesNothingWritten)
+{
+    int urlCalls = 0;
+    dispo::setProcedureCall([&](const QSqlDatabase &db, const QString &name, const db::ProcArgs &args) {
+        if (name == QLatin1String("prcUrl") && ++urlCalls == 3)
+            throw db::DbError(QStringLiteral("prcUrl: Test"));
+        return db::Procedures::call(db, name, args);
+    });
+    const int dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 1);
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    dispo::fktDisStd(dnr, kSN);
+    EXPECT_EQ(urlCalls, 3);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("FEHLER in fktDisStd:\rZeile: 29562\r")))
+        << prompts.messages[1].text.toStdString();
+    EXPECT_TRUE(weeks().isEmpty());
+}
+
+// prcUrl books a day from Monday to Friday whose week row carries "U" exactly.
+TEST_P(Transfer, VacationProcedureBooksWeekdaysCodedU)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T1d_code, T2d_code, "
+                                  "T3d_code, T6d_code) VALUES (42, 1, 2024, 5, 20, 0, 0, 'U', 'u', 'K', 'U')"));
+    const struct {
+        int persnr, month, week, day, booked;
+    } cases[] = {{42, 5, 20, 1, 1}, {42, 5, 20, 2, 0}, {42, 5, 20, 3, 0}, {42, 5, 20, 4, 0}, {42, 5, 20, 6, 0},
+                 {42, 5, 21, 1, 0}, {42, 4, 20, 1, 0}, {43, 5, 20, 1, 0}};
+    for (const auto &c : cases) {
+        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("prcUrl"),
+                                                      {{QStringLiteral("lngPNr"), c.persnr},
+                                                       {QStringLiteral("lngMandant"), 1},
+                                                       {QStringLiteral("lngJahr"), 2024},
+                                                       {QStringLiteral("lngMonat"), c.month},
+                                                       {QStringLiteral("lngKW"), c.week},
+                                                       {QStringLiteral("lngTag"), c.day},
+                                                       {QStringLiteral("sglUrl"), 1}});
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.value(0, 0).toInt(), c.booked) << c.month << "/" << c.week << "/" << c.day;
+    }
+}
+
+// prcSetStd writes only the weekdays of its range and only the given employee's rows.
+TEST_P(Transfer, HoursProcedureKeepsToItsWeekdayRange)
+{
+    db::Procedures::call(conn, QStringLiteral("Zy.prcSetStd"),
+                         {{QStringLiteral("lngMandant"), 1},
+                          {QStringLiteral("lngPNr"), 42},
+                          {QStringLiteral("dblTd"), 7.5},
+                          {QStringLiteral("strTCode"), QStringLiteral("K")},
+                          {QStringLiteral("lngWoTagVon"), 2},
+                          {QStringLiteral("lngWoTagBis"), 5},
+                          {QStringLiteral("datD1"), QDate(2024, 5, 13)},
+                          {QStringLiteral("datD2"), QDate(2024, 5, 21)},
+                          {QStringLiteral("lngSN"), kSN}});
+    EXPECT_EQ(weeks(), (QStringList{QStringLiteral("2024/5/20: -- 7.5K 7.5K 7.5K 7.5K -- --"),
+                                    QStringLiteral("2024/5/21: -- 7.5K -- -- -- -- --")}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblStd")).toInt(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Transfer, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
