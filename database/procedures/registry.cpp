@@ -20,6 +20,7 @@ const std::vector<Procedure> &all()
         addPersonnelProcedures(p);
         addSearchProcedures(p);
         addQualificationProcedures(p);
+        addAdministrationProcedures(p);
         return p;
     }();
     return procs;

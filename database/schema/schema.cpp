@@ -26,6 +26,7 @@ std::vector<Table> build(Store store)
         addSearchTables(t);
         addSvNotifications(t);
         addPdfForms(t);
+        addAdministration(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);

@@ -120,6 +120,7 @@ void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
+void addAdministration(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
