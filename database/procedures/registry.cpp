@@ -21,6 +21,7 @@ const std::vector<Procedure> &all()
         addSearchProcedures(p);
         addQualificationProcedures(p);
         addAdministrationProcedures(p);
+        addCustomerProcedures(p);
         return p;
     }();
     return procs;

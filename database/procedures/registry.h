@@ -72,5 +72,6 @@ void addPersonnelProcedures(std::vector<Procedure> &procs);
 void addSearchProcedures(std::vector<Procedure> &procs);
 void addQualificationProcedures(std::vector<Procedure> &procs);
 void addAdministrationProcedures(std::vector<Procedure> &procs);
+void addCustomerProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -27,6 +27,7 @@ std::vector<Table> build(Store store)
         addSvNotifications(t);
         addPdfForms(t);
         addAdministration(t);
+        addCustomers(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
