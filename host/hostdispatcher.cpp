@@ -1,7 +1,10 @@
 #include "host/hostdispatcher.h"
+#include "host/aktliste.h"
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "admin/clsZyVerw.h"
+#include "customers/clsZyDebit.h"
 #include "dispo/board/clsZyDispo.h"
 #include "platform/vberror.h"
 #include "database/schema/schema.h"
@@ -133,6 +136,13 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
         m_backend.unknownFunction(callText);
         return std::nullopt;
     }
+    if (call.valid && call.name.compare(QLatin1String("fktDebAktListe"), Qt::CaseInsensitive) == 0) {
+        if (const std::optional<HostReport> report = debAktListeReport(call))
+            m_backend.renderReport(*report);
+        else
+            m_backend.unknownFunction(callText);
+        return std::nullopt;
+    }
     if (!call.valid || !m_backend.runFunction(call))
         m_backend.unknownFunction(callText);
     return std::nullopt;
@@ -193,6 +203,8 @@ void shutDownLibraries(const std::function<void(const QString &)> &showStatus)
     } catch (const VbError &e) {
         showStatus(QStringLiteral("ZyDispo: ") + e.description());
     }
+    clsZyVerw().fktShutDown();
+    clsZyDebit().fktShutDown();
     clsZyAllgemein().fktShutDown();
 }
 

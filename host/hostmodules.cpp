@@ -1,6 +1,8 @@
 #include "host/hostmodules.h"
 
+#include "admin/clsZyVerw.h"
 #include "common/clsZyAllgemein.h"
+#include "customers/clsZyDebit.h"
 #include "dispo/board/clsZyDispo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
@@ -36,6 +38,36 @@ void openCustomerQualifications()
     clsZyPers().fktDebQualÖffnen(number->trimmed(), group->trimmed(), 3);
 }
 
+// The actions of a customer (kind 0) or prospect (1), asked for by number and group.
+void openActions()
+{
+    const std::optional<QString> number = Prompt::input(QStringLiteral("Kundennummer:"));
+    if (!number)
+        return;
+    const std::optional<QString> group = Prompt::input(QStringLiteral("Gruppe:"), Prompt::standardTitle(),
+                                                       QStringLiteral("0"));
+    if (!group)
+        return;
+    const std::optional<QString> kind = Prompt::input(QStringLiteral("Interessent (1) oder Kunde (0):"),
+                                                      Prompt::standardTitle(), QStringLiteral("0"));
+    if (!kind)
+        return;
+    clsZyDebit().fktExpDebAktionen(number->trimmed(), group->trimmed(), qint16(kind->trimmed() == QLatin1String("1")));
+}
+
+// A pay group, asked for by number and installation number.
+void openPayGroup()
+{
+    const std::optional<QString> number = Prompt::input(QStringLiteral("Entgeltgruppe:"));
+    if (!number)
+        return;
+    const std::optional<QString> sn = Prompt::input(QStringLiteral("Installationsnummer:"), Prompt::standardTitle(),
+                                                    QStringLiteral("1"));
+    if (!sn)
+        return;
+    clsZyVerw().fktExpTarife(number->trimmed(), sn->trimmed());
+}
+
 } // namespace
 
 QList<HostModule> hostModules()
@@ -51,6 +83,8 @@ QList<HostModule> hostModules()
     modules.first().open = openPersonnel;
     // The board until the daily overview takes the module over.
     modules[4].open = [] { clsZyDispo().fktVBDispoOpen(); };
+    modules[6].open = openPayGroup;
+    modules[1].open = openActions;
     return modules;
 }
 
@@ -75,6 +109,7 @@ QList<HostModule> hostSelections()
         {QStringLiteral("Berufe"), [] { clsZyPers().fktExpBerÜbersicht(); }},
         {QStringLiteral("Qualifikationskatalog"), [] { clsZyPers().fktPerQualSucheÖffnen(clsZyAllgemein().Mandant()); }},
         {QStringLiteral("Kundenqualifikationen…"), openCustomerQualifications},
+        {QStringLiteral("Rechnungsdaten freigeben"), [] { clsZyVerw().fktExpRedFreig(); }},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
+#include "database/demo/customers_demo.h"
 #include "database/demo/accounts_demo.h"
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
@@ -597,6 +598,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);
+    fillCustomerActions(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -637,7 +639,9 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 {
     writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"),
                       {{QStringLiteral("Driver"), QStringLiteral("SQLite")},
-                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()}});
+                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()},
+                       // the owner mark by which ZySQL finds the system's databases
+                       {QStringLiteral("UID"), QStringLiteral("Zy")}});
 }
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
