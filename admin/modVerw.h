@@ -1,5 +1,5 @@
 #pragma once
-#include "common/commandchannel.h"
+#include "common/librarystate.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -14,19 +14,7 @@ inline const QString kConnection = QStringLiteral("ZyVerwADO");
 inline const QString kTempConnection = QStringLiteral("ZyVerwTemp");
 
 // The library state: one per process.
-struct ZY_EXPORT VerwState {
-    QString adoConnect;
-    bool connectionMade = false;
-    CommandChannel &command();
-    // The library connection, opened again with its connect string when it is closed.
-    // Throws db::DbError.
-    QSqlDatabase connection();
-    bool isOpen() const;
-    void reset(); // tests: as freshly loaded
-
-private:
-    CommandChannel *m_channel = nullptr;
-};
+using VerwState = LibraryState;
 ZY_EXPORT VerwState &verw();
 
 // The first day of a new pay rate: the day after the latest end of the group's rates,

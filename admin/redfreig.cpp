@@ -291,7 +291,8 @@ void fktChfRedFreigFreigabe()
         }
         int changed = 0;
         if (reDatKey != 0) {
-            sql = QStringLiteral("UPDATE Zy.tblReDat SET renr=0 WHERE (ReDatKey=?) AND (SN=?)");
+            // A row released meanwhile changes nothing, and is told so.
+            sql = QStringLiteral("UPDATE Zy.tblReDat SET renr=0 WHERE (ReDatKey=?) AND (SN=?) AND (renr<>0)");
             step = 31848;
             changed = db::exec(verw().connection(), sql, {reDatKey, sn}).numRowsAffected();
         } else {

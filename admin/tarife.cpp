@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+#include "platform/widgets/binding.h"
 #include "platform/widgets/zydatepicker.h"
 
 #include <QComboBox>
@@ -57,8 +58,7 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(this);
     int row = 0;
     auto bound = [&](QWidget *w, const char *name, const char *tag, const char *label) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setProperty("Tag", QString::fromLatin1(tag));
+        widgets::bindControl(w, QString::fromLatin1(name), QString::fromLatin1(tag));
         if (label) {
             auto *l = new QLabel(QString::fromUtf8(label), this);
             l->setBuddy(w);

@@ -169,7 +169,7 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
     band->addWidget(value);
     layout->addLayout(band, 1, 0, 1, 3);
 
-    auto *left = new QHBoxLayout, *right = new QHBoxLayout, *middle = new QVBoxLayout;
+    QBoxLayout *left = new QHBoxLayout, *right = new QHBoxLayout, *middle = new QVBoxLayout;
     for (int i = 0; i <= 10; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton%1").arg(i));
@@ -474,12 +474,8 @@ QVariant fktDebAktShow(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
     int step = 5650;
     QString sql;
     try {
-        const QVariant keys[] = {nrArg, gruppeArg, paNrArg, paSnArg};
-        for (const QVariant &k : keys) {
-            if (!vb::isNumeric(k))
-                return {};
-            ++step;
-        }
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
         step = 5654;
         sql = QStringLiteral("SELECT AktionID, SN, Praesent, PaNameKmpl, PraesWert, PraesDatum, Feedback FROM %1 "
                              "WHERE (nr=?) AND (gruppe=?) AND (PaNr=?) AND (PASN=?) ORDER BY PraesDatum DESC, AktionID DESC")
@@ -510,12 +506,8 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
     int step = 5600;
     QString sql;
     try {
-        const QVariant keys[] = {nrArg, gruppeArg, paNrArg, paSnArg};
-        for (const QVariant &k : keys) {
-            if (!vb::isNumeric(k))
-                return {};
-            ++step;
-        }
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
         step = 5604;
         const QString table = actionTable(intKdIn);
         frmAktionen *form = frmAktionen::instance();
@@ -572,12 +564,8 @@ QVariant fktDebAktDel(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
     int step = 5500;
     QString sql;
     try {
-        const QVariant keys[] = {aktionId, sn, nrArg, gruppeArg, paNrArg, paSnArg};
-        for (const QVariant &k : keys) {
-            if (!vb::isNumeric(k))
-                return {};
-            ++step;
-        }
+        if (!numericKeys({aktionId, sn, nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
         step = 5506;
         sql = QStringLiteral("DELETE FROM %1 WHERE (AktionID=?) AND (SN=?)").arg(actionTable(intKdIn));
         step = 5507;

@@ -95,12 +95,8 @@ QVariant fktDebBemBerb(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
     int step = 5700;
     QString sql;
     try {
-        const QVariant keys[] = {nrArg, gruppeArg, paNrArg, snArg};
-        for (const QVariant &k : keys) {
-            if (!vb::isNumeric(k))
-                return {};
-            ++step;
-        }
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, snArg}, step))
+            return {};
         const qint32 nr = vb::toLong(nrArg), gruppe = vb::toLong(gruppeArg), paNr = vb::toLong(paNrArg),
                      sn = vb::toLong(snArg);
         step = 5704;
@@ -141,12 +137,8 @@ bool fktDebBemSpeichern(const QVariant &nrArg, const QVariant &gruppeArg, qint16
     int step = 5750;
     QString sql;
     try {
-        const QVariant keys[] = {nrArg, gruppeArg, paNrArg, snArg};
-        for (const QVariant &k : keys) {
-            if (!vb::isNumeric(k))
-                return true;
-            ++step;
-        }
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, snArg}, step))
+            return true;
         const qint32 nr = vb::toLong(nrArg), gruppe = vb::toLong(gruppeArg), paNr = vb::toLong(paNrArg),
                      sn = vb::toLong(snArg);
         step = 5754;

@@ -1,10 +1,11 @@
 #pragma once
-#include "common/commandchannel.h"
+#include "common/librarystate.h"
 #include "platform/zyexport.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 // Module routines and state of the customer library, shared by its two windows.
 namespace zy::debit {
@@ -12,20 +13,11 @@ namespace zy::debit {
 inline const QString kConnection = QStringLiteral("ZyDebitADO");
 inline const QString kTempConnection = QStringLiteral("ZyDebitTemp");
 
-struct ZY_EXPORT DebitState {
-    QString adoConnect;
-    bool connectionMade = false;
-    CommandChannel &command();
-    // The library connection, opened again with its connect string when it is closed.
-    // Throws db::DbError.
-    QSqlDatabase connection();
-    bool isOpen() const;
-    void reset(); // tests: as freshly loaded
-
-private:
-    CommandChannel *m_channel = nullptr;
-};
+using DebitState = LibraryState;
 ZY_EXPORT DebitState &debit();
+
+// Whether every key is a number, in order; step counts those accepted.
+ZY_EXPORT bool numericKeys(std::initializer_list<QVariant> keys, int &step);
 
 // The actions window and its commands. Keys that are not numbers end a routine
 // silently; each reports its own failures.

@@ -195,7 +195,9 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
     form()->button(0)->click();
     type(QStringLiteral("ohne Wert"), QStringLiteral("x"));
     form()->button(0)->click();
-    EXPECT_EQ(lines(form()->catalogue(), {2, 3}).last(), QStringLiteral("Pralinen 'fein'|7.25"));
+    EXPECT_EQ(lines(form()->catalogue(), {2, 3}),
+              (QStringList{QStringLiteral("Blumen|30"), QStringLiteral("Wein|12.5"), QStringLiteral("Pralinen 'fein'|7.25"),
+                           QStringLiteral("Karte|2")}));
     EXPECT_EQ(form()->catalogue()->rowCount(), 4);
 
     // Edited in place and saved by button 1.
