@@ -53,9 +53,11 @@ TEST_P(ActionLists, OnlyTheThreeFormsWithTheirValuesBound)
         {R"(fktDebAktListe(1,"tblDebAktionen.nr=500 AND tblDebAktionen.gruppe=2","nr"))",
          {"Kunde:Sekt \"trocken\" o'clock", "Kunde:Wein"}},
         {R"(fktDebAktListe(1,"tblIntAktionen.nr=1234 AND tblIntAktionen.gruppe=0","nr"))", {"Interessent:Wein"}},
-        // a condition appended is part of the name, which no present has
-        {R"(fktDebAktListe(0,"Praesent='Wein' OR 1=1","Praesent"))", {}},
-        // refused: a mixed table, more text, no such day, a wrong sort, an argument missing
+        // a quote inside the name stays part of the name, which no present has
+        {R"(fktDebAktListe(0,"Praesent='Wein' OR Praesent='Karte'","Praesent"))", {}},
+        // refused: text after the name, a mixed table, more text, no such day, a wrong sort,
+        // an argument missing
+        {R"(fktDebAktListe(0,"Praesent='Wein' OR 1=1","Praesent"))", {"abgelehnt"}},
         {R"(fktDebAktListe(1,"tblDebAktionen.nr=500 AND tblIntAktionen.gruppe=2","nr"))", {"abgelehnt"}},
         {R"(fktDebAktListe(1,"tblDebAktionen.nr=500 AND tblDebAktionen.gruppe=2; DROP TABLE x","nr"))", {"abgelehnt"}},
         {R"(fktDebAktListe(0,"PraesDatum>='2024-02-30' AND PraesDatum<='2024-03-10'","plz"))", {"abgelehnt"}},
