@@ -26,10 +26,45 @@ root, user = sys.argv[1], sys.argv[2]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, os.environ["ZY_TEST_FTP_PASSWORD"], root, perm="elr")
 
-class Handler(FTPHandler):
+Base = FTPHandler
+if "--tls" in sys.argv:
+    # FTPS only, with a certificate made here for 127.0.0.1 (its file for the client).
+    from OpenSSL import crypto
+    from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(1)
+    cert.gmtime_adj_notBefore(-60)
+    cert.gmtime_adj_notAfter(3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
+                         crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE")])
+    cert.sign(key, "sha256")
+    certfile = sys.argv[sys.argv.index("--tls") + 1]
+    with open(certfile + ".key", "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert) + crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    with open(certfile, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+
+    class Data(TLS_DTPHandler):
+        # A data connection stays readable while its handshake runs, or it is dropped.
+        def readable(self):
+            return self._ssl_accepting or self._ssl_want_read or super().readable()
+
+    class TlsBase(TLS_FTPHandler):
+        certfile = certfile + ".key"
+        tls_control_required = True
+        tls_data_required = True
+        dtp_handler = Data
+    Base = TlsBase
+
+class Handler(Base):
     auth_failed_timeout = 0
     if "--no-mlsd" in sys.argv:
-        proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
+        proto_cmds = {k: v for k, v in Base.proto_cmds.items() if k not in ("MLSD", "MLST")}
 
 Handler.authorizer = authorizer
 server = FTPServer(("127.0.0.1", 0), Handler)
@@ -65,7 +100,7 @@ QByteArray packageBytes()
 
 class FtpFixture : public ::testing::Test {
 protected:
-    void startServer(bool withMlsd)
+    void startServer(bool withMlsd, const QString &tlsCertificate = QString())
     {
         ASSERT_TRUE(root.isValid());
         recent = QDateTime::currentDateTimeUtc().addDays(-2);
@@ -81,6 +116,8 @@ protected:
         QStringList args{root.path(), User};
         if (!withMlsd)
             args << "--no-mlsd";
+        if (!tlsCertificate.isEmpty())
+            args << "--tls" << tlsCertificate;
         ASSERT_TRUE(server.start(QString::fromUtf8(FtpServerScript), args, env)) << server.failure().toStdString();
     }
 
@@ -330,3 +367,39 @@ TEST(FtpClientAlone, UnreachableServer)
 }
 
 } // namespace
+
+// The updater's connection: TLS required and the certificate checked.
+class FtpTls : public FtpFixture {};
+
+TEST_F(FtpTls, RequiredTlsFetchesOverFtpsAndRefusesWhatItCannotTrust)
+{
+    QTemporaryDir certs;
+    const QString ca = certs.filePath(QStringLiteral("server.pem"));
+    startServer(true, ca);
+    const QString target = certs.filePath(QStringLiteral("paket.zip"));
+    {
+        zy::FtpClient c;
+        configure(c);
+        c.setRequireTls(true);
+        c.setCaFile(ca);
+        ASSERT_EQ(c.connect(), 1) << c.lastError().toStdString();
+        ASSERT_TRUE(c.changeFolder("/550")) << c.lastError().toStdString();
+        ASSERT_TRUE(c.download("ZY550B010FIX031.zip", target)) << c.lastError().toStdString();
+        EXPECT_EQ(contents(target), packageBytes());
+    }
+    // Without the CA file the self-made certificate is not trusted.
+    zy::FtpClient untrusted;
+    configure(untrusted);
+    untrusted.setRequireTls(true);
+    EXPECT_EQ(untrusted.connect(), 0);
+    EXPECT_FALSE(untrusted.lastError().contains(Password));
+}
+
+TEST_F(FtpTls, RequiredTlsRefusesAPlainServer)
+{
+    startServer(true);
+    zy::FtpClient c;
+    configure(c);
+    c.setRequireTls(true);
+    EXPECT_EQ(c.connect(), 0);
+}
