@@ -14,6 +14,7 @@
 #include "database/db.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -707,6 +708,9 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
     writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
+    // The installation folder, where the online updater unpacks and finds zystart.
+    Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
+                    rows.value(12));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

@@ -137,6 +137,12 @@ bool unpackPackage(const QString &package, const QString &installFolder, QString
         while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
             out.write(buffer, qint64(n));
         zip_fclose(entry);
+        // A program of the package stays runnable; nothing else of the mode is taken.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive.zip, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
+            && ((attributes >> 16) & S_IXUSR))
+            out.setPermissions(out.permissions() | QFile::ExeOwner);
         if (n < 0) {
             error = QStringLiteral("Der Eintrag '%1' ist beschädigt.").arg(name);
             return false;
