@@ -220,26 +220,8 @@ TEST_P(PayGroups, KeysThatAreNoNumbersDoNothing)
 TEST_P(PayGroups, InitFailsAtItsStepAndShutDownIsSafeAnyTime)
 {
     verw.fktShutDown();
-    const struct {
-        const char *name;
-        QString connect;
-        bool badTemp;
-        int step;
-    } cases[] = {
-        {"no database", QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db"), false, 104},
-        {"no temporary database", database->connectString(), true, 106},
-    };
-    for (const auto &c : cases) {
-        allg.fktPsySet(26, 1, c.badTemp ? database->folder() + QStringLiteral("/nowhere") : tempFolder);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::No); // the error routine's offer to mail
-        EXPECT_FALSE(verw.fktDBInit(QString(), c.connect)) << c.name;
-        ASSERT_FALSE(prompts.messages.empty()) << c.name;
-        EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r").arg(c.step)))
-            << c.name << prompts.messages.back().text.toStdString();
-        EXPECT_EQ(verw::verw().isOpen(), c.badTemp) << c.name;
-    }
-    allg.fktPsySet(26, 1, tempFolder);
+    expectDBInitSteps([this](const QString &connect) { return verw.fktDBInit(QString(), connect); },
+                      [] { return verw::verw().isOpen(); }, false);
     // Shut down with both windows loaded, then again: nothing loaded, nothing raised.
     ASSERT_TRUE(verw.fktDBInit(QString(), database->connectString()));
     frmTarife::instance();

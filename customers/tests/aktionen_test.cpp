@@ -332,26 +332,9 @@ TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
 TEST_P(Actions, InitFailsAtItsStepAndShutDownIsSafeAnyTime)
 {
     debit.fktShutDown();
-    const struct {
-        const char *name;
-        QString connect;
-        bool badTemp;
-        int step;
-    } cases[] = {
-        {"no database", QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db"), false, 104},
-        {"no temporary database", database->connectString(), true, 106},
-    };
-    for (const auto &c : cases) {
-        allg.fktPsySet(26, 1, c.badTemp ? database->folder() + QStringLiteral("/nowhere") : tempFolder);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::No);
-        EXPECT_FALSE(debit.fktDBInit(QString(), c.connect)) << c.name;
-        // One report, no message of the temporary database's own.
-        ASSERT_EQ(prompts.messages.size(), 1u) << c.name << prompts.texts().join(u'/').toStdString();
-        EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r").arg(c.step)))
-            << c.name;
-    }
-    allg.fktPsySet(26, 1, tempFolder);
+    // The temporary database fails without a message of its own.
+    expectDBInitSteps([this](const QString &connect) { return debit.fktDBInit(QString(), connect); },
+                      [] { return debit::debit().isOpen(); }, true);
     EXPECT_NO_THROW(debit.fktShutDown());
     EXPECT_NO_THROW(debit.fktShutDown());
     ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));

@@ -28,21 +28,10 @@ protected:
             } catch (const db::DbError &) {
             }
         }
-        QSettings ini(dsnFile, QSettings::IniFormat);
-        auto entry = [&](const QString &name, const QString &connect, const QString &uid) {
-            ini.beginGroup(name);
-            for (const QString &pair : connect.split(u';', Qt::SkipEmptyParts)) {
-                const qsizetype eq = pair.indexOf(u'=');
-                ini.setValue(pair.left(eq), pair.mid(eq + 1));
-            }
-            ini.setValue(QStringLiteral("UID"), uid);
-            ini.endGroup();
-        };
-        entry(QStringLiteral("A"), database->connectString(), owner);
-        entry(QStringLiteral("B"), QStringLiteral("Driver=SQLite;Database=/nonexistent/zy.db"), owner);
-        entry(QStringLiteral("C"), database->connectString(), owner);
-        entry(QStringLiteral("D"), database->connectString(), QStringLiteral("zy"));
-        ini.sync();
+        test::writeDataSource(dsnFile, QStringLiteral("A"), database->connectString(), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("B"), QStringLiteral("Driver=SQLite;Database=/nonexistent/zy.db"), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("C"), database->connectString(), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("D"), database->connectString(), QStringLiteral("zy"));
         script = database->folder() + QStringLiteral("/update 1.sql");
     }
     void writeScript(const char *text)

@@ -65,9 +65,7 @@ protected:
         folder = database->folder() + QStringLiteral("/Zy");
         QDir().mkpath(folder + QStringLiteral("/DATA"));
         dsn = database->folder() + QStringLiteral("/odbc.ini");
-        QSettings ini(dsn, QSettings::IniFormat);
-        for (const QString &pair : database->connectString().split(u';', Qt::SkipEmptyParts))
-            ini.setValue(QStringLiteral("Haupt/") + pair.section(u'=', 0, 0), pair.section(u'=', 1));
+        test::writeDataSource(dsn, QStringLiteral("Haupt"), database->connectString());
     }
     void write(const QString &name, const QByteArray &text, bool executable = false)
     {

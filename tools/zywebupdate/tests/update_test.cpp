@@ -58,11 +58,7 @@ protected:
         writeFile(install + QStringLiteral("/zystart"), "#!/bin/sh\necho gestartet > \"$(dirname \"$0\")/host.txt\"\n", true);
         writeFile(install + QStringLiteral("/veraltet.dll"), "alt");
         dsn = base + QStringLiteral("/odbc.ini");
-        {
-            QSettings ini(dsn, QSettings::IniFormat);
-            for (const QString &pair : database->connectString().split(u';', Qt::SkipEmptyParts))
-                ini.setValue(QStringLiteral("Haupt/") + pair.section(u'=', 0, 0), pair.section(u'=', 1));
-        }
+        test::writeDataSource(dsn, QStringLiteral("Haupt"), database->connectString());
         const QByteArray good = zipBytes(
             {{"ZyWebUpdate.INI", "[SQL]\n1=update.sql\n[Ausführen]\n1=nachher.sh\n[Löschen]\n1=veraltet.dll\n"},
              {"update.sql", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2030);"},
