@@ -1,7 +1,10 @@
 #include "host/hostdispatcher.h"
+#include "host/aktliste.h"
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
+#include "admin/clsZyVerw.h"
+#include "customers/clsZyDebit.h"
 #include "dispo/board/clsZyDispo.h"
 #include "hours/clsZyStd.h"
 #include "platform/vberror.h"
@@ -134,6 +137,13 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
         m_backend.unknownFunction(callText);
         return std::nullopt;
     }
+    if (call.valid && call.name.compare(QLatin1String("fktDebAktListe"), Qt::CaseInsensitive) == 0) {
+        if (const std::optional<HostReport> report = debAktListeReport(call))
+            m_backend.renderReport(*report);
+        else
+            m_backend.unknownFunction(callText);
+        return std::nullopt;
+    }
     if (!call.valid || !m_backend.runFunction(call))
         m_backend.unknownFunction(callText);
     return std::nullopt;
@@ -203,6 +213,8 @@ void shutDownLibraries(const std::function<void(const QString &)> &showStatus)
     }
     if (!failures.isEmpty())
         showStatus(failures.join(QStringLiteral(" | ")));
+    clsZyVerw().fktShutDown();
+    clsZyDebit().fktShutDown();
     clsZyAllgemein().fktShutDown();
 }
 

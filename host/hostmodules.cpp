@@ -1,6 +1,8 @@
 #include "host/hostmodules.h"
 
+#include "admin/clsZyVerw.h"
 #include "common/clsZyAllgemein.h"
+#include "customers/clsZyDebit.h"
 #include "dispo/board/clsZyDispo.h"
 #include "hours/clsZyStd.h"
 #include "personnel/record/clsZyPers.h"
@@ -99,6 +101,36 @@ std::vector<HostModule> hoursEntries()
     };
 }
 
+// The actions of a customer (kind 0) or prospect (1), asked for by number and group.
+void openActions()
+{
+    const std::optional<QString> number = Prompt::input(QStringLiteral("Kundennummer:"));
+    if (!number)
+        return;
+    const std::optional<QString> group = Prompt::input(QStringLiteral("Gruppe:"), Prompt::standardTitle(),
+                                                       QStringLiteral("0"));
+    if (!group)
+        return;
+    const std::optional<QString> kind = Prompt::input(QStringLiteral("Interessent (1) oder Kunde (0):"),
+                                                      Prompt::standardTitle(), QStringLiteral("0"));
+    if (!kind)
+        return;
+    clsZyDebit().fktExpDebAktionen(number->trimmed(), group->trimmed(), qint16(kind->trimmed() == QLatin1String("1")));
+}
+
+// A pay group, asked for by number and installation number.
+void openPayGroup()
+{
+    const std::optional<QString> number = Prompt::input(QStringLiteral("Entgeltgruppe:"));
+    if (!number)
+        return;
+    const std::optional<QString> sn = Prompt::input(QStringLiteral("Installationsnummer:"), Prompt::standardTitle(),
+                                                    QStringLiteral("1"));
+    if (!sn)
+        return;
+    clsZyVerw().fktExpTarife(number->trimmed(), sn->trimmed());
+}
+
 } // namespace
 
 QList<HostModule> hostModules()
@@ -117,6 +149,8 @@ QList<HostModule> hostModules()
     // Hours: a library asking for the module gets its first window, the menu all four.
     modules[3].entries = hoursEntries();
     modules[3].open = modules[3].entries.front().open;
+    modules[6].open = openPayGroup;
+    modules[1].open = openActions;
     return modules;
 }
 
@@ -141,6 +175,7 @@ QList<HostModule> hostSelections()
         {QStringLiteral("Berufe"), [] { clsZyPers().fktExpBerÜbersicht(); }},
         {QStringLiteral("Qualifikationskatalog"), [] { clsZyPers().fktPerQualSucheÖffnen(clsZyAllgemein().Mandant()); }},
         {QStringLiteral("Kundenqualifikationen…"), openCustomerQualifications},
+        {QStringLiteral("Rechnungsdaten freigeben"), [] { clsZyVerw().fktExpRedFreig(); }},
     };
 }
 

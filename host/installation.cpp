@@ -5,6 +5,8 @@
 #include "database/connectstring.h"
 #include "database/dberror.h"
 #include "database/uselock.h"
+#include "admin/clsZyVerw.h"
+#include "customers/clsZyDebit.h"
 #include "dispo/board/clsZyDispo.h"
 #include "hours/clsZyStd.h"
 #include "platform/prompt.h"
@@ -159,6 +161,8 @@ InstallationResult applyInstallation(const Installation &in)
     // The disposition library after the personnel library; it reports its own failure.
     clsZyDispo().fktDBInit(in.daoConnect, in.adoConnect);
     clsZyStd().fktDBInit(in.daoConnect, in.adoConnect);
+    clsZyVerw().fktDBInit(in.daoConnect, in.adoConnect);
+    clsZyDebit().fktDBInit(in.daoConnect, in.adoConnect);
     return {true, QString()};
 }
 

@@ -1,9 +1,12 @@
 #include "platform/ftp.h"
 
+#include <QFile>
+
 #include "platform/curlsupport.h"
 #include "platform/failuretext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -158,7 +161,9 @@ void FtpClient::prepare(const QByteArray &url)
     CURL *c = m_curl->get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(m_requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!m_caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(m_caFile).constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, m_user.toUtf8().constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.toUtf8().constData());
     const long seconds = std::max(1L, static_cast<long>((m_timeoutMs + 999) / 1000));

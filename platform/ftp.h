@@ -32,6 +32,10 @@ public:
     // Time-out for connecting and for each answer of the server, in milliseconds (default 20000).
     void setTimeout(int milliseconds);
     void setProgressHandler(ProgressHandler handler);
+    // TLS required on the control and data connections (no plain fallback), the server's
+    // certificate checked against the system's store or against this CA file.
+    void setRequireTls(bool required) { m_requireTls = required; }
+    void setCaFile(const QString &file) { m_caFile = file; }
 
     // Logs in; 1 when connected, 0 otherwise.
     int connect();
@@ -77,6 +81,8 @@ private:
     QString m_password;
     QByteArray m_baseUrl;
     int m_timeoutMs = 20000;
+    bool m_requireTls = false;
+    QString m_caFile;
     ProgressHandler m_progress;
     bool m_connected = false;
     bool m_serverLacksMlsd = false;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <atomic>
 
@@ -167,6 +168,17 @@ QString DbTest::emptyDatabase(const QString &sqliteFile)
     conn = QSqlDatabase();
     db::close(QStringLiteral("test"));
     return connect;
+}
+
+void writeDataSource(const QString &file, const QString &name, const QString &connect, const QString &uid)
+{
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(name);
+    for (const QString &pair : connect.split(u';', Qt::SkipEmptyParts))
+        ini.setValue(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    if (!uid.isNull())
+        ini.setValue(QStringLiteral("UID"), uid);
+    ini.endGroup();
 }
 
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values, const char *keyColumn)

@@ -73,6 +73,10 @@ private:
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values,
                  const char *keyColumn = nullptr);
 
+// Writes an entry of a data-source file with the pairs of a connect string; uid, when
+// given, replaces its UID.
+void writeDataSource(const QString &file, const QString &name, const QString &connect, const QString &uid = QString());
+
 // Creates the main store as an earlier schema version made it, with its version row,
 // on the empty database of that connect string (an office's database before an upgrade).
 void createOlderSchema(const QString &connect, int version);

@@ -7,6 +7,7 @@
 #include "testsupport/testdb.h"
 
 #include <QDir>
+#include <functional>
 
 // A session opened on a fresh database, as the host opens it: temporary database
 // in the folder of settings row 26, both connections on the test database.
@@ -30,6 +31,36 @@ protected:
         DbTest::TearDown();
     }
     bool openSession() { return allg.fktDBInit(database->connectString(), database->connectString()); }
+
+    // fktDBInit of an area library failing at step 104 (no database) and at 106 (no
+    // temporary database): reported with its step, the library connection open only in
+    // the second case; onlyTheReport: no other message besides the report.
+    void expectDBInitSteps(const std::function<bool(const QString &)> &init, const std::function<bool()> &connectionOpen,
+                           bool onlyTheReport)
+    {
+        const struct {
+            const char *name;
+            QString connect;
+            bool badTemp;
+            int step;
+        } cases[] = {
+            {"no database", QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db"), false, 104},
+            {"no temporary database", database->connectString(), true, 106},
+        };
+        for (const auto &c : cases) {
+            allg.fktPsySet(26, 1, c.badTemp ? database->folder() + QStringLiteral("/nowhere") : tempFolder);
+            zy::test::ScriptedPrompts prompts;
+            prompts.answer(zy::MsgResult::No); // the error routine's offer to mail
+            EXPECT_FALSE(init(c.connect)) << c.name;
+            ASSERT_FALSE(prompts.messages.empty()) << c.name;
+            if (onlyTheReport)
+                EXPECT_EQ(prompts.messages.size(), 1u) << c.name;
+            EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r").arg(c.step)))
+                << c.name << prompts.messages.back().text.toStdString();
+            EXPECT_EQ(connectionOpen(), c.badTemp) << c.name;
+        }
+        allg.fktPsySet(26, 1, tempFolder);
+    }
 
     zy::clsZyAllgemein allg;
     QString tempFolder;

@@ -3,6 +3,7 @@
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
 #include "database/demo/tariffs_demo.h"
+#include "database/demo/customers_demo.h"
 #include "database/demo/accounts_demo.h"
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
@@ -14,6 +15,7 @@
 #include "database/db.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -599,6 +601,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);
+    fillCustomerActions(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -639,7 +642,9 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 {
     writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"),
                       {{QStringLiteral("Driver"), QStringLiteral("SQLite")},
-                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()}});
+                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()},
+                       // the owner mark by which ZySQL finds the system's databases
+                       {QStringLiteral("UID"), QStringLiteral("Zy")}});
 }
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
@@ -705,6 +710,9 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
     writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
+    // The installation folder, where the online updater unpacks and finds zystart.
+    Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
+                    rows.value(12));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

@@ -22,6 +22,8 @@ const std::vector<Procedure> &all()
         addQualificationProcedures(p);
         addHoursProcedures(p);
         addDayEntryProcedures(p);
+        addAdministrationProcedures(p);
+        addCustomerProcedures(p);
         return p;
     }();
     return procs;

@@ -73,5 +73,7 @@ void addSearchProcedures(std::vector<Procedure> &procs);
 void addQualificationProcedures(std::vector<Procedure> &procs);
 void addHoursProcedures(std::vector<Procedure> &procs);
 void addDayEntryProcedures(std::vector<Procedure> &procs);
+void addAdministrationProcedures(std::vector<Procedure> &procs);
+void addCustomerProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

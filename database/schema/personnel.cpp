@@ -229,6 +229,9 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"bem", Type::LongText},
                                {"anspbem1", Type::Text},
                                {"anspbem2", Type::Text},
+                               // names of the customer's own two contact persons
+                               {.name = "ansp1", .type = Type::Text, .since = kVersion},
+                               {.name = "ansp2", .type = Type::Text, .since = kVersion},
                            },
                            {"nr", "gruppe"},
                            {}});

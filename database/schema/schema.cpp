@@ -27,6 +27,8 @@ std::vector<Table> build(Store store)
         addSearchTables(t);
         addSvNotifications(t);
         addPdfForms(t);
+        addAdministration(t);
+        addCustomers(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);

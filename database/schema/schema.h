@@ -121,6 +121,8 @@ void addDispo(std::vector<Table> &tables);
 void addHours(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
+void addAdministration(std::vector<Table> &tables);
+void addCustomers(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);

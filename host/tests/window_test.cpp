@@ -58,7 +58,10 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     for (const char *module : {"Personal", "Debitoren", "Aufträge", "Chefmenü", "frmPersAngebote"}) {
         const auto *action = window.findChild<QAction *>(QString::fromUtf8(module));
         ASSERT_NE(action, nullptr) << module;
-        EXPECT_EQ(action->isEnabled(), QByteArray(module) == "Personal") << module; // the others are not built yet
+        // the others are not built yet
+        EXPECT_EQ(action->isEnabled(), QByteArray(module) == "Personal" || QByteArray(module) == "Chefmenü"
+                                           || QByteArray(module) == "Debitoren")
+            << module;
     }
     const auto *quit = window.findChild<QAction *>(QStringLiteral("Beenden"));
     ASSERT_NE(quit, nullptr);

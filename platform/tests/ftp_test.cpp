@@ -1,4 +1,5 @@
 #include "platform/ftp.h"
+#include "testsupport/ftpserver.h"
 #include "testsupport/localserver.h"
 #include "testsupport/printers.h"
 
@@ -12,36 +13,6 @@
 #include <functional>
 
 namespace {
-
-// An FTP server over a folder, with one account. "--no-mlsd" makes it an older server
-// that knows LIST only.
-const char *const FtpServerScript = R"PY(
-import logging, os, sys, threading
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-
-logging.disable(logging.CRITICAL)
-root, user = sys.argv[1], sys.argv[2]
-authorizer = DummyAuthorizer()
-authorizer.add_user(user, os.environ["ZY_TEST_FTP_PASSWORD"], root, perm="elr")
-
-class Handler(FTPHandler):
-    auth_failed_timeout = 0
-    if "--no-mlsd" in sys.argv:
-        proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
-
-Handler.authorizer = authorizer
-server = FTPServer(("127.0.0.1", 0), Handler)
-print(server.address[1], flush=True)
-
-def watch_stdin():
-    sys.stdin.read()
-    os._exit(0)
-
-threading.Thread(target=watch_stdin, daemon=True).start()
-server.serve_forever()
-)PY";
 
 const QString User = QStringLiteral("update");
 const QString Password = QStringLiteral("Upd-Pw-93xk");
@@ -65,7 +36,7 @@ QByteArray packageBytes()
 
 class FtpFixture : public ::testing::Test {
 protected:
-    void startServer(bool withMlsd)
+    void startServer(bool withMlsd, const QString &tlsCertificate = QString())
     {
         ASSERT_TRUE(root.isValid());
         recent = QDateTime::currentDateTimeUtc().addDays(-2);
@@ -81,7 +52,9 @@ protected:
         QStringList args{root.path(), User};
         if (!withMlsd)
             args << "--no-mlsd";
-        ASSERT_TRUE(server.start(QString::fromUtf8(FtpServerScript), args, env)) << server.failure().toStdString();
+        if (!tlsCertificate.isEmpty())
+            args << "--tls" << tlsCertificate;
+        ASSERT_TRUE(server.start(QString::fromUtf8(zy::test::kFtpServerScript), args, env)) << server.failure().toStdString();
     }
 
     void writeFile(const QString &relative, const QByteArray &data, const QDateTime &modified)
@@ -330,3 +303,39 @@ TEST(FtpClientAlone, UnreachableServer)
 }
 
 } // namespace
+
+// The updater's connection: TLS required and the certificate checked.
+class FtpTls : public FtpFixture {};
+
+TEST_F(FtpTls, RequiredTlsFetchesOverFtpsAndRefusesWhatItCannotTrust)
+{
+    QTemporaryDir certs;
+    const QString ca = certs.filePath(QStringLiteral("server.pem"));
+    startServer(true, ca);
+    const QString target = certs.filePath(QStringLiteral("paket.zip"));
+    {
+        zy::FtpClient c;
+        configure(c);
+        c.setRequireTls(true);
+        c.setCaFile(ca);
+        ASSERT_EQ(c.connect(), 1) << c.lastError().toStdString();
+        ASSERT_TRUE(c.changeFolder("/550")) << c.lastError().toStdString();
+        ASSERT_TRUE(c.download("ZY550B010FIX031.zip", target)) << c.lastError().toStdString();
+        EXPECT_EQ(contents(target), packageBytes());
+    }
+    // Without the CA file the self-made certificate is not trusted.
+    zy::FtpClient untrusted;
+    configure(untrusted);
+    untrusted.setRequireTls(true);
+    EXPECT_EQ(untrusted.connect(), 0);
+    EXPECT_FALSE(untrusted.lastError().contains(Password));
+}
+
+TEST_F(FtpTls, RequiredTlsRefusesAPlainServer)
+{
+    startServer(true);
+    zy::FtpClient c;
+    configure(c);
+    c.setRequireTls(true);
+    EXPECT_EQ(c.connect(), 0);
+}

@@ -890,6 +890,8 @@ CREATE TABLE Zy.tblDebit (
   bem TEXT,
   anspbem1 TEXT,
   anspbem2 TEXT,
+  ansp1 TEXT,
+  ansp2 TEXT,
   PRIMARY KEY (nr, gruppe)
 );
 
@@ -1589,6 +1591,113 @@ CREATE TABLE Zy.tblPDFRepFields (
 );
 
 CREATE INDEX Zy.ix_tblPDFRepFields_RepID ON tblPDFRepFields (RepID);
+
+CREATE TABLE Zy.tblReDat (
+  ReDatKey INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  Jahr INTEGER,
+  monat INTEGER,
+  KW INTEGER,
+  ID INTEGER,
+  FilA INTEGER,
+  zusatz TEXT,
+  PReihenfolge INTEGER,
+  renr INTEGER,
+  FilRechnung INTEGER,
+  UNIQUE (ReDatKey, SN)
+);
+
+CREATE INDEX Zy.ix_tblReDat_nr_gruppe_Jahr_monat_KW ON tblReDat (nr, gruppe, Jahr, monat, KW);
+
+CREATE INDEX Zy.ix_tblReDat_Jahr_monat_KW_renr_FilRechnung ON tblReDat (Jahr, monat, KW, renr, FilRechnung);
+
+CREATE TABLE Zy.tblJahre (
+  Jahr INTEGER,
+  PRIMARY KEY (Jahr)
+);
+
+CREATE TABLE Zy.tblInteress (
+  nr INTEGER NOT NULL,
+  gruppe INTEGER NOT NULL,
+  bez TEXT,
+  ansp1 TEXT,
+  ansp2 TEXT,
+  anspbem1 TEXT,
+  anspbem2 TEXT,
+  PRIMARY KEY (nr, gruppe)
+);
+
+CREATE TABLE Zy.tblDebPa (
+  PaNr INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  PaName TEXT,
+  PaBem TEXT,
+  UNIQUE (PaNr, SN)
+);
+
+CREATE INDEX Zy.ix_tblDebPa_nr_gruppe ON tblDebPa (nr, gruppe);
+
+CREATE TABLE Zy.tblIntPa (
+  PaNr INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  PaName TEXT,
+  PaBem TEXT,
+  UNIQUE (PaNr, SN)
+);
+
+CREATE INDEX Zy.ix_tblIntPa_nr_gruppe ON tblIntPa (nr, gruppe);
+
+CREATE TABLE Zy.tblDebAktionen (
+  AktionID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  PaNr INTEGER,
+  PASN INTEGER,
+  PaNameKmpl TEXT,
+  Praesent TEXT,
+  PraesWert NUMERIC,
+  PraesDatum DATE,
+  Feedback TEXT,
+  UNIQUE (AktionID, SN)
+);
+
+CREATE INDEX Zy.ix_tblDebAktionen_nr_gruppe_PaNr_PASN_PraesDatum ON tblDebAktionen (nr, gruppe, PaNr, PASN, PraesDatum);
+
+CREATE INDEX Zy.ix_tblDebAktionen_PraesDatum ON tblDebAktionen (PraesDatum);
+
+CREATE TABLE Zy.tblIntAktionen (
+  AktionID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  PaNr INTEGER,
+  PASN INTEGER,
+  PaNameKmpl TEXT,
+  Praesent TEXT,
+  PraesWert NUMERIC,
+  PraesDatum DATE,
+  Feedback TEXT,
+  UNIQUE (AktionID, SN)
+);
+
+CREATE INDEX Zy.ix_tblIntAktionen_nr_gruppe_PaNr_PASN_PraesDatum ON tblIntAktionen (nr, gruppe, PaNr, PASN, PraesDatum);
+
+CREATE INDEX Zy.ix_tblIntAktionen_PraesDatum ON tblIntAktionen (PraesDatum);
+
+CREATE TABLE Zy.tblPraesente (
+  PraesID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  Praesent TEXT,
+  PraesWert NUMERIC,
+  UNIQUE (PraesID, SN)
+);
 
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,

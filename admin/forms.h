@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QSet>
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace zy {
+
+// "Entgeltgruppen": one pay group with its dated rates. Loaded by the first showing,
+// hidden after its group is deleted, unloaded by the library's shut-down.
+class ZY_EXPORT frmTarife : public QWidget {
+    Q_OBJECT
+public:
+    static frmTarife *instance();
+    static frmTarife *loaded();
+    static void unload();
+
+    QWidget *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    QPushButton *button(int index) const;
+    QTableView *grid() const { return m_grid; }
+    QStandardItemModel *rates() const { return m_rates; }
+
+    // The rates of the group, newest first; pending edits are dropped.
+    void loadRates(int tarId, int sn);
+    // Buttons 1 and 5: writes the grid's edited rows and reads the rates again; nothing
+    // when no edit is pending. Throws db::DbError.
+    void saveRates();
+    // Button 2: asks, then deletes the current rate. Throws db::DbError.
+    void deleteCurrentRate();
+    bool ratesPending() const { return !m_dirty.isEmpty(); }
+
+private:
+    explicit frmTarife(QWidget *parent = nullptr);
+    void clicked(int index);
+    QString key(const char *name) const;
+
+    QTableView *m_grid = nullptr;
+    QStandardItemModel *m_rates = nullptr;
+    QSet<int> m_dirty;
+    bool m_filling = false;
+    int m_tarId = 0;
+    int m_sn = 0;
+};
+
+// "Rechnungsdaten freigeben": the invoiced rows of a customer's week, released by row or
+// by invoice.
+class ZY_EXPORT frmRedFreigeben : public QWidget {
+    Q_OBJECT
+public:
+    static frmRedFreigeben *instance();
+    static frmRedFreigeben *loaded();
+    static void unload();
+
+    QWidget *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    QPushButton *button(int index) const;
+    QTableView *grid() const { return m_grid; }
+    QStandardItemModel *rows() const { return m_rows; }
+
+    // The search that filled the grid: year, month and week, kept for the release.
+    struct Search {
+        int jahr = 0, monat = 0, kw = 0;
+    };
+    Search lastSearch;
+    bool searched = false;
+
+private:
+    explicit frmRedFreigeben(QWidget *parent = nullptr);
+
+    QTableView *m_grid = nullptr;
+    QStandardItemModel *m_rows = nullptr;
+};
+
+// The shut-down's unloading of both windows.
+void unloadWindows();
+
+} // namespace zy

@@ -1,0 +1,481 @@
+#include "admin/forms.h"
+#include "admin/modVerw.h"
+#include "common/clsZyAllgemein.h"
+#include "common/forms/formframework.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+#include "platform/widgets/binding.h"
+#include "platform/widgets/zydatepicker.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace zy {
+
+namespace {
+
+QPointer<frmTarife> g_tarife;
+
+struct RateColumn {
+    const char *caption;
+    const char *column;
+    int width;
+};
+// The rate grid; the first two columns are the hidden key.
+const RateColumn kRateColumns[] = {
+    {"TarEgID", "TarEgID", 0},     {"SN", "SN", 0},                 {"Tarifdatum", "TarDatum", 100},
+    {"gilt von", "TarGiltVon", 100}, {"gilt bis", "TarGiltBis", 100}, {"Produktivlohn", "PLohn", 100},
+    {"Grundlohn", "GLohn", 100},    {"Ecklohn", "ELohn", 100},       {"Zulage 1", "TZulage1", 80},
+    {"Zulage 2", "TZulage2", 80},
+};
+constexpr int kFirstDate = 2, kLastDate = 4;
+
+const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt speichern", "Entgelt löschen",
+                                 "höhere Entgeltgruppe", "neue Entgeltgruppe", "Entgeltgruppe speichern",
+                                 "Entgeltgruppe löschen", "niedrigere Entgeltgruppe"};
+
+QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
+
+} // namespace
+
+frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmTarife"));
+    setWindowTitle(QStringLiteral("Entgeltgruppen"));
+    auto *grid = new QGridLayout(this);
+    int row = 0;
+    auto bound = [&](QWidget *w, const char *name, const char *tag, const char *label) {
+        widgets::bindControl(w, QString::fromLatin1(name), QString::fromLatin1(tag));
+        if (label) {
+            auto *l = new QLabel(QString::fromUtf8(label), this);
+            l->setBuddy(w);
+            grid->addWidget(l, row, 0);
+            grid->addWidget(w, row++, 1, 1, 3);
+        } else {
+            w->hide();
+        }
+    };
+    bound(new QLineEdit(this), "TarName", "DBText", "Entgeltgruppe");
+    bound(new QLineEdit(this), "TarGruppe", "DBText", "in Gruppe");
+    bound(new QComboBox(this), "TarGebiet", "DBCombo", "Tarifgebiet");
+    bound(new QComboBox(this), "ttg", "DBCombo", "Lohn / Gehalt / Minijob");
+    bound(new widgets::ZyDatePicker(this), "TarGiltVon", "DBDateP", "gültig von");
+    bound(new widgets::ZyDatePicker(this), "TarGiltBis", "DBDateP", "bis");
+    bound(new QLineEdit(this), "QPunkteVon", "DBInteger", "Entgeltgruppenpunkte von");
+    bound(new QLineEdit(this), "QPunkteBis", "DBInteger", "Entgeltgruppenpunkte bis");
+    bound(new QPlainTextEdit(this), "TarMerkm", "DBBlob", "Beschreibung");
+    for (const char *key : {"TarID", "SN", "MTarID", "MTarSN"})
+        bound(new QLineEdit(this), key, "DBInteger", nullptr);
+
+    grid->addWidget(new QLabel(QStringLiteral("Entgelte"), this), row++, 0);
+    m_rates = new QStandardItemModel(0, int(std::size(kRateColumns)), this);
+    for (int c = 0; c < int(std::size(kRateColumns)); ++c)
+        m_rates->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kRateColumns[c].caption));
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid->setModel(m_rates);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int c = 0; c < int(std::size(kRateColumns)); ++c) {
+        if (kRateColumns[c].width == 0)
+            m_grid->setColumnHidden(c, true);
+        else
+            m_grid->setColumnWidth(c, kRateColumns[c].width);
+    }
+    grid->addWidget(m_grid, row++, 0, 1, 4);
+    connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (!m_filling)
+            m_dirty.insert(item->row());
+    });
+
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < 8; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("ctlComButton%1").arg(i));
+        b->setToolTip(QString::fromUtf8(kTooltips[i]));
+        b->setText(QString::fromUtf8(kTooltips[i]));
+        connect(b, &QPushButton::clicked, this, [this, i] { clicked(i); });
+        buttons->addWidget(b);
+    }
+    grid->addLayout(buttons, row, 0, 1, 4);
+}
+
+frmTarife *frmTarife::instance()
+{
+    if (!g_tarife)
+        g_tarife = new frmTarife;
+    return g_tarife;
+}
+
+frmTarife *frmTarife::loaded() { return g_tarife; }
+
+void frmTarife::unload()
+{
+    delete g_tarife.data();
+    g_tarife = nullptr;
+}
+
+QWidget *frmTarife::control(const QString &name) const { return findChild<QWidget *>(name); }
+
+QPushButton *frmTarife::button(int index) const
+{
+    return findChild<QPushButton *>(QStringLiteral("ctlComButton%1").arg(index));
+}
+
+QString frmTarife::key(const char *name) const
+{
+    auto *edit = control<QLineEdit>(QString::fromLatin1(name));
+    return edit ? edit->text() : QString();
+}
+
+void frmTarife::loadRates(int tarId, int sn)
+{
+    m_tarId = tarId;
+    m_sn = sn;
+    m_filling = true;
+    m_rates->removeRows(0, m_rates->rowCount());
+    m_dirty.clear();
+    db::Result r = db::exec(verw::verw().connection(),
+                            QStringLiteral("SELECT TarEgID, SN, TarDatum, TarGiltVon, TarGiltBis, PLohn, GLohn, ELohn, "
+                                           "TZulage1, TZulage2 FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) "
+                                           "ORDER BY TarGiltVon DESC"),
+                            {tarId, sn});
+    while (r.next()) {
+        QList<QStandardItem *> items;
+        for (int c = 0; c < int(std::size(kRateColumns)); ++c) {
+            auto *item = new QStandardItem;
+            const QVariant v = r.value(c);
+            if (!v.isNull())
+                item->setData(c >= kFirstDate && c <= kLastDate ? QVariant(v.toDate()) : v, Qt::EditRole);
+            if (c < kFirstDate)
+                item->setEditable(false);
+            items << item;
+        }
+        m_rates->appendRow(items);
+    }
+    m_filling = false;
+}
+
+void frmTarife::saveRates()
+{
+    if (m_dirty.isEmpty())
+        return;
+    const QSqlDatabase conn = verw::verw().connection();
+    db::Transaction transaction(conn);
+    for (int row : std::as_const(m_dirty)) {
+        QVariantList values;
+        for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c) {
+            const QVariant v = m_rates->data(m_rates->index(row, c), Qt::EditRole);
+            if (c <= kLastDate)
+                values << (v.isValid() && !v.isNull() && v.toDate().isValid() ? QVariant(v.toDate()) : nullDate());
+            else if (const auto n = vb::parseNumber(v.toString()); v.isValid() && n)
+                values << (v.typeId() == QMetaType::Double ? v.toDouble() : *n);
+            else
+                values << nullDouble();
+        }
+        values << m_rates->data(m_rates->index(row, 0)).toInt() << m_rates->data(m_rates->index(row, 1)).toInt();
+        db::exec(conn,
+                 QStringLiteral("UPDATE Zy.tblTarEntgelte SET TarDatum=?, TarGiltVon=?, TarGiltBis=?, PLohn=?, GLohn=?, "
+                                "ELohn=?, TZulage1=?, TZulage2=? WHERE (TarEgID=?) AND (SN=?)"),
+                 values);
+    }
+    transaction.commit();
+    loadRates(m_tarId, m_sn);
+}
+
+void frmTarife::deleteCurrentRate()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid())
+        return;
+    if (Prompt::message(QStringLiteral("Sollen diese Entgelte gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo)
+        != MsgResult::Yes)
+        return;
+    const int row = current.row();
+    db::exec(verw::verw().connection(), QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarEgID=?) AND (SN=?)"),
+             {m_rates->data(m_rates->index(row, 0)).toInt(), m_rates->data(m_rates->index(row, 1)).toInt()});
+    loadRates(m_tarId, m_sn);
+}
+
+void frmTarife::clicked(int index)
+{
+    const QString tarId = key("TarID"), sn = key("SN");
+    try {
+        switch (index) {
+        case 0: verw::fktChfTarEgNeu(tarId, sn); break;
+        case 1: saveRates(); break;
+        case 2: deleteCurrentRate(); break;
+        case 3: verw::fktChfTarifVorZur(tarId, sn, -1); break;
+        case 4: verw::fktChfTarifNeu(key("MTarID"), key("MTarSN")); break;
+        case 5:
+            saveRates();
+            verw::fktChfTarifSpeichern(tarId, sn);
+            break;
+        case 6: verw::fktChfTarifLoeschen(tarId, sn); break;
+        case 7: verw::fktChfTarifVorZur(tarId, sn, 1); break;
+        default: break;
+        }
+    } catch (const std::exception &) {
+        // The grid's own writes report under a name of ours.
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmTarife.ctlComButton_Click"), QString(), index);
+    }
+}
+
+namespace verw {
+
+namespace {
+
+bool keys(const QVariant &a, const QVariant &b, int &x, int &y)
+{
+    if (!vb::isNumeric(a) || !vb::isNumeric(b))
+        return false;
+    x = vb::toLong(a);
+    y = vb::toLong(b);
+    return true;
+}
+
+int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
+
+const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
+
+void report(const char *routine, const QString &sql, int step)
+{
+    clsZyAllgemein().fktVBErrorHandler(QString::fromLatin1(routine), sql, step);
+}
+
+void fillList(QComboBox *list, std::initializer_list<const char *> items)
+{
+    list->clear();
+    for (const char *item : items)
+        list->addItem(QString::fromLatin1(item));
+}
+
+} // namespace
+
+void fktChfTarifLaden(const QVariant &tarIdArg, const QVariant &snArg)
+{
+    int step = 31500;
+    QString sql;
+    try {
+        int tarId = 0, sn = 0;
+        if (!keys(tarIdArg, snArg, tarId, sn))
+            return;
+        sql = kGroupSql;
+        step = 31501;
+        frmTarife *form = frmTarife::instance();
+        form->show();
+        form->raise();
+        fillList(form->control<QComboBox>(QStringLiteral("TarGebiet")), {"W", "O"});
+        fillList(form->control<QComboBox>(QStringLiteral("ttg")), {"L", "G", "A"});
+        step = 31502;
+        fktAllFormFill(readStoredRow(verw().connection(), sql, {tarId, sn}), form, sql);
+        step = 31503;
+        sql = QStringLiteral("SELECT * FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) ORDER BY TarGiltVon DESC");
+        form->loadRates(tarId, sn);
+        step = 31504;
+    } catch (const std::exception &) {
+        report("fktChfTarifLaden", sql, step);
+    }
+}
+
+void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
+{
+    int step = 31700;
+    QString sql;
+    try {
+        int tarId = 0, sn = 0;
+        if (!keys(tarIdArg, snArg, tarId, sn))
+            return;
+        sql = kGroupSql;
+        step = 31701;
+        const QSqlDatabase conn = verw().connection();
+        step = 31702;
+        const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
+        step = 31703;
+        int mode = 0;
+        const FormChanges changes = fktAllFormSafe(row, frmTarife::instance(), mode);
+        step = 31704;
+        if (!changes.empty()) {
+            sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
+            step = 31705;
+            runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
+        }
+        step = 31706;
+        fktChfTarifLaden(tarId, sn);
+    } catch (const std::exception &) {
+        report("fktChfTarifSpeichern", sql, step);
+    }
+}
+
+void fktChfTarifLoeschen(const QVariant &tarIdArg, const QVariant &snArg)
+{
+    int step = 31600;
+    QString sql;
+    try {
+        int tarId = 0, sn = 0;
+        if (!keys(tarIdArg, snArg, tarId, sn))
+            return;
+        step = 31601;
+        if (sn == 1) {
+            Prompt::message(QStringLiteral("Diese Entgeltgruppe ist eine systemeigene Entgeltgruppe\r"
+                                           "und kann nicht gelöscht werden."),
+                            MsgIcon::Warning);
+            return;
+        }
+        const db::ProcArgs args{{QStringLiteral("lngTarID"), tarId}, {QStringLiteral("lngSN"), sn}};
+        sql = db::Procedures::callText(QStringLiteral("prcTarifDel"), args);
+        step = 31602;
+        const QSqlDatabase conn = verw().connection();
+        step = 31603;
+        const db::ProcResult counts = db::Procedures::call(conn, QStringLiteral("prcTarifDel"), args);
+        step = 31604;
+        const int employees = counts.value(0, 0).toInt(), applicants = counts.value(0, 1).toInt(),
+                  clients = counts.value(0, 2).toInt();
+        if (employees + applicants + clients != 0) {
+            Prompt::message(QStringLiteral("Die Entgeltgruppe kann nicht gelöscht werden, weil\r%1 Mitarbeiter\r"
+                                           "%2 Bewerber\r%3 Klienten\rdieser Entgeltgruppe angehören!")
+                                .arg(employees)
+                                .arg(applicants)
+                                .arg(clients),
+                            MsgIcon::Warning);
+            return;
+        }
+        if (Prompt::message(QStringLiteral("Wollen Sie die ausgewählte Entgeltgruppe löschen?"), MsgIcon::Question,
+                            MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
+            != MsgResult::Yes)
+            return;
+        // The group's rates go with it, all or nothing.
+        sql = QStringLiteral("DELETE FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
+        step = 31605;
+        {
+            db::Transaction transaction(conn);
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn});
+            db::exec(conn, sql, {tarId, sn});
+            transaction.commit();
+        }
+        step = 31606;
+        frmTarife::instance()->hide();
+    } catch (const std::exception &) {
+        report("fktChfTarifLoeschen", sql, step);
+    }
+}
+
+void fktChfTarifNeu(const QVariant &mTarIdArg, const QVariant &mTarSnArg)
+{
+    int step = 31650;
+    QString sql;
+    try {
+        int mTarId = 0, mTarSn = 0;
+        if (!keys(mTarIdArg, mTarSnArg, mTarId, mTarSn))
+            return;
+        const int sn = installation();
+        sql = QStringLiteral("INSERT INTO Zy.tblTarife (SN, MTarID, MTarSN, TarName, PLohn, GLohn, ELohn, TarGiltVon) "
+                             "VALUES (?, ?, ?, ?, 0, 0, 0, ?)");
+        step = 31651;
+        const QSqlDatabase conn = verw().connection();
+        step = 31652;
+        const qint64 tarId = db::insertReturningKey(
+            conn, sql, {sn, mTarId, mTarSn, QStringLiteral("[Neue Entgeltgruppe]"), Clock::today()}, QStringLiteral("TarID"));
+        step = 31654;
+        fktChfTarifLaden(int(tarId), sn);
+    } catch (const std::exception &) {
+        report("fktChfTarifNeu", sql, step);
+    }
+}
+
+void fktChfTarEgNeu(const QVariant &tarIdArg, const QVariant &snArg)
+{
+    int step = 31550;
+    QString sql;
+    try {
+        int tarId = 0, sn = 0;
+        if (!keys(tarIdArg, snArg, tarId, sn))
+            return;
+        sql = QStringLiteral("SELECT TarEgID FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) AND (TarGiltBis IS NULL)");
+        step = 31551;
+        const QSqlDatabase conn = verw().connection();
+        step = 31552;
+        bool openEnded = false;
+        {
+            db::Result r = db::exec(conn, sql, {tarId, sn});
+            openEnded = r.next();
+        }
+        step = 31553;
+        if (openEnded) {
+            Prompt::message(QStringLiteral("Sie müssen 'gilt bis' für alle Entgelte eintragen, bevor ein neuer Eintrag "
+                                           "erstellt werden kann!"),
+                            MsgIcon::Warning);
+            return;
+        }
+        sql = QStringLiteral("SELECT MAX(TarGiltBis) FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)");
+        step = 31554;
+        const QVariant latest = db::scalar(conn, sql, {tarId, sn});
+        step = 31555;
+        const QDate start = nextRateStart(latest.isNull() ? QDate() : latest.toDate(), Clock::today());
+        sql = QStringLiteral("INSERT INTO Zy.tblTarEntgelte (SN, TarID, TarSN, TarDatum, TarGiltVon, PLohn, GLohn, ELohn) "
+                             "VALUES (?, ?, ?, ?, ?, 0, 0, 0)");
+        step = 31556;
+        db::exec(conn, sql, {installation(), tarId, sn, start, start});
+        step = 31557;
+        fktChfTarifLaden(tarId, sn);
+    } catch (const std::exception &) {
+        report("fktChfTarEgNeu", sql, step);
+    }
+}
+
+void fktChfTarifVorZur(const QVariant &tarIdArg, const QVariant &snArg, int direction)
+{
+    int step = 31750;
+    QString sql;
+    try {
+        int tarId = 0, sn = 0;
+        if (!keys(tarIdArg, snArg, tarId, sn))
+            return;
+        sql = QStringLiteral("SELECT MTarID, MTarSN, TarName FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
+        step = 31751;
+        const QSqlDatabase conn = verw().connection();
+        step = 31752;
+        db::Result group = db::exec(conn, sql, {tarId, sn});
+        step = 31753;
+        if (!group.next())
+            throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
+        const int mTarId = vb::toLong(group.value(0)), mTarSn = vb::toLong(group.value(1));
+        group.release();
+        // Only these two statements: the comparison and order come from this fixed pair.
+        sql = direction == 1
+                  ? QStringLiteral("SELECT TarID, SN FROM Zy.tblTarife WHERE (MTarID=?) AND (MTarSN=?) AND "
+                                   "((TarID<>?) OR (SN<>?)) AND (TarID<?) ORDER BY TarID DESC LIMIT 1")
+                  : QStringLiteral("SELECT TarID, SN FROM Zy.tblTarife WHERE (MTarID=?) AND (MTarSN=?) AND "
+                                   "((TarID<>?) OR (SN<>?)) AND (TarID>?) ORDER BY TarID ASC LIMIT 1");
+        step = 31754;
+        db::Result next = db::exec(conn, sql, {mTarId, mTarSn, tarId, sn, tarId});
+        step = 31755;
+        if (next.next()) {
+            tarId = vb::toLong(next.value(0));
+            sn = vb::toLong(next.value(1));
+        } else {
+            Prompt::message(QStringLiteral("Dies ist die erste/letzte Entgeltgruppe."), MsgIcon::Information);
+        }
+        next.release();
+        step = 31756;
+        fktChfTarifLaden(tarId, sn);
+    } catch (const std::exception &) {
+        report("fktChfTarifVorZur", sql, step);
+    }
+}
+
+} // namespace verw
+
+} // namespace zy

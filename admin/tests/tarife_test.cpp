@@ -1,0 +1,241 @@
+#include "admin/tests/verwfixture.h"
+#include "testsupport/prompts.h"
+#include "platform/widgets/zydatepicker.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class PayGroups : public VerwTest {
+protected:
+    // A group of master tariff 3/1; returns its TarID.
+    int group(int sn, const char *name, int mTarId = 3)
+    {
+        return int(test::insertRow(conn, "tblTarife",
+                                   {{"SN", sn}, {"MTarID", mTarId}, {"MTarSN", 1}, {"TarName", QString::fromUtf8(name)},
+                                    {"TarGebiet", "W"}, {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                   "TarID"));
+    }
+    void rate(int tarId, int tarSn, int sn, const QDate &von, const QDate &bis)
+    {
+        test::insertRow(conn, "tblTarEntgelte",
+                        {{"SN", sn}, {"TarID", tarId}, {"TarSN", tarSn}, {"TarDatum", von}, {"TarGiltVon", von},
+                         {"TarGiltBis", bis.isValid() ? QVariant(bis) : QVariant(QMetaType(QMetaType::QDate))},
+                         {"PLohn", 12.5}});
+    }
+    frmTarife *form() { return frmTarife::loaded(); }
+    QString text(const char *name) { return form()->control<QLineEdit>(QString::fromLatin1(name))->text(); }
+    void click(int index) { form()->button(index)->click(); }
+    // The rates as "TarDatum|TarGiltVon|TarGiltBis|PLohn", in the order the grid shows them.
+    QStringList rates()
+    {
+        QStringList out;
+        const QStandardItemModel *m = form()->rates();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {2, 3, 4, 5}) {
+                const QVariant v = m->data(m->index(r, c), Qt::EditRole);
+                cells << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST(RateStart, DayAfterTheLatestEndOrFirstOfTheMonth)
+{
+    const struct {
+        QDate latestEnd, today, start;
+    } cases[] = {
+        {QDate(), QDate(2025, 7, 15), QDate(2025, 7, 1)},
+        {QDate(), QDate(2025, 12, 31), QDate(2025, 12, 1)},
+        {QDate(2025, 3, 31), QDate(2025, 7, 15), QDate(2025, 4, 1)},
+        {QDate(2025, 12, 31), QDate(2025, 7, 15), QDate(2026, 1, 1)},
+        {QDate(2024, 2, 28), QDate(2025, 7, 15), QDate(2024, 2, 29)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(verw::nextRateStart(c.latestEnd, c.today), c.start) << c.latestEnd.toString().toStdString();
+}
+
+TEST_P(PayGroups, NewRatesFollowTheLatestEndAndNeverAnOpenOne)
+{
+    const int bare = group(kSN, "ohne Entgelte");
+    const int dated = group(kSN, "mit Entgelten");
+    // Rates of the group, one of them written by another installation.
+    rate(dated, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 3, 31));
+    rate(dated, kSN, 2, QDate(2025, 4, 1), QDate(2025, 12, 31));
+    // Another group's open rate counts for nothing here.
+    rate(bare + 100, kSN, kSN, QDate(2025, 1, 1), QDate());
+
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(bare, kSN);
+    click(0);
+    EXPECT_EQ(rates(), QStringList{QStringLiteral("01.07.2025|01.07.2025||0")});
+    click(0); // the new rate is open-ended: refused
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "Sie müssen 'gilt bis' für alle Entgelte eintragen, bevor ein neuer Eintrag erstellt werden kann!")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {bare}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND SN = ? AND "
+                                   "PLohn = 0 AND GLohn = 0 AND ELohn = 0"),
+                    {bare, kSN}),
+              1);
+
+    verw.fktExpTarife(dated, kSN);
+    click(0);
+    EXPECT_EQ(rates(), (QStringList{QStringLiteral("01.01.2026|01.01.2026||0"), QStringLiteral("01.04.2025|01.04.2025|31.12.2025|12.5"),
+                                    QStringLiteral("01.01.2025|01.01.2025|31.03.2025|12.5")}));
+}
+
+TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
+{
+    const int tarId = group(kSN, "Gruppe");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    QStandardItemModel *m = form()->rates();
+    click(1); // nothing pending: nothing written
+    m->setData(m->index(0, 4), QDate(2025, 6, 30));
+    m->setData(m->index(0, 5), 13.75);
+    EXPECT_TRUE(form()->ratesPending());
+    click(1);
+    EXPECT_FALSE(form()->ratesPending());
+    EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025|30.06.2025|13.75")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltBis = ? AND PLohn = 13.75"),
+                    {tarId, QDate(2025, 6, 30)}),
+              1);
+    // Deleting asks; No keeps the rate, Yes removes it.
+    form()->grid()->setCurrentIndex(m->index(0, 2));
+    prompts.answer(MsgResult::No);
+    click(2);
+    EXPECT_EQ(m->rowCount(), 1);
+    form()->grid()->setCurrentIndex(m->index(0, 2));
+    prompts.answer(MsgResult::Yes);
+    click(2);
+    EXPECT_EQ(m->rowCount(), 0);
+    click(2); // no current row: nothing asked
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+TEST_P(PayGroups, DeletingRefusesSystemGroupsAndGroupsInUse)
+{
+    const int system = group(1, "System");
+    const int used = group(kSN, "benutzt");
+    const int unused = group(kSN, "frei");
+    rate(unused, kSN, kSN, QDate(2025, 1, 1), QDate());
+    int nr = 100;
+    for (const char *table : {"tblPers", "tblPers", "tblKlienten"})
+        test::insertRow(conn, table, {{"persnr", ++nr}, {"Fil", 1}, {"TarID", used}, {"TarSN", kSN}});
+
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(system, 1);
+    click(6);
+    verw.fktExpTarife(used, kSN);
+    click(6);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Diese Entgeltgruppe ist eine systemeigene Entgeltgruppe\rund kann nicht gelöscht werden."),
+                           QStringLiteral("Die Entgeltgruppe kann nicht gelöscht werden, weil\r2 Mitarbeiter\r0 Bewerber\r"
+                                          "1 Klienten\rdieser Entgeltgruppe angehören!")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife")), 3);
+
+    verw.fktExpTarife(unused, kSN);
+    prompts.answer(MsgResult::No);
+    click(6);
+    EXPECT_EQ(prompts.messages.back().defaultButton, MsgResult::No);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife")), 3);
+    prompts.answer(MsgResult::Yes);
+    click(6);
+    // The group and its rates are gone together; the window hides.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {unused}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {unused}), 0);
+    EXPECT_FALSE(form()->isVisible());
+}
+
+TEST_P(PayGroups, NewGroupNavigationAndSave)
+{
+    const int low = group(kSN, "niedrig");
+    const int high = group(kSN, "hoch");
+    group(kSN, "andere Tarife", 4);
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(low, kSN);
+    EXPECT_EQ(text("TarName"), QStringLiteral("niedrig"));
+    click(3); // the next higher number
+    EXPECT_EQ(text("TarName"), QStringLiteral("hoch"));
+    click(3); // none left: told, same group again
+    EXPECT_EQ(text("TarID"), QString::number(high));
+    click(7);
+    click(7);
+    EXPECT_EQ(text("TarID"), QString::number(low));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Dies ist die erste/letzte Entgeltgruppe."),
+                                            QStringLiteral("Dies ist die erste/letzte Entgeltgruppe.")}));
+
+    click(4);
+    EXPECT_EQ(text("TarName"), QStringLiteral("[Neue Entgeltgruppe]"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarName = ? AND SN = ? AND MTarID = 3 AND "
+                                   "MTarSN = 1 AND TarGiltVon = ? AND TarGiltBis IS NULL AND PLohn = 0"),
+                    {QStringLiteral("[Neue Entgeltgruppe]"), kSN, today()}),
+              1);
+
+    // A quote is stored as typed; an erased "bis" is saved as NULL.
+    verw.fktExpTarife(high, kSN);
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("O'Brien \"Süd\""));
+    auto *bis = form()->control<widgets::ZyDatePicker>(QStringLiteral("TarGiltBis"));
+    bis->setCurrentDate(QDate(2025, 12, 31));
+    prompts.answer(MsgResult::Yes);
+    click(5);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?"), {high}).toString(),
+              QStringLiteral("O'Brien \"Süd\""));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarGiltBis FROM Zy.tblTarife WHERE TarID = ?"), {high}).toDate(),
+              QDate(2025, 12, 31));
+    bis->setFocus();
+    bis->selectAll();
+    QTest::keyClick(bis, Qt::Key_Delete);
+    EXPECT_TRUE(bis->isEmpty());
+    prompts.answer(MsgResult::Yes);
+    click(5);
+    EXPECT_TRUE(db::scalar(conn, QStringLiteral("SELECT TarGiltBis FROM Zy.tblTarife WHERE TarID = ?"), {high}).isNull());
+    // Unchanged: nothing asked.
+    click(5);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+TEST_P(PayGroups, KeysThatAreNoNumbersDoNothing)
+{
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(QStringLiteral("abc"), kSN);
+    EXPECT_EQ(frmTarife::loaded(), nullptr);
+    verw::fktChfTarifLoeschen(QVariant(), 2);
+    verw::fktChfTarEgNeu(QStringLiteral("x"), 2);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(PayGroups, InitFailsAtItsStepAndShutDownIsSafeAnyTime)
+{
+    verw.fktShutDown();
+    expectDBInitSteps([this](const QString &connect) { return verw.fktDBInit(QString(), connect); },
+                      [] { return verw::verw().isOpen(); }, false);
+    // Shut down with both windows loaded, then again: nothing loaded, nothing raised.
+    ASSERT_TRUE(verw.fktDBInit(QString(), database->connectString()));
+    frmTarife::instance();
+    frmRedFreigeben::instance();
+    EXPECT_NO_THROW(verw.fktShutDown());
+    EXPECT_EQ(frmTarife::loaded(), nullptr);
+    EXPECT_EQ(frmRedFreigeben::loaded(), nullptr);
+    EXPECT_FALSE(verw::verw().isOpen());
+    EXPECT_NO_THROW(verw.fktShutDown());
+    // The command record: writing changes the kind only.
+    verw::verw().command().write(QStringLiteral("F"), QStringLiteral("arg"));
+    verw.setAccConnect(QStringLiteral("X"));
+    EXPECT_EQ(verw.AccConnect().strParField.toString(), QStringLiteral("X"));
+    EXPECT_EQ(verw.AccConnect().strParValue.toString(), QStringLiteral("arg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -1,0 +1,606 @@
+#include "common/clsZyAllgemein.h"
+#include "common/reptypes.h"
+#include "common/waiting.h"
+#include "common/zeitraum/zeitraum.h"
+#include "customers/forms.h"
+#include "customers/modDebit.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/vberror.h"
+#include "platform/widgets/zydatepicker.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace zy {
+
+namespace {
+
+QPointer<frmAktionen> g_actions;
+
+constexpr int kDirtyRole = Qt::UserRole + 1;
+
+struct ListColumn {
+    const char *caption;
+    int width; // 0 hidden, -1 as it comes
+};
+const ListColumn kContactColumns[] = {{"PaNr", 0}, {"PASN", 0}, {"Ansprechpartner", 200}, {"Bemerkung", 560}};
+const ListColumn kCatalogueColumns[] = {{"PraesID", 0}, {"SN", 0}, {"Präsent", 230}, {"Wert", 70}};
+const ListColumn kActionColumns[] = {{"AktionID", 0}, {"SN", 0},     {"Aktion", -1},  {"Empfänger", -1},
+                                     {"Wert", -1},    {"Datum", -1}, {"Feedback", -1}};
+constexpr int kActionDate = 5;
+
+const char *const kTooltips[] = {"zur Präsenteliste hinzufügen", "Präsenteliste speichern", "Präsent löschen",
+                                 "zur Präsenteliste hinzufügen", "zur Präsenteliste hinzufügen", "Präsenteliste speichern",
+                                 "Präsent löschen", "Liste (dieses Präsent)", "Liste (Aktionszeitraum)",
+                                 "Liste (dieser Kunde)", nullptr};
+
+template <size_t N> QStandardItemModel *makeModel(QObject *parent, const ListColumn (&columns)[N])
+{
+    auto *m = new QStandardItemModel(0, int(N), parent);
+    for (int c = 0; c < int(N); ++c)
+        m->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(columns[c].caption));
+    return m;
+}
+
+template <size_t N> void setUpColumns(QTableView *view, const ListColumn (&columns)[N])
+{
+    for (int c = 0; c < int(N); ++c) {
+        view->setColumnHidden(c, columns[c].width == 0);
+        if (columns[c].width > 0)
+            view->setColumnWidth(c, columns[c].width);
+    }
+}
+
+void fill(QStandardItemModel *model, const QList<QVariantList> &rows, int editableFrom)
+{
+    model->removeRows(0, model->rowCount());
+    for (const QVariantList &row : rows) {
+        QList<QStandardItem *> items;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            auto *item = new QStandardItem;
+            const QVariant v = c < row.size() ? row.at(c) : QVariant();
+            if (!v.isNull() && v.isValid())
+                item->setData(v, Qt::EditRole);
+            item->setEditable(editableFrom >= 0 && c >= editableFrom);
+            items << item;
+        }
+        model->appendRow(items);
+    }
+}
+
+// The rows of a list whose cells were edited, with the edit marks removed.
+QList<int> takeEdited(QStandardItemModel *model)
+{
+    QList<int> rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->item(r, c) && model->item(r, c)->data(kDirtyRole).toBool()) {
+                rows << r;
+                break;
+            }
+    return rows;
+}
+
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
+QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+
+QVariant amount(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return nullDouble();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return v.toDouble();
+    const auto n = vb::parseNumber(v.toString());
+    return n ? QVariant(*n) : nullDouble();
+}
+
+void report(const QString &routine, const QString &sql, int step)
+{
+    clsZyAllgemein().fktVBErrorHandler(routine, sql, step);
+}
+
+// The two tables of each kind: customers, prospects.
+QString actionTable(qint16 intKdIn)
+{
+    return intKdIn != 0 ? QStringLiteral("Zy.tblIntAktionen") : QStringLiteral("Zy.tblDebAktionen");
+}
+
+} // namespace
+
+frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAktionen"));
+    setWindowTitle(QStringLiteral("Aktionen"));
+    auto *layout = new QGridLayout(this);
+    for (const char *name : {"nr", "gruppe", "intKdIn"}) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->hide();
+    }
+    m_contacts = makeModel(this, kContactColumns);
+    m_catalogue = makeModel(this, kCatalogueColumns);
+    m_actions = makeModel(this, kActionColumns);
+    QStandardItemModel *models[3] = {m_contacts, m_catalogue, m_actions};
+    for (int i = 0; i < 3; ++i) {
+        m_grids[i] = new QTableView(this);
+        m_grids[i]->setObjectName(QStringLiteral("TDBGrid%1").arg(i + 1));
+        m_grids[i]->setModel(models[i]);
+        m_grids[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    m_grids[0]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpColumns(m_grids[0], kContactColumns);
+    setUpColumns(m_grids[1], kCatalogueColumns);
+    // The actions in two panes: the action itself, and its feedback.
+    m_feedback = new QTableView(this);
+    m_feedback->setObjectName(QStringLiteral("TDBGrid3Feedback"));
+    m_feedback->setModel(m_actions);
+    m_feedback->setSelectionModel(m_grids[2]->selectionModel());
+    m_feedback->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int c = 0; c < int(std::size(kActionColumns)); ++c) {
+        m_grids[2]->setColumnHidden(c, c < 2 || c > kActionDate);
+        m_feedback->setColumnHidden(c, c != kActionDate + 1);
+    }
+
+    layout->addWidget(m_grids[0], 0, 0, 1, 3);
+    auto *band = new QHBoxLayout;
+    auto *date = new widgets::ZyDatePicker(this);
+    date->setObjectName(QStringLiteral("ctlPraesDatum"));
+    auto *present = new QLineEdit(this);
+    present->setObjectName(QStringLiteral("ctlPraesent"));
+    auto *value = new QLineEdit(this);
+    value->setObjectName(QStringLiteral("ctlPraesWert"));
+    band->addWidget(new QLabel(QStringLiteral("Datum"), this));
+    band->addWidget(date);
+    band->addWidget(new QLabel(QStringLiteral("Präsent"), this));
+    band->addWidget(present);
+    band->addWidget(new QLabel(QStringLiteral("Wert"), this));
+    band->addWidget(value);
+    layout->addLayout(band, 1, 0, 1, 3);
+
+    QBoxLayout *left = new QHBoxLayout, *right = new QHBoxLayout, *middle = new QVBoxLayout;
+    for (int i = 0; i <= 10; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("ctlComButton%1").arg(i));
+        if (kTooltips[i]) {
+            b->setToolTip(QString::fromUtf8(kTooltips[i]));
+            b->setText(QString::fromUtf8(kTooltips[i]));
+        } else {
+            b->setText(QStringLiteral("?"));
+        }
+        b->setEnabled(!isWaiting(objectName(), QStringLiteral("ctlComButton_%1").arg(i)));
+        connect(b, &QPushButton::clicked, this, [this, i] { clicked(i); });
+        (i == 3 || i == 10 ? middle : i <= 2 || i == 7 ? left : right)->addWidget(b);
+    }
+    layout->addLayout(left, 2, 0);
+    layout->addLayout(right, 2, 2);
+    layout->addWidget(m_grids[1], 3, 0);
+    layout->addLayout(middle, 3, 1);
+    auto *panes = new QHBoxLayout;
+    panes->addWidget(m_grids[2], 2);
+    panes->addWidget(m_feedback, 1);
+    layout->addLayout(panes, 3, 2);
+
+    for (QStandardItemModel *m : {m_catalogue, m_actions})
+        connect(m, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+            if (m_filling)
+                return;
+            m_filling = true;
+            item->setData(true, kDirtyRole);
+            m_filling = false;
+        });
+    connect(m_grids[0], &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 3) {
+            debit::fktDebBemBerb(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), current(m_contacts, 0),
+                                 current(m_contacts, 1));
+            return;
+        }
+        contactClicked();
+    });
+    m_grids[1]->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grids[1]->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column > 0)
+            sortCatalogue(column);
+    });
+}
+
+frmAktionen *frmAktionen::instance()
+{
+    if (!g_actions)
+        g_actions = new frmAktionen;
+    return g_actions;
+}
+
+frmAktionen *frmAktionen::loaded() { return g_actions; }
+
+void frmAktionen::unload()
+{
+    delete g_actions.data();
+    g_actions = nullptr;
+}
+
+QWidget *frmAktionen::control(const QString &name) const { return findChild<QWidget *>(name); }
+
+QPushButton *frmAktionen::button(int index) const
+{
+    return findChild<QPushButton *>(QStringLiteral("ctlComButton%1").arg(index));
+}
+
+QTableView *frmAktionen::grid(int number) const { return number >= 1 && number <= 3 ? m_grids[number - 1] : nullptr; }
+
+QString frmAktionen::hidden(const char *name) const
+{
+    auto *e = control<QLineEdit>(QString::fromLatin1(name));
+    return e ? e->text() : QString();
+}
+
+QVariant frmAktionen::current(QStandardItemModel *model, int column) const
+{
+    const QTableView *view = model == m_contacts ? m_grids[0] : model == m_catalogue ? m_grids[1] : m_grids[2];
+    const int row = view->currentIndex().row();
+    if (row < 0 || row >= model->rowCount())
+        return vb::Null();
+    const QVariant v = model->data(model->index(row, column), Qt::EditRole);
+    return v.isValid() ? v : vb::Null();
+}
+
+void frmAktionen::fillContacts(const QList<QVariantList> &rows)
+{
+    m_filling = true;
+    fill(m_contacts, rows, -1);
+    m_filling = false;
+}
+
+void frmAktionen::fillCatalogue()
+{
+    db::Result r = db::exec(debit::debit().connection(),
+                            QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY PraesWert DESC"));
+    QList<QVariantList> rows;
+    while (r.next())
+        rows << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3).isNull() ? QVariant() : QVariant(r.value(3).toDouble())};
+    m_filling = true;
+    fill(m_catalogue, rows, 2);
+    m_filling = false;
+}
+
+void frmAktionen::fillActions(const QList<QVariantList> &rows)
+{
+    m_filling = true;
+    fill(m_actions, rows, 2);
+    m_filling = false;
+}
+
+void frmAktionen::sortCatalogue(int column)
+{
+    const bool ascending = m_sortMarker[column] == 0;
+    m_sortMarker[column] = ascending ? 1 : 0;
+    m_catalogue->setSortRole(Qt::EditRole);
+    m_catalogue->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void frmAktionen::contactClicked()
+{
+    if (m_grids[0]->currentIndex().row() < 0)
+        return;
+    debit::fktDebAktShow(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), current(m_contacts, 0),
+                         current(m_contacts, 1));
+}
+
+void frmAktionen::saveCatalogue()
+{
+    const QList<int> rows = takeEdited(m_catalogue);
+    if (rows.isEmpty())
+        return;
+    const QSqlDatabase conn = debit::debit().connection();
+    db::Transaction transaction(conn);
+    for (int r : rows) {
+        const QVariant name = m_catalogue->data(m_catalogue->index(r, 2), Qt::EditRole);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPraesente SET Praesent=?, PraesWert=? WHERE (PraesID=?) AND (SN=?)"),
+                 {name.isValid() ? QVariant(name.toString()) : nullText(),
+                  amount(m_catalogue->data(m_catalogue->index(r, 3), Qt::EditRole)),
+                  m_catalogue->data(m_catalogue->index(r, 0)).toInt(), m_catalogue->data(m_catalogue->index(r, 1)).toInt()});
+    }
+    transaction.commit();
+    fillCatalogue();
+}
+
+void frmAktionen::saveActions()
+{
+    const QList<int> rows = takeEdited(m_actions);
+    if (rows.isEmpty())
+        return;
+    const qint16 kind = qint16(hidden("intKdIn").toInt());
+    const QSqlDatabase conn = debit::debit().connection();
+    {
+        db::Transaction transaction(conn);
+        auto text = [&](int r, int c) {
+            const QVariant v = m_actions->data(m_actions->index(r, c), Qt::EditRole);
+            return v.isValid() && !v.isNull() ? QVariant(v.toString()) : nullText();
+        };
+        for (int r : rows) {
+            const QVariant date = m_actions->data(m_actions->index(r, kActionDate), Qt::EditRole);
+            db::exec(conn,
+                     QStringLiteral("UPDATE %1 SET Praesent=?, PaNameKmpl=?, PraesWert=?, PraesDatum=?, Feedback=? "
+                                    "WHERE (AktionID=?) AND (SN=?)")
+                         .arg(actionTable(kind)),
+                     {text(r, 2), text(r, 3), amount(m_actions->data(m_actions->index(r, 4), Qt::EditRole)),
+                      date.toDate().isValid() ? QVariant(date.toDate()) : nullDate(), text(r, 6),
+                      m_actions->data(m_actions->index(r, 0)).toInt(), m_actions->data(m_actions->index(r, 1)).toInt()});
+        }
+        transaction.commit();
+    }
+    contactClicked();
+}
+
+void frmAktionen::requestList(int button)
+{
+    QString filter, sort;
+    int kind = 0;
+    if (button == 7) {
+        const QVariant present = current(m_catalogue, 2);
+        if (vb::isNull(present))
+            return;
+        QString name = vb::toString(present);
+        name.replace(QLatin1Char('\''), QStringLiteral("''")).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        filter = QStringLiteral("Praesent='") + name + QLatin1Char('\'');
+        sort = QStringLiteral("Praesent");
+    } else if (button == 8) {
+        const ZeitraumWerte first = fktAllZeitraum(QStringLiteral("Aktionszeitraum Beginn"), 3);
+        if (first.lngJahr == 0)
+            return;
+        const ZeitraumWerte last = fktAllZeitraum(QStringLiteral("Aktionszeitraum Ende"), 3);
+        if (last.lngJahr == 0)
+            return;
+        filter = QStringLiteral("PraesDatum>=") + first.strVon + QStringLiteral(" AND PraesDatum<=") + last.strBis;
+        sort = QStringLiteral("plz");
+    } else {
+        const QString table = hidden("intKdIn").toInt() != 0 ? QStringLiteral("tblIntAktionen") : QStringLiteral("tblDebAktionen");
+        filter = QStringLiteral("%1.nr=%2 AND %1.gruppe=%3").arg(table, hidden("nr"), hidden("gruppe"));
+        sort = QStringLiteral("nr");
+        kind = 1;
+    }
+    debit::debit().command().write(CommandKind::Function,
+                                   QStringLiteral("fktDebAktListe(%1,\"%2\",\"%3\")").arg(kind).arg(filter, sort));
+}
+
+void frmAktionen::clicked(int index)
+{
+    const QString nr = hidden("nr"), gruppe = hidden("gruppe");
+    const qint16 kind = qint16(hidden("intKdIn").toInt());
+    // The catalogue, save and list commands have no report of their own: ours.
+    static const char *const names[] = {"fktDebPraesNeu", "frmAktionen.Präsenteliste speichern", "fktDebPraesDel",
+                                        nullptr, nullptr, "frmAktionen.Aktionen speichern", nullptr,
+                                        "frmAktionen.Liste", "frmAktionen.Liste", "frmAktionen.Liste", nullptr};
+    try {
+        switch (index) {
+        case 0: debit::fktDebPraesNeu(); break;
+        case 1: saveCatalogue(); break;
+        case 2:
+            if (!vb::isNull(current(m_catalogue, 0)))
+                debit::fktDebPraesDel(current(m_catalogue, 0), current(m_catalogue, 1));
+            break;
+        case 3:
+        case 4: debit::fktDebAktNeu(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), index == 3); break;
+        case 5: saveActions(); break;
+        case 6:
+            debit::fktDebAktDel(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), current(m_actions, 0),
+                                current(m_actions, 1));
+            break;
+        case 7:
+        case 8:
+        case 9: requestList(index); break;
+        default: break;
+        }
+    } catch (const std::exception &) {
+        report(QString::fromUtf8(names[index] ? names[index] : "frmAktionen"), QString(), index);
+    }
+}
+
+namespace debit {
+
+namespace {
+
+int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
+
+} // namespace
+
+QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 intKdIn)
+{
+    int step = 5550;
+    QString sql;
+    try {
+        if (!vb::isNumeric(varKNr))
+            return {};
+        const qint32 nr = vb::toLong(varKNr);
+        step = 5551;
+        if (!vb::isNumeric(varGrp))
+            return {};
+        const qint32 gruppe = vb::toLong(varGrp);
+        step = 5552;
+        const QString procedure = intKdIn != 0 ? QStringLiteral("prcInAnspID") : QStringLiteral("prcKdAnspID");
+        step = 5553;
+        const bool first = !frmAktionen::loaded();
+        frmAktionen *form = frmAktionen::instance();
+        if (first) {
+            form->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->setCurrentDate(Clock::today());
+            fktDebAktShow(-1, 0, 0, 0, 0);
+        }
+        form->show();
+        form->raise();
+        const db::ProcArgs args{{QStringLiteral("lngKNr"), nr}, {QStringLiteral("lngGrp"), gruppe}};
+        sql = db::Procedures::callText(procedure, args);
+        step = 5554;
+        form->control<QLineEdit>(QStringLiteral("nr"))->setText(QString::number(nr));
+        form->control<QLineEdit>(QStringLiteral("gruppe"))->setText(QString::number(gruppe));
+        form->control<QLineEdit>(QStringLiteral("intKdIn"))->setText(QString::number(intKdIn));
+        step = 5555;
+        const db::ProcResult contacts = db::Procedures::call(debit().connection(), procedure, args);
+        step = 5556;
+        QList<QVariantList> rows;
+        const int columns[] = {contacts.columnIndex(QStringLiteral("PaNr")), contacts.columnIndex(QStringLiteral("PASN")),
+                               contacts.columnIndex(QStringLiteral("AP")), contacts.columnIndex(QStringLiteral("Bemerkung"))};
+        for (int r = 0; r < contacts.rows.size(); ++r) {
+            QVariantList row;
+            for (int c : columns)
+                row << contacts.value(r, c);
+            rows << row;
+        }
+        form->fillContacts(rows);
+        step = 5557;
+        sql = QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY Praeswert DESC");
+        step = 5558;
+        form->fillCatalogue();
+        step = 5559;
+    } catch (const std::exception &) {
+        report(QStringLiteral("fktDebAktionen"), sql, step);
+    }
+    return {};
+}
+
+QVariant fktDebAktShow(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
+                       const QVariant &paSnArg)
+{
+    int step = 5650;
+    QString sql;
+    try {
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
+        step = 5654;
+        sql = QStringLiteral("SELECT AktionID, SN, Praesent, PaNameKmpl, PraesWert, PraesDatum, Feedback FROM %1 "
+                             "WHERE (nr=?) AND (gruppe=?) AND (PaNr=?) AND (PASN=?) ORDER BY PraesDatum DESC, AktionID DESC")
+                  .arg(actionTable(intKdIn));
+        step = 5655;
+        db::Result r = db::exec(debit().connection(), sql,
+                                {vb::toLong(nrArg), vb::toLong(gruppeArg), vb::toLong(paNrArg), vb::toLong(paSnArg)});
+        QList<QVariantList> rows;
+        while (r.next()) {
+            QVariantList row;
+            for (int c = 0; c < 7; ++c) {
+                const QVariant v = r.value(c);
+                row << (v.isNull() ? QVariant() : c == 4 ? QVariant(v.toDouble()) : c == 5 ? QVariant(v.toDate()) : v);
+            }
+            rows << row;
+        }
+        step = 5656;
+        frmAktionen::instance()->fillActions(rows);
+    } catch (const std::exception &) {
+        report(QStringLiteral("fktDebAktShow"), sql, step);
+    }
+    return {};
+}
+
+QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
+                      const QVariant &paSnArg, bool bolAusListe)
+{
+    int step = 5600;
+    QString sql;
+    try {
+        if (!numericKeys({nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
+        step = 5604;
+        const QString table = actionTable(intKdIn);
+        frmAktionen *form = frmAktionen::instance();
+        step = 5605;
+        const QDate date = form->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDateOrInvalid();
+        if (!date.isValid())
+            return {};
+        step = 5606;
+        const QVariant ap = form->current(form->contacts(), 2);
+        const QString recipient = vb::isNull(ap) ? QStringLiteral("") : vb::toString(ap);
+        step = 5607;
+        QString present;
+        double value = 0;
+        if (bolAusListe) {
+            step = 5609;
+            const QVariant name = form->current(form->catalogue(), 2);
+            if (vb::isNull(form->current(form->catalogue(), 0)))
+                throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
+            present = vb::isNull(name) ? QStringLiteral("") : vb::toString(name);
+            value = vb::toDouble(form->current(form->catalogue(), 3));
+        } else {
+            step = 5608;
+            present = form->control<QLineEdit>(QStringLiteral("ctlPraesent"))->text();
+            if (present.isEmpty()) {
+                Prompt::message(QStringLiteral("Bitte geben Sie eine Aktion ein!"), MsgIcon::Warning);
+                return {};
+            }
+            // A double read in German form: "12,50" keeps its cents.
+            const auto typed = vb::parseNumber(form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text());
+            if (!typed) {
+                Prompt::message(QStringLiteral("Bitte geben Sie einen Wert ein!"), MsgIcon::Warning);
+                return {};
+            }
+            value = *typed;
+        }
+        sql = QStringLiteral("INSERT INTO %1 (SN, nr, gruppe, PaNr, PASN, PaNameKmpl, Praesent, PraesWert, PraesDatum) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(table);
+        step = 5610;
+        db::exec(debit().connection(), sql,
+                 {installation(), vb::toLong(nrArg), vb::toLong(gruppeArg), vb::toLong(paNrArg), vb::toLong(paSnArg),
+                  recipient, present, value, date});
+        step = 5611;
+        fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg);
+    } catch (const std::exception &) {
+        report(QStringLiteral("fktDebAktNeu"), sql, step);
+    }
+    return {};
+}
+
+QVariant fktDebAktDel(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
+                      const QVariant &paSnArg, const QVariant &aktionId, const QVariant &sn)
+{
+    int step = 5500;
+    QString sql;
+    try {
+        if (!numericKeys({aktionId, sn, nrArg, gruppeArg, paNrArg, paSnArg}, step))
+            return {};
+        step = 5506;
+        sql = QStringLiteral("DELETE FROM %1 WHERE (AktionID=?) AND (SN=?)").arg(actionTable(intKdIn));
+        step = 5507;
+        db::exec(debit().connection(), sql, {vb::toLong(aktionId), vb::toLong(sn)});
+        step = 5508;
+        fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg);
+    } catch (const std::exception &) {
+        report(QStringLiteral("fktDebAktDel"), sql, step);
+    }
+    return {};
+}
+
+QVariant fktDebPraesNeu()
+{
+    frmAktionen *form = frmAktionen::instance();
+    const QString present = form->control<QLineEdit>(QStringLiteral("ctlPraesent"))->text();
+    const auto value = vb::parseNumber(form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text());
+    if (present.isEmpty() || !value)
+        return {};
+    db::exec(debit().connection(), QStringLiteral("INSERT INTO Zy.tblPraesente (SN, Praesent, PraesWert) VALUES (?, ?, ?)"),
+             {installation(), present, *value});
+    form->fillCatalogue();
+    return {};
+}
+
+QVariant fktDebPraesDel(const QVariant &praesId, const QVariant &sn)
+{
+    if (!vb::isNumeric(praesId) || !vb::isNumeric(sn))
+        return {};
+    db::exec(debit().connection(), QStringLiteral("DELETE FROM Zy.tblPraesente WHERE (PraesID=?) AND (SN=?)"),
+             {vb::toLong(praesId), vb::toLong(sn)});
+    frmAktionen::instance()->fillCatalogue();
+    return {};
+}
+
+} // namespace debit
+
+} // namespace zy

@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QSet>
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace zy {
+
+// "Aktionen": contacts, catalogue of presents and the actions of the chosen contact.
+class ZY_EXPORT frmAktionen : public QWidget {
+    Q_OBJECT
+public:
+    static frmAktionen *instance();
+    static frmAktionen *loaded();
+    static void unload();
+
+    QWidget *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    QPushButton *button(int index) const;
+    // TDBGrid1 contacts, TDBGrid2 catalogue, TDBGrid3 actions (its first pane; the
+    // second pane, TDBGrid3Feedback, shares its model and current row).
+    QTableView *grid(int number) const;
+    QTableView *feedbackPane() const { return m_feedback; }
+    QStandardItemModel *contacts() const { return m_contacts; }
+    QStandardItemModel *catalogue() const { return m_catalogue; }
+    QStandardItemModel *actions() const { return m_actions; }
+
+    // Fills the lists from a statement's rows (the columns in the list's order).
+    void fillContacts(const QList<QVariantList> &rows);
+    void fillCatalogue();
+    void fillActions(const QList<QVariantList> &rows);
+    // A header click of the catalogue: ascending, then descending, per column.
+    void sortCatalogue(int column);
+    // The contact row chosen by a click: its actions are loaded.
+    void contactClicked();
+    // Buttons 1 and 5: the list's edited rows written and the list read again.
+    void saveCatalogue();
+    void saveActions();
+    // Buttons 7, 8, 9: a list request for the host.
+    void requestList(int button);
+    // The field of the current row of a list (Null without a current row).
+    QVariant current(QStandardItemModel *model, int column) const;
+
+private:
+    explicit frmAktionen(QWidget *parent = nullptr);
+    void clicked(int index);
+    QString hidden(const char *name) const;
+
+    QTableView *m_grids[3] = {};
+    QTableView *m_feedback = nullptr;
+    QStandardItemModel *m_contacts = nullptr;
+    QStandardItemModel *m_catalogue = nullptr;
+    QStandardItemModel *m_actions = nullptr;
+    QSet<int> m_catalogueDirty, m_actionsDirty;
+    int m_sortMarker[4] = {};
+    bool m_filling = false;
+};
+
+// "Bemerkungen": the remark of one contact; closing it saves the remark.
+class ZY_EXPORT frmDebBemBearb : public QWidget {
+    Q_OBJECT
+public:
+    static frmDebBemBearb *instance();
+    static frmDebBemBearb *loaded();
+    // Saves what it shows, then unloads (also when the save failed).
+    static void unload();
+
+    QWidget *control(const QString &name) const;
+    template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    // Writes the shown remark back; true when written or when it holds no key.
+    bool save();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit frmDebBemBearb(QWidget *parent = nullptr);
+};
+
+} // namespace zy

@@ -1,0 +1,343 @@
+#include "common/tests/sessionfixture.h"
+#include "customers/clsZyDebit.h"
+#include "customers/forms.h"
+#include "customers/modDebit.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "platform/clock.h"
+#include "platform/widgets/zydatepicker.h"
+#include "testsupport/prompts.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+// Customer 500/2 with its own two contacts and two further ones (PaNr given by the
+// database), prospect 1234/0 likewise; a catalogue of three presents. Installation 7,
+// "today" 15.07.2025.
+class Actions : public SessionTest {
+protected:
+    static constexpr int kSN = 7;
+
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        Clock::set(QDateTime(QDate(2025, 7, 15), QTime(9, 0)));
+        ASSERT_TRUE(openSession());
+        allg.fktPsySet(16, 1, kSN);
+        test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}, {"ansp1", "Frau Erste"},
+                                           {"ansp2", "Herr Zweiter"}, {"anspbem1", "eins"}});
+        test::insertRow(conn, "tblInteress", {{"nr", 1234}, {"gruppe", 0}, {"ansp1", "Frau Int"}, {"anspbem2", "int zwei"}});
+        debPa1 = int(test::insertRow(conn, "tblDebPa", {{"SN", 5}, {"nr", 500}, {"gruppe", 2}, {"PaName", "Dritte"},
+                                                        {"PaBem", "drei"}}, "PaNr"));
+        test::insertRow(conn, "tblDebPa", {{"SN", 5}, {"nr", 501}, {"gruppe", 2}, {"PaName", "Fremd"}}, "PaNr");
+        intPa = int(test::insertRow(conn, "tblIntPa", {{"SN", 6}, {"nr", 1234}, {"gruppe", 0}, {"PaName", "Int Dritte"}},
+                                    "PaNr"));
+        for (const auto &[name, value] : std::vector<std::pair<const char *, double>>{{"Wein", 12.5}, {"Blumen", 30}, {"Karte", 2}})
+            test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", name}, {"PraesWert", value}}, "PraesID");
+        ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            debit.fktShutDown();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            debit::debit().reset();
+            QSqlDatabase::removeDatabase(debit::kTempConnection);
+            Clock::set(std::nullopt);
+        }
+        SessionTest::TearDown();
+    }
+    frmAktionen *form() { return frmAktionen::loaded(); }
+    // A list as lines of its shown columns.
+    static QStringList lines(const QStandardItemModel *m, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) {
+                const QVariant v = m->data(m->index(r, c), Qt::EditRole);
+                cells << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    void chooseContact(int row)
+    {
+        QTableView *g = form()->grid(1);
+        g->setCurrentIndex(form()->contacts()->index(row, 2));
+        emit g->clicked(form()->contacts()->index(row, 2));
+    }
+    void type(const QString &present, const QString &value)
+    {
+        form()->control<QLineEdit>(QStringLiteral("ctlPraesent"))->setText(present);
+        form()->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->setText(value);
+    }
+    int count(const QString &sql, const QVariantList &values = {}) { return db::scalar(conn, sql, values).toInt(); }
+
+    clsZyDebit debit;
+    int debPa1 = 0, intPa = 0;
+};
+
+TEST_P(Actions, ContactProceduresListTheOwnTwoThenTheFurtherContacts)
+{
+    const struct {
+        const char *procedure;
+        int nr, gruppe;
+        QStringList rows;
+    } cases[] = {
+        {"prcKdAnspID", 500, 2,
+         {QStringLiteral("0|0|Frau Erste|eins"), QStringLiteral("1|0|Herr Zweiter|"),
+          QStringLiteral("%1|5|Dritte|drei").arg(debPa1)}},
+        {"prcInAnspID", 1234, 0,
+         {QStringLiteral("0|0|Frau Int|"), QStringLiteral("1|0||int zwei"), QStringLiteral("%1|6|Int Dritte|").arg(intPa)}},
+        {"prcKdAnspID", 999, 0, {}},
+    };
+    for (const auto &c : cases) {
+        const db::ProcResult r = db::Procedures::call(conn, QString::fromLatin1(c.procedure),
+                                                      {{QStringLiteral("lngKNr"), c.nr}, {QStringLiteral("lngGrp"), c.gruppe}});
+        QStringList rows;
+        for (int i = 0; i < r.rows.size(); ++i)
+            rows << QStringList{r.value(i, 0).toString(), r.value(i, 1).toString(), r.value(i, QStringLiteral("AP")).toString(),
+                                r.value(i, QStringLiteral("Bemerkung")).toString()}
+                        .join(u'|');
+        EXPECT_EQ(rows, c.rows) << c.procedure << c.nr;
+        EXPECT_EQ(r.columnIndex(QStringLiteral("PaNr")), 0);
+        EXPECT_EQ(r.columnIndex(QStringLiteral("PASN")), 1);
+    }
+}
+
+TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(QStringLiteral("x"), 0, 0);
+    debit.fktExpDebAktionen(500, QStringLiteral("y"), 0);
+    EXPECT_EQ(form(), nullptr);
+    debit.fktExpDebAktionen(1234, 0, 1);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(lines(form()->contacts(), {2}), (QStringList{QStringLiteral("Frau Int"), QString(), QStringLiteral("Int Dritte")}));
+    EXPECT_EQ(lines(form()->catalogue(), {2, 3}),
+              (QStringList{QStringLiteral("Blumen|30"), QStringLiteral("Wein|12.5"), QStringLiteral("Karte|2")}));
+    EXPECT_EQ(form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDateOrInvalid(),
+              QDate(2025, 7, 15));
+    // Header clicks sort by value: ascending first, then descending.
+    form()->sortCatalogue(3);
+    EXPECT_EQ(lines(form()->catalogue(), {2}),
+              (QStringList{QStringLiteral("Karte"), QStringLiteral("Wein"), QStringLiteral("Blumen")}));
+    form()->sortCatalogue(3);
+    EXPECT_EQ(lines(form()->catalogue(), {2}).first(), QStringLiteral("Blumen"));
+    // The help waits for its routine.
+    EXPECT_FALSE(form()->button(10)->isEnabled());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2); // "Dritte"
+    auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"));
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
+    date->setCurrentDate(QDate(2025, 6, 1));
+    form()->button(3)->click();
+    date->setCurrentDate(QDate(2025, 7, 1));
+    // Typed: messages for a missing text and a value that is no number; cents kept.
+    type(QString(), QStringLiteral("5"));
+    form()->button(4)->click();
+    type(QStringLiteral("Essen bei \"O'Malley\""), QStringLiteral("viel"));
+    form()->button(4)->click();
+    type(QStringLiteral("Essen bei \"O'Malley\""), QStringLiteral("48,35"));
+    form()->button(4)->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Bitte geben Sie eine Aktion ein!"),
+                                            QStringLiteral("Bitte geben Sie einen Wert ein!")}));
+    EXPECT_EQ(lines(form()->actions(), {2, 3, 4, 5}),
+              (QStringList{QStringLiteral("Essen bei \"O'Malley\"|Dritte|48.35|01.07.2025"),
+                           QStringLiteral("Wein|Dritte|12.5|01.06.2025")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen WHERE SN = ? AND nr = 500 AND gruppe = 2 AND "
+                                   "PaNr = ? AND PASN = 5 AND PraesWert = 48.35 AND PraesDatum = ?"),
+                    {kSN, debPa1, QDate(2025, 7, 1)}),
+              1);
+    // Another contact has none of them.
+    chooseContact(0);
+    EXPECT_EQ(form()->actions()->rowCount(), 0);
+    chooseContact(2);
+    form()->grid(3)->setCurrentIndex(form()->actions()->index(1, 2));
+    form()->button(6)->click(); // no question
+    EXPECT_EQ(lines(form()->actions(), {2}), QStringList{QStringLiteral("Essen bei \"O'Malley\"")});
+
+    // A prospect's actions go to its own table.
+    debit.fktExpDebAktionen(1234, 0, 1);
+    chooseContact(0);
+    type(QStringLiteral("Kalender"), QStringLiteral("3"));
+    form()->button(4)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblIntAktionen WHERE nr = 1234 AND PaNr = 0 AND PASN = 0 AND "
+                                   "PaNameKmpl = ? AND SN = ?"),
+                    {QStringLiteral("Frau Int"), kSN}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 1);
+}
+
+TEST_P(Actions, CatalogueAndListsEditedInPlace)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    type(QStringLiteral("Pralinen 'fein'"), QStringLiteral("7,25"));
+    form()->button(0)->click();
+    type(QStringLiteral("ohne Wert"), QStringLiteral("x"));
+    form()->button(0)->click();
+    EXPECT_EQ(lines(form()->catalogue(), {2, 3}),
+              (QStringList{QStringLiteral("Blumen|30"), QStringLiteral("Wein|12.5"), QStringLiteral("Pralinen 'fein'|7.25"),
+                           QStringLiteral("Karte|2")}));
+    EXPECT_EQ(form()->catalogue()->rowCount(), 4);
+
+    // Edited in place and saved by button 1.
+    QStandardItemModel *cat = form()->catalogue();
+    cat->setData(cat->index(0, 3), 31.5);
+    form()->button(1)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE Praesent = 'Blumen' AND PraesWert = 31.5")), 1);
+    form()->grid(2)->setCurrentIndex(cat->index(3, 2));
+    form()->button(2)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente")), 3);
+
+    // An action's feedback, edited in its own pane, saved by button 5.
+    chooseContact(1);
+    type(QStringLiteral("Anruf"), QStringLiteral("0"));
+    form()->button(4)->click();
+    QStandardItemModel *act = form()->actions();
+    EXPECT_TRUE(form()->feedbackPane()->isColumnHidden(2));
+    EXPECT_FALSE(form()->feedbackPane()->isColumnHidden(6));
+    act->setData(act->index(0, 6), QStringLiteral("hat sich gefreut"));
+    form()->button(5)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen WHERE Feedback = ?"),
+                    {QStringLiteral("hat sich gefreut")}),
+              1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(Actions, ListRequestsForTheHost)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    CommandChannel &channel = debit::debit().command();
+    form()->button(9)->click();
+    EXPECT_EQ(debit.AccConnect().strParField.toString(), QStringLiteral("F"));
+    EXPECT_EQ(channel.record().strParValue.toString(),
+              QStringLiteral("fktDebAktListe(1,\"tblDebAktionen.nr=500 AND tblDebAktionen.gruppe=2\",\"nr\")"));
+    test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Sekt \"trocken\" o'clock"}, {"PraesWert", 99}});
+    debit.fktExpDebAktionen(500, 2, 0);
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(0, 2));
+    form()->button(7)->click();
+    EXPECT_EQ(channel.record().strParValue.toString(),
+              QStringLiteral("fktDebAktListe(0,\"Praesent='Sekt \"\"trocken\"\" o''clock'\",\"Praesent\")"));
+    // The period: a day and a week; a cancel writes nothing.
+    prompts.answerInput(QStringLiteral("01.03.2024"));
+    prompts.answerInput(QStringLiteral("10/2024"));
+    form()->button(8)->click();
+    const QString period = channel.record().strParValue.toString();
+    EXPECT_TRUE(period.startsWith(QStringLiteral("fktDebAktListe(0,\"PraesDatum>="))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QStringLiteral("2024-03-01"))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QStringLiteral(" AND PraesDatum<="))) << period.toStdString();
+    EXPECT_TRUE(period.endsWith(QStringLiteral("\",\"plz\")"))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QStringLiteral("2024-03-10"))) << period.toStdString();
+    channel.write(QStringLiteral("X"), QStringLiteral("vorher"));
+    prompts.answerInput(QStringLiteral("01.03.2024"));
+    prompts.answerInput(std::nullopt);
+    form()->button(8)->click();
+    EXPECT_EQ(channel.record().strParValue.toString(), QStringLiteral("vorher"));
+}
+
+TEST_P(Actions, RemarksAreReadAndWrittenWhereTheContactKeepsThem)
+{
+    const QString debPa = QString::number(debPa1);
+    const struct {
+        const char *name;
+        int nr, gruppe;
+        qint16 kind;
+        int paNr, sn;
+        const char *shown;
+        const char *check; // the remark's column, read back
+    } cases[] = {
+        {"further contact of a customer", 500, 2, 0, debPa1, 5, "drei", "SELECT PaBem FROM Zy.tblDebPa WHERE PaNr = ? AND SN = 5"},
+        {"first own contact of a prospect", 1234, 0, 1, 0, 0, "", "SELECT anspbem1 FROM Zy.tblInteress WHERE nr = 1234"},
+        {"second own contact of a prospect", 1234, 0, 1, 1, 0, "int zwei", "SELECT anspbem2 FROM Zy.tblInteress WHERE nr = 1234"},
+        {"first own contact of a customer", 500, 2, 0, 0, 0, "eins", "SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500"},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        const QVariantList values = QString::fromLatin1(c.check).contains(u'?') ? QVariantList{c.paNr} : QVariantList{};
+        debit::fktDebBemBerb(c.nr, c.gruppe, c.kind, c.paNr, c.sn);
+        frmDebBemBearb *editor = frmDebBemBearb::loaded();
+        ASSERT_NE(editor, nullptr) << c.name;
+        auto *bem = editor->control<QPlainTextEdit>(QStringLiteral("Bem"));
+        EXPECT_EQ(bem->toPlainText(), QString::fromUtf8(c.shown)) << c.name;
+        bem->setPlainText(QStringLiteral("Mag 'Pralinen' & \"Sekt\""));
+        EXPECT_TRUE(editor->close()) << c.name;
+        EXPECT_EQ(db::scalar(conn, QString::fromLatin1(c.check), values).toString(), QStringLiteral("Mag 'Pralinen' & \"Sekt\""))
+            << c.name;
+        // The actions window is refreshed with the new remark.
+        ASSERT_NE(form(), nullptr);
+        // Emptied: NULL.
+        debit::fktDebBemBerb(c.nr, c.gruppe, c.kind, c.paNr, c.sn);
+        frmDebBemBearb::loaded()->control<QPlainTextEdit>(QStringLiteral("Bem"))->clear();
+        frmDebBemBearb::loaded()->close();
+        EXPECT_TRUE(db::scalar(conn, QString::fromLatin1(c.check), values).isNull()) << c.name;
+    }
+    // No such contact: no editor.
+    frmDebBemBearb::unload();
+    debit::fktDebBemBerb(500, 2, 0, 4711, 5);
+    EXPECT_EQ(frmDebBemBearb::loaded(), nullptr);
+
+    // Opening another contact's remark saves the one shown first.
+    debit::fktDebBemBerb(500, 2, 0, 0, 0);
+    frmDebBemBearb::loaded()->control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(QStringLiteral("A bearbeitet"));
+    debit::fktDebBemBerb(500, 2, 0, 1, 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500")).toString(),
+              QStringLiteral("A bearbeitet"));
+    // Still open at the shut-down: saved before the connection closes.
+    frmDebBemBearb::loaded()->control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(QStringLiteral("B beim Ende"));
+    debit.fktShutDown();
+    EXPECT_EQ(frmDebBemBearb::loaded(), nullptr);
+    EXPECT_EQ(frmAktionen::loaded(), nullptr);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT anspbem2 FROM Zy.tblDebit WHERE nr = 500")).toString(),
+              QStringLiteral("B beim Ende"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
+{
+    test::ScriptedPrompts prompts;
+    debit::fktDebBemBerb(500, 2, 0, 0, 0);
+    frmDebBemBearb *editor = frmDebBemBearb::loaded();
+    ASSERT_NE(editor, nullptr);
+    debit::debit().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(debit::kConnection);
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    EXPECT_FALSE(editor->close());
+    EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDebBemSpeichern:")));
+    EXPECT_NE(frmDebBemBearb::loaded(), nullptr);
+    debit::debit().adoConnect = database->connectString();
+    EXPECT_TRUE(editor->close());
+}
+
+TEST_P(Actions, InitFailsAtItsStepAndShutDownIsSafeAnyTime)
+{
+    debit.fktShutDown();
+    // The temporary database fails without a message of its own.
+    expectDBInitSteps([this](const QString &connect) { return debit.fktDBInit(QString(), connect); },
+                      [] { return debit::debit().isOpen(); }, true);
+    EXPECT_NO_THROW(debit.fktShutDown());
+    EXPECT_NO_THROW(debit.fktShutDown());
+    ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Actions, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

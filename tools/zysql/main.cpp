@@ -1,0 +1,47 @@
+#include "platform/locale.h"
+#include "platform/prompt.h"
+#include "platform/settings.h"
+#include "tools/zysql/zysqlrun.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+// ZySQL <script>: the arguments together are the path of the script.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    zy::initLocale();
+    QStringList words = app.arguments();
+    words.removeFirst();
+    const QString path = words.join(u' ');
+    using zy::Prompt;
+    if (path.isEmpty()) {
+        Prompt::message(QStringLiteral("Aufruf: ZySQL.EXE [SQL-Datei]"), zy::MsgIcon::Information, zy::MsgButtons::Ok,
+                        zy::zysql::kTitle);
+        return 0;
+    }
+    if (!QFileInfo::exists(path)) {
+        Prompt::message(QStringLiteral("Die Datei ") + path + QStringLiteral(" ist nicht vorhanden."),
+                        zy::MsgIcon::Information, zy::MsgButtons::Ok, zy::zysql::kTitle);
+        return 0;
+    }
+    QDialog window;
+    window.setObjectName(QStringLiteral("frmZySQL"));
+    window.setWindowTitle(QStringLiteral("ZySQL"));
+    window.resize(418, 162);
+    auto *protocol = new QPlainTextEdit(&window);
+    protocol->setObjectName(QStringLiteral("ctlRolltext"));
+    protocol->setReadOnly(true);
+    (new QVBoxLayout(&window))->addWidget(protocol);
+    window.show();
+    QString text;
+    zy::zysql::fktSQLUpdate(path, zy::Paths::dataSourceFile(), [&](const QString &piece) {
+        text += piece;
+        protocol->setPlainText(text);
+        QApplication::processEvents();
+    });
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "testsupport/prompts.h"
+#include "testsupport/testdb.h"
+#include "tools/zysql/zysqlrun.h"
+
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+// Three databases of the system ("A" the test database, "B" a copy that cannot be
+// reached, "C" the test database again) and one of another owner.
+class ZySql : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        dsnFile = database->folder() + QStringLiteral("/odbc.ini");
+        QString owner = QStringLiteral("Zy");
+        if (GetParam() == db::Engine::PostgreSQL) {
+            // The system's owner as a role of the test server; several test programs may race.
+            try {
+                db::exec(conn, QStringLiteral("CREATE ROLE \"Zy\" LOGIN SUPERUSER"));
+            } catch (const db::DbError &) {
+            }
+        }
+        test::writeDataSource(dsnFile, QStringLiteral("A"), database->connectString(), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("B"), QStringLiteral("Driver=SQLite;Database=/nonexistent/zy.db"), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("C"), database->connectString(), owner);
+        test::writeDataSource(dsnFile, QStringLiteral("D"), database->connectString(), QStringLiteral("zy"));
+        script = database->folder() + QStringLiteral("/update 1.sql");
+    }
+    void writeScript(const char *text)
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QString run()
+    {
+        QString protocol;
+        zysql::fktSQLUpdate(script, dsnFile, [&](const QString &piece) { protocol += piece; });
+        return protocol;
+    }
+    int years() { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre")).toInt(); }
+
+    QString dsnFile, script;
+};
+
+TEST_P(ZySql, AsksPerDatabaseOfTheOwnerAndWritesTheProtocol)
+{
+    EXPECT_EQ(zysql::dataSources(dsnFile), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    writeScript("INSERT INTO Zy.tblJahre (Jahr) VALUES (2031);\n-- Kommentar; kein Befehl\n");
+    struct Case {
+        const char *name;
+        std::vector<MsgResult> answers;
+        const char *protocol;
+        int years;
+    };
+    const Case cases[] = {
+        {"yes, then no", {MsgResult::Yes, MsgResult::No},
+         "A...OK.\r\nB...Datenbank nicht verfügbar.\r\nC...nicht aktualisiert.\r\nFertig.\r\n", 1},
+        {"cancel at the first", {MsgResult::Cancel}, "A...Abbruch durch Benutzer.", 1},
+        {"cancel at the second", {MsgResult::No, MsgResult::Cancel},
+         "A...nicht aktualisiert.\r\nB...Datenbank nicht verfügbar.\r\nC...Abbruch durch Benutzer.", 1},
+    };
+    for (const Case &c : cases) {
+        test::ScriptedPrompts prompts;
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        EXPECT_EQ(run(), QString::fromUtf8(c.protocol)) << c.name;
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Die Datenbank 'A' aktualisieren?")) << c.name;
+        EXPECT_EQ(prompts.messages.front().title, QStringLiteral("Tesk.Zy SQL Interface 1.0")) << c.name;
+        EXPECT_EQ(years(), c.years) << c.name;
+        EXPECT_TRUE(prompts.allAnswersUsed()) << c.name;
+    }
+}
+
+TEST_P(ZySql, AFailingScriptLeavesItsDatabaseAsItWas)
+{
+    writeScript("INSERT INTO Zy.tblJahre (Jahr) VALUES (2032);\nINSERT INTO Zy.tblGibtsNicht (x) VALUES (1);\n");
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    const QString protocol = run();
+    EXPECT_TRUE(protocol.startsWith(QStringLiteral("A...FEHLER: Anweisung 2: "))) << protocol.toStdString();
+    EXPECT_FALSE(protocol.contains(QStringLiteral("OK.")));
+    EXPECT_TRUE(protocol.endsWith(QStringLiteral("C...nicht aktualisiert.\r\nFertig.\r\n")));
+    EXPECT_EQ(years(), 0);
+
+    // A script gone meanwhile is named.
+    QFile::remove(script);
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(run().startsWith(QStringLiteral("A...Datei %1 exitiert nicht.\r\n").arg(script)));
+}
+
+TEST(ZySqlSources, WithoutDataSourcesOnlyTheClosingLine)
+{
+    QString protocol;
+    zysql::fktSQLUpdate(QStringLiteral("/nonexistent.sql"), QStringLiteral("/nonexistent/odbc.ini"),
+                        [&](const QString &piece) { protocol += piece; });
+    EXPECT_EQ(protocol, QStringLiteral("Fertig.\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZySql, testing::ValuesIn(test::engines()), test::engineName);

@@ -1,0 +1,71 @@
+#include "tools/zysql/zysqlrun.h"
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "database/dberror.h"
+#include "database/scriptrunner.h"
+#include "platform/prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace zy::zysql {
+
+namespace {
+const QString kConnection = QStringLiteral("ZySQL");
+}
+
+QStringList dataSources(const QString &dataSourceFile)
+{
+    QStringList out;
+    if (!QFileInfo(dataSourceFile).isFile())
+        return out;
+    QSettings ini(dataSourceFile, QSettings::IniFormat);
+    for (const QString &group : ini.childGroups())
+        if (ini.value(group + QStringLiteral("/UID")).toString() == QLatin1String("Zy"))
+            out << group;
+    return out;
+}
+
+void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
+                  const std::function<void(const QString &)> &append)
+{
+    for (const QString &name : dataSources(dataSourceFile)) {
+        append(name + QStringLiteral("..."));
+        QSqlDatabase conn;
+        try {
+            db::OpenOptions options;
+            options.timeoutSeconds = 10;
+            conn = db::open(db::ConnectString::parse(QStringLiteral("DSN=") + name, dataSourceFile), kConnection, options);
+        } catch (const db::DbError &) {
+            append(QStringLiteral("Datenbank nicht verfügbar."));
+            append(QStringLiteral("\r\n"));
+            db::close(kConnection);
+            continue;
+        }
+        const MsgResult answer = Prompt::message(QStringLiteral("Die Datenbank '%1' aktualisieren?").arg(name),
+                                                 MsgIcon::Question, MsgButtons::YesNoCancel, kTitle);
+        if (answer == MsgResult::Cancel) {
+            append(QStringLiteral("Abbruch durch Benutzer."));
+            db::close(kConnection);
+            return;
+        }
+        if (answer == MsgResult::Yes) {
+            QFile file(script);
+            if (!file.open(QIODevice::ReadOnly)) {
+                append(QStringLiteral("Datei %1 exitiert nicht.").arg(script));
+            } else {
+                const db::ScriptOutcome outcome = db::runScript(conn, QString::fromUtf8(file.readAll()));
+                append(outcome.ok ? QStringLiteral("OK.")
+                                  : QStringLiteral("FEHLER: Anweisung %1: %2").arg(outcome.failedNumber).arg(outcome.message));
+            }
+        } else {
+            append(QStringLiteral("nicht aktualisiert."));
+        }
+        db::close(kConnection);
+        append(QStringLiteral("\r\n"));
+    }
+    append(QStringLiteral("Fertig.\r\n"));
+}
+
+} // namespace zy::zysql

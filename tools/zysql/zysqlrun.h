@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// ZySQL: runs one SQL script against every database of the system that the
+// installation's data-source file names, after asking per database.
+namespace zy::zysql {
+
+inline const QString kTitle = QStringLiteral("Tesk.Zy SQL Interface 1.0");
+
+// The data sources whose "UID" is exactly "Zy", in the order of the file.
+QStringList dataSources(const QString &dataSourceFile);
+
+// The run over all those data sources; the protocol goes to `append` piece by piece.
+// Each confirmed database runs the script through the script runner in a transaction
+// of its own; a failure writes "FEHLER: " with the statement's number and the
+// database's message in place of "OK.".
+void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
+                  const std::function<void(const QString &)> &append);
+
+} // namespace zy::zysql

@@ -1,0 +1,164 @@
+#include "tools/zywebupdate/package.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sodium.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace zy::webupdate {
+
+namespace {
+
+// A name that stays inside the folder it is unpacked into.
+bool safeName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u'\\') || name.contains(u':'))
+        return false;
+    for (const QString &part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts))
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+// Only plain files and folders: a link or a device in a package is refused.
+bool plainEntry(zip_t *zip, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return true;
+    const mode_t mode = attributes >> 16;
+    return mode == 0 || S_ISREG(mode) || S_ISDIR(mode);
+}
+
+struct ZipCloser {
+    zip_t *zip;
+    ~ZipCloser()
+    {
+        if (zip)
+            zip_discard(zip);
+    }
+};
+
+} // namespace
+
+QByteArray publisherKey(const QString &hex)
+{
+    const QByteArray key = QByteArray::fromHex(hex.trimmed().toLatin1());
+    return key.size() == crypto_sign_PUBLICKEYBYTES && hex.trimmed().size() == 2 * crypto_sign_PUBLICKEYBYTES ? key
+                                                                                                              : QByteArray();
+}
+
+bool verifySignature(const QString &package, const QString &signatureFile, const QByteArray &key, QString &error)
+{
+    if (sodium_init() < 0) {
+        error = QStringLiteral("Die Signaturprüfung steht nicht zur Verfügung.");
+        return false;
+    }
+    if (key.size() != crypto_sign_PUBLICKEYBYTES) {
+        error = QStringLiteral("Kein Schlüssel des Herausgebers eingerichtet.");
+        return false;
+    }
+    QFile sig(signatureFile), data(package);
+    if (!sig.open(QIODevice::ReadOnly) || !data.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Paket oder Signatur fehlt.");
+        return false;
+    }
+    const QByteArray signature = sig.read(crypto_sign_BYTES + 1);
+    if (signature.size() != crypto_sign_BYTES) {
+        error = QStringLiteral("Die Signatur des Pakets ist ungültig.");
+        return false;
+    }
+    // A detached signature of the whole file as it is (not the pre-hashed variant).
+    const QByteArray all = data.readAll();
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
+                                    reinterpret_cast<const unsigned char *>(all.constData()), quint64(all.size()),
+                                    reinterpret_cast<const unsigned char *>(key.constData()))
+        != 0) {
+        error = QStringLiteral("Die Signatur des Pakets ist ungültig.");
+        return false;
+    }
+    return true;
+}
+
+bool unpackPackage(const QString &package, const QString &installFolder, QString &error)
+{
+    int code = 0;
+    ZipCloser archive{zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code)};
+    if (!archive.zip) {
+        error = QStringLiteral("Das Paket ist kein gültiges ZIP-Archiv.");
+        return false;
+    }
+    const QDir target(installFolder);
+    if (!QDir().mkpath(target.absolutePath())) {
+        error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(installFolder);
+        return false;
+    }
+    // Beside the installation folder, so that the files move by renaming.
+    QTemporaryDir staging(QFileInfo(target.absolutePath()).absolutePath() + QStringLiteral("/.zywebupdate-XXXXXX"));
+    if (!staging.isValid()) {
+        error = QStringLiteral("Kein Platz zum Entpacken neben %1.").arg(installFolder);
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.zip, 0);
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive.zip, i, ZIP_FL_ENC_GUESS));
+        if (!safeName(name) || !plainEntry(archive.zip, i)) {
+            error = QStringLiteral("Das Paket enthält den unzulässigen Eintrag '%1'.").arg(name);
+            return false;
+        }
+    }
+    QStringList files;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(archive.zip, i, ZIP_FL_ENC_GUESS));
+        const QString path = QDir(staging.path()).filePath(name);
+        if (name.endsWith(u'/')) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        zip_file_t *entry = zip_fopen_index(archive.zip, i, 0);
+        QFile out(path);
+        if (!entry || !out.open(QIODevice::WriteOnly)) {
+            if (entry)
+                zip_fclose(entry);
+            error = QStringLiteral("Der Eintrag '%1' kann nicht entpackt werden.").arg(name);
+            return false;
+        }
+        char buffer[1 << 15];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            out.write(buffer, qint64(n));
+        zip_fclose(entry);
+        // A program of the package stays runnable; nothing else of the mode is taken.
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive.zip, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
+            && ((attributes >> 16) & S_IXUSR))
+            out.setPermissions(out.permissions() | QFile::ExeOwner);
+        if (n < 0) {
+            error = QStringLiteral("Der Eintrag '%1' ist beschädigt.").arg(name);
+            return false;
+        }
+        files << name;
+    }
+    for (const QString &name : std::as_const(files)) {
+        const QString to = target.filePath(name);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::rename(QDir(staging.path()).filePath(name), to)) {
+            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(to);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zy::webupdate

@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The update package of ZyWebUpdate: nothing of it is unpacked before its detached
+// Ed25519 signature is checked, and nothing reaches the installation folder before the
+// whole package has been unpacked into a staging folder beside it.
+namespace zy::webupdate {
+
+// The publisher key as the settings hold it: 64 hexadecimal digits. Empty when it is
+// missing or malformed.
+QByteArray publisherKey(const QString &hex);
+
+// Whether signatureFile holds a valid detached signature of the package for the key.
+// False, with the reason, for a missing key, a missing or malformed signature, or a
+// signature of other contents.
+bool verifySignature(const QString &package, const QString &signatureFile, const QByteArray &key, QString &error);
+
+// Unpacks the package into the installation folder: first every entry into a staging
+// folder beside it, then the files move into place. The whole package is refused, and
+// the installation folder left as it was, for an entry with an absolute path or "..",
+// a symbolic link or a device; false with the reason.
+bool unpackPackage(const QString &package, const QString &installFolder, QString &error);
+
+} // namespace zy::webupdate
