@@ -38,7 +38,9 @@ frmPDF::frmPDF()
 
 frmPDF::~frmPDF() = default;
 
-void frmPDF::showFile(const QString &path)
+int frmPDF::page() const { return m_view->pageNavigator()->currentPage(); }
+
+void frmPDF::showFile(const QString &path, int page)
 {
     m_file = path;
     QString shown = path;
@@ -61,7 +63,7 @@ void frmPDF::showFile(const QString &path)
     }
     m_document->close();
     m_document->load(shown);
-    m_view->pageNavigator()->jump(0, QPointF(), 0);
+    m_view->pageNavigator()->jump(page >= 0 && page < m_document->pageCount() ? page : 0, QPointF(), 0);
 }
 
 void frmPDF::resizeEvent(QResizeEvent *event)

@@ -17,8 +17,9 @@ public:
 
     // Loads the file and goes to its first page. A file with form fields is shown as a
     // flattened copy, since the view draws no form fields; the file stays untouched.
-    void showFile(const QString &path);
+    void showFile(const QString &path, int page = 0);
     QString file() const { return m_file; }
+    int page() const;
     QPdfView *view() const { return m_view; }
     QPdfDocument *document() const { return m_document; }
 
