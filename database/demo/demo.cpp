@@ -1,4 +1,5 @@
 #include "database/demo/demo.h"
+#include "database/demo/help_demo.h"
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
@@ -696,6 +697,12 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("Sender"), QStringLiteral("support@example.invalid"));
         ini.setValue(QStringLiteral("Recipient"), QStringLiteral("support@example.invalid"));
         ini.setValue(QStringLiteral("Hotline"), QStringLiteral("0800 000000 (kostenfrei)"));
+        ini.setValue(QStringLiteral("Fernwartung"), QStringLiteral("fernwartung.sh"));
+        ini.setValue(QStringLiteral("Ticket"), QStringLiteral("https://support.example.invalid/ticket"));
+        ini.endGroup();
+
+        ini.beginGroup(QStringLiteral("Programme"));
+        ini.setValue(QStringLiteral("Replikation"), QStringLiteral("/usr/bin/true"));
         ini.endGroup();
     });
 
@@ -703,6 +710,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
     writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
+    writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))
