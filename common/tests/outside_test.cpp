@@ -110,8 +110,9 @@ TEST_F(OutsidePrograms, ProgramsBelowTheInstallationFolderOnly)
         launcher.started.clear();
         fktAllEXEC(QString::fromLatin1(c.name));
         ASSERT_EQ(launcher.started.size(), c.starts ? 1u : 0u) << c.name;
-        if (c.starts)
+        if (c.starts) {
             EXPECT_EQ(launcher.started[0].program, tool) << c.name;
+        }
     }
     launcher.started.clear();
     fktAllEXEC(outside); // an absolute path
@@ -171,7 +172,7 @@ TEST_F(OutsidePrograms, ManualAtItsDestination)
         int page;
     } cases[] = {{QStringLiteral("PERS"), 1},
                  {QStringLiteral("PERS_ein"), static_cast<int>(topics.indexOf(QStringLiteral("PERS_ein"))) + 1},
-                 {QStringLiteral("PERS_Abschläge"), static_cast<int>(topics.size())},
+                 {QStringLiteral("PERS_Abschläge"), static_cast<int>(topics.indexOf(QStringLiteral("PERS_Abschläge"))) + 1},
                  {QStringLiteral("test_destination"), 0}};
     for (const auto &c : cases) {
         fktAllHelp(c.topic);

@@ -1,5 +1,6 @@
 #include "database/demo/demo.h"
 #include "database/demo/help_demo.h"
+#include "database/demo/documents_demo.h"
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
@@ -598,6 +599,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);
+    fillPersonDocuments(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

@@ -294,7 +294,9 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
         step = 19710;
         const qint64 size = util::fileSize(strPfad);
         if (size > kAdvisedPhotoBytes) {
-            const QLocale &locale = germanLocale();
+            // Written with the thousands separator: "50.001".
+            QLocale locale = germanLocale();
+            locale.setNumberOptions(QLocale::DefaultNumberOptions);
             const QString question =
                 QStringLiteral("Die Datei ist mit ") + locale.toString(size)
                 + QStringLiteral(" Byte größer als die empfohlenen Bildgröße von ") + locale.toString(kAdvisedPhotoBytes)

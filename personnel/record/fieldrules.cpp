@@ -310,9 +310,12 @@ struct Refill {
     bool codeInText;   // the entry shows code, tab, text
 };
 
+// The history keeps the bank code as text, the person row as a number: both are read as
+// text so that the union is one type on every engine.
 const Refill kBanks{"bank",
-                    "SELECT DISTINCT blz, bank FROM Zy.tblPhist WHERE blz IS NOT NULL UNION SELECT DISTINCT blz, bank "
-                    "FROM Zy.tblPers WHERE blz IS NOT NULL ORDER BY 2;",
+                    "SELECT DISTINCT CAST(blz AS VARCHAR(20)) AS blz, bank FROM Zy.tblPhist WHERE blz IS NOT NULL "
+                    "UNION SELECT DISTINCT CAST(blz AS VARCHAR(20)) AS blz, bank FROM Zy.tblPers WHERE blz IS NOT NULL "
+                    "ORDER BY 2;",
                     0, true, true};
 const Refill kTaxOffices{"fa",
                          "SELECT DISTINCT fa AS Finanzamt, fa_nr AS Nummer FROM Zy.tblPers WHERE fa_nr IS NOT NULL "
@@ -350,8 +353,11 @@ void refill(frmPersonal *form, const Refill &r, const char *routine)
         // The field keeps its text.
         const QString text = list->text();
         list->clearList();
-        for (const Entry &e : entries)
-            list->addRow({e.text}, {e.code});
+        for (const Entry &e : entries) {
+            // One column per tab-separated part, each carrying the code as its value.
+            const QStringList parts = e.text.split(QLatin1Char('\t'));
+            list->addRow(parts, QVariantList(parts.size(), e.code));
+        }
         list->setText(text);
     } catch (const std::exception &) {
         fktAllErrorHandler(u(routine), sql, 0);

@@ -38,7 +38,6 @@ frmPDF::frmPDF()
 
 frmPDF::~frmPDF() = default;
 
-int frmPDF::page() const { return m_view->pageNavigator()->currentPage(); }
 
 void frmPDF::showFile(const QString &path, int page)
 {
@@ -63,7 +62,8 @@ void frmPDF::showFile(const QString &path, int page)
     }
     m_document->close();
     m_document->load(shown);
-    m_view->pageNavigator()->jump(page >= 0 && page < m_document->pageCount() ? page : 0, QPointF(), 0);
+    m_page = page >= 0 && page < m_document->pageCount() ? page : 0;
+    m_view->pageNavigator()->jump(m_page, QPointF(), 0);
 }
 
 void frmPDF::resizeEvent(QResizeEvent *event)

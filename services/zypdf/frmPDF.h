@@ -19,7 +19,8 @@ public:
     // flattened copy, since the view draws no form fields; the file stays untouched.
     void showFile(const QString &path, int page = 0);
     QString file() const { return m_file; }
-    int page() const;
+    // The page asked for (from 0).
+    int page() const { return m_page; }
     QPdfView *view() const { return m_view; }
     QPdfDocument *document() const { return m_document; }
 
@@ -30,6 +31,7 @@ private:
     QPdfDocument *m_document;
     QPdfView *m_view;
     QString m_file;
+    int m_page = 0;
     std::unique_ptr<QTemporaryDir> m_copies;
 };
 

@@ -1,6 +1,7 @@
 #include "editfixture.h"
 
 #include "personnel/record/documents.h"
+#include "platform/pdfform.h"
 #include "services/zypdf/clsZyPDF.h"
 
 #include <QAction>
@@ -118,8 +119,9 @@ TEST_P(Documents, PhotoSaveChecksPathExtensionAndSize)
         EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what;
         EXPECT_EQ(photo(), c.after) << c.what;
         EXPECT_EQ(shows(form), !c.after.isEmpty()) << c.what;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::Yes);
+        }
     }
 
     // No numbers, or no such person: nothing stored, nothing shown.

@@ -147,7 +147,7 @@ TEST_P(FieldRules, EndOfProbation)
         {QVariant(), QDate(), {}, QDate(2026, 2, 27)},
         {QStringLiteral("x"), QDate(), {}, QDate(2026, 2, 27)},
         {QStringLiteral("0"), QDate(), {}, QDate()},
-        {QStringLiteral("3"), QDate(), {}, QDate(2025, 11, 30)},
+        {QStringLiteral("3"), QDate(), {}, QDate(2025, 11, 29)}, // 30.11. is the month's last day
         {QVariant(), QDate(2026, 2, 27), {}, QDate(2026, 2, 27)},
         {QVariant(), QDate(2026, 1, 1), MsgResult::No, QDate(2026, 1, 1)},
         {QVariant(), QDate(2026, 1, 1), MsgResult::Yes, QDate(2026, 2, 27)},
@@ -209,6 +209,11 @@ TEST_P(FieldRules, PermitsShareAndNationality)
             EXPECT_TRUE(prompts.messages.empty()) << c.field << " " << c.typed;
         }
     }
+    insert("Staaten", {{QStringLiteral("staat_tx"), QStringLiteral("deutsch")},
+                       {QStringLiteral("staat"), 0},
+                       {QStringLiteral("staat_st"), QStringLiteral("D")},
+                       {QStringLiteral("staat_voll"), QStringLiteral("Deutschland")}});
+    reopenWindow();
     auto *states = list("staat");
     ASSERT_GT(states->listCount(), 0);
     leave("staat");
@@ -277,21 +282,26 @@ TEST_P(FieldRules, ClearedPickerIsSavedEmpty)
 
 TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
 {
+    // Bank codes: a number in the person row, a text in the history.
     const struct {
         int persnr;
-        const char *blz, *bank, *fa, *faNr, *gemeinde, *gemNr;
+        QVariant blz;
+        const char *historyBlz, *bank, *fa, *faNr, *gemeinde, *gemNr;
     } persons[] = {
-        {9001, "37050198", "Sparkasse KölnBonn", "Köln-Mitte", "5215", "Köln", "05315000"},
-        {9002, "1,5", "Komma-Bank", "Bonn", "1e3", "Bonn", "053140001"},
-        {9003, "12A", "Buchstabenbank", "Aachen", "5201", "Aachen", "5334002"},
+        {9001, 37050198, "37050198", "Sparkasse KölnBonn", "Köln-Mitte", "5215", "Köln", "05315000"},
+        {9002, QVariant(), "1,5", "Komma-Bank", "Bonn", "1e3", "Bonn", "053140001"},
+        {9003, QVariant(), "12A", "Buchstabenbank", "Aachen", "5201", "Aachen", "5334002"},
     };
-    for (const auto &p : persons)
-        employee(p.persnr, {{QStringLiteral("blz"), QString::fromLatin1(p.blz)},
+    for (const auto &p : persons) {
+        employee(p.persnr, {{QStringLiteral("blz"), p.blz},
                             {QStringLiteral("bank"), QString::fromUtf8(p.bank)},
                             {QStringLiteral("fa"), QString::fromUtf8(p.fa)},
                             {QStringLiteral("fa_nr"), QString::fromLatin1(p.faNr)},
                             {QStringLiteral("gemeinde"), QString::fromUtf8(p.gemeinde)},
                             {QStringLiteral("gem_nr"), QString::fromLatin1(p.gemNr)}});
+        history(p.persnr, QDate(2024, 1, 1),
+                {{QStringLiteral("blz"), QString::fromLatin1(p.historyBlz)}, {QStringLiteral("bank"), QString::fromUtf8(p.bank)}});
+    }
     auto *bank = form->control<widgets::ZyComboBox>(QStringLiteral("bank"));
     auto *fa = form->control<widgets::ZyComboBox>(QStringLiteral("fa"));
     auto *gemeinde = form->control<widgets::ZyComboBox>(QStringLiteral("gemeinde"));
@@ -316,7 +326,10 @@ TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
         QStringList texts;
         QList<int> codes;
         for (int i = 0; i < c.list->count(); ++i) {
-            texts << c.list->itemText(i);
+            QStringList columns;
+            for (int col = 1; col <= c.list->columns(); ++col)
+                columns << c.list->listItemText(i, col);
+            texts << columns.join(QLatin1Char('\t'));
             codes << c.list->itemData(i).toInt();
         }
         EXPECT_EQ(texts, c.texts) << c.button;
@@ -327,6 +340,7 @@ TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
 
     // Without any code the lists stay empty and the fields keep their texts.
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET blz=NULL, fa_nr=NULL, gem_nr=NULL"));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPhist SET blz=NULL"));
     type("blz", QStringLiteral("123"));
     for (const auto &c : cases) {
         form->findChild<QAbstractButton *>(QString::fromLatin1(c.button))->click();
@@ -346,6 +360,7 @@ TEST_P(FieldRules, HelpDrops)
     const QStringList topics = demo::manualTopics();
     form->resize(1600, 1000);
     form->show();
+    QCoreApplication::processEvents();
 
     QMimeData help, other;
     help.setData(personal::helpDragFormat(), QByteArrayLiteral("ctlComHelp"));
