@@ -384,8 +384,9 @@ TEST_P(FieldRules, HelpDrops)
         ASSERT_NE(target, nullptr) << c.target;
         form->tabSet(1)->setCurrentIndex(0);
         const QPoint at = target->mapTo(form, target->rect().center());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, c.data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form, &drop);
+        // Where the window's drop handler hands the drop (a synthetic drop event is not
+        // delivered without a drag in progress).
+        EXPECT_EQ(personal::helpDropped(form, at, c.data), c.topic != nullptr) << c.target;
         if (!c.topic) {
             EXPECT_EQ(zypdf::viewerWindow(), nullptr) << c.target;
             continue;
