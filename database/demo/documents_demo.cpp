@@ -40,10 +40,10 @@ struct Code {
     const char *code;
     const char *name;
 };
-// Bank codes are numbers in the person row; the history keeps them as text.
+// Bank codes are numbers in person and history rows.
 constexpr Code kBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"38050000", "Sparkasse Bonn"},
                            {"39050000", "Sparkasse Aachen"},   {"37040044", "Commerzbank Köln"}};
-constexpr Code kHistoryBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"3705019A", "Tippfehler-Bank"}};
+constexpr Code kHistoryBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"37060590", "Sparda-Bank West"}};
 constexpr Code kTaxOffices[] = {
     {"5215", "Köln-Mitte"}, {"5205", "Bonn-Innenstadt"}, {"5201", "Aachen-Innenstadt"}, {"unbek.", "Unbekannt"}};
 constexpr Code kMunicipalities[] = {
@@ -77,7 +77,7 @@ void fillPersonDocuments(const QSqlDatabase &db, quint32 seed)
         db::exec(db,
                  QStringLiteral("UPDATE Zy.tblPHist SET blz=?, bank=? WHERE PHistID IN (SELECT PHistID FROM Zy.tblPHist "
                                 "WHERE Fil = 1 ORDER BY PHistID LIMIT 1 OFFSET ?)"),
-                 {QString::fromLatin1(kHistoryBanks[i].code), QString::fromUtf8(kHistoryBanks[i].name),
+                 {QString::fromLatin1(kHistoryBanks[i].code).toInt(), QString::fromUtf8(kHistoryBanks[i].name),
                   static_cast<int>(i)});
 }
 

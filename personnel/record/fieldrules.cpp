@@ -310,12 +310,9 @@ struct Refill {
     bool codeInText;   // the entry shows code, tab, text
 };
 
-// The history keeps the bank code as text, the person row as a number: both are read as
-// text so that the union is one type on every engine.
 const Refill kBanks{"bank",
-                    "SELECT DISTINCT CAST(blz AS VARCHAR(20)) AS blz, bank FROM Zy.tblPhist WHERE blz IS NOT NULL "
-                    "UNION SELECT DISTINCT CAST(blz AS VARCHAR(20)) AS blz, bank FROM Zy.tblPers WHERE blz IS NOT NULL "
-                    "ORDER BY 2;",
+                    "SELECT DISTINCT blz, bank FROM Zy.tblPhist WHERE blz IS NOT NULL UNION SELECT DISTINCT blz, bank "
+                    "FROM Zy.tblPers WHERE blz IS NOT NULL ORDER BY 2;",
                     0, true, true};
 const Refill kTaxOffices{"fa",
                          "SELECT DISTINCT fa AS Finanzamt, fa_nr AS Nummer FROM Zy.tblPers WHERE fa_nr IS NOT NULL "

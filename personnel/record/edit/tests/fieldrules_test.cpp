@@ -282,15 +282,16 @@ TEST_P(FieldRules, ClearedPickerIsSavedEmpty)
 
 TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
 {
-    // Bank codes: a number in the person row, a text in the history.
+    // Bank codes are numbers in person and history rows; the union takes each once.
     const struct {
         int persnr;
-        QVariant blz;
-        const char *historyBlz, *bank, *fa, *faNr, *gemeinde, *gemNr;
+        QVariant blz, historyBlz;
+        const char *bank, *historyBank, *fa, *faNr, *gemeinde, *gemNr;
     } persons[] = {
-        {9001, 37050198, "37050198", "Sparkasse KölnBonn", "Köln-Mitte", "5215", "Köln", "05315000"},
-        {9002, QVariant(), "1,5", "Komma-Bank", "Bonn", "1e3", "Bonn", "053140001"},
-        {9003, QVariant(), "12A", "Buchstabenbank", "Aachen", "5201", "Aachen", "5334002"},
+        {9001, 37050198, 37050198, "Sparkasse KölnBonn", "Sparkasse KölnBonn", "Köln-Mitte", "5215", "Köln", "05315000"},
+        {9002, QVariant(), 38050000, "", "Sparkasse Bonn", "Bonn", "1e3", "Bonn", "053140001"},
+        {9003, QVariant(), QVariant(), "", "", "Aachen", "5201", "Aachen", "5334002"},
+        {9004, QVariant(), QVariant(), "", "", "Düren", "1,5", "Düren", "ohne"},
     };
     for (const auto &p : persons) {
         employee(p.persnr, {{QStringLiteral("blz"), p.blz},
@@ -300,7 +301,7 @@ TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
                             {QStringLiteral("gemeinde"), QString::fromUtf8(p.gemeinde)},
                             {QStringLiteral("gem_nr"), QString::fromLatin1(p.gemNr)}});
         history(p.persnr, QDate(2024, 1, 1),
-                {{QStringLiteral("blz"), QString::fromLatin1(p.historyBlz)}, {QStringLiteral("bank"), QString::fromUtf8(p.bank)}});
+                {{QStringLiteral("blz"), p.historyBlz}, {QStringLiteral("bank"), QString::fromUtf8(p.historyBank)}});
     }
     auto *bank = form->control<widgets::ZyComboBox>(QStringLiteral("bank"));
     auto *fa = form->control<widgets::ZyComboBox>(QStringLiteral("fa"));
@@ -312,7 +313,8 @@ TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)
         QList<int> codes;
         const char *codeField;
     } cases[] = {
-        {"ctlBankenListe", bank, {QStringLiteral("37050198\tSparkasse KölnBonn")}, {37050198}, "blz"},
+        {"ctlBankenListe", bank, {QStringLiteral("38050000\tSparkasse Bonn"), QStringLiteral("37050198\tSparkasse KölnBonn")},
+         {38050000, 37050198}, "blz"},
         {"ctlFinAmtList", fa, {QStringLiteral("Aachen"), QStringLiteral("Köln-Mitte")}, {5201, 5215}, "fa_nr"},
         {"ctlGemeindeList", gemeinde, {QStringLiteral("Aachen"), QStringLiteral("Köln")}, {5334002, 5315000}, "gem_nr"},
     };
