@@ -125,6 +125,7 @@ TEST_P(BoardWindow, OnlineSupportAsksBeforeItStartsAnything)
     dispo.fktVBDispoOpen();
     frmZyDispo *form = frmZyDispo::loaded();
     ASSERT_NE(form, nullptr);
+    quietPrompts.messages.clear();
     quietPrompts.answer(MsgResult::No);
     form->pop(4)->actions().at(1)->trigger();
     ASSERT_EQ(quietPrompts.messages.size(), 1u);
