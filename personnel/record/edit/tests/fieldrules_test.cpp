@@ -414,6 +414,51 @@ TEST_P(FieldRules, HelpDrops)
     EXPECT_TRUE(launcher.started.empty());
 }
 
+// The town follows the post code into an empty town field only; a birth date with a
+// number fills an empty eTIN; Tab on the last header field saves and goes to the number.
+TEST_P(FieldRules, PostCodeBirthDateAndLastHeaderField)
+{
+    insert("tblGemeinden", {{QStringLiteral("GePLZ"), QStringLiteral("50667")},
+                            {QStringLiteral("GeBez"), QStringLiteral("Köln")},
+                            {QStringLiteral("GeKennz"), QStringLiteral("05315000")}});
+    const struct {
+        const char *plz, *ort, *before, *after;
+    } towns[] = {{"plz", "ort", "", "Köln"}, {"plz", "ort", "Bonn", "Bonn"}, {"plz2", "ort2", "", "Köln"}};
+    for (const auto &t : towns) {
+        type(t.plz, QStringLiteral("50667"));
+        type(t.ort, QString::fromUtf8(t.before));
+        leave(t.plz, Qt::MouseFocusReason);
+        EXPECT_EQ(shown(t.ort), QString::fromUtf8(t.after)) << t.plz << " " << t.before;
+    }
+
+    type("persnr", QStringLiteral("4711"));
+    type("name", QStringLiteral("Weiß"));
+    type("vorname", QStringLiteral("Anna"));
+    type("geb", QStringLiteral("15.06.1980"));
+    type("eTIN", QString());
+    leave("geb", Qt::MouseFocusReason);
+    const QString etin = fktPerETIN(QStringLiteral("Weiß"), QStringLiteral("Anna"), QStringLiteral("15.06.1980"));
+    EXPECT_FALSE(etin.isEmpty());
+    EXPECT_EQ(shown("eTIN"), etin);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    tariff();
+    employee(4712, {{QStringLiteral("name"), QStringLiteral("Schmitz")},
+                    {QStringLiteral("gebort"), QStringLiteral("Köln")},
+                    {QStringLiteral("TarID"), eg4},
+                    {QStringLiteral("TarSN"), 1}});
+    fktPerPNr(4712, 1);
+    form->show();
+    type("gebort", QStringLiteral("Bonn"));
+    leave("wostd", Qt::MouseFocusReason);
+    EXPECT_TRUE(prompts.messages.empty());
+    prompts.answer(MsgResult::Yes);
+    leave("wostd", Qt::TabFocusReason);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(stored(QStringLiteral("SELECT gebort FROM Zy.tblPers WHERE persnr=4712")).toString(), QStringLiteral("Bonn"));
+    EXPECT_EQ(form->focusWidget(), form->control(QStringLiteral("persnr_E")));
+}
+
 // A committed change of the exit date corrects the year's vacation account once.
 TEST_P(FieldRules, ExitDateRunsTheCorrectionOncePerChange)
 {
