@@ -6,6 +6,7 @@
 #include "bench/dispobench.h"
 #include "bench/hoursbench.h"
 #include "bench/svmeldung_bench.h"
+#include "bench/fieldbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -769,6 +770,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
+    zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -165,6 +165,8 @@ QVariant clsZyAllgemein::fktVBMsg(const QString &strMsgText, std::optional<QVari
 }
 
 QVariant clsZyAllgemein::fktVBISQL() { return fktAllISQL(); }
+QVariant clsZyAllgemein::fktVBEXEC(const QVariant &varDatei) { return fktAllEXEC(varDatei); }
+QVariant clsZyAllgemein::fktVBAllHelp(const QString &strHilfeID) { return fktAllHelp(strHilfeID); }
 
 RepParams clsZyAllgemein::AccConnect() const { return s().command().record(); }
 void clsZyAllgemein::setAccConnect(const QVariant &kind) { s().command().setKind(kind); }

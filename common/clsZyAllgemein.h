@@ -31,6 +31,8 @@ public:
     QVariant fktVBAllSetClipboard(const QString &strText);
     QVariant fktVBMsg(const QString &strMsgText, std::optional<QVariant> varProg = std::nullopt);
     QVariant fktVBISQL();
+    QVariant fktVBEXEC(const QVariant &varDatei);
+    QVariant fktVBAllHelp(const QString &strHilfeID);
 
     RepParams AccConnect() const;
     void setAccConnect(const QVariant &kind);

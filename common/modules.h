@@ -29,6 +29,14 @@ ZY_EXPORT QVariant fktAllSetClipboard(const QString &strText);
 // The database's own console on the session's data source.
 ZY_EXPORT QVariant fktAllISQL();
 
+// An outside program by keyword ("dbremote", "zyconfig", "teamviewer", "supportticket")
+// or a program below the installation folder (settings row 12); a start that fails
+// raises VbError to the caller. Returns Empty.
+ZY_EXPORT QVariant fktAllEXEC(const QVariant &varDatei);
+// The manual of the installation folder in the PDF viewer at the named destination
+// (page 1 when it is unknown); nothing without the manual, failures are ignored.
+ZY_EXPORT QVariant fktAllHelp(const QString &strHilfeID);
+
 // Access-rights check: true when the function is DENIED. A missing varMeldung shows
 // the standard text, an empty one shows nothing.
 ZY_EXPORT bool fktAllWaechter(int lngMenID, qint32 lngMandant, std::optional<QVariant> varMeldung = std::nullopt);

@@ -30,32 +30,23 @@ QStringList build()
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
     w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
       << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
-      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8)
-      << items("mnuDropMenuHilfe", 2);
-    // Help and the buttons of the header and the pages.
-    w << QStringLiteral("ctlComHelp")
-      << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
+      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
+    // The buttons of the header and the pages.
+    w << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
       << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")
-      << QStringLiteral("ctlSendMail2") << QStringLiteral("ctlUrlNeuBer")
+      << QStringLiteral("ctlSendMail2")
       << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen")
-      << QStringLiteral("ctlBankenListe") << QStringLiteral("ctlFinAmtList") << QStringLiteral("ctlGemeindeList")
       << QStringLiteral("ctlVWLNeu") << QStringLiteral("ctlVWLSpeichern") << QStringLiteral("ctlVWLLöschen")
       << QStringLiteral("ctlLKZNeu") << QStringLiteral("ctlLKZSpeichern") << QStringLiteral("ctlLKZLöschen")
-      << QStringLiteral("ctlTerminNeu") << QStringLiteral("ctlBildSpeichernXP");
-    // Buttons inside fields: the document choosers.
-    for (int i = 1; i <= 5; ++i)
-        w << QStringLiteral("Dokument%1Button").arg(i);
+      << QStringLiteral("ctlTerminNeu");
     return w;
 }
 
-// The disposition board.
+// The disposition board: every command has its routine.
 QStringList buildDispo()
 {
-    QStringList w;
-    // The remote support waits for its start.
-    w << QStringLiteral("mnuDropMenuHilfe/2");
-    return w;
+    return {};
 }
 
 struct Lists {

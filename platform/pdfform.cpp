@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -259,6 +260,83 @@ QPDFObjectHandle buttonWidget(QPDF &pdf, QPDFObjectHandle page, const Slot &slot
 }
 
 } // namespace
+
+namespace {
+// The page object a destination (an array, or a dictionary with /D) starts with.
+QPDFObjectHandle destinationPage(QPDFObjectHandle dest)
+{
+    if (dest.isDictionary())
+        dest = dest.getKey("/D");
+    if (dest.isArray() && dest.getArrayNItems() > 0)
+        return dest.getArrayItem(0);
+    return QPDFObjectHandle::newNull();
+}
+} // namespace
+
+int namedDestinationPage(const QString &path, const QString &name)
+{
+    QPDF pdf;
+    load(pdf, path);
+    try {
+        QPDFObjectHandle root = pdf.getRoot();
+        const std::string key = name.toStdString();
+        QPDFObjectHandle target = QPDFObjectHandle::newNull();
+        QPDFObjectHandle dests = root.getKey("/Dests");
+        if (dests.isDictionary() && dests.hasKey("/" + key))
+            target = destinationPage(dests.getKey("/" + key));
+        QPDFObjectHandle names = root.getKey("/Names");
+        if (target.isNull() && names.isDictionary() && names.getKey("/Dests").isDictionary()) {
+            QPDFNameTreeObjectHelper tree(names.getKey("/Dests"), pdf);
+            QPDFObjectHandle dest;
+            if (tree.findObject(key, dest))
+                target = destinationPage(dest);
+        }
+        if (target.isNull())
+            return -1;
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].getObjectHandle().isSameObjectAs(target))
+                return static_cast<int>(i);
+        return -1;
+    } catch (const std::exception &e) {
+        throw readError(path, e);
+    }
+}
+
+void setNamedDestinations(const QString &path, const QMap<QString, int> &pages)
+{
+    QPDF pdf;
+    load(pdf, path);
+    try {
+        const std::vector<QPDFPageObjectHelper> all = QPDFPageDocumentHelper(pdf).getAllPages();
+        QPDFObjectHandle dests = QPDFObjectHandle::newDictionary();
+        for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+            if (it.value() < 0 || static_cast<size_t>(it.value()) >= all.size())
+                continue;
+            QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+            dest.appendItem(all[static_cast<size_t>(it.value())].getObjectHandle());
+            dest.appendItem(QPDFObjectHandle::newName("/Fit"));
+            dests.replaceKey("/" + it.key().toStdString(), dest);
+        }
+        pdf.getRoot().replaceKey("/Dests", pdf.makeIndirectObject(dests));
+    } catch (const std::exception &e) {
+        throw readError(path, e);
+    }
+    // qpdf reads the file lazily: write to memory before replacing it.
+    QByteArray out;
+    try {
+        QPDFWriter w(pdf);
+        w.setOutputMemory();
+        w.write();
+        std::shared_ptr<Buffer> buffer(w.getBufferSharedPointer());
+        out = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+    } catch (const std::exception &e) {
+        throw writeError(path, e);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
+        throw PdfError(QStringLiteral("Die PDF-Datei '%1' kann nicht geschrieben werden.").arg(path).toStdString());
+}
 
 void writeFormTemplate(const QString &path, const QString &title, const QList<TemplateField> &fields)
 {

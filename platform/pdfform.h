@@ -49,6 +49,14 @@ ZY_EXPORT QMap<QString, QString> fieldValues(const QString &path);
 // left. Throws PdfError.
 ZY_EXPORT void flattenCopy(const QString &source, const QString &target);
 
+// The page (from 0) that a named destination of the file points to, from the
+// catalogue's Dests dictionary or its Names/Dests tree; -1 when there is no such
+// destination. Throws PdfError.
+ZY_EXPORT int namedDestinationPage(const QString &path, const QString &name);
+// Writes the named destinations (name, page from 0) into the file in place, replacing
+// those it had. Throws PdfError.
+ZY_EXPORT void setNamedDestinations(const QString &path, const QMap<QString, int> &pages);
+
 // A field of a template: a text field, a check box with one on state, or radio
 // buttons with one widget per state.
 struct TemplateField {

@@ -1,4 +1,6 @@
 #include "database/demo/demo.h"
+#include "database/demo/help_demo.h"
+#include "database/demo/documents_demo.h"
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
@@ -602,6 +604,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
+    fillPersonDocuments(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -703,6 +706,12 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("Sender"), QStringLiteral("support@example.invalid"));
         ini.setValue(QStringLiteral("Recipient"), QStringLiteral("support@example.invalid"));
         ini.setValue(QStringLiteral("Hotline"), QStringLiteral("0800 000000 (kostenfrei)"));
+        ini.setValue(QStringLiteral("Fernwartung"), QStringLiteral("fernwartung.sh"));
+        ini.setValue(QStringLiteral("Ticket"), QStringLiteral("https://support.example.invalid/ticket"));
+        ini.endGroup();
+
+        ini.beginGroup(QStringLiteral("Programme"));
+        ini.setValue(QStringLiteral("Replikation"), QStringLiteral("/usr/bin/true"));
         ini.endGroup();
     });
 
@@ -713,6 +722,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     // The installation folder, where the online updater unpacks and finds zystart.
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
                     rows.value(12));
+    writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

@@ -136,7 +136,14 @@ void run(frmZyDispo *form, const Command &c)
     dispo::DispoState &st = dispo::dispo();
     switch (c.act) {
     case Act::None:
-    case Act::Support: // waits for the remote-support start
+        return;
+    case Act::Support:
+        // A start that fails is this window's error.
+        try {
+            clsZyAllgemein().fktVBEXEC(QStringLiteral("teamviewer"));
+        } catch (const std::exception &) {
+            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmZyDispo"), QString(), 0);
+        }
         return;
     case Act::Manual:
         // Below the installation folder; the viewer does nothing when the file is missing.

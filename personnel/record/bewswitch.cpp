@@ -1,6 +1,7 @@
 #include "common/forms/formframework.h"
 #include "common/modules.h"
 #include "common/session.h"
+#include "personnel/record/documents.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
@@ -94,6 +95,7 @@ void fktPerBewSwitch(quint8 kind)
     }
     emptyNumber(form);
     fktAllFormClear(form);
+    personal::clearPhoto(form);
 
     // Appointments, orders and payments show nothing until the next load.
     form->ListeTArray()->setArray({});

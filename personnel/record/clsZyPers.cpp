@@ -1,4 +1,5 @@
 #include "personnel/record/clsZyPers.h"
+#include "personnel/accounts/urlkorr.h"
 
 #include "common/katalog/katalog.h"
 #include "common/session.h"
@@ -130,10 +131,9 @@ QVariant clsZyPers::fktExpBerÜbersicht()
     return {};
 }
 
-QVariant clsZyPers::fktExpPerUrlKorr(const QVariant &, const QVariant &, qint32)
+QVariant clsZyPers::fktExpPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint32 lngJahr)
 {
-    // Waits for its routine fktPerUrlKorr.
-    return {};
+    return fktPerUrlKorr(varPNr, varMandant, lngJahr);
 }
 
 QVariant clsZyPers::fktDebQualÖffnen(const QVariant &varKNr, const QVariant &varGrp, qint16 intTyp)

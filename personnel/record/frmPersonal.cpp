@@ -1,4 +1,6 @@
 #include "personnel/record/frmPersonal.h"
+#include "personnel/record/documents.h"
+#include "personnel/record/fieldrules.h"
 
 #include "common/modules.h"
 #include "common/session.h"
@@ -304,6 +306,8 @@ frmPersonal::frmPersonal()
     personal::connectSVMeldung(this);
     personal::connectContractPrintout(this);
     personal::connectQualificationButtons(this);
+    personal::connectFieldRules(this);
+    personal::connectDocuments(this);
     // "Profil": the CV profile of the person shown, in the current kind.
     connect(ctlComButton(6), &QPushButton::clicked, this,
             [this] {

@@ -15,14 +15,16 @@ QPointer<zypdf::frmPDF> &window()
 }
 } // namespace
 
-QVariant clsZyPDF::fktShowPDF2(const QString &strDatei)
+QVariant clsZyPDF::fktShowPDF2(const QString &strDatei) { return fktShowPDFPage(strDatei, 0); }
+
+QVariant clsZyPDF::fktShowPDFPage(const QString &strDatei, int page)
 {
     if (!util::fileExists(strDatei) || !strDatei.endsWith(QLatin1String("PDF"), Qt::CaseInsensitive))
         return {};
     if (!window())
         window() = new zypdf::frmPDF;
     zypdf::frmPDF *w = window();
-    w->showFile(strDatei);
+    w->showFile(strDatei, page);
     w->show();
     w->raise();
     w->activateWindow();
@@ -32,6 +34,7 @@ QVariant clsZyPDF::fktShowPDF2(const QString &strDatei)
 namespace zypdf {
 QWidget *viewerWindow() { return window(); }
 QString shownFile() { return window() ? window()->file() : QString(); }
+int shownPage() { return window() ? window()->page() : -1; }
 } // namespace zypdf
 
 } // namespace zy

@@ -14,6 +14,8 @@ public:
     // An existing file whose name ends in "PDF" (any case) is shown without waiting;
     // anything else does nothing and reports nothing. Returns Empty.
     QVariant fktShowPDF2(const QString &strDatei);
+    // As fktShowPDF2, at the page (from 0; outside the document: the first page).
+    QVariant fktShowPDFPage(const QString &strDatei, int page);
 };
 
 namespace zypdf {
@@ -21,6 +23,8 @@ namespace zypdf {
 ZY_EXPORT QWidget *viewerWindow();
 // The file the viewer was asked to show (not the flattened copy it may draw).
 ZY_EXPORT QString shownFile();
+// The page the viewer shows (from 0); -1 without the window.
+ZY_EXPORT int shownPage();
 } // namespace zypdf
 
 } // namespace zy

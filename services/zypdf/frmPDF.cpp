@@ -38,7 +38,8 @@ frmPDF::frmPDF()
 
 frmPDF::~frmPDF() = default;
 
-void frmPDF::showFile(const QString &path)
+
+void frmPDF::showFile(const QString &path, int page)
 {
     m_file = path;
     QString shown = path;
@@ -61,7 +62,8 @@ void frmPDF::showFile(const QString &path)
     }
     m_document->close();
     m_document->load(shown);
-    m_view->pageNavigator()->jump(0, QPointF(), 0);
+    m_page = page >= 0 && page < m_document->pageCount() ? page : 0;
+    m_view->pageNavigator()->jump(m_page, QPointF(), 0);
 }
 
 void frmPDF::resizeEvent(QResizeEvent *event)

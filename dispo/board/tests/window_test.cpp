@@ -5,6 +5,7 @@
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/launcher.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ TEST_P(BoardWindow, SetUpBuildsTheWindowItsMenusAndTheBoard)
         }
     }
     EXPECT_TRUE(form->pop(4)->actions().at(0)->isEnabled());
-    EXPECT_FALSE(form->pop(4)->actions().at(1)->isEnabled());
+    EXPECT_TRUE(form->pop(4)->actions().at(1)->isEnabled());
     EXPECT_TRUE(form->pop(1)->actions().at(0)->isEnabled());
     EXPECT_TRUE(form->ctlMenu(1)->isEnabled());
 
@@ -116,6 +117,20 @@ TEST_P(BoardWindow, ManualOpensInTheViewerOnlyWhenItsFileExists)
     ASSERT_NE(zypdf::viewerWindow(), nullptr);
     EXPECT_EQ(zypdf::shownFile(), manual);
     delete zypdf::viewerWindow();
+}
+
+TEST_P(BoardWindow, OnlineSupportAsksBeforeItStartsAnything)
+{
+    test::RecordingLauncher launcher;
+    dispo.fktVBDispoOpen();
+    frmZyDispo *form = frmZyDispo::loaded();
+    ASSERT_NE(form, nullptr);
+    quietPrompts.messages.clear();
+    quietPrompts.answer(MsgResult::No);
+    form->pop(4)->actions().at(1)->trigger();
+    ASSERT_EQ(quietPrompts.messages.size(), 1u);
+    EXPECT_TRUE(quietPrompts.messages[0].text.endsWith(QStringLiteral("Wollen Sie Produktunterstützung anfordern?")));
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 TEST_P(BoardWindow, MenusAndKeysHandTheHostTheirCommands)

@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/edit/editinternal.h"
+#include "personnel/record/documents.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/frmPersonal.h"
@@ -143,6 +144,7 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
         step = 9013;
         fktAllFormClear(form);
         fktPerListenLeeren(*form);
+        clearPhoto(form);
         return false;
     }
 

@@ -64,6 +64,10 @@ struct Neighbour {
 ZY_EXPORT std::optional<Neighbour> neighbour(const PersonKindTraits &kind, const QString &direction, qint32 fil,
                                              const QString &key);
 
+// The eTIN step of the name fields and the birth date: an empty eTIN takes the one
+// computed from name, vorname and geb; another text is overwritten only on Yes.
+void etinStep(frmPersonal *form);
+
 // Tests: runs between the creation dialogue's last check and the creation.
 ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
 

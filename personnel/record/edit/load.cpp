@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/edit/editinternal.h"
+#include "personnel/record/documents.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/frmPersonal.h"
@@ -428,7 +429,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         // The pay fields the load computed are part of what the record looks like.
         fktAllFormMarkShown(form);
         guard.release();
-        // The photo of the person waits for its routine (fktPerPicLoad).
+        fktPerPicLoad(form, nr, branch);
         if (showLog)
             fktAllProtokoll(false, QString());
     } catch (const std::exception &e) {

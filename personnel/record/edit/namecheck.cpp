@@ -114,24 +114,6 @@ void copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Dup
     tx.commit();
 }
 
-// The eTIN step of the name fields: an empty eTIN takes the new one; another text is
-// overwritten only on Yes.
-void etinStep(frmPersonal *form)
-{
-    auto *etin = form->control<ZyTextBox>(QStringLiteral("eTIN"));
-    if (!etin)
-        return;
-    const QString computed = fktPerETIN(textOf(form, "name"), textOf(form, "vorname"), textOf(form, "geb"));
-    if (etin->text().isEmpty()) {
-        etin->setText(computed);
-    } else if (etin->text() != computed) {
-        if (Prompt::message(QStringLiteral("Soll die eTIN überschrieben werden?"), MsgIcon::Question,
-                            MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::Yes)
-            == MsgResult::Yes)
-            etin->setText(computed);
-    }
-}
-
 // Leaving name or vorname checks the name. Focus that goes to another window or a
 // pop-up (the questions of the check itself) is no leaving, nor a change a load makes.
 class NameFieldWatcher : public QObject {
@@ -154,6 +136,24 @@ private:
 };
 
 } // namespace
+
+// The eTIN step of the name fields: an empty eTIN takes the new one; another text is
+// overwritten only on Yes.
+void etinStep(frmPersonal *form)
+{
+    auto *etin = form->control<ZyTextBox>(QStringLiteral("eTIN"));
+    if (!etin)
+        return;
+    const QString computed = fktPerETIN(textOf(form, "name"), textOf(form, "vorname"), textOf(form, "geb"));
+    if (etin->text().isEmpty()) {
+        etin->setText(computed);
+    } else if (etin->text() != computed) {
+        if (Prompt::message(QStringLiteral("Soll die eTIN überschrieben werden?"), MsgIcon::Question,
+                            MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::Yes)
+            == MsgResult::Yes)
+            etin->setText(computed);
+    }
+}
 
 void nameLeft(frmPersonal *form, const QString &field)
 {

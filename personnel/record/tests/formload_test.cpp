@@ -9,6 +9,8 @@
 #include "platform/widgets/zytextbox.h"
 #include "recordfixture.h"
 
+#include <QAbstractButton>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -508,12 +510,16 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
     for (QMenu *menu : form->findChildren<QMenu *>()) {
         for (const QAction *a : menu->actions()) {
             if (!a->menu() && !a->isSeparator()) {
-                EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+                EXPECT_EQ(a->isEnabled(),
+                          !zy::isWaiting(QStringLiteral("frmPersonal"), a->property("Command").toString()))
+                    << a->text().toStdString();
             }
         }
     }
     EXPECT_FALSE(form->control(QStringLiteral("ctlDial1"))->isEnabled());
-    EXPECT_FALSE(form->findChild<QAction *>(QStringLiteral("Dokument1Button"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("Dokument1Button"))->isEnabled());
+    EXPECT_TRUE(form->pop(4)->actions().at(0)->isEnabled()); // the manual
+    EXPECT_TRUE(form->findChild<QAbstractButton *>(QStringLiteral("ctlComHelp"))->isEnabled());
 
     // "Beenden" hides the window.
     form->show();
