@@ -64,6 +64,13 @@ QStringList buildDispo()
     return w;
 }
 
+// The matching window.
+QStringList buildMatching()
+{
+    // The remote support waits for its start.
+    return {QStringLiteral("mnuDropMenuHilfe/2")};
+}
+
 struct Lists {
     QHash<QString, QStringList> lists;
     QHash<QString, QSet<QString>> sets;
@@ -75,6 +82,7 @@ const Lists &all()
         Lists out;
         out.lists.insert(QStringLiteral("frmPersonal"), build());
         out.lists.insert(QStringLiteral("frmZyDispo"), buildDispo());
+        out.lists.insert(QStringLiteral("frmZyMatching"), buildMatching());
         for (auto it = out.lists.cbegin(); it != out.lists.cend(); ++it)
             out.sets.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));
         return out;

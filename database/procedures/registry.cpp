@@ -20,6 +20,7 @@ const std::vector<Procedure> &all()
         addPersonnelProcedures(p);
         addSearchProcedures(p);
         addQualificationProcedures(p);
+        addMatchingProcedures(p);
         return p;
     }();
     return procs;

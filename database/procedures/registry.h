@@ -71,5 +71,6 @@ void addAccountProcedures(std::vector<Procedure> &procs);
 void addPersonnelProcedures(std::vector<Procedure> &procs);
 void addSearchProcedures(std::vector<Procedure> &procs);
 void addQualificationProcedures(std::vector<Procedure> &procs);
+void addMatchingProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

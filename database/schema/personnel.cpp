@@ -178,6 +178,7 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"staat_tx", Type::Text},
                                {"staat_st", Type::Text},
                                {"staat_voll", Type::Text},
+                               {"EU", Type::Flag, false, false, nullptr, 2}, // a state of the European Union
                            },
                            {"staat"},
                            {Index{{"staat_tx"}}}});

@@ -24,6 +24,7 @@ std::vector<Table> build(Store store)
         addQualifications(t);
         addDispo(t);
         addSearchTables(t);
+        addMatchingTables(t);
         addSvNotifications(t);
         addPdfForms(t);
         addSchemaVersion(t);
@@ -136,6 +137,7 @@ const std::vector<View> &views()
         addSearchViews(all);
         addQualificationViews(all);
         addDispoViews(all);
+        addMatchingViews(all);
         return all;
     }();
     return v;

@@ -119,6 +119,7 @@ void addAccounts(std::vector<Table> &tables);
 void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
+void addMatchingTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
@@ -127,6 +128,7 @@ void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
 void addDispoViews(std::vector<View> &views);
+void addMatchingViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.

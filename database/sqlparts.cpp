@@ -1,0 +1,17 @@
+#include "database/sqlparts.h"
+
+namespace zy::db::sql {
+
+QString dateNumber(Engine engine, const QString &column)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("CAST(to_char(%1, 'YYYYMMDD') AS INTEGER)").arg(column)
+                                        : QStringLiteral("CAST(strftime('%Y%m%d', %1) AS INTEGER)").arg(column);
+}
+
+QString joinTexts(Engine engine, const QString &expression)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("string_agg(%1, ', ')").arg(expression)
+                                        : QStringLiteral("group_concat(%1, ', ')").arg(expression);
+}
+
+} // namespace zy::db::sql
