@@ -10,7 +10,8 @@ QString dateNumber(Engine engine, const QString &column)
 
 QString joinTexts(Engine engine, const QString &expression)
 {
-    return engine == Engine::PostgreSQL ? QStringLiteral("string_agg(%1, ', ')").arg(expression)
+    // SQLite joins in the order of the rows it reads: callers read them sorted.
+    return engine == Engine::PostgreSQL ? QStringLiteral("string_agg(%1, ', ' ORDER BY %1)").arg(expression)
                                         : QStringLiteral("group_concat(%1, ', ')").arg(expression);
 }
 

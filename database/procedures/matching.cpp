@@ -111,11 +111,12 @@ ProcResult selectByQualifications(const Kind &k, const QSqlDatabase &db, const Q
     clearHits(db, suchId, sn);
     exec(db,
          QStringLiteral("INSERT INTO Zy.tblPSuche (SN, SuchID, PersArt, persnr, Fil, Val1, Val2, Str1) "
-                        "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TEXT), r.persnr, r.Fil, 10 * COUNT(*), 10 * COUNT(*), %1 FROM Zy.%2 r "
+                        "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TEXT), s.persnr, s.Fil, 10 * COUNT(*), "
+                        "10 * COUNT(*), %1 FROM (SELECT r.persnr, r.Fil, q.Str1 FROM Zy.%2 r "
                         "JOIN Zy.tblPSuche2 q ON q.ID1 = r.QualID AND q.ID2 = r.SNQ "
                         "JOIN Zy.%3 p ON p.persnr = r.persnr AND p.Fil = r.Fil "
-                        "WHERE q.SuchID = ? AND q.SN = ? AND q.Sel1 = 1 GROUP BY r.persnr, r.Fil")
-             .arg(sql::joinTexts(engineOf(db), QStringLiteral("q.Str1")), QLatin1String(k.qualRefs),
+                        "WHERE q.SuchID = ? AND q.SN = ? AND q.Sel1 = 1 ORDER BY q.Str1) s GROUP BY s.persnr, s.Fil")
+             .arg(sql::joinTexts(engineOf(db), QStringLiteral("s.Str1")), QLatin1String(k.qualRefs),
                   QLatin1String(k.table)),
          {sn, suchId, QString::fromLatin1(k.letter), suchId, sn});
     tx.commit();
