@@ -7,6 +7,7 @@
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
+#include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
 
@@ -594,6 +595,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     // The board's customers first, so that every customer states its qualifications.
     fillDispo(db, options.seed);
     fillQualifications(db, options.seed);
+    fillMatching(db, options.seed);
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);

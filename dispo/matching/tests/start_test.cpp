@@ -162,8 +162,11 @@ TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
     EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
     EXPECT_TRUE(QFile::exists(r.pdfPath));
     ASSERT_FALSE(host.reports.empty());
+    EXPECT_EQ(host.reports.back().recordSource, r.handOff.sql);
+    // The host brings back the window named in FocusBack.
     form().hide();
-    dispo.fktVBDispoFokus(host.reports.back().focusBack);
+    matching::fktMatchDrucken();
+    host.serve();
     EXPECT_TRUE(form().isVisible());
 }
 
