@@ -4,6 +4,7 @@
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
+#include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
@@ -768,6 +769,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
+    registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

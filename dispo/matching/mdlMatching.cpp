@@ -41,7 +41,7 @@ QVariant sn() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 void info(const QString &text) { Prompt::message(text, MsgIcon::Information, MsgButtons::Ok); }
 void report(const char *routine, const QString &sql, int step)
 {
-    clsZyAllgemein().fktVBErrorHandler(QString::fromLatin1(routine), sql, step);
+    clsZyAllgemein().fktVBErrorHandler(QString::fromUtf8(routine), sql, step);
 }
 
 // The person kind of the window: the letter of its procedures and its hit view.
@@ -329,62 +329,87 @@ QVariant fktMatchSpeichern(int mode)
     return {};
 }
 
+// --- the steps' shared frame ---------------------------------------------------------
+
+// What a step's body has in hand for a failure report.
+struct Frame {
+    QString sql;
+    int step;
+};
+
+// Steps 2 to 5 (and step 1 without them): the refusal before a base selection, the
+// person kind, the connection opened again; the body's calls; then the hit list read
+// again best first, True. A refusal of the body is False without a read; a failure is
+// reported once with the routine's name, the statement in hand and the step.
+bool runStep(const char *routine, int firstStep, bool needsBase, bool reread,
+             const std::function<bool(Frame &, const Kind &)> &body)
+{
+    Frame fr{QString(), firstStep};
+    try {
+        if (needsBase && !requireBase())
+            return false;
+        const Kind k = kind();
+        conn();
+        if (!body(fr, k))
+            return false;
+        if (reread)
+            refreshHits(fr.sql);
+        return true;
+    } catch (const std::exception &) {
+        report(routine, fr.sql, fr.step);
+        return false;
+    }
+}
+
 // --- step 1 ----------------------------------------------------------------------------
 
 bool fktMatch1Qual(int mode)
 {
     frmZyMatching *f = form();
-    int step = 29850;
-    QString sql;
-    try {
-        const Kind k = kind();
-        step = 29851;
+    return runStep("fktMatch1Qual", 29850, false, false, [&](Frame &fr, const Kind &k) {
         const QSqlDatabase db = conn();
-        step = 29852;
+        fr.step = 29852;
         if (mode != 0) {
-            step = 29855;
+            fr.step = 29855;
             // A tick reaches the table at once, so the count sees it.
-            sql = QStringLiteral("SELECT COUNT(PSID) FROM Zy.tblPSuche2 WHERE (SN = ?) AND (SuchID = ?) AND (Sel1 = 1)");
-            const QVariant count = db::scalar(db, sql, {sn(), g_searchId});
-            step = 29856;
+            fr.sql = QStringLiteral("SELECT COUNT(PSID) FROM Zy.tblPSuche2 WHERE (SN = ?) AND (SuchID = ?) AND (Sel1 = 1)");
+            const QVariant count = db::scalar(db, fr.sql, {sn(), g_searchId});
+            fr.step = 29856;
             if ((count.isNull() ? 0 : count.toLongLong()) <= 0) {
                 info(QStringLiteral("Bitte selektieren Sie Qualifikationen, nach denen Sie suchen!"));
                 return false;
             }
-            takeSearch(sql);
-            step = 29857;
-            call(sql, proc(k, "SucheN1"), {{QStringLiteral("lngMandant"), vb::toLong(clsZyAllgemein().Mandant())}});
+            takeSearch(fr.sql);
+            fr.step = 29857;
+            call(fr.sql, proc(k, "SucheN1"), {{QStringLiteral("lngMandant"), vb::toLong(clsZyAllgemein().Mandant())}});
         } else {
             const QString beruf = f->ctlQual->text();
             if (beruf.isEmpty()) {
                 info(QStringLiteral("Bitte geben Sie einen Beruf an, nach dem Sie suchen!"));
                 return false;
             }
-            takeSearch(sql);
-            step = 29853;
-            call(sql, proc(k, "Suche2"), {{QStringLiteral("strBeruf"), QStringLiteral("%") + beruf + QStringLiteral("%")}});
+            takeSearch(fr.sql);
+            fr.step = 29853;
+            call(fr.sql, proc(k, "Suche2"), {{QStringLiteral("strBeruf"), QStringLiteral("%") + beruf + QStringLiteral("%")}});
         }
-        step = 29858;
+        fr.step = 29858;
         clsZyAllgemein().fktVBMsg(QStringLiteral("Selektion erfolgt..."));
         if (f->OsenXPOptionButton4->isChecked()) {
-            step = 29859;
-            call(sql, proc(k, "Suche3"), {{QStringLiteral("lngMandant"), vb::toLong(clsZyAllgemein().Mandant())}});
+            fr.step = 29859;
+            call(fr.sql, proc(k, "Suche3"), {{QStringLiteral("lngMandant"), vb::toLong(clsZyAllgemein().Mandant())}});
         }
-        step = 29860;
+        fr.step = 29860;
         if (f->ctlNurBeschaeftigte->isChecked() && !f->ctlBeschaeftigtAm->isEmpty()) {
-            step = 29861;
-            call(sql, proc(k, "Suche7"), {{QStringLiteral("dat"), f->ctlBeschaeftigtAm->currentDateOrInvalid()}});
+            fr.step = 29861;
+            call(fr.sql, proc(k, "Suche7"), {{QStringLiteral("dat"), f->ctlBeschaeftigtAm->currentDateOrInvalid()}});
         }
-        step = 29862;
-        sql = hitsFrom(k.view);
-        step = 29863;
-        f->TDBGrid1->bind(db, hitsFrom(k.view), {sn(), g_searchId, k.letter}, QStringLiteral("h.Val1 DESC"));
-        step = 29864;
+        fr.step = 29862;
+        fr.sql = hitsFrom(k.view);
+        fr.step = 29863;
+        f->TDBGrid1->bind(db, fr.sql, {sn(), g_searchId, k.letter}, QStringLiteral("h.Val1 DESC"));
+        fr.step = 29864;
         return true;
-    } catch (const std::exception &) {
-        report("fktMatch1Qual", sql, step);
-        return false;
-    }
+    });
 }
 
 // --- step 2 ----------------------------------------------------------------------------
@@ -392,52 +417,40 @@ bool fktMatch1Qual(int mode)
 bool fktMatch2Zeit(int mode)
 {
     frmZyMatching *f = form();
-    int step = 29900;
-    QString sql;
-    try {
-        if (!requireBase())
-            return false;
-        const Kind k = kind();
+    return runStep("fktMatch2Zeit", 29900, true, true, [&](Frame &fr, const Kind &k) {
         if (f->ctlFilter7->isEmpty()) {
             info(kNoDate);
             return false;
         }
         const QDate day = f->ctlFilter7->currentDateOrInvalid();
-        step = 29901;
-        conn();
-        step = 29902;
+        fr.step = 29902;
         const QString shift = f->ctlFilterSchicht->currentText();
         if (mode == 0 || mode == 1) {
-            step = 29903;
-            call(sql, proc(k, "SucheN7"), {{QStringLiteral("dat"), day}});
+            fr.step = 29903;
+            call(fr.sql, proc(k, "SucheN7"), {{QStringLiteral("dat"), day}});
         }
         if (mode == 0 || mode == 2) {
             const QString forbidden = f->ctlSchichtVerboten->text();
             if (!shift.isEmpty() && !forbidden.isEmpty()) {
                 // A morning shift follows the night before.
                 const QDate planDay = shift == QLatin1String("F") ? day.addDays(-1) : day;
-                step = 29904;
-                call(sql, proc(k, "SucheN10"),
+                fr.step = 29904;
+                call(fr.sql, proc(k, "SucheN10"),
                      {{QStringLiteral("datD1"), planDay}, {QStringLiteral("strVerboten"), forbidden}});
             }
         }
         if (mode == 0 || mode == 3) {
-            step = 29905;
-            call(sql, proc(k, "SucheN11"),
+            fr.step = 29905;
+            call(fr.sql, proc(k, "SucheN11"),
                  {{QStringLiteral("datD1"), day}, {QStringLiteral("strSchicht"), shift.isEmpty() ? vb::Null() : QVariant(shift)}});
         }
         if (mode == 0 || mode == 4) {
-            step = 29906;
-            call(sql, proc(k, "SucheN17"), {{QStringLiteral("datD1"), day}});
+            fr.step = 29906;
+            call(fr.sql, proc(k, "SucheN17"), {{QStringLiteral("datD1"), day}});
         }
-        step = 29907;
-        refreshHits(sql);
-        step = 29908;
+        fr.step = 29907;
         return true;
-    } catch (const std::exception &) {
-        report("fktMatch2Zeit", sql, step);
-        return false;
-    }
+    });
 }
 
 // --- step 3 ----------------------------------------------------------------------------
@@ -445,76 +458,64 @@ bool fktMatch2Zeit(int mode)
 bool fktMatch3Sonst(int mode)
 {
     frmZyMatching *f = form();
-    int step = 29950;
-    QString sql;
-    try {
-        if (!requireBase())
-            return false;
-        step = 29951;
-        const Kind k = kind();
-        step = 29952;
-        conn();
-        auto runs = [mode](int m) { return mode == 0 || mode == m; };
+    return runStep("fktMatch3Sonst", 29950, true, true, [&](Frame &fr, const Kind &k) {
+        const auto runs = [mode](int m) { return mode == 0 || mode == m; };
         if (runs(1)) {
-            step = 29953;
+            fr.step = 29953;
             const QString g = f->ctlGeschlecht->currentText();
             if (g == QLatin1String("M") || g == QLatin1String("W")) {
-                step = 29954;
-                call(sql, proc(k, "SucheN4"), {{QStringLiteral("strGeschl"), g}});
+                fr.step = 29954;
+                call(fr.sql, proc(k, "SucheN4"), {{QStringLiteral("strGeschl"), g}});
             }
         }
         if (runs(2)) {
-            step = 29955;
+            fr.step = 29955;
             const QString s = f->ctlStaatsangehoerigkeit->currentText();
             const int code = s == QLatin1String("D") ? 2 : s == QLatin1String("EU") ? 9 : s == QLatin1String("*") ? 10 : 0;
             if (code != 0) {
-                step = 29956;
-                call(sql, proc(k, "SucheN5"), {{QStringLiteral("intStaat"), code}});
+                fr.step = 29956;
+                call(fr.sql, proc(k, "SucheN5"), {{QStringLiteral("intStaat"), code}});
             }
         }
         if (runs(3)) {
-            step = 29957;
+            fr.step = 29957;
             const QString fs = f->ctlFuehrerschein->currentText();
             if (!fs.isEmpty()) {
-                step = 29958;
-                call(sql, proc(k, "SucheN6"), {{QStringLiteral("strFS"), QStringLiteral("%") + fs + QStringLiteral("%")}});
+                fr.step = 29958;
+                call(fr.sql, proc(k, "SucheN6"), {{QStringLiteral("strFS"), QStringLiteral("%") + fs + QStringLiteral("%")}});
             }
         }
         if (runs(4)) {
-            step = 29959;
+            fr.step = 29959;
             const QString from = f->ctlPLZvon->text(), to = f->ctlPLZbis->text();
             if (!from.isEmpty() && !to.isEmpty()) {
-                step = 29960;
-                call(sql, proc(k, "SucheN9"), {{QStringLiteral("strPLZ1"), from}, {QStringLiteral("strPLZ2"), to}});
+                fr.step = 29960;
+                call(fr.sql, proc(k, "SucheN9"), {{QStringLiteral("strPLZ1"), from}, {QStringLiteral("strPLZ2"), to}});
             }
         }
         if (runs(5)) {
-            step = 29961;
+            fr.step = 29961;
             const QString age = f->ctlAlter->text();
             if (vb::isNumeric(age)) {
-                step = 29962;
-                call(sql, proc(k, "SucheN8"), {{QStringLiteral("intAlter"), vb::toLong(age)}});
+                fr.step = 29962;
+                call(fr.sql, proc(k, "SucheN8"), {{QStringLiteral("intAlter"), vb::toLong(age)}});
             }
         }
         for (int i = 0; i < 3; ++i) {
             if (!runs(6 + i))
                 continue;
-            step = 29963 + 2 * i;
+            fr.step = 29963 + 2 * i;
             const QString field = f->ctlFilterfeld[i]->currentText().trimmed();
             const QString value = f->ctlSuchfeld[i]->text().trimmed();
             if (!field.isEmpty() && !value.isEmpty()) {
-                step = 29964 + 2 * i;
-                call(sql, proc(k, i < 2 ? "SucheN15" : "SucheN16"),
+                fr.step = 29964 + 2 * i;
+                call(fr.sql, proc(k, i < 2 ? "SucheN15" : "SucheN16"),
                      {{QStringLiteral("strFeld"), field}, {QStringLiteral("strVergleich"), value}});
             }
         }
-        step = 29969;
-        refreshHits(sql);
+        fr.step = 29969;
         return true;
-    } catch (const std::exception &) {
-        report("fktMatch3Sonst", sql, step);
-        return false;
-    }
+    });
 }
 
 // --- step 4 ----------------------------------------------------------------------------
@@ -522,35 +523,26 @@ bool fktMatch3Sonst(int mode)
 bool fktMatch4Einsaetze(const QVariant &lngKNr, const QVariant &lngGrp, int mode)
 {
     frmZyMatching *f = form();
-    QString sql;
-    try {
-        if (!requireBase())
-            return false;
+    // The routine keeps no step counter: its reports carry 0.
+    return runStep("fktMatch4Einsätze", 0, true, true, [&](Frame &fr, const Kind &k) {
         if (!vb::isNumeric(lngKNr)) {
             info(QStringLiteral("Es muß eine Kundennummer angegeben sein!"));
             return false;
         }
-        const qint32 knr = vb::toLong(lngKNr);
-        const qint32 grp = vb::isNumeric(lngGrp) ? vb::toLong(lngGrp) : 0;
-        const Kind k = kind();
-        conn();
-        const db::ProcArgs customer{{QStringLiteral("lngKNr"), knr}, {QStringLiteral("lngGrp"), grp}};
+        const db::ProcArgs customer{{QStringLiteral("lngKNr"), vb::toLong(lngKNr)},
+                                    {QStringLiteral("lngGrp"), vb::isNumeric(lngGrp) ? vb::toLong(lngGrp) : 0}};
         if (mode == 0) {
             if (f->ctlFilter7->isEmpty()) {
                 info(kNoDate);
                 return false;
             }
-            call(sql, proc(k, "SucheN12"),
+            call(fr.sql, proc(k, "SucheN12"),
                  db::ProcArgs(customer) << db::ProcArg{QStringLiteral("datD1"), f->ctlFilter7->currentDateOrInvalid()});
         } else if (mode == 1) {
-            call(sql, proc(k, "SucheN13"), customer);
+            call(fr.sql, proc(k, "SucheN13"), customer);
         }
-        refreshHits(sql);
         return true;
-    } catch (const std::exception &) {
-        report("fktMatch4Einsätze", sql, 0);
-        return false;
-    }
+    });
 }
 
 // --- step 5 ----------------------------------------------------------------------------
@@ -558,24 +550,16 @@ bool fktMatch4Einsaetze(const QVariant &lngKNr, const QVariant &lngGrp, int mode
 bool fktMatch5Entfernung()
 {
     frmZyMatching *f = form();
-    QString sql;
-    try {
-        // Before the window's first step 1 there is nothing of this search to score.
-        if (!requireBase())
-            return false;
-        const Kind k = kind();
-        conn();
+    // Before the window's first step 1 there is nothing of this search to score: it
+    // refuses like steps 2 to 4. The postcode message still ends in True.
+    return runStep("fktMatch5Entfernung", 0, true, true, [&](Frame &fr, const Kind &k) {
         const QString plz = f->ctlPLZ->text();
         if (plz.isEmpty() || !vb::isNumeric(plz))
             info(QStringLiteral("Entfernungs-Matching ist nur mit Angabe einer Postleitzahl (numerisch) möglich!"));
         else
-            call(sql, proc(k, "SucheN14"), {{QStringLiteral("strPLZE"), plz}});
-        refreshHits(sql);
+            call(fr.sql, proc(k, "SucheN14"), {{QStringLiteral("strPLZE"), plz}});
         return true;
-    } catch (const std::exception &) {
-        report("fktMatch5Entfernung", sql, 0);
-        return false;
-    }
+    });
 }
 
 // --- the automatic run -------------------------------------------------------------------

@@ -249,4 +249,37 @@ TEST_P(MatchingSteps, TheAutomaticRunStopsAtTheFirstRefusal)
     }
 }
 
+TEST_P(MatchingSteps, AFailureIsReportedOnceWithRoutineStepAndStatement)
+{
+    base();
+    matching::setProcedureCall([](const QSqlDatabase &, const QString &name, const db::ProcArgs &) {
+        throw db::DbError(QStringLiteral("kaputt"), name);
+    });
+    form().ctlGeschlecht->setEditText("M");
+    struct Case {
+        const char *routine;
+        std::function<bool()> run;
+        int step;
+        const char *procedure;
+    };
+    const std::vector<Case> cases{
+        {"fktMatch1Qual", [] { return matching::fktMatch1Qual(1); }, 29857, "Zy.prcPSucheN1"},
+        {"fktMatch2Zeit", [] { return matching::fktMatch2Zeit(0); }, 29903, "Zy.prcPSucheN7"},
+        {"fktMatch3Sonst", [] { return matching::fktMatch3Sonst(0); }, 29954, "Zy.prcPSucheN4"},
+        {"fktMatch4Einsätze", [] { return matching::fktMatch4Einsaetze("500", "1", 1); }, 0, "Zy.prcPSucheN13"},
+        {"fktMatch5Entfernung", [] { return matching::fktMatch5Entfernung(); }, 0, "Zy.prcPSucheN14"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.routine);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No); // the error routine's offer to mail
+        EXPECT_FALSE(c.run());
+        ASSERT_EQ(prompts.messages.size(), size_t(1));
+        const QString text = prompts.messages.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("FEHLER in %1:\rZeile: %2\r").arg(QString::fromUtf8(c.routine)).arg(c.step)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("CALL %1 (").arg(QLatin1String(c.procedure)))) << text.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MatchingSteps, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
