@@ -9,6 +9,7 @@
 #include "dispo/matching/searchgrid.h"
 #include "platform/vberror.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -67,6 +68,8 @@ bool prepare(benchmark::State &state, Setting &s)
              {matching::searchId(), matching::searchId()});
     f.OsenXPOptionButton2->setChecked(true);
     f.OsenXPOptionButton3->setChecked(true);
+    // Applicants are employed by nobody yet: the base selection is not narrowed by it.
+    f.ctlNurBeschaeftigte->setChecked(false);
     f.ctlFilterSchicht->setEditText(QStringLiteral("F"));
     f.ctlSchichtVerboten->setText(QStringLiteral("N"));
     f.ctlGeschlecht->setEditText(QStringLiteral("M"));

@@ -1,4 +1,5 @@
 #include "database/procedures/registry.h"
+#include "database/schema/schema.h"
 #include "database/sqlparts.h"
 #include "database/textcompare.h"
 #include "platform/clock.h"
@@ -311,10 +312,15 @@ QString freeColumn(const Kind &k, const QSqlDatabase &db, const QString &wanted)
 ProcResult freeField(const Kind &k, const QSqlDatabase &db, const QVariantList &a, bool equal)
 {
     const QString column = freeColumn(k, db, a[0].toString().trimmed());
+    // A column of the person row itself is compared there, without the view's joins.
+    const schema::Table *table = schema::findTable(schema::Store::Main, QLatin1String(k.table));
+    bool own = false;
+    for (const schema::Column &c : table->columns)
+        own = own || column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0;
     const QString condition =
         QStringLiteral("EXISTS (SELECT 1 FROM Zy.%1 v WHERE v.persnr = tblPSuche.persnr AND v.Fil = tblPSuche.Fil "
                        "AND CAST(v.%2 AS TEXT) = ?)")
-            .arg(QLatin1String(k.hitView), column);
+            .arg(QLatin1String(own ? k.table : k.hitView), column);
     penalise(db, {k, a[2], a[3]}, equal ? QStringLiteral("NOT ") + condition : condition, {a[1]},
              a[0].toString().trimmed());
     return none();

@@ -4,34 +4,46 @@
 #include "database/db.h"
 
 #include <QHeaderView>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
+#include <QAbstractTableModel>
 
 namespace zy::matching {
 
-class SearchGrid::Model : public QSqlQueryModel {
+class SearchGrid::Model : public QAbstractTableModel {
 public:
-    using QSqlQueryModel::QSqlQueryModel;
+    Model(SearchGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+    QStringList headers;
+    QStringList fields;
+    QList<QVariantList> rows;
+    bool more = false;
     int tickColumn = -1;
     std::function<void(int row, bool ticked)> onTick;
 
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(headers.size()); }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers[section];
+        return QAbstractTableModel::headerData(section, o, role);
+    }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        Qt::ItemFlags f = QSqlQueryModel::flags(index);
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
         if (index.isValid() && index.column() == tickColumn)
             f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
         return f;
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (index.isValid() && index.column() == tickColumn) {
-            const bool on = QSqlQueryModel::data(index, Qt::DisplayRole).toInt() != 0;
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const QVariant v = rows[index.row()].value(index.column());
+        if (index.column() == tickColumn) {
             if (role == Qt::CheckStateRole)
-                return on ? Qt::Checked : Qt::Unchecked;
-            if (role == Qt::DisplayRole)
-                return QVariant();
+                return v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            return {};
         }
-        return QSqlQueryModel::data(index, role);
+        return role == Qt::DisplayRole || role == Qt::EditRole ? v : QVariant();
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -40,12 +52,40 @@ public:
         onTick(index.row(), value.toInt() == Qt::Checked);
         return true;
     }
+    // Replaces or extends the rows read, announced as the views expect.
+    void reset()
+    {
+        // Nothing to fetch while the views take the reset in; the first page follows.
+        beginResetModel();
+        rows.clear();
+        more = false;
+        endResetModel();
+    }
+    void append(const QList<QVariantList> &page)
+    {
+        beginInsertRows({}, int(rows.size()), int(rows.size() + page.size()) - 1);
+        rows << page;
+        endInsertRows();
+    }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && more; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            m_grid->readPage();
+    }
+
+private:
+    SearchGrid *m_grid;
 };
 
 SearchGrid::SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, QWidget *parent)
     : QTableView(parent), m_columns(std::move(columns)), m_keys(std::move(keyFields)),
       m_ascendingNext(m_columns.size(), true), m_model(new Model(this))
 {
+    for (const GridColumn &c : m_columns) {
+        m_model->headers << QString::fromUtf8(c.caption);
+        m_model->fields << QString::fromLatin1(c.field);
+    }
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,8 +93,6 @@ SearchGrid::SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, Q
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SearchGrid::headerClicked);
 }
-
-QSqlQueryModel *SearchGrid::sqlModel() const { return m_model; }
 
 void SearchGrid::setTickColumn(const char *field, std::function<void(const QVariantList &, bool)> onTick)
 {
@@ -100,7 +138,7 @@ void SearchGrid::headerClicked(int column)
 
 void SearchGrid::run(const QString &order)
 {
-    // The selected row is found again by its key after the new read.
+    // The selected row is found again by its key among the rows read anew.
     QVariantList selected;
     const int current = currentRowIndex();
     if (current >= 0)
@@ -115,9 +153,9 @@ void SearchGrid::run(const QString &order)
     m_order = order;
     m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3, %4")
                       .arg(select.join(QStringLiteral(", ")), m_fromWhere, order, keyOrder.join(QStringLiteral(", ")));
-    db::fillModel(m_model, m_db, m_statement, m_values);
+    m_model->reset();
+    readPage();
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        m_model->setHeaderData(int(i), Qt::Horizontal, QString::fromUtf8(m_columns[i].caption));
         setColumnHidden(int(i), m_columns[i].width == 0);
         if (m_columns[i].width > 0)
             setColumnWidth(int(i), m_columns[i].width);
@@ -137,11 +175,31 @@ void SearchGrid::run(const QString &order)
         setCurrentIndex(m_model->index(0, columnOf(m_keys.first())));
 }
 
+void SearchGrid::readPage()
+{
+    QList<QVariantList> page;
+    {
+        db::Result r = db::exec(m_db, m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                m_values + QVariantList{kPage, int(m_model->rows.size())});
+        while (r.next()) {
+            QVariantList row;
+            for (int c = 0; c < int(m_columns.size()); ++c)
+                row << db::value(r, c);
+            page << row;
+        }
+    }
+    m_model->more = page.size() == kPage;
+    if (page.isEmpty())
+        return;
+    m_model->append(page);
+}
+
 int SearchGrid::rowCount() const { return m_model->rowCount(); }
 
 QVariant SearchGrid::value(int row, const QString &field) const
 {
-    return m_model->record(row).value(field);
+    const int c = columnOf(field);
+    return row >= 0 && row < m_model->rows.size() && c >= 0 ? m_model->rows[row].value(c) : QVariant();
 }
 
 int SearchGrid::currentRowIndex() const

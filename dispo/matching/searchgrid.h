@@ -6,8 +6,6 @@
 #include <functional>
 #include <vector>
 
-class QSqlQueryModel;
-
 namespace zy::matching {
 
 // A column of a search grid: caption, the field it shows, the expression the statement
@@ -19,9 +17,11 @@ struct GridColumn {
     int width;
 };
 
-// A grid of the matching window on a statement of the database. A header click sorts by
-// the database (ascending, then descending, each column with its own flag) and keeps the
-// selected row; one column may be a tick box whose change is handed on at once.
+// A grid of the matching window on a statement of the database, read a screen at a time
+// (the next page when the user scrolls on). A header click sorts by the database
+// (ascending, then descending, each column with its own flag) and keeps the selected row
+// where it is among the rows read; one column may be a tick box whose change is handed on
+// at once.
 class SearchGrid : public QTableView {
     Q_OBJECT
 public:
@@ -41,11 +41,12 @@ public:
     int rowCount() const;
     QVariant value(int row, const QString &field) const;
     int currentRowIndex() const;
-    QString statement() const; // the last statement read
-    QSqlQueryModel *sqlModel() const;
+    QString statement() const; // the last statement read, without its page
+    static constexpr int kPage = 200;
 
 private:
     void run(const QString &order);
+    void readPage();
     int columnOf(const QString &field) const;
 
     std::vector<GridColumn> m_columns;
