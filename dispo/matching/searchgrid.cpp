@@ -177,6 +177,14 @@ void SearchGrid::run(const QString &order)
 
 void SearchGrid::readPage()
 {
+    // The views may ask for more while a page goes in: one page at a time.
+    if (m_reading)
+        return;
+    m_reading = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_reading};
     QList<QVariantList> page;
     {
         db::Result r = db::exec(m_db, m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
@@ -188,10 +196,10 @@ void SearchGrid::readPage()
             page << row;
         }
     }
+    m_model->more = false;
+    if (!page.isEmpty())
+        m_model->append(page);
     m_model->more = page.size() == kPage;
-    if (page.isEmpty())
-        return;
-    m_model->append(page);
 }
 
 int SearchGrid::rowCount() const { return m_model->rowCount(); }

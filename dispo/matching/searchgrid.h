@@ -58,6 +58,7 @@ private:
     QString m_fromWhere, m_defaultOrder, m_order, m_statement;
     QVariantList m_values;
     bool m_bound = false;
+    bool m_reading = false;
 };
 
 } // namespace zy::matching

@@ -112,6 +112,29 @@ TEST_P(MatchingStart, TwoSearchesOfOneInstallationKeepApart)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPSuche2 WHERE SuchID = ?"), {first}).toInt(), 2);
 }
 
+TEST_P(MatchingStart, TheHitListReadsAScreenAtATimeAndTheNextOnScrolling)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    // 250 more hits of the search, beyond the first page.
+    for (int p = 2000; p < 2250; ++p) {
+        employee(p, 1, QStringLiteral("N%1").arg(p), QStringLiteral("V"), QDate(2020, 1, 1));
+        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
+                                            {"Fil", 1}, {"Val1", 1}, {"Val2", 1}});
+    }
+    matching::SearchGrid *g = form().TDBGrid1;
+    QAbstractItemModelTester tester(g->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    matching::fktMatchSpeichern(1);
+    EXPECT_EQ(g->rowCount(), matching::SearchGrid::kPage);
+    EXPECT_EQ(g->value(0, QStringLiteral("persnr")).toInt(), 1001);
+    ASSERT_TRUE(g->model()->canFetchMore({}));
+    g->model()->fetchMore({});
+    EXPECT_EQ(g->rowCount(), 253);
+    EXPECT_FALSE(g->model()->canFetchMore({}));
+    EXPECT_EQ(g->value(252, QStringLiteral("persnr")).toInt(), 2249);
+}
+
 TEST_P(MatchingStart, TakeOverAfterASortHandsBackTheSelectedRowAndHides)
 {
     test::FakeHost host(QList<host::HostModule>{});
