@@ -5,6 +5,7 @@
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
 #include "bench/hoursbench.h"
+#include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
 #include "bench/fieldbench.h"
 #include "common/clsZyAllgemein.h"
@@ -771,6 +772,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
+    registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -49,6 +49,13 @@ QStringList buildDispo()
     return {};
 }
 
+// The matching window.
+QStringList buildMatching()
+{
+    // The remote support waits for its start.
+    return {QStringLiteral("mnuDropMenuHilfe/2")};
+}
+
 struct Lists {
     QHash<QString, QStringList> lists;
     QHash<QString, QSet<QString>> sets;
@@ -62,6 +69,7 @@ const Lists &all()
         out.lists.insert(QStringLiteral("frmZyDispo"), buildDispo());
         // The actions window's help button waits for the help routine.
         out.lists.insert(QStringLiteral("frmAktionen"), {QStringLiteral("ctlComButton_10")});
+        out.lists.insert(QStringLiteral("frmZyMatching"), buildMatching());
         for (auto it = out.lists.cbegin(); it != out.lists.cend(); ++it)
             out.sets.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));
         return out;

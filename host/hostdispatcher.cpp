@@ -174,6 +174,10 @@ void HostDispatcher::printReport(const HostRequest &request)
     m_pendingSort.clear();
 
     m_backend.renderReport(report);
+    // The window the report came from comes back (only the disposition library's windows
+    // are brought back by name; other names do nothing).
+    if (!report.focusBack.isEmpty())
+        clsZyDispo().fktVBDispoFokus(report.focusBack);
 
     st.repQuery = kTaken;
     st.sql.clear();

@@ -154,6 +154,24 @@ QList<HostModule> hostModules()
     return modules;
 }
 
+void openMatching()
+{
+    const std::optional<QString> order = Prompt::input(QStringLiteral("Auftragsnummer (leer: freie Suche):"));
+    if (!order)
+        return;
+    QVariant anr = order->trimmed().isEmpty() ? QVariant(0) : QVariant(order->trimmed());
+    QVariant fil = 0;
+    if (!order->trimmed().isEmpty()) {
+        const std::optional<QString> branch = Prompt::input(QStringLiteral("Filiale des Auftrags:"), Prompt::standardTitle(),
+                                                            clsZyAllgemein().Mandant().toString());
+        if (!branch)
+            return;
+        fil = branch->trimmed();
+    }
+    QVariant table = QStringLiteral("tblAufG");
+    clsZyDispo().fktVBMatchingOpen(anr, fil, table);
+}
+
 QList<HostModule> hostSelections()
 {
     // Orders pick at today, the cash book over the current month, delegated staff over

@@ -25,6 +25,10 @@ QList<HostModule> hostModules();
 // ("E", "A").
 QList<HostModule> hostSelections();
 
+// "Matching": asks order number and branch (empty: a free search) and opens the
+// matching window of the disposition library for the order.
+void openMatching();
+
 // A host function call as the libraries write it: "fktAllOpen(\"Personal\")".
 struct HostCall {
     QString text;      // as written

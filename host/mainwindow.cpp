@@ -45,6 +45,10 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
         if (open)
             connect(action, &QAction::triggered, this, [open] { open(); });
     }
+    // Beside the modules: no library opens it by name.
+    QAction *matching = modules->addAction(QStringLiteral("Matching"));
+    matching->setObjectName(QStringLiteral("Matching"));
+    connect(matching, &QAction::triggered, this, [] { openMatching(); });
     modules->addSeparator();
     QAction *quitAction = modules->addAction(QStringLiteral("Beenden"));
     quitAction->setObjectName(QStringLiteral("Beenden"));

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QUrl>
 
 #include <algorithm>
@@ -218,6 +221,16 @@ void sleepMs(int milliseconds)
 {
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void sleepPainting(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
 }
 
 // --- mail --------------------------------------------------------------------

@@ -59,6 +59,8 @@ ZY_EXPORT QString userName();
 ZY_EXPORT bool isProgramRunning(const QString &programName);
 // Blocks the calling thread for `milliseconds` (nothing for 0 or less).
 ZY_EXPORT void sleepMs(int milliseconds);
+// Waits while the windows keep painting; user input waits until the time has passed.
+ZY_EXPORT void sleepPainting(int milliseconds);
 
 // --- mail --------------------------------------------------------------------
 

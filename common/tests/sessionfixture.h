@@ -53,8 +53,9 @@ protected:
             prompts.answer(zy::MsgResult::No); // the error routine's offer to mail
             EXPECT_FALSE(init(c.connect)) << c.name;
             ASSERT_FALSE(prompts.messages.empty()) << c.name;
-            if (onlyTheReport)
+            if (onlyTheReport) {
                 EXPECT_EQ(prompts.messages.size(), 1u) << c.name;
+            }
             EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r").arg(c.step)))
                 << c.name << prompts.messages.back().text.toStdString();
             EXPECT_EQ(connectionOpen(), c.badTemp) << c.name;

@@ -11,6 +11,7 @@
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
 #include "database/demo/hours_demo.h"
+#include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
 
@@ -600,6 +601,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillDispo(db, options.seed);
     fillHours(db, options.seed);
     fillQualifications(db, options.seed);
+    fillMatching(db, options.seed);
     fillProfiles(db, options.seed);
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);

@@ -145,19 +145,22 @@ void fillHours(const QSqlDatabase &db, quint32 seed)
     Insert plan(db, QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW, T1d_Plan, "
                                    "T2d_Plan, T3d_Plan, T4d_Plan, T5d_Plan, T6d_Plan, T7d_Plan) VALUES "
                                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QList<QPair<int, int>> planned;
+    // Every active employee has a plan for this month and the next, which the matching's
+    // shift check reads for the coming weeks; a few per branch for the month before too.
+    QList<QPair<int, int>> active;
     {
         db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil FROM Zy.tblPers WHERE aus IS NULL "
                                                    "ORDER BY Fil, persnr"));
-        QHash<int, int> perBranch;
         while (q.next())
-            if (perBranch[q.value(1).toInt()]++ < kPlannedPerBranch)
-                planned.append({q.value(0).toInt(), q.value(1).toInt()});
+            active.append({q.value(0).toInt(), q.value(1).toInt()});
     }
     const QDate month(today.year(), today.month(), 1);
-    for (const auto &p : planned) {
-        fillPlan(plan, rng, p.first, p.second, month.addMonths(-1));
+    QHash<int, int> perBranch;
+    for (const auto &p : active) {
+        if (perBranch[p.second]++ < kPlannedPerBranch)
+            fillPlan(plan, rng, p.first, p.second, month.addMonths(-1));
         fillPlan(plan, rng, p.first, p.second, month);
+        fillPlan(plan, rng, p.first, p.second, month.addMonths(1));
     }
     fillSplitRows(db, rng, today);
 }

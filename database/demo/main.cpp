@@ -1,6 +1,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "database/demo/demo.h"
+#include "database/demo/matching_demo.h"
 #include "database/schema/schema.h"
 #include "database/uselock.h"
 #include "platform/locale.h"
@@ -32,7 +33,9 @@ const char *const kUsage =
     "                         \"Driver=PostgreSQL;Host=server;Port=5432;Database=teskzy;UID=zy\"\n"
     "                         oder \"DSN=Name\" (eine Datenquelle der Datei odbc.ini); das Kennwort\n"
     "                         kommt aus PGPASSWORD, ~/.pgpass oder der Datenquelle, nie von der Befehlszeile\n"
-    "  --install              die Installationsdateien (zystart.ini, odbc.ini) auf diese Datenbank richten\n";
+    "  --install              die Installationsdateien (zystart.ini, odbc.ini) auf diese Datenbank richten\n"
+    "  --plz-geo DATEI        nur die Koordinaten der Postleitzahlen aus der GeoNames-Datei DE.txt\n"
+    "                         (download.geonames.org/export/zip, CC BY 4.0) in diese Datenbank einlesen\n";
 
 const QString kConnection = QStringLiteral("zydemo");
 
@@ -259,6 +262,7 @@ int main(int argc, char **argv)
     bool install = false;
     QString databaseFile;
     QString connect;
+    QString postcodeFile;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
@@ -307,6 +311,12 @@ int main(int argc, char **argv)
                 return 2;
             }
             databaseFile = v;
+        } else if (valueOf(QStringLiteral("--plz-geo"), v) != 0) {
+            if (v.isEmpty()) {
+                err << "zydemo: Bei --plz-geo fehlt der Dateiname.\n";
+                return 2;
+            }
+            postcodeFile = v;
         } else if ((connection = valueOf(QStringLiteral("--connect"), v)) != 0) {
             if (connection < 0 || v.trimmed().isEmpty()) {
                 err << "zydemo: Bei --connect fehlt die Verbindungszeichenfolge.\n";
@@ -321,6 +331,22 @@ int main(int argc, char **argv)
     if (!connect.isEmpty() && !databaseFile.isEmpty()) {
         err << "zydemo: --database und --connect schließen sich aus.\n";
         return 2;
+    }
+
+    if (!postcodeFile.isEmpty()) {
+        try {
+            const QString target = !connect.isEmpty() ? connect
+                                   : QStringLiteral("Driver=SQLite;Database=")
+                                         + (databaseFile.isEmpty() ? QDir(zy::Paths::dataDir()).filePath(QStringLiteral("demo.db"))
+                                                                   : databaseFile);
+            const QSqlDatabase d = zy::db::open(zy::db::ConnectString::parse(target, zy::Paths::dataSourceFile()), kConnection);
+            const int n = zy::demo::importPostcodeCoordinates(d, postcodeFile);
+            out << n << " Postleitzahlen mit Koordinaten eingelesen.\n";
+        } catch (const std::exception &e) {
+            err << "zydemo: " << QString::fromUtf8(e.what()) << '\n';
+            return 1;
+        }
+        return 0;
     }
 
     try {

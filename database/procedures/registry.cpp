@@ -24,6 +24,7 @@ const std::vector<Procedure> &all()
         addDayEntryProcedures(p);
         addAdministrationProcedures(p);
         addCustomerProcedures(p);
+        addMatchingProcedures(p);
         return p;
     }();
     return procs;

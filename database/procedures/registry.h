@@ -75,5 +75,6 @@ void addHoursProcedures(std::vector<Procedure> &procs);
 void addDayEntryProcedures(std::vector<Procedure> &procs);
 void addAdministrationProcedures(std::vector<Procedure> &procs);
 void addCustomerProcedures(std::vector<Procedure> &procs);
+void addMatchingProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -6,7 +6,7 @@ namespace zy::schema {
 
 void addAdministration(std::vector<Table> &tables)
 {
-    constexpr int v = kVersion;
+    constexpr int v = 2; // the release that added it
     tables.push_back({Store::Main,
                       "tblReDat",
                       {

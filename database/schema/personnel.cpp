@@ -178,6 +178,7 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"staat_tx", Type::Text},
                                {"staat_st", Type::Text},
                                {"staat_voll", Type::Text},
+                               {"EU", Type::Flag, false, false, nullptr, 2}, // a state of the European Union
                            },
                            {"staat"},
                            {Index{{"staat_tx"}}}});
@@ -230,8 +231,8 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"anspbem1", Type::Text},
                                {"anspbem2", Type::Text},
                                // names of the customer's own two contact persons
-                               {.name = "ansp1", .type = Type::Text, .since = kVersion},
-                               {.name = "ansp2", .type = Type::Text, .since = kVersion},
+                               {.name = "ansp1", .type = Type::Text, .since = 2},
+                               {.name = "ansp2", .type = Type::Text, .since = 2},
                            },
                            {"nr", "gruppe"},
                            {}});

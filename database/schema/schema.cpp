@@ -25,6 +25,7 @@ std::vector<Table> build(Store store)
         addDispo(t);
         addHours(t);
         addSearchTables(t);
+        addMatchingTables(t);
         addSvNotifications(t);
         addPdfForms(t);
         addAdministration(t);
@@ -139,6 +140,7 @@ const std::vector<View> &views()
         addSearchViews(all);
         addQualificationViews(all);
         addDispoViews(all);
+        addMatchingViews(all);
         return all;
     }();
     return v;

@@ -120,6 +120,7 @@ void addQualifications(std::vector<Table> &tables);
 void addDispo(std::vector<Table> &tables);
 void addHours(std::vector<Table> &tables);
 void addSearchTables(std::vector<Table> &tables);
+void addMatchingTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
 void addAdministration(std::vector<Table> &tables);
 void addCustomers(std::vector<Table> &tables);
@@ -130,6 +131,7 @@ void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
 void addDispoViews(std::vector<View> &views);
+void addMatchingViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.

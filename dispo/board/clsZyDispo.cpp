@@ -5,6 +5,8 @@
 #include "database/db.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
+#include "dispo/matching/frmZyMatching.h"
+#include "dispo/matching/mdlMatching.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 
@@ -67,11 +69,15 @@ void clsZyDispo::fktShutDown()
     db::close(kConnection);
     st.connectionMade = false;
     frmZyDispo::unload();
+    matching::frmZyMatching::unload();
 }
 
-QVariant clsZyDispo::fktVBMatchingOpen(QVariant &, QVariant &, QVariant &)
+QVariant clsZyDispo::fktVBMatchingOpen(QVariant &varANr, QVariant &varFilA, QVariant &strTabelle)
 {
-    // Waits for the matching window.
+    matching::frmZyMatching *form = matching::frmZyMatching::instance();
+    form->showMaximized();
+    form->raise();
+    matching::fktMatchStart(varANr, varFilA, strTabelle);
     return {};
 }
 
@@ -79,7 +85,10 @@ QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
 {
     try {
         if (strForm == QLatin1String("frmZyMatching")) {
-            // The matching window is not built yet.
+            matching::frmZyMatching *form = matching::frmZyMatching::instance();
+            form->show();
+            form->raise();
+            form->activateWindow();
         } else if (strForm == QLatin1String("frmZyDispo")) {
             frmZyDispo *form = frmZyDispo::instance();
             form->show();

@@ -24,7 +24,7 @@ public:
     // Closes the library connection and unloads the windows. Raises VbError when the
     // connection is not open; nothing is unloaded then.
     void fktShutDown();
-    // The matching window. Waits for its routine.
+    // Shows the matching window and starts the search of the order.
     QVariant fktVBMatchingOpen(QVariant &varANr, QVariant &varFilA, QVariant &strTabelle);
     // Shows the window of that exact name as it is.
     QVariant fktVBDispoFokus(const QString &strForm);

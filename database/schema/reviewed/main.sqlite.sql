@@ -842,6 +842,7 @@ CREATE TABLE Zy.Staaten (
   staat_tx TEXT,
   staat_st TEXT,
   staat_voll TEXT,
+  EU INTEGER,
   PRIMARY KEY (staat)
 );
 
@@ -1542,6 +1543,73 @@ CREATE TABLE Zy.tblPStand (
   PRIMARY KEY (Stichtag, PersArt, persnr, Fil)
 );
 
+CREATE TABLE Zy.tblPSucheLauf (
+  SuchID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER NOT NULL,
+  ZuletztAm DATE
+);
+
+CREATE INDEX Zy.ix_tblPSucheLauf_ZuletztAm ON tblPSucheLauf (ZuletztAm);
+
+CREATE TABLE Zy.tblPSuche2 (
+  PSID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER NOT NULL,
+  SuchID INTEGER NOT NULL,
+  persnr INTEGER,
+  Fil INTEGER,
+  ID1 INTEGER,
+  ID2 INTEGER,
+  Str1 TEXT,
+  Str2 TEXT,
+  Str3 TEXT,
+  Sel1 INTEGER NOT NULL DEFAULT 0,
+  FOREIGN KEY (SuchID) REFERENCES tblPSucheLauf (SuchID) ON DELETE CASCADE
+);
+
+CREATE INDEX Zy.ix_tblPSuche2_SuchID_SN_Sel1 ON tblPSuche2 (SuchID, SN, Sel1);
+
+CREATE TABLE Zy.tblPSuche (
+  SN INTEGER NOT NULL,
+  SuchID INTEGER NOT NULL,
+  PersArt TEXT NOT NULL,
+  persnr INTEGER NOT NULL,
+  Fil INTEGER NOT NULL,
+  Val1 REAL,
+  Val2 REAL,
+  Str1 TEXT,
+  PRIMARY KEY (SuchID, SN, persnr, Fil),
+  FOREIGN KEY (SuchID) REFERENCES tblPSucheLauf (SuchID) ON DELETE CASCADE
+);
+
+CREATE INDEX Zy.ix_tblPSuche_SuchID_SN_Val1 ON tblPSuche (SuchID, SN, Val1);
+
+CREATE TABLE Zy.tblFSchein (
+  Klasse TEXT NOT NULL,
+  Beschreibung TEXT,
+  PRIMARY KEY (Klasse)
+);
+
+CREATE TABLE Zy.tblBewertungen (
+  BewID INTEGER PRIMARY KEY AUTOINCREMENT,
+  persnr INTEGER NOT NULL,
+  Fil INTEGER NOT NULL,
+  nr INTEGER NOT NULL,
+  gruppe INTEGER NOT NULL,
+  ID INTEGER,
+  FilA INTEGER,
+  Note REAL NOT NULL,
+  Datum DATE
+);
+
+CREATE INDEX Zy.ix_tblBewertungen_nr_gruppe_persnr_Fil ON tblBewertungen (nr, gruppe, persnr, Fil);
+
+CREATE TABLE Zy.tblPLZGeo (
+  PLZ TEXT NOT NULL,
+  Breite REAL NOT NULL,
+  Laenge REAL NOT NULL,
+  PRIMARY KEY (PLZ)
+);
+
 CREATE TABLE Zy.tblSVMeld (
   SVMeldID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,
@@ -1781,3 +1849,7 @@ CREATE VIEW Zy.AufMitKd AS SELECT a.ID, a.FilA, a.persnr, a.Fil, a."start", a.en
 CREATE VIEW Zy.qryBestellung AS SELECT b.ID, b.FilA, b.persnr, b.Fil, b."start", b.ende, b.SchichtBeginn, d.bez || ' (' || d.abteilung || ')' AS Firma, b.nr, p.name || ', ' || p.vorname AS name_komplett, d.bez FROM tblAufG b LEFT JOIN tblDebit d ON d.nr = b.nr AND d.gruppe = b.gruppe LEFT JOIN tblPers p ON p.persnr = b.persnr AND p.Fil = b.Fil;
 
 CREATE VIEW Zy.qryIntUeberl AS SELECT i.ID, i.FilA, i.persnr, i.Fil, i."start", i.ende, i.SchichtBeginn, k.Beschreibung, i.KSt, p.name || ', ' || p.vorname AS name_komplett FROM tblIntUeberl i LEFT JOIN Kostenstellen k ON k.KSt = i.KSt LEFT JOIN tblPers p ON p.persnr = i.persnr AND p.Fil = i.Fil;
+
+CREATE VIEW Zy.qryPersonal2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, st.staat_tx, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe FROM tblPers p LEFT JOIN Staaten st ON st.staat = p.staat;
+
+CREATE VIEW Zy.qryBewerber2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, st.staat_tx, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe FROM tblBew p LEFT JOIN Staaten st ON st.staat = p.staat;

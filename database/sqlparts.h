@@ -1,0 +1,16 @@
+#pragma once
+#include "database/connectstring.h"
+#include "platform/zyexport.h"
+
+#include <QString>
+
+// Expressions that the two engines spell differently, written once.
+namespace zy::db::sql {
+
+// A date column as the whole number yyyymmdd (NULL stays NULL).
+ZY_EXPORT QString dateNumber(Engine engine, const QString &column);
+// The texts of a group joined by ", " in their order (on SQLite: the order of a sorted
+// subquery the group reads).
+ZY_EXPORT QString joinTexts(Engine engine, const QString &expression);
+
+} // namespace zy::db::sql

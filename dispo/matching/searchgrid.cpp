@@ -1,0 +1,229 @@
+#include "dispo/matching/searchgrid.h"
+
+#include "common/clsZyAllgemein.h"
+#include "database/db.h"
+
+#include <QHeaderView>
+#include <QAbstractTableModel>
+
+namespace zy::matching {
+
+class SearchGrid::Model : public QAbstractTableModel {
+public:
+    Model(SearchGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+    QStringList headers;
+    QStringList fields;
+    QList<QVariantList> rows;
+    bool more = false;
+    int tickColumn = -1;
+    std::function<void(int row, bool ticked)> onTick;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(headers.size()); }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+            return headers[section];
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.isValid() && index.column() == tickColumn)
+            f |= Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const QVariant v = rows[index.row()].value(index.column());
+        if (index.column() == tickColumn) {
+            if (role == Qt::CheckStateRole)
+                return v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+            return {};
+        }
+        return role == Qt::DisplayRole || role == Qt::EditRole ? v : QVariant();
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.column() != tickColumn || role != Qt::CheckStateRole || !onTick)
+            return false;
+        onTick(index.row(), value.toInt() == Qt::Checked);
+        return true;
+    }
+    // Replaces or extends the rows read, announced as the views expect.
+    void reset()
+    {
+        // Nothing to fetch while the views take the reset in; the first page follows.
+        beginResetModel();
+        rows.clear();
+        more = false;
+        endResetModel();
+    }
+    void append(const QList<QVariantList> &page)
+    {
+        beginInsertRows({}, int(rows.size()), int(rows.size() + page.size()) - 1);
+        rows << page;
+        endInsertRows();
+    }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && more; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            m_grid->readPage();
+    }
+
+private:
+    SearchGrid *m_grid;
+};
+
+SearchGrid::SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, QWidget *parent)
+    : QTableView(parent), m_columns(std::move(columns)), m_keys(std::move(keyFields)),
+      m_ascendingNext(m_columns.size(), true), m_model(new Model(this))
+{
+    for (const GridColumn &c : m_columns) {
+        m_model->headers << QString::fromUtf8(c.caption);
+        m_model->fields << QString::fromLatin1(c.field);
+    }
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SearchGrid::headerClicked);
+}
+
+void SearchGrid::setTickColumn(const char *field, std::function<void(const QVariantList &, bool)> onTick)
+{
+    m_model->tickColumn = columnOf(QLatin1String(field));
+    m_model->onTick = [this, onTick](int row, bool ticked) {
+        QVariantList key;
+        for (const QString &k : std::as_const(m_keys))
+            key << value(row, k);
+        onTick(key, ticked);
+        refresh(false);
+    };
+}
+
+void SearchGrid::bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values,
+                      const QString &defaultOrder)
+{
+    m_db = db;
+    m_fromWhere = fromWhere;
+    m_values = values;
+    m_defaultOrder = defaultOrder;
+    m_bound = true;
+    run(defaultOrder);
+}
+
+void SearchGrid::refresh(bool defaultOrder) { run(defaultOrder ? m_defaultOrder : m_order); }
+
+void SearchGrid::resetSortFlags() { std::fill(m_ascendingNext.begin(), m_ascendingNext.end(), true); }
+
+void SearchGrid::headerClicked(int column)
+{
+    if (!m_bound || column < 0 || column >= int(m_columns.size()))
+        return;
+    const bool ascending = m_ascendingNext[size_t(column)];
+    try {
+        run(QStringLiteral("%1 %2").arg(QLatin1String(m_columns[size_t(column)].expression),
+                                        ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktMatchSortieren"), m_statement, 0);
+        return;
+    }
+    m_ascendingNext[size_t(column)] = !ascending;
+}
+
+void SearchGrid::run(const QString &order)
+{
+    // The selected row is found again by its key among the rows read anew.
+    QVariantList selected;
+    const int current = currentRowIndex();
+    if (current >= 0)
+        for (const QString &k : std::as_const(m_keys))
+            selected << value(current, k);
+    QStringList select;
+    for (const GridColumn &c : m_columns)
+        select << QStringLiteral("%1 AS %2").arg(QLatin1String(c.expression), QLatin1String(c.field));
+    QStringList keyOrder;
+    for (const QString &k : std::as_const(m_keys))
+        keyOrder << m_columns[size_t(columnOf(k))].expression;
+    m_order = order;
+    m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3, %4")
+                      .arg(select.join(QStringLiteral(", ")), m_fromWhere, order, keyOrder.join(QStringLiteral(", ")));
+    m_model->reset();
+    readPage();
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        setColumnHidden(int(i), m_columns[i].width == 0);
+        if (m_columns[i].width > 0)
+            setColumnWidth(int(i), m_columns[i].width);
+    }
+    if (!selected.isEmpty())
+        for (int r = 0; r < rowCount(); ++r) {
+            bool same = true;
+            for (int k = 0; k < m_keys.size() && same; ++k)
+                same = value(r, m_keys[k]) == selected[k];
+            if (same) {
+                selectRow(r);
+                setCurrentIndex(m_model->index(r, columnOf(m_keys.first())));
+                return;
+            }
+        }
+    if (rowCount() > 0)
+        setCurrentIndex(m_model->index(0, columnOf(m_keys.first())));
+}
+
+void SearchGrid::readPage()
+{
+    // The views may ask for more while a page goes in: one page at a time.
+    if (m_reading)
+        return;
+    m_reading = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_reading};
+    QList<QVariantList> page;
+    {
+        db::Result r = db::exec(m_db, m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                m_values + QVariantList{kPage, int(m_model->rows.size())});
+        while (r.next()) {
+            QVariantList row;
+            for (int c = 0; c < int(m_columns.size()); ++c)
+                row << db::value(r, c);
+            page << row;
+        }
+    }
+    m_model->more = false;
+    if (!page.isEmpty())
+        m_model->append(page);
+    m_model->more = page.size() == kPage;
+}
+
+int SearchGrid::rowCount() const { return m_model->rowCount(); }
+
+QVariant SearchGrid::value(int row, const QString &field) const
+{
+    const int c = columnOf(field);
+    return row >= 0 && row < m_model->rows.size() && c >= 0 ? m_model->rows[row].value(c) : QVariant();
+}
+
+int SearchGrid::currentRowIndex() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QString SearchGrid::statement() const { return m_statement; }
+
+int SearchGrid::columnOf(const QString &field) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (field.compare(QLatin1String(m_columns[i].field), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace zy::matching

@@ -1,0 +1,219 @@
+#include "matchingfixture.h"
+
+#include "common/waiting.h"
+#include "testsupport/fakehost.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace zy;
+
+class MatchingStart : public MatchingTest {};
+
+TEST_P(MatchingStart, AnOrderListsItsCustomersQualificationsAndSetsTheDefaults)
+{
+    open();
+    matching::frmZyMatching &f = form();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Matching"));
+    QAbstractItemModelTester tester(f.TDBGrid2->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(f.TDBGrid2->rowCount(), 2);
+    EXPECT_EQ(f.TDBGrid2->value(0, QStringLiteral("Qualifikation")).toString(), QStringLiteral("Schweißen"));
+    EXPECT_EQ(f.TDBGrid2->value(0, QStringLiteral("Katalog")).toString(), QStringLiteral("Metall"));
+    EXPECT_EQ(f.nr->text(), QStringLiteral("500"));
+    EXPECT_EQ(f.gruppe->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.bez->text(), QStringLiteral("Kunde O'Neil"));
+    EXPECT_EQ(f.ctlPLZ->text(), QStringLiteral("01067"));
+    EXPECT_EQ(f.ctlFilter7->currentDateOrInvalid(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDateOrInvalid(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlFilterSchicht->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(f.ctlSchichtVerboten->text(), QStringLiteral("N"));
+    EXPECT_EQ(f.ctlFuehrerschein->count(), 2);
+    EXPECT_EQ(f.ctlFuehrerschein->itemText(1), QStringLiteral("*"));
+    EXPECT_GT(f.ctlFilterfeld[0]->findText(QStringLiteral("beruf1")), -1);
+    EXPECT_TRUE(f.ctlAbschliessen[0]->isEnabled());
+    // Only "Auswahl" is editable; a tick reaches Sel1 at once.
+    QAbstractItemModel *m = f.TDBGrid2->model();
+    EXPECT_FALSE(m->flags(m->index(0, 8)) & Qt::ItemIsEditable);
+    m->setData(m->index(0, 6), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPSuche2 WHERE Sel1 = 1 AND SuchID = ?"),
+                         {matching::searchId()}).toInt(), 1);
+    // A second start shows every list entry once.
+    open();
+    EXPECT_EQ(f.ctlFilterSchicht->count(), 3);
+    EXPECT_EQ(f.ctlGeschlecht->count(), 3);
+    EXPECT_EQ(f.TDBGrid2->rowCount(), 2);
+}
+
+TEST_P(MatchingStart, UnknownOrdersForeignTablesAndCustomersWithoutQualifications)
+{
+    test::insertRow(conn, "Auftrage", {{"ID", 11}, {"FilA", 1}, {"nr", 600}, {"gruppe", 1}});
+    const QString noQualifications =
+        QStringLiteral("Bei dem Kunden 600.1 sind keine Qualifikationen hinterlegt.\rSollen alle Qualifikationen angezeigt werden?");
+    struct Case {
+        const char *name;
+        QVariant anr, fil, table;
+        std::vector<MsgResult> answers;
+        QString message;
+        int qualifications;
+    };
+    const std::vector<Case> cases{
+        {"unknown order", 99, 1, QStringLiteral("tblAufG"), {}, QStringLiteral("Der Auftrag 99.1 existiert nicht."), -1},
+        {"foreign table", 10, 1, QStringLiteral("tblPers"), {}, QStringLiteral("Der Auftrag 10.1 existiert nicht."), -1},
+        {"statement as table", 10, 1, QStringLiteral("tblAufG WHERE 1=1 --"), {}, QStringLiteral("Der Auftrag 10.1 existiert nicht."), -1},
+        {"free search: the whole catalogue", QStringLiteral("abc"), 3, QString(), {}, QString(), 2},
+        {"customer without qualifications, declined", 11, 1, QStringLiteral("Auftrage"), {MsgResult::No}, noQualifications, 0},
+        {"customer without qualifications, whole catalogue", 11, 1, QStringLiteral("Auftrage"), {MsgResult::Yes},
+         noQualifications, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        matching::frmZyMatching::unload();
+        test::ScriptedPrompts prompts;
+        for (MsgResult r : c.answers)
+            prompts.answer(r);
+        open(c.anr, c.fil, c.table);
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
+        if (c.qualifications >= 0)
+            EXPECT_EQ(form().TDBGrid2->rowCount(), c.qualifications);
+        if (c.anr.toString() == QLatin1String("abc")) {
+            EXPECT_FALSE(form().ctlAbschliessen[2]->isEnabled());
+            EXPECT_EQ(form().nr->text(), QStringLiteral("0"));
+            EXPECT_EQ(form().ctlFilter7->currentDateOrInvalid(), today());
+        }
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+}
+
+TEST_P(MatchingStart, TwoSearchesOfOneInstallationKeepApart)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    const int first = matching::searchId();
+    const QStringList firstHits = hits();
+    ASSERT_EQ(firstHits.size(), 3); // branch 1, employed
+    // Another workstation of the same installation: its own program run and window.
+    matching::frmZyMatching::unload();
+    matching::resetSearch();
+    dispo::dispo().reset();
+    ASSERT_TRUE(dispo.fktDBInit(QString(), database->connectString()));
+    form().OsenXPOptionButton2->setChecked(true);
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    EXPECT_NE(matching::searchId(), first);
+    EXPECT_EQ(hits(), QStringList({QStringLiteral("50000:10:Schweißen")}));
+    matching::fktMatchSpeichern(0);
+    auto count = [&](int key) {
+        return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPSuche WHERE SuchID = ? AND Str1 IS NOT NULL"), {key}).toInt();
+    };
+    EXPECT_EQ(count(first), 3); // the other's undo did not touch these
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPSuche2 WHERE SuchID = ?"), {first}).toInt(), 2);
+}
+
+TEST_P(MatchingStart, TheHitListReadsAScreenAtATimeAndTheNextOnScrolling)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    // 250 more hits of the search, beyond the first page.
+    for (int p = 2000; p < 2250; ++p) {
+        employee(p, 1, QStringLiteral("N%1").arg(p), QStringLiteral("V"), QDate(2020, 1, 1));
+        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
+                                            {"Fil", 1}, {"Val1", 1}, {"Val2", 1}});
+    }
+    matching::SearchGrid *g = form().TDBGrid1;
+    QAbstractItemModelTester tester(g->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    matching::fktMatchSpeichern(1);
+    EXPECT_EQ(g->rowCount(), matching::SearchGrid::kPage);
+    EXPECT_EQ(g->value(0, QStringLiteral("persnr")).toInt(), 1001);
+    ASSERT_TRUE(g->model()->canFetchMore({}));
+    g->model()->fetchMore({});
+    EXPECT_EQ(g->rowCount(), 253);
+    EXPECT_FALSE(g->model()->canFetchMore({}));
+    EXPECT_EQ(g->value(252, QStringLiteral("persnr")).toInt(), 2249);
+}
+
+TEST_P(MatchingStart, TakeOverAfterASortHandsBackTheSelectedRowAndHides)
+{
+    test::FakeHost host(QList<host::HostModule>{});
+    open();
+    {
+        test::ScriptedPrompts prompts;
+        matching::fktMatchUebernehmen();
+        EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Bitte wählen Sie einen Mitarbeiter / Bewerber aus!")}));
+        EXPECT_TRUE(form().isVisible());
+    }
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    QAbstractItemModelTester tester(form().TDBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(hits(), QStringList({"1001:20:Schweißen, Stapler", "1002:10:Schweißen", "1003:10:Schweißen"}));
+    // Name: ascending, descending; the selected person stays selected.
+    form().TDBGrid1->selectRow(1);
+    form().TDBGrid1->headerClicked(4);
+    EXPECT_EQ(hits().first().left(4), QStringLiteral("1001"));
+    form().TDBGrid1->headerClicked(4);
+    EXPECT_EQ(hits().first().left(4), QStringLiteral("1003"));
+    EXPECT_EQ(form().TDBGrid1->value(form().TDBGrid1->currentRowIndex(), QStringLiteral("persnr")).toInt(), 1002);
+    form().TDBGrid1->selectRow(0);
+    form().ctlAbschliessen[3]->click();
+    host.serve();
+    ASSERT_FALSE(host.requests.empty());
+    EXPECT_EQ(host.requests.back().kind, QStringLiteral("E"));
+    EXPECT_EQ(host.requests.back().argument, QStringLiteral("1003;1"));
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
+{
+    test::FakeHost host(QList<host::HostModule>{});
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    allg.setRepContentDim(0);
+    form().ctlDrucken[4]->click();
+    host.serve();
+    ASSERT_FALSE(host.requests.empty());
+    const test::FakeHost::Request &r = host.requests.back();
+    EXPECT_EQ(r.kind, QStringLiteral("R"));
+    EXPECT_EQ(r.argument, QStringLiteral("repMatching"));
+    EXPECT_EQ(r.handOff.focusBack, QStringLiteral("frmZyMatching"));
+    EXPECT_EQ(r.handOff.repQuery, QStringLiteral("qryASABericht1"));
+    EXPECT_TRUE(r.handOff.repContent.isEmpty());
+    EXPECT_TRUE(r.handOff.sql.contains(QStringLiteral("Zy.qryPersonal2")));
+    EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    EXPECT_TRUE(QFile::exists(r.pdfPath));
+    ASSERT_FALSE(host.reports.empty());
+    EXPECT_EQ(host.reports.back().recordSource, r.handOff.sql);
+    // The host brings back the window named in FocusBack.
+    form().hide();
+    matching::fktMatchDrucken();
+    host.serve();
+    EXPECT_TRUE(form().isVisible());
+}
+
+TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportWaits)
+{
+    open();
+    matching::frmZyMatching &f = form();
+    ASSERT_EQ(f.pop[1]->actions().size(), 12);
+    EXPECT_EQ(f.pop[1]->objectName(), QStringLiteral("mnuDropMenuWechselnZu"));
+    EXPECT_TRUE(f.pop[2]->actions().isEmpty());
+    EXPECT_FALSE(f.pop[4]->actions().at(1)->isEnabled());
+    EXPECT_TRUE(isWaiting(QStringLiteral("frmZyMatching"), QStringLiteral("mnuDropMenuHilfe/2")));
+    f.menuChosen(0, 1);
+    EXPECT_EQ(dispo.AccConnect().strParField.toString(), QStringLiteral("F"));
+    EXPECT_EQ(dispo.AccConnect().strParValue.toString(), QStringLiteral("fktSrtBye(0)"));
+    EXPECT_TRUE(f.isVisible());
+    f.menuChosen(1, 6);
+    EXPECT_EQ(dispo.AccConnect().strParValue.toString(), QStringLiteral("fktAllOpen(\"Debitoren\")"));
+    EXPECT_EQ(dispo.FocusBack(), QStringLiteral("Disposition"));
+    EXPECT_FALSE(f.isVisible());
+    // The manual is missing: nothing happens.
+    test::ScriptedPrompts prompts;
+    f.menuChosen(4, 1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MatchingStart, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
