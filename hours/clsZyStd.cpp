@@ -17,12 +17,13 @@ bool clsZyStd::fktDBInit(const QString &, const QString &strADOConnect)
 {
     int step = 100;
     try {
-        db::close(kConnection);
+        hours::hours().close();
         hours::hours().command();
         step = 101;
         hours::hours().adoConnect = strADOConnect;
         step = 102;
         hours::hours().connection();
+        hours::hours().connectionMade = true;
         step = 103;
         return true;
     } catch (const std::exception &) {
@@ -40,7 +41,7 @@ void clsZyStd::fktShutDown()
     DefaultInstance<frmSchichtplanung>::unload();
     DefaultInstance<frmLohnsplitting>::unload();
     DefaultInstance<stdwin::frmPersAuswahl>::unload();
-    db::close(kConnection);
+    hours::hours().close();
 }
 
 QVariant clsZyStd::fktExtSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 lngPNr,

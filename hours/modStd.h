@@ -1,5 +1,5 @@
 #pragma once
-#include "common/commandchannel.h"
+#include "common/librarystate.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -14,17 +14,8 @@ namespace zy::hours {
 inline const QString kConnection = QStringLiteral("ZyStdADO");
 
 // The library state: one per process.
-struct ZY_EXPORT HoursState {
-    QString adoConnect; // the connect string of the library connection
-    CommandChannel &command();
-    // The library connection, opened again with its connect string when it is closed.
-    // Throws db::DbError.
-    QSqlDatabase connection();
-    bool isOpen() const;
-    void reset(); // tests: as freshly loaded
-
-private:
-    CommandChannel *m_channel = nullptr;
+struct ZY_EXPORT HoursState : LibraryState {
+    HoursState() : LibraryState(QStringLiteral("ZyStd"), kConnection) {}
 };
 ZY_EXPORT HoursState &hours();
 

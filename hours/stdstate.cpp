@@ -1,36 +1,8 @@
 #include "hours/modStd.h"
 
 #include "common/clsZyAllgemein.h"
-#include "database/connectstring.h"
-#include "database/db.h"
-#include "platform/settings.h"
 
 namespace zy::hours {
-
-CommandChannel &HoursState::command()
-{
-    if (!m_channel)
-        m_channel = new CommandChannel(QStringLiteral("ZyStd"));
-    return *m_channel;
-}
-
-QSqlDatabase HoursState::connection()
-{
-    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
-    if (db.isValid() && db.isOpen())
-        return db;
-    return db::open(db::ConnectString::parse(adoConnect, Paths::dataSourceFile()), kConnection);
-}
-
-bool HoursState::isOpen() const { return QSqlDatabase::database(kConnection, false).isOpen(); }
-
-void HoursState::reset()
-{
-    db::close(kConnection);
-    adoConnect.clear();
-    if (m_channel)
-        m_channel->write(QVariant(), QVariant());
-}
 
 HoursState &hours()
 {

@@ -35,28 +35,8 @@ void clsZyDispo::setFocusBack(const QVariant &value) { dispo::dispo().focusBack 
 
 bool clsZyDispo::fktDBInit(const QString &, const QString &strADOConnect)
 {
-    DispoState &st = dispo::dispo();
-    int step = 100;
-    try {
-        // Steps 100 to 102: a new connection object.
-        db::close(kConnection);
-        st.connectionMade = false;
-        step = 102;
-        st.command();
-        step = 103;
-        st.adoConnect = strADOConnect;
-        step = 104;
-        st.connection();
-        st.connectionMade = true;
-        step = 105;
-        if (fktTempDBOpen(kTempConnection))
-            return true;
-        step = 106;
-        throw VbError(1, QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
-    } catch (const std::exception &) {
-        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
-        return false;
-    }
+    // The board works on its own connection only.
+    return fktLibraryDBInit(dispo::dispo(), QString(), QString(), strADOConnect, kTempConnection, true);
 }
 
 void clsZyDispo::fktShutDown()
@@ -66,8 +46,7 @@ void clsZyDispo::fktShutDown()
     // is unloaded then.
     if (!st.isOpen())
         throw VbError(3704, QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
-    db::close(kConnection);
-    st.connectionMade = false;
+    st.close();
     frmZyDispo::unload();
     matching::frmZyMatching::unload();
 }

@@ -1,38 +1,11 @@
 #include "dispo/board/modDispo.h"
-#include "database/db.h"
-#include "platform/settings.h"
 
 namespace zy::dispo {
 
-CommandChannel &DispoState::command()
-{
-    // Made on first use, so that the host finds it announced like the other libraries'.
-    if (!m_channel)
-        m_channel = new CommandChannel(QStringLiteral("ZyDispo"));
-    return *m_channel;
-}
-
-QSqlDatabase DispoState::connection()
-{
-    QSqlDatabase db = QSqlDatabase::database(kConnection, false);
-    if (db.isValid() && db.isOpen())
-        return db;
-    return db::open(db::ConnectString::parse(adoConnect, Paths::dataSourceFile()), kConnection);
-}
-
-bool DispoState::isOpen() const
-{
-    return connectionMade && QSqlDatabase::database(kConnection, false).isOpen();
-}
-
 void DispoState::reset()
 {
-    db::close(kConnection);
-    adoConnect.clear();
-    connectionMade = false;
+    LibraryState::reset();
     focusBack.clear();
-    if (m_channel)
-        m_channel->write(QVariant(), QVariant());
 }
 
 DispoState &dispo()

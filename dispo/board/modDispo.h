@@ -1,5 +1,5 @@
 #pragma once
-#include "common/commandchannel.h"
+#include "common/librarystate.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -17,19 +17,10 @@ inline const QString kWindow = QStringLiteral("frmZyDispo");
 inline const QString kTitle = QStringLiteral("Tesk.Zy® 5.50");
 
 // The library state: one per process, for every window of the library.
-struct ZY_EXPORT DispoState {
-    QString adoConnect;      // the connect string of the library connection
-    bool connectionMade = false;
-    QString focusBack;       // the return menu
-    CommandChannel &command();
-    // The library connection, opened again with its connect string when it is closed.
-    // Throws db::DbError.
-    QSqlDatabase connection();
-    bool isOpen() const;
-    void reset(); // tests: as freshly loaded
-
-private:
-    CommandChannel *m_channel = nullptr;
+struct ZY_EXPORT DispoState : LibraryState {
+    DispoState() : LibraryState(QStringLiteral("ZyDispo"), kConnection) {}
+    QString focusBack; // the return menu
+    void reset();      // tests: as freshly loaded
 };
 ZY_EXPORT DispoState &dispo();
 
