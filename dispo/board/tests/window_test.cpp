@@ -260,27 +260,9 @@ TEST_P(BoardWindow, CommandRecordAndReturnMenu)
 TEST_P(BoardWindow, InitialisingFailsAtItsStep)
 {
     dispo.fktShutDown();
-    const struct {
-        const char *name;
-        QString connect;
-        bool badTemp;
-        int step;
-    } cases[] = {
-        {"no database", QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db"), false, 104},
-        {"no temporary database", database->connectString(), true, 106},
-    };
-    for (const auto &c : cases) {
-        allg.fktPsySet(26, 1, c.badTemp ? database->folder() + QStringLiteral("/nowhere") : tempFolder);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::No); // the error routine's offer to mail
-        EXPECT_FALSE(dispo.fktDBInit(QString(), c.connect)) << c.name;
-        ASSERT_FALSE(prompts.messages.empty()) << c.name;
-        EXPECT_TRUE(prompts.messages.back().text.startsWith(
-            QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r").arg(c.step)))
-            << c.name << prompts.messages.back().text.toStdString();
-        // The library connection stays open when only the temporary database failed.
-        EXPECT_EQ(dispo::dispo().isOpen(), c.badTemp) << c.name;
-    }
+    // The library connection stays open when only the temporary database failed.
+    expectDBInitSteps([&](const QString &connect) { return dispo.fktDBInit(QString(), connect); },
+                      [] { return dispo::dispo().isOpen(); }, false);
 }
 
 TEST_P(BoardWindow, ShutDownClosesAndUnloadsOrFailsWithoutAConnection)
