@@ -67,8 +67,6 @@ const Lists &all()
         Lists out;
         out.lists.insert(QStringLiteral("frmPersonal"), build());
         out.lists.insert(QStringLiteral("frmZyDispo"), buildDispo());
-        // The actions window's help button waits for the help routine.
-        out.lists.insert(QStringLiteral("frmAktionen"), {QStringLiteral("ctlComButton_10")});
         out.lists.insert(QStringLiteral("frmZyMatching"), buildMatching());
         for (auto it = out.lists.cbegin(); it != out.lists.cend(); ++it)
             out.sets.insert(it.key(), QSet<QString>(it.value().begin(), it.value().end()));

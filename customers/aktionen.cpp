@@ -400,6 +400,7 @@ void frmAktionen::clicked(int index)
         case 7:
         case 8:
         case 9: requestList(index); break;
+        case 10: clsZyAllgemein().fktVBAllHelp(QStringLiteral("test_destination")); break;
         default: break;
         }
     } catch (const std::exception &) {

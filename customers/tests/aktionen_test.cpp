@@ -3,12 +3,16 @@
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
+#include "database/demo/help_demo.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
+#include "platform/pdfform.h"
 #include "platform/widgets/zydatepicker.h"
+#include "services/zypdf/clsZyPDF.h"
 #include "testsupport/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,9 +140,21 @@ TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
               (QStringList{QStringLiteral("Karte"), QStringLiteral("Wein"), QStringLiteral("Blumen")}));
     form()->sortCatalogue(3);
     EXPECT_EQ(lines(form()->catalogue(), {2}).first(), QStringLiteral("Blumen"));
-    // The help waits for its routine.
-    EXPECT_FALSE(form()->button(10)->isEnabled());
     EXPECT_TRUE(prompts.messages.empty());
+
+    // The help button opens the manual at its destination.
+    const QString folder = database->folder() + QStringLiteral("/Zy");
+    clsZyAllgemein().fktPsySet(12, 1, folder);
+    const QString manual = folder + QStringLiteral("/DOKUMENTATION/TESKZYLEXIKON.PDF");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/DOKUMENTATION")));
+    demo::writeManual(manual); // pages enough for a destination beyond the first
+    pdf::setNamedDestinations(manual, {{QStringLiteral("test_destination"), 2}});
+    ASSERT_TRUE(form()->button(10)->isEnabled());
+    form()->button(10)->click();
+    ASSERT_NE(zypdf::viewerWindow(), nullptr);
+    EXPECT_EQ(zypdf::shownFile(), manual);
+    EXPECT_EQ(zypdf::shownPage(), 2);
+    delete zypdf::viewerWindow();
 }
 
 TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
