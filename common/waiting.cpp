@@ -52,8 +52,7 @@ QStringList buildDispo()
 // The matching window.
 QStringList buildMatching()
 {
-    // The remote support waits for its start.
-    return {QStringLiteral("mnuDropMenuHilfe/2")};
+    return {};
 }
 
 struct Lists {

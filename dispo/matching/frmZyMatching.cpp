@@ -516,7 +516,8 @@ void frmZyMatching::menuChosen(int menu, int item)
             clsZyPDF().fktShowPDF2(QDir(vb::toString(clsZyAllgemein().fktPsyGet(12, 1)))
                                        .filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
             return;
-        case Act::Support: // waits for the remote-support start
+        case Act::Support:
+            clsZyAllgemein().fktVBEXEC(QStringLiteral("teamviewer"));
             return;
         }
     } catch (const std::exception &) {

@@ -193,15 +193,22 @@ TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
     EXPECT_TRUE(form().isVisible());
 }
 
-TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportWaits)
+TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportAsksFirst)
 {
     open();
     matching::frmZyMatching &f = form();
     ASSERT_EQ(f.pop[1]->actions().size(), 12);
     EXPECT_EQ(f.pop[1]->objectName(), QStringLiteral("mnuDropMenuWechselnZu"));
     EXPECT_TRUE(f.pop[2]->actions().isEmpty());
-    EXPECT_FALSE(f.pop[4]->actions().at(1)->isEnabled());
-    EXPECT_TRUE(isWaiting(QStringLiteral("frmZyMatching"), QStringLiteral("mnuDropMenuHilfe/2")));
+    EXPECT_TRUE(f.pop[4]->actions().at(1)->isEnabled());
+    {
+        // The remote support asks before it starts anything; No starts nothing.
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        f.menuChosen(4, 2);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("Wollen Sie Produktunterstützung anfordern?")));
+    }
     f.menuChosen(0, 1);
     EXPECT_EQ(dispo.AccConnect().strParField.toString(), QStringLiteral("F"));
     EXPECT_EQ(dispo.AccConnect().strParValue.toString(), QStringLiteral("fktSrtBye(0)"));
