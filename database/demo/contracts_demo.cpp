@@ -1,4 +1,5 @@
 #include "database/demo/contracts_demo.h"
+#include "database/demo/demotools.h"
 
 #include "database/db.h"
 
@@ -70,15 +71,10 @@ void writeContractTemplates(const QString &formsFolder)
     for (const Form &f : kForms) {
         // A template the office already has (and may have changed) stays.
         const QString path = QDir(formsFolder).filePath(QString::fromLatin1(f.file));
-        if (QFileInfo::exists(path))
-            continue;
-        QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
-        if (!draft.open())
+        if (!tools::writeOnce(path, [](const QString &draft) {
+                pdf::writeFormTemplate(draft, QStringLiteral("Arbeitsvertrag"), contractTemplateFields());
+            }))
             throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
-        draft.close();
-        pdf::writeFormTemplate(draft.fileName(), QStringLiteral("Arbeitsvertrag"), contractTemplateFields());
-        if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
-            draft.setAutoRemove(false);
     }
 }
 

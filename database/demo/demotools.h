@@ -1,12 +1,17 @@
 #pragma once
 #include "database/dberror.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QVariantList>
+#include <functional>
 #include <random>
 
 // What the demo generators share: a fixed random generator, one prepared INSERT
@@ -112,5 +117,24 @@ private:
     QSqlQuery m_single;
     QVariantList m_pending;
 };
+
+// Writes a file of the installation that the office may have replaced by its own: an
+// existing one stays. The content goes to a draft beside it and is renamed into place,
+// so a reader never sees half a file, even while another demo set-up writes it too.
+// Returns false when the draft cannot be made.
+inline bool writeOnce(const QString &path, const std::function<void(const QString &draft)> &write)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
+    if (!draft.open())
+        return false;
+    draft.close();
+    write(draft.fileName());
+    if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
+        draft.setAutoRemove(false);
+    return true;
+}
 
 } // namespace zy::demo::tools

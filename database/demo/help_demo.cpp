@@ -1,4 +1,5 @@
 #include "database/demo/help_demo.h"
+#include "database/demo/demotools.h"
 
 #include "platform/pdfform.h"
 
@@ -26,27 +27,29 @@ QStringList manualTopics()
 
 void writeManual(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QStringList topics = manualTopics();
-    {
-        QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setResolution(72);
-        writer.setTitle(QStringLiteral("Tesk.Zy-Lexikon"));
-        QPainter p(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(20);
-        p.setFont(font);
-        p.drawText(QPointF(50, 80), QStringLiteral("Tesk.Zy-Lexikon"));
-        for (const QString &topic : topics) {
-            writer.newPage();
-            p.drawText(QPointF(50, 80), topic);
+    // An office's own manual stays.
+    tools::writeOnce(path, [](const QString &draft) {
+        const QStringList topics = manualTopics();
+        {
+            QPdfWriter writer(draft);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setResolution(72);
+            writer.setTitle(QStringLiteral("Tesk.Zy-Lexikon"));
+            QPainter p(&writer);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSizeF(20);
+            p.setFont(font);
+            p.drawText(QPointF(50, 80), QStringLiteral("Tesk.Zy-Lexikon"));
+            for (const QString &topic : topics) {
+                writer.newPage();
+                p.drawText(QPointF(50, 80), topic);
+            }
         }
-    }
-    QMap<QString, int> pages;
-    for (int i = 0; i < topics.size(); ++i)
-        pages.insert(topics.at(i), i + 1);
-    pdf::setNamedDestinations(path, pages);
+        QMap<QString, int> pages;
+        for (int i = 0; i < topics.size(); ++i)
+            pages.insert(topics.at(i), i + 1);
+        pdf::setNamedDestinations(draft, pages);
+    });
 }
 
 } // namespace zy::demo
