@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace zy {
@@ -48,6 +50,25 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
 
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
+
+// The number formats of two rate columns: "General Date" for the rate's date,
+// "Currency" for the productive pay; editing keeps the plain value.
+constexpr int kRateDate = 2, kProductivePay = 5;
+class RateFormat : public QStyledItemDelegate {
+public:
+    RateFormat(bool currency, QObject *parent) : QStyledItemDelegate(parent), m_currency(currency) {}
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        if (!value.isValid() || value.isNull())
+            return QString();
+        if (m_currency)
+            return germanLocale().toCurrencyString(value.toDouble());
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+
+private:
+    bool m_currency;
+};
 
 } // namespace
 
@@ -94,6 +115,8 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
+    m_grid->setItemDelegateForColumn(kRateDate, new RateFormat(false, m_grid));
+    m_grid->setItemDelegateForColumn(kProductivePay, new RateFormat(true, m_grid));
     grid->addWidget(m_grid, row++, 0, 1, 4);
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (!m_filling)

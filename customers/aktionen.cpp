@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -200,10 +201,13 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
             item->setData(true, kDirtyRole);
             m_filling = false;
         });
+    m_grids[0]->viewport()->installEventFilter(this);
     connect(m_grids[0], &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == 3) {
             debit::fktDebBemBerb(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), current(m_contacts, 0),
                                  current(m_contacts, 1));
+            if (frmDebBemBearb *editor = frmDebBemBearb::loaded())
+                editor->move(remarkEditorPlace());
             return;
         }
         contactClicked();
@@ -372,6 +376,22 @@ void frmAktionen::requestList(int button)
     }
     debit::debit().command().write(CommandKind::Function,
                                    QStringLiteral("fktDebAktListe(%1,\"%2\",\"%3\")").arg(kind).arg(filter, sort));
+}
+
+bool frmAktionen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grids[0]->viewport()
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease))
+        m_pointer = static_cast<QMouseEvent *>(event)->position().toPoint();
+    return QWidget::eventFilter(watched, event);
+}
+
+QPoint frmAktionen::remarkEditorPlace() const
+{
+    // 620 twips below and 6400 twips left of the pointer, from this window's corner.
+    const QRect g = geometry();
+    return {g.left() + m_pointer.x() - 6400 / 15, g.top() + m_pointer.y() + 620 / 15};
 }
 
 void frmAktionen::clicked(int index)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QPoint>
 #include <QSet>
 #include <QWidget>
 
@@ -46,6 +47,12 @@ public:
     // The field of the current row of a list (Null without a current row).
     QVariant current(QStandardItemModel *model, int column) const;
 
+    // Where the remark editor opens: by the pointer's last place over the contacts list.
+    QPoint remarkEditorPlace() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit frmAktionen(QWidget *parent = nullptr);
     void clicked(int index);
@@ -59,6 +66,7 @@ private:
     QSet<int> m_catalogueDirty, m_actionsDirty;
     int m_sortMarker[4] = {};
     bool m_filling = false;
+    QPoint m_pointer; // relative to the contacts list
 };
 
 // "Bemerkungen": the remark of one contact; closing it saves the remark.

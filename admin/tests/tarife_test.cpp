@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -108,6 +109,14 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     click(1);
     EXPECT_FALSE(form()->ratesPending());
     EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025|30.06.2025|13.75")});
+    // The rate's date shows as "General Date", the productive pay as "Currency".
+    auto shown = [&](int column) {
+        const QModelIndex i = m->index(0, column);
+        auto *format = qobject_cast<QStyledItemDelegate *>(form()->grid()->itemDelegateForIndex(i));
+        return format ? format->displayText(i.data(), QLocale::c()) : QString();
+    };
+    EXPECT_EQ(shown(2), QStringLiteral("01.01.2025"));
+    EXPECT_EQ(shown(5), QStringLiteral("13,75\u00A0€"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltBis = ? AND PLohn = 13.75"),
                     {tarId, QDate(2025, 6, 30)}),
               1);

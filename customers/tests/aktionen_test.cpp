@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -308,6 +309,21 @@ TEST_P(Actions, RemarksAreReadAndWrittenWhereTheContactKeepsThem)
         frmDebBemBearb::loaded()->close();
         EXPECT_TRUE(db::scalar(conn, QString::fromLatin1(c.check), values).isNull()) << c.name;
     }
+    // A click on the remark cell opens the editor by the pointer: 6400 twips left of it
+    // and 620 below, from the window's corner.
+    debit.fktExpDebAktionen(500, 2, 0);
+    frmDebBemBearb::unload();
+    QTableView *list = form()->grid(1);
+    list->resize(700, 200);
+    const QRect cell = list->visualRect(form()->contacts()->index(0, 3));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_NE(frmDebBemBearb::loaded(), nullptr);
+    const QRect g = form()->geometry();
+    EXPECT_EQ(frmDebBemBearb::loaded()->pos(),
+              QPoint(g.left() + cell.center().x() - 6400 / 15, g.top() + cell.center().y() + 620 / 15));
+    frmDebBemBearb::loaded()->close();
+
     // No such contact: no editor.
     frmDebBemBearb::unload();
     debit::fktDebBemBerb(500, 2, 0, 4711, 5);
