@@ -365,6 +365,18 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &
     return value(q, 0);
 }
 
+QDate dateOf(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return v.toDate();
+    case QMetaType::QDateTime: return v.toDateTime().date();
+    case QMetaType::QString: return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    default: return {};
+    }
+}
+
 bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column)
 {
     // The catalogue of each engine, for tables of the owner Zy; SQLite lists generated

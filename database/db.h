@@ -3,6 +3,7 @@
 #include "database/dberror.h"
 #include "platform/zyexport.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -100,6 +101,9 @@ ZY_EXPORT qint64 insertReturningKey(const QSqlDatabase &db, const QString &inser
 // A value read from a query as the engines deliver it, made uniform: NULL becomes
 // a Null variant, SQLite's date texts stay texts (callers use toDate()).
 ZY_EXPORT QVariant value(const QSqlQuery &query, int column);
+// A date as the engines deliver it: PostgreSQL's QDate (or date and time), SQLite's ISO
+// text; an invalid date for NULL or anything else.
+ZY_EXPORT QDate dateOf(const QVariant &value);
 ZY_EXPORT QVariant value(const QSqlQuery &query, const QString &column);
 inline QVariant value(const Result &result, int column) { return value(result.query(), column); }
 inline QVariant value(const Result &result, const QString &column) { return value(result.query(), column); }

@@ -30,13 +30,6 @@ constexpr int kAdvanceMonths = 6;  // months with advances, the current one incl
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return v.metaType().id() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate) : v.toDate();
-}
-
 QVariant orNull(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
 QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
@@ -63,8 +56,8 @@ std::vector<Employee> employees(const QSqlDatabase &db)
         Employee e;
         e.persnr = q.value(0).toInt();
         e.fil = q.value(1).toInt();
-        e.ein = dateOf(q.value(2));
-        e.aus = dateOf(q.value(3));
+        e.ein = db::dateOf(q.value(2));
+        e.aus = db::dateOf(q.value(3));
         e.ttg = q.value(4).toString();
         e.wostd = q.value(5).isNull() ? 40.0 : q.value(5).toDouble();
         e.urlanspr = q.value(6).isNull() ? 24.0 : q.value(6).toDouble();

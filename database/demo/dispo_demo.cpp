@@ -30,13 +30,6 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 
 template <size_t N> QString pick(Rng &rng, const char *const (&list)[N]) { return u(list[rng.below(int(N))]); }
 
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return v.metaType().id() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate) : v.toDate();
-}
-
 QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 
@@ -64,7 +57,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
     {
         db::Result r = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (r.next())
-            employees.push_back({r.value(0).toInt(), r.value(1).toInt(), dateOf(r.value(2)), dateOf(r.value(3))});
+            employees.push_back({r.value(0).toInt(), r.value(1).toInt(), db::dateOf(r.value(2)), db::dateOf(r.value(3))});
     }
     std::vector<int> users;
     {

@@ -63,13 +63,6 @@ void fillPlan(Insert &ins, Rng &rng, int persnr, int fil, const QDate &first)
     }
 }
 
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return v.metaType().id() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate) : v.toDate();
-}
-
 struct Assignment {
     int id, filA;
     QDate start, end;
@@ -85,7 +78,7 @@ void fillSplitRows(const QSqlDatabase &db, Rng &rng, const QDate &today)
                                 {today, from});
         while (q.next())
             byPerson[{q.value(0).toInt(), q.value(1).toInt()}].append(
-                {q.value(2).toInt(), q.value(3).toInt(), dateOf(db::value(q, 4)), dateOf(db::value(q, 5))});
+                {q.value(2).toInt(), q.value(3).toInt(), db::dateOf(db::value(q, 4)), db::dateOf(db::value(q, 5))});
     }
     struct Week {
         int persnr, fil, jahr, monat, kw;

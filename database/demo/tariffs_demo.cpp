@@ -165,13 +165,6 @@ struct Employee {
     QDate ein;
 };
 
-QDate dateOf(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return v.metaType().id() == QMetaType::QString ? QDate::fromString(v.toString().left(10), Qt::ISODate) : v.toDate();
-}
-
 // The group of a pay type at a level, or the nearest level the branch has.
 const Group *groupFor(const std::vector<Group> &groups, int fil, const QString &ttg, int level)
 {
@@ -215,7 +208,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
     {
         db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ttg, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (q.next())
-            employees.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), dateOf(q.value(3))});
+            employees.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), db::dateOf(q.value(3))});
     }
     const bool withHistory = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist")) != nullptr;
     const QStringList copied = withHistory ? historyColumns() : QStringList();

@@ -20,16 +20,7 @@ bool isNull(const QVariant &v) { return !v.isValid() || v.isNull() || v.metaType
 double numberOr0(const QVariant &v) { return isNull(v) ? 0.0 : v.toDouble(); }
 
 // A date as both engines deliver it (SQLite answers ISO text).
-QVariant dateValue(const QVariant &v)
-{
-    if (isNull(v))
-        return nullValue();
-    if (v.metaType().id() == QMetaType::QString)
-        return QDate::fromString(v.toString().left(10), Qt::ISODate);
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.toDate();
-}
+QVariant dateValue(const QVariant &v) { return isNull(v) ? nullValue() : QVariant(dateOf(v)); }
 
 // The first column of the first row as a number, 0 without a row or for NULL.
 double scalarOr0(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

@@ -55,17 +55,6 @@ QVariantList validGroupValues(const QVariant &area, const QVariant &dat)
     return {area, dat, dat, dat, dat};
 }
 
-QDate asDate(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QString)
-        return QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return {};
-}
-
 // Of several rates covering a date, the one that started last wins (an open start
 // counts as the earliest; the later id decides between equal starts).
 bool startedLater(const QDate &from, qlonglong id, const QDate &bestFrom, qlonglong bestId)
@@ -147,7 +136,7 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
             group = row;
         if (row.isNull(QStringLiteral("zyRateId")))
             continue;
-        const QDate from = asDate(row.value(QStringLiteral("zyRateFrom")));
+        const QDate from = dateOf(row.value(QStringLiteral("zyRateFrom")));
         const qlonglong id = row.value(QStringLiteral("zyRateId")).toLongLong();
         if (!rated || startedLater(from, id, bestFrom, bestId)) {
             group = row;
@@ -307,7 +296,7 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
         }
         if (q.query().isNull(5))
             continue;
-        const QDate from = asDate(q.value(6));
+        const QDate from = dateOf(q.value(6));
         const qlonglong id = q.value(5).toLongLong();
         Best &b = best.last();
         if (!b.rated || startedLater(from, id, b.from, b.id)) {
@@ -362,7 +351,7 @@ ProcBody tariffGroupRange(const char *personTable)
             if (q.query().isNull(4))
                 continue;
             Group &g = groups.last();
-            const QDate from = asDate(q.value(5));
+            const QDate from = dateOf(q.value(5));
             const qlonglong id = q.value(4).toLongLong();
             if (!g.rated || startedLater(from, id, g.from, g.id)) {
                 g.row[0] = value(q, 6);

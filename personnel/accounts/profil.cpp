@@ -341,9 +341,7 @@ Proposal proposeStart(const QSqlDatabase &db, const char *profileTable, qint32 p
         {persnr, fil});
     if (!end.isValid() || end.isNull())
         return {};
-    const QDate last = end.metaType().id() == QMetaType::QString
-                           ? QDate::fromString(end.toString().left(10), Qt::ISODate)
-                           : end.toDate();
+    const QDate last = db::dateOf(end);
     if (!last.isValid())
         return {};
     const QDate next = last.addDays(1);
