@@ -1,4 +1,5 @@
 #include "database/db.h"
+#include "database/dbmoney.h"
 #include "platform/variant.h"
 #include "testsupport/testdb.h"
 
@@ -238,3 +239,34 @@ TEST_P(DbLayer, OpenFailuresThrowWithoutThePassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbLayer, testing::ValuesIn(test::engines()), test::engineName);
+
+TEST_P(DbLayer, AmountsRoundTripAndSumToTheTenThousandth)
+{
+    const QString insert = QStringLiteral("INSERT INTO Zy.tblAbschlaege (persnr, Fil, AbschBetrag) VALUES (?, ?, ?)");
+    const std::optional<Money> amounts[] = {Money::parse(QStringLiteral("0,10")), Money::parse(QStringLiteral("0,20")),
+                                            Money::parse(QStringLiteral("0,30")), std::nullopt,
+                                            Money::parse(QStringLiteral("-123.456.789,1234"))};
+    for (const std::optional<Money> &amount : amounts)
+        db::exec(conn, insert, {1, 1, db::moneyValue(amount)});
+    db::Result rows = db::exec(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 1 ORDER BY AbschlID"));
+    for (const std::optional<Money> &amount : amounts) {
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(db::moneyOf(db::value(rows, 0)), amount);
+    }
+    const QString sum = QStringLiteral("SELECT %1 FROM Zy.tblAbschlaege WHERE persnr = ? AND AbschBetrag > 0")
+                            .arg(db::moneySumUnitsSql(QStringLiteral("AbschBetrag")));
+    EXPECT_EQ(db::moneyFromUnits(db::scalar(conn, sum, {1})), *Money::parse(QStringLiteral("0,60")));
+
+    db::Transaction tx(conn);
+    for (int i = 0; i < 1000; ++i)
+        db::exec(conn, insert, {2, 1, db::moneyValue(*Money::parse(QStringLiteral("0,10")))});
+    tx.commit();
+    EXPECT_EQ(db::moneyFromUnits(db::scalar(conn, sum, {2})), Money::fromEuros(100));
+    EXPECT_EQ(db::moneyFromUnits(db::scalar(conn, sum, {3})), Money());
+    // The same amount compares equal in ten-thousandths whatever float the engine stored.
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE %1 = ?")
+                                   .arg(db::moneyUnitsSql(QStringLiteral("AbschBetrag"))),
+                         {Money::parse(QStringLiteral("0,10"))->units()})
+                  .toInt(),
+              1001);
+}

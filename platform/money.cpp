@@ -1,0 +1,141 @@
+#include "platform/money.h"
+
+#include <QList>
+#include <cmath>
+
+namespace zy {
+
+namespace {
+
+// At most 14 digits before the decimal point keep every count of ten-thousandths inside 64 bits
+// (and inside the 15 integer digits of a currency column).
+constexpr int kMaxIntegerDigits = 14;
+
+bool allDigits(QStringView text)
+{
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > '9')
+            return false;
+    return true;
+}
+
+// "1.234.567" with groups of exactly three after the first.
+bool isGroupedByThree(QStringView text)
+{
+    const auto groups = text.split(u'.');
+    if (groups.size() < 2 || groups.front().isEmpty() || groups.front().size() > 3)
+        return false;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (!allDigits(groups[i]) || (i > 0 && groups[i].size() != 3))
+            return false;
+    return true;
+}
+
+QString grouped(qint64 whole)
+{
+    QString digits = QString::number(whole);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return digits;
+}
+
+} // namespace
+
+std::optional<Money> Money::fromDouble(double value)
+{
+    const double scaled = value * kUnitsPerEuro;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+        return std::nullopt;
+    return Money(std::llround(scaled));
+}
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    QStringView s = QStringView(text).trimmed();
+    if (s.endsWith(u'€'))
+        s = s.chopped(1).trimmed();
+    bool negative = false;
+    if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    QString integerPart;
+    QStringView fraction;
+    if (const qsizetype comma = s.indexOf(u','); comma >= 0) {
+        if (s.indexOf(u',', comma + 1) >= 0)
+            return std::nullopt;
+        const QStringView whole = s.left(comma);
+        fraction = s.mid(comma + 1);
+        if (whole.contains(u'.')) {
+            if (!isGroupedByThree(whole))
+                return std::nullopt;
+            integerPart = whole.toString().remove(u'.');
+        } else {
+            integerPart = whole.toString();
+        }
+    } else if (const qsizetype dots = s.count(u'.'); dots > 1) {
+        if (!isGroupedByThree(s))
+            return std::nullopt;
+        integerPart = s.toString().remove(u'.');
+    } else if (dots == 1) {
+        const qsizetype dot = s.indexOf(u'.');
+        integerPart = s.left(dot).toString();
+        fraction = s.mid(dot + 1);
+    } else {
+        integerPart = s.toString();
+    }
+    if ((integerPart.isEmpty() && fraction.isEmpty()) || !allDigits(integerPart) || !allDigits(fraction))
+        return std::nullopt;
+    while (integerPart.size() > 1 && integerPart.front() == u'0')
+        integerPart.remove(0, 1);
+    if (integerPart.size() > kMaxIntegerDigits)
+        return std::nullopt;
+
+    qint64 units = integerPart.isEmpty() ? 0 : integerPart.toLongLong() * kUnitsPerEuro;
+    qint64 scale = kUnitsPerEuro / 10;
+    for (qsizetype i = 0; i < fraction.size() && i < 4; ++i, scale /= 10)
+        units += (fraction[i].unicode() - '0') * scale;
+    if (fraction.size() > 4 && fraction[4].unicode() >= '5')
+        ++units;
+    return Money(negative ? -units : units);
+}
+
+Money Money::roundedToCent() const
+{
+    qint64 cents = m_units / 100;
+    const qint64 rest = m_units % 100;
+    if (rest >= 50)
+        ++cents;
+    else if (rest <= -50)
+        --cents;
+    return Money(cents * 100);
+}
+
+QString Money::toNumberText() const
+{
+    const qint64 cents = roundedToCent().m_units / 100;
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2,%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString(), grouped(magnitude / 100))
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString Money::toString() const
+{
+    return toNumberText() + QStringLiteral(" €");
+}
+
+QString Money::toIsoText() const
+{
+    const qint64 magnitude = m_units < 0 ? -m_units : m_units;
+    QString result = (m_units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / kUnitsPerEuro);
+    if (const qint64 rest = magnitude % kUnitsPerEuro) {
+        QString digits = QStringLiteral("%1").arg(rest, 4, 10, QLatin1Char('0'));
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        result += u'.' + digits;
+    }
+    return result;
+}
+
+} // namespace zy

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <compare>
+#include <optional>
+
+namespace zy {
+
+// An amount of euros as a whole count of ten-thousandths (the precision of the currency
+// columns), so that sums and comparisons are exact: 0,10 + 0,20 + 0,30 is 0,60.
+class ZY_EXPORT Money
+{
+public:
+    static constexpr qint64 kUnitsPerEuro = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(qint64 units) { return Money(units); }
+    static constexpr Money fromEuros(qint64 euros) { return Money(euros * kUnitsPerEuro); }
+    // A value a database delivers as a binary float: rounded to the nearest ten-thousandth,
+    // which is exact for every value a currency column holds. nullopt for NaN, infinity or
+    // a value outside the range.
+    static std::optional<Money> fromDouble(double value);
+    // German ("1.234,5", "-1.234,56 €") or ISO text ("1234.5", "-50"), without binary floats.
+    // A comma makes it German: dots are then thousands separators and must group by three.
+    // Without a comma a single dot is the decimal point, several dots group thousands.
+    // Digits beyond the fourth decimal are rounded half away from zero. Blanks around the
+    // number and a final "€" are allowed; anything else gives nullopt, as does an empty text.
+    static std::optional<Money> parse(const QString &text);
+
+    constexpr qint64 units() const { return m_units; }
+    // Binary float of the amount, for the rare API that wants one; never for sums.
+    double toDouble() const { return double(m_units) / kUnitsPerEuro; }
+    // Rounded half away from zero to whole cents.
+    Money roundedToCent() const;
+    // "1.234,50 €": German grouping, cents rounded half away from zero.
+    QString toString() const;
+    // "1.234,50" without the currency sign, as grids show amounts.
+    QString toNumberText() const;
+    // "1234.5", the exact decimal as SQL and files write it (no grouping, no trailing zeros).
+    QString toIsoText() const;
+
+    constexpr Money operator-() const { return Money(-m_units); }
+    constexpr Money &operator+=(Money other) { m_units += other.m_units; return *this; }
+    constexpr Money &operator-=(Money other) { m_units -= other.m_units; return *this; }
+    friend constexpr Money operator+(Money a, Money b) { return a += b; }
+    friend constexpr Money operator-(Money a, Money b) { return a -= b; }
+    friend constexpr Money operator*(Money a, qint64 factor) { return Money(a.m_units * factor); }
+    friend constexpr auto operator<=>(Money, Money) = default;
+
+private:
+    constexpr explicit Money(qint64 units) : m_units(units) {}
+    qint64 m_units = 0;
+};
+
+} // namespace zy

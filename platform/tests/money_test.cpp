@@ -1,0 +1,64 @@
+#include "platform/money.h"
+
+#include <gtest/gtest.h>
+
+using zy::Money;
+
+TEST(Money, ParsesGermanAndIsoTextExactly)
+{
+    struct Case {
+        const char *text;
+        std::optional<qint64> units;
+    };
+    const Case cases[] = {
+        {"1.234,5", 12345000},     {"-50", -500000},        {"1234.5", 12345000},   {"0,10", 1000},
+        {" 1.234,56 € ", 12345600}, {"-1.234.567,891", -12345678910}, {"1.234.567", 12345670000},
+        {",5", 5000},              {"+7", 70000},           {"0,00005", 1},         {"-0,00005", -1},
+        {"0,00004", 0},            {"12345678901234", 123456789012340000},
+        {"", std::nullopt},        {"€", std::nullopt},     {"1,2,3", std::nullopt}, {"12.34,5", std::nullopt},
+        {"1.2.3", std::nullopt},   {"abc", std::nullopt},   {"1e3", std::nullopt},  {"- 5", std::nullopt},
+        {"123456789012345", std::nullopt}, {"١٢", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Money> parsed = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_EQ(parsed.has_value(), c.units.has_value()) << c.text;
+        if (c.units) {
+            EXPECT_EQ(parsed->units(), *c.units) << c.text;
+        }
+    }
+}
+
+TEST(Money, ShowsGermanCentsAndIsoText)
+{
+    struct Case {
+        qint64 units;
+        const char *shown;
+        const char *iso;
+    };
+    const Case cases[] = {
+        {12345000, "1.234,50 €", "1234.5"},       {0, "0,00 €", "0"},
+        {-12345678910, "-1.234.567,89 €", "-1234567.891"}, {1050, "0,11 €", "0.105"},
+        {-1050, "-0,11 €", "-0.105"},             {-40, "0,00 €", "-0.004"},
+        {1000000000, "100.000,00 €", "100000"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Money::fromUnits(c.units).toString(), QString::fromUtf8(c.shown)) << c.units;
+        EXPECT_EQ(Money::fromUnits(c.units).toIsoText(), QString::fromUtf8(c.iso)) << c.units;
+        EXPECT_EQ(Money::parse(Money::fromUnits(c.units).toIsoText())->units(), c.units);
+    }
+}
+
+TEST(Money, SumsWithoutBinaryFloatErrors)
+{
+    Money sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += *Money::parse(QStringLiteral("0,10"));
+    EXPECT_EQ(sum, Money::fromEuros(100));
+    EXPECT_EQ(*Money::parse(QStringLiteral("0,10")) + *Money::parse(QStringLiteral("0,20")) + *Money::parse(QStringLiteral("0,30")),
+              *Money::parse(QStringLiteral("0,60")));
+    // Floats a database delivers come back to the ten-thousandth they stand for.
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2)->units(), 3000);
+    EXPECT_EQ(Money::fromDouble(1234.5678)->units(), 12345678);
+    EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(Money::fromDouble(1e300));
+}
