@@ -1,7 +1,7 @@
 #include "database/schema/schema.h"
 
 // The accounts of an employee: advances, the monthly working-time and vacation
-// account, and the hours recording it is built from.
+// account, the hours recording it is built from, issued items and transponders.
 namespace zy::schema {
 
 namespace {
@@ -100,6 +100,66 @@ void addAccounts(std::vector<Table> &tables)
                            {Index{{"persnr", "Fil", "Jahr", "Monat", "kw", "ID"}},
                             Index{{"Jahr", "Monat"}},
                             Index{{"ID", "FilA"}}}});
+
+    // Items issued against a deposit, the item catalogue, and the transponders of the
+    // time recording; new in this release.
+    constexpr int v = 2;
+    tables.push_back(Table{Store::Main, "tblAusgL",
+                           {
+                               {.name = "ALNr", .type = Type::Int, .identity = true, .since = v},
+                               {.name = "SN", .type = Type::Int, .since = v},
+                               {.name = "persnr", .type = Type::Int, .since = v},
+                               {.name = "Fil", .type = Type::Int, .since = v},
+                               {.name = "Sache", .type = Type::Text, .since = v},
+                               {.name = "Wert", .type = Type::Currency, .since = v},
+                               {.name = "Ausgabe", .type = Type::Date, .since = v},
+                               {.name = "GebuchtE", .type = Type::Flag, .defaultSql = "0", .since = v},
+                               {.name = "Rckgabe", .type = Type::Date, .since = v},
+                               {.name = "GebuchtR", .type = Type::Flag, .defaultSql = "0", .since = v},
+                           },
+                           {"ALNr", "SN"},
+                           {Index{.columns = {"persnr", "Fil", "Ausgabe"}, .since = v}},
+                           {},
+                           v});
+    tables.push_back(Table{Store::Main, "tblSachen",
+                           {
+                               {.name = "SachID", .type = Type::Int, .identity = true, .since = v},
+                               {.name = "SachBeschr", .type = Type::Text, .since = v},
+                               {.name = "Wert", .type = Type::Currency, .since = v},
+                           },
+                           {"SachID"},
+                           {},
+                           {},
+                           v});
+    tables.push_back(Table{Store::Main, "tblGPRSZE_Transponder",
+                           {
+                               {.name = "GPRZZETrID", .type = Type::Int, .identity = true, .since = v},
+                               {.name = "SN", .type = Type::Int, .since = v},
+                               {.name = "persnr", .type = Type::Int, .since = v},
+                               {.name = "Fil", .type = Type::Int, .since = v},
+                               {.name = "TransponderNr", .type = Type::Text, .since = v},
+                               {.name = "SyncID", .type = Type::Text, .since = v},
+                               {.name = "TrGiltVon", .type = Type::Date, .since = v},
+                               {.name = "TrGiltBis", .type = Type::Date, .since = v},
+                               {.name = "TrBemerkung", .type = Type::Text, .since = v},
+                           },
+                           {"GPRZZETrID", "SN"},
+                           {Index{.columns = {"persnr", "Fil", "TrGiltVon"}, .since = v},
+                            Index{.columns = {"TransponderNr"}, .since = v}},
+                           {},
+                           v});
+}
+
+void addAccountViews(std::vector<View> &views)
+{
+    // The receipt of issued items: one row per item with the employee's name.
+    views.push_back(View{.name = "qryAusgabeliste",
+                         .select = "SELECT a.ALNr, a.SN, a.persnr, a.Fil, p.name, p.vorname, "
+                                   "TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' "
+                                   "ELSE ', ' || TRIM(p.vorname) END AS name_komplett, "
+                                   "a.Sache, a.Wert, a.Ausgabe, a.Rckgabe, a.GebuchtE, a.GebuchtR "
+                                   "FROM Zy.tblAusgL a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil)",
+                         .since = 2});
 }
 
 } // namespace zy::schema

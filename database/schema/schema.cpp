@@ -141,6 +141,7 @@ const std::vector<View> &views()
         addQualificationViews(all);
         addDispoViews(all);
         addMatchingViews(all);
+        addAccountViews(all);
         return all;
     }();
     return v;

@@ -128,6 +128,7 @@ void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
+void addAccountViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
 void addDispoViews(std::vector<View> &views);

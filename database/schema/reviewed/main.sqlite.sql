@@ -1172,6 +1172,45 @@ CREATE INDEX Zy.ix_tblStd_Jahr_Monat ON tblStd (Jahr, Monat);
 
 CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
 
+CREATE TABLE Zy.tblAusgL (
+  ALNr INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  Sache TEXT,
+  Wert NUMERIC,
+  Ausgabe DATE,
+  GebuchtE INTEGER DEFAULT 0,
+  Rckgabe DATE,
+  GebuchtR INTEGER DEFAULT 0,
+  UNIQUE (ALNr, SN)
+);
+
+CREATE INDEX Zy.ix_tblAusgL_persnr_Fil_Ausgabe ON tblAusgL (persnr, Fil, Ausgabe);
+
+CREATE TABLE Zy.tblSachen (
+  SachID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SachBeschr TEXT,
+  Wert NUMERIC
+);
+
+CREATE TABLE Zy.tblGPRSZE_Transponder (
+  GPRZZETrID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  persnr INTEGER,
+  Fil INTEGER,
+  TransponderNr TEXT,
+  SyncID TEXT,
+  TrGiltVon DATE,
+  TrGiltBis DATE,
+  TrBemerkung TEXT,
+  UNIQUE (GPRZZETrID, SN)
+);
+
+CREATE INDEX Zy.ix_tblGPRSZE_Transponder_persnr_Fil_TrGiltVon ON tblGPRSZE_Transponder (persnr, Fil, TrGiltVon);
+
+CREATE INDEX Zy.ix_tblGPRSZE_Transponder_TransponderNr ON tblGPRSZE_Transponder (TransponderNr);
+
 CREATE TABLE Zy.tblQualKatTypen (
   QualKatTypID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,
@@ -1853,3 +1892,5 @@ CREATE VIEW Zy.qryIntUeberl AS SELECT i.ID, i.FilA, i.persnr, i.Fil, i."start", 
 CREATE VIEW Zy.qryPersonal2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, st.staat_tx, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe FROM tblPers p LEFT JOIN Staaten st ON st.staat = p.staat;
 
 CREATE VIEW Zy.qryBewerber2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, st.staat_tx, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe FROM tblBew p LEFT JOIN Staaten st ON st.staat = p.staat;
+
+CREATE VIEW Zy.qryAusgabeliste AS SELECT a.ALNr, a.SN, a.persnr, a.Fil, p.name, p.vorname, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, a.Sache, a.Wert, a.Ausgabe, a.Rckgabe, a.GebuchtE, a.GebuchtR FROM tblAusgL a INNER JOIN tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil);
