@@ -11,6 +11,7 @@
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
 #include "database/demo/hours_demo.h"
+#include "database/demo/issueditems_demo.h"
 #include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
@@ -597,6 +598,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersons(db, rng, Kind::Client, options.clients, options.branches, changedBy, today);
     fillTariffs(db, options.seed);
     fillAccounts(db, options.seed);
+    fillIssuedItems(db, options.seed);
     // The board's customers first, so that every customer states its qualifications.
     fillDispo(db, options.seed);
     fillHours(db, options.seed);

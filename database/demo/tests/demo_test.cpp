@@ -1,5 +1,6 @@
 #include "database/connectstring.h"
 #include "database/db.h"
+#include "database/dbmoney.h"
 #include "database/demo/contracts_demo.h"
 #include "database/demo/demo.h"
 #include "database/procedures/registry.h"
@@ -863,4 +864,46 @@ TEST_P(DemoFill, ShiftPlansAndOrderRowsOfTheLastWeeks)
                                               "FROM Zy.Auftrage a WHERE a.ID = s.ID AND a.FilA = s.FilA AND "
                                               "a.persnr = s.persnr AND a.Fil = s.Fil)")).toInt(),
               0);
+}
+
+TEST_P(DemoFill, IssuedItemsPostingsAndTransponderChainsAgree)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(count(conn, QStringLiteral("tblSachen")), 8);
+    EXPECT_GT(count(conn, QStringLiteral("tblAusgL")), 5);
+    // What the week rows hold is exactly the retentions minus the refunds marked on the items.
+    const QString units = db::moneySumUnitsSql(QStringLiteral("Wert"));
+    const Money retained = db::moneyFromUnits(
+        db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblAusgL WHERE GebuchtE = 1").arg(units)));
+    const Money refunded = db::moneyFromUnits(
+        db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblAusgL WHERE GebuchtR = 1").arg(units)));
+    const Money posted = db::moneyFromUnits(db::scalar(
+        conn, QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE ID = 0").arg(db::moneySumUnitsSql(QStringLiteral("ANleist08_anz")))));
+    EXPECT_GT(retained, Money());
+    EXPECT_EQ(posted, refunded - retained);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAusgL WHERE (GebuchtR = 1 AND (GebuchtE = 0 OR Rckgabe IS NULL)) "
+                                              "OR Rckgabe < Ausgabe")).toInt(),
+              0);
+
+    // Transponders: each ends the day before the next starts, at most one is current.
+    EXPECT_GT(count(conn, QStringLiteral("tblGPRSZE_Transponder")), 0);
+    QMap<QPair<int, int>, QDate> lastEnd;
+    QSet<QPair<int, int>> current;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT persnr, Fil, TrGiltVon, TrGiltBis FROM Zy.tblGPRSZE_Transponder "
+                                                           "ORDER BY persnr, Fil, TrGiltVon"))) {
+        const QPair<int, int> who{r[0].toInt(), r[1].toInt()};
+        const QDate from = db::dateOf(r[2]), to = db::dateOf(r[3]);
+        ASSERT_FALSE(current.contains(who)) << who.first;
+        if (lastEnd.contains(who)) {
+            EXPECT_EQ(lastEnd[who].addDays(1), from) << who.first;
+        }
+        EXPECT_TRUE(!to.isValid() || to >= from) << who.first;
+        if (to.isValid())
+            lastEnd[who] = to;
+        else
+            current << who;
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE AbschlZ1 = 100 AND AbschlD1 = '31' "
+                                              "AND AbschlZ2 = 50 AND AbschlD2 = '0'")).toInt(),
+              1);
 }
