@@ -1,18 +1,27 @@
 #pragma once
 #include "database/db.h"
+#include "platform/zyexport.h"
 
 #include <QString>
 #include <QVariant>
 #include <optional>
 #include <utility>
 
-// The master-data history of employees as the procedures read it. Internal to ZyDatabase.
+// The master-data history of employees as the procedures read it.
 namespace zy::db {
 
 // The key (PHistID) of the employee's history entry valid at a date: the entry with the
 // latest valid-from date on or before it, the later entry between equal dates. The
 // arguments are SQL expressions ("?" or a column of the outer statement).
 QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date);
+
+// For statements of other libraries that read many employees' state at once, as
+// prcPHistGet reads one: the join of the entry valid on a day given as the whole number
+// yyyymmdd (an SQL expression over the outer row, e.g. a pay month's first day), aliased
+// "h", to the person row aliased `person`; and a state column taken from that entry, or
+// from the person row before the first entry.
+ZY_EXPORT QString historyEntryJoin(Engine engine, const QString &person, const QString &dayNumber);
+ZY_EXPORT QString historyStateColumn(const QString &person, const QString &column);
 
 // Prepares the state of employees at the date in Zy.tblPStand (all employees, or the
 // one given as persnr and branch): the values of the history entry valid then, none

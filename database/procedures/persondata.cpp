@@ -1,4 +1,5 @@
 #include "database/procedures/history.h"
+#include "database/sqlparts.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 
@@ -210,9 +211,8 @@ ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
         for (const char *c : kStateColumns) {
             const QString column = QString::fromLatin1(c);
             const bool fromEntry = kept(column) && column != QLatin1String("persnr") && column != QLatin1String("Fil");
-            out << (fromEntry ? QStringLiteral("CASE WHEN h.PHistID IS NULL THEN p.%1 ELSE h.%1 END AS %1")
-                              : QStringLiteral("p.%1 AS %1"))
-                       .arg(column);
+            out << (fromEntry ? historyStateColumn(QStringLiteral("p"), column) : QStringLiteral("p.") + column) +
+                       QStringLiteral(" AS ") + column;
         }
         return out.join(QStringLiteral(", "));
     }();
@@ -374,11 +374,31 @@ ProcBody tariffGroupRange(const char *personTable)
 
 } // namespace
 
-QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date)
+namespace {
+// The latest entry of the employee whose valid-from date meets the condition on "n".
+QString latestEntryWhere(const QString &persnr, const QString &fil, const QString &condition)
 {
     return QStringLiteral("(SELECT n.PHistID FROM Zy.tblPHist n WHERE (n.persnr = %1) AND (n.Fil = %2) "
-                          "AND (n.GDatum <= %3) ORDER BY n.GDatum DESC, n.PHistID DESC LIMIT 1)")
-        .arg(persnr, fil, date);
+                          "AND (%3) ORDER BY n.GDatum DESC, n.PHistID DESC LIMIT 1)")
+        .arg(persnr, fil, condition);
+}
+} // namespace
+
+QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date)
+{
+    return latestEntryWhere(persnr, fil, QStringLiteral("n.GDatum <= ") + date);
+}
+
+QString historyEntryJoin(Engine engine, const QString &person, const QString &dayNumber)
+{
+    return QStringLiteral("LEFT JOIN Zy.tblPHist h ON h.PHistID = ") +
+           latestEntryWhere(person + QStringLiteral(".persnr"), person + QStringLiteral(".Fil"),
+                            sql::dateNumber(engine, QStringLiteral("n.GDatum")) + QStringLiteral(" <= ") + dayNumber);
+}
+
+QString historyStateColumn(const QString &person, const QString &column)
+{
+    return QStringLiteral("CASE WHEN h.PHistID IS NULL THEN %1.%2 ELSE h.%2 END").arg(person, column);
 }
 
 void addPersonDataProcedures(std::vector<Procedure> &procs)

@@ -1,0 +1,616 @@
+#include "personnel/accounts/accountlists.h"
+
+#include "common/modules.h"
+#include "common/protokoll/protokoll.h"
+#include "common/reporthandoff.h"
+#include "common/session.h"
+#include "common/tempdb.h"
+#include "common/zeitraum/zeitraum.h"
+#include "database/db.h"
+#include "database/dbmoney.h"
+#include "database/procedures/history.h"
+#include "database/procedures/registry.h"
+#include "personnel/record/paydata/persondata.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/utility.h"
+#include "platform/variant.h"
+
+#include <QElapsedTimer>
+#include <QSqlRecord>
+#include <QHash>
+#include <stdexcept>
+
+namespace zy {
+
+namespace {
+
+constexpr qint32 kAllBranches = 999999;
+const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
+const QString kFullName = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "
+                                         "THEN '' ELSE ', ' || TRIM(p.vorname) END");
+
+struct Step {
+    int number = 0;
+    QString sql;
+};
+
+void inform(const QString &text, MsgIcon icon = MsgIcon::Information)
+{
+    Prompt::message(text, icon, MsgButtons::Ok, Prompt::standardTitle());
+}
+
+// The session's branch, or none (every branch) for 999999.
+std::optional<qint32> sessionBranch()
+{
+    const qint32 branch = session().mandantNumber();
+    return branch == kAllBranches ? std::nullopt : std::optional(branch);
+}
+
+// " AND (<column> = ?)" with the branch appended to the values, nothing for every branch.
+QString branchCondition(const QString &column, QVariantList &values)
+{
+    const std::optional<qint32> branch = sessionBranch();
+    if (!branch)
+        return {};
+    values << *branch;
+    return QStringLiteral(" AND (%1 = ?)").arg(column);
+}
+
+QVariant amountValue(const std::optional<Money> &m) { return db::moneyValue(m); }
+
+// A sum in which a missing figure makes the whole missing, as the reports expect.
+std::optional<Money> sumOrNull(std::initializer_list<std::optional<Money>> parts)
+{
+    Money total;
+    for (const std::optional<Money> &p : parts) {
+        if (!p)
+            return std::nullopt;
+        total += *p;
+    }
+    return total;
+}
+
+// Keeps the progress window to at most ten repaints a second.
+class Progress {
+public:
+    Progress(const QString &caption, int count) : m_caption(caption)
+    {
+        fktAllMsg(caption, -count);
+        m_clock.start();
+    }
+    ~Progress() { fktAllMsg(QString(), 0); }
+    void step(const QString &caption, int done)
+    {
+        if (m_clock.elapsed() < 100)
+            return;
+        fktAllMsg(caption, done);
+        m_clock.restart();
+    }
+
+private:
+    QString m_caption;
+    QElapsedTimer m_clock;
+};
+
+void handOff(const QString &report, const ZeitraumWerte &period, const QString &sql, const QVariantList &values)
+{
+    ReportRequest r;
+    r.reportName = report;
+    r.query = kReportQuery;
+    r.sql = sql;
+    r.values = values;
+    r.fields = QList<RepParams>{{QStringLiteral("Jahr"), period.lngJahr}, {QStringLiteral("Monat"), period.intMonat}};
+    fktAllReportToHost(r);
+}
+
+// ------------------------------------------------------------------ advance lists
+
+void sumList(const ZeitraumWerte &period, Step &step)
+{
+    step.number = 25902;
+    const int beforeYear = period.intMonat == 1 ? period.lngJahr - 1 : period.lngJahr;
+    const int beforeMonth = period.intMonat == 1 ? 12 : period.intMonat - 1;
+    step.number = 25903;
+    const db::ProcArgs args{{QStringLiteral("lngMandant"), session().mandantNumber()},
+                            {QStringLiteral("lngVorjahr"), beforeYear},
+                            {QStringLiteral("lngVormonat"), beforeMonth},
+                            {QStringLiteral("lngJahr"), period.lngJahr},
+                            {QStringLiteral("lngMonat"), period.intMonat}};
+    step.sql = db::Procedures::callText(QStringLiteral("prcPAbschl"), args);
+    const db::ProcResult rows = db::Procedures::call(session().cnDAO(), QStringLiteral("prcPAbschl"), args);
+    if (rows.isEmpty()) {
+        inform(QStringLiteral("Keine Mitarbeiter im Vormonat/Monat vorhanden."));
+        return;
+    }
+    step.number = 25905;
+    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    for (int i = 0; i < rows.rows.size(); ++i) {
+        std::optional<Money> num[6];
+        for (int n = 0; n < 6; ++n)
+            num[n] = db::moneyOf(rows.value(i, QStringLiteral("Num%1").arg(n)));
+        const auto negated = [](const std::optional<Money> &m) { return m ? std::optional(-*m) : std::nullopt; };
+        temp.addRow({{QStringLiteral("persnr"), rows.value(i, QStringLiteral("persnr"))},
+                     {QStringLiteral("Fil"), rows.value(i, QStringLiteral("Fil"))},
+                     {QStringLiteral("name"), rows.value(i, QStringLiteral("name_komplett"))},
+                     {QStringLiteral("az01"), amountValue(num[0])},
+                     {QStringLiteral("az02"), amountValue(num[3])},
+                     {QStringLiteral("az04"), amountValue(num[2])},
+                     {QStringLiteral("az06"), amountValue(num[5])},
+                     {QStringLiteral("az08"), amountValue(negated(num[1]))},
+                     {QStringLiteral("az09"), amountValue(negated(num[4]))},
+                     {QStringLiteral("k01"), amountValue(sumOrNull({num[0], num[2], negated(num[1])}))},
+                     {QStringLiteral("k02"), amountValue(sumOrNull({num[3], num[5], negated(num[4])}))}});
+    }
+    tx.commit();
+    step.number = 25913;
+    QVariantList values;
+    for (const db::ProcArg &a : args)
+        values << a.value;
+    handOff(QStringLiteral("repAbschlagsliste"), period, step.sql, values);
+}
+
+// Kinds 1 and 3: the unconfirmed advances paid in the month, each with the bank data
+// valid on the first day of its pay month, read together in one statement.
+void paymentList(int kind, const ZeitraumWerte &period, Step &step)
+{
+    step.number = 25914;
+    const QSqlDatabase db = session().cnDAO();
+    QStringList bank;
+    for (const char *c : {"bank", "blz", "kto", "inhaber", "IBAN", "SWIFT"})
+        bank << db::historyStateColumn(QStringLiteral("p"), QString::fromLatin1(c)) + QStringLiteral(" AS ") + QLatin1String(c);
+    QVariantList values{period.datVon, period.datBis};
+    step.sql = QStringLiteral("SELECT a.persnr, a.Fil, %1 AS name_komplett, a.AbschBetrag, a.AbschlDatum, a.LohnJahr, "
+                              "a.LohnMonat, %2 FROM Zy.tblAbschlaege a "
+                              "INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil) %3 "
+                              "WHERE (a.AbschlDatum >= ?) AND (a.AbschlDatum <= ?) AND (a.bestaetigt = 0)")
+                   .arg(kFullName, bank.join(QStringLiteral(", ")),
+                        db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"),
+                                             QStringLiteral("(a.LohnJahr * 10000 + a.LohnMonat * 100 + 1)")));
+    step.sql += branchCondition(QStringLiteral("a.Fil"), values) +
+                QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
+    db::Result rows = db::exec(db, step.sql, values);
+    step.number = 25916;
+    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    int count = 0;
+    while (rows.next()) {
+        ++count;
+        temp.addRow({{QStringLiteral("persnr"), rows.value(0)},
+                     {QStringLiteral("Fil"), rows.value(1)},
+                     {QStringLiteral("name"), rows.value(2)},
+                     {QStringLiteral("az01"), amountValue(db::moneyOf(rows.value(3)))},
+                     {QStringLiteral("d01"), db::dateOf(rows.value(4))},
+                     {QStringLiteral("kst"), rows.value(5)},
+                     {QStringLiteral("VWL"), rows.value(6)},
+                     {QStringLiteral("tag01"), rows.value(7)},
+                     {QStringLiteral("Woche"), rows.value(8)},
+                     {QStringLiteral("tag03"), rows.value(9)},
+                     {QStringLiteral("Einsatz"), rows.value(10)},
+                     {QStringLiteral("vorname"), rows.value(11)},
+                     {QStringLiteral("tag02"), rows.value(12)}});
+    }
+    tx.commit();
+    if (count == 0) {
+        inform(QStringLiteral("Keine unbaren, unbestätigten Abschläge im Monat %1 vorhanden.").arg(period.strText));
+        return;
+    }
+    step.number = 25928;
+    if (kind == 1)
+        handOff(QStringLiteral("repAbschlagsliste2"), period, step.sql, values);
+}
+
+void confirmedList(const ZeitraumWerte &period, Step &step)
+{
+    step.number = 25929;
+    QVariantList values{period.lngJahr, period.intMonat};
+    step.sql = QStringLiteral("SELECT a.Fil, a.persnr, a.AbschlDatum AS ADatum, a.LohnJahr, a.LohnMonat, "
+                              "a.AbschBetrag AS ABetrag, %1 AS name_komplett, "
+                              "CASE WHEN a.KasseID IS NULL THEN 'unbar' ELSE 'bar' END AS Typ "
+                              "FROM Zy.tblAbschlaege a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil) "
+                              "WHERE (a.LohnJahr = ?) AND (a.LohnMonat = ?) AND (a.bestaetigt = 1)")
+                   .arg(kFullName);
+    step.sql += branchCondition(QStringLiteral("a.Fil"), values) +
+                QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
+    db::Result rows = db::exec(session().cnDAO(), step.sql, values);
+    step.number = 25931;
+    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    int count = 0;
+    while (rows.next()) {
+        ++count;
+        temp.addRow({{QStringLiteral("persnr"), rows.value(1)},
+                     {QStringLiteral("Fil"), rows.value(0)},
+                     {QStringLiteral("name"), rows.value(6)},
+                     {QStringLiteral("ein"), db::dateOf(rows.value(2))},
+                     {QStringLiteral("ANleist06"), amountValue(db::moneyOf(rows.value(5)))},
+                     {QStringLiteral("Einsatz"), rows.value(7)},
+                     {QStringLiteral("kst"), rows.value(3)},
+                     {QStringLiteral("VWL"), rows.value(4)}});
+    }
+    tx.commit();
+    if (count == 0) {
+        inform(QStringLiteral("Keine bestätigten Abschläge im Monat vorhanden."));
+        return;
+    }
+    step.number = 25937;
+    handOff(QStringLiteral("repAbschlagsliste3"), period, step.sql, values);
+}
+
+// The provisions list: per active employee the working-time account and the open
+// vacation, valued with the hourly rate at the month's end.
+void provisionsList(const ZeitraumWerte &period, Step &step)
+{
+    step.number = 25938;
+    const QSqlDatabase db = session().cnDAO();
+    QVariantList values{period.datBis, period.datVon};
+    const QString active = QStringLiteral("(p.ein <= ?) AND ((p.aus >= ?) OR (p.aus IS NULL))") +
+                           branchCondition(QStringLiteral("p.Fil"), values);
+    struct Person {
+        qint32 persnr, fil;
+        QString name, ttg;
+    };
+    std::vector<Person> staff;
+    step.sql = QStringLiteral("SELECT p.persnr, p.Fil, %1 AS name_komplett, p.ttg FROM Zy.tblPers p WHERE %2 "
+                              "ORDER BY name_komplett ASC, p.persnr, p.Fil")
+                   .arg(kFullName, active);
+    {
+        db::Result rows = db::exec(db, step.sql, values);
+        while (rows.next())
+            staff.push_back({rows.value(0).toInt(), rows.value(1).toInt(), rows.value(2).toString(), rows.value(3).toString()});
+    }
+    if (staff.empty()) {
+        inform(QStringLiteral("Keine aktiven Mitarbeiter im Monat %1 vorhanden.").arg(period.strText));
+        return;
+    }
+    step.number = 25940;
+    fktAllProtokoll(true, QString(), QStringLiteral("Protokoll Rückstellungsliste "));
+    fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+
+    // The account hours and the vacation of every listed employee from the latest account
+    // row not after the month, in one statement.
+    step.number = 25948;
+    const int monthKey = period.lngJahr * 100 + period.intMonat;
+    QVariantList accountValues{monthKey};
+    accountValues += values;
+    step.sql = QStringLiteral("SELECT p.persnr, p.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM Zy.tblPers p "
+                              "LEFT JOIN Zy.AZKto a ON (a.persnr = p.persnr) AND (a.Fil = p.Fil) "
+                              "AND (a.jahr * 100 + a.monat = (SELECT MAX(b.jahr * 100 + b.monat) FROM Zy.AZKto b "
+                              "WHERE (b.persnr = p.persnr) AND (b.Fil = p.Fil) AND (b.jahr * 100 + b.monat <= ?))) "
+                              "WHERE %1")
+                   .arg(active);
+    struct Account {
+        QVariant hours, year, previousYear;
+    };
+    QHash<QPair<qint32, qint32>, Account> accounts;
+    {
+        db::Result rows = db::exec(db, step.sql, accountValues);
+        while (rows.next())
+            accounts.insert({rows.value(0).toInt(), rows.value(1).toInt()}, {rows.value(2), rows.value(3), rows.value(4)});
+    }
+
+    bool failed = false;
+    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    for (const Person &e : staff) {
+        step.number = 25945;
+        fktPerGetData(e.persnr, e.fil, 0, period.datBis, 2);
+        const PersonDataRecord &pd = personDataRecord();
+        step.number = 25949;
+        const Account acc = accounts.value({e.persnr, e.fil});
+        const double hours = vb::isNumeric(acc.hours) ? vb::toDouble(acc.hours) : 0.0;
+        double days = 0;
+        for (const QVariant &v : {acc.year, acc.previousYear})
+            if (vb::isNumeric(v))
+                days += vb::toDouble(v);
+        double vacationHours = 0;
+        if (pd.AZWoche == 0) {
+            fktAllProtokoll(true, QStringLiteral("FEHLER: Für Mitarbeiter %1.%2 ist keine Wochenarbeitszeit angegeben!")
+                                      .arg(e.persnr)
+                                      .arg(e.fil));
+            failed = true;
+        } else {
+            vacationHours = double(pd.AZWoche) * days / 5.0;
+        }
+        step.number = 25952;
+        double rate = 0;
+        if (pd.PLohn > 0) {
+            rate = e.ttg == QLatin1String("G") ? double(pd.PLohn) : double(pd.PLohn) + double(pd.TarZulage);
+        } else {
+            fktAllProtokoll(true, QStringLiteral("FEHLER: Für Mitarbeiter %1.%2 ist kein Stundenlohn angegeben!")
+                                      .arg(e.persnr)
+                                      .arg(e.fil));
+            failed = true;
+        }
+        const auto cents = [](double v) { return db::moneyValue(Money::fromDouble(v).value_or(Money()).roundedToCent()); };
+        temp.addRow({{QStringLiteral("persnr"), e.persnr},
+                     {QStringLiteral("Fil"), e.fil},
+                     {QStringLiteral("name"), e.name},
+                     {QStringLiteral("az01"), hours},
+                     {QStringLiteral("az05"), days},
+                     {QStringLiteral("az03"), vacationHours},
+                     {QStringLiteral("k01"), rate},
+                     {QStringLiteral("az02"), cents(hours * rate)},
+                     {QStringLiteral("az04"), cents(vacationHours * rate)}});
+    }
+    tx.commit();
+    step.number = 25960;
+    if (!failed)
+        fktAllProtokoll(true, QStringLiteral("Keine Feler."));
+    fktAllProtokoll(false, QString());
+    handOff(QStringLiteral("repRueckstellungsliste"), period, step.sql, accountValues);
+}
+
+} // namespace
+
+QVariant fktPerAbschlagsliste(int intTyp)
+{
+    Step step;
+    try {
+        step.number = 25901;
+        const QString title = intTyp >= 0 && intTyp <= 3 ? QStringLiteral("Abschlagsliste")
+                              : intTyp == 4              ? QStringLiteral("Rückstellungsliste")
+                                                         : QString();
+        const ZeitraumWerte period = fktAllZeitraum(title + QStringLiteral(" für Monat/Jahr"), 0);
+        if (period.lngJahr == 0)
+            return {};
+        switch (intTyp) {
+        case 0: sumList(period, step); break;
+        case 1:
+        case 3: paymentList(intTyp, period, step); break;
+        case 2: confirmedList(period, step); break;
+        case 4: provisionsList(period, step); break;
+        default: break;
+        }
+        step.number = 25961;
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerAbschlagsliste"), step.sql, step.number);
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ working-time accounts
+
+namespace {
+
+// The employees of a run and their account months of the year.
+struct AccountPerson {
+    qint32 persnr = 0;
+    QVariant name, vorname, kst;
+    QDate ein, aus;
+};
+
+// The account rows of one month, as the printout writes them.
+QVariantHash accountMonth(const QSqlRecord *row)
+{
+    static const char *const kColumns[] = {"az02", "az03", "az04", "az05", "az06", "azs01", "azs02",
+                                           "azs03", "azs04", "azs05", "azs06", "azs07"};
+    QVariantHash out;
+    const auto num = [row](const char *column) {
+        const QVariant v = row->value(QString::fromLatin1(column));
+        return vb::isNumeric(v) ? vb::toDouble(v) : 0.0;
+    };
+    if (!row || num("UrlAnspr") == -1000) {
+        for (const char *c : kColumns)
+            out.insert(QString::fromLatin1(c), QVariant(QMetaType(QMetaType::Double)));
+        return out;
+    }
+    const bool closed = num("Abgest") != 0;
+    const double zMonat = closed ? num("ZMonat") : 0.0;
+    const double lMonat = closed ? num("LMonat") : 0.0;
+    out.insert(QStringLiteral("az02"), num("UMonat"));
+    out.insert(QStringLiteral("az03"), num("kto_urlvj"));
+    out.insert(QStringLiteral("az04"), num("kto_url"));
+    out.insert(QStringLiteral("az05"), num("kto_url") + num("kto_urlvj"));
+    out.insert(QStringLiteral("az06"), num("UrlAnspr"));
+    out.insert(QStringLiteral("azs01"), num("kto_vaz_vormonat"));
+    out.insert(QStringLiteral("azs02"), zMonat);
+    out.insert(QStringLiteral("azs03"), num("kto_vaz"));
+    out.insert(QStringLiteral("azs04"), lMonat);
+    out.insert(QStringLiteral("azs05"), num("ZWert"));
+    out.insert(QStringLiteral("azs06"), num("ZWert") - num("kto_vaz_vormonat"));
+    out.insert(QStringLiteral("azs07"), zMonat - num("kto_vaz_vormonat"));
+    return out;
+}
+
+// Returns false when the run ended without a report.
+bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, const ZeitraumWerte &period, Step &step)
+{
+    const QSqlDatabase db = session().ensureAdo();
+    QString set;
+    QVariantList values;
+    if (bytTyp == 0) {
+        step.number = 9103;
+        set = QStringLiteral("(p.persnr = ?) AND (p.Fil = ?)");
+        values = {vb::toLong(varPNr), branch};
+    } else {
+        step.number = bytTyp == 1 ? 9104 : 9107;
+        set = QStringLiteral("(p.persnr > 0) AND (p.ein <= ?) AND ((p.aus >= ?) OR (p.aus IS NULL)) AND (p.Fil = ?)");
+        values = {period.datBis, period.datVon, branch};
+    }
+    std::vector<AccountPerson> staff;
+    step.sql = QStringLiteral("SELECT p.persnr, p.name, p.vorname, p.kst, p.ein, p.aus FROM Zy.tblPers p WHERE %1 "
+                              "ORDER BY p.persnr")
+                   .arg(set);
+    {
+        db::Result rows = db::exec(db, step.sql, values);
+        while (rows.next())
+            staff.push_back({rows.value(0).toInt(), rows.value(1), rows.value(2), rows.value(3), db::dateOf(rows.value(4)),
+                             db::dateOf(rows.value(5))});
+    }
+    step.number = 9110;
+    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+    if (staff.empty())
+        return false;
+
+    // Every account month of the run in one statement.
+    step.number = 9113;
+    step.sql = QStringLiteral("SELECT a.* FROM Zy.AZKto a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil) "
+                              "WHERE (a.jahr = ?) AND %1")
+                   .arg(set);
+    QHash<QPair<qint32, int>, QSqlRecord> months;
+    {
+        db::Result rows = db::exec(db, step.sql, QVariantList{year} + values);
+        while (rows.next()) {
+            const QSqlRecord r = rows.record();
+            months.insert({r.value(QStringLiteral("persnr")).toInt(), r.value(QStringLiteral("monat")).toInt()}, r);
+        }
+    }
+
+    const QDate first(year, 1, 1);
+    const QDate from = bytTyp == 0 ? first : period.datVon;
+    const QDate to = bytTyp == 0 ? QDate(year, 12, 31) : period.datBis;
+    Progress progress(QStringLiteral("%1 Mitarbeiterkonten auswerten...").arg(staff.size()), int(staff.size()));
+    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    int done = 0;
+    for (const AccountPerson &e : staff) {
+        step.number = 9112;
+        if (!e.ein.isValid()) {
+            inform(QStringLiteral("Eintrittsdatum fehlt!"));
+            return false;
+        }
+        if (e.ein > to || (e.aus.isValid() && e.aus < from)) {
+            inform(QStringLiteral("Mitarbeiter nicht beschäftigt!"));
+            return false;
+        }
+        fktPerGetData(e.persnr, branch, 0, std::max(e.ein, from), 1);
+        const float url1 = personDataRecord().Url1;
+        step.number = 9119;
+        for (int m = 1; m <= 12; ++m) {
+            const auto it = months.constFind({e.persnr, m});
+            QVariantHash row = accountMonth(it == months.cend() ? nullptr : &*it);
+            row.insert(QStringLiteral("persnr"), e.persnr);
+            row.insert(QStringLiteral("Fil"), branch);
+            row.insert(QStringLiteral("name"), e.name);
+            row.insert(QStringLiteral("vorname"), e.vorname);
+            row.insert(QStringLiteral("kst"), e.kst);
+            row.insert(QStringLiteral("AZ"), m);
+            row.insert(QStringLiteral("LWert"), double(url1));
+            temp.addRow(row);
+        }
+        progress.step(QStringLiteral("Mitarbeiterkonten auswerten..."), ++done);
+    }
+    tx.commit();
+    return true;
+}
+
+} // namespace
+
+QVariant fktPerZKto(int bytTyp, const QVariant &varPNr, const QVariant &varMandant, const QVariant &varBTyp,
+                    std::optional<QVariant> varJahr)
+{
+    Step step;
+    try {
+        step.number = 9101;
+        qint32 branch = session().mandantNumber();
+        if (branch == kAllBranches) {
+            if (!vb::isNumeric(varMandant))
+                return {};
+            branch = vb::toLong(varMandant);
+        }
+        if (!vb::isNumeric(varBTyp) || bytTyp < 0 || bytTyp > 12)
+            return {};
+        step.number = 9102;
+        ZeitraumWerte period;
+        if (bytTyp <= 1) {
+            period = fktAllZeitraum(QStringLiteral("Kontoausdruck für Jahr"), 1);
+            if (period.lngJahr == 0 || (bytTyp == 0 && personnel().personKind != 0))
+                return {};
+            if (bytTyp == 0 && !vb::isNumeric(varPNr)) {
+                inform(QStringLiteral("Bitte wählen Sie einen Mitarbeiter aus!"));
+                return {};
+            }
+        } else {
+            const int year = varJahr && vb::isNumeric(*varJahr) ? vb::toLong(*varJahr) : Clock::today().year();
+            period = fktAllZeitraum(QStringLiteral("Kontoausdruck für Monat"), 0, QDate(year, bytTyp, 1));
+            if (period.lngJahr == 0)
+                return {};
+        }
+        if (!writeAccounts(bytTyp, varPNr, branch, period.lngJahr, period, step))
+            return {};
+        step.number = 9125;
+        const QList<RepParams> fields{{QStringLiteral("Jahr"), period.lngJahr}, {QString(), QString()}};
+        session().repContent = fields;
+        const qint32 report = vb::toLong(varBTyp);
+        if (report == 1 || report == 2) {
+            ReportRequest r;
+            r.reportName = report == 1 ? QStringLiteral("repPersVAZ") : QStringLiteral("repPersVAZkurz");
+            r.fields = fields;
+            fktAllReportToHost(r);
+        }
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerZKto"), step.sql, step.number);
+    }
+    return {};
+}
+
+QVariant fktPerZKtoListe()
+{
+    Step step;
+    try {
+        step.number = 19300;
+        if (personnel().personKind != 0)
+            return {};
+        const ZeitraumWerte day = fktAllZeitraum(QStringLiteral("Zeitkontoliste"), 2);
+        if (day.lngJahr == 0)
+            return {};
+        step.number = 19302;
+        TempTable temp = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+        const QSqlDatabase db = session().ensureAdo();
+        const QDate keyDate = day.datVon;
+        // The account flag of the history entry valid at the key date and the latest
+        // balance come with the employees.
+        QVariantList values{keyDate, keyDate};
+        step.sql = QStringLiteral("SELECT p.persnr, p.Fil, p.name, p.vorname, p.ttg, p.ein, p.aus, %1 AS AZKtoJN, "
+                                  "(SELECT a.kto_vaz FROM Zy.AZKto a WHERE (a.persnr = p.persnr) AND (a.Fil = p.Fil) "
+                                  "ORDER BY a.jahr DESC, a.monat DESC LIMIT 1) AS AktKto "
+                                  "FROM Zy.tblPers p %2 WHERE (p.persnr > 0) AND (p.ein <= ?) AND ((p.aus >= ?) OR (p.aus IS NULL))")
+                       .arg(db::historyStateColumn(QStringLiteral("p"), QStringLiteral("AZKtoJN")),
+                            db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"), QStringLiteral("?")));
+        values.prepend(keyDate.year() * 10000 + keyDate.month() * 100 + keyDate.day());
+        step.sql += branchCondition(QStringLiteral("p.Fil"), values) + QStringLiteral(" ORDER BY p.name, p.vorname, p.persnr");
+        db::Result rows = db::exec(db, step.sql, values);
+        step.number = 19305;
+        int count = 0;
+        db::Transaction tx(QSqlDatabase::database(kTempConnection));
+        while (rows.next()) {
+            ++count;
+            if (!vb::isNumeric(rows.value(7)) || vb::toDouble(rows.value(7)) == 0)
+                continue;
+            step.number = 19308;
+            fktPerGetData(rows.value(0).toInt(), rows.value(1).toInt(), 0, keyDate, 1);
+            const PersonDataRecord &pd = personDataRecord();
+            const double supplement = pd.TarZulage < 30 ? double(pd.TarZulage) : 0.0;
+            temp.addRow({{QStringLiteral("persnr"), rows.value(0)},
+                         {QStringLiteral("Fil"), rows.value(1)},
+                         {QStringLiteral("name"), rows.value(2)},
+                         {QStringLiteral("vorname"), rows.value(3)},
+                         {QStringLiteral("ttg"), rows.value(4)},
+                         {QStringLiteral("ein"), db::dateOf(rows.value(5))},
+                         {QStringLiteral("aus"), db::dateOf(rows.value(6))},
+                         {QStringLiteral("stdlohn"), double(pd.PLohn) + supplement},
+                         {QStringLiteral("gehalt"), double(pd.PGehalt)},
+                         {QStringLiteral("Num0"), vb::isNumeric(rows.value(8)) ? vb::toDouble(rows.value(8)) : 0.0}});
+        }
+        tx.commit();
+        if (count == 0) {
+            inform(QStringLiteral("Keine Mitarbeiter zum Stichtag %1 vorhanden.").arg(keyDate.toString(QStringLiteral("dd.MM.yyyy"))),
+                   MsgIcon::Warning);
+            return {};
+        }
+        step.number = 19315;
+        ReportRequest r;
+        r.reportName = QStringLiteral("repZKtoListe");
+        r.query = kReportQuery;
+        r.sql = step.sql;
+        r.values = values;
+        fktAllReportToHost(r);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerZKtoListe"), step.sql, step.number);
+    }
+    return {};
+}
+
+} // namespace zy

@@ -1,0 +1,220 @@
+#include "personnel/record/paydata/tests/paydatafixture.h"
+
+#include "common/protokoll/servicewindows.h"
+#include "common/session.h"
+#include "database/dbmoney.h"
+#include "personnel/accounts/accountlists.h"
+#include "personnel/record/personkind.h"
+#include "testsupport/fakehost.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+Money euros(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
+
+} // namespace
+
+class AccountLists : public PayDataTest {
+protected:
+    void SetUp() override
+    {
+        PayDataTest::SetUp();
+        personnel().reset();
+        allg.setMandant(1);
+    }
+    void TearDown() override
+    {
+        personnel().reset();
+        PayDataTest::TearDown();
+    }
+    void advance(int persnr, const QDate &paid, int year, int month, const char *amount, bool confirmed, bool cash = false)
+    {
+        insert("tblAbschlaege", {{"SN", 1}, {"persnr", persnr}, {"Fil", 1}, {"AbschlDatum", paid}, {"LohnJahr", year},
+                                 {"LohnMonat", month}, {"AbschBetrag", db::moneyValue(euros(amount))},
+                                 {"bestaetigt", confirmed ? 1 : 0}, {"KasseID", cash ? QVariant(2) : QVariant()}});
+    }
+    void account(int persnr, int jahr, int monat, const QVariantMap &over)
+    {
+        insert("AZKto", merged({{"persnr", persnr}, {"Fil", 1}, {"jahr", jahr}, {"monat", monat}}, over));
+    }
+    // The temp table's rows, ordered as written, as maps of the named columns.
+    QList<QVariantMap> temp(const char *table, const QStringList &columns)
+    {
+        QList<QVariantMap> out;
+        db::Result rows = db::exec(QSqlDatabase::database(kTempConnection),
+                                   QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns.join(", "), QLatin1String(table)));
+        while (rows.next()) {
+            QVariantMap row;
+            for (int i = 0; i < columns.size(); ++i)
+                row.insert(columns[i], rows.value(i));
+            out << row;
+        }
+        return out;
+    }
+    static std::optional<Money> amount(const QVariant &v) { return db::moneyOf(v); }
+};
+
+// Kind 0: January reads December of the year before; a figure without an advance stays
+// Null and makes the open amount Null; a thousand advances of 0,10 sum to exactly 100,00.
+TEST_P(AccountLists, SumListPassesTheProcedureFiguresAndKeepsNulls)
+{
+    employee(10, {{"name", "Adler"}, {"vorname", "Eva"}});
+    employee(20, {{"name", "Berg"}, {"vorname", "Tom"}});
+    advance(10, QDate(2009, 12, 10), 2009, 12, "100", true);
+    advance(10, QDate(2009, 12, 20), 2009, 12, "50", false, true);
+    for (int i = 0; i < 1000; ++i)
+        advance(10, QDate(2010, 1, 10), 2010, 1, "0,10", false, true);
+    advance(20, QDate(2010, 1, 12), 2010, 1, "30", false);
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("1/2010"));
+    fktPerAbschlagsliste(0);
+    host.serve();
+
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "name", "az01", "az02", "az04", "az06", "az08", "az09", "k01", "k02"});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["name"].toString(), QStringLiteral("Adler, Eva"));
+    EXPECT_EQ(amount(rows[0]["az01"]), euros("100"));
+    EXPECT_EQ(amount(rows[0]["az04"]), euros("50"));
+    EXPECT_EQ(amount(rows[0]["az06"]), euros("100"));
+    EXPECT_EQ(amount(rows[0]["az08"]), euros("-100"));
+    EXPECT_EQ(amount(rows[0]["az02"]), std::nullopt);
+    EXPECT_EQ(amount(rows[0]["k01"]), euros("50"));
+    EXPECT_EQ(amount(rows[0]["k02"]), std::nullopt) << "no non-cash advance in January";
+    EXPECT_EQ(amount(rows[1]["az02"]), euros("30"));
+    EXPECT_EQ(amount(rows[1]["k01"]), std::nullopt);
+
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("repAbschlagsliste"));
+    EXPECT_EQ(host.requests[0].handOff.sql,
+              QStringLiteral("CALL Zy.prcPAbschl (lngMandant=?, lngVorjahr=?, lngVormonat=?, lngJahr=?, lngMonat=?);"));
+    EXPECT_EQ(host.requests[0].handOff.sqlValues, (QVariantList{1, 2009, 12, 2010, 1}));
+    EXPECT_EQ(host.requests[0].handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+    EXPECT_EQ(host.requests[0].handOff.repContent,
+              (QList<RepParams>{{QStringLiteral("Jahr"), 2010}, {QStringLiteral("Monat"), qint16(1)}}));
+
+    // The thousand advances of 0,10 are exactly the cash figure of the month.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege WHERE LohnJahr = 2009 OR persnr = 20"));
+    prompts.answerInput(QStringLiteral("1/2010"));
+    fktPerAbschlagsliste(0);
+    host.serve();
+    EXPECT_EQ(amount(temp("tblStdTemp", {"az06"})[0]["az06"]), euros("100"));
+}
+
+// Kinds 1 and 3: unconfirmed advances paid in the month, each with the bank data valid on
+// the first day of its pay month (before the first history entry: the person row's).
+TEST_P(AccountLists, PaymentListTakesTheBankDataOfThePayMonth)
+{
+    employee(10, {{"bank", "Altbank"}, {"IBAN", "DE01"}});
+    history(10, QDate(2010, 2, 1), {{"bank", "Neubank"}, {"IBAN", "DE02"}, {"blz", "37050198"}});
+    advance(10, QDate(2010, 3, 15), 2010, 2, "80", false);
+    advance(10, QDate(2010, 3, 16), 2010, 1, "40", false);
+    advance(10, QDate(2010, 3, 17), 2010, 3, "99", true); // confirmed: not listed
+    advance(10, QDate(2010, 4, 1), 2010, 3, "11", false); // paid in another month
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlagsliste(3);
+    host.serve();
+    EXPECT_TRUE(host.requests.empty()) << "kind 3 only fills the table";
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"az01", "d01", "tag01", "vorname", "Woche", "kst", "VWL"});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(amount(rows[0]["az01"]), euros("80"));
+    EXPECT_EQ(rows[0]["tag01"].toString(), QStringLiteral("Neubank"));
+    EXPECT_EQ(rows[0]["vorname"].toString(), QStringLiteral("DE02"));
+    EXPECT_EQ(rows[0]["Woche"].toString(), QStringLiteral("37050198"));
+    EXPECT_EQ(rows[0]["VWL"].toInt(), 2);
+    EXPECT_EQ(rows[1]["tag01"].toString(), QStringLiteral("Altbank"));
+    EXPECT_EQ(db::dateOf(rows[1]["d01"]), QDate(2010, 3, 16));
+
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlagsliste(1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("repAbschlagsliste2"));
+    EXPECT_EQ(host.requests[0].handOff.sqlValues, (QVariantList{QDate(2010, 3, 1), QDate(2010, 3, 31), 1}));
+
+    prompts.answerInput(QStringLiteral("5/2010"));
+    fktPerAbschlagsliste(1);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine unbaren, unbestätigten Abschläge im Monat 05/2010 vorhanden."));
+    EXPECT_EQ(host.requests.size(), 1u);
+}
+
+TEST_P(AccountLists, ConfirmedListMarksCashAdvances)
+{
+    employee(10);
+    employee(30, {}, 2); // another branch
+    advance(10, QDate(2010, 2, 10), 2010, 2, "70", true);
+    advance(10, QDate(2010, 2, 11), 2010, 2, "20", true, true);
+    advance(10, QDate(2010, 2, 12), 2010, 2, "5", false);
+    insert("tblAbschlaege", {{"persnr", 30}, {"Fil", 2}, {"LohnJahr", 2010}, {"LohnMonat", 2}, {"AbschBetrag", 9.0}, {"bestaetigt", 1}});
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("2/2010"));
+    fktPerAbschlagsliste(2);
+    host.serve();
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "ANleist06", "Einsatz"});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["Einsatz"].toString(), QStringLiteral("unbar"));
+    EXPECT_EQ(rows[1]["Einsatz"].toString(), QStringLiteral("bar"));
+    EXPECT_EQ(amount(rows[1]["ANleist06"]), euros("20"));
+    EXPECT_EQ(host.requests.at(0).argument, QStringLiteral("repAbschlagsliste3"));
+
+    allg.setMandant(999999);
+    prompts.answerInput(QStringLiteral("2/2010"));
+    fktPerAbschlagsliste(2);
+    EXPECT_EQ(temp("tblStdTemp", {"persnr"}).size(), 3) << "every branch";
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlagsliste(2);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine bestätigten Abschläge im Monat vorhanden."));
+}
+
+// The provisions list: active in the month (left on its first day counts, entering the
+// day after does not), the latest account row up to the month, even of an earlier year,
+// valued at the hourly rate; missing weekly hours or rate are logged.
+TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
+{
+    employee(1, {{"name", "Adler"}, {"stdlohn", 12.5}});
+    employee(2, {{"name", "Berg"}, {"aus", QDate(2010, 3, 1)}, {"ttg", "G"}, {"stdlohn", 20.0}});
+    employee(3, {{"name", "Christ"}, {"ein", QDate(2010, 4, 1)}});
+    employee(4, {{"name", "Dorn"}, {"wostd", 0.0}, {"stdlohn", 0.0}});
+    account(1, 2009, 11, {{"kto_vaz", 10.0}, {"kto_url", 3.0}, {"kto_urlvj", 2.0}});
+    account(1, 2010, 4, {{"kto_vaz", 99.0}}); // after the month
+    account(2, 2010, 3, {{"kto_vaz", -4.0}, {"kto_url", 1.0}, {"kto_urlvj", QVariant()}});
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlagsliste(4);
+    host.serve();
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "az01", "az05", "az03", "k01", "az02", "az04"});
+    ASSERT_EQ(rows.size(), 3);
+    struct Expect {
+        int persnr;
+        double hours, days, vacationHours, rate;
+        const char *accountValue, *vacationValue;
+    };
+    const Expect expected[] = {{1, 10, 5, 35, 12.5, "125", "437,50"},
+                               {2, -4, 1, 7, 20, "-80", "140"},
+                               {4, 0, 0, 0, 0, "0", "0"}};
+    for (int i = 0; i < 3; ++i) {
+        const Expect &e = expected[i];
+        EXPECT_EQ(rows[i]["persnr"].toInt(), e.persnr);
+        EXPECT_DOUBLE_EQ(rows[i]["az01"].toDouble(), e.hours) << e.persnr;
+        EXPECT_DOUBLE_EQ(rows[i]["az05"].toDouble(), e.days) << e.persnr;
+        EXPECT_DOUBLE_EQ(rows[i]["az03"].toDouble(), e.vacationHours) << e.persnr;
+        EXPECT_DOUBLE_EQ(rows[i]["k01"].toDouble(), e.rate) << e.persnr;
+        EXPECT_EQ(amount(rows[i]["az02"]), euros(e.accountValue)) << e.persnr;
+        EXPECT_EQ(amount(rows[i]["az04"]), euros(e.vacationValue)) << e.persnr;
+    }
+    const QString log = frmProtokoll::loaded() ? frmProtokoll::loaded()->logText() : QString();
+    EXPECT_TRUE(log.contains(QStringLiteral("FEHLER: Für Mitarbeiter 4.1 ist keine Wochenarbeitszeit angegeben!")));
+    EXPECT_TRUE(log.contains(QStringLiteral("FEHLER: Für Mitarbeiter 4.1 ist kein Stundenlohn angegeben!")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Keine Feler.")));
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("repRueckstellungsliste"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountLists, testing::ValuesIn(test::engines()), test::engineName);
