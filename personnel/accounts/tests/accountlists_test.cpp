@@ -218,3 +218,78 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountLists, testing::ValuesIn(test::engines()), test::engineName);
+
+// One employee who entered in June: twelve months, the record filled at the entry, months
+// without a row or with the -1000 mark empty, closed months with their amounts.
+TEST_P(AccountLists, AccountPrintoutWritesTwelveMonthsPerEmployee)
+{
+    employee(5, {{"name", "Ernst"}, {"vorname", "Ida"}, {"kst", 7}, {"ein", QDate(2009, 6, 15)}});
+    account(5, 2009, 6, {{"UMonat", 1.0}, {"kto_urlvj", 0.0}, {"kto_url", 9.0}, {"UrlAnspr", 12.0}, {"kto_vaz_vormonat", 2.0},
+                         {"kto_vaz", 5.0}, {"Abgest", 1}, {"ZMonat", 7.0}, {"LMonat", 4.0}, {"ZWert", 6.0}});
+    account(5, 2009, 7, {{"kto_vaz_vormonat", 5.0}, {"kto_vaz", 8.0}, {"Abgest", 0}, {"ZMonat", 7.0}, {"LMonat", 4.0}});
+    account(5, 2009, 8, {{"UrlAnspr", -1000.0}, {"kto_vaz", 3.0}});
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("2009"));
+    fktPerZKto(0, 5, 1, 1);
+    host.serve();
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "name", "kst", "AZ", "az05", "azs02", "azs04", "azs06", "azs07", "LWert"});
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[0]["AZ"].toInt(), 1);
+    EXPECT_TRUE(rows[0]["az05"].isNull()) << "no row in January";
+    EXPECT_EQ(rows[5]["kst"].toInt(), 7);
+    EXPECT_DOUBLE_EQ(rows[5]["az05"].toDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(rows[5]["azs02"].toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(rows[5]["azs04"].toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(rows[5]["azs06"].toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(rows[5]["azs07"].toDouble(), 5.0);
+    EXPECT_DOUBLE_EQ(rows[6]["azs02"].toDouble(), 0.0) << "an open month shows no amounts";
+    EXPECT_TRUE(rows[7]["azs01"].isNull());
+    EXPECT_DOUBLE_EQ(rows[11]["LWert"].toDouble(), rows[0]["LWert"].toDouble());
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("repPersVAZ"));
+    EXPECT_EQ(host.requests[0].handOff.repContent,
+              (QList<RepParams>{{QStringLiteral("Jahr"), 2009}, {QString(), QString()}}));
+
+    // Another report number only fills the table; an employee who left before the year is
+    // not employed; a month's list writes the whole year of the month.
+    prompts.answerInput(QStringLiteral("2009"));
+    fktPerZKto(0, 5, 1, 3);
+    EXPECT_EQ(temp("tblStdTemp", {"AZ"}).size(), 12);
+    employee(6, {{"ein", QDate(2001, 1, 1)}, {"aus", QDate(2008, 12, 31)}});
+    prompts.answerInput(QStringLiteral("2009"));
+    fktPerZKto(0, 6, 1, 1);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Mitarbeiter nicht beschäftigt!"));
+    prompts.answerInput(QStringLiteral("7/2009"));
+    fktPerZKto(7, QVariant(), 1, 2, 2009);
+    host.serve();
+    EXPECT_EQ(temp("tblStdTemp", {"AZ"}).size(), 12) << "only employee 5 was active in July";
+    EXPECT_EQ(host.requests.back().argument, QStringLiteral("repPersVAZkurz"));
+    EXPECT_EQ(host.requests.size(), 2u);
+}
+
+// The key-date list: employees with an account at the key date, a supplement below 30
+// added to the hourly rate, the latest balance.
+TEST_P(AccountLists, KeyDateListOfAccountHolders)
+{
+    employee(7, {{"AZKtoJN", 1}});
+    employee(8, {{"AZKtoJN", 1}});
+    history(8, QDate(2010, 1, 1), {{"AZKtoJN", 0}});
+    account(7, 2009, 12, {{"kto_vaz", 4.0}});
+    account(7, 2010, 2, {{"kto_vaz", 6.5}});
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("10.03.2010"));
+    fktPerZKtoListe();
+    host.serve();
+    const QList<QVariantMap> rows = temp("tblPTemp", {"persnr", "stdlohn", "Num0"});
+    ASSERT_EQ(rows.size(), 1) << "employee 8 keeps no account since January";
+    EXPECT_EQ(rows[0]["persnr"].toInt(), 7);
+    EXPECT_DOUBLE_EQ(rows[0]["Num0"].toDouble(), 6.5);
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("repZKtoListe"));
+
+    prompts.answerInput(QStringLiteral("01.01.1990"));
+    fktPerZKtoListe();
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine Mitarbeiter zum Stichtag 01.01.1990 vorhanden."));
+}
