@@ -1,0 +1,172 @@
+#include "personnel/accounts/advances.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "common/zeitraum/zeitraum.h"
+#include "database/db.h"
+#include "database/dbmoney.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/utility.h"
+#include "platform/variant.h"
+
+#include <QDate>
+#include <algorithm>
+#include <stdexcept>
+
+namespace zy {
+
+namespace {
+
+constexpr qint32 kAllBranches = 999999;
+const QChar kCr(13);
+
+struct Step {
+    int number = 0;
+    QString sql;
+};
+
+void inform(const QString &text)
+{
+    Prompt::message(text, MsgIcon::Information, MsgButtons::Ok, Prompt::standardTitle());
+}
+
+// The employee key of the call: both numeric; the session's branch unless it stands
+// for every branch.
+std::optional<std::pair<qint32, qint32>> employeeKey(const QVariant &persnr, const QVariant &branch)
+{
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(branch))
+        return std::nullopt;
+    const qint32 own = session().mandantNumber();
+    return std::pair{vb::toLong(persnr), own == kAllBranches ? vb::toLong(branch) : own};
+}
+
+// Asks for the pay month and checks it against entry, exit and settled hours. A month is
+// settled when any of the employee's week rows of that month is.
+std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, Step &step)
+{
+    step.number = 2801;
+    const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Abschlagszahlung für Monat:"), 0);
+    if (month.lngJahr == 0)
+        return std::nullopt;
+    step.number = 2803;
+    const QSqlDatabase db = session().cnDAO();
+    step.sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr = ?) AND (Fil = ?)");
+    db::Result person = db::exec(db, step.sql, {persnr, fil});
+    const bool found = person.next();
+    const QDate ein = found ? db::dateOf(person.value(0)) : QDate();
+    const QDate aus = found ? db::dateOf(person.value(1)) : QDate();
+    step.number = 2805;
+    if (!ein.isValid()) {
+        inform(QStringLiteral("Eintrittsdatum unbekannt, Abschlagszahlung nicht möglich!"));
+        return std::nullopt;
+    }
+    if (ein > month.datBis) {
+        inform(QStringLiteral("Der Mitarbeiter tritt erst zum %1 ein, Abschlagszahlung für Monat %2 nicht möglich!")
+                   .arg(ein.toString(QStringLiteral("dd.MM.yyyy")), month.strText));
+        return std::nullopt;
+    }
+    if (aus.isValid() && aus < month.datVon) {
+        inform(QStringLiteral("Der Mitarbeiter ist zum %1 ausgetreten, Abschlagszahlung für Monat %2 nicht möglich!")
+                   .arg(aus.toString(QStringLiteral("dd.MM.yyyy")), month.strText));
+        return std::nullopt;
+    }
+    step.number = 2810;
+    step.sql = QStringLiteral("SELECT persnr FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) AND (Jahr = ?) AND (Monat = ?) "
+                              "AND (ID = 0) AND (COALESCE(Abgerechnet, 0) <> 0)");
+    db::Result settled = db::exec(db, step.sql, {persnr, fil, month.lngJahr, month.intMonat});
+    if (settled.next()) {
+        inform(QStringLiteral("Der Monat %1 ist bereits abgerechnet.").arg(month.strText) + kCr +
+               QStringLiteral("Sie können für diesen Monat keine Abschlagszahlung mehr vornehmen."));
+        return std::nullopt;
+    }
+    return month;
+}
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO Zy.tblAbschlaege (SN, persnr, Fil, AbschlDatum, AbschBetrag, USRIDX, LohnJahr, LohnMonat, bestaetigt, "
+    "KasseID, KasseSN, KasseFilA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, NULL, NULL)");
+
+QVariantList insertValues(qint32 persnr, qint32 fil, const QDate &day, const QVariant &amount, const ZeitraumWerte &month)
+{
+    return {session().psyValue(16), persnr, fil, day, amount, session().usrIdx, month.lngJahr, month.intMonat};
+}
+
+} // namespace
+
+QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
+{
+    Step step;
+    try {
+        step.number = 2800;
+        const auto key = employeeKey(varPNr, varMandant);
+        if (!key || personnel().personKind != 0)
+            return {};
+        const auto month = payMonth(key->first, key->second, step);
+        if (!month)
+            return {};
+        step.number = 2814;
+        step.sql = kInsert;
+        db::exec(session().cnDAO(), step.sql,
+                 insertValues(key->first, key->second, Clock::today(), QVariant(QMetaType(QMetaType::Double)), *month));
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerAbschlNeu"), step.sql, step.number);
+    }
+    return {};
+}
+
+QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, const std::array<StandingAdvance, 4> &standing)
+{
+    Step step;
+    try {
+        // Advances belong to employees: an applicant's number would book onto the
+        // employee who has it.
+        const auto key = employeeKey(varPNr, varMandant);
+        if (!key || personnel().personKind != 0)
+            return {};
+        const auto month = payMonth(key->first, key->second, step);
+        if (!month)
+            return {};
+        if (Prompt::message(QStringLiteral("Die vorgemerkten Abschlagszahlungen werden in die Abschlagsliste übernommen.") + kCr +
+                                QStringLiteral("Wollen Sie fortfahren?"),
+                            MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle()) != MsgResult::Yes)
+            return {};
+        const QSqlDatabase db = session().cnDAO();
+        const int lastDay = util::lastDayOfMonth(month->lngJahr, month->intMonat).day();
+        int counted = 0, inserted = 0;
+        db::Transaction tx(db);
+        for (const StandingAdvance &s : standing) {
+            const std::optional<Money> amount = Money::parse(s.amount);
+            if (!amount || *amount <= Money() || !vb::isNumeric(s.day))
+                continue;
+            ++counted;
+            const QDate day(month->lngJahr, month->intMonat, std::clamp(int(vb::toLong(s.day)), 1, lastDay));
+            // The same day and amount count as already entered, compared to the ten-thousandth.
+            step.sql = QStringLiteral("SELECT AbschlID FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
+                                      "AND (AbschlDatum = ?) AND (%1 = ?)")
+                           .arg(db::moneyUnitsSql(QStringLiteral("AbschBetrag")));
+            db::Result same = db::exec(db, step.sql, {key->first, key->second, day, amount->units()});
+            if (same.next())
+                continue;
+            step.sql = kInsert;
+            db::exec(db, step.sql, insertValues(key->first, key->second, day, db::moneyValue(*amount), *month));
+            ++inserted;
+        }
+        tx.commit();
+        if (counted == 0)
+            inform(QStringLiteral("Es waren keine Abschlagszahlungen vorgemerkt."));
+        else if (inserted == counted)
+            inform(QStringLiteral("Die %1 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.").arg(counted));
+        else
+            inform(QStringLiteral("Von den %1 vorgemerkten Abschlagszahlungen wurden %2 in die Abschlagsliste übernommen.")
+                       .arg(counted)
+                       .arg(inserted) +
+                   kCr + QStringLiteral("Die übrigen Abschlagszahlungen waren bereits eingetragen."));
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerAbschlBuchen"), step.sql, 0);
+    }
+    return {};
+}
+
+} // namespace zy

@@ -1,0 +1,136 @@
+#include "personnel/record/paydata/tests/paydatafixture.h"
+
+#include "database/dbmoney.h"
+#include "personnel/accounts/advances.h"
+#include "personnel/record/personkind.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class Advances : public PayDataTest {
+protected:
+    void SetUp() override
+    {
+        PayDataTest::SetUp();
+        personnel().reset();
+        allg.setMandant(1);
+        allg.fktPsySet(16, 1, 3);
+        session().usrIdx = 42;
+    }
+    void TearDown() override
+    {
+        personnel().reset();
+        PayDataTest::TearDown();
+    }
+    // Advances of the employee: day, amount (Null: none typed) and user, oldest first.
+    QStringList advances(int persnr)
+    {
+        QStringList out;
+        db::Result rows = db::exec(conn,
+                                   QStringLiteral("SELECT AbschlDatum, AbschBetrag, USRIDX, SN, LohnJahr, LohnMonat FROM Zy.tblAbschlaege "
+                                                  "WHERE persnr = ? ORDER BY AbschlDatum, AbschlID"),
+                                   {persnr});
+        while (rows.next()) {
+            const std::optional<Money> amount = db::moneyOf(rows.value(1));
+            out << QStringLiteral("%1 %2 u%3 sn%4 %5/%6")
+                       .arg(db::dateOf(rows.value(0)).toString(QStringLiteral("dd.MM.yyyy")),
+                            amount ? amount->toNumberText() : QStringLiteral("-"))
+                       .arg(rows.value(2).toInt())
+                       .arg(rows.value(3).toInt())
+                       .arg(rows.value(5).toInt())
+                       .arg(rows.value(4).toInt());
+        }
+        return out;
+    }
+};
+
+// The pay month must lie in the employment and be open; the refusals name dates and month.
+TEST_P(Advances, PayMonthChecksEntryExitAndSettledHours)
+{
+    struct Case {
+        QVariantMap person;
+        const char *message; // nullptr: created
+    };
+    const Case cases[] = {
+        {{{"ein", QDate(2010, 3, 15)}}, nullptr},
+        {{{"ein", QDate(2010, 4, 1)}}, "Der Mitarbeiter tritt erst zum 01.04.2010 ein, Abschlagszahlung für Monat 03/2010 nicht möglich!"},
+        {{{"ein", QDate(2001, 1, 1)}, {"aus", QDate(2010, 3, 1)}}, nullptr},
+        {{{"ein", QDate(2001, 1, 1)}, {"aus", QDate(2010, 2, 28)}},
+         "Der Mitarbeiter ist zum 28.02.2010 ausgetreten, Abschlagszahlung für Monat 03/2010 nicht möglich!"},
+        {{{"ein", QVariant(QMetaType(QMetaType::QDate))}}, "Eintrittsdatum unbekannt, Abschlagszahlung nicht möglich!"},
+    };
+    int persnr = 100;
+    for (const Case &c : cases) {
+        employee(++persnr, c.person);
+        prompts.answerInput(QStringLiteral("3/2010"));
+        const size_t before = prompts.messages.size();
+        fktPerAbschlNeu(persnr, 1);
+        if (c.message) {
+            ASSERT_EQ(prompts.messages.size(), before + 1) << persnr;
+            EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(prompts.messages.back().title, QStringLiteral("Tesk.Zy® 5.50"));
+            EXPECT_TRUE(advances(persnr).isEmpty());
+        } else {
+            EXPECT_EQ(advances(persnr), QStringList{QStringLiteral("10.03.2010 - u42 sn3 3/2010")}) << persnr;
+        }
+    }
+
+    // A month with any settled week row refuses the new advance and the standing ones.
+    employee(200);
+    insert("tblStd", {{"persnr", 200}, {"Fil", 1}, {"Jahr", 2010}, {"Monat", 3}, {"kw", 9}, {"ID", 0}, {"Abgerechnet", 0}});
+    insert("tblStd", {{"persnr", 200}, {"Fil", 1}, {"Jahr", 2010}, {"Monat", 3}, {"kw", 10}, {"ID", 0}, {"Abgerechnet", 1}});
+    const QString settled = QStringLiteral("Der Monat 03/2010 ist bereits abgerechnet.\rSie können für diesen Monat keine "
+                                           "Abschlagszahlung mehr vornehmen.");
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlNeu(200, 1);
+    EXPECT_EQ(prompts.texts().last(), settled);
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlBuchen(200, 1, {{{QStringLiteral("100"), QStringLiteral("15")}}});
+    EXPECT_EQ(prompts.texts().last(), settled);
+    EXPECT_TRUE(advances(200).isEmpty());
+
+    // Applicants get no advance, nor a number that is no number.
+    personnel().personKind = 1;
+    fktPerAbschlNeu(101, 1);
+    fktPerAbschlBuchen(101, 1, {});
+    personnel().personKind = 0;
+    fktPerAbschlNeu(QStringLiteral("x"), 1);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_TRUE(prompts.inputs.size() == 7u);
+}
+
+// Standing advances: days clamped into the month, each taken once, the result counted.
+TEST_P(Advances, StandingAdvancesAreTakenOnce)
+{
+    employee(300);
+    const std::array<StandingAdvance, 4> standing{{{QStringLiteral("100"), QStringLiteral("31")},
+                                                   {QStringLiteral("50,00"), QStringLiteral("0")},
+                                                   {QStringLiteral("50"), QStringLiteral("")},
+                                                   {QStringLiteral("0"), QStringLiteral("5")}}};
+    auto run = [&](const std::array<StandingAdvance, 4> &s) {
+        prompts.answerInput(QStringLiteral("4/2010"));
+        prompts.answer(MsgResult::Yes);
+        fktPerAbschlBuchen(300, 1, s);
+        return prompts.texts().last();
+    };
+    EXPECT_EQ(run(standing), QStringLiteral("Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen."));
+    EXPECT_EQ(advances(300), (QStringList{QStringLiteral("01.04.2010 50,00 u42 sn3 4/2010"),
+                                          QStringLiteral("30.04.2010 100,00 u42 sn3 4/2010")}));
+    EXPECT_EQ(run(standing), QStringLiteral("Von den 2 vorgemerkten Abschlagszahlungen wurden 0 in die Abschlagsliste "
+                                            "übernommen.\rDie übrigen Abschlagszahlungen waren bereits eingetragen."));
+    EXPECT_EQ(run({{{QStringLiteral("12,5"), QStringLiteral("10")}, {QStringLiteral("12,50"), QStringLiteral("10")}}}),
+              QStringLiteral("Von den 2 vorgemerkten Abschlagszahlungen wurden 1 in die Abschlagsliste übernommen.\r"
+                             "Die übrigen Abschlagszahlungen waren bereits eingetragen."));
+    EXPECT_EQ(run({}), QStringLiteral("Es waren keine Abschlagszahlungen vorgemerkt."));
+    EXPECT_EQ(advances(300).size(), 3);
+
+    // No at the question takes nothing.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege"));
+    prompts.answerInput(QStringLiteral("4/2010"));
+    prompts.answer(MsgResult::No);
+    fktPerAbschlBuchen(300, 1, standing);
+    EXPECT_TRUE(advances(300).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Advances, testing::ValuesIn(test::engines()), test::engineName);
