@@ -1,0 +1,80 @@
+#include "personnel/accounts/transponders.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+
+#include <stdexcept>
+
+namespace zy {
+
+namespace {
+
+constexpr qint32 kAllBranches = 999999;
+const QString kPlaceholder = QStringLiteral("[Neuer Transponder]");
+
+} // namespace
+
+QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant)
+{
+    QString sql;
+    try {
+        if (!vb::isNumeric(varPNr) || personnel().personKind != 0)
+            return {};
+        qint32 fil = session().mandantNumber();
+        if (fil == kAllBranches) {
+            if (!vb::isNumeric(varMandant))
+                return {};
+            fil = vb::toLong(varMandant);
+        }
+        const qint32 persnr = vb::toLong(varPNr);
+        const QSqlDatabase db = session().ensureAdo();
+        sql = QStringLiteral("SELECT TrGiltBis FROM Zy.tblGPRSZE_Transponder WHERE (persnr = ?) AND (Fil = ?) "
+                             "ORDER BY TrGiltVon DESC LIMIT 1");
+        db::Result latest = db::exec(db, sql, {persnr, fil});
+        QDate from = Clock::today();
+        if (latest.next()) {
+            const QDate end = db::dateOf(latest.value(0));
+            if (!end.isValid()) {
+                Prompt::message(QStringLiteral("Bitte beenden Sie zuerst die Gültigkeit des Transponders!"), MsgIcon::Warning,
+                                MsgButtons::Ok, Prompt::standardTitle());
+                return {};
+            }
+            from = end.addDays(1);
+        }
+        sql = QStringLiteral("INSERT INTO Zy.tblGPRSZE_Transponder (SN, persnr, Fil, TransponderNr, TrGiltVon) VALUES (?, ?, ?, ?, ?)");
+        db::exec(session().cnDAO(), sql, {session().psyValue(16), persnr, fil, kPlaceholder, from});
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerTransponderNeu"), sql, 0);
+    }
+    return {};
+}
+
+QString transponderRowProblem(qint64 id, qint64 sn, const QString &number, const QDate &from, const QDate &to)
+{
+    if (from.isValid() && to.isValid() && to < from)
+        return QStringLiteral("Das Ende der Gültigkeit liegt vor ihrem Beginn.");
+    if (number.trimmed().isEmpty() || number == kPlaceholder || !from.isValid())
+        return {};
+    // Periods overlap when each starts before the other ends (an open end never ends).
+    QVariantList values{id, sn, number, from};
+    QString sql = QStringLiteral("SELECT o.persnr, o.Fil FROM Zy.tblGPRSZE_Transponder o INNER JOIN Zy.tblGPRSZE_Transponder t "
+                                 "ON (t.GPRZZETrID = ?) AND (t.SN = ?) "
+                                 "WHERE (o.TransponderNr = ?) AND NOT ((o.persnr = t.persnr) AND (o.Fil = t.Fil)) "
+                                 "AND ((o.TrGiltBis IS NULL) OR (o.TrGiltBis >= ?))");
+    if (to.isValid()) {
+        sql += QStringLiteral(" AND (o.TrGiltVon <= ?)");
+        values << to;
+    }
+    db::Result other = db::exec(session().ensureAdo(), sql, values);
+    if (!other.next())
+        return {};
+    return QStringLiteral("Der Transponder %1 ist in dieser Zeit an Mitarbeiter %2.%3 ausgegeben.")
+        .arg(number, other.value(0).toString(), other.value(1).toString());
+}
+
+} // namespace zy
