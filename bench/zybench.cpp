@@ -7,6 +7,7 @@
 #include "bench/hoursbench.h"
 #include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
+#include "bench/accountsbench.h"
 #include "bench/fieldbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
@@ -772,6 +773,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
+    zybench::registerAccountLists(o.name, [&o] { return openSession(o); });
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
 }
 

@@ -158,6 +158,12 @@ void fillIssuedItems(const QSqlDatabase &db, quint32 seed)
     fillItems(db, rng, staff, today);
     fillTransponders(db, rng, staff, today);
     fillStandingAdvances(db, rng, staff, today);
+    // Whoever has account months keeps a working-time account, in the person row and in
+    // every history entry.
+    for (const char *table : {"tblPers", "tblPHist"})
+        db::exec(db, QStringLiteral("UPDATE Zy.%1 SET AZKtoJN = 1 WHERE EXISTS (SELECT 1 FROM Zy.AZKto a "
+                                    "WHERE (a.persnr = Zy.%1.persnr) AND (a.Fil = Zy.%1.Fil))")
+                         .arg(QLatin1String(table)));
 }
 
 } // namespace zy::demo
