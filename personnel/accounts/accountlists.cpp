@@ -1,4 +1,5 @@
 #include "personnel/accounts/accountlists.h"
+#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
@@ -26,7 +27,8 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
+using accounts::inform;
+using accounts::kAllBranches;
 const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
 const QString kFullName = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "
                                          "THEN '' ELSE ', ' || TRIM(p.vorname) END");
@@ -35,11 +37,6 @@ struct Step {
     int number = 0;
     QString sql;
 };
-
-void inform(const QString &text, MsgIcon icon = MsgIcon::Information)
-{
-    Prompt::message(text, icon, MsgButtons::Ok, Prompt::standardTitle());
-}
 
 // The session's branch, or none (every branch) for 999999.
 std::optional<qint32> sessionBranch()
@@ -173,26 +170,21 @@ void paymentList(int kind, const ZeitraumWerte &period, Step &step)
                 QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(db, step.sql, values);
     step.number = 25916;
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
-    db::Transaction tx(QSqlDatabase::database(kTempConnection));
-    int count = 0;
-    while (rows.next()) {
-        ++count;
-        temp.addRow({{QStringLiteral("persnr"), rows.value(0)},
-                     {QStringLiteral("Fil"), rows.value(1)},
-                     {QStringLiteral("name"), rows.value(2)},
-                     {QStringLiteral("az01"), amountValue(db::moneyOf(rows.value(3)))},
-                     {QStringLiteral("d01"), db::dateOf(rows.value(4))},
-                     {QStringLiteral("kst"), rows.value(5)},
-                     {QStringLiteral("VWL"), rows.value(6)},
-                     {QStringLiteral("tag01"), rows.value(7)},
-                     {QStringLiteral("Woche"), rows.value(8)},
-                     {QStringLiteral("tag03"), rows.value(9)},
-                     {QStringLiteral("Einsatz"), rows.value(10)},
-                     {QStringLiteral("vorname"), rows.value(11)},
-                     {QStringLiteral("tag02"), rows.value(12)}});
-    }
-    tx.commit();
+    const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
+        return QVariantHash{{QStringLiteral("persnr"), r.value(0)},
+                            {QStringLiteral("Fil"), r.value(1)},
+                            {QStringLiteral("name"), r.value(2)},
+                            {QStringLiteral("az01"), amountValue(db::moneyOf(r.value(3)))},
+                            {QStringLiteral("d01"), db::dateOf(r.value(4))},
+                            {QStringLiteral("kst"), r.value(5)},
+                            {QStringLiteral("VWL"), r.value(6)},
+                            {QStringLiteral("tag01"), r.value(7)},
+                            {QStringLiteral("Woche"), r.value(8)},
+                            {QStringLiteral("tag03"), r.value(9)},
+                            {QStringLiteral("Einsatz"), r.value(10)},
+                            {QStringLiteral("vorname"), r.value(11)},
+                            {QStringLiteral("tag02"), r.value(12)}};
+    });
     if (count == 0) {
         inform(QStringLiteral("Keine unbaren, unbestätigten Abschläge im Monat %1 vorhanden.").arg(period.strText));
         return;
@@ -216,21 +208,16 @@ void confirmedList(const ZeitraumWerte &period, Step &step)
                 QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(session().cnDAO(), step.sql, values);
     step.number = 25931;
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
-    db::Transaction tx(QSqlDatabase::database(kTempConnection));
-    int count = 0;
-    while (rows.next()) {
-        ++count;
-        temp.addRow({{QStringLiteral("persnr"), rows.value(1)},
-                     {QStringLiteral("Fil"), rows.value(0)},
-                     {QStringLiteral("name"), rows.value(6)},
-                     {QStringLiteral("ein"), db::dateOf(rows.value(2))},
-                     {QStringLiteral("ANleist06"), amountValue(db::moneyOf(rows.value(5)))},
-                     {QStringLiteral("Einsatz"), rows.value(7)},
-                     {QStringLiteral("kst"), rows.value(3)},
-                     {QStringLiteral("VWL"), rows.value(4)}});
-    }
-    tx.commit();
+    const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
+        return QVariantHash{{QStringLiteral("persnr"), r.value(1)},
+                            {QStringLiteral("Fil"), r.value(0)},
+                            {QStringLiteral("name"), r.value(6)},
+                            {QStringLiteral("ein"), db::dateOf(r.value(2))},
+                            {QStringLiteral("ANleist06"), amountValue(db::moneyOf(r.value(5)))},
+                            {QStringLiteral("Einsatz"), r.value(7)},
+                            {QStringLiteral("kst"), r.value(3)},
+                            {QStringLiteral("VWL"), r.value(4)}};
+    });
     if (count == 0) {
         inform(QStringLiteral("Keine bestätigten Abschläge im Monat vorhanden."));
         return;

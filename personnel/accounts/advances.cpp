@@ -1,4 +1,5 @@
 #include "personnel/accounts/advances.h"
+#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/session.h"
@@ -19,7 +20,7 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
+using accounts::inform;
 const QChar kCr(13);
 
 struct Step {
@@ -27,20 +28,10 @@ struct Step {
     QString sql;
 };
 
-void inform(const QString &text)
-{
-    Prompt::message(text, MsgIcon::Information, MsgButtons::Ok, Prompt::standardTitle());
-}
-
-// The employee key of the call: both numeric; the session's branch unless it stands
-// for every branch.
-std::optional<std::pair<qint32, qint32>> employeeKey(const QVariant &persnr, const QVariant &branch)
-{
-    if (!vb::isNumeric(persnr) || !vb::isNumeric(branch))
-        return std::nullopt;
-    const qint32 own = session().mandantNumber();
-    return std::pair{vb::toLong(persnr), own == kAllBranches ? vb::toLong(branch) : own};
-}
+struct Booking {
+    qint32 persnr, fil;
+    ZeitraumWerte month;
+};
 
 // Asks for the pay month and checks it against entry, exit and settled hours. A month is
 // settled when any of the employee's week rows of that month is.
@@ -84,6 +75,21 @@ std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, Step &step)
     return month;
 }
 
+// The employee of the call (both arguments numeric, employees only) and the pay month
+// the user chose and the checks allow.
+std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, Step &step)
+{
+    if (!vb::isNumeric(branch) || personnel().personKind != 0)
+        return std::nullopt;
+    const auto key = accounts::employeeOfCall(persnr, branch);
+    if (!key)
+        return std::nullopt;
+    const auto month = payMonth(key->first, key->second, step);
+    if (!month)
+        return std::nullopt;
+    return Booking{key->first, key->second, *month};
+}
+
 const QString kInsert = QStringLiteral(
     "INSERT INTO Zy.tblAbschlaege (SN, persnr, Fil, AbschlDatum, AbschBetrag, USRIDX, LohnJahr, LohnMonat, bestaetigt, "
     "KasseID, KasseSN, KasseFilA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, NULL, NULL)");
@@ -100,16 +106,12 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
     Step step;
     try {
         step.number = 2800;
-        const auto key = employeeKey(varPNr, varMandant);
-        if (!key || personnel().personKind != 0)
-            return {};
-        const auto month = payMonth(key->first, key->second, step);
-        if (!month)
+        const auto b = booking(varPNr, varMandant, step);
+        if (!b)
             return {};
         step.number = 2814;
         step.sql = kInsert;
-        db::exec(session().cnDAO(), step.sql,
-                 insertValues(key->first, key->second, Clock::today(), QVariant(QMetaType(QMetaType::Double)), *month));
+        db::exec(session().cnDAO(), step.sql, insertValues(b->persnr, b->fil, Clock::today(), QVariant(QMetaType(QMetaType::Double)), b->month));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerAbschlNeu"), step.sql, step.number);
     }
@@ -122,18 +124,15 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
     try {
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.
-        const auto key = employeeKey(varPNr, varMandant);
-        if (!key || personnel().personKind != 0)
-            return {};
-        const auto month = payMonth(key->first, key->second, step);
-        if (!month)
+        const auto b = booking(varPNr, varMandant, step);
+        if (!b)
             return {};
         if (Prompt::message(QStringLiteral("Die vorgemerkten Abschlagszahlungen werden in die Abschlagsliste übernommen.") + kCr +
                                 QStringLiteral("Wollen Sie fortfahren?"),
                             MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle()) != MsgResult::Yes)
             return {};
         const QSqlDatabase db = session().cnDAO();
-        const int lastDay = util::lastDayOfMonth(month->lngJahr, month->intMonat).day();
+        const int lastDay = util::lastDayOfMonth(b->month.lngJahr, b->month.intMonat).day();
         int counted = 0, inserted = 0;
         db::Transaction tx(db);
         for (const StandingAdvance &s : standing) {
@@ -141,16 +140,16 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
             if (!amount || *amount <= Money() || !vb::isNumeric(s.day))
                 continue;
             ++counted;
-            const QDate day(month->lngJahr, month->intMonat, std::clamp(int(vb::toLong(s.day)), 1, lastDay));
+            const QDate day(b->month.lngJahr, b->month.intMonat, std::clamp(int(vb::toLong(s.day)), 1, lastDay));
             // The same day and amount count as already entered, compared to the ten-thousandth.
             step.sql = QStringLiteral("SELECT AbschlID FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
                                       "AND (AbschlDatum = ?) AND (%1 = ?)")
                            .arg(db::moneyUnitsSql(QStringLiteral("AbschBetrag")));
-            db::Result same = db::exec(db, step.sql, {key->first, key->second, day, amount->units()});
+            db::Result same = db::exec(db, step.sql, {b->persnr, b->fil, day, amount->units()});
             if (same.next())
                 continue;
             step.sql = kInsert;
-            db::exec(db, step.sql, insertValues(key->first, key->second, day, db::moneyValue(*amount), *month));
+            db::exec(db, step.sql, insertValues(b->persnr, b->fil, day, db::moneyValue(*amount), b->month));
             ++inserted;
         }
         tx.commit();

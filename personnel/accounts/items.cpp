@@ -1,4 +1,5 @@
 #include "personnel/accounts/items.h"
+#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/reporthandoff.h"
@@ -21,30 +22,14 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
+using accounts::employeeOfCall;
+using accounts::inform;
+using accounts::kAllBranches;
 
 struct Step {
     int number = 0;
     QString sql;
 };
-
-void inform(const QString &text, MsgIcon icon = MsgIcon::Information)
-{
-    Prompt::message(text, icon, MsgButtons::Ok, Prompt::standardTitle());
-}
-
-std::optional<std::pair<qint32, qint32>> employeeKey(const QVariant &persnr, const QVariant &branch)
-{
-    if (!vb::isNumeric(persnr))
-        return std::nullopt;
-    qint32 fil = session().mandantNumber();
-    if (fil == kAllBranches) {
-        if (!vb::isNumeric(branch))
-            return std::nullopt;
-        fil = vb::toLong(branch);
-    }
-    return std::pair{vb::toLong(persnr), fil};
-}
 
 // A flag read as the grid shows it: Null is neither set nor clear.
 std::optional<bool> flag(const QVariant &v)
@@ -73,7 +58,7 @@ QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int i
 {
     Step step;
     try {
-        const auto key = employeeKey(varPNr, varMandant);
+        const auto key = employeeOfCall(varPNr, varMandant);
         if (!key || personnel().personKind != 0)
             return {};
         const QSqlDatabase db = session().cnDAO();
@@ -212,22 +197,15 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
             return {};
         db::Result rows = db::exec(db, step.sql, values);
         step.number = 1910;
-        TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
-        int count = 0;
-        {
-            db::Transaction tx(QSqlDatabase::database(kTempConnection));
-            while (rows.next()) {
-                ++count;
-                temp.addRow({{QStringLiteral("persnr"), rows.value(0)},
-                             {QStringLiteral("Fil"), rows.value(1)},
-                             {QStringLiteral("name"), rows.value(2)},
-                             {QStringLiteral("vorname"), rows.value(3)},
-                             {QStringLiteral("ein"), db::dateOf(rows.value(4))},
-                             {QStringLiteral("aus"), db::dateOf(rows.value(5))},
-                             {QStringLiteral("LWert"), db::moneyValue(db::moneyFromUnits(rows.value(6)))}});
-            }
-            tx.commit();
-        }
+        const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
+            return QVariantHash{{QStringLiteral("persnr"), r.value(0)},
+                                {QStringLiteral("Fil"), r.value(1)},
+                                {QStringLiteral("name"), r.value(2)},
+                                {QStringLiteral("vorname"), r.value(3)},
+                                {QStringLiteral("ein"), db::dateOf(r.value(4))},
+                                {QStringLiteral("aus"), db::dateOf(r.value(5))},
+                                {QStringLiteral("LWert"), db::moneyValue(db::moneyFromUnits(r.value(6)))}};
+        });
         if (count == 0) {
             inform(QStringLiteral("Keine Austritte im Monat %1/%2.").arg(monthNumber).arg(year));
             return {};

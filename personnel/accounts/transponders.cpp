@@ -1,4 +1,5 @@
 #include "personnel/accounts/transponders.h"
+#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/session.h"
@@ -14,7 +15,6 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
 const QString kPlaceholder = QStringLiteral("[Neuer Transponder]");
 
 } // namespace
@@ -23,15 +23,10 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
 {
     QString sql;
     try {
-        if (!vb::isNumeric(varPNr) || personnel().personKind != 0)
+        const auto key = accounts::employeeOfCall(varPNr, varMandant);
+        if (!key || personnel().personKind != 0)
             return {};
-        qint32 fil = session().mandantNumber();
-        if (fil == kAllBranches) {
-            if (!vb::isNumeric(varMandant))
-                return {};
-            fil = vb::toLong(varMandant);
-        }
-        const qint32 persnr = vb::toLong(varPNr);
+        const auto [persnr, fil] = *key;
         const QSqlDatabase db = session().ensureAdo();
         sql = QStringLiteral("SELECT TrGiltBis FROM Zy.tblGPRSZE_Transponder WHERE (persnr = ?) AND (Fil = ?) "
                              "ORDER BY TrGiltVon DESC LIMIT 1");
@@ -40,8 +35,7 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
         if (latest.next()) {
             const QDate end = db::dateOf(latest.value(0));
             if (!end.isValid()) {
-                Prompt::message(QStringLiteral("Bitte beenden Sie zuerst die Gültigkeit des Transponders!"), MsgIcon::Warning,
-                                MsgButtons::Ok, Prompt::standardTitle());
+                accounts::inform(QStringLiteral("Bitte beenden Sie zuerst die Gültigkeit des Transponders!"), MsgIcon::Warning);
                 return {};
             }
             from = end.addDays(1);

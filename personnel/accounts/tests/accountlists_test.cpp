@@ -1,4 +1,4 @@
-#include "personnel/record/paydata/tests/paydatafixture.h"
+#include "personnel/accounts/tests/accountsfixture.h"
 
 #include "common/protokoll/servicewindows.h"
 #include "common/session.h"
@@ -17,19 +17,8 @@ Money euros(const char *text) { return *Money::parse(QString::fromLatin1(text));
 
 } // namespace
 
-class AccountLists : public PayDataTest {
+class AccountLists : public AccountsTest {
 protected:
-    void SetUp() override
-    {
-        PayDataTest::SetUp();
-        personnel().reset();
-        allg.setMandant(1);
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        PayDataTest::TearDown();
-    }
     void advance(int persnr, const QDate &paid, int year, int month, const char *amount, bool confirmed, bool cash = false)
     {
         insert("tblAbschlaege", {{"SN", 1}, {"persnr", persnr}, {"Fil", 1}, {"AbschlDatum", paid}, {"LohnJahr", year},

@@ -1,4 +1,4 @@
-#include "personnel/record/paydata/tests/paydatafixture.h"
+#include "personnel/accounts/tests/accountsfixture.h"
 
 #include "database/dbmoney.h"
 #include "personnel/accounts/advances.h"
@@ -8,20 +8,13 @@
 
 using namespace zy;
 
-class Advances : public PayDataTest {
+class Advances : public AccountsTest {
 protected:
     void SetUp() override
     {
-        PayDataTest::SetUp();
-        personnel().reset();
-        allg.setMandant(1);
+        AccountsTest::SetUp();
         allg.fktPsySet(16, 1, 3);
         session().usrIdx = 42;
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        PayDataTest::TearDown();
     }
     // Advances of the employee: day, amount (Null: none typed) and user, oldest first.
     QStringList advances(int persnr)

@@ -1,4 +1,4 @@
-#include "personnel/record/paydata/tests/paydatafixture.h"
+#include "personnel/accounts/tests/accountsfixture.h"
 
 #include "common/session.h"
 #include "database/dbmoney.h"
@@ -16,20 +16,8 @@ Money euros(const char *text) { return *Money::parse(QString::fromLatin1(text));
 
 } // namespace
 
-class IssuedItems : public PayDataTest {
+class IssuedItems : public AccountsTest {
 protected:
-    void SetUp() override
-    {
-        PayDataTest::SetUp();
-        personnel().reset();
-        allg.setMandant(1);
-        allg.fktPsySet(16, 1, 1);
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        PayDataTest::TearDown();
-    }
     qint64 item(int persnr, const QVariantMap &over)
     {
         return insert("tblAusgL",

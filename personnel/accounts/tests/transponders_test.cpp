@@ -1,4 +1,4 @@
-#include "personnel/record/paydata/tests/paydatafixture.h"
+#include "personnel/accounts/tests/accountsfixture.h"
 
 #include "personnel/accounts/transponders.h"
 #include "personnel/record/personkind.h"
@@ -7,20 +7,8 @@
 
 using namespace zy;
 
-class Transponders : public PayDataTest {
+class Transponders : public AccountsTest {
 protected:
-    void SetUp() override
-    {
-        PayDataTest::SetUp();
-        personnel().reset();
-        allg.setMandant(1);
-        allg.fktPsySet(16, 1, 1);
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        PayDataTest::TearDown();
-    }
     QStringList chain(int persnr)
     {
         QStringList out;

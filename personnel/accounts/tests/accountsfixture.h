@@ -1,0 +1,22 @@
+#pragma once
+#include "personnel/record/paydata/tests/paydatafixture.h"
+
+#include "common/session.h"
+#include "personnel/record/personkind.h"
+
+// A session of branch 1, installation 1, on employees, for the routines of the accounts.
+class AccountsTest : public PayDataTest {
+protected:
+    void SetUp() override
+    {
+        PayDataTest::SetUp();
+        zy::personnel().reset();
+        allg.setMandant(1);
+        allg.fktPsySet(16, 1, 1);
+    }
+    void TearDown() override
+    {
+        zy::personnel().reset();
+        PayDataTest::TearDown();
+    }
+};
