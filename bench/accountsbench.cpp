@@ -1,4 +1,5 @@
 #include "bench/accountsbench.h"
+#include "bench/sessionrun.h"
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
@@ -12,22 +13,10 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <deque>
 
 namespace zybench {
 
 namespace {
-
-struct Run {
-    QString office;
-    std::function<bool()> open;
-};
-
-std::deque<Run> &runs()
-{
-    static std::deque<Run> r;
-    return r;
-}
 
 // Answers every period prompt with one text and every question Yes, so that a list
 // runs through as a user who confirms it would.
@@ -151,7 +140,7 @@ void benchPosting(benchmark::State &state, const Run *run)
 
 void registerAccountLists(const QString &office, std::function<bool()> open)
 {
-    const Run *run = &runs().emplace_back(Run{office, std::move(open)});
+    const Run *run = keepRun(office, std::move(open));
     const auto name = [&](const QString &what) { return QStringLiteral("%1/%2").arg(what, office).toStdString(); };
     std::vector<benchmark::internal::Benchmark *> all;
     for (int kind : {0, 1, 2, 4}) {

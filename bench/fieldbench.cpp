@@ -1,4 +1,5 @@
 #include "bench/fieldbench.h"
+#include "bench/sessionrun.h"
 
 #include "common/session.h"
 #include "database/db.h"
@@ -12,22 +13,10 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <deque>
 
 namespace zybench {
 
 namespace {
-
-struct Run {
-    QString office;
-    std::function<bool()> open;
-};
-
-std::deque<Run> &runs()
-{
-    static std::deque<Run> r;
-    return r;
-}
 
 struct Person {
     qint32 persnr = 0;
@@ -129,7 +118,7 @@ void benchCorrection(benchmark::State &state, const Run *run)
 
 void registerFieldRules(const QString &office, std::function<bool()> open)
 {
-    const Run *run = &runs().emplace_back(Run{office, std::move(open)});
+    const Run *run = keepRun(office, std::move(open));
     const auto name = [&](const char *what) { return QStringLiteral("%1/%2").arg(QLatin1String(what), office).toStdString(); };
     const std::string withPhoto = name("fktPerPNr") + "/Foto", without = name("fktPerPNr") + "/ohneFoto";
     const std::string banks = name("Nachfuellen") + "/Banken", offices = name("Nachfuellen") + "/Finanzaemter",
