@@ -7,19 +7,6 @@
 
 namespace zy::accounts {
 
-std::optional<std::pair<qint32, qint32>> employeeOfCall(const QVariant &persnr, const QVariant &branch)
-{
-    if (!vb::isNumeric(persnr))
-        return std::nullopt;
-    qint32 fil = session().mandantNumber();
-    if (fil == kAllBranches) {
-        if (!vb::isNumeric(branch))
-            return std::nullopt;
-        fil = vb::toLong(branch);
-    }
-    return std::pair{vb::toLong(persnr), fil};
-}
-
 int fillTemp(const QString &table, db::Result &rows, const std::function<QVariantHash(const db::Result &)> &row)
 {
     TempTable temp = fktTempDBOpenTable(table);

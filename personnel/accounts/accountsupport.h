@@ -17,10 +17,6 @@ namespace zy::accounts {
 
 inline constexpr qint32 kAllBranches = 999999;
 
-// The employee a routine is called for: a numeric number, and the session's branch, or
-// the numeric branch argument when the session stands for every branch.
-std::optional<std::pair<qint32, qint32>> employeeOfCall(const QVariant &persnr, const QVariant &branch);
-
 // Empties the temporary table and writes one row for each row of the result, in one
 // transaction; returns how many.
 int fillTemp(const QString &table, db::Result &rows, const std::function<QVariantHash(const db::Result &)> &row);

@@ -81,7 +81,7 @@ std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, S
 {
     if (!vb::isNumeric(branch) || personnel().personKind != 0)
         return std::nullopt;
-    const auto key = accounts::employeeOfCall(persnr, branch);
+    const auto key = personOfCall(persnr, branch);
     if (!key)
         return std::nullopt;
     const auto month = payMonth(key->first, key->second, step);

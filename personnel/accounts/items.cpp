@@ -22,7 +22,6 @@ namespace zy {
 
 namespace {
 
-using accounts::employeeOfCall;
 using accounts::inform;
 using accounts::kAllBranches;
 
@@ -58,7 +57,7 @@ QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int i
 {
     Step step;
     try {
-        const auto key = employeeOfCall(varPNr, varMandant);
+        const auto key = personOfCall(varPNr, varMandant);
         if (!key || personnel().personKind != 0)
             return {};
         const QSqlDatabase db = session().cnDAO();

@@ -23,7 +23,7 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
 {
     QString sql;
     try {
-        const auto key = accounts::employeeOfCall(varPNr, varMandant);
+        const auto key = personOfCall(varPNr, varMandant);
         if (!key || personnel().personKind != 0)
             return {};
         const auto [persnr, fil] = *key;

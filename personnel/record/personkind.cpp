@@ -1,5 +1,8 @@
 #include "personnel/record/personkind.h"
 
+#include "common/session.h"
+#include "platform/variant.h"
+
 #include <array>
 
 namespace zy {
@@ -46,6 +49,19 @@ PersonnelState &personnel()
 {
     static PersonnelState state;
     return state;
+}
+
+std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, const QVariant &branch)
+{
+    if (!vb::isNumeric(persnr))
+        return std::nullopt;
+    qint32 fil = session().mandantNumber();
+    if (fil == 999999) {
+        if (!vb::isNumeric(branch))
+            return std::nullopt;
+        fil = vb::toLong(branch);
+    }
+    return std::pair{vb::toLong(persnr), fil};
 }
 
 } // namespace zy

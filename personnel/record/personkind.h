@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
 
 #include <QtGlobal>
 
@@ -84,5 +86,10 @@ struct ZY_EXPORT PersonnelState {
 };
 
 ZY_EXPORT PersonnelState &personnel();
+
+// The person a routine is called for, as its arguments come from a window: a numeric
+// number, and the session's branch, or the numeric branch argument when the session
+// stands for every branch (999999). Nothing otherwise.
+ZY_EXPORT std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, const QVariant &branch);
 
 } // namespace zy
