@@ -194,34 +194,59 @@ const char *const kStateColumns[] = {
     "Befristet", "BefristetBis2", "BefristetBis3", "BefristetBis4", "BefristetBis5", "BeschAnt", "bank",
     "blz",       "kto",         "inhaber", "IBAN",    "SWIFT",         "AZKtoJN"};
 
+// The select list of an employee's state: each column from the history entry joined as
+// "h" where the history keeps it, else from the person row "p".
+QString stateSelect(const std::vector<const char *> &columns)
+{
+    const schema::Table *history = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist"));
+    const auto kept = [history](const QString &column) {
+        for (const schema::Column &c : history->columns)
+            if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QStringList out;
+    for (const char *c : columns) {
+        const QString column = QString::fromLatin1(c);
+        const bool fromEntry = kept(column) && column != QLatin1String("persnr") && column != QLatin1String("Fil");
+        out << (fromEntry ? historyStateColumn(QStringLiteral("p"), column) : QStringLiteral("p.") + column) +
+                   QStringLiteral(" AS ") + column;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
 // prcPHistGet (lngPNr, lngMandant, HDatum): the employee's row of Zy.tblPers with the
 // columns the history keeps taken from the entry valid at the date (from the row itself
 // before the first entry); no row for an unknown employee.
 ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
 {
-    static const QString select = [] {
-        const schema::Table *history = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist"));
-        const auto kept = [history](const QString &column) {
-            for (const schema::Column &c : history->columns)
-                if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
-                    return true;
-            return false;
-        };
-        QStringList out;
-        for (const char *c : kStateColumns) {
-            const QString column = QString::fromLatin1(c);
-            const bool fromEntry = kept(column) && column != QLatin1String("persnr") && column != QLatin1String("Fil");
-            out << (fromEntry ? historyStateColumn(QStringLiteral("p"), column) : QStringLiteral("p.") + column) +
-                       QStringLiteral(" AS ") + column;
-        }
-        return out.join(QStringLiteral(", "));
-    }();
+    static const QString columns = stateSelect(std::vector<const char *>(std::begin(kStateColumns), std::end(kStateColumns)));
     Result q = exec(db,
                     QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
                                    "WHERE (p.persnr = ?) AND (p.Fil = ?)")
-                        .arg(select, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
-                                                       QStringLiteral("?"))),
+                        .arg(columns, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
+                                                        QStringLiteral("?"))),
                     {a.value(2), a.value(0), a.value(1)});
+    return ProcResult::fromQuery(q.query());
+}
+
+// prcPHistGetAll (lngMandant, datD1, datD2, HDatum): the states of the branch's employees
+// (999999: all) in the period: for each employee active in it, the state at HDatum and
+// one more for each history entry that starts after HDatum and within the period.
+ProcResult prcPHistGetAll(const QSqlDatabase &db, const QVariantList &a)
+{
+    static const QString columns = stateSelect({"persnr", "name", "geb", "ttg", "ein", "gemeinde", "sv", "kk", "fa",
+                                                "urlanspr", "konfess", "stklasse", "LStKarte", "staat"});
+    const QVariant branch = a.value(0), from = a.value(1), to = a.value(2), day = a.value(3);
+    const QString active = QStringLiteral("(p.ein <= ?) AND ((p.aus IS NULL) OR (p.aus >= ?)) AND ((? = 999999) OR (p.Fil = ?))");
+    Result q = exec(db,
+                    QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 WHERE %3 "
+                                   "UNION ALL SELECT %1 FROM Zy.tblPers p INNER JOIN Zy.tblPHist h ON (h.persnr = p.persnr) "
+                                   "AND (h.Fil = p.Fil) WHERE (h.GDatum > ?) AND (h.GDatum <= ?) AND %3 ORDER BY 1")
+                        .arg(columns,
+                             validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"), QStringLiteral("?")),
+                             active),
+                    {day, to, from, branch, branch, day, to, to, from, branch, branch});
     return ProcResult::fromQuery(q.query());
 }
 
@@ -409,6 +434,9 @@ void addPersonDataProcedures(std::vector<Procedure> &procs)
     const std::vector<ProcParam> stateParams{
         {"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}, {"HDatum", ParamType::Date}};
     procs.push_back({QStringLiteral("prcPHistGet"), stateParams, prcPHistGet});
+    procs.push_back({QStringLiteral("prcPHistGetAll"),
+                     {{"lngMandant", ParamType::Int}, {"datD1", ParamType::Date}, {"datD2", ParamType::Date}, {"HDatum", ParamType::Date}},
+                     prcPHistGetAll});
     procs.push_back({QStringLiteral("prcPHistSet"), stateParams, prcPHistSet});
     const std::vector<ProcParam> personParams{{"dat", ParamType::Date},
                                               {"strTarGebiet", ParamType::Text},

@@ -142,6 +142,7 @@ const std::vector<View> &views()
         addDispoViews(all);
         addMatchingViews(all);
         addAccountViews(all);
+        addExportViews(all);
         return all;
     }();
     return v;

@@ -129,6 +129,7 @@ void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addAccountViews(std::vector<View> &views);
+void addExportViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
 void addDispoViews(std::vector<View> &views);

@@ -1902,3 +1902,11 @@ CREATE VIEW zy.qryPersonal2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' ||
 CREATE VIEW zy.qryBewerber2 AS SELECT p.*, TRIM(COALESCE(p.name, '')) || ', ' || TRIM(COALESCE(p.vorname, '')) AS name_komplett, p.adresse AS A1, p.adrbei AS A2, p.Land1 AS A3, p.plz AS A4, p.ort AS A5, st.staat_tx, TRIM(COALESCE(p.beruf1, '') || ' ' || COALESCE(p.beruf2, '') || ' ' || COALESCE(p.beruf3, '')) AS berufe FROM Zy.tblBew p LEFT JOIN Zy.Staaten st ON st.staat = p.staat;
 
 CREATE VIEW zy.qryAusgabeliste AS SELECT a.ALNr, a.SN, a.persnr, a.Fil, p.name, p.vorname, TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' THEN '' ELSE ', ' || TRIM(p.vorname) END AS name_komplett, a.Sache, a.Wert, a.Ausgabe, a.Rckgabe, a.GebuchtE, a.GebuchtR FROM Zy.tblAusgL a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil);
+
+CREATE VIEW zy.qryExport1 AS SELECT persnr, Fil, 'M' AS PType, name, vorname, geb, geschl, adresse, plz, ort, tel, email, beruf1, ein, aus, sachen FROM Zy.tblPers WHERE Export = 1 UNION ALL SELECT persnr, Fil, 'B' AS PType, name, vorname, geb, geschl, adresse, plz, ort, tel, email, beruf1, ein, aus, sachen FROM Zy.tblBew WHERE Export = 1 UNION ALL SELECT persnr, Fil, 'K' AS PType, name, vorname, geb, geschl, adresse, plz, ort, tel, email, beruf1, ein, aus, sachen FROM Zy.tblKlienten WHERE Export = 1;
+
+CREATE VIEW zy.qryExport2 AS SELECT persnr, Fil, beruf2 AS BeBez FROM Zy.tblPers WHERE TRIM(COALESCE(beruf2, '')) <> '' UNION ALL SELECT persnr, Fil, beruf3 AS BeBez FROM Zy.tblPers WHERE TRIM(COALESCE(beruf3, '')) <> '';
+
+CREATE VIEW zy.qryExport3 AS SELECT persnr, Fil, beruf2 AS BeBez FROM Zy.tblBew WHERE TRIM(COALESCE(beruf2, '')) <> '' UNION ALL SELECT persnr, Fil, beruf3 AS BeBez FROM Zy.tblBew WHERE TRIM(COALESCE(beruf3, '')) <> '';
+
+CREATE VIEW zy.qryExport4 AS SELECT persnr, Fil, beruf2 AS BeBez FROM Zy.tblKlienten WHERE TRIM(COALESCE(beruf2, '')) <> '' UNION ALL SELECT persnr, Fil, beruf3 AS BeBez FROM Zy.tblKlienten WHERE TRIM(COALESCE(beruf3, '')) <> '';
