@@ -179,6 +179,9 @@ void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
     const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     exec(d, QStringLiteral("PRAGMA %1journal_mode=WAL").arg(prefix));
     exec(d, QStringLiteral("PRAGMA %1synchronous=NORMAL").arg(prefix));
+    // The person tables of an office outgrow the 2 MB default page cache; statements over
+    // all hit rows of a search would read the same pages from the file again and again.
+    exec(d, QStringLiteral("PRAGMA %1cache_size=-65536").arg(prefix));
     exec(d, QStringLiteral("PRAGMA foreign_keys=ON"));
     registerSqliteFunctions(d);
 }

@@ -608,7 +608,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillSocialInsurance(db, options.seed);
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
-    fillPersonDocuments(db, options.seed);
+    fillPersonDocuments(db, options.seed, options.documentFolder);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -638,12 +638,14 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
         rows.insert(r.highRow, QString::number(r.high));
     }
     rows.insert(171, QStringLiteral("214/5723/0815"));
-    rows.insert(173, QDir(tempFolder).filePath(QStringLiteral("DOKUMENTE")));
+    rows.insert(173, documentFolder(tempFolder));
     rows.insert(176, QStringLiteral("6"));
     rows.insert(193, QStringLiteral("Z"));
     rows.insert(194, QStringLiteral("J"));
     return rows;
 }
+
+QString documentFolder(const QString &tempFolder) { return QDir(tempFolder).filePath(QStringLiteral("DOKUMENTE")); }
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile)
 {

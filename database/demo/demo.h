@@ -16,6 +16,9 @@ struct DemoOptions {
     int clients = 20;
     int branches = 3;
     quint32 seed = 4711;
+    // The installation's document archive (settings row 173, see documentFolder): the
+    // fill writes its demo documents there and names them in person rows. Empty: neither.
+    QString documentFolder;
 };
 
 // Fills an empty main database (tables made by zy::schema::create) in one transaction.
@@ -27,6 +30,8 @@ void fill(const QSqlDatabase &db, const DemoOptions &options);
 // The rows of the settings table that the demo installation sets, by row number.
 // Row 26 is tempFolder; the document archive (row 173) lies below it.
 QMap<int, QString> settingsRows(const QString &installationFolder, const QString &tempFolder);
+// Row 173 of an installation whose row 26 is tempFolder.
+QString documentFolder(const QString &tempFolder);
 
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
 // keeping other entries, and a new zystart.ini for the first demo user; both owner-only

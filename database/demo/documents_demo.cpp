@@ -1,10 +1,13 @@
 #include "database/demo/documents_demo.h"
 
 #include "database/db.h"
+#include "database/demo/demotools.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 
 namespace zy::demo {
@@ -49,9 +52,57 @@ constexpr Code kTaxOffices[] = {
 constexpr Code kMunicipalities[] = {
     {"05315000", "Köln"}, {"05314000", "Bonn"}, {"05334002", "Aachen"}, {"053340021", "Zu lang"}, {"ohne", "Ohne"}};
 
+// A one-page PDF with a title and the person's name.
+void writeLetter(const QString &path, const QString &title, const QString &person)
+{
+    tools::writeOnce(path, [&](const QString &draft) {
+        QPdfWriter writer(draft);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(72);
+        writer.setTitle(title);
+        QPainter p(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(18);
+        p.setFont(font);
+        p.drawText(QPointF(50, 80), title);
+        font.setPointSizeF(12);
+        p.setFont(font);
+        p.drawText(QPointF(50, 120), person);
+    });
+}
+
+// The files of a person with a photo in the archive, named in the person row: the
+// photo as it is stored (Dokument3), a profile (Dokument2) and, for every other one,
+// a certificate in the archive itself (Dokument5). Files already there stay.
+void writeDocuments(const QSqlDatabase &db, const QString &folder, qint32 persnr, int index, const QByteArray &photo)
+{
+    QString person;
+    {
+        db::Result q = db::exec(db, QStringLiteral("SELECT vorname, name FROM Zy.tblPers WHERE persnr=? AND Fil=?"), {persnr, 1});
+        if (q.next())
+            person = QStringLiteral("%1 %2 (%3)").arg(q.value(0).toString(), q.value(1).toString()).arg(persnr);
+    }
+    const QDir archive(folder);
+    const QString picture = archive.filePath(QStringLiteral("BILDER/%1-1.jpg").arg(persnr));
+    tools::writeOnce(picture, [&](const QString &draft) {
+        QFile f(draft);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(photo);
+    });
+    const QString profile = archive.filePath(QStringLiteral("PROFILE/Profil-%1-1.pdf").arg(persnr));
+    writeLetter(profile, QStringLiteral("Profil"), person);
+    QVariant certificate;
+    if (index % 2 == 0) {
+        certificate = archive.filePath(QStringLiteral("Bescheinigung-%1-1.pdf").arg(persnr));
+        writeLetter(certificate.toString(), QStringLiteral("Bescheinigung"), person);
+    }
+    db::exec(db, QStringLiteral("UPDATE Zy.tblPers SET Dokument2=?, Dokument3=?, Dokument5=? WHERE persnr=? AND Fil=?"),
+             {profile, picture, certificate, persnr, 1});
+}
+
 } // namespace
 
-void fillPersonDocuments(const QSqlDatabase &db, quint32 seed)
+void fillPersonDocuments(const QSqlDatabase &db, quint32 seed, const QString &documentFolder)
 {
     QRandomGenerator rng(seed ^ 0x5eedu);
     QList<qint32> employees;
@@ -65,13 +116,17 @@ void fillPersonDocuments(const QSqlDatabase &db, quint32 seed)
         const Code &bank = kBanks[i % std::size(kBanks)];
         const Code &office = kTaxOffices[i % std::size(kTaxOffices)];
         const Code &municipality = kMunicipalities[i % std::size(kMunicipalities)];
-        const QVariant photo = i % 25 == 0 && i / 25 < 8 ? QVariant(paintPhoto(rng, i == 0)) : QVariant();
+        const bool withPhoto = i % 25 == 0 && i / 25 < 8;
+        const QByteArray bytes = withPhoto ? paintPhoto(rng, i == 0) : QByteArray();
+        const QVariant photo = withPhoto ? QVariant(bytes) : QVariant();
         db::exec(db,
                  QStringLiteral("UPDATE Zy.tblPers SET blz=?, bank=?, fa_nr=?, fa=?, gem_nr=?, gemeinde=?, Bild=? "
                                 "WHERE persnr=? AND Fil=?"),
                  {QString::fromLatin1(bank.code).toInt(), QString::fromUtf8(bank.name), QString::fromLatin1(office.code),
                   QString::fromUtf8(office.name), QString::fromLatin1(municipality.code),
                   QString::fromUtf8(municipality.name), photo, persnr, 1});
+        if (withPhoto && !documentFolder.isEmpty())
+            writeDocuments(db, documentFolder, persnr, i / 25, bytes);
     }
     for (size_t i = 0; i < std::size(kHistoryBanks); ++i)
         db::exec(db,

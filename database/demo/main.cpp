@@ -352,6 +352,7 @@ int main(int argc, char **argv)
     try {
         const QString dataDir = zy::Paths::dataDir();
         const QString configDir = zy::Paths::configDir();
+        options.documentFolder = zy::demo::documentFolder(dataDir);
         std::optional<zy::db::ConnectString> server;
         // The data source the installation names, and its entry in odbc.ini (none for a
         // data source the office keeps itself).

@@ -270,7 +270,7 @@ ProcResult licence(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
     return none();
 }
 
-// N8: one point off per year between the age and the value.
+// N8: one point off per year between the age and the value, on the rows it changes.
 ProcResult age(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
     const Scope s{k, a[1], a[2]};
@@ -278,9 +278,9 @@ ProcResult age(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
     const int todayNumber = today.year() * 10000 + today.month() * 100 + today.day();
     const QString years = QStringLiteral("((? - %1) / 10000)").arg(sql::dateNumber(engineOf(db), QStringLiteral("p.geb")));
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - COALESCE((SELECT ABS(%1 - ?) FROM Zy.%2 p WHERE "
-                        "p.persnr = tblPSuche.persnr AND p.Fil = tblPSuche.Fil AND p.geb IS NOT NULL), 0), "
-                        "Str1 = 'Alter' WHERE %3")
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - d.diff, Str1 = 'Alter' "
+                        "FROM (SELECT p.persnr, p.Fil, ABS(%1 - ?) AS diff FROM Zy.%2 p WHERE p.geb IS NOT NULL) d "
+                        "WHERE %3 AND d.persnr = tblPSuche.persnr AND d.Fil = tblPSuche.Fil AND d.diff <> 0")
              .arg(years, QLatin1String(k.table), s.where()),
          QVariantList{todayNumber, a[0]} + s.values());
     return none();
@@ -329,7 +329,8 @@ ProcResult freeField(const Kind &k, const QSqlDatabase &db, const QVariantList &
 // --- step 4 -----------------------------------------------------------------------
 
 // N12: +20 per assignment at the customer (at most 30 counted), 1 off per full month
-// since the start of the last one up to the date.
+// since the start of the last one up to the date. Only persons with such assignments
+// are read and changed.
 ProcResult earlierAssignments(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
     const Scope s{k, a[2], a[3]};
@@ -339,13 +340,13 @@ ProcResult earlierAssignments(const Kind &k, const QSqlDatabase &db, const QVari
     const QString months = QStringLiteral("((? / 10000) * 12 + (? / 100) % 100 - (%1 / 10000) * 12 - (%1 / 100) % 100 "
                                           "- CASE WHEN ? % 100 < %1 % 100 THEN 1 ELSE 0 END)")
                                .arg(last);
-    const QString from = QStringLiteral("FROM Zy.Auftrage a WHERE a.persnr = tblPSuche.persnr AND a.Fil = tblPSuche.Fil "
-                                        "AND a.nr = ? AND a.gruppe = ? AND a.\"start\" <= ?");
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 + (SELECT 20 * CASE WHEN COUNT(*) > 30 THEN 30 ELSE COUNT(*) END "
-                        "- %1 %2), Str1 = 'Einsätze beim Kunden' WHERE %3 AND EXISTS (SELECT 1 %2)")
-             .arg(months, from, s.where()),
-         QVariantList{dn, dn, dn, a[0], a[1], d} + s.values() + QVariantList{a[0], a[1], d});
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 + e.points, Str1 = 'Einsätze beim Kunden' "
+                        "FROM (SELECT a.persnr, a.Fil, 20 * CASE WHEN COUNT(*) > 30 THEN 30 ELSE COUNT(*) END - %1 AS points "
+                        "FROM Zy.Auftrage a WHERE a.nr = ? AND a.gruppe = ? AND a.\"start\" <= ? GROUP BY a.persnr, a.Fil) e "
+                        "WHERE %2 AND e.persnr = tblPSuche.persnr AND e.Fil = tblPSuche.Fil")
+             .arg(months, s.where()),
+         QVariantList{dn, dn, dn, a[0], a[1], d} + s.values());
     return none();
 }
 
@@ -353,13 +354,13 @@ ProcResult earlierAssignments(const Kind &k, const QSqlDatabase &db, const QVari
 ProcResult ratings(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
     const Scope s{k, a[2], a[3]};
-    const QString from = QStringLiteral("FROM Zy.tblBewertungen b WHERE b.persnr = tblPSuche.persnr AND b.Fil = tblPSuche.Fil "
-                                        "AND b.nr = ? AND b.gruppe = ?");
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 + (SELECT (3.5 - AVG(b.Note)) * 50 %1), "
-                        "Str1 = 'Bewertungen' WHERE %2 AND EXISTS (SELECT 1 %1)")
-             .arg(from, s.where()),
-         QVariantList{a[0], a[1]} + s.values() + QVariantList{a[0], a[1]});
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 + r.points, Str1 = 'Bewertungen' "
+                        "FROM (SELECT b.persnr, b.Fil, (3.5 - AVG(b.Note)) * 50 AS points FROM Zy.tblBewertungen b "
+                        "WHERE b.nr = ? AND b.gruppe = ? GROUP BY b.persnr, b.Fil) r "
+                        "WHERE %1 AND r.persnr = tblPSuche.persnr AND r.Fil = tblPSuche.Fil")
+             .arg(s.where()),
+         QVariantList{a[0], a[1]} + s.values());
     return none();
 }
 
@@ -385,16 +386,19 @@ ProcResult distance(const Kind &k, const QSqlDatabase &db, const QVariantList &a
                        "+ cos(? * %1) * cos(g.Breite * %1) * sin((g.Laenge - ?) * %1 / 2) * sin((g.Laenge - ?) * %1 / 2))))")
             .arg(rad);
     const QVariantList kmValues{lat, lat, lat, lon, lon};
-    const QString from = QStringLiteral("FROM Zy.%1 p JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz WHERE p.persnr = tblPSuche.persnr "
-                                        "AND p.Fil = tblPSuche.Fil")
-                             .arg(QLatin1String(k.table));
+    // Every row gets its distance or the note of an unknown postcode: one pass each,
+    // the distance computed once per person.
     Transaction tx(db);
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - (SELECT %1 %2), "
-                        "Str1 = (SELECT CAST(CAST(%1 AS INTEGER) AS TEXT) || ' km' %2) WHERE %3 AND EXISTS (SELECT 1 %2)")
-             .arg(km, from, s.where()),
-         kmValues + kmValues + s.values());
-    exec(db, QStringLiteral("UPDATE Zy.tblPSuche SET Str1 = 'PLZ unbekannt' WHERE %1 AND NOT EXISTS (SELECT 1 %2)").arg(s.where(), from),
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - d.km, Str1 = CAST(CAST(d.km AS INTEGER) AS TEXT) || ' km' "
+                        "FROM (SELECT p.persnr, p.Fil, %1 AS km FROM Zy.%2 p JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz) d "
+                        "WHERE %3 AND d.persnr = tblPSuche.persnr AND d.Fil = tblPSuche.Fil")
+             .arg(km, QLatin1String(k.table), s.where()),
+         kmValues + s.values());
+    exec(db,
+         QStringLiteral("UPDATE Zy.tblPSuche SET Str1 = 'PLZ unbekannt' WHERE %1 AND NOT EXISTS (SELECT 1 FROM Zy.%2 p "
+                        "JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz WHERE p.persnr = tblPSuche.persnr AND p.Fil = tblPSuche.Fil)")
+             .arg(s.where(), QLatin1String(k.table)),
          s.values());
     tx.commit();
     return none();

@@ -270,4 +270,84 @@ TEST_P(MatchingProcedures, AgeHistoryRatingsAndDistanceScoreByTheirRules)
     EXPECT_EQ(rows()[0], QStringLiteral("1001:100:100:PLZ 12345 unbekannt"));
 }
 
+// The scoring rules change only the rows they score: a candidate the rule does not
+// apply to keeps its points and the text an earlier criterion of the step noted.
+TEST_P(MatchingProcedures, RowsARuleDoesNotScoreKeepPointsAndText)
+{
+    person("tblPers", 1001, {{"geb", QDate(1993, 3, 1)}, {"plz", "01067"}}); // 31 on 01.03.2024
+    person("tblPers", 1002, {{"plz", "04109"}});                             // no birth date
+    person("tblPers", 1003, {{"geb", QDate(1990, 3, 2)}, {"plz", "99999"}}); // 33
+    for (int p : {1001, 1002, 1003})
+        hit(p, 0);
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPSuche SET Str1 = 'vorher'"));
+    test::insertRow(conn, "Auftrage", {{"ID", 1}, {"FilA", 1}, {"persnr", 1003}, {"Fil", 1}, {"nr", 500}, {"gruppe", 1}, {"start", QDate(2024, 3, 1)}});
+    test::insertRow(conn, "tblBewertungen", {{"persnr", 1003}, {"Fil", 1}, {"nr", 500}, {"gruppe", 1}, {"Note", 3.5}});
+    call(QStringLiteral("prcPSucheN8"), {{QStringLiteral("intAlter"), 31}});
+    EXPECT_EQ(rows(), QStringList({"1001:0:0:vorher", "1002:0:0:vorher", "1003:-2:0:Alter"}));
+    call(QStringLiteral("prcPSucheN12"), {{QStringLiteral("lngKNr"), 500}, {QStringLiteral("lngGrp"), 1}, {QStringLiteral("datD1"), QDate(2024, 3, 1)}});
+    EXPECT_EQ(rows(), QStringList({"1001:0:0:vorher", "1002:0:0:vorher", "1003:18:0:Einsätze beim Kunden"}));
+    call(QStringLiteral("prcPSucheN13"), {{QStringLiteral("lngKNr"), 500}, {QStringLiteral("lngGrp"), 1}});
+    EXPECT_EQ(rows(), QStringList({"1001:0:0:vorher", "1002:0:0:vorher", "1003:18:0:Bewertungen"}));
+    // No coordinates for 99999: only the note; 0 km still names the distance.
+    test::insertRow(conn, "tblPLZGeo", {{"PLZ", "01067"}, {"Breite", 51.0577}, {"Laenge", 13.7217}});
+    test::insertRow(conn, "tblPLZGeo", {{"PLZ", "04109"}, {"Breite", 51.3406}, {"Laenge", 12.3747}});
+    call(QStringLiteral("prcPSucheN14"), {{QStringLiteral("strPLZE"), QStringLiteral("04109")}});
+    EXPECT_EQ(rows(), QStringList({"1001:-99:0:99 km", "1002:0:0:0 km", "1003:18:0:PLZ unbekannt"}));
+    // The other search of the installation is untouched by all of it.
+    hit(1001, 7, "P", other);
+    call(QStringLiteral("prcPSucheN8"), {{QStringLiteral("intAlter"), 20}});
+    EXPECT_EQ(rows(other), QStringList({"1001:7:7:-"}));
+}
+
+// Two dispatchers of one installation search at the same time, each on a connection
+// of its own: every call sees and changes only its own search's rows. On PostgreSQL a
+// step of one search runs while the other's step is still uncommitted.
+TEST_P(MatchingProcedures, TwoSearchesOnTwoConnectionsKeepApart)
+{
+    const qint64 weld = qualification(QStringLiteral("Schweißen"));
+    const qint64 lift = qualification(QStringLiteral("Stapler"));
+    person("tblPers", 1001, {{"geschl", "M"}, {"geb", QDate(1994, 3, 1)}});
+    person("tblPers", 1002, {{"geschl", "W"}, {"geb", QDate(1984, 3, 1)}});
+    holds("tblQualRefP", "persnr", "Fil", 1001, weld);
+    holds("tblQualRefP", "persnr", "Fil", 1002, weld);
+    holds("tblQualRefP", "persnr", "Fil", 1002, lift);
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    auto callOn = [&](const QSqlDatabase &db, int key, const QString &name, db::ProcArgs args) {
+        args << db::ProcArg{QStringLiteral("lngSuchID"), key} << db::ProcArg{QStringLiteral("lngSN"), kSN};
+        db::Procedures::call(db, name, args);
+    };
+    const db::ProcArgs catalogue{{QStringLiteral("lngKNr"), 0}, {QStringLiteral("lngGrp"), 0}};
+    callOn(conn, search, QStringLiteral("Zy.prcQualDSelect"), catalogue);
+    callOn(second, other, QStringLiteral("Zy.prcQualDSelect"), catalogue);
+    // The first ticks welding, the second lifting.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPSuche2 SET Sel1 = 1 WHERE SuchID = ? AND Str1 = 'Schweißen'"), {search});
+    db::exec(second, QStringLiteral("UPDATE Zy.tblPSuche2 SET Sel1 = 1 WHERE SuchID = ? AND Str1 = 'Stapler'"), {other});
+    callOn(conn, search, QStringLiteral("prcPSucheN1"), {{QStringLiteral("lngMandant"), 1}});
+    callOn(second, other, QStringLiteral("prcPSucheN1"), {{QStringLiteral("lngMandant"), 1}});
+    EXPECT_EQ(rows(), QStringList({"1001:10:10:Schweißen", "1002:10:10:Schweißen"}));
+    EXPECT_EQ(rows(other), QStringList({"1002:10:10:Stapler"}));
+
+    const db::ProcArgs women{{QStringLiteral("strGeschl"), QStringLiteral("W")}};
+    const db::ProcArgs thirty{{QStringLiteral("intAlter"), 30}};
+    if (GetParam() == db::Engine::PostgreSQL) {
+        // A blocked statement fails instead of waiting.
+        db::exec(conn, QStringLiteral("SET lock_timeout = '5s'"));
+        ASSERT_TRUE(second.transaction());
+        callOn(second, other, QStringLiteral("prcPSucheN4"), women);
+        callOn(conn, search, QStringLiteral("prcPSucheN8"), thirty);
+        // Not committed yet: the first sees nothing of the second's step.
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Val1 FROM Zy.tblPSuche WHERE SuchID = ?"), {other}).toDouble(), 10);
+        ASSERT_TRUE(second.commit());
+    } else {
+        callOn(second, other, QStringLiteral("prcPSucheN4"), women);
+        callOn(conn, search, QStringLiteral("prcPSucheN8"), thirty);
+    }
+    EXPECT_EQ(rows(), QStringList({"1001:10:10:Schweißen", "1002:0:10:Alter"}));
+    EXPECT_EQ(rows(other), QStringList({"1002:10:10:Stapler"}));
+    callOn(conn, search, QStringLiteral("prcPSucheN4"), women);
+    EXPECT_EQ(rows(), QStringList({"1001:-990:10:Geschlecht", "1002:0:10:Alter"}));
+    EXPECT_EQ(rows(other), QStringList({"1002:10:10:Stapler"}));
+    db::close(QStringLiteral("second"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MatchingProcedures, testing::ValuesIn(test::engines()), test::engineName);

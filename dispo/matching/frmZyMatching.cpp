@@ -192,10 +192,12 @@ void frmZyMatching::build()
     ctlSchritte->addTab(buildTab5(), u("5 örtliche Verfügbarkeit"));
     outer->addWidget(ctlSchritte, 3);
 
+    // The key columns come from the hit rows (equal to the person's by the join), so the
+    // database orders the hit rows before it joins the persons of a screen.
     TDBGrid1 = new SearchGrid({{"Bewertung", "Val1", "h.Val1", 133},
                                {"Merkmal", "Str1", "h.Str1", 133},
-                               {"Personalnummer", "persnr", "v.persnr", 133},
-                               {"Filialnummer", "Fil", "v.Fil", 100},
+                               {"Personalnummer", "persnr", "h.persnr", 133},
+                               {"Filialnummer", "Fil", "h.Fil", 100},
                                {"Name", "name", "v.name", 133},
                                {"Vorname", "vorname", "v.vorname", 133},
                                {"Eintrittsdatum", "ein", "v.ein", 133},

@@ -316,8 +316,11 @@ QVariant fktMatchSpeichern(int mode)
 {
     QString sql;
     try {
-        sql = mode == 1 ? QStringLiteral("UPDATE Zy.tblPSuche SET Val2 = Val1 WHERE (SN = ?) AND (SuchID = ?)")
-                        : QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val2, Str1 = NULL WHERE (SN = ?) AND (SuchID = ?)");
+        // Only the rows the statement changes: a step that touched few rows costs few.
+        sql = mode == 1 ? QStringLiteral("UPDATE Zy.tblPSuche SET Val2 = Val1 WHERE (SN = ?) AND (SuchID = ?) "
+                                         "AND Val2 IS DISTINCT FROM Val1")
+                        : QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val2, Str1 = NULL WHERE (SN = ?) AND (SuchID = ?) "
+                                         "AND (Val1 IS DISTINCT FROM Val2 OR Str1 IS NOT NULL)");
         db::exec(conn(), sql, {sn(), g_searchId});
         if (mode == 1)
             ++g_commits;

@@ -740,6 +740,38 @@ TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)
     EXPECT_EQ(f.readAll(), sources);
 }
 
+// The document fields of the demo persons name files that zydemo wrote into the
+// archive (row 173) and its folders PROFILE and BILDER; the picture is the stored photo.
+TEST_P(ZydemoConnect, DocumentPathsNameFilesInTheArchive)
+{
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("90")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString archive = demo::documentFolder(data);
+    const QList<QVariantList> docs = onTarget([](const QSqlDatabase &d) {
+        return rows(d, QStringLiteral("SELECT Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, Bild FROM Zy.tblPers "
+                                      "WHERE Dokument2 IS NOT NULL OR Dokument3 IS NOT NULL OR Dokument5 IS NOT NULL"));
+    });
+    ASSERT_GE(docs.size(), 2);
+    QSet<QString> folders;
+    for (const QVariantList &row : docs) {
+        for (int i = 0; i < 5; ++i) {
+            if (row[i].isNull() || row[i].toString().isEmpty())
+                continue;
+            const QFileInfo file(row[i].toString());
+            EXPECT_TRUE(file.isFile() && file.size() > 0) << row[i].toString().toStdString();
+            EXPECT_TRUE(file.absoluteFilePath().startsWith(archive + QLatin1Char('/'))) << row[i].toString().toStdString();
+            folders << file.absolutePath();
+            // Each opens by its extension: a PDF profile, the JPG photo.
+            const QString ext = file.suffix().toUpper();
+            EXPECT_EQ(ext, i == 2 ? QStringLiteral("JPG") : QStringLiteral("PDF")) << row[i].toString().toStdString();
+        }
+        QFile picture(row[2].toString());
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(picture.readAll(), row[5].toByteArray());
+    }
+    EXPECT_EQ(folders, QSet<QString>({archive, archive + QStringLiteral("/PROFILE"), archive + QStringLiteral("/BILDER")}));
+}
+
 TEST_P(ZydemoConnect, RefusesAPasswordOnTheCommandLineAndAMissingDataSource)
 {
     const test::ProgramRun password = run({}, target + QStringLiteral(";PWD=Geheim!7"));
