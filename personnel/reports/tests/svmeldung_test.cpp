@@ -395,7 +395,7 @@ class SvMeldungDemo : public SvMeldung {
 protected:
     void arrangeData() override
     {
-        demo::fill(conn, demo::DemoOptions{40, 0, 0, 1, 4711});
+        demo::fill(conn, demo::DemoOptions{.employees = 40, .applicants = 0, .clients = 0, .branches = 1, .seed = 4711, .documentFolder = {}});
         const QMap<int, QString> rows = demo::settingsRows(database->folder(), database->folder());
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
             allg.fktPsySet(it.key(), 1, it.value());
