@@ -51,3 +51,27 @@ TEST_P(Procedures, CallsAreCheckedByNameAndType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Procedures, testing::ValuesIn(test::engines()), test::engineName);
+
+// The states of a month: each active employee at the month's first day, and once more for
+// an entry that starts within the month; the branch unless 999999.
+TEST_P(Procedures, EmployeeStatesOfAPeriod)
+{
+    test::insertRow(conn, "tblPers", {{"persnr", 1}, {"Fil", 1}, {"name", "A"}, {"kk", "AOK"}, {"ein", QDate(2020, 1, 1)}});
+    test::insertRow(conn, "tblPers", {{"persnr", 2}, {"Fil", 2}, {"name", "B"}, {"ein", QDate(2020, 1, 1)}});
+    test::insertRow(conn, "tblPers", {{"persnr", 3}, {"Fil", 1}, {"name", "C"}, {"ein", QDate(2027, 1, 1)}});
+    test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 1}, {"Fil", 1}, {"GDatum", QDate(2026, 12, 15)}, {"kk", "TK"}});
+    auto states = [&](int branch) {
+        QStringList out;
+        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcPHistGetAll"),
+                                                      {{QStringLiteral("lngMandant"), branch},
+                                                       {QStringLiteral("datD1"), QDate(2026, 12, 1)},
+                                                       {QStringLiteral("datD2"), QDate(2026, 12, 31)},
+                                                       {QStringLiteral("HDatum"), QDate(2026, 12, 1)}});
+        for (int i = 0; i < r.rows.size(); ++i)
+            out << r.value(i, QStringLiteral("persnr")).toString() + QLatin1Char(':') + r.value(i, QStringLiteral("kk")).toString();
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(states(1), (QStringList{QStringLiteral("1:AOK"), QStringLiteral("1:TK")}));
+    EXPECT_EQ(states(999999), (QStringList{QStringLiteral("1:AOK"), QStringLiteral("1:TK"), QStringLiteral("2:")}));
+}
