@@ -10,6 +10,7 @@
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zytextbox.h"
 #include "services/zypdf/clsZyPDF.h"
 
 #include <QCalendarWidget>
@@ -167,7 +168,7 @@ frmTerInfo::frmTerInfo()
     title->setObjectName(QStringLiteral("lblTitel"));
     grid->addWidget(title, 0, 0, 1, 4);
 
-    auto *info = new QPlainTextEdit(this);
+    auto *info = new widgets::ZyMultiLineTextBox(this);
     widgets::bindControl(info, QStringLiteral("Termin1Info"), QStringLiteral("DBText"));
     grid->addWidget(info, 1, 0, 1, 4);
 

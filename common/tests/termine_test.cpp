@@ -1,3 +1,4 @@
+#include "common/forms/formchanges.h"
 #include "common/modules.h"
 #include "common/termine.h"
 #include "database/db.h"
@@ -264,7 +265,7 @@ TEST_P(Termine, DeleteAsksAndChecksTheRight)
         }
         EXPECT_EQ(row("BETermine", id).isEmpty(), c.deleted);
         EXPECT_EQ(form()->isVisible(), !c.deleted);
-        EXPECT_EQ(refreshed, c.deleted ? std::vector<HookCall>{{1, 120, 3}} : std::vector<HookCall>{});
+        EXPECT_EQ(refreshed, c.deleted ? (std::vector<HookCall>{{1, 120, 3}}) : (std::vector<HookCall>{}));
     }
 }
 

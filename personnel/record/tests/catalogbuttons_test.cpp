@@ -1,3 +1,4 @@
+#include "common/forms/formchanges.h"
 #include "common/forms/griddatacontrol.h"
 #include "common/katalog/katalog.h"
 #include "personnel/record/clsZyPers.h"

@@ -1,3 +1,4 @@
+#include "common/forms/formchanges.h"
 #include "common/forms/griddatacontrol.h"
 #include "common/termine.h"
 #include "personnel/record/figures/figures.h"
