@@ -61,6 +61,9 @@ QPointer<frmTerInfo> &theWindow()
 
 QString u(const char *text) { return QString::fromUtf8(text); }
 
+// A value as text; Null and Empty give "".
+QString text(const QVariant &value) { return vb::hasValue(value) ? vb::toString(value) : QString(); }
+
 // The appointment with its owner's name and the contact's keys.
 QString infoSql(const AppointmentKind &k)
 {
@@ -88,9 +91,9 @@ bool othersDenied(const QVariant &owner, bool silent)
 // The time of the time text when it reads as one, as "hh:mm".
 QString timeText(const QVariant &value)
 {
-    const QString text = vb::toString(value).trimmed().right(8).trimmed();
+    const QString clock = text(value).trimmed().right(8).trimmed();
     for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime t = QTime::fromString(text, u(format));
+        const QTime t = QTime::fromString(clock, u(format));
         if (t.isValid())
             return t.toString(QStringLiteral("hh:mm"));
     }
@@ -111,7 +114,7 @@ void fillUsers(QComboBox *whos)
     db::Result q = db::exec(session().ensureAdo(),
                             QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser WHERE gesperrt=0 ORDER BY UsrName ASC"));
     while (q.next())
-        whos->addItem(vb::toString(db::value(q, 1)), db::value(q, 0));
+        whos->addItem(text(db::value(q, 1)), db::value(q, 0));
     whos->setCurrentIndex(-1);
 }
 
@@ -129,7 +132,7 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 
 const AppointmentKind *findAppointmentKind(const QVariant &kind)
 {
-    const QString code = vb::toString(kind).left(2).toUpper();
+    const QString code = text(kind).left(2).toUpper();
     for (const AppointmentKind &k : kKinds)
         if (code == QLatin1String(k.code))
             return &k;
@@ -299,20 +302,20 @@ QVariant fktTerInfo(const QVariant &kindArg, const QVariant &terminId, const QVa
         step = 7412;
         const QVariant id1 = keyOf(row, k->key1), id2 = keyOf(row, k->key2);
         QString title = QStringLiteral("Termin mit %1 %2.%3 am %4")
-                            .arg(u(k->word), vb::toString(id1), vb::toString(id2),
+                            .arg(u(k->word), text(id1), text(id2),
                                  date.toString(QStringLiteral("dd.MM.yyyy")));
         const QString time = timeText(row.value(QStringLiteral("Termin1Z")));
         if (!time.isEmpty())
             title += QStringLiteral(" um ") + time;
         form->setWindowTitle(title);
         form->control<QLabel>(QStringLiteral("lblTitel"))->setText(title);
-        form->control<QLineEdit>(QStringLiteral("ID1"))->setText(vb::toString(id1));
-        form->control<QLineEdit>(QStringLiteral("ID2"))->setText(vb::toString(id2));
+        form->control<QLineEdit>(QStringLiteral("ID1"))->setText(text(id1));
+        form->control<QLineEdit>(QStringLiteral("ID2"))->setText(text(id2));
         step = 7416;
         fillUsers(form->control<QComboBox>(QStringLiteral("Whos")));
         step = 7420;
         form->control<QPushButton>(QStringLiteral("ctlButton_3"))
-            ->setEnabled(!vb::toString(row.value(QStringLiteral("Dokument"))).isEmpty());
+            ->setEnabled(!text(row.value(QStringLiteral("Dokument"))).isEmpty());
         step = 7422;
         setEditable(form, !othersDenied(row.value(QStringLiteral("USRIDX")), true));
         step = 7426;
@@ -407,7 +410,7 @@ QVariant fktTerShowDok(const QVariant &terminId, const QVariant &sn)
         step = 7801;
         const QSqlRecord row = readStoredRow(session().ensureAdo(), sql, {vb::toLong(terminId), vb::toLong(sn)});
         step = 7802;
-        const QString path = row.isEmpty() ? QString() : vb::toString(row.value(0));
+        const QString path = row.isEmpty() ? QString() : text(row.value(0));
         if (row.isEmpty())
             Prompt::message(QStringLiteral("Termineintrag ist nicht vorhanden."), MsgIcon::Warning);
         else if (path.isEmpty())
@@ -450,13 +453,13 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
             if (row.isEmpty())
                 return vb::Empty();
             const QDateTime now = Clock::now();
-            const QString text = QStringLiteral("VON %1 (%2 %3):\r\n")
-                                     .arg(vb::toString(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
+            const QString info = QStringLiteral("VON %1 (%2 %3):\r\n")
+                                     .arg(text(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
                                           now.time().toString(QStringLiteral("hh:mm")))
-                               + vb::toString(row.value(1));
+                               + text(row.value(1));
             const QString update = QStringLiteral("UPDATE %1 SET USRIDX=?, Termin1Info=?").arg(u(k->table)) + byKey();
             sql = update;
-            db::exec(dao, update, {vb::toLong(usrIdx), text, key[0], key[1]});
+            db::exec(dao, update, {vb::toLong(usrIdx), info, key[0], key[1]});
             tx.commit();
         }
         step = 7502;

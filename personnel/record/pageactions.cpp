@@ -264,7 +264,7 @@ QVariant fktPerAktivPrüfen(const QVariant &persnr, const QVariant &fil, const Q
     QString sql;
     try {
         const QDate date = db::dateOf(datum).isValid() ? db::dateOf(datum)
-                                                        : QDate::fromString(vb::toString(datum), QStringLiteral("dd.MM.yyyy"));
+                                                        : QDate::fromString(vb::hasValue(datum) ? vb::toString(datum) : QString(), QStringLiteral("dd.MM.yyyy"));
         if (!vb::isNumeric(persnr) || !date.isValid())
             return vb::Empty();
         const std::optional<qint32> branch = branchOfSession(fil);

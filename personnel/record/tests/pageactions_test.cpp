@@ -326,6 +326,7 @@ TEST_P(PageActions, OrderJumpRequests)
 TEST_P(PageActions, AppointmentsOfThePersonShown)
 {
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName) VALUES (1, 'Anna Adler')"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblBew (persnr, Fil, name, vorname) VALUES (1001, 1, 'Bauer', 'Bea')"));
     session().usrIdx = 1;
     fktPerBewSwitch(1);
     setText("persnr", QStringLiteral("1001"));
@@ -360,6 +361,7 @@ TEST_P(PageActions, AppointmentsOfThePersonShown)
     info->findChild<QAbstractButton *>(QStringLiteral("ctlButton_0"))->click();
     EXPECT_EQ(personnel().personKind, 1);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->control(QStringLiteral("name"))->property("Text").toString(), QStringLiteral("Bauer"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PageActions, testing::ValuesIn(test::engines()), test::engineName);
