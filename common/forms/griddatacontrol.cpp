@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QItemSelectionModel>
+#include <QSqlQuery>
+#include <QSqlResult>
 #include <QSqlRecord>
 #include <QTableView>
 #include <limits>
@@ -73,6 +75,10 @@ void GridDataControl::refresh()
 {
     if (m_sql.isEmpty())
         return;
+    // After the session's connection was opened again the old rows' query has lost its
+    // driver, and clearing it would ask that driver: it is let go without a clear.
+    if (!query().driver())
+        QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     db::fillModel(this, session().ensureAdo(), m_sql, m_values);

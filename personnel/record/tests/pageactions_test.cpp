@@ -1,5 +1,7 @@
 #include "common/forms/formchanges.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/protokoll/protokoll.h"
+#include "common/protokoll/servicewindows.h"
 #include "common/termine.h"
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/modPersonal.h"
@@ -16,6 +18,9 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -289,6 +294,43 @@ TEST_P(PageActions, ClipboardTextOfBothAddresses)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Eva Ernst\r\rNebenweg 2\n10115 Berlin"));
 }
 
+// The dial buttons take their own field; a double-click on the remark opens the large
+// editor, which writes back into it.
+TEST_P(PageActions, DialButtonsAndTheRemarkEditor)
+{
+    allg.fktPsySet(32, 1, QStringLiteral("0"));
+    const struct {
+        const char *button;
+        const char *field;
+    } dials[] = {{"ctlDial1", "tel"}, {"ctlDial2", "tel_2"}, {"ctlDial3", "tel2"}, {"ctlDial4", "tel_22"}};
+    int n = 1;
+    for (const auto &d : dials)
+        setText(d.field, QStringLiteral("0221 %1").arg(n++));
+    n = 1;
+    for (const auto &d : dials) {
+        click(d.button);
+        ASSERT_NE(frmAutodial::loaded(), nullptr);
+        EXPECT_EQ(frmAutodial::loaded()->tbPhone()->text(), QStringLiteral("00221%1").arg(n++)) << d.button;
+    }
+    delete frmAutodial::loaded();
+
+    auto *remark = form->control<QPlainTextEdit>(QStringLiteral("sachen"));
+    form->control(QStringLiteral("sachen"))->setProperty("Text", QStringLiteral("Staplerschein"));
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(remark->viewport(), &click);
+    frmTextGross *editor = frmTextGross::loaded();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->TextFeld()->toPlainText(), QStringLiteral("Staplerschein"));
+    EXPECT_EQ(strTextCtl, QStringLiteral("sachen"));
+    EXPECT_EQ(frmTextCaller.data(), form);
+    editor->TextFeld()->setPlainText(QStringLiteral("Staplerschein bis 2027"));
+    editor->close();
+    EXPECT_EQ(form->control(QStringLiteral("sachen"))->property("Text").toString(), QStringLiteral("Staplerschein bis 2027"));
+    delete frmTextGross::loaded();
+}
+
 TEST_P(PageActions, OrderJumpRequests)
 {
     const struct {
@@ -316,8 +358,9 @@ TEST_P(PageActions, OrderJumpRequests)
             got << r.kind + QLatin1Char(' ') + r.argument;
         EXPECT_EQ(got, c.requests);
         EXPECT_EQ(form->isVisible(), c.requests.isEmpty());
-        if (!c.requests.isEmpty())
+        if (!c.requests.isEmpty()) {
             EXPECT_EQ(session().focusBack, QStringLiteral("Personalmenü"));
+        }
     }
 }
 
