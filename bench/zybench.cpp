@@ -2,6 +2,7 @@
 // person into the master-record window and for the neighbour of a step by name, on a
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
+#include "bench/appointmentsbench.h"
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
 #include "bench/hoursbench.h"
@@ -775,6 +776,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
     zybench::registerAccountLists(o.name, [&o] { return openSession(o); });
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
+    zybench::registerAppointments(o.name, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

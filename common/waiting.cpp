@@ -32,14 +32,8 @@ QStringList build()
       << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
       << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
     // The buttons of the header and the pages.
-    w << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
-      << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
-      << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")
-      << QStringLiteral("ctlSendMail2")
-      << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen")
-      << QStringLiteral("ctlVWLNeu") << QStringLiteral("ctlVWLSpeichern") << QStringLiteral("ctlVWLLöschen")
-      << QStringLiteral("ctlLKZNeu") << QStringLiteral("ctlLKZSpeichern") << QStringLiteral("ctlLKZLöschen")
-      << QStringLiteral("ctlTerminNeu");
+    w << QStringLiteral("ctlStelleCalc")
+      << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen");
     return w;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using tools::BatchInsert;
 using tools::Rng;
+using tools::activeUsers;
 
 constexpr int kInstallation = 1;   // settings row 16 of the demo installation
 constexpr int kAccountMonths = 60; // closed months of the account: five years
@@ -76,15 +77,6 @@ QList<QPair<int, int>> persons(const QSqlDatabase &db, const char *table)
     db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil FROM Zy.%1 ORDER BY Fil, persnr").arg(QLatin1String(table)));
     while (q.next())
         out << QPair<int, int>{q.value(0).toInt(), q.value(1).toInt()};
-    return out;
-}
-
-QList<int> activeUsers(const QSqlDatabase &db)
-{
-    QList<int> out;
-    db::Result q = db::exec(db, QStringLiteral("SELECT USRIDX FROM Zy.tblZyUser WHERE gesperrt = 0 ORDER BY USRIDX"));
-    while (q.next())
-        out << q.value(0).toInt();
     return out;
 }
 

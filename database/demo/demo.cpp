@@ -1,5 +1,6 @@
 #include "database/demo/demo.h"
 #include "database/demo/help_demo.h"
+#include "database/demo/appointments_demo.h"
 #include "database/demo/documents_demo.h"
 
 #include "database/demo/catalogues_demo.h"
@@ -609,6 +610,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
     fillPersonDocuments(db, options.seed, options.documentFolder);
+    fillAppointmentExtras(db, options.seed, installationFolder());
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -729,6 +731,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
                     rows.value(12));
     writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
+    writeAppointmentDocuments(rows.value(12));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

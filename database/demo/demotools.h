@@ -1,4 +1,5 @@
 #pragma once
+#include "database/db.h"
 #include "database/dberror.h"
 
 #include <QDir>
@@ -135,6 +136,16 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
     if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
         draft.setAutoRemove(false);
     return true;
+}
+
+// The users who may own rows, by index.
+inline QList<int> activeUsers(const QSqlDatabase &db)
+{
+    QList<int> out;
+    db::Result q = db::exec(db, QStringLiteral("SELECT USRIDX FROM Zy.tblZyUser WHERE gesperrt = 0 ORDER BY USRIDX"));
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
 }
 
 } // namespace zy::demo::tools

@@ -26,6 +26,7 @@ const std::vector<Procedure> &all()
         addCustomerProcedures(p);
         addMatchingProcedures(p);
         addEmployeeAccountProcedures(p);
+        addMitAktProcedures(p);
         return p;
     }();
     return procs;

@@ -77,5 +77,6 @@ void addAdministrationProcedures(std::vector<Procedure> &procs);
 void addCustomerProcedures(std::vector<Procedure> &procs);
 void addMatchingProcedures(std::vector<Procedure> &procs);
 void addEmployeeAccountProcedures(std::vector<Procedure> &procs);
+void addMitAktProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

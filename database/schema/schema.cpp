@@ -30,6 +30,7 @@ std::vector<Table> build(Store store)
         addPdfForms(t);
         addAdministration(t);
         addCustomers(t);
+        addAppointments(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);

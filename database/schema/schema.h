@@ -124,6 +124,7 @@ void addMatchingTables(std::vector<Table> &tables);
 void addPdfForms(std::vector<Table> &tables);
 void addAdministration(std::vector<Table> &tables);
 void addCustomers(std::vector<Table> &tables);
+void addAppointments(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);

@@ -1,4 +1,5 @@
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "personnel/record/documents.h"
@@ -51,19 +52,14 @@ void emptyNumber(frmPersonal *form)
 // no row, so that its grid keeps its columns and shows nothing, and keeps no source.
 void emptyDataControls(frmPersonal *form)
 {
-    const struct {
-        DataControl *control;
-        const char *sql;
-    } controls[] = {
-        {form->Adodc3(), "SELECT * FROM Zy.tblVWL WHERE persnr=?"},
-        {form->Adodc4(), "SELECT * FROM Zy.qryLKZuPers WHERE persnr=?"},
-        {form->Adodc5(), "SELECT * FROM Zy.qryAufPers WHERE persnr=?"},
+    const auto empty = [](auto *control, const char *sql) {
+        control->setRecordSource(QString::fromLatin1(sql), {-1});
+        control->refresh();
+        control->setRecordSource(QString());
     };
-    for (const auto &c : controls) {
-        c.control->setRecordSource(QString::fromLatin1(c.sql), {-1});
-        c.control->refresh();
-        c.control->setRecordSource(QString());
-    }
+    empty(form->Adodc3(), "SELECT * FROM Zy.tblVWL WHERE persnr=?");
+    empty(form->Adodc4(), "SELECT * FROM Zy.qryLKZuPers WHERE persnr=?");
+    empty(form->Adodc5(), "SELECT * FROM Zy.qryAufPers WHERE persnr=?");
 }
 
 } // namespace

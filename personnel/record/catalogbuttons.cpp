@@ -1,6 +1,7 @@
 #include "personnel/record/catalogbuttons.h"
 
 #include "common/katalog/katalog.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/frmPersonal.h"
@@ -39,8 +40,8 @@ void open(frmPersonal *form, const CatalogueButton &b)
     b.open();
 }
 
-// The bank of the benefit contract chosen in the grid: one column of its row, then the
-// grid is read again.
+// The bank of the benefit contract chosen in the grid: one column of its row, written
+// with the row's pending edits, then the grid is read again.
 void writeBenefitRecord(frmPersonal *form, const QString &field, const QVariant &value)
 {
     if (field != QLatin1String("vwl_bank") && field != QLatin1String("vwl_blz"))
@@ -48,10 +49,10 @@ void writeBenefitRecord(frmPersonal *form, const QString &field, const QVariant 
     const int row = form->VWLListe()->currentIndex().row();
     if (row < 0)
         throw std::runtime_error("no benefit contract chosen");
-    const QSqlRecord record = form->Adodc3()->model()->record(row);
-    db::exec(session().ensureAdo(), QStringLiteral("UPDATE Zy.tblVWL SET %1=? WHERE VWLID=? AND SN=?").arg(field),
-             {value, record.value(QStringLiteral("VWLID")), record.value(QStringLiteral("SN"))});
-    form->Adodc3()->refresh();
+    GridDataControl *contracts = form->Adodc3();
+    if (!contracts->setData(contracts->index(row, contracts->fieldIndex(field)), value))
+        throw std::runtime_error("the contract does not take the value");
+    contracts->save();
     // The same contract stays chosen: slot 3 writes its code after slot 2's name.
     form->VWLListe()->setCurrentIndex(form->VWLListe()->model()->index(row, 0));
 }

@@ -12,6 +12,8 @@
 #include "personnel/accounts/qualbuttons.h"
 #include "personnel/reports/svmeldung.h"
 #include "personnel/reports/contract.h"
+#include "personnel/record/pageactions.h"
+#include "common/forms/griddatacontrol.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -304,6 +306,7 @@ frmPersonal::frmPersonal()
     personal::connectRecordEditing(this);
     personal::connectCatalogueButtons(this);
     personal::connectSVMeldung(this);
+    personal::connectPageActions(this);
     personal::connectContractPrintout(this);
     personal::connectQualificationButtons(this);
     personal::connectFieldRules(this);
@@ -758,7 +761,7 @@ void frmPersonal::build()
     {
         auto *benefits = page(details, "VWL");
         auto *layout = new QVBoxLayout(benefits);
-        m_adodc3 = new DataControl(this);
+        m_adodc3 = new GridDataControl(this);
         m_adodc3->setObjectName(QStringLiteral("Adodc3"));
         m_vwlListe = grid("VWLListe", m_adodc3->model());
         layout->addWidget(m_vwlListe, 1);
@@ -838,7 +841,7 @@ void frmPersonal::build()
         f.add(checkBox("Export", "Export"));
         f.add(checkBox("GedrucktAV", "Neuanlage"));
         layout->addWidget(fields);
-        m_adodc4 = new DataControl(this);
+        m_adodc4 = new GridDataControl(this);
         m_adodc4->setObjectName(QStringLiteral("Adodc4"));
         m_listeLZu = grid("ListeLZu", m_adodc4->model());
         layout->addWidget(m_listeLZu, 1);

@@ -18,6 +18,8 @@ class QTableView;
 
 namespace zy {
 
+class GridDataControl;
+
 // "Personal": the master-record window of employees, applicants and clients. It is
 // created once per session and hidden, not destroyed, when the user closes it while
 // the session is open; only the shut-down unloads it. A bound control bears its
@@ -51,7 +53,7 @@ public:
     QTabWidget *tabSet(int number) const;
 
     // Grids: appointments and payments on arrays, orders, benefit contracts and
-    // subsidies on their data controls Adodc5, Adodc3 and Adodc4.
+    // subsidies on their data controls Adodc5, Adodc3 and Adodc4 (the last two editable).
     QTableView *ListeT() const { return m_listeT; }
     QTableView *ListeA() const { return m_listeA; }
     QTableView *ListeZ() const { return m_listeZ; }
@@ -59,8 +61,8 @@ public:
     QTableView *ListeLZu() const { return m_listeLZu; }
     GridArrayModel *ListeTArray() const { return m_listeTArray; }
     GridArrayModel *ListeZArray() const { return m_listeZArray; }
-    DataControl *Adodc3() const { return m_adodc3; }
-    DataControl *Adodc4() const { return m_adodc4; }
+    GridDataControl *Adodc3() const { return m_adodc3; }
+    GridDataControl *Adodc4() const { return m_adodc4; }
     DataControl *Adodc5() const { return m_adodc5; }
 
     // The buttons of the button bar that only employees use (by index).
@@ -91,8 +93,8 @@ private:
     QTableView *m_listeLZu = nullptr;
     GridArrayModel *m_listeTArray = nullptr;
     GridArrayModel *m_listeZArray = nullptr;
-    DataControl *m_adodc3 = nullptr;
-    DataControl *m_adodc4 = nullptr;
+    GridDataControl *m_adodc3 = nullptr;
+    GridDataControl *m_adodc4 = nullptr;
     DataControl *m_adodc5 = nullptr;
     bool m_employeeButtonsOn = true;
     mutable QHash<QString, QPointer<QWidget>> m_controls; // by name, as control() found them

@@ -1806,6 +1806,42 @@ CREATE TABLE Zy.tblPraesente (
   UNIQUE (PraesID, SN)
 );
 
+CREATE TABLE Zy.KDTermine (
+  TerminID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  USRIDX INTEGER,
+  Termin1D DATE,
+  Termin1Z TEXT,
+  Termin1Info TEXT,
+  Termin1OK INTEGER NOT NULL DEFAULT 0,
+  Dokument TEXT,
+  UNIQUE (TerminID, SN)
+);
+
+CREATE INDEX Zy.ix_KDTermine_nr_gruppe_Termin1D ON KDTermine (nr, gruppe, Termin1D);
+
+CREATE INDEX Zy.ix_KDTermine_USRIDX_Termin1D ON KDTermine (USRIDX, Termin1D);
+
+CREATE TABLE Zy.INTermine (
+  TerminID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  nr INTEGER,
+  gruppe INTEGER,
+  USRIDX INTEGER,
+  Termin1D DATE,
+  Termin1Z TEXT,
+  Termin1Info TEXT,
+  Termin1OK INTEGER NOT NULL DEFAULT 0,
+  Dokument TEXT,
+  UNIQUE (TerminID, SN)
+);
+
+CREATE INDEX Zy.ix_INTermine_nr_gruppe_Termin1D ON INTermine (nr, gruppe, Termin1D);
+
+CREATE INDEX Zy.ix_INTermine_USRIDX_Termin1D ON INTermine (USRIDX, Termin1D);
+
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,
   Version INTEGER NOT NULL,

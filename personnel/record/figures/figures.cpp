@@ -1,6 +1,7 @@
 #include "personnel/record/figures/figures.h"
 
 #include "common/forms/formchanges.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/procedures/accountfigures.h"
@@ -107,7 +108,8 @@ struct Width {
 // A data-bound grid after its data control ran: alternating rows, fixed row heights,
 // columns neither movable nor to be added to, selectable as columns, Tab to the next
 // cell; hidden columns get no width and cannot be sized.
-void showDataGrid(QTableView *grid, DataControl *control, std::initializer_list<int> hidden,
+template <class Control>
+void showDataGrid(QTableView *grid, Control *control, std::initializer_list<int> hidden,
                   std::initializer_list<Width> widths)
 {
     if (grid->model() != control->model())
@@ -129,7 +131,8 @@ void showDataGrid(QTableView *grid, DataControl *control, std::initializer_list<
         grid->setColumnWidth(w.column - 1, px(w.twips));
 }
 
-void runDataControl(DataControl *control, const QString &sql, const QVariantList &values)
+template <class Control>
+void runDataControl(Control *control, const QString &sql, const QVariantList &values)
 {
     control->setRecordSource(sql, values);
     control->refresh();
@@ -148,7 +151,8 @@ void showSubsidies(frmPersonal &form)
 
 // A data control run on a statement that finds no row, so that its grid keeps its
 // columns and shows nothing, and then left without a record source.
-void emptyDataControl(DataControl *control, const char *sql)
+template <class Control>
+void emptyDataControl(Control *control, const char *sql)
 {
     runDataControl(control, u(sql), {-1});
     control->setRecordSource(QString());

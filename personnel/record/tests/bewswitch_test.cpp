@@ -1,3 +1,4 @@
+#include "common/forms/griddatacontrol.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
@@ -123,7 +124,7 @@ TEST_P(KindSwitch, EmptiesTheDataBoundListsForApplicantsAndClients)
     ASSERT_EQ(form->Adodc3()->model()->rowCount(), 1);
 
     fktPerBewSwitch(1);
-    for (DataControl *control : {form->Adodc3(), form->Adodc4()}) {
+    for (GridDataControl *control : {form->Adodc3(), form->Adodc4()}) {
         EXPECT_TRUE(control->recordSource().isEmpty());
         EXPECT_EQ(control->model()->rowCount(), 0);
         EXPECT_GT(control->model()->columnCount(), 0) << "the grid keeps its columns";

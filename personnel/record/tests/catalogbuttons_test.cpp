@@ -1,5 +1,8 @@
+#include "common/forms/formchanges.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/katalog/katalog.h"
 #include "personnel/record/clsZyPers.h"
+#include "personnel/record/pageactions.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zygridlist.h"
 #include "platform/widgets/zytextbox.h"
@@ -152,6 +155,36 @@ TEST_P(CatalogueButtons, BankReachesTheChosenBenefitContract)
     EXPECT_EQ(form->Adodc3()->model()->record(1).value(QStringLiteral("vwl_bank")).toString(),
               QStringLiteral("Sparkasse KölnBonn"));
     EXPECT_FALSE(window("frmBanken"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The button of the grid's "Bank" column names slots 2 and 3 only; the catalogue writes
+// the first 27 characters of the name and the code into the current contract.
+TEST_P(CatalogueButtons, BankColumnButtonFillsTheCurrentContract)
+{
+    test::ScriptedPrompts prompts;
+    frmPersonal *form = setUpWindow();
+    ASSERT_NE(form, nullptr);
+    const QString longName = QStringLiteral("Volks- und Raiffeisenbank Köln-Süd eG");
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblBanken (BBank, BOrt, BPLZ, BBLZ) VALUES (?, 'Köln', '50667', '37069991')"),
+             {longName});
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, vwl_Typ, persnr, Fil) VALUES (1, 'VWL', 7, 1)"));
+    form->Adodc3()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblVWL WHERE persnr=?"), {7});
+    form->Adodc3()->refresh();
+
+    personal::openContractBank(form); // no current row: nothing
+    EXPECT_FALSE(window("frmBanken"));
+    form->VWLListe()->setCurrentIndex(form->Adodc3()->index(0, form->Adodc3()->fieldIndex(QStringLiteral("vwl_bank"))));
+    personal::openContractBank(form);
+    EXPECT_EQ(session().strCallingCtl, (std::array<QString, 6>{QString(), QString(), QStringLiteral("bank"),
+                                                                QStringLiteral("blz"), QString(), QString()}));
+    ASSERT_TRUE(window("frmBanken"));
+    choose(window("frmBanken"), "BBank", longName);
+    const QSqlRecord r = readStoredRow(conn, QStringLiteral("SELECT vwl_bank, vwl_blz FROM Zy.tblVWL"));
+    EXPECT_EQ(r.value(0).toString(), longName.left(27));
+    EXPECT_EQ(r.value(1).toLongLong(), 37069991);
+    EXPECT_EQ(form->Adodc3()->record(0).value(QStringLiteral("vwl_bank")).toString(), longName.left(27));
+    EXPECT_EQ(text(form, "bank"), QString()) << "the person's own bank stays";
     EXPECT_TRUE(prompts.messages.empty());
 }
 

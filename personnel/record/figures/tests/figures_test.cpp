@@ -1,3 +1,4 @@
+#include "common/forms/griddatacontrol.h"
 #include "figuresfixture.h"
 
 #include "database/dberror.h"
@@ -121,7 +122,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_EQ(text("kto_urlvj"), QStringLiteral("2,5"));
 
     // Benefit contracts, latest first, key columns hidden.
-    ResultModel *contracts = form.Adodc3()->model();
+    GridDataControl *contracts = form.Adodc3()->model();
     ASSERT_EQ(contracts->rowCount(), 2);
     EXPECT_EQ(cell(contracts, 0, 2).toString(), QStringLiteral("Fondssparplan"));
     QTableView *vwl = form.VWLListe();
@@ -136,7 +137,7 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_TRUE(vwl->alternatingRowColors());
 
     // Subsidies, latest first, key columns hidden.
-    ResultModel *subsidies = form.Adodc4()->model();
+    GridDataControl *subsidies = form.Adodc4()->model();
     ASSERT_EQ(subsidies->rowCount(), 2);
     EXPECT_EQ(dateOf(cell(subsidies, 0, 3)), QDate(2023, 7, 1));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(0));
@@ -289,7 +290,7 @@ TEST_P(Figures, ApplicantsAndClientsGetEmptyAccounts)
         EXPECT_EQ(s.monat, 0.0);
         for (const char *name : {"kto_url", "kto_urlvj", "kto_vaz", "VoVM", "VoLM", "BtVM", "BtLM"})
             EXPECT_EQ(text(name), QString()) << name << " kind " << int(kind);
-        for (DataControl *control : {form.Adodc3(), form.Adodc4()}) {
+        for (GridDataControl *control : {form.Adodc3(), form.Adodc4()}) {
             EXPECT_TRUE(control->recordSource().isEmpty());
             EXPECT_EQ(control->model()->rowCount(), 0);
             EXPECT_GT(control->model()->columnCount(), 0);
@@ -329,7 +330,7 @@ TEST_P(Figures, DeclinedCreationEmptiesTheWindow)
     EXPECT_EQ(form.Adodc5()->model()->rowCount(), 0);
     EXPECT_EQ(history->listCount(), 0);
     EXPECT_EQ(history->text(), QString());
-    for (DataControl *control : {form.Adodc3(), form.Adodc4()}) {
+    for (GridDataControl *control : {form.Adodc3(), form.Adodc4()}) {
         EXPECT_TRUE(control->recordSource().isEmpty());
         EXPECT_EQ(control->model()->rowCount(), 0);
         EXPECT_GT(control->model()->columnCount(), 0);

@@ -1,0 +1,266 @@
+#include "common/forms/griddatacontrol.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "database/dberror.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+
+#include <QDate>
+#include <QItemSelectionModel>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QSqlRecord>
+#include <QTableView>
+#include <limits>
+
+namespace zy {
+
+namespace {
+
+QVariant typedNull(GridValue kind)
+{
+    switch (kind) {
+    case GridValue::Number:
+        return QVariant(QMetaType(QMetaType::Int));
+    case GridValue::Currency:
+        return QVariant(QMetaType(QMetaType::Double));
+    case GridValue::Date:
+        return QVariant(QMetaType(QMetaType::QDate));
+    default:
+        return QVariant(QMetaType(QMetaType::QString));
+    }
+}
+
+std::optional<QDate> readDate(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().isValid() ? std::optional<QDate>(value.toDate()) : std::nullopt;
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    for (const char *format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy", "yyyy-MM-dd"}) {
+        QDate d = QDate::fromString(text, QString::fromLatin1(format));
+        if (d.isValid()) {
+            if (QString::fromLatin1(format).endsWith(QLatin1String(".yy")) && d.year() < 1930)
+                d = d.addYears(100); // two-digit years as the classic run-time reads them
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
+{
+    setEditStrategy(QSqlTableModel::OnManualSubmit);
+}
+
+void GridDataControl::setWriteTarget(const QString &table, const QStringList &key, const QList<GridColumn> &editable)
+{
+    m_table = table;
+    m_key = key;
+    m_editable = editable;
+}
+
+void GridDataControl::setRecordSource(const QString &sql, const QVariantList &values)
+{
+    m_sql = sql;
+    m_values = values;
+}
+
+void GridDataControl::refresh()
+{
+    if (m_sql.isEmpty())
+        return;
+    // After the session's connection was opened again the old rows' query has lost its
+    // driver, and clearing it would ask that driver: it is let go without a clear.
+    if (!query().driver())
+        QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+    // The table model's own state (pending edits, its record) goes with the old rows.
+    QSqlTableModel::clear();
+    db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+}
+
+bool GridDataControl::select()
+{
+    try {
+        refresh();
+        return !m_sql.isEmpty();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QVariantList GridDataControl::keyOf(int row) const
+{
+    const QSqlRecord stored = QSqlQueryModel::record(row);
+    QVariantList out;
+    for (const QString &k : m_key)
+        out << stored.value(k);
+    return out;
+}
+
+namespace {
+
+QString keyWhere(const QStringList &key)
+{
+    QStringList parts;
+    for (const QString &k : key)
+        parts << k + QStringLiteral("=?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
+{
+    QStringList sets;
+    QVariantList binds;
+    for (const GridColumn &c : std::as_const(m_editable)) {
+        const int i = values.indexOf(QString::fromLatin1(c.column));
+        if (i < 0 || !values.isGenerated(i))
+            continue;
+        sets << QString::fromLatin1(c.column) + QStringLiteral("=?");
+        binds << values.value(i);
+    }
+    if (sets.isEmpty())
+        return true;
+    binds << keyOf(row);
+    return run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
+               binds);
+}
+
+bool GridDataControl::deleteRowFromTable(int row)
+{
+    return run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, keyWhere(m_key)), keyOf(row));
+}
+
+// The table model calls the writes; a failure stays here until save() raises it, as
+// no exception may pass through the table model.
+bool GridDataControl::run(const QString &sql, const QVariantList &values)
+{
+    try {
+        db::exec(session().ensureAdo(), sql, values);
+        return true;
+    } catch (const db::DbError &) {
+        m_failure = std::current_exception();
+        return false;
+    }
+}
+
+bool GridDataControl::insertRowIntoTable(const QSqlRecord &)
+{
+    return false; // rows are created by their own routines
+}
+
+void GridDataControl::save()
+{
+    if (!isDirty())
+        return;
+    db::Transaction tx(session().ensureAdo());
+    m_failure = nullptr;
+    if (!submitAll()) {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        throw db::DbError(QStringLiteral("Die Zeilen konnten nicht neu gelesen werden."), m_sql);
+    }
+    tx.commit();
+}
+
+void GridDataControl::deleteRow(int row)
+{
+    if (row < 0 || row >= QSqlQueryModel::rowCount())
+        return;
+    db::exec(session().ensureAdo(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, keyWhere(m_key)), keyOf(row));
+    refresh();
+}
+
+void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
+{
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, routine](const QModelIndex &current, const QModelIndex &previous) {
+                if (!previous.isValid() || current.row() == previous.row() || !isDirty())
+                    return;
+                try {
+                    save();
+                } catch (const std::exception &) {
+                    fktAllErrorHandler(routine, m_sql, 0);
+                }
+            });
+}
+
+const GridColumn *GridDataControl::editable(int column) const
+{
+    const QString name = QSqlQueryModel::record().fieldName(column);
+    for (const GridColumn &c : m_editable)
+        if (name.compare(QString::fromLatin1(c.column), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+Qt::ItemFlags GridDataControl::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (editable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || value.toString().trimmed().isEmpty())
+        return typedNull(column.kind);
+    switch (column.kind) {
+    case GridValue::Text:
+        return QVariant(value.toString());
+    case GridValue::Number: {
+        const std::optional<double> n = value.metaType().id() == QMetaType::QString ? vb::parseNumber(value.toString())
+                                                                                    : std::optional<double>(value.toDouble());
+        if (!n || *n != static_cast<double>(static_cast<qint64>(*n)) || *n < std::numeric_limits<qint32>::min()
+            || *n > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return QVariant(static_cast<qint32>(*n));
+    }
+    case GridValue::Currency: {
+        const std::optional<double> n = value.metaType().id() == QMetaType::QString ? vb::parseNumber(value.toString())
+                                                                                    : std::optional<double>(value.toDouble());
+        if (!n)
+            return std::nullopt;
+        return QVariant(*n);
+    }
+    case GridValue::Date: {
+        const std::optional<QDate> d = readDate(value);
+        if (!d)
+            return std::nullopt;
+        return QVariant(*d);
+    }
+    case GridValue::Choice:
+        for (const QString &choice : column.choices)
+            if (choice.compare(value.toString().trimmed(), Qt::CaseInsensitive) == 0)
+                return QVariant(choice);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole)
+        return QSqlTableModel::setData(index, value, role);
+    const GridColumn *column = index.isValid() ? editable(index.column()) : nullptr;
+    if (!column)
+        return false;
+    const std::optional<QVariant> v = convert(*column, value);
+    if (!v) {
+        Prompt::message(QStringLiteral("Kein zulässiger Eingabewert!"), MsgIcon::Warning);
+        return false;
+    }
+    return QSqlTableModel::setData(index, *v, role);
+}
+
+} // namespace zy

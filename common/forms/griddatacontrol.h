@@ -1,0 +1,96 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QList>
+#include <QSqlTableModel>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <exception>
+#include <optional>
+
+class QTableView;
+
+namespace zy {
+
+// What a grid column takes when it is edited.
+enum class GridValue {
+    Text,
+    Number,   // a whole number
+    Currency, // an amount
+    Date,
+    Choice,   // one of a fixed list of texts
+};
+
+// A column of the grid that the user may edit; the other columns are shown only. The
+// names are the caller's fixed names, never taken from input.
+struct GridColumn {
+    const char *column;
+    GridValue kind;
+    QStringList choices = {}; // GridValue::Choice
+};
+
+// The editable data control of a bound grid (the form framework's QSqlTableModel,
+// edit strategy OnManualSubmit): the record source is a statement with bound values;
+// edits of the editable columns stay pending until save() (or the grid leaves the row,
+// see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
+// save in one transaction. A value a column cannot take is refused with
+// "Kein zulässiger Eingabewert!" and the cell keeps what it had. The statements name
+// the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
+// so it never quotes it.
+class ZY_EXPORT GridDataControl : public QSqlTableModel {
+    Q_OBJECT
+public:
+    explicit GridDataControl(QObject *parent = nullptr);
+
+    // The data control's model is the control itself (the form framework takes it).
+    GridDataControl *model() { return this; }
+
+    // The table (or view written through) with owner, its key and the editable columns.
+    void setWriteTarget(const QString &table, const QStringList &key, const QList<GridColumn> &editable);
+
+    // The statement ("?" for each value) and its values; runs only on refresh().
+    void setRecordSource(const QString &sql, const QVariantList &values = {});
+    QString recordSource() const { return m_sql; }
+    QVariantList recordValues() const { return m_values; }
+    // Runs the record source again on the session's OLE DB connection; pending edits are
+    // dropped. An empty record source leaves the model as it is. Throws db::DbError.
+    void refresh();
+    bool select() override;
+
+    // Writes the pending edits in one transaction and reads the rows again; nothing
+    // pending: nothing runs. Throws db::DbError (the edits stay pending).
+    void save();
+    // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
+    void deleteRow(int row);
+    // The key values of a row as read (without pending edits).
+    QVariantList keyOf(int row) const;
+
+    // Writes the pending edits when the grid's current row changes to another row; a
+    // failure goes to the error routine under the given name.
+    void attachGrid(QTableView *grid, const QString &routine);
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The value as the column stores it, or nothing when the column cannot take it.
+    static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
+    bool insertRowIntoTable(const QSqlRecord &values) override;
+
+private:
+    const GridColumn *editable(int column) const;
+    bool run(const QString &sql, const QVariantList &values);
+
+    QString m_sql;
+    QVariantList m_values;
+    QString m_table;
+    QStringList m_key;
+    QList<GridColumn> m_editable;
+    std::exception_ptr m_failure;
+};
+
+} // namespace zy

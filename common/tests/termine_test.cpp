@@ -1,0 +1,365 @@
+#include "common/forms/formchanges.h"
+#include "common/modules.h"
+#include "common/termine.h"
+#include "database/db.h"
+#include "platform/clock.h"
+#include "platform/variant.h"
+#include "platform/widgets/zydatepicker.h"
+#include "services/zypdf/clsZyPDF.h"
+#include "sessionfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+struct HookCall {
+    int kind;
+    qint32 id1;
+    qint32 id2;
+    bool operator==(const HookCall &) const = default;
+};
+
+} // namespace
+
+// Users 1 "Anna Adler" (the session's), 2 "Bernd Bauer" and the locked 3; right 201
+// stored for the group as each case needs; 14.12.2026 09:30.
+class Termine : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(openSession());
+        allg.setMandant(1);
+        allg.fktPsySet(16, 1, 1);
+        allg.setUser_lngGrpID(5);
+        allg.setUser_lngGrpSN(1);
+        allg.setUser_lngLevel(1);
+        session().usrIdx = 1;
+        for (const auto &[id, name, locked] : {std::tuple{1, "Anna Adler", 0}, std::tuple{2, "Bernd Bauer", 0},
+                                                 std::tuple{3, "Carla Clausen", 1}})
+            db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt) VALUES (?, ?, ?)"),
+                     {id, QString::fromUtf8(name), locked});
+        Clock::set(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        AppointmentHooks h;
+        h.openPerson = [this](int kind, qint32 a, qint32 b) { opened.push_back({kind, a, b}); };
+        h.refreshList = [this](int kind, qint32 a, qint32 b) { refreshed.push_back({kind, a, b}); };
+        setAppointmentHooks(h);
+        appointmentState() = {};
+    }
+    void TearDown() override
+    {
+        setAppointmentHooks({});
+        Clock::set(std::nullopt);
+        delete frmTerInfo::loaded();
+        delete zypdf::viewerWindow();
+        SessionTest::TearDown();
+    }
+    void right201(bool granted)
+    {
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblGrpRechte"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) "
+                                      "VALUES (5, 1, 201, 0, ?)"),
+                 {granted ? 1 : 0});
+        session().connectionsOpened(); // the right is read anew
+    }
+    qint64 appointment(const char *table, int owner, const QString &info = QString(), const QString &doc = QString(),
+                       const QString &time = QString())
+    {
+        const bool person = QByteArray(table) != "KDTermine" && QByteArray(table) != "INTermine";
+        return db::insertReturningKey(
+            conn,
+            QStringLiteral("INSERT INTO Zy.%1 (SN, %2, %3, USRIDX, Termin1D, Termin1Z, Termin1Info, Dokument) "
+                           "VALUES (1, 120, 3, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(table), person ? QStringLiteral("persnr") : QStringLiteral("nr"),
+                     person ? QStringLiteral("Fil") : QStringLiteral("gruppe")),
+            {owner, QDate(2026, 12, 1), time.isNull() ? QVariant() : QVariant(time),
+             info.isNull() ? QVariant() : QVariant(info), doc.isNull() ? QVariant() : QVariant(doc)},
+            QStringLiteral("TerminID"));
+    }
+    QSqlRecord row(const char *table, qint64 id)
+    {
+        return readStoredRow(conn, QStringLiteral("SELECT * FROM Zy.%1 WHERE TerminID=?").arg(QLatin1String(table)), {id});
+    }
+    int count(const char *table)
+    {
+        return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table))).toInt();
+    }
+    frmTerInfo *form() { return frmTerInfo::loaded(); }
+    QPushButton *button(int i) { return form()->control<QPushButton>(QStringLiteral("ctlButton_%1").arg(i)); }
+
+    std::vector<HookCall> opened;
+    std::vector<HookCall> refreshed;
+};
+
+TEST_P(Termine, CreationPerCode)
+{
+    const struct {
+        const char *kind;
+        QVariant number;
+        QVariant second;
+        const char *table; // nullptr: nothing is created
+        const char *title;
+    } cases[] = {
+        {"PE", 120, 3, "MATermine", "Termin mit Mitarbeiter 120.3 am 14.12.2026"},
+        {"Mitarbeiter", QStringLiteral("121"), QStringLiteral("2"), "MATermine", "Termin mit Mitarbeiter 121.2 am 14.12.2026"},
+        {"PE", 122, QStringLiteral("x"), "MATermine", "Termin mit Mitarbeiter 122.1 am 14.12.2026"}, // the session's branch
+        {"be", 7, 1, "BETermine", "Termin mit Bewerber 7.1 am 14.12.2026"},
+        {"KL", 8, 2, "KLTermine", "Termin mit Klienten 8.2 am 14.12.2026"},
+        {"KU", 500, 4, "KDTermine", "Termin mit Kunde 500.4 am 14.12.2026"},
+        {"Interessent", 77, QVariant(), "INTermine", "Termin mit Interessent 77.0 am 14.12.2026"}, // group 0
+        {"MA", 120, 3, nullptr, nullptr}, // shown, never created
+        {"KD", 500, 4, nullptr, nullptr},
+        {"XY", 120, 3, nullptr, nullptr},
+        {"PE", QStringLiteral("abc"), 3, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.number.toString().toStdString());
+        test::ScriptedPrompts prompts;
+        const int before = count("MATermine") + count("BETermine") + count("KLTermine") + count("KDTermine")
+                         + count("INTermine");
+        if (form())
+            form()->hide();
+        fktTerNeu(QString::fromUtf8(c.kind), c.number, c.second);
+        const int after = count("MATermine") + count("BETermine") + count("KLTermine") + count("KDTermine")
+                        + count("INTermine");
+        EXPECT_TRUE(prompts.messages.empty());
+        if (!c.table) {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(!form() || !form()->isVisible());
+            continue;
+        }
+        ASSERT_EQ(after, before + 1);
+        const QSqlRecord r = row(c.table, appointmentState().id.toLongLong());
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(db::dateOf(r.value(QStringLiteral("Termin1D"))), QDate(2026, 12, 14));
+        EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 1);
+        EXPECT_EQ(r.value(QStringLiteral("SN")).toInt(), 1);
+        EXPECT_EQ(r.value(QStringLiteral("Termin1OK")).toInt(), 0);
+        ASSERT_TRUE(form() && form()->isVisible());
+        EXPECT_EQ(form()->windowTitle(), QString::fromUtf8(c.title));
+        const QStringList keys = QString::fromUtf8(c.title).section(QLatin1Char(' '), 3, 3).split(QLatin1Char('.'));
+        EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("ID1"))->text(), keys.value(0));
+        EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("ID2"))->text(), keys.value(1));
+        EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("Disponent"))->text(), QStringLiteral("Anna Adler"));
+    }
+}
+
+TEST_P(Termine, ShowsTheAppointmentReadOnlyForOthersWithoutRight)
+{
+    const struct {
+        int owner;
+        bool granted;
+        bool editable;
+    } cases[] = {{1, false, true}, {2, true, true}, {2, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner " << c.owner << " right " << c.granted);
+        right201(c.granted);
+        test::ScriptedPrompts prompts;
+        const qint64 id = appointment("MATermine", c.owner, QStringLiteral("Rückruf"), QString(), QStringLiteral("09:30:00"));
+        fktTerInfo(QStringLiteral("MA"), id, 1);
+        EXPECT_TRUE(prompts.messages.empty()) << "the right is asked silently";
+        ASSERT_TRUE(form()->isVisible());
+        EXPECT_EQ(form()->windowTitle(), QStringLiteral("Termin mit Mitarbeiter 120.3 am 01.12.2026 um 09:30"));
+        EXPECT_EQ(form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"))->toPlainText(), QStringLiteral("Rückruf"));
+        EXPECT_EQ(form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"))->isReadOnly(), !c.editable);
+        for (const char *name : {"Termin1D", "Termin1Z", "Termin1OK"})
+            EXPECT_EQ(form()->control<QWidget>(QString::fromLatin1(name))->isEnabled(), c.editable) << name;
+        EXPECT_EQ(button(2)->isEnabled(), c.editable);
+        EXPECT_EQ(button(4)->isEnabled(), c.editable);
+        EXPECT_TRUE(button(0)->isEnabled());
+        EXPECT_FALSE(button(3)->isEnabled()) << "no document";
+    }
+    // The active users by name, their index as item data, none chosen.
+    auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+    ASSERT_EQ(whos->count(), 2);
+    EXPECT_EQ(whos->itemText(0), QStringLiteral("Anna Adler"));
+    EXPECT_EQ(whos->itemData(1).toInt(), 2);
+    EXPECT_EQ(whos->currentIndex(), -1);
+    EXPECT_EQ(form()->control<QPushButton>(QStringLiteral("ctlButton_3"))->toolTip(), QStringLiteral("Dokument anzeigen"));
+
+    // A document enables button 3; an unknown appointment is reported.
+    const qint64 withDoc = appointment("MATermine", 1, QString(), QStringLiteral("/tmp/brief.pdf"));
+    fktTerInfo(QStringLiteral("PE"), withDoc, 1);
+    EXPECT_TRUE(button(3)->isEnabled());
+    test::ScriptedPrompts prompts;
+    fktTerInfo(QStringLiteral("PE"), 9999, 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Termin ist nicht vorhanden."));
+    EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tesk.Zy® 5.50"));
+}
+
+// Saving writes only what changed, hides the window and refills the list of the person
+// the appointment belongs to; a customer's appointment refills no person list.
+TEST_P(Termine, SaveWritesChangesHidesAndRefillsTheList)
+{
+    test::ScriptedPrompts prompts;
+    const qint64 id = appointment("MATermine", 1, QStringLiteral("alt"));
+    fktTerInfo(QStringLiteral("PE"), id, 1);
+    quint64 before = db::statementCount();
+    button(1)->click();
+    const quint64 unchanged = db::statementCount() - before;
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_EQ(refreshed, (std::vector<HookCall>{{0, 120, 3}}));
+
+    fktTerInfo(QStringLiteral("PE"), id, 1);
+    form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"))->setPlainText(QStringLiteral("O'Brien anrufen"));
+    form()->control<QCheckBox>(QStringLiteral("Termin1OK"))->setChecked(true);
+    before = db::statementCount();
+    button(1)->click();
+    EXPECT_EQ(db::statementCount() - before, unchanged + 1) << "one UPDATE, and none without a change";
+    const QSqlRecord r = row("MATermine", id);
+    EXPECT_EQ(r.value(QStringLiteral("Termin1Info")).toString(), QStringLiteral("O'Brien anrufen"));
+    EXPECT_EQ(r.value(QStringLiteral("Termin1OK")).toInt(), 1);
+    EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 1);
+
+    const qint64 customer = appointment("KDTermine", 1, QStringLiteral("Besuch"));
+    fktTerInfo(QStringLiteral("KD"), customer, 1);
+    refreshed.clear();
+    button(1)->click();
+    EXPECT_FALSE(form()->isVisible());
+    EXPECT_TRUE(refreshed.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(Termine, DeleteAsksAndChecksTheRight)
+{
+    const struct {
+        int owner;
+        bool granted;
+        std::optional<MsgResult> answer; // nullopt: refused without a question
+        bool deleted;
+    } cases[] = {
+        {1, false, MsgResult::Yes, true},
+        {1, false, MsgResult::No, false},
+        {2, true, MsgResult::Yes, true},
+        {2, false, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner " << c.owner << " right " << c.granted);
+        right201(c.granted);
+        const qint64 id = appointment("BETermine", c.owner);
+        fktTerInfo(QStringLiteral("BE"), id, 1);
+        refreshed.clear();
+        test::ScriptedPrompts prompts;
+        if (c.answer)
+            prompts.answer(*c.answer);
+        fktTerLöschen(id, 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        if (c.answer) {
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Termin löschen?"));
+            EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::No);
+        } else {
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Sie haben keine Berechtigung, diesen Termin zu löschen!"));
+            EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Information);
+        }
+        EXPECT_EQ(row("BETermine", id).isEmpty(), c.deleted);
+        EXPECT_EQ(form()->isVisible(), !c.deleted);
+        EXPECT_EQ(refreshed, c.deleted ? (std::vector<HookCall>{{1, 120, 3}}) : (std::vector<HookCall>{}));
+    }
+}
+
+TEST_P(Termine, HandOnNamesThePreviousOwner)
+{
+    right201(false);
+    test::ScriptedPrompts prompts;
+    const qint64 id = appointment("MATermine", 1, QStringLiteral("Vertrag besprechen"));
+    fktTerInfo(QStringLiteral("PE"), id, 1);
+    auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+    button(4)->click(); // nobody chosen: nothing
+    EXPECT_EQ(row("MATermine", id).value(QStringLiteral("USRIDX")).toInt(), 1);
+    whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+    button(4)->click();
+    QSqlRecord r = row("MATermine", id);
+    EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 2);
+    EXPECT_EQ(r.value(QStringLiteral("Termin1Info")).toString(),
+              QStringLiteral("VON Anna Adler (14.12.26 09:30):\r\nVertrag besprechen"));
+    // Shown again: now another user's, and this user lacks right 201.
+    EXPECT_TRUE(form()->isVisible());
+    EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("Disponent"))->text(), QStringLiteral("Bernd Bauer"));
+    EXPECT_FALSE(button(4)->isEnabled());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Handing on someone else's appointment without the right is refused with the standard text.
+    fktTerUebertragen(id, 1, 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion."));
+    r = row("MATermine", id);
+    EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 2);
+    EXPECT_TRUE(r.value(QStringLiteral("Termin1Info")).toString().startsWith(QStringLiteral("VON Anna Adler")));
+}
+
+TEST_P(Termine, DocumentOutcomes)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("brief.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Brief"));
+    }
+    const QString missing = dir.filePath(QStringLiteral("fehlt.pdf"));
+    const qint64 shown = appointment("MATermine", 1, QString(), pdf);
+    const qint64 empty = appointment("MATermine", 1);
+    const qint64 gone = appointment("MATermine", 1, QString(), missing);
+    fktTerInfo(QStringLiteral("PE"), shown, 1);
+    const struct {
+        qint64 id;
+        QString message; // empty: shown in the viewer
+    } cases[] = {
+        {shown, QString()},
+        {empty, QStringLiteral("Diesem Termineintrag ist kein Dokument zugeordnet.")},
+        {gone, QStringLiteral("Das diesem Termineintrag zugeordnete Dokument (%1) existiert nicht.").arg(missing)},
+        {4711, QStringLiteral("Termineintrag ist nicht vorhanden.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        test::ScriptedPrompts prompts;
+        fktTerShowDok(c.id, 1);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_EQ(zypdf::shownFile(), pdf);
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text, c.message);
+            EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
+        }
+    }
+}
+
+TEST_P(Termine, ContactOpensPersonsOnly)
+{
+    const struct {
+        const char *table;
+        const char *kind;
+        std::vector<HookCall> opened;
+    } cases[] = {
+        {"MATermine", "PE", {{0, 120, 3}}},
+        {"BETermine", "BE", {{1, 120, 3}}},
+        {"KLTermine", "KL", {{2, 120, 3}}},
+        {"KDTermine", "KU", {}},
+        {"INTermine", "IN", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        opened.clear();
+        fktTerInfo(QString::fromLatin1(c.kind), appointment(c.table, 1), 1);
+        button(0)->click();
+        EXPECT_EQ(opened, c.opened);
+    }
+    opened.clear();
+    fktTerKontaktOpen(QStringLiteral("abc"), 3);
+    EXPECT_TRUE(opened.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Termine, testing::ValuesIn(test::engines()), test::engineName);
