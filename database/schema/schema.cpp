@@ -30,6 +30,7 @@ std::vector<Table> build(Store store)
         addPdfForms(t);
         addAdministration(t);
         addCustomers(t);
+        addOverview(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
@@ -141,6 +142,7 @@ const std::vector<View> &views()
         addQualificationViews(all);
         addDispoViews(all);
         addMatchingViews(all);
+        addOverviewViews(all);
         return all;
     }();
     return v;
