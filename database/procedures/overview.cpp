@@ -159,7 +159,7 @@ ProcResult prcDispoliste(const QSqlDatabase &db, const QVariantList &a)
                         "LEFT JOIN Zy.Auftrage a ON a.persnr = p.persnr AND a.Fil = p.Fil AND %1 "
                         "LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe "
                         "WHERE p.ein <= ? AND (p.aus >= ? OR p.aus IS NULL) AND (? = 0 OR p.Fil = ?) "
-                        "ORDER BY p.name, p.vorname, p.persnr, a.\"start\", a.ID")
+                        "ORDER BY p.name, p.vorname, p.persnr, CASE WHEN a.\"start\" IS NULL THEN 0 ELSE 1 END, a.\"start\", a.ID")
                         .arg(overlaps(QStringLiteral("a"))),
                     {d2, d1, d2, d1, fil, fil});
     return ProcResult::fromQuery(r.query());
