@@ -4,6 +4,7 @@
 #include "common/waiting.h"
 #include "dispo/board/frmPrintPreview.h"
 #include "dispo/board/modDispo.h"
+#include "dispo/board/modulecommands.h"
 #include "personnel/record/clsZyPers.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -133,43 +134,27 @@ QIcon image(int number)
 
 void run(frmZyDispo *form, const Command &c)
 {
-    dispo::DispoState &st = dispo::dispo();
     switch (c.act) {
     case Act::None:
         return;
     case Act::Support:
-        // A start that fails is this window's error.
-        try {
-            clsZyAllgemein().fktVBEXEC(QStringLiteral("teamviewer"));
-        } catch (const std::exception &) {
-            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmZyDispo"), QString(), 0);
-        }
+        dispo::requestSupport(QStringLiteral("frmZyDispo"));
         return;
     case Act::Manual:
-        // Below the installation folder; the viewer does nothing when the file is missing.
-        clsZyPDF().fktShowPDF2(QDir(vb::toString(clsZyAllgemein().fktPsyGet(12, 1)))
-                                   .filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
+        dispo::showManual();
         return;
     case Act::Module:
-        form->hide();
-        st.focusBack = QStringLiteral("Disposition");
-        st.command().write(QStringLiteral("F"), QStringLiteral("fktAllOpen(\"%1\")").arg(u(c.module)));
+        dispo::switchModule(form, u(c.module));
         return;
     case Act::Quit:
-        st.focusBack = QStringLiteral("Disposition");
-        st.command().write(QStringLiteral("F"), QStringLiteral("fktSrtBye(0)"));
+        dispo::quitSession();
         return;
     case Act::SetUp:
         form->hide();
         dispo::fktDisFormLoad();
         return;
     case Act::Personnel:
-        form->hide();
-        try {
-            clsZyPers().fktVBPersOpen();
-        } catch (const std::exception &) {
-            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktVBPersOpen"), QString(), 0);
-        }
+        dispo::openPersonnel(form);
         return;
     case Act::Maximise:
         form->showMaximized();
