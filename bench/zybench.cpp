@@ -4,6 +4,7 @@
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
+#include "bench/overviewbench.h"
 #include "bench/hoursbench.h"
 #include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
@@ -868,6 +869,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<NameKey>> keys;
     std::deque<zy::bench::DispoOffice> dispoOffices;
     std::deque<zy::bench::HoursOffice> hoursOffices;
+    std::deque<zy::bench::DispoOffice> overviewOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -895,6 +897,10 @@ int main(int argc, char **argv)
         zy::bench::addHoursOffices(hoursOffices, g_employees, pg, g_workFolder);
         for (const auto &h : hoursOffices)
             zy::bench::registerHoursBenchmarks(h);
+        // The daily overview: 500 customers.
+        zy::bench::addOverviewOffices(overviewOffices, g_employees, pg, g_workFolder);
+        for (const auto &o : overviewOffices)
+            zy::bench::registerOverviewBenchmarks(o, g_workFolder);
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -910,6 +916,7 @@ int main(int argc, char **argv)
     }
     zy::bench::closeDispo(dispoOffices);
     zy::bench::closeHours(hoursOffices);
+    zy::bench::closeOverview(overviewOffices);
     closeSession();
     for (const auto &o : offices)
         dropPostgresOffice(*o);
