@@ -14,7 +14,7 @@ void fillOverview(const QSqlDatabase &db, quint32 seed)
     db::exec(db, QStringLiteral("UPDATE Zy.Auftrage SET MAStdLohn = CASE WHEN (ID + ?) % 9 = 0 THEN NULL ELSE 12.5 + (ID + ?) % 6 END, "
                                 "MAleist03 = CASE WHEN ID % 3 = 0 THEN 1.5 END, MAleist05 = CASE WHEN ID % 4 = 0 THEN 8 END, "
                                 "VgBetr = CASE WHEN ID % 10 = 0 THEN 450 END, MAleist31 = CASE WHEN ID % 5 = 0 THEN 1 END, "
-                                "MAleist01 = CASE WHEN ID % 2 = 0 THEN 8 END, leist01 = COALESCE(leist01, 19.5 + ID % 8)"),
+                                "MAleist01 = CASE WHEN ID % 2 = 0 THEN 8 END"),
              {shift, shift});
     db::exec(db, QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) "
                                 "SELECT ID % 5 + 1, 1, 1, ID, FilA FROM Zy.Auftrage WHERE ID % 4 = 0"));
