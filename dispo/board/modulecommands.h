@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -18,5 +19,28 @@ void showManual();
 void requestSupport(const QString &routine);
 // The personnel window (a failure reported as "fktVBPersOpen"), then hides the window.
 void openPersonnel(QWidget *window);
+
+// What an item of the module-switch menus or a function key does.
+enum class SwitchAct { None, Module, Quit, SetUp, Personnel, Manual, Support, Maximise, Minimise };
+struct SwitchCommand {
+    SwitchAct act = SwitchAct::None;
+    const char *module = nullptr; // SwitchAct::Module: the host module
+};
+struct SwitchItem {
+    const char *caption;
+    SwitchCommand command;
+};
+struct SwitchKey {
+    int key;
+    SwitchCommand alone;
+    SwitchCommand modified; // with Shift, Ctrl or Alt
+};
+// The twelve items of "Wechseln Zu..." and the function keys F1 to F12, the same in
+// every window of the library.
+const std::vector<SwitchItem> &switchMenuItems();
+const std::vector<SwitchKey> &switchKeys();
+// Runs the command for the window; a failed support start is reported under `routine`.
+// SetUp runs the board's set-up and hides the window.
+void runSwitch(QWidget *window, const SwitchCommand &command, const QString &routine);
 
 } // namespace zy::dispo

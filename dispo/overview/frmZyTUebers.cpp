@@ -38,16 +38,14 @@ const QString kWindowName = QStringLiteral("frmZyTUebers");
 
 QString u(const char *text) { return QString::fromUtf8(text); }
 
-// What a menu item, key or button does.
-enum class Act { None, Module, Quit, SetUp, Personnel, Manual, Support, Maximise, Minimise, Dispoliste, HostList,
-                 Monatsliste, Stichtagsliste };
-struct Command {
-    Act act = Act::None;
-    const char *argument = nullptr; // the module, or the letter of the host list
-};
+// The lists of the menu "Listen".
+enum class ListAct { Dispoliste, HostList, Monatsliste, Stichtagsliste };
+// A menu item: a module-switch command, or (menu "Listen") a list.
 struct MenuItem {
     const char *caption;
-    Command command;
+    dispo::SwitchCommand command;
+    ListAct list = ListAct::Dispoliste;
+    const char *letter = nullptr; // ListAct::HostList: "S" or "K"
 };
 struct MenuDef {
     const char *name;
@@ -55,62 +53,34 @@ struct MenuDef {
     std::vector<MenuItem> items;
 };
 
+std::vector<MenuItem> switchItems()
+{
+    std::vector<MenuItem> out;
+    for (const dispo::SwitchItem &i : dispo::switchMenuItems())
+        out.push_back({i.caption, i.command});
+    return out;
+}
+
 const std::vector<MenuDef> &menus()
 {
+    using dispo::SwitchAct;
     static const std::vector<MenuDef> m{
-        {"mnuDropMenuDatei", 1, {{"Beenden", {Act::Quit}}}},
-        {"mnuDropMenuWechselnZu",
-         2,
-         {{"Abrechnung", {Act::Module, "Abrechnung"}},
-          {"Adressen", {Act::Module, "Sonstige"}},
-          {"Aufträge", {Act::Module, "Aufträge"}},
-          // The board's set-up, as the library's other windows do with this item.
-          {"Personal", {Act::SetUp}},
-          {"Kassenbuch", {Act::Module, "Kassenbuch"}},
-          {"Kunden", {Act::Module, "Debitoren"}},
-          {"Personal", {Act::Personnel}},
-          {"Rechnungen", {Act::Module, "Rechnungen2"}},
-          {"Stundenerfassung", {Act::Module, "Stundenerfassung"}},
-          {"Tagesübersicht", {Act::Module, "Disposition"}},
-          {"Termine", {Act::Module, "Termine"}},
-          {"Verwaltung", {Act::Module, "Chefmenü"}}}},
+        {"mnuDropMenuDatei", 1, {{"Beenden", {SwitchAct::Quit}}}},
+        {"mnuDropMenuWechselnZu", 2, switchItems()},
         {"mnuDropMenuListen",
          3,
-         {{"Dispoliste", {Act::Dispoliste}},
-          {"Kostenstellenliste", {Act::HostList, "K"}},
-          {"Monatsliste", {Act::Monatsliste}},
-          {"Statusliste", {Act::HostList, "S"}},
-          {"Stichtagsliste", {Act::Stichtagsliste}}}},
+         {{"Dispoliste", {}, ListAct::Dispoliste},
+          {"Kostenstellenliste", {}, ListAct::HostList, "K"},
+          {"Monatsliste", {}, ListAct::Monatsliste},
+          {"Statusliste", {}, ListAct::HostList, "S"},
+          {"Stichtagsliste", {}, ListAct::Stichtagsliste}}},
         {"mnuDropMenuExtras", 0, {}},
-        {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", {Act::Manual}}, {"Online-Support anfordern", {Act::Support}}}},
+        {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", {SwitchAct::Manual}}, {"Online-Support anfordern", {SwitchAct::Support}}}},
     };
     return m;
 }
 
-struct KeyDef {
-    int key;
-    Command alone;
-    Command modified; // with Shift, Ctrl or Alt
-};
-
-const std::vector<KeyDef> &keys()
-{
-    static const std::vector<KeyDef> k{
-        {Qt::Key_F1, {Act::Manual}, {}},
-        {Qt::Key_F2, {}, {Act::Module, "Chefmenü"}},
-        {Qt::Key_F3, {Act::Maximise}, {}},
-        {Qt::Key_F4, {Act::Minimise}, {}},
-        {Qt::Key_F5, {Act::Module, "Personal"}, {Act::Module, "Sonstige"}},
-        {Qt::Key_F6, {Act::Module, "Debitoren"}, {}},
-        {Qt::Key_F7, {Act::Module, "Aufträge"}, {Act::Module, "Disposition"}},
-        {Qt::Key_F8, {Act::Module, "Stundenerfassung"}, {}},
-        {Qt::Key_F9, {Act::Module, "Kassenbuch"}, {}},
-        {Qt::Key_F10, {Act::Module, "Rechnungen2"}, {Act::Module, "Abrechnung"}},
-        {Qt::Key_F11, {Act::Module, "Termine"}, {}},
-        {Qt::Key_F12, {Act::Module, "frmAufVisual"}, {}},
-    };
-    return k;
-}
+constexpr int kListen = 2;
 
 QString menuCommand(int menu, int item)
 {
@@ -137,48 +107,21 @@ void hostList(const char *letter, const QVariant &keyDate)
                                                 .arg(d->month()));
 }
 
-void run(frmZyTUebers *form, const Command &c)
+void runList(frmZyTUebers *form, const MenuItem &item)
 {
-    switch (c.act) {
-    case Act::None:
-        return;
-    case Act::Module:
-        dispo::switchModule(form, u(c.argument));
-        return;
-    case Act::Quit:
-        dispo::quitSession();
-        return;
-    case Act::SetUp:
-        dispo::fktDisFormLoad();
-        form->hide();
-        return;
-    case Act::Personnel:
-        dispo::openPersonnel(form);
-        return;
-    case Act::Manual:
-        dispo::showManual();
-        return;
-    case Act::Support:
-        dispo::requestSupport(kWindowName);
-        return;
-    case Act::Maximise:
-        form->showMaximized();
-        return;
-    case Act::Minimise:
-        form->showMinimized();
-        return;
-    case Act::Dispoliste: {
+    switch (item.list) {
+    case ListAct::Dispoliste: {
         const qint32 mandant = vb::toLong(clsZyAllgemein().Mandant());
         dispo::fktTUebersDispoliste(mandant == 999999 ? 0 : mandant);
         return;
     }
-    case Act::HostList:
-        hostList(c.argument, keyDateOf(form->FreieZum));
+    case ListAct::HostList:
+        hostList(item.letter, keyDateOf(form->FreieZum));
         return;
-    case Act::Monatsliste:
+    case ListAct::Monatsliste:
         dispo::fktTUebersMonatsliste(keyDateOf(form->FreieZum));
         return;
-    case Act::Stichtagsliste:
+    case ListAct::Stichtagsliste:
         dispo::fktTUebersStichtagsliste(keyDateOf(form->FreieZum), form->bolNurFreie->isChecked());
         return;
     }
@@ -437,18 +380,22 @@ void frmZyTUebers::menuChosen(int menu, int item)
             hide();
         return;
     }
-    run(this, def.items.at(size_t(item - 1)).command);
+    const MenuItem &chosen = def.items.at(size_t(item - 1));
+    if (menu == kListen)
+        runList(this, chosen);
+    else
+        dispo::runSwitch(this, chosen.command, kWindowName);
 }
 
 bool frmZyTUebers::functionKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool modified = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    for (const KeyDef &k : keys()) {
+    for (const dispo::SwitchKey &k : dispo::switchKeys()) {
         if (k.key != key)
             continue;
         if (isWaiting(kWindowName, QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1)))
             return true;
-        run(this, modified ? k.modified : k.alone);
+        dispo::runSwitch(this, modified ? k.modified : k.alone, kWindowName);
         return true;
     }
     return false;
