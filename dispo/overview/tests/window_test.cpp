@@ -212,4 +212,21 @@ TEST_P(OverviewWindow, PrintingSixtyRowsAPageAndThePreview)
     EXPECT_FALSE(frmPrintPreview::instance()->picture().isNull());
 }
 
+
+// A library connection that cannot be opened again is reported, not passed over.
+TEST_P(OverviewWindow, AFailedReopenGoesToTheErrorRoutine)
+{
+    dispo::DispoState &st = dispo::dispo();
+    st.close();
+    const QString kept = st.adoConnect;
+    st.adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/folder/none.db");
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // no support mail
+    dispo::fktTUebersFormLoad();
+    st.adoConnect = kept;
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in fktTUebersFormLoad:\rZeile: 26800\r")))
+        << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OverviewWindow, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
