@@ -28,6 +28,8 @@ void fill(const QString &connect, int employees)
         QSqlDatabase d = db::open(connect, connection);
         demo::DemoOptions options;
         options.employees = employees;
+        options.applicants = 0; // the overview reads employees and their entries only
+        options.clients = 0;
         demo::fill(d, options);
         db::Transaction tx(d);
         for (int i = 0; i < kCustomers; ++i)
@@ -63,8 +65,11 @@ void counters(benchmark::State &state, quint64 before)
     state.counters["statements"] = benchmark::Counter(double(db::statementCount() - before), benchmark::Counter::kAvgIterations);
 }
 
-void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool onlyFree)
+void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
+               bool onlyFree)
 {
+    if (!(*session)())
+        state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
     BoardScope scope(state, *o, *work);
     dispo::fktTUebersFormLoad();
     frmZyTUebers *form = frmZyTUebers::instance();
@@ -82,13 +87,20 @@ void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *wor
     state.counters["customers"] = g.topRows().size();
 }
 
-void benchList(benchmark::State &state, const DispoOffice *o, const QString *work, int list)
+void benchList(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
+               int list)
 {
+    if (!(*session)())
+        state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
     BoardScope scope(state, *o, *work);
     dispo::fktTUebersFormLoad();
     WeekAnswer answer(Prompt::handler());
     PromptHandler *previous = Prompt::handler();
     Prompt::setHandler(&answer);
+    // The key-date list wants right 701: a user of the lowest level holds it.
+    clsZyAllgemein allg;
+    const QVariant level = allg.User_lngLevel();
+    allg.setUser_lngLevel(0);
     const quint64 before = db::statementCount();
     for (auto _ : state) {
         if (list == 0)
@@ -100,6 +112,7 @@ void benchList(benchmark::State &state, const DispoOffice *o, const QString *wor
         QCoreApplication::processEvents();
     }
     counters(state, before);
+    allg.setUser_lngLevel(level);
     Prompt::setHandler(previous);
 }
 
@@ -110,11 +123,14 @@ void addOverviewOffices(std::deque<DispoOffice> &offices, int employees, const Q
     addSmallOffices(offices, QStringLiteral("overview"), employees, pgAdmin, workFolder, fill);
 }
 
-void registerOverviewBenchmarks(const DispoOffice &office, const QString &workFolder)
+void registerOverviewBenchmarks(const DispoOffice &office, const QString &workFolder, std::function<bool()> openSession)
 {
     static std::deque<QString> folders;
+    static std::deque<std::function<bool()>> sessions;
     folders.push_back(workFolder);
+    sessions.push_back(std::move(openSession));
     const QString *work = &folders.back();
+    const std::function<bool()> *session = &sessions.back();
     const QString base = QStringLiteral("%1/%2").arg(office.name).arg(office.employees);
     const struct {
         const char *name;
@@ -125,8 +141,8 @@ void registerOverviewBenchmarks(const DispoOffice &office, const QString &workFo
     for (const auto &r : runs) {
         names.push_back((QLatin1String(r.name) + QLatin1Char('/') + base).toStdString());
         benchmark::internal::Benchmark *b =
-            r.list < 0 ? benchmark::RegisterBenchmark(names.back().c_str(), benchLoad, &office, work, r.list == -2)
-                       : benchmark::RegisterBenchmark(names.back().c_str(), benchList, &office, work, r.list);
+            r.list < 0 ? benchmark::RegisterBenchmark(names.back().c_str(), benchLoad, &office, work, session, r.list == -2)
+                       : benchmark::RegisterBenchmark(names.back().c_str(), benchList, &office, work, session, r.list);
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(3);
     }
 }

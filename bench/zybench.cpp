@@ -899,8 +899,14 @@ int main(int argc, char **argv)
             zy::bench::registerHoursBenchmarks(h);
         // The daily overview: 500 customers.
         zy::bench::addOverviewOffices(overviewOffices, g_employees, pg, g_workFolder);
-        for (const auto &o : overviewOffices)
-            zy::bench::registerOverviewBenchmarks(o, g_workFolder);
+        static std::deque<Office> overviewSessions; // the same offices for the session
+        for (const auto &o : overviewOffices) {
+            Office &session = overviewSessions.emplace_back();
+            session.engine = o.name == QLatin1String("PostgreSQL") ? Engine::PostgreSQL : Engine::SQLite;
+            session.name = o.name;
+            session.connect = o.connect;
+            zy::bench::registerOverviewBenchmarks(o, g_workFolder, [&session] { return openSession(session); });
+        }
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
