@@ -188,4 +188,26 @@ TEST_P(Lists, DispositionListOfAWeekWithItsRates)
     EXPECT_EQ(temp("tblReTemp").size(), 3);
 }
 
+
+// A failure in the middle of the monthly list takes its rows back: the table keeps the
+// rows of the list before.
+TEST_P(Lists, AFailingMonthlyListLeavesTheEarlierRows)
+{
+    employee(5, 1, QStringLiteral("Müller"), QStringLiteral("Hans"), QDate(2020, 1, 1));
+    employee(9, 1, QStringLiteral("Neu"), QStringLiteral("Nina"), QDate(2024, 1, 10), QDate(2024, 1, 20));
+    employee(6, 1, QStringLiteral("Februar"), QStringLiteral("Fritz"), QDate(2024, 2, 1));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarBindung = 0, stdlohn = 12"));
+    test::ScriptedPrompts prompts;
+    dispo::fktTUebersMonatsliste(QDate(2024, 2, 1)); // Müller and Fritz
+    ASSERT_EQ(temp("tblStdTemp").keys(), (QList<int>{5, 6}));
+    // January strikes the 31st of Nina's row, a column the table no longer has.
+    db::exec(QSqlDatabase::database(dispo::kTempConnection, false), QStringLiteral("ALTER TABLE tblStdTemp DROP COLUMN \"31tag\""));
+    prompts.answer(MsgResult::No); // no support mail
+    dispo::fktTUebersMonatsliste(QDate(2024, 1, 15));
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in fktTUebersMonatsliste:\rZeile: 29166\r")))
+        << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(temp("tblStdTemp").keys(), (QList<int>{5, 6}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lists, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
