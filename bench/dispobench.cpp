@@ -40,42 +40,6 @@ void fill(const QString &connect, int employees)
     db::close(connection);
 }
 
-// The board of all branches on the office, the library connected to it; the branch of
-// the other measurements comes back at the end.
-class BoardScope {
-public:
-    BoardScope(benchmark::State &state, const DispoOffice &o, const QString &workFolder)
-    {
-        clsZyAllgemein allg;
-        m_mandant = allg.Mandant();
-        allg.setMandant(QStringLiteral("999999"));
-        if (s_active == o.connect && dispo::dispo().isOpen())
-            return;
-        const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
-        QDir().mkpath(temp);
-        if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
-            schema::createSqliteFile(temp + QStringLiteral("/TEMPOR.MDB"), schema::Store::Temp);
-        const QVariant row26 = allg.fktPsyGet(26, 1);
-        allg.fktPsySet(26, 1, temp);
-        try {
-            clsZyDispo().fktShutDown();
-        } catch (const VbError &) {
-        }
-        if (clsZyDispo().fktDBInit(QString(), o.connect))
-            s_active = o.connect;
-        else
-            state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
-        allg.fktPsySet(26, 1, row26);
-        frmZyDispo *form = frmZyDispo::instance();
-        form->resize(1280, 800);
-        form->show();
-    }
-    ~BoardScope() { clsZyAllgemein().setMandant(m_mandant); }
-
-private:
-    QVariant m_mandant;
-};
-
 widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
 
 void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
@@ -142,6 +106,34 @@ void benchFrame(benchmark::State &state, const DispoOffice *o, const QString *wo
 
 } // namespace
 
+BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QString &workFolder)
+{
+    clsZyAllgemein allg;
+    m_mandant = allg.Mandant();
+    allg.setMandant(QStringLiteral("999999"));
+    if (s_active == o.connect && dispo::dispo().isOpen())
+        return;
+    const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
+    QDir().mkpath(temp);
+    if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
+        schema::createSqliteFile(temp + QStringLiteral("/TEMPOR.MDB"), schema::Store::Temp);
+    const QVariant row26 = allg.fktPsyGet(26, 1);
+    allg.fktPsySet(26, 1, temp);
+    try {
+        clsZyDispo().fktShutDown();
+    } catch (const VbError &) {
+    }
+    if (clsZyDispo().fktDBInit(QString(), o.connect))
+        s_active = o.connect;
+    else
+        state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
+    allg.fktPsySet(26, 1, row26);
+    frmZyDispo *form = frmZyDispo::instance();
+    form->resize(1280, 800);
+    form->show();
+}
+
+BoardScope::~BoardScope() { clsZyAllgemein().setMandant(m_mandant); }
 void addSmallDispoOffices(std::deque<DispoOffice> &offices, int employees, const QString &pgAdmin,
                           const QString &workFolder)
 {

@@ -5,6 +5,7 @@
 #include "bench/appointmentsbench.h"
 #include "bench/qualbench.h"
 #include "bench/dispobench.h"
+#include "bench/overviewbench.h"
 #include "bench/hoursbench.h"
 #include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
@@ -872,6 +873,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<NameKey>> keys;
     std::deque<zy::bench::DispoOffice> dispoOffices;
     std::deque<zy::bench::HoursOffice> hoursOffices;
+    std::deque<zy::bench::DispoOffice> overviewOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -899,6 +901,16 @@ int main(int argc, char **argv)
         zy::bench::addHoursOffices(hoursOffices, g_employees, pg, g_workFolder);
         for (const auto &h : hoursOffices)
             zy::bench::registerHoursBenchmarks(h);
+        // The daily overview: 500 customers.
+        zy::bench::addOverviewOffices(overviewOffices, g_employees, pg, g_workFolder);
+        static std::deque<Office> overviewSessions; // the same offices for the session
+        for (const auto &o : overviewOffices) {
+            Office &session = overviewSessions.emplace_back();
+            session.engine = o.name == QLatin1String("PostgreSQL") ? Engine::PostgreSQL : Engine::SQLite;
+            session.name = o.name;
+            session.connect = o.connect;
+            zy::bench::registerOverviewBenchmarks(o, g_workFolder, [&session] { return openSession(session); });
+        }
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -914,6 +926,7 @@ int main(int argc, char **argv)
     }
     zy::bench::closeDispo(dispoOffices);
     zy::bench::closeHours(hoursOffices);
+    zy::bench::closeOverview(overviewOffices);
     closeSession();
     for (const auto &o : offices)
         dropPostgresOffice(*o);

@@ -1,4 +1,5 @@
 #include "host/hostdispatcher.h"
+#include "host/reportcatalogue.h"
 #include "host/aktliste.h"
 
 #include "common/clsZyAllgemein.h"
@@ -158,7 +159,13 @@ void HostDispatcher::printReport(const HostRequest &request)
     report.queryName = request.handOff.repQuery;
     const QString stored = storedQuery(request.handOff.repQuery);
     const schema::Table *temp = schema::findTable(schema::Store::Temp, request.handOff.repQuery);
-    if (temp)
+    const ReportSource *catalogued = reportSource(request.handOff.repQuery);
+    if (!catalogued)
+        catalogued = reportSource(request.argument);
+    if (catalogued) {
+        report.tempTable = QString::fromLatin1(catalogued->tempTable);
+        report.sort = QString::fromUtf8(catalogued->sort);
+    } else if (temp)
         report.tempTable = QString::fromLatin1(temp->name);
     else if (!stored.isEmpty()) {
         report.recordSource = stored;
@@ -168,7 +175,8 @@ void HostDispatcher::printReport(const HostRequest &request)
         report.recordSource = request.handOff.sql;
         report.recordValues = request.handOff.sqlValues;
     }
-    report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
+    if (!m_pendingSort.isEmpty() || !request.handOff.repSort.isEmpty() || report.sort.isEmpty())
+        report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
     report.fields = request.handOff.repContent;
     report.focusBack = request.handOff.focusBack;
     m_pendingSort.clear();

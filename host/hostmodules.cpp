@@ -144,8 +144,10 @@ QList<HostModule> hostModules()
     for (const char *name : names)
         modules.append(HostModule{QString::fromUtf8(name), {}});
     modules.first().open = openPersonnel;
-    // The board until the daily overview takes the module over.
-    modules[4].open = [] { clsZyDispo().fktVBDispoOpen(); };
+    // The libraries' "Tagesübersicht" asks for this module; the board has an entry of its own.
+    modules[4].entries = {{QString::fromUtf8("Tagesübersicht"), [] { clsZyDispo().fktVBTUebersOpen(); }},
+                          {QStringLiteral("Dispositionstafel"), [] { clsZyDispo().fktVBDispoOpen(); }}};
+    modules[4].open = modules[4].entries.front().open;
     // Hours: a library asking for the module gets its first window, the menu all four.
     modules[3].entries = hoursEntries();
     modules[3].open = modules[3].entries.front().open;

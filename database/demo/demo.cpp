@@ -11,6 +11,7 @@
 #include "database/demo/qualifications_demo.h"
 #include "database/demo/profiles_demo.h"
 #include "database/demo/dispo_demo.h"
+#include "database/demo/overview_demo.h"
 #include "database/demo/hours_demo.h"
 #include "database/demo/issueditems_demo.h"
 #include "database/demo/matching_demo.h"
@@ -611,6 +612,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillCustomerActions(db, options.seed);
     fillPersonDocuments(db, options.seed, options.documentFolder);
     fillAppointmentExtras(db, options.seed, installationFolder());
+    fillOverview(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

@@ -27,6 +27,7 @@ const std::vector<Procedure> &all()
         addMatchingProcedures(p);
         addEmployeeAccountProcedures(p);
         addMitAktProcedures(p);
+        addOverviewProcedures(p);
         return p;
     }();
     return procs;

@@ -78,5 +78,6 @@ void addCustomerProcedures(std::vector<Procedure> &procs);
 void addMatchingProcedures(std::vector<Procedure> &procs);
 void addEmployeeAccountProcedures(std::vector<Procedure> &procs);
 void addMitAktProcedures(std::vector<Procedure> &procs);
+void addOverviewProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -23,6 +23,7 @@ void addAdministration(std::vector<Table> &tables)
                           {.name = "PReihenfolge", .type = Type::Int, .since = v},
                           {.name = "renr", .type = Type::Int, .since = v},
                           {.name = "FilRechnung", .type = Type::Int, .since = v},
+                          {.name = "renrex", .type = Type::Text, .since = v}, // the external invoice number
                       },
                       {"ReDatKey", "SN"},
                       // The search by customer and week, and the release of an invoice in a week.

@@ -27,7 +27,7 @@ void addDispo(std::vector<Table> &tables)
                                {"EinsatzPLZ", Type::Text},
                            },
                            {"ID", "FilA"},
-                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}},
+                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}, {.columns = {"FilA", "ID"}, .since = v}},
                            {},
                            v});
     // Disposition entries; each belongs to the user who made it.

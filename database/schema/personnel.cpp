@@ -264,9 +264,15 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"vorsorge3", Type::Text},
                                {"EinsatzPLZ", Type::Text},
                                {"SchichtBeginn", Type::Text},
+                               // the employee's pay rates of the assignment and the agreed amount
+                               {.name = "MAStdLohn", .type = Type::Float, .since = 2},
+                               {.name = "MAleist03", .type = Type::Float, .since = 2},
+                               {.name = "MAleist05", .type = Type::Float, .since = 2},
+                               {.name = "VgBetr", .type = Type::Float, .since = 2},
                            },
                            {"ID", "FilA"},
-                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}, Index{{"FilA", "persnr", "Fil"}}}});
+                           {Index{{"persnr", "Fil", "start"}}, Index{{"nr", "gruppe"}}, Index{{"FilA", "persnr", "Fil"}},
+                            {.columns = {"FilA", "ID"}, .since = 2}}});
     tables.push_back(Table{Store::Main, "tblIntUeberl",
                            {
                                {"ID", Type::Int, false, true},
@@ -282,7 +288,7 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {.name = "SchichtBeginn", .type = Type::Text, .since = 2},
                            },
                            {"ID", "FilA"},
-                           {Index{{"persnr", "Fil", "start"}}, Index{{"KSt"}}}});
+                           {Index{{"persnr", "Fil", "start"}}, Index{{"KSt"}}, {.columns = {"FilA", "ID"}, .since = 2}}});
 }
 
 void addPersonnelViews(std::vector<View> &views)

@@ -31,6 +31,7 @@ std::vector<Table> build(Store store)
         addAdministration(t);
         addCustomers(t);
         addAppointments(t);
+        addOverview(t);
         addSchemaVersion(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
@@ -144,6 +145,7 @@ const std::vector<View> &views()
         addMatchingViews(all);
         addAccountViews(all);
         addExportViews(all);
+        addOverviewViews(all);
         return all;
     }();
     return v;

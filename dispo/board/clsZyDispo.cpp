@@ -7,8 +7,13 @@
 #include "dispo/board/modDispo.h"
 #include "dispo/matching/frmZyMatching.h"
 #include "dispo/matching/mdlMatching.h"
+#include "dispo/overview/frmZyTUebers.h"
+#include "dispo/overview/mdlZyTUebers.h"
+#include "platform/clock.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+
+#include <QLabel>
 
 namespace zy {
 
@@ -49,6 +54,7 @@ void clsZyDispo::fktShutDown()
     st.close();
     frmZyDispo::unload();
     matching::frmZyMatching::unload();
+    frmZyTUebers::unload();
 }
 
 QVariant clsZyDispo::fktVBMatchingOpen(QVariant &varANr, QVariant &varFilA, QVariant &strTabelle)
@@ -74,7 +80,13 @@ QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
             form->raise();
             form->activateWindow();
         } else if (strForm == QLatin1String("frmZyTUebers")) {
-            // The daily overview is not built yet.
+            // Loading the window runs its set-up.
+            if (!frmZyTUebers::loaded())
+                fktTUebersFormLoad();
+            frmZyTUebers *form = frmZyTUebers::instance();
+            form->show();
+            form->raise();
+            form->activateWindow();
         }
     } catch (...) {
         // Failures while showing are ignored.
@@ -84,7 +96,9 @@ QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
 
 QVariant clsZyDispo::fktVBTUebersOpen()
 {
-    // Waits for the daily overview.
+    fktTUebersFormLoad();
+    const QString period = fktTUebersLaden(Clock::today(), false);
+    frmZyTUebers::instance()->lblZeitraum->setText(period);
     return {};
 }
 

@@ -28,7 +28,7 @@ public:
     QVariant fktVBMatchingOpen(QVariant &varANr, QVariant &varFilA, QVariant &strTabelle);
     // Shows the window of that exact name as it is.
     QVariant fktVBDispoFokus(const QString &strForm);
-    // The daily overview. Waits for its routine.
+    // Sets the daily overview up, shows it and loads it for today.
     QVariant fktVBTUebersOpen();
 };
 

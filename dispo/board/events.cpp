@@ -1,6 +1,7 @@
 #include "dispo/board/aktion.h"
 #include "dispo/board/frmPrintPreview.h"
 #include "dispo/board/frmZyDispo.h"
+#include "dispo/board/ganttprint.h"
 #include "dispo/board/modDispo.h"
 
 #include "common/clsZyAllgemein.h"
@@ -59,16 +60,6 @@ void setEntryText(GanttBar &bar, const QString &text)
         bar.texts.append({text, 10, 2, 0});
     else
         bar.texts[0] = {text, 10, 2, 0};
-}
-
-// Rows and lines of a printed page: a pixel font, so the board's scale sizes its texts.
-void setBoardFont(QPainter &p, int pixels)
-{
-    QFont f = p.font();
-    f.setPixelSize(pixels);
-    // Without ligatures the printed words stay searchable ("Musterfirma", not "Muster\uFB01rma").
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    p.setFont(f);
 }
 
 } // namespace
@@ -289,59 +280,13 @@ std::pair<QDate, QDate> frmZyDispo::previewPeriod(const QDate &von) { return {vo
 void frmZyDispo::printBoard()
 {
     const auto [from, to] = printPeriod(m_von->date());
-    if (m_gantt->rowCount() == 0) {
-        Prompt::message(QStringLiteral("Die Dispotafel ist leer!"), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
-        return;
-    }
-    std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
-    if (!printer) {
-        Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
-        return;
-    }
-    QPainter p;
-    if (!p.begin(printer.get())) {
-        Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString company = vb::toString(clsZyAllgemein().fktPsyGet(0, 1));
-    const QString period = QString::fromUtf8("Vorgänge vom %1 bis zum %2")
-                               .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy")));
-    const int rows = m_gantt->rowCount();
-    // The three lines above the board, which begins 500 device pixels down.
-    const int lineHeight = std::min(printer->resolution() / 8, 160);
-    int page = 1;
-    for (int first = 0;; first += 60) {
-        setBoardFont(p, lineHeight * 3 / 4);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(100, lineHeight), company);
-        p.drawText(QPointF(100, 2 * lineHeight), period);
-        p.drawText(QPointF(100, 3 * lineHeight), QStringLiteral("Seite %1").arg(page));
-        setBoardFont(p, 12);
-        m_gantt->paint(p, GanttPaint{QPointF(100, 500), 7.0, 7.0, 200, first, 60, true, from, to});
-        if (first + 60 >= rows)
-            break;
-        printer->newPage();
-        ++page;
-    }
-    p.end();
-    QApplication::restoreOverrideCursor();
+    dispo::printGanttPages(*m_gantt, from, to, 7.0, QStringLiteral("Die Dispotafel ist leer!"));
 }
 
 void frmZyDispo::showPreview()
 {
     const auto [from, to] = previewPeriod(m_von->date());
-    frmPrintPreview *preview = frmPrintPreview::instance();
-    preview->show();
-    QPixmap picture = preview->blankPicture();
-    m_gantt->refresh();
-    const int current = m_gantt->currentRow();
-    const int first = current >= 0 && m_gantt->isRow(current) ? m_gantt->gridRowIndex(current) : 0;
-    {
-        QPainter p(&picture);
-        m_gantt->paint(p, GanttPaint{QPointF(1, 0), 0.75, 0.75, m_gantt->gridWidth(), first, 60, false, from, to});
-    }
-    preview->setPicture(picture);
+    dispo::previewGantt(*m_gantt, from, to);
 }
 
 } // namespace zy

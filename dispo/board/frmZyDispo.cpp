@@ -4,6 +4,7 @@
 #include "common/waiting.h"
 #include "dispo/board/frmPrintPreview.h"
 #include "dispo/board/modDispo.h"
+#include "dispo/board/modulecommands.h"
 #include "personnel/record/clsZyPers.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -37,16 +38,10 @@ QPointer<frmZyDispo> s_form;
 
 QString u(const char *text) { return QString::fromUtf8(text); }
 
-// What a menu item or a key does.
-enum class Act { None, Module, Quit, SetUp, Personnel, Manual, Support, Maximise, Minimise };
-struct Command {
-    Act act = Act::None;
-    const char *module = nullptr; // Act::Module: the host module
-};
-struct MenuItem {
-    const char *caption;
-    Command command;
-};
+// What a menu item or a key does: the library's module-switch commands.
+using Act = dispo::SwitchAct;
+using Command = dispo::SwitchCommand;
+using MenuItem = dispo::SwitchItem;
 struct MenuDef {
     const char *name; // empty: the menu stays empty
     int image;
@@ -57,21 +52,7 @@ const std::vector<MenuDef> &menus()
 {
     static const std::vector<MenuDef> m{
         {"mnuDropMenuDatei", 1, {{"Beenden", {Act::Quit}}}},
-        {"mnuDropMenuWechselnZu",
-         2,
-         {{"Abrechnung", {Act::Module, "Abrechnung"}},
-          {"Adressen", {Act::Module, "Sonstige"}},
-          {"Aufträge", {Act::Module, "Aufträge"}},
-          // Runs the set-up again, as the other windows of the library do with this item.
-          {"Personal", {Act::SetUp}},
-          {"Kassenbuch", {Act::Module, "Kassenbuch"}},
-          {"Kunden", {Act::Module, "Debitoren"}},
-          {"Personal", {Act::Personnel}},
-          {"Rechnungen", {Act::Module, "Rechnungen2"}},
-          {"Stundenerfassung", {Act::Module, "Stundenerfassung"}},
-          {"Tagesübersicht", {Act::Module, "Disposition"}},
-          {"Termine", {Act::Module, "Termine"}},
-          {"Verwaltung", {Act::Module, "Chefmenü"}}}},
+        {"mnuDropMenuWechselnZu", 2, dispo::switchMenuItems()},
         {nullptr, 3, {}},
         {nullptr, 4, {}},
         {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", {Act::Manual}}, {"Online-Support anfordern", {Act::Support}}}},
@@ -79,30 +60,8 @@ const std::vector<MenuDef> &menus()
     return m;
 }
 
-struct KeyDef {
-    int key;
-    Command alone;
-    Command modified; // with Shift, Ctrl or Alt
-};
-
-const std::vector<KeyDef> &keys()
-{
-    static const std::vector<KeyDef> k{
-        {Qt::Key_F1, {Act::Manual}, {}},
-        {Qt::Key_F2, {}, {Act::Module, "Chefmenü"}},
-        {Qt::Key_F3, {Act::Maximise}, {}},
-        {Qt::Key_F4, {Act::Minimise}, {}},
-        {Qt::Key_F5, {Act::Module, "Personal"}, {Act::Module, "Sonstige"}},
-        {Qt::Key_F6, {Act::Module, "Debitoren"}, {}},
-        {Qt::Key_F7, {Act::Module, "Aufträge"}, {Act::Module, "Disposition"}},
-        {Qt::Key_F8, {Act::Module, "Stundenerfassung"}, {}},
-        {Qt::Key_F9, {Act::Module, "Kassenbuch"}, {}},
-        {Qt::Key_F10, {Act::Module, "Rechnungen2"}, {Act::Module, "Abrechnung"}},
-        {Qt::Key_F11, {Act::Module, "Termine"}, {}},
-        {Qt::Key_F12, {Act::Module, "frmAufVisual"}, {}},
-    };
-    return k;
-}
+using KeyDef = dispo::SwitchKey;
+const std::vector<KeyDef> &keys() { return dispo::switchKeys(); }
 
 const char *const kComCaptions[] = {"Dispotafel anzeigen", "", "", "", ""};
 const char *const kComTips[] = {"Dispotafel anzeigen", "Neuen Dispovorgang anlegen", "Dispotafel drucken",
@@ -131,54 +90,7 @@ QIcon image(int number)
     return QIcon(p);
 }
 
-void run(frmZyDispo *form, const Command &c)
-{
-    dispo::DispoState &st = dispo::dispo();
-    switch (c.act) {
-    case Act::None:
-        return;
-    case Act::Support:
-        // A start that fails is this window's error.
-        try {
-            clsZyAllgemein().fktVBEXEC(QStringLiteral("teamviewer"));
-        } catch (const std::exception &) {
-            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmZyDispo"), QString(), 0);
-        }
-        return;
-    case Act::Manual:
-        // Below the installation folder; the viewer does nothing when the file is missing.
-        clsZyPDF().fktShowPDF2(QDir(vb::toString(clsZyAllgemein().fktPsyGet(12, 1)))
-                                   .filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
-        return;
-    case Act::Module:
-        form->hide();
-        st.focusBack = QStringLiteral("Disposition");
-        st.command().write(QStringLiteral("F"), QStringLiteral("fktAllOpen(\"%1\")").arg(u(c.module)));
-        return;
-    case Act::Quit:
-        st.focusBack = QStringLiteral("Disposition");
-        st.command().write(QStringLiteral("F"), QStringLiteral("fktSrtBye(0)"));
-        return;
-    case Act::SetUp:
-        form->hide();
-        dispo::fktDisFormLoad();
-        return;
-    case Act::Personnel:
-        form->hide();
-        try {
-            clsZyPers().fktVBPersOpen();
-        } catch (const std::exception &) {
-            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktVBPersOpen"), QString(), 0);
-        }
-        return;
-    case Act::Maximise:
-        form->showMaximized();
-        return;
-    case Act::Minimise:
-        form->showMinimized();
-        return;
-    }
-}
+void run(frmZyDispo *form, const Command &c) { dispo::runSwitch(form, c, QStringLiteral("frmZyDispo")); }
 
 } // namespace
 

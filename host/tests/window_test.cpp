@@ -124,7 +124,9 @@ TEST_P(MainWindowTest, DispositionOpensTheBoardAndShutsDownFirst)
         test::ScriptedPrompts prompts;
         host::Installation in;
         host::MainWindow window(in);
-        auto *action = window.findChild<QAction *>(QStringLiteral("Disposition"));
+        // The module opens the daily overview; the board has an entry of its own.
+        auto *action = window.findChild<QAction *>(QStringLiteral("Dispositionstafel"));
+        ASSERT_NE(window.findChild<QMenu *>(QStringLiteral("Disposition")), nullptr);
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(action->isEnabled());
         if (initialised) {

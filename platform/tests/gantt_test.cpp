@@ -234,3 +234,88 @@ TEST(GanttPaint, DrawsARangeOfRowsAndDaysOntoAnImage)
     // Nothing beyond the seventh day.
     EXPECT_EQ(countIn(QRect(10 + 7 * day + 4, 0, 800 - 10 - 7 * day - 4, 200), Qt::blue), 0);
 }
+
+// What the daily overview needs beyond the board: rows under child rows, lookups by
+// keys that follow removals, arrows that go with their bars, marks and permissions.
+TEST(GanttOverview, NestedRowsLookupsLinksAndMarks)
+{
+    ZyGantt gantt;
+    gantt.setColumns({QStringLiteral("Name"), QStringLiteral("Start"), QStringLiteral("Stop")}, {100, 75, 75});
+    QAbstractItemModelTester tester(gantt.gridView()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString tag = QStringLiteral("A12");
+    const int customer = gantt.addRow(-1, {1, 700, 0, QStringLiteral("Metallbau (700.0)"), {}, false, true, false});
+    const int entry = gantt.addRow(customer, {2, 11, tag, QStringLiteral("Müller ,Hans"), {}});
+    const int copy = gantt.addRow(entry, {2, 12, tag, QStringLiteral("Müller ,Hans"), {}});
+    const int other = gantt.addRow(customer, {2, 11, QStringLiteral("B12"), QStringLiteral("NICHT BESETZT"), {}});
+    EXPECT_EQ(gantt.parentRow(copy), entry);
+    EXPECT_EQ(gantt.gridRowIndex(copy), 2);
+    EXPECT_EQ(gantt.gridRowIndex(other), 3);
+
+    // A summary bar with the number as second key never answers for the entry tag.
+    gantt.addBar(customer, {1, 11, 12, kFirst, kFirst.addDays(2), 0xFF, 1, 0, 0, {}});
+    const int source = gantt.addBar(entry, {2, 11, tag, kFirst, kFirst.addDays(2), 0xFF, 8, 0, 0, {}});
+    const int dup = gantt.addBar(copy, {2, 12, tag, kFirst.addDays(2), kFirst.addDays(4), 0xFF, 8, 0, 0, {}});
+    EXPECT_EQ(gantt.findRow(11, tag), entry);
+    EXPECT_EQ(gantt.findRow(11, QStringLiteral("B12")), other);
+    EXPECT_EQ(gantt.findRow(11, 12), -1);
+    ASSERT_EQ(gantt.findBars(11, tag).size(), 1);
+    EXPECT_EQ(gantt.findBars(11, tag).first().row, entry);
+    EXPECT_EQ(gantt.findBars(11, 12).size(), 1);
+    EXPECT_EQ(gantt.findBars(12, tag).first().row, copy);
+
+    EXPECT_EQ(gantt.addLink({3, entry, source, copy, dup}), 0);
+    EXPECT_EQ(gantt.addLink({3, entry, 5, copy, dup}), -1); // no such bar
+    ASSERT_EQ(gantt.links().size(), 1);
+
+    gantt.setRowMark(entry, true);
+    EXPECT_TRUE(gantt.row(entry).mark);
+    EXPECT_TRUE(gantt.gridView()->model()->index(0, 0, gantt.gridView()->model()->index(0, 0)).data(Qt::BackgroundRole).isValid());
+    gantt.setAllChangeable(false);
+    EXPECT_FALSE(gantt.row(entry).changeable);
+    EXPECT_FALSE(gantt.row(copy).changeable);
+    gantt.setAllChangeable(true);
+    EXPECT_TRUE(gantt.row(customer).changeable);
+    gantt.setChangeable(customer, false);
+    EXPECT_FALSE(gantt.row(customer).changeable);
+
+    // The arrow goes with its bar; the lookups forget a removed bar and a removed row.
+    gantt.removeBar(entry, source);
+    EXPECT_TRUE(gantt.links().isEmpty());
+    EXPECT_TRUE(gantt.findBars(11, tag).isEmpty());
+    EXPECT_EQ(gantt.findBars(12, tag).size(), 1);
+    gantt.removeRow(entry);
+    EXPECT_EQ(gantt.findRow(12, tag), -1);
+    EXPECT_TRUE(gantt.findBars(12, tag).isEmpty());
+    EXPECT_EQ(gantt.findRow(11, QStringLiteral("B12")), other);
+    gantt.clear();
+    EXPECT_EQ(gantt.findRow(11, QStringLiteral("B12")), -1);
+}
+
+TEST(GanttOverview, PressingABarPicksItAndDrawsTheArrow)
+{
+    Board board;
+    ZyGantt &g = board.gantt;
+    QSignalSpy picked(&g, &ZyGantt::barPicked);
+    QTest::mouseClick(board.chart(), Qt::LeftButton, {}, board.centreOf(board.annaDetail, 0));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.at(0).at(0).value<GanttItem>().row, board.annaDetail);
+    EXPECT_EQ(picked.at(0).at(0).value<GanttItem>().kind, int(Red));
+    // A press on empty time picks no bar.
+    QTest::mouseClick(board.chart(), Qt::LeftButton, {}, QPoint(board.chart()->width() - 5, board.centreOf(board.anna, 0).y()));
+    EXPECT_EQ(picked.size(), 1);
+
+    // The arrow from the red bar's end to Bernd's bar is drawn in the printout.
+    ASSERT_EQ(g.addLink({3, board.annaDetail, 0, board.berndDetail, 0}), 0);
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        g.paint(p, GanttPaint{QPointF(0, 0), 1.0, 1.0, 0, 0, 4, false, kFirst, kFirst.addDays(13)});
+    }
+    // Right of the red bar's end (day 4 at 24 pixels a day) the elbow of the arrow is black.
+    const int x = 4 * g.dayWidth() + 3;
+    bool black = false;
+    for (int y = 20; y < 100 && !black; ++y)
+        black = image.pixelColor(x, y) == QColor(Qt::black);
+    EXPECT_TRUE(black);
+}

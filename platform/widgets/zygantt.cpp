@@ -6,7 +6,9 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +38,30 @@ struct Node {
 };
 
 QColor headingShade() { return QColor(0xE8, 0xEE, 0xF4); }
+QColor markShade() { return QColor(0xFF, 0xF2, 0xB0); }
+
+// The index key of a row or bar: its key and second key, a text kept apart from a number.
+QString indexKey(qint32 key, const QVariant &key2)
+{
+    const QChar kind = key2.metaType().id() == QMetaType::QString ? QLatin1Char('s') : QLatin1Char('n');
+    return QString::number(key) + QLatin1Char('|') + kind + key2.toString();
+}
+
+// An arrow from the end of one bar to the start of the other, around a corner.
+void drawLink(QPainter &p, const QRectF &from, const QRectF &to)
+{
+    const QPointF a(from.right(), from.center().y());
+    const QPointF b(from.right() + 6, a.y());
+    const QPointF c(b.x(), to.center().y());
+    const QPointF d(to.left(), c.y());
+    p.save();
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPolyline(QList<QPointF>{a, b, c, d});
+    const double dir = d.x() >= c.x() ? 1 : -1;
+    p.setBrush(Qt::black);
+    p.drawPolygon(QList<QPointF>{d, QPointF(d.x() - 5 * dir, d.y() - 3), QPointF(d.x() - 5 * dir, d.y() + 3)});
+    p.restore();
+}
 
 } // namespace
 
@@ -49,6 +75,9 @@ public:
     bool resetting = false;
     int barTotal = 0;
     int aliveRows = 0;
+    QMultiHash<QString, int> rowIndex; // key of a row -> its handle
+    QMultiHash<QString, int> barIndex; // key of a bar -> the handle of its row, once per bar
+    QList<GanttLink> links;
     ZyGantt *owner = nullptr;
 
     const QList<int> &siblings(int parent) const { return parent < 0 ? tops : nodes[size_t(parent)].children; }
@@ -98,6 +127,7 @@ public:
         n.pos = pos;
         nodes.push_back(std::move(n));
         siblings(parent).append(id);
+        rowIndex.insert(indexKey(data.key, data.key2), id);
         ++aliveRows;
         flatValid = false;
         if (!resetting)
@@ -140,6 +170,9 @@ public:
             beginResetModel();
         nodes.clear();
         tops.clear();
+        rowIndex.clear();
+        barIndex.clear();
+        links.clear();
         barTotal = 0;
         aliveRows = 0;
         flatValid = false;
@@ -187,6 +220,8 @@ public:
             }
             return {};
         case Qt::BackgroundRole:
+            if (n.data.mark)
+                return QVariant(markShade());
             return n.data.heading ? QVariant(headingShade()) : QVariant();
         case Qt::DecorationRole:
             return column == 0 && n.data.flag ? QVariant(QColor(0x3A, 0x6E, 0xA5)) : QVariant();
@@ -410,10 +445,14 @@ void GanttChart::paintEvent(QPaintEvent *)
         if (d.dayOfWeek() >= 6)
             p.fillRect(QRectF(xOf(d), 0, dw, height()), QColor(0xF4, 0xF6, 0xF8));
     const auto &nodes = m_owner->m_model->nodes;
+    QHash<int, QPair<int, int>> shown; // rows in view: top and height
     forVisibleRows([&](int id, int y, int h) {
         const Node &n = nodes[size_t(id)];
+        shown.insert(id, {y, h});
         if (n.data.heading)
             p.fillRect(QRect(0, y, width(), h), headingShade());
+        if (n.data.mark)
+            p.fillRect(QRect(0, y, width(), h), markShade());
         p.setPen(QColor(0xE0, 0xE0, 0xE0));
         p.drawLine(0, y + h - 1, width(), y + h - 1);
         for (const GanttBar &b : n.bars) {
@@ -424,6 +463,13 @@ void GanttChart::paintEvent(QPaintEvent *)
         }
         return true;
     });
+    for (const GanttLink &l : std::as_const(m_owner->m_model->links)) {
+        const auto f = shown.constFind(l.fromRow), t = shown.constFind(l.toRow);
+        if (f == shown.cend() || t == shown.cend())
+            continue;
+        drawLink(p, barRect(nodes[size_t(l.fromRow)].bars[l.fromBar], f->first, f->second),
+                 barRect(nodes[size_t(l.toRow)].bars[l.toBar], t->first, t->second));
+    }
     drawDayHeader(p, 0, 0, headerHeight(), from, to, dw, width());
     const GanttItem cur = m_owner->currentBar();
     if (!cur.isNone()) {
@@ -446,6 +492,8 @@ void GanttChart::mousePressEvent(QMouseEvent *e)
     m_owner->setCurrentItem(item.row, item.bar);
     if (e->button() == Qt::RightButton)
         return;
+    if (e->button() == Qt::LeftButton && item.bar >= 0)
+        emit m_owner->barPicked(item);
     if (e->button() != Qt::LeftButton || item.bar < 0 || !m_owner->row(item.row).changeable)
         return;
     const GanttBar &b = m_owner->m_model->nodes[size_t(item.row)].bars[item.bar];
@@ -674,10 +722,29 @@ int ZyGantt::addRow(int parent, const GanttRowData &data)
     return id;
 }
 
+void ZyGantt::unindexRow(int top)
+{
+    std::vector<int> stack{top};
+    QSet<int> gone;
+    while (!stack.empty()) {
+        const int r = stack.back();
+        stack.pop_back();
+        gone.insert(r);
+        const Node &n = m_model->nodes[size_t(r)];
+        m_model->rowIndex.remove(indexKey(n.data.key, n.data.key2), r);
+        for (const GanttBar &b : n.bars)
+            m_model->barIndex.remove(indexKey(b.key, b.key2), r);
+        for (int c : n.children)
+            stack.push_back(c);
+    }
+    m_model->links.removeIf([&](const GanttLink &l) { return gone.contains(l.fromRow) || gone.contains(l.toRow); });
+}
+
 void ZyGantt::removeRow(int row)
 {
     if (!isRow(row))
         return;
+    unindexRow(row);
     m_model->remove(row);
     // The current row may have gone with it (or under it).
     if (!isRow(m_currentRow)) {
@@ -731,6 +798,7 @@ int ZyGantt::addBar(int row, const GanttBar &bar)
     QList<GanttBar> &bars = m_model->nodes.at(size_t(row)).bars;
     bars.append(bar);
     ++m_model->barTotal;
+    m_model->barIndex.insert(indexKey(bar.key, bar.key2), row);
     if (!m_updating)
         m_chart->update();
     return int(bars.size()) - 1;
@@ -745,14 +813,94 @@ void ZyGantt::removeBar(int row, int index)
     QList<GanttBar> &bars = m_model->nodes.at(size_t(row)).bars;
     if (index < 0 || index >= bars.size())
         return;
+    m_model->barIndex.remove(indexKey(bars[index].key, bars[index].key2), row);
+    // removes every entry of that pair; the row's other bars of the same keys come back
+    for (const GanttBar &b : std::as_const(bars))
+        if (&b != &bars[index] && indexKey(b.key, b.key2) == indexKey(bars[index].key, bars[index].key2))
+            m_model->barIndex.insert(indexKey(b.key, b.key2), row);
     bars.removeAt(index);
     --m_model->barTotal;
+    QList<GanttLink> &links = m_model->links;
+    links.removeIf([&](const GanttLink &l) {
+        return (l.fromRow == row && l.fromBar == index) || (l.toRow == row && l.toBar == index);
+    });
+    for (GanttLink &l : links) {
+        if (l.fromRow == row && l.fromBar > index)
+            --l.fromBar;
+        if (l.toRow == row && l.toBar > index)
+            --l.toBar;
+    }
     if (m_currentRow == row && m_currentBar >= index)
         m_currentBar = m_currentBar == index ? -1 : m_currentBar - 1;
     m_chart->update();
 }
 
 int ZyGantt::barCount() const { return m_model->barTotal; }
+
+void ZyGantt::setRowMark(int row, bool on)
+{
+    if (!isRow(row))
+        return;
+    m_model->nodes[size_t(row)].data.mark = on;
+    if (!m_updating) {
+        emit m_model->dataChanged(m_model->indexOf(row, 0), m_model->indexOf(row, columnCount() - 1));
+        m_chart->update();
+    }
+}
+
+void ZyGantt::setChangeable(int row, bool on)
+{
+    if (isRow(row))
+        m_model->nodes[size_t(row)].data.changeable = on;
+}
+
+void ZyGantt::setAllChangeable(bool on)
+{
+    for (Node &n : m_model->nodes)
+        n.data.changeable = on;
+}
+
+QList<int> ZyGantt::findRows(qint32 key, const QVariant &key2) const
+{
+    QList<int> rows = m_model->rowIndex.values(indexKey(key, key2));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int ZyGantt::findRow(qint32 key, const QVariant &key2) const
+{
+    const QList<int> rows = findRows(key, key2);
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<GanttItem> ZyGantt::findBars(qint32 key, const QVariant &key2) const
+{
+    const QString k = indexKey(key, key2);
+    QList<int> rows = m_model->barIndex.values(k);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<GanttItem> out;
+    for (int r : rows) {
+        const QList<GanttBar> &bars = m_model->nodes[size_t(r)].bars;
+        for (int i = 0; i < bars.size(); ++i)
+            if (indexKey(bars[i].key, bars[i].key2) == k)
+                out << GanttItem{r, i, bars[i].kind};
+    }
+    return out;
+}
+
+int ZyGantt::addLink(const GanttLink &link)
+{
+    if (!isRow(link.fromRow) || !isRow(link.toRow) || link.fromBar < 0 || link.toBar < 0 ||
+        link.fromBar >= bars(link.fromRow).size() || link.toBar >= bars(link.toRow).size())
+        return -1;
+    m_model->links.append(link);
+    if (!m_updating)
+        m_chart->update();
+    return int(m_model->links.size()) - 1;
+}
+
+const QList<GanttLink> &ZyGantt::links() const { return m_model->links; }
 
 GanttItem ZyGantt::itemOf(int row, int bar) const
 {
@@ -858,6 +1006,8 @@ void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
         const double y = headerH + double(i) * kRowHeight;
         if (n.data.heading)
             p.fillRect(QRectF(0, y, right, kRowHeight), headingShade());
+        if (n.data.mark)
+            p.fillRect(QRectF(0, y, right, kRowHeight), markShade());
         if (g.gridWidth > 0) {
             QFont f = p.font();
             f.setBold(n.data.heading);
@@ -886,6 +1036,19 @@ void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
             p.setPen(QColor(0xC0, 0xC0, 0xC0));
             p.drawLine(QPointF(0, y + kRowHeight), QPointF(right, y + kRowHeight));
         }
+    }
+    // Arrows between bars of the rows drawn.
+    p.setClipRect(QRectF(x0, headerH, right - x0, double(g.rowCount) * kRowHeight));
+    auto placeOf = [&](int row) {
+        const int pos = m_model->flatPos[size_t(row)];
+        return pos >= g.firstRow && pos < g.firstRow + g.rowCount ? pos - g.firstRow : -1;
+    };
+    for (const GanttLink &l : std::as_const(m_model->links)) {
+        const int f = placeOf(l.fromRow), t = placeOf(l.toRow);
+        if (f < 0 || t < 0)
+            continue;
+        drawLink(p, barArea(m_model->nodes[size_t(l.fromRow)].bars[l.fromBar], x0, from, dw, headerH + f * kRowHeight, kRowHeight),
+                 barArea(m_model->nodes[size_t(l.toRow)].bars[l.toBar], x0, from, dw, headerH + t * kRowHeight, kRowHeight));
     }
     p.restore();
 }

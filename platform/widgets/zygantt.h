@@ -57,6 +57,7 @@ struct GanttRowData {
     bool flag = false;       // the caller's mark; shown as a marker before the caption
     bool heading = false;    // caption appearance of top-level rows (bold, shaded)
     bool changeable = true;  // bars of the row may be moved and resized with the mouse
+    bool mark = false;       // the row mark: the row is drawn highlighted
 };
 
 // An item an event is about: a row, and on it a bar (-1 when the event is about the
@@ -66,6 +67,16 @@ struct GanttItem {
     int bar = -1;
     int kind = 0;
     bool isNone() const { return row < 0; }
+};
+
+// An arrow between two bars. Kind 3 runs from the end of the first bar to the start
+// of the second (a successor). Bars are named by row handle and place in the row.
+struct GanttLink {
+    int kind = 3;
+    int fromRow = -1;
+    int fromBar = -1;
+    int toRow = -1;
+    int toBar = -1;
 };
 
 // Where and what the painting routine draws: rows from firstRow (in the order of the
@@ -132,6 +143,22 @@ public:
     void setCell(int row, int column, const QString &text); // column 0: the caption
     QString cell(int row, int column) const;
 
+    // The row mark and the change permission; one call switches every row.
+    void setRowMark(int row, bool on);
+    void setChangeable(int row, bool on);
+    void setAllChangeable(bool on);
+
+    // Rows and bars by their key and second key, through an index: no walk over all
+    // rows or bars. Rows in the order added; bars as (row, place). The keys of a row or
+    // bar are fixed once it is added.
+    QList<int> findRows(qint32 key, const QVariant &key2) const;
+    int findRow(qint32 key, const QVariant &key2) const; // the first, -1 for none
+    QList<GanttItem> findBars(qint32 key, const QVariant &key2) const;
+
+    // Arrows between bars; they go with either of their bars.
+    int addLink(const GanttLink &link);
+    const QList<GanttLink> &links() const;
+
     // Bars of a row, in the order added.
     int addBar(int row, const GanttBar &bar);
     const QList<GanttBar> &bars(int row) const;
@@ -161,6 +188,7 @@ public:
 
 signals:
     void rowSelected(const zy::widgets::GanttItem &item);
+    void barPicked(const zy::widgets::GanttItem &item); // a bar pressed with the left button
     void itemDoubleClicked(const zy::widgets::GanttItem &item);
     void itemRightClicked(const zy::widgets::GanttItem &item, const QRect &rect);
     void pointerOverBar(const zy::widgets::GanttItem &item); // item.isNone(): over no bar
@@ -177,6 +205,7 @@ protected:
 private:
     friend class GanttChart;
     GanttItem itemOf(int row, int bar) const;
+    void unindexRow(int row);
     void syncScroll();
 
     std::unique_ptr<GanttModel> m_model;

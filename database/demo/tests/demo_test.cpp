@@ -692,7 +692,16 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
         for (auto t = all.rbegin(); t != all.rend(); ++t)
             if (t->since > 1)
                 db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
-        // Columns that later versions added to the tables of version 1.
+        // Indexes and columns that later versions added to the tables of version 1.
+        for (const schema::Table &t : all)
+            if (t.since <= 1)
+                for (const schema::Index &ix : t.indexes)
+                    if (ix.since > 1) {
+                        QString name = QStringLiteral("%1_%2").arg(QLatin1String(ix.unique ? "ux" : "ix"), QLatin1String(t.name));
+                        for (const char *c : ix.columns)
+                            name += QLatin1Char('_') + QLatin1String(c);
+                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1").arg(name));
+                    }
         for (const schema::Table &t : all)
             if (t.since <= 1)
                 for (const schema::Column &c : t.columns)

@@ -921,6 +921,10 @@ CREATE TABLE Zy.Auftrage (
   vorsorge3 TEXT,
   EinsatzPLZ TEXT,
   SchichtBeginn TEXT,
+  MAStdLohn REAL,
+  MAleist03 REAL,
+  MAleist05 REAL,
+  VgBetr REAL,
   PRIMARY KEY (ID, FilA)
 );
 
@@ -929,6 +933,8 @@ CREATE INDEX Zy.ix_Auftrage_persnr_Fil_start ON Auftrage (persnr, Fil, "start");
 CREATE INDEX Zy.ix_Auftrage_nr_gruppe ON Auftrage (nr, gruppe);
 
 CREATE INDEX Zy.ix_Auftrage_FilA_persnr_Fil ON Auftrage (FilA, persnr, Fil);
+
+CREATE INDEX Zy.ix_Auftrage_FilA_ID ON Auftrage (FilA, ID);
 
 CREATE TABLE Zy.tblIntUeberl (
   ID INTEGER NOT NULL,
@@ -948,6 +954,8 @@ CREATE TABLE Zy.tblIntUeberl (
 CREATE INDEX Zy.ix_tblIntUeberl_persnr_Fil_start ON tblIntUeberl (persnr, Fil, "start");
 
 CREATE INDEX Zy.ix_tblIntUeberl_KSt ON tblIntUeberl (KSt);
+
+CREATE INDEX Zy.ix_tblIntUeberl_FilA_ID ON tblIntUeberl (FilA, ID);
 
 CREATE TABLE Zy.tblMTarife (
   MTarID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1489,6 +1497,8 @@ CREATE INDEX Zy.ix_tblAufG_persnr_Fil_start ON tblAufG (persnr, Fil, "start");
 
 CREATE INDEX Zy.ix_tblAufG_nr_gruppe ON tblAufG (nr, gruppe);
 
+CREATE INDEX Zy.ix_tblAufG_FilA_ID ON tblAufG (FilA, ID);
+
 CREATE TABLE Zy.tblDispo (
   DNr INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER NOT NULL,
@@ -1713,6 +1723,7 @@ CREATE TABLE Zy.tblReDat (
   PReihenfolge INTEGER,
   renr INTEGER,
   FilRechnung INTEGER,
+  renrex TEXT,
   UNIQUE (ReDatKey, SN)
 );
 
@@ -1842,6 +1853,31 @@ CREATE INDEX Zy.ix_INTermine_nr_gruppe_Termin1D ON INTermine (nr, gruppe, Termin
 
 CREATE INDEX Zy.ix_INTermine_USRIDX_Termin1D ON INTermine (USRIDX, Termin1D);
 
+CREATE TABLE Zy.tblSammelAufL (
+  SAufKey INTEGER NOT NULL,
+  SNL INTEGER NOT NULL,
+  SN INTEGER,
+  ID INTEGER NOT NULL,
+  FilA INTEGER NOT NULL,
+  PRIMARY KEY (SAufKey, SNL, ID, FilA)
+);
+
+CREATE INDEX Zy.ix_tblSammelAufL_ID_FilA ON tblSammelAufL (ID, FilA);
+
+CREATE TABLE Zy.tblVBDat (
+  VBDatKey INTEGER PRIMARY KEY AUTOINCREMENT,
+  SN INTEGER,
+  ID INTEGER,
+  FilA INTEGER,
+  renr INTEGER,
+  renrex TEXT,
+  FilRechnung INTEGER,
+  Betrag REAL,
+  UNIQUE (VBDatKey, SN)
+);
+
+CREATE INDEX Zy.ix_tblVBDat_ID_FilA ON tblVBDat (ID, FilA);
+
 CREATE TABLE Zy.tblZySchema (
   Komponente TEXT NOT NULL,
   Version INTEGER NOT NULL,
@@ -1938,3 +1974,15 @@ CREATE VIEW Zy.qryExport2 AS SELECT persnr, Fil, beruf2 AS BeBez FROM tblPers WH
 CREATE VIEW Zy.qryExport3 AS SELECT persnr, Fil, beruf2 AS BeBez FROM tblBew WHERE TRIM(COALESCE(beruf2, '')) <> '' UNION ALL SELECT persnr, Fil, beruf3 AS BeBez FROM tblBew WHERE TRIM(COALESCE(beruf3, '')) <> '';
 
 CREATE VIEW Zy.qryExport4 AS SELECT persnr, Fil, beruf2 AS BeBez FROM tblKlienten WHERE TRIM(COALESCE(beruf2, '')) <> '' UNION ALL SELECT persnr, Fil, beruf3 AS BeBez FROM tblKlienten WHERE TRIM(COALESCE(beruf3, '')) <> '';
+
+CREATE VIEW Zy.BestMitKd AS SELECT b.ID, b.FilA, b.persnr, b.Fil, b."start", b.ende, b.nr, b.gruppe FROM tblAufG b;
+
+CREATE VIEW Zy.IUeMitKS AS SELECT i.ID, i.FilA, i.persnr, i.Fil, i."start", i.ende, i.KSt FROM tblIntUeberl i JOIN tblPers p ON p.persnr = i.persnr AND p.Fil = i.Fil;
+
+CREATE VIEW Zy.qryAuftrage AS SELECT a.ID, a.FilA, a.persnr, a.Fil, a."start", a.ende, a.nr, a.gruppe, p.name || ', ' || p.vorname AS name_komplett, d.bez FROM Auftrage a LEFT JOIN tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe LEFT JOIN tblPers p ON p.persnr = a.persnr AND p.Fil = a.Fil;
+
+CREATE VIEW Zy.qryAufPers2 AS SELECT a.persnr, a.Fil, a."start", a.ende, 'A' || CAST(a.ID AS TEXT) AS ANr, a.nr, a.gruppe, 'F' || CAST(a.FilA AS TEXT) AS Filiale, d.bez AS Kunde, a.ID, a.FilA FROM Auftrage a LEFT JOIN tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe WHERE a.persnr IS NOT NULL;
+
+CREATE VIEW Zy.qryReDReNr AS SELECT DISTINCT r.ID, r.FilA, r.renr, r.renrex, r.FilRechnung FROM tblReDat r WHERE r.renr IS NOT NULL AND r.renr <> 0;
+
+CREATE VIEW Zy.qryVBDVBNr AS SELECT DISTINCT b.ID, b.FilA, b.renr, b.renrex, b.FilRechnung FROM tblVBDat b WHERE b.renr IS NOT NULL AND b.renr <> 0;

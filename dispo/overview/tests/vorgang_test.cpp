@@ -1,0 +1,266 @@
+#include "overviewfixture.h"
+
+#include "common/session.h"
+#include "dispo/overview/duplik.h"
+#include "platform/widgets/zydatepicker.h"
+
+#include <QPushButton>
+
+using namespace zy;
+
+class Entries : public OverviewTest {
+protected:
+    void SetUp() override
+    {
+        OverviewTest::SetUp();
+        office();
+        allg.setMandant(999999);
+        allg.setUser_lngGrpID(5);
+        allg.setUser_lngGrpSN(1);
+    }
+    void TearDown() override
+    {
+        dispo::setDuplicateNumberHook({});
+        OverviewTest::TearDown();
+    }
+    void pick(int id, const char *tag)
+    {
+        const int row = entryRow(id, tag);
+        ASSERT_GE(row, 0) << tag;
+        form()->itemPicked(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
+    }
+    QVariantList entry(const char *table, int id, int fila)
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, Fil, \"start\", ende FROM Zy.%1 WHERE ID = ? AND FilA = ?")
+                                          .arg(QLatin1String(table)),
+                                {id, fila});
+        if (!r.next())
+            return {};
+        return {db::value(r, 0), db::value(r, 1), db::dateOf(db::value(r, 2)), db::dateOf(db::value(r, 3))};
+    }
+};
+
+TEST_P(Entries, PickingShowsTheDetailsOfEachKind)
+{
+    load();
+    auto *f = form();
+    EXPECT_EQ(f->ctlID2->text(), QStringLiteral("Text1"));
+    pick(11, "A12");
+    EXPECT_EQ(f->ctlID1->text(), QStringLiteral("11"));
+    EXPECT_EQ(f->ctlID2->text(), QStringLiteral("A12"));
+    EXPECT_EQ(f->lblVorgang->text(), QStringLiteral("Auftrag"));
+    EXPECT_EQ(f->ctlANr->text(), QStringLiteral("11"));
+    EXPECT_EQ(f->ctlFilA->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->ctlKD->text(), QStringLiteral("Metallbau"));
+    EXPECT_EQ(f->ctlMA->text(), QStringLiteral("Müller, Hans"));
+    EXPECT_EQ(f->DispoVon->currentDate(), QDate(2024, 5, 10));
+    EXPECT_EQ(f->DispoBis->currentDate(), QDate(2024, 5, 12));
+    pick(21, "B1");
+    EXPECT_EQ(f->lblVorgang->text(), QStringLiteral("Bestellung"));
+    EXPECT_EQ(f->ctlMA->text(), QStringLiteral("NICHT BESETZT"));
+    pick(31, "I1");
+    EXPECT_EQ(f->lblVorgang->text(), QString::fromUtf8("interne Überlassung"));
+    EXPECT_EQ(f->ctlKD->text(), QStringLiteral("Lager"));
+    // A heading: its keys are kept, the detail texts emptied, the dates stay.
+    f->itemPicked(widgets::GanttItem{chart().topRows().at(1), -1, dispo::TKind::Customer});
+    EXPECT_EQ(f->ctlID1->text(), QStringLiteral("700"));
+    EXPECT_EQ(f->ctlID2->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f->ctlMA->text().isEmpty());
+    EXPECT_TRUE(f->lblVorgang->text().isEmpty());
+    EXPECT_EQ(f->DispoVon->currentDate(), QDate(2024, 5, 20));
+}
+
+TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
+{
+    load(false, true);
+    form()->changeClicked();
+    auto &g = chart();
+    pick(11, "A12");
+    // The bar dragged to 11.05.-13.05. fills the two date fields.
+    const int row = entryRow(11, "A12");
+    g.bar(row, 0).start = QDate(2024, 5, 11);
+    g.bar(row, 0).stop = QDate(2024, 5, 14);
+    form()->barChanged(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
+    EXPECT_EQ(form()->DispoVon->currentDate(), QDate(2024, 5, 11));
+    EXPECT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 13));
+    // The end cleared: stored open, its cell empty, the bar to the period's last day.
+    form()->DispoBis->setEmpty();
+    form()->commandClicked(3);
+    EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, QDate(2024, 5, 11), QDate()}));
+    EXPECT_EQ(g.row(row).cells, (QStringList{QStringLiteral("11.05.2024"), QString()}));
+    EXPECT_EQ(g.bars(row).first().start, QDate(2024, 5, 11));
+    EXPECT_EQ(g.bars(row).first().stop, QDate(2024, 6, 30));
+    // The summary bar keeps its days until the next load.
+    EXPECT_EQ(g.bars(g.findBars(11, 12).first().row).at(g.findBars(11, 12).first().bar).stop, QDate(2024, 5, 13));
+    // The markers are stored as dates and shown as empty cells.
+    form()->DispoVon->setCurrentDate(QDate(1950, 1, 1));
+    form()->DispoBis->setCurrentDate(QDate(2050, 12, 31));
+    form()->commandClicked(3);
+    EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, QDate(1950, 1, 1), QDate(2050, 12, 31)}));
+    EXPECT_EQ(g.row(row).cells, (QStringList{QString(), QString()}));
+}
+
+TEST_P(Entries, CopyNumbersStayInTheUsersRange)
+{
+    // Rows 154 and 155, the numbers in branch 40 (the first the source), the copy's number
+    // (0: the range-exhausted message).
+    const struct {
+        const char *first;
+        const char *last;
+        std::vector<int> numbers;
+        int expected;
+    } cases[] = {
+        {"", "", {11, 40}, 41},
+        {"x", "y", {11, 40}, 41},
+        {"500", "599", {11, 81, 700}, 500}, // not 82: below the range start
+        {"500", "599", {11, 512, 700}, 513},
+        {"500", "599", {11}, 500},
+        {"500", "599", {11, 599, 700}, 0},
+        {"500", "599", {650, 700}, 500}, // nothing up to the range end: its start
+        {"x", "599", {650, 700}, 1},
+        {"100", "", {11, 40}, 100},
+    };
+    load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1-%2 expecting %3").arg(QLatin1String(c.first), QLatin1String(c.last)).arg(c.expected).toStdString());
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.Auftrage WHERE FilA = 40"));
+        for (int n : c.numbers)
+            assignment(n, 40, 5, 1, QDate(2024, 5, 1), QDate(2024, 5, 3), 700, 0);
+        allg.fktPsySet(154, 1, QLatin1String(c.first));
+        allg.fktPsySet(155, 1, QLatin1String(c.last));
+        test::ScriptedPrompts prompts;
+        const int before = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.Auftrage WHERE FilA = 40")).toInt();
+        dispo::fktTUebersAufDuplik(dispo::EntryKind::Assignment, c.numbers.front(), 40, 1);
+        const int after = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.Auftrage WHERE FilA = 40")).toInt();
+        if (c.expected == 0) {
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].text,
+                      QString::fromUtf8("Es stehen Ihnen keine weiteren Auftragsnummern zur Verfügung.\rSie müssen den Ihnen "
+                                        "zugewiesenen Nummernkreis erweitern."));
+            continue;
+        }
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(after, before + 1);
+        EXPECT_FALSE(entry("Auftrage", c.expected, 40).isEmpty());
+    }
+}
+
+TEST_P(Entries, ACopyStartsAfterItsSourceJoinsItsFirstCollectiveOrderAndHangsUnderIt)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) VALUES (1, 7, 3, 11, 12), (2, 7, 3, 11, 12)"));
+    load(false, true);
+    test::ScriptedPrompts prompts;
+    pick(11, "A12");
+    form()->commandClicked(1);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    // Day after the source's end, as long as the source.
+    EXPECT_EQ(entry("Auftrage", 12, 12), (QVariantList{5, 1, QDate(2024, 5, 13), QDate(2024, 5, 15)}));
+    db::Result links = db::exec(conn, QStringLiteral("SELECT SAufKey, SNL, SN FROM Zy.tblSammelAufL WHERE ID = 12 AND FilA = 12"));
+    ASSERT_TRUE(links.next());
+    EXPECT_EQ((QVariantList{links.value(0).toInt(), links.value(1).toInt(), links.value(2).toInt()}), (QVariantList{1, 7, kSN}));
+    EXPECT_FALSE(links.next());
+    links.release();
+
+    auto &g = chart();
+    const int source = entryRow(11, "A12"), copy = entryRow(12, "A12");
+    ASSERT_GE(copy, 0);
+    EXPECT_EQ(g.parentRow(copy), source);
+    EXPECT_TRUE(g.row(source).mark);
+    EXPECT_TRUE(g.row(copy).changeable);
+    EXPECT_EQ(g.row(copy).cells, (QStringList{QStringLiteral("13.05.2024"), QStringLiteral("15.05.2024")}));
+    EXPECT_EQ(g.bars(copy).first().stop, QDate(2024, 5, 16));
+    ASSERT_EQ(g.links().size(), 1);
+    EXPECT_EQ(g.links().first().kind, 3);
+    EXPECT_EQ(g.links().first().fromRow, source);
+    EXPECT_EQ(g.links().first().toRow, copy);
+
+    // An unstaffed order: employee 0, not NULL, no link row; an open end: from today.
+    dispo::fktTUebersAufDuplik(dispo::EntryKind::Order, 21, 1, 1);
+    EXPECT_EQ(entry("tblAufG", 22, 1), (QVariantList{0, 0, QDate(2024, 5, 18), QDate(2024, 5, 22)}));
+    dispo::fktTUebersAufDuplik(dispo::EntryKind::Assignment, 14, 1, 1);
+    EXPECT_EQ(entry("Auftrage", 16, 1), (QVariantList{5, 1, today(), QDate()}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSammelAufL")).toInt(), 3);
+}
+
+TEST_P(Entries, ANumberTakenByAnotherWorkstationMeanwhileGivesTheNext)
+{
+    load();
+    QSqlDatabase other = database->open(QStringLiteral("other"));
+    int calls = 0;
+    dispo::setDuplicateNumberHook([&](qint32 chosen) {
+        if (calls++ == 0)
+            db::exec(other, QStringLiteral("INSERT INTO Zy.Auftrage (ID, FilA, persnr, Fil) VALUES (?, 12, 7, 1)"), {chosen});
+    });
+    test::ScriptedPrompts prompts;
+    dispo::fktTUebersAufDuplik(dispo::EntryKind::Assignment, 11, 12, 1);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(entry("Auftrage", 12, 12).value(0), QVariant(7)); // the other workstation's
+    EXPECT_EQ(entry("Auftrage", 13, 12), (QVariantList{5, 1, QDate(2024, 5, 13), QDate(2024, 5, 15)}));
+    EXPECT_GE(entryRow(13, "A12"), 0);
+}
+
+TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblReDat (SN, ID, FilA, renr, renrex, FilRechnung) VALUES "
+                                  "(1, 11, 12, 4711, 'R-2024-1', 1), (1, 11, 12, 4712, '', 2), (1, 11, 12, 4712, '', 2)"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVBDat (SN, ID, FilA, renr, renrex, FilRechnung) VALUES (1, 31, 1, 9, NULL, 1)"));
+    load(false, true);
+    {
+        test::ScriptedPrompts prompts;
+        dispo::fktTUebersAufDel(dispo::EntryKind::Assignment, 11, 12);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text,
+                  QString::fromUtf8("Sie können diesen Auftrag erst dann löschen, wenn folgende Rechnungen storniert sind:\r"
+                                    "R-2024-1.1\r4712.2\r"));
+        dispo::fktTUebersAufDel(dispo::EntryKind::Transfer, 31, 1);
+        EXPECT_EQ(prompts.messages[1].text,
+                  QString::fromUtf8("Sie können diese interne Überlassung erst dann löschen, wenn folgende "
+                                    "Verrechnungebelege storniert sind:\r9.1\r"));
+    }
+    EXPECT_FALSE(entry("Auftrage", 11, 12).isEmpty());
+    // No: nothing changes; Yes: entry, bar and row go, the pick stays.
+    pick(21, "B1");
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        form()->commandClicked(2);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Wollen Sie diese Bestellunglöschen?"));
+        EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::No);
+    }
+    EXPECT_FALSE(entry("tblAufG", 21, 1).isEmpty());
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        form()->commandClicked(2);
+    }
+    EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
+    EXPECT_EQ(entryRow(21, "B1"), -1);
+    EXPECT_EQ(chart().findBars(21, 1).size(), 1); // the summary bar stays until the next load
+    EXPECT_EQ(form()->ctlID2->text(), QStringLiteral("B1"));
+    EXPECT_TRUE(form()->ctlMA->text().isEmpty());
+    EXPECT_FALSE(form()->DispoVon->currentDate());
+
+    // Without right 1002 only the rights message; an assignment and its links go together.
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) VALUES (1, 7, 3, 12, 1)"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 1002, 999999, 0)"));
+    session().cache().clear();
+    {
+        test::ScriptedPrompts prompts;
+        dispo::fktTUebersAufDel(dispo::EntryKind::Assignment, 12, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion.")});
+    }
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = 1 WHERE MenID = 1002"));
+    session().cache().clear();
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        dispo::fktTUebersAufDel(dispo::EntryKind::Assignment, 12, 1);
+    }
+    EXPECT_TRUE(entry("Auftrage", 12, 1).isEmpty());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSammelAufL")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Entries, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -1,0 +1,387 @@
+#include "dispo/overview/chart.h"
+#include "dispo/overview/duplik.h"
+#include "dispo/overview/frmZyTUebers.h"
+#include "dispo/overview/mdlZyTUebers.h"
+
+#include "common/clsZyAllgemein.h"
+#include "database/db.h"
+#include "database/procedures/registry.h"
+#include "dispo/board/modDispo.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zygantt.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zy::dispo {
+
+using overview::Entry;
+using widgets::ZyGantt;
+
+namespace {
+
+// Per entry kind: table, view, caption, text column, copy and delete procedures, range
+// word, blocking documents. Names only from this table.
+struct KindDef {
+    const char *table;
+    const char *view;
+    const char *caption;
+    const char *textColumn;
+    const char *copyProc;
+    const char *rangeWord;
+    const char *deleteProc;
+    const char *documents; // view of blocking documents; nullptr: none
+    const char *documentWord;
+    const char *subject;
+};
+
+const KindDef &def(EntryKind kind)
+{
+    static const KindDef defs[] = {
+        {"Auftrage", "qryAuftrage", "Auftrag", "bez", "prcAufDupl", "Auftragsnummern", "prcAufDelete", "qryReDReNr",
+         "Rechnungen", "diesen Auftrag"},
+        {"tblIntUeberl", "qryIntUeberl", "interne Überlassung", "Beschreibung", "prcIntUeberlDupl",
+         "Überlassungsnummern", "prcIUeDelete", "qryVBDVBNr", "Verrechnungebelege", "diese interne Überlassung"},
+        {"tblAufG", "qryBestellung", "Bestellung", "bez", "prcBestDupl", "Bestellnummern", "prcBesDelete", nullptr,
+         nullptr, "diese Bestellung"},
+    };
+    return defs[int(kind)];
+}
+
+QString u(const char *text) { return QString::fromUtf8(text); }
+QString textOf(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
+QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+
+std::function<void(qint32)> &numberHook()
+{
+    static std::function<void(qint32)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setDuplicateNumberHook(std::function<void(qint32)> hook) { numberHook() = std::move(hook); }
+
+void fktTUebersFormLoad()
+{
+    int step = 0;
+    frmZyTUebers *form = frmZyTUebers::instance();
+    try {
+        form->showMaximized();
+        form->raise();
+        step = 26800;
+        try {
+            dispo().connection();
+        } catch (const std::exception &) {
+            // A database that cannot be reached again: the error routine's lost-database
+            // path ends the session.
+            clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersFormLoad"), QString(), step);
+            return;
+        }
+        step = 26801;
+        form->DispoVon->setEmpty();
+        form->DispoBis->setEmpty();
+        form->FreieZum->setCurrentDate(Clock::today());
+        step = 26802;
+        form->buildMenus();
+        step = 26807;
+        ZyGantt &g = *form->phGantX1;
+        g.clear();
+        g.setLimits(QDate(1950, 1, 1), QDate(2050, 12, 31));
+        step = 26808;
+        g.setColumns({QStringLiteral("Name"), QStringLiteral("Start"), QStringLiteral("Stop")}, {100, 75, 75});
+        g.setFirstDate(Clock::today().addDays(-1));
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersFormLoad"), QString(), step);
+    }
+}
+
+void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch)
+{
+    const KindDef &d = def(kind);
+    const QString sql = QStringLiteral("SELECT * FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(QLatin1String(d.view));
+    frmZyTUebers *form = frmZyTUebers::instance();
+    try {
+        form->lblVorgang->setText(u(d.caption));
+        db::Result r = db::exec(dispo().connection(), sql, {number, branch});
+        form->ctlANr->setText(QString::number(number));
+        form->ctlFilA->setText(QString::number(branch));
+        if (!r.next())
+            throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
+        form->DispoVon->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("start"))));
+        form->DispoBis->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("ende"))));
+        form->ctlKD->setText(textOf(db::value(r, QLatin1String(d.textColumn))));
+        const QString name = textOf(db::value(r, QStringLiteral("name_komplett")));
+        form->ctlMA->setText(name.isEmpty() ? QStringLiteral("NICHT BESETZT") : name);
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufLaden"), sql, 0);
+    }
+}
+
+void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
+{
+    frmZyTUebers *form = frmZyTUebers::instance();
+    QString sql;
+    int step = 26850;
+    try {
+        // Markers for a missing day: shown as an empty cell.
+        const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
+        const std::optional<QDate> von = form->DispoVon->currentDate();
+        const std::optional<QDate> bis = form->DispoBis->currentDate();
+        const QDate start = von.value_or(noStart), ende = bis.value_or(noEnd);
+        const QDate barStart = von ? *von : form->periodFirst;
+        const QDate barStop = bis ? bis->addDays(1) : form->periodLast;
+        step = 26851;
+        sql = QStringLiteral("UPDATE Zy.%1 SET \"start\" = ?, ende = ? WHERE ID = ? AND FilA = ?").arg(QLatin1String(def(kind).table));
+        step = 26852;
+        const QSqlDatabase conn = dispo().connection();
+        step = 26853;
+        db::exec(conn, sql, {von ? QVariant(*von) : nullDate(), bis ? QVariant(*bis) : nullDate(), number, branch});
+        step = 26854;
+        ZyGantt &g = *form->phGantX1;
+        const QString tag = overview::entryTag(kind, branch);
+        for (const widgets::GanttItem &item : g.findBars(number, tag)) {
+            widgets::GanttBar &b = g.bar(item.row, item.bar);
+            b.start = barStart;
+            b.stop = barStop;
+        }
+        step = 26855;
+        const int row = g.findRow(number, tag);
+        if (row >= 0) {
+            g.setCell(row, 1, start == noStart ? QString() : shortDate(start));
+            g.setCell(row, 2, ende == noEnd ? QString() : shortDate(ende));
+        }
+        g.refresh();
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufSpeichern"), sql, step);
+    }
+}
+
+namespace {
+
+// The next number of the branch within the user's range (settings rows 154 and 155);
+// nullopt when the range is used up.
+std::optional<qint32> nextNumber(const QSqlDatabase &conn, const QString &table, qint32 branch, QString &sql, int &step)
+{
+    const QVariant first = clsZyAllgemein().fktPsyGet(154, 1), last = clsZyAllgemein().fktPsyGet(155, 1);
+    const bool hasFirst = vb::isNumeric(first), hasLast = vb::isNumeric(last);
+    const qint32 rangeFirst = hasFirst ? vb::toLong(first) : 0, rangeLast = hasLast ? vb::toLong(last) : 0;
+    step = 26908;
+    sql = QStringLiteral("SELECT MAX(ID) FROM Zy.%1 WHERE FilA = ?").arg(table);
+    step = 26909;
+    const QVariant max = db::scalar(conn, sql, {branch});
+    step = 26910;
+    qint32 next = (vb::hasValue(max) ? max.toInt() : 0) + 1;
+    step = 26912;
+    if (hasFirst && next < rangeFirst)
+        next = rangeFirst;
+    step = 26913;
+    if (hasLast && next > rangeLast) {
+        sql = QStringLiteral("SELECT MAX(ID) FROM Zy.%1 WHERE FilA = ? AND ID <= ?").arg(table);
+        step = 26914;
+        const QVariant below = db::scalar(conn, sql, {branch, rangeLast});
+        step = 26916;
+        if (!vb::hasValue(below))
+            next = hasFirst ? rangeFirst : 1; // nothing of the range used yet: its start
+        else if (below.toInt() >= rangeLast)
+            return std::nullopt;
+        else
+            next = std::max(below.toInt() + 1, hasFirst ? rangeFirst : 1); // never below the range
+    }
+    return next;
+}
+
+bool exists(const QSqlDatabase &conn, const QString &table, qint32 number, qint32 branch)
+{
+    return vb::hasValue(db::scalar(conn, QStringLiteral("SELECT 1 FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(table),
+                                   {number, branch}));
+}
+
+} // namespace
+
+void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copies)
+{
+    frmZyTUebers *form = frmZyTUebers::instance();
+    ZyGantt &g = *form->phGantX1;
+    const KindDef &d = def(kind);
+    const QString table = QLatin1String(d.table);
+    const QString tag = overview::entryTag(kind, branch);
+    QString sql;
+    int step = 26900;
+    try {
+        const bool changeable = form->ctlChange->isChecked();
+        step = 26902;
+        sql = QStringLiteral("SELECT * FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(QLatin1String(d.view));
+        step = 26903;
+        const QSqlDatabase conn = dispo().connection();
+        QDate copyStart;
+        QVariant persnr = 0, fil = 0;
+        {
+            step = 26904;
+            db::Result src = db::exec(conn, sql, {number, branch});
+            if (!src.next())
+                throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
+            step = 26905;
+            const QDate ende = db::dateOf(db::value(src, QStringLiteral("ende")));
+            copyStart = ende.isValid() ? ende.addDays(1) : Clock::today();
+            const QVariant p = db::value(src, QStringLiteral("persnr")), f = db::value(src, QStringLiteral("Fil"));
+            persnr = vb::isNumeric(p) ? vb::toLong(p) : 0;
+            fil = vb::isNumeric(f) ? vb::toLong(f) : 0;
+        }
+        step = 26907;
+        const QList<widgets::GanttItem> sourceBars = g.findBars(number, tag);
+        const QVariant sn = clsZyAllgemein().fktPsyGet(16, 1);
+        const QVariant usridx = clsZyAllgemein().USRIDX();
+        for (int copy = 0; copy < std::max(1, copies); ++copy) {
+            qint32 next = 0;
+            // Another workstation may take the number between choosing and writing: the
+            // next one is taken then.
+            for (int attempt = 0;; ++attempt) {
+                const std::optional<qint32> chosen = nextNumber(conn, table, branch, sql, step);
+                if (!chosen) {
+                    Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1 zur Verfügung.\rSie müssen den Ihnen "
+                                                   "zugewiesenen Nummernkreis erweitern.")
+                                        .arg(u(d.rangeWord)),
+                                    MsgIcon::Warning, MsgButtons::Ok, kTitle);
+                    return;
+                }
+                next = *chosen;
+                if (numberHook())
+                    numberHook()(next);
+                try {
+                    step = 26919;
+                    db::Transaction tx(conn);
+                    const db::ProcArgs args{{QStringLiteral("lngANr"), number},    {QStringLiteral("lngFilA"), branch},
+                                            {QStringLiteral("lngUSRIDX"), usridx}, {QStringLiteral("lngANrNeu"), next},
+                                            {QStringLiteral("lngFilANeu"), branch}, {QStringLiteral("lngSN"), sn}};
+                    sql = db::Procedures::callText(QStringLiteral("Zy.") + QLatin1String(d.copyProc), args);
+                    step = 26920;
+                    db::Procedures::call(conn, QLatin1String(d.copyProc), args);
+                    sql = QStringLiteral("UPDATE Zy.%1 SET persnr = ?, Fil = ?, \"start\" = ? WHERE ID = ? AND FilA = ?").arg(table);
+                    step = 26921;
+                    db::exec(conn, sql, {persnr, fil, copyStart, next, branch});
+                    if (kind == EntryKind::Assignment) {
+                        step = 26923;
+                        sql = QStringLiteral("SELECT SAufKey, SNL FROM Zy.tblSammelAufL WHERE ID = ? AND FilA = ? "
+                                             "ORDER BY SAufKey, SNL");
+                        QVariantList link;
+                        {
+                            db::Result r = db::exec(conn, sql, {number, branch});
+                            if (r.next())
+                                link = {db::value(r, 0), db::value(r, 1)};
+                        }
+                        if (!link.isEmpty()) {
+                            step = 26926;
+                            sql = QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) VALUES (?, ?, ?, ?, ?)");
+                            db::exec(conn, sql, {link[0], link[1], sn, next, branch});
+                        }
+                    }
+                    tx.commit();
+                    break;
+                } catch (const db::DbError &) {
+                    if (attempt >= 9 || !exists(conn, table, next, branch))
+                        throw;
+                }
+            }
+            step = 26931;
+            sql = QStringLiteral("SELECT * FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(QLatin1String(d.view));
+            Entry e;
+            {
+                db::Result r = db::exec(conn, sql, {next, branch});
+                if (!r.next())
+                    throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
+                step = 26932;
+                e.id = next;
+                e.fila = branch;
+                e.start = db::dateOf(db::value(r, QStringLiteral("start")));
+                e.ende = db::dateOf(db::value(r, QStringLiteral("ende")));
+                e.text = textOf(db::value(r, QStringLiteral("name_komplett")));
+                if (e.text.isEmpty())
+                    e.text = QStringLiteral("NICHT BESETZT");
+            }
+            step = 26933;
+            const int sourceRow = g.findRow(number, tag);
+            if (sourceRow < 0)
+                continue;
+            step = 26934;
+            const int row = overview::addEntryRow(g, sourceRow, kind, e, form->periodFirst, form->periodLast, changeable);
+            if (!sourceBars.isEmpty())
+                g.addLink({3, sourceBars.first().row, sourceBars.first().bar, row, 0});
+        }
+        step = 26938;
+        const int sourceRow = g.findRow(number, tag);
+        if (sourceRow >= 0)
+            g.setRowMark(sourceRow, true);
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufDuplik"), sql, step);
+    }
+}
+
+void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
+{
+    frmZyTUebers *form = frmZyTUebers::instance();
+    const KindDef &d = def(kind);
+    QString sql;
+    int step = 30000;
+    try {
+        if (d.documents && clsZyAllgemein().fktVBAllWaechter(1002, vb::toLong(clsZyAllgemein().Mandant())) != 0)
+            return;
+        step = 30001;
+        const QSqlDatabase conn = dispo().connection();
+        if (d.documents) {
+            step = 30002;
+            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr")
+                      .arg(QLatin1String(d.documents));
+            step = 30003;
+            QString list;
+            {
+                db::Result r = db::exec(conn, sql, {number, branch});
+                step = 30005;
+                while (r.next()) {
+                    const QString ex = textOf(db::value(r, 1));
+                    list += (ex.isEmpty() ? textOf(db::value(r, 0)) : ex) + QLatin1Char('.') + textOf(db::value(r, 2)) +
+                            QLatin1Char('\r');
+                }
+            }
+            if (!list.isEmpty()) {
+                step = 30006;
+                Prompt::message(QStringLiteral("Sie können %1 erst dann löschen, wenn folgende %2 storniert sind:\r%3")
+                                    .arg(u(d.subject), u(d.documentWord), list),
+                                MsgIcon::Warning, MsgButtons::Ok, kTitle);
+                return;
+            }
+            step = 30007;
+        }
+        if (Prompt::message(QStringLiteral("Wollen Sie %1löschen?").arg(u(d.subject)), MsgIcon::Question,
+                            MsgButtons::YesNo, kTitle, MsgResult::No) != MsgResult::Yes)
+            return;
+        step = 30008;
+        const db::ProcArgs args{{QStringLiteral("lngANr"), number}, {QStringLiteral("lngFilA"), branch}};
+        sql = db::Procedures::callText(QStringLiteral("Zy.") + QLatin1String(d.deleteProc), args);
+        db::Procedures::call(conn, QLatin1String(d.deleteProc), args);
+        step = 30009;
+        ZyGantt &g = *form->phGantX1;
+        const QString tag = overview::entryTag(kind, branch);
+        const QList<widgets::GanttItem> bars = g.findBars(number, tag);
+        if (!bars.isEmpty())
+            g.removeBar(bars.first().row, bars.first().bar);
+        step = 30010;
+        const int row = g.findRow(number, tag);
+        if (row >= 0)
+            g.removeRow(row);
+        step = 30011;
+        form->lblVorgang->clear();
+        for (QLineEdit *e : {form->ctlANr, form->ctlFilA, form->ctlKD, form->ctlMA})
+            e->clear();
+        form->DispoVon->setEmpty();
+        form->DispoBis->setEmpty();
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufDel"), sql, step);
+    }
+}
+
+} // namespace zy::dispo

@@ -1,0 +1,26 @@
+#include "host/reportcatalogue.h"
+
+#include <iterator>
+
+namespace zy::host {
+
+namespace {
+
+const ReportSource kCatalogue[] = {
+    // The daily overview's monthly list (repMonatsliste).
+    {"qryStunden_temporar", "tblStdTemp", ""},
+    // The daily overview's key-date list (WerIstWo) and disposition list (repDispoliste).
+    {"Rechnungen temporär sortiert", "tblReTemp", "name_komplett"},
+};
+
+} // namespace
+
+const ReportSource *reportSource(const QString &name)
+{
+    for (const ReportSource &s : kCatalogue)
+        if (name.compare(QString::fromUtf8(s.name), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+} // namespace zy::host
