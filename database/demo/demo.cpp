@@ -1,6 +1,7 @@
 #include "database/demo/demo.h"
 #include "database/demo/help_demo.h"
 #include "database/demo/documents_demo.h"
+#include "database/demo/personnel_demo.h"
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
@@ -607,6 +608,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
     fillPersonDocuments(db, options.seed);
+    fillPersonnelExamples(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

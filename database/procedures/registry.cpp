@@ -25,6 +25,8 @@ const std::vector<Procedure> &all()
         addAdministrationProcedures(p);
         addCustomerProcedures(p);
         addMatchingProcedures(p);
+        addMasterHistoryProcedures(p);
+        addPersonTransferProcedures(p);
         return p;
     }();
     return procs;

@@ -76,5 +76,7 @@ void addDayEntryProcedures(std::vector<Procedure> &procs);
 void addAdministrationProcedures(std::vector<Procedure> &procs);
 void addCustomerProcedures(std::vector<Procedure> &procs);
 void addMatchingProcedures(std::vector<Procedure> &procs);
+void addMasterHistoryProcedures(std::vector<Procedure> &procs);
+void addPersonTransferProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -2,6 +2,7 @@
 #include "database/db.h"
 #include "database/demo/contracts_demo.h"
 #include "database/demo/demo.h"
+#include "database/procedures/personrows.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
@@ -863,4 +864,46 @@ TEST_P(DemoFill, ShiftPlansAndOrderRowsOfTheLastWeeks)
                                               "FROM Zy.Auftrage a WHERE a.ID = s.ID AND a.FilA = s.FilA AND "
                                               "a.persnr = s.persnr AND a.Fil = s.Fil)")).toInt(),
               0);
+}
+
+// What the history and the conversions are tried on: the first applicant and client of
+// branch 1 with appointments, qualifications and CV stages; an employee with several
+// history entries, one of them in the future; an employee who may be deleted (no orders,
+// no payroll or statutory records).
+TEST_P(DemoFill, PersonsForHistoryAndConversion)
+{
+    demo::fill(conn, smallOffice());
+    for (const auto &[persons, rows] :
+         {std::pair{"tblBew", std::vector<const char *>{"BETermine", "tblQualRefB", "tblProfilB"}},
+          std::pair{"tblKlienten", std::vector<const char *>{"KLTermine", "tblQualRefK", "tblProfilK"}}}) {
+        const QVariant first =
+            db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.%1 WHERE Fil = 1").arg(QLatin1String(persons)));
+        for (const char *table : rows)
+            EXPECT_GT(db::scalar(conn,
+                                 QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE persnr = ? AND Fil = 1").arg(QLatin1String(table)),
+                                 {first})
+                          .toInt(),
+                      0)
+                << table;
+    }
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblPHist GROUP BY persnr, Fil "
+                                              "HAVING COUNT(*) >= 3 AND MAX(GDatum) > ?) x"),
+                         {kToday})
+                  .toInt(),
+              0);
+    bool deletable = false;
+    db::Result q = db::exec(conn, QStringLiteral("SELECT persnr FROM Zy.tblPers WHERE Fil = 1 ORDER BY persnr"));
+    QList<int> numbers;
+    while (q.next())
+        numbers << q.value(0).toInt();
+    q.release();
+    for (int persnr : numbers)
+        if (db::keepingRecords(conn, 0, persnr, 1).isEmpty()
+            && db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblIntUeberl WHERE persnr = ? AND Fil = 1"), {persnr})
+                       .toInt()
+                   == 0) {
+            deletable = true;
+            break;
+        }
+    EXPECT_TRUE(deletable);
 }
