@@ -75,8 +75,10 @@ ProcResult prcPHistNeu(const QSqlDatabase &db, const QVariantList &a)
                  validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"), QStringLiteral("?")));
     }();
     const QDate first = monthStart(a.value(2));
-    if (a.value(0).isNull() || a.value(1).isNull() || !first.isValid())
-        throw DbError(QStringLiteral("Für einen Historieneintrag fehlen Nummer, Filiale oder Datum."), sql);
+    // The installation number is half of the entry's key.
+    if (a.value(0).isNull() || a.value(1).isNull() || !first.isValid() || a.value(4).isNull())
+        throw DbError(QStringLiteral("Für einen Historieneintrag fehlen Nummer, Filiale, Datum oder Installationsnummer."),
+                      sql);
     Result q = exec(db, sql,
                     {a.value(4), first.month(), first.year(), first, a.value(3), first, a.value(0), a.value(1)});
     ProcResult r;

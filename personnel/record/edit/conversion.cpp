@@ -67,12 +67,6 @@ void runHook(const std::function<void()> &hook)
         hook();
 }
 
-QVariant installationNumber()
-{
-    const QVariant sn = session().psyValue(16);
-    return vb::isNumeric(sn) ? QVariant(vb::toLong(sn)) : vb::Null();
-}
-
 bool yes(const QString &question, MsgResult preselected)
 {
     return Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(), preselected)
@@ -239,7 +233,7 @@ bool convert(const Plan &plan, QString &sql, int &step)
                             {QStringLiteral("lngPNr"), plan.target},
                             {QStringLiteral("lngMandant"), plan.fil},
                             {QStringLiteral("lngUSRIDX"), session().usrIdx},
-                            {QStringLiteral("lngSN"), installationNumber()}};
+                            {QStringLiteral("lngSN"), personal::installationNumber()}};
     sql = db::Procedures::callText(u(d.procedure), args);
     if (vb::toLong(db::Procedures::call(db, u(d.procedure), args).value(0, 0)) != 1)
         return false;
@@ -256,7 +250,7 @@ bool convert(const Plan &plan, QString &sql, int &step)
         const db::ProcArgs moved{{QStringLiteral("lngBNr"), plan.source},
                                  {QStringLiteral("lngPNr"), plan.target},
                                  {QStringLiteral("lngMandant"), plan.fil},
-                                 {QStringLiteral("lngSN"), installationNumber()}};
+                                 {QStringLiteral("lngSN"), personal::installationNumber()}};
         sql = db::Procedures::callText(u(d.appointments), moved);
         db::Procedures::call(db, u(d.appointments), moved);
     }

@@ -85,6 +85,9 @@ void lockPayFields(frmPersonal *form, const QString &ttg, bool bound);
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);
 
+// The installation number (settings row 16) as the procedures take it; Null when it is none.
+QVariant installationNumber();
+
 // The history chooser's row event, "Neu" (0), "Historie" (16) and "Historieneintrag löschen".
 void connectHistory(frmPersonal *form);
 // Tests: runs after the checks of a new history entry, before it is written.

@@ -40,12 +40,6 @@ bool sameKey(const QVariant &a, const QVariant &b)
     return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
 }
 
-QVariant installationNumber()
-{
-    const QVariant sn = session().psyValue(16);
-    return vb::isNumeric(sn) ? QVariant(vb::toLong(sn)) : vb::Null();
-}
-
 QString formatted(double value, int decimals) { return germanLocale().toString(value, 'f', decimals); }
 
 // prcPHistNeu for the employee from the date's month on; true when it created the entry.
@@ -55,7 +49,7 @@ bool newEntry(const QSqlDatabase &db, qint32 nr, qint32 fil, const QDate &from, 
                             {QStringLiteral("lngMandant"), fil},
                             {QStringLiteral("HDatum"), from},
                             {QStringLiteral("lngUSRIDX"), session().usrIdx},
-                            {QStringLiteral("lngSN"), installationNumber()}};
+                            {QStringLiteral("lngSN"), personal::installationNumber()}};
     sql = db::Procedures::callText(QStringLiteral("prcPHistNeu"), args);
     return vb::toLong(db::Procedures::call(db, QStringLiteral("prcPHistNeu"), args).value(0, 0)) == 1;
 }
@@ -78,6 +72,12 @@ std::function<void()> &beforeEntryHook()
 } // namespace
 
 namespace personal {
+QVariant installationNumber()
+{
+    const QVariant sn = session().psyValue(16);
+    return vb::isNumeric(sn) ? QVariant(vb::toLong(sn)) : vb::Null();
+}
+
 void setBeforeHistoryEntryHook(std::function<void()> hook) { beforeEntryHook() = std::move(hook); }
 } // namespace personal
 
@@ -384,7 +384,7 @@ void fktPerHistListe(const QVariant &persnr, const QVariant &fil)
         request.reportName = QStringLiteral("repPHistListe");
         request.query = QStringLiteral("qryASAPHistListe");
         // The host reads the call's values from its text: numbers only.
-        const QVariant sn = installationNumber();
+        const QVariant sn = personal::installationNumber();
         request.sql = QStringLiteral("CALL Zy.prcPTarHist (lngPNr=%1, lngMandant=%2, lngSN=%3);")
                           .arg(nr)
                           .arg(branch)

@@ -267,7 +267,10 @@ TEST_P(Conversion, WindowOfTheDeletedSourceIsEmptied)
     EXPECT_EQ(shown("persnr"), QString());
     EXPECT_EQ(shown("name"), QString());
     EXPECT_FALSE(personnel().loaded.shows(300, 1));
-    fktPerSpeichern(300, 1, 2);
+    // "Speichern" finds no key to save into and offers nothing.
+    prompts.messages.clear();
+    form->ctlComButton(23)->click();
+    EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(count("tblBew", 300), 0);
 }
 

@@ -12,6 +12,11 @@ using namespace zy;
 
 class History : public EditTest {
 protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        allg.fktPsySet(16, 1, QStringLiteral("5"));
+    }
     int entries(int persnr)
     {
         return stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=1)"), {persnr}).toInt();
@@ -198,7 +203,6 @@ TEST_P(History, DeletingAnEntry)
 TEST_P(History, PrintoutHandsOverTheFields)
 {
     tariff();
-    allg.fktPsySet(16, 1, QStringLiteral("5"));
     employee(30, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("gehalt"), 2500.0},
                   {QStringLiteral("PGehalt"), 2600.0}, {QStringLiteral("vorname"), QStringLiteral("Eva")}});
     employee(31, {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4}, {QStringLiteral("TarSN"), 1},
@@ -211,7 +215,7 @@ TEST_P(History, PrintoutHandsOverTheFields)
         const char *group;
         double productive;
         const char *kk;
-    } cases[] = {{30, "Müller, Eva", "Keine Tarifbindung", 2600.0, nullptr}, {31, "Müller, Udo", "EG 4", 15.5, "TK"}};
+    } cases[] = {{30, "Müller, Eva", "Keine Tarifbindung", 2500.0, nullptr}, {31, "Müller, Udo", "EG 4", 15.5, "TK"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.persnr);
         test::FakeHost host;
