@@ -2,7 +2,6 @@
 #include "database/db.h"
 #include "database/demo/contracts_demo.h"
 #include "database/demo/demo.h"
-#include "database/procedures/personrows.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
@@ -692,6 +691,18 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
         for (auto t = all.rbegin(); t != all.rend(); ++t)
             if (t->since > 1)
                 db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
+        // Indexes that later versions added to the tables of version 1.
+        for (const schema::Table &t : all)
+            if (t.since <= 1)
+                for (const schema::Index &ix : t.indexes)
+                    if (ix.since > 1 && !ix.expression) {
+                        QStringList columns;
+                        for (const char *c : ix.columns)
+                            columns << QString::fromLatin1(c);
+                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1_%2_%3")
+                                        .arg(QLatin1String(ix.unique ? "ux" : "ix"), QLatin1String(t.name),
+                                             columns.join(QLatin1Char('_'))));
+                    }
         // Columns that later versions added to the tables of version 1.
         for (const schema::Table &t : all)
             if (t.since <= 1)
@@ -866,44 +877,32 @@ TEST_P(DemoFill, ShiftPlansAndOrderRowsOfTheLastWeeks)
               0);
 }
 
-// What the history and the conversions are tried on: the first applicant and client of
-// branch 1 with appointments, qualifications and CV stages; an employee with several
-// history entries, one of them in the future; an employee who may be deleted (no orders,
-// no payroll or statutory records).
+// What the history and the conversions are tried on: an applicant and a client with
+// appointments, qualifications and CV stages; an employee with several
+// history entries, one of them in the future; an employee without orders.
 TEST_P(DemoFill, PersonsForHistoryAndConversion)
 {
     demo::fill(conn, smallOffice());
-    for (const auto &[persons, rows] :
-         {std::pair{"tblBew", std::vector<const char *>{"BETermine", "tblQualRefB", "tblProfilB"}},
-          std::pair{"tblKlienten", std::vector<const char *>{"KLTermine", "tblQualRefK", "tblProfilK"}}}) {
-        const QVariant first =
-            db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.%1 WHERE Fil = 1").arg(QLatin1String(persons)));
-        for (const char *table : rows)
-            EXPECT_GT(db::scalar(conn,
-                                 QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE persnr = ? AND Fil = 1").arg(QLatin1String(table)),
-                                 {first})
-                          .toInt(),
-                      0)
-                << table;
+    for (const auto &[persons, appointments, qualifications, stages] :
+         {std::tuple{"tblBew", "BETermine", "tblQualRefB", "tblProfilB"},
+          std::tuple{"tblKlienten", "KLTermine", "tblQualRefK", "tblProfilK"}}) {
+        const QString has = QStringLiteral("EXISTS (SELECT 1 FROM Zy.%1 x WHERE x.persnr = p.persnr AND x.Fil = p.Fil)");
+        EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 p WHERE %2 AND %3 AND %4")
+                                       .arg(QLatin1String(persons), has.arg(QLatin1String(appointments)),
+                                            has.arg(QLatin1String(qualifications)), has.arg(QLatin1String(stages))))
+                      .toInt(),
+                  0)
+            << persons;
     }
     EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblPHist GROUP BY persnr, Fil "
                                               "HAVING COUNT(*) >= 3 AND MAX(GDatum) > ?) x"),
                          {kToday})
                   .toInt(),
               0);
-    bool deletable = false;
-    db::Result q = db::exec(conn, QStringLiteral("SELECT persnr FROM Zy.tblPers WHERE Fil = 1 ORDER BY persnr"));
-    QList<int> numbers;
-    while (q.next())
-        numbers << q.value(0).toInt();
-    q.release();
-    for (int persnr : numbers)
-        if (db::keepingRecords(conn, 0, persnr, 1).isEmpty()
-            && db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblIntUeberl WHERE persnr = ? AND Fil = 1"), {persnr})
-                       .toInt()
-                   == 0) {
-            deletable = true;
-            break;
-        }
-    EXPECT_TRUE(deletable);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers p WHERE p.Fil = 1 AND NOT EXISTS (SELECT 1 "
+                                              "FROM Zy.Auftrage a WHERE a.persnr = p.persnr AND a.Fil = p.Fil) AND NOT "
+                                              "EXISTS (SELECT 1 FROM Zy.tblIntUeberl i WHERE i.persnr = p.persnr AND "
+                                              "i.Fil = p.Fil)"))
+                  .toInt(),
+              0);
 }

@@ -199,15 +199,17 @@ TEST_P(History, DeletingAnEntry)
 }
 
 // The printout hands over the 38 fields in their order, the host query and the call of
-// the printout's rows; salaried employees without binding show their salaries.
+// the printout's rows; a salaried employee shows the monthly salaries without binding
+// and the hourly wages of the pay group with it.
 TEST_P(History, PrintoutHandsOverTheFields)
 {
     tariff();
     employee(30, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("gehalt"), 2500.0},
                   {QStringLiteral("PGehalt"), 2600.0}, {QStringLiteral("vorname"), QStringLiteral("Eva")}});
-    employee(31, {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4}, {QStringLiteral("TarSN"), 1},
+    employee(31, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("TarBindung"), 1},
+                  {QStringLiteral("TarID"), eg2}, {QStringLiteral("TarSN"), 1}, {QStringLiteral("gehalt"), 2500.0},
                   {QStringLiteral("vorname"), QStringLiteral("Udo")}});
-    history(31, QDate(2023, 1, 1), {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4},
+    history(31, QDate(2023, 1, 1), {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg2},
                                     {QStringLiteral("TarSN"), 1}, {QStringLiteral("kk"), QStringLiteral("TK")}});
     const struct {
         int persnr;
@@ -215,7 +217,7 @@ TEST_P(History, PrintoutHandsOverTheFields)
         const char *group;
         double productive;
         const char *kk;
-    } cases[] = {{30, "Müller, Eva", "Keine Tarifbindung", 2500.0, nullptr}, {31, "Müller, Udo", "EG 4", 15.5, "TK"}};
+    } cases[] = {{30, "Müller, Eva", "Keine Tarifbindung", 2500.0, nullptr}, {31, "Müller, Udo", "EG 2", 3000.0 / (40.0 * 13 / 3), "TK"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.persnr);
         test::FakeHost host;
@@ -235,7 +237,7 @@ TEST_P(History, PrintoutHandsOverTheFields)
         EXPECT_EQ(content.at(37).strParField.toString(), QStringLiteral("AktDatum"));
         EXPECT_EQ(field("name_komplett").strParValue.toString(), QString::fromUtf8(c.name));
         EXPECT_EQ(field("ST_TarName").strParValue.toString(), QString::fromUtf8(c.group));
-        EXPECT_FLOAT_EQ(field("ST_PLohn").strParValue.toFloat(), static_cast<float>(c.productive));
+        EXPECT_NEAR(field("ST_PLohn").strParValue.toFloat(), c.productive, 0.001);
         EXPECT_EQ(field("ST_PLohn").strParValue.metaType().id(), QMetaType::Float);
         if (c.kk) {
             EXPECT_EQ(field("ST_kk").strParValue.toString(), QString::fromLatin1(c.kk));
