@@ -1,6 +1,8 @@
 #pragma once
 #include "database/db.h"
 
+#include "database/schema/schema.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -19,5 +21,11 @@ QString validHistoryEntry(const QString &persnr, const QString &fil, const QStri
 // where no entry is valid. Runs in its own transaction.
 void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
                          const std::optional<std::pair<QVariant, QVariant>> &employee);
+
+// A table of the main store by its name without owner; throws std::logic_error for a
+// name the schema does not have (a fault of the code, not of the data).
+const schema::Table &mainTable(const char *name);
+// Whether the table has the column, in any case.
+bool tableHasColumn(const schema::Table &table, const QString &column);
 
 } // namespace zy::db

@@ -11,22 +11,6 @@ namespace zy::db {
 
 namespace {
 
-bool hasColumn(const schema::Table &t, const QString &column)
-{
-    for (const schema::Column &c : t.columns)
-        if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-const schema::Table &table(const char *name)
-{
-    const schema::Table *t = schema::findTable(schema::Store::Main, QString::fromLatin1(name));
-    if (!t)
-        throw std::logic_error(std::string("no table ") + name);
-    return *t;
-}
-
 // The columns of tblPers an entry keeps for the time it is valid (the key columns of
 // the entry itself excluded).
 QStringList keptColumns()
@@ -35,10 +19,10 @@ QStringList keptColumns()
                                  QStringLiteral("Fil"), QStringLiteral("GiltAbMonat"), QStringLiteral("GiltAbJahr"),
                                  QStringLiteral("GDatum"), QStringLiteral("PerHistIDX"), QStringLiteral("WhoChngUSRIDX")};
     QStringList out;
-    const schema::Table &pers = table("tblPers");
-    for (const schema::Column &c : table("tblPHist").columns) {
+    const schema::Table &pers = mainTable("tblPers");
+    for (const schema::Column &c : mainTable("tblPHist").columns) {
         const QString name = QString::fromLatin1(c.name);
-        if (!own.contains(name, Qt::CaseInsensitive) && hasColumn(pers, name))
+        if (!own.contains(name, Qt::CaseInsensitive) && tableHasColumn(pers, name))
             out << name;
     }
     return out;
@@ -95,7 +79,7 @@ ProcResult prcPersonal2(const QSqlDatabase &db, const QVariantList &a)
     static const QString sql = [] {
         const QStringList kept = keptColumns();
         QStringList select;
-        for (const schema::Column &c : table("tblPers").columns) {
+        for (const schema::Column &c : mainTable("tblPers").columns) {
             const QString name = QString::fromLatin1(c.name);
             select << (kept.contains(name, Qt::CaseInsensitive)
                            ? QStringLiteral("CASE WHEN h.PHistID IS NULL THEN p.%1 ELSE h.%1 END AS %1")
@@ -144,6 +128,22 @@ ProcResult prcPTarHist(const QSqlDatabase &db, const QVariantList &a)
 }
 
 } // namespace
+
+const schema::Table &mainTable(const char *name)
+{
+    const schema::Table *t = schema::findTable(schema::Store::Main, QString::fromLatin1(name));
+    if (!t)
+        throw std::logic_error(std::string("no table ") + name);
+    return *t;
+}
+
+bool tableHasColumn(const schema::Table &table, const QString &column)
+{
+    for (const schema::Column &c : table.columns)
+        if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 void addMasterHistoryProcedures(std::vector<Procedure> &procs)
 {

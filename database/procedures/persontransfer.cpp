@@ -19,22 +19,6 @@ using schema::PersonLink;
 
 const char *const kPersonTables[] = {"tblPers", "tblBew", "tblKlienten"};
 
-const schema::Table &table(const char *name)
-{
-    const schema::Table *t = schema::findTable(schema::Store::Main, QString::fromLatin1(name));
-    if (!t)
-        throw std::logic_error(std::string("no table ") + name);
-    return *t;
-}
-
-bool hasColumn(const schema::Table &t, const QString &column)
-{
-    for (const schema::Column &c : t.columns)
-        if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 // The link of a kind's table of a family, or nullptr.
 const PersonLink *familyTable(int kind, const char *family)
 {
@@ -50,12 +34,12 @@ const PersonLink *familyTable(int kind, const char *family)
 QString copyRows(const char *to, const char *from, const QHash<QString, QString> &overlay, const QString &join = {},
                  const QString &suffix = {})
 {
-    const schema::Table &target = table(to);
-    const schema::Table &source = table(from);
+    const schema::Table &target = mainTable(to);
+    const schema::Table &source = mainTable(from);
     QStringList columns, values;
     for (const schema::Column &c : target.columns) {
         const QString name = QString::fromLatin1(c.name);
-        if (c.identity || c.generated || !hasColumn(source, name))
+        if (c.identity || c.generated || !tableHasColumn(source, name))
             continue;
         columns << name;
         values << overlay.value(name.toLower(), QStringLiteral("s.") + name);
@@ -87,10 +71,10 @@ ProcBody convertPerson(int fromKind, int toKind)
                                     {QStringLiteral("whochngusridx"), QStringLiteral("?")}};
     QString join;
     if (fromKind == 0) {
-        const schema::Table &hist = table("tblPHist");
-        for (const schema::Column &c : table(to).columns) {
+        const schema::Table &hist = mainTable("tblPHist");
+        for (const schema::Column &c : mainTable(to).columns) {
             const QString name = QString::fromLatin1(c.name);
-            if (hasColumn(hist, name) && name != QLatin1String("persnr") && name != QLatin1String("Fil")
+            if (tableHasColumn(hist, name) && name != QLatin1String("persnr") && name != QLatin1String("Fil")
                 && name != QLatin1String("SN") && name != QLatin1String("WhoChngUSRIDX"))
                 overlay.insert(name.toLower(), QStringLiteral("CASE WHEN h.PHistID IS NULL THEN s.%1 ELSE h.%1 END").arg(name));
         }
