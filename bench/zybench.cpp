@@ -11,6 +11,7 @@
 #include "bench/svmeldung_bench.h"
 #include "bench/accountsbench.h"
 #include "bench/fieldbench.h"
+#include "bench/personbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -778,6 +779,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerAccountLists(o.name, [&o] { return openSession(o); });
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerAppointments(o.name, [&o] { return openSession(o); });
+    zybench::registerPersonMoves(o.name, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -2,6 +2,7 @@
 #include "database/demo/help_demo.h"
 #include "database/demo/appointments_demo.h"
 #include "database/demo/documents_demo.h"
+#include "database/demo/personnel_demo.h"
 
 #include "database/demo/catalogues_demo.h"
 #include "database/demo/demotools.h"
@@ -613,6 +614,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersonDocuments(db, options.seed, options.documentFolder);
     fillAppointmentExtras(db, options.seed, installationFolder());
     fillOverview(db, options.seed);
+    fillPersonnelExamples(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

@@ -2,6 +2,8 @@
 #include "database/db.h"
 #include "platform/zyexport.h"
 
+#include "database/schema/schema.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -28,5 +30,11 @@ ZY_EXPORT QString historyStateColumn(const QString &person, const QString &colum
 // where no entry is valid. Runs in its own transaction.
 void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
                          const std::optional<std::pair<QVariant, QVariant>> &employee);
+
+// A table of the main store by its name without owner; throws std::logic_error for a
+// name the schema does not have (a fault of the code, not of the data).
+const schema::Table &mainTable(const char *name);
+// Whether the table has the column, in any case.
+bool tableHasColumn(const schema::Table &table, const QString &column);
 
 } // namespace zy::db

@@ -28,6 +28,8 @@ const std::vector<Procedure> &all()
         addEmployeeAccountProcedures(p);
         addMitAktProcedures(p);
         addOverviewProcedures(p);
+        addMasterHistoryProcedures(p);
+        addPersonTransferProcedures(p);
         return p;
     }();
     return procs;

@@ -79,5 +79,7 @@ void addMatchingProcedures(std::vector<Procedure> &procs);
 void addEmployeeAccountProcedures(std::vector<Procedure> &procs);
 void addMitAktProcedures(std::vector<Procedure> &procs);
 void addOverviewProcedures(std::vector<Procedure> &procs);
+void addMasterHistoryProcedures(std::vector<Procedure> &procs);
+void addPersonTransferProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -117,7 +117,10 @@ void addPersonnelRecord(std::vector<Table> &tables)
     };
     for (const char *c : variableColumns())
         history.push_back(columnOf(pers, c));
-    tables.push_back(Table{Store::Main, "tblPHist", history, {"PHistID", "SN"}, {Index{{"persnr", "Fil", "GDatum"}}}});
+    // One entry per month: two workstations creating the same month cannot both succeed.
+    tables.push_back(Table{Store::Main, "tblPHist", history, {"PHistID", "SN"},
+                           {Index{{"persnr", "Fil", "GDatum"}},
+                            Index{.columns = {"persnr", "Fil", "GDatum"}, .unique = true, .since = 2}}});
 
     // Benefit contracts; the grid of the window shows the columns from vwl_Typ on,
     // so the person key comes last.

@@ -179,3 +179,26 @@ namespace zy::schema {
 // Throws DbError.
 ZY_EXPORT void createSqliteFile(const QString &file, Store store);
 } // namespace zy::schema
+
+namespace zy::schema {
+// What a person's deletion does with the rows of a table that hang on the person.
+enum class OnPersonDelete {
+    Delete, // removed with the person
+    Refuse, // statutory or payroll records: a person who has any is not deleted
+    Leave,  // the person table itself, and working tables that their runs rebuild
+};
+// A table of the main store keyed by a person (persnr, Fil): the kind it hangs on (0
+// employees, 1 applicants, 2 clients; -1 for working tables of any kind, which
+// neither conversion nor transfer touch), what a deletion does with its rows, the
+// family that names the same rows of another kind (a conversion copies the
+// families "Qualifikationen" and "Lebenslauf"), and the word a refusal names it by.
+struct PersonLink {
+    const char *table; // without owner
+    int kind;
+    OnPersonDelete onDelete;
+    const char *family = nullptr;
+    const char *word = nullptr;
+};
+// Every table of the main store that has the columns persnr and Fil, once.
+ZY_EXPORT const std::vector<PersonLink> &personLinks();
+} // namespace zy::schema

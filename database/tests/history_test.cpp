@@ -76,10 +76,12 @@ TEST_P(HistoryState, GetAnswersThePersonRowWithTheEntryValidAtTheDate)
     EXPECT_TRUE(get(4711, QDate(2024, 3, 1)).isEmpty()) << "no row for an unknown employee";
 }
 
-// Two entries from the same day: the later one counts, for the pay data and the state alike.
+// The pay data and the state take the same entry; a second entry for a month that has
+// one is refused by the key.
 TEST_P(HistoryState, TheSameEntryCountsForEveryReader)
 {
-    const qint64 later = entry(1001, QDate(2024, 6, 1), QStringLiteral("4411"), QStringLiteral("104"), 0);
+    EXPECT_THROW(entry(1001, QDate(2024, 6, 1), QStringLiteral("4411"), QStringLiteral("104"), 0), db::DbError);
+    const qint64 later = entry(1001, QDate(2024, 7, 1), QStringLiteral("4411"), QStringLiteral("104"), 0);
     const db::ProcResult hist = db::Procedures::call(conn, QStringLiteral("prcPHist"),
                                                      {{QStringLiteral("lngPNr"), 1001}, {QStringLiteral("lngMandant"), 1},
                                                       {QStringLiteral("HDatum"), QDate(2024, 7, 1)}});

@@ -692,16 +692,19 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
         for (auto t = all.rbegin(); t != all.rend(); ++t)
             if (t->since > 1)
                 db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
-        // Indexes and columns that later versions added to the tables of version 1.
+        // Indexes that later versions added to the tables of version 1.
         for (const schema::Table &t : all)
             if (t.since <= 1)
                 for (const schema::Index &ix : t.indexes)
-                    if (ix.since > 1) {
-                        QString name = QStringLiteral("%1_%2").arg(QLatin1String(ix.unique ? "ux" : "ix"), QLatin1String(t.name));
+                    if (ix.since > 1 && !ix.expression) {
+                        QStringList columns;
                         for (const char *c : ix.columns)
-                            name += QLatin1Char('_') + QLatin1String(c);
-                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1").arg(name));
+                            columns << QString::fromLatin1(c);
+                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1_%2_%3")
+                                        .arg(QLatin1String(ix.unique ? "ux" : "ix"), QLatin1String(t.name),
+                                             columns.join(QLatin1Char('_'))));
                     }
+        // Columns that later versions added to the tables of version 1.
         for (const schema::Table &t : all)
             if (t.since <= 1)
                 for (const schema::Column &c : t.columns)
@@ -947,4 +950,34 @@ TEST_P(DemoFill, IssuedItemsPostingsAndTransponderChainsAgree)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE AbschlZ1 = 100 AND AbschlD1 = '31' "
                                               "AND AbschlZ2 = 50 AND AbschlD2 = '0'")).toInt(),
               1);
+}
+
+// What the history and the conversions are tried on: an applicant and a client with
+// appointments, qualifications and CV stages; an employee with several
+// history entries, one of them in the future; an employee without orders.
+TEST_P(DemoFill, PersonsForHistoryAndConversion)
+{
+    demo::fill(conn, smallOffice());
+    for (const auto &[persons, appointments, qualifications, stages] :
+         {std::tuple{"tblBew", "BETermine", "tblQualRefB", "tblProfilB"},
+          std::tuple{"tblKlienten", "KLTermine", "tblQualRefK", "tblProfilK"}}) {
+        const QString has = QStringLiteral("EXISTS (SELECT 1 FROM Zy.%1 x WHERE x.persnr = p.persnr AND x.Fil = p.Fil)");
+        EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 p WHERE %2 AND %3 AND %4")
+                                       .arg(QLatin1String(persons), has.arg(QLatin1String(appointments)),
+                                            has.arg(QLatin1String(qualifications)), has.arg(QLatin1String(stages))))
+                      .toInt(),
+                  0)
+            << persons;
+    }
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblPHist GROUP BY persnr, Fil "
+                                              "HAVING COUNT(*) >= 3 AND MAX(GDatum) > ?) x"),
+                         {kToday})
+                  .toInt(),
+              0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers p WHERE p.Fil = 1 AND NOT EXISTS (SELECT 1 "
+                                              "FROM Zy.Auftrage a WHERE a.persnr = p.persnr AND a.Fil = p.Fil) AND NOT "
+                                              "EXISTS (SELECT 1 FROM Zy.tblIntUeberl i WHERE i.persnr = p.persnr AND "
+                                              "i.Fil = p.Fil)"))
+                  .toInt(),
+              0);
 }

@@ -739,6 +739,8 @@ CREATE TABLE Zy.tblPHist (
 
 CREATE INDEX Zy.ix_tblPHist_persnr_Fil_GDatum ON tblPHist (persnr, Fil, GDatum);
 
+CREATE UNIQUE INDEX Zy.ux_tblPHist_persnr_Fil_GDatum ON tblPHist (persnr, Fil, GDatum);
+
 CREATE TABLE Zy.tblVWL (
   VWLID INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,

@@ -142,9 +142,7 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
                         Prompt::standardTitle(), MsgResult::No)
         != MsgResult::Yes) {
         step = 9013;
-        fktAllFormClear(form);
-        fktPerListenLeeren(*form);
-        clearPhoto(form);
+        showNobody(form);
         return false;
     }
 
@@ -189,7 +187,14 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
 
 namespace zy::personal {
 
-std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step)
+void showNobody(frmPersonal *form)
+{
+    fktAllFormClear(form);
+    fktPerListenLeeren(*form);
+    clearPhoto(form);
+}
+
+std::optional<qint32> nextFreeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step)
 {
     const QString view = QString::fromLatin1(kind.numberView);
     const NumberRange range = numberRange(kind);
@@ -224,8 +229,16 @@ std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QS
         }
     }
 
+    return static_cast<qint32>(std::floor(candidate));
+}
+
+std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step)
+{
+    const std::optional<qint32> next = nextFreeNumber(kind, fil, sql, step);
+    if (!next)
+        return std::nullopt;
     step = 26530;
-    const qint32 proposed = static_cast<qint32>(std::floor(candidate));
+    const qint32 proposed = *next;
     if (Prompt::message(QStringLiteral("Vorschlag für neue %1: %2 Annehmen ?").arg(numberWord(kind)).arg(proposed),
                         MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
         != MsgResult::Yes)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace zy {
 class frmPersonal;
 }
@@ -53,6 +55,12 @@ bool creationDialogue(frmPersonal *form, const PersonKindTraits &kind, qint32 pe
 // to the user; nullopt when none is left or the user declines. `sql` and `step` follow
 // the statement in hand for the error report.
 std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
+// The next free number of the branch inside the kind's range, as "Neu anlegen" proposes
+// it; nullopt, after the warning, when the range is used up.
+std::optional<qint32> nextFreeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
+
+// Empties the window as after a declined creation: bound fields, lists and photo.
+void showNobody(frmPersonal *form);
 
 // The neighbour of the key in a direction of fktPerZuPersonalnummer ("0", "9", "A",
 // "Z"), as the step finds it: persnr 0 when there is none, nullopt for a direction or a
@@ -70,5 +78,38 @@ void etinStep(frmPersonal *form);
 
 // Tests: runs between the creation dialogue's last check and the creation.
 ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
+
+// Locks and enables the pay fields, TarDD and the supplements by pay type and tariff
+// binding, as the load and the history selection do; another pay type changes nothing.
+void lockPayFields(frmPersonal *form, const QString &ttg, bool bound);
+// The background of a field as the classic colour value (&HBBGGRR).
+void setBackground(QWidget *w, quint32 colour);
+
+// The installation number (settings row 16) as the procedures take it; Null when it is none.
+QVariant installationNumber();
+
+// The history chooser's row event, "Neu" (0), "Historie" (16) and "Historieneintrag löschen".
+void connectHistory(frmPersonal *form);
+// Tests: runs after the checks of a new history entry, before it is written.
+ZY_EXPORT void setBeforeHistoryEntryHook(std::function<void()> hook);
+
+// The handlers of pay type, pay group, tariff binding and the job-share button.
+void connectTariffHandlers(frmPersonal *form);
+// A pay type picked in ttg: saves a changed type and, for a bound person, offers the
+// groups of the new type at today, highlighted. Any failure ends silently.
+ZY_EXPORT void payTypeChanged(frmPersonal *form);
+// A row chosen in TarDD: its two wages into the pay fields of the pay type.
+ZY_EXPORT void payGroupChosen(frmPersonal *form, int row);
+// TarDD left: after a pay-type change the focus moves on; the highlight goes.
+ZY_EXPORT void payGroupListLeft(frmPersonal *form);
+// The mouse released over TarBindung: TarDD follows the box.
+ZY_EXPORT void bindingReleased(frmPersonal *form);
+
+// "Übernehmen" (22) and "Mitarbeiter in Filiale wechseln".
+void connectConversion(frmPersonal *form);
+// Tests: run after the checks of a conversion or a transfer, before its transaction
+// begins, and halfway through its writes.
+ZY_EXPORT void setBeforeConversionWriteHook(std::function<void()> hook);
+ZY_EXPORT void setHalfwayConversionHook(std::function<void()> hook);
 
 } // namespace zy::personal

@@ -192,8 +192,10 @@ struct Lock {
     bool locked;
 };
 
+} // namespace
+
 // Locking of the pay fields by pay type and tariff binding; another pay type changes nothing.
-void lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
+void personal::lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
 {
     struct Rule {
         bool stdlohnLocked;
@@ -226,8 +228,6 @@ void lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
     for (const char *name : {"TarDD", "TarZulage", "TarZulageUP"})
         form->control(u(name))->setEnabled(bound);
 }
-
-} // namespace
 
 bool fktPerPNrRunning()
 {
@@ -405,7 +405,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
             setTextColour(form->control(u(name)), pastExit ? kRed : kBlue);
 
         step = 9065;
-        lockPayFields(form, payType, pay.TarBindung);
+        personal::lockPayFields(form, payType, pay.TarBindung);
         sql.clear();
         fktPerBruttoAnzeigen(*form, payType, estimates);
 

@@ -58,6 +58,44 @@ ZY_EXPORT void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, cons
 // empty when one of them is missing. Failures go to the error routine as "fktPerETIN".
 ZY_EXPORT QString fktPerETIN(const QVariant &name, const QVariant &vorname, const QVariant &geb);
 
+// Shows the history entry (PHistID, SN) of the employee in the window: its variable
+// part, the pay data at its valid-from date with the pay fields and their locking, and
+// the pay groups of that date with the entry's group selected (TarDD disabled for an
+// unbound entry). A save then writes into this entry. Does nothing unless both keys and
+// the window's persnr and Fil are numeric, ttg is set and employees are shown.
+// Failures go to the error routine as "fktPerHistSel".
+ZY_EXPORT void fktPerHistSel(const QVariant &phistId, const QVariant &sn);
+
+// "Neu": asks the month ("Gültig ab Monat/Jahr"), saves the window without asking and
+// creates the history entry valid from that month, refusing a month after the exit,
+// before the entry or already taken. For a future month the state valid today becomes
+// an entry of its own from the first of the current month when none is valid today;
+// both entries in one transaction. Then the employee is shown at the new entry.
+// Failures go to the error routine as "fktPerHistNeu".
+ZY_EXPORT void fktPerHistNeu(const QVariant &persnr, const QVariant &fil);
+
+// "Historieneintrag löschen": asks, deletes the entry and shows its employee again at
+// today. Failures go to the error routine as "fktPerHistLöschen".
+ZY_EXPORT void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn);
+
+// "Historie": the history printout repPHistListe through the host, not waited for.
+// Failures go to the error routine as "fktPerHistListe".
+ZY_EXPORT void fktPerHistListe(const QVariant &persnr, const QVariant &fil);
+
+// The job share in percent from the monthly hours and the tariff's target hours at
+// today, rounded to one place, after the user agreed; -1 when there is none to take over.
+ZY_EXPORT float fktPerStelleBerechnen(const QVariant &persnr, const QVariant &fil, const QVariant &std);
+
+// "Übernehmen": the person shown becomes an employee (applicant, client) or an applicant
+// (employee). Every question first; then copy, dates, appointments and deletion in one
+// transaction. Failures go to the error routine as "fktPerBewNehmen"; nothing is written.
+ZY_EXPORT void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil);
+
+// "Wechseln" of the transfer window: moves the person of the current kind and every row
+// hanging on it from the old to the new key, in one transaction, after the question.
+ZY_EXPORT void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVariant &oldFil,
+                                const QVariant &newFil);
+
 namespace personal {
 // Leaving the field "name" or "vorname" of the window: the name check (for "vorname"
 // only with a numeric persnr), then the eTIN from the name fields and geb.

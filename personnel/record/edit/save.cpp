@@ -67,14 +67,6 @@ QString updateText(const QString &table, const FormChanges &changes, const QStri
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(table, sets.join(QStringLiteral(", ")), where);
 }
 
-void setBackground(QWidget *w, quint32 colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, oleColor(colour));
-    p.setColor(QPalette::Button, oleColor(colour));
-    w->setPalette(p);
-}
-
 // One part to write: the table, its changes and the row's key.
 struct PartWrite {
     QString table;
@@ -87,6 +79,14 @@ const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
 const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
 
 } // namespace
+
+void personal::setBackground(QWidget *w, quint32 colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, oleColor(colour));
+    p.setColor(QPalette::Button, oleColor(colour));
+    w->setPalette(p);
+}
 
 void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
 {
@@ -116,11 +116,11 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9803;
         auto *ttg = form->control<ZyComboBox>(QStringLiteral("ttg"));
         if (!ttg->text().isEmpty()) {
-            setBackground(ttg, kWhite);
+            personal::setBackground(ttg, kWhite);
         } else {
             Prompt::message(QStringLiteral("ACHTUNG: Bitte weisen Sie einen Tätigkeitsschlüssel zu!"),
                             MsgIcon::Information);
-            setBackground(ttg, kHighlight);
+            personal::setBackground(ttg, kHighlight);
             ttg->setFocus();
         }
 

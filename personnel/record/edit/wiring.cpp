@@ -112,6 +112,9 @@ void connectRecordEditing(frmPersonal *form)
     });
     if (QPushButton *search = form->ctlComButton(1))
         QObject::connect(search, &QPushButton::clicked, form, [] { fktAllSuchenOpen(QStringLiteral("Personal")); });
+    connectHistory(form);
+    connectTariffHandlers(form);
+    connectConversion(form);
     if (QPushButton *save = form->ctlComButton(23))
         QObject::connect(save, &QPushButton::clicked, form,
                          [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });

@@ -1,0 +1,223 @@
+#include "bench/personbench.h"
+
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/widgets/zycombobox.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+namespace zybench {
+
+namespace {
+
+struct Run {
+    QString office;
+    std::function<bool()> open;
+};
+
+std::deque<Run> &runs()
+{
+    static std::deque<Run> r;
+    return r;
+}
+
+// Every question Yes, every notice OK; the entry date is today.
+class YesPrompts final : public zy::PromptHandler {
+public:
+    zy::MsgResult message(const zy::MsgRequest &r) override
+    {
+        return r.buttons == zy::MsgButtons::YesNo ? zy::MsgResult::Yes : zy::MsgResult::Ok;
+    }
+    std::optional<QString> input(const zy::InputRequest &r) override { return r.defaultText; }
+    QString fileDialog(const zy::FileDialogRequest &) override { return {}; }
+};
+
+class Answering {
+public:
+    Answering() : m_previous(zy::Prompt::handler()) { zy::Prompt::setHandler(&m_yes); }
+    ~Answering() { zy::Prompt::setHandler(m_previous); }
+
+private:
+    YesPrompts m_yes;
+    zy::PromptHandler *m_previous;
+};
+
+// A measurement person of branch 1: `months` monthly history entries back from today,
+// as many appointments, and ten qualifications and CV stages; no orders and no payroll
+// rows, so that it may be deleted. Written in one transaction; returns its number.
+qint32 writePerson(qint32 persnr, int months)
+{
+    const QSqlDatabase db = zy::session().ensureAdo();
+    zy::db::Transaction tx(db);
+    zy::db::exec(db,
+                 QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, vorname, ttg, ein, TarBindung, wostd, std, "
+                                "stdlohn, BeschAnt) VALUES (?, 1, 'Messung', ?, 'L', ?, 0, 35, 151.67, 12.5, 1)"),
+                 {persnr, QString::number(persnr), zy::Clock::today().addYears(-6)});
+    const QDate first(zy::Clock::today().year(), zy::Clock::today().month(), 1);
+    for (int m = 0; m < months; ++m) {
+        const QDate from = first.addMonths(-m);
+        zy::db::exec(db,
+                     QStringLiteral("INSERT INTO Zy.tblPHist (SN, persnr, Fil, GiltAbMonat, GiltAbJahr, GDatum, "
+                                    "TarBindung, wostd, std, stdlohn, BeschAnt, AZKtoJN, Elternsch) "
+                                    "VALUES (1, ?, 1, ?, ?, ?, 0, ?, 151.67, ?, 1, 0, 0)"),
+                     {persnr, from.month(), from.year(), from, 30 + m % 10, 12.5 + m * 0.1});
+        zy::db::exec(db,
+                     QStringLiteral("INSERT INTO Zy.MATermine (SN, persnr, Fil, Termin1D, Termin1Info) "
+                                    "VALUES (1, ?, 1, ?, 'Gespräch')"),
+                     {persnr, from.addDays(3)});
+    }
+    for (int i = 0; i < 10; ++i) {
+        zy::db::exec(db, QStringLiteral("INSERT INTO Zy.tblQualRefP (SN, persnr, Fil) VALUES (1, ?, 1)"), {persnr});
+        zy::db::exec(db,
+                     QStringLiteral("INSERT INTO Zy.tblProfilP (SN, persnr, Fil, PJahrVon, PFirma) VALUES (1, ?, 1, ?, ?)"),
+                     {persnr, 1990 + i, QStringLiteral("Firma %1").arg(i)});
+    }
+    tx.commit();
+    return persnr;
+}
+
+// Takes out the measurement persons of both kinds with what hangs on them.
+void removePerson(qint32)
+{
+    const QSqlDatabase db = zy::session().ensureAdo();
+    zy::db::Transaction tx(db);
+    for (const auto &[person, rows] :
+         {std::pair{"tblPers", std::vector<const char *>{"tblPHist", "MATermine", "tblQualRefP", "tblProfilP"}},
+          std::pair{"tblBew", std::vector<const char *>{"BETermine", "tblQualRefB", "tblProfilB"}}}) {
+        for (const char *table : rows)
+            zy::db::exec(db, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr IN (SELECT persnr FROM Zy.%2 WHERE name = "
+                                            "'Messung')")
+                                 .arg(QLatin1String(table), QLatin1String(person)));
+        zy::db::exec(db, QStringLiteral("DELETE FROM Zy.%1 WHERE name = 'Messung'").arg(QLatin1String(person)));
+    }
+    tx.commit();
+}
+
+qint32 freeNumber()
+{
+    const QSqlDatabase db = zy::session().ensureAdo();
+    const qint32 pers = zy::db::scalar(db, QStringLiteral("SELECT MAX(persnr) FROM Zy.tblPers")).toInt();
+    const qint32 bew = zy::db::scalar(db, QStringLiteral("SELECT MAX(persnr) FROM Zy.tblBew")).toInt();
+    return std::max(pers, bew) + 1000;
+}
+
+void leave(benchmark::State &state, const char *why) { state.SkipWithError(why); }
+
+// Showing an entry: statements per call for 60 and for 3 entries.
+void benchHistSel(benchmark::State &state, const Run *run)
+{
+    if (!run->open())
+        return leave(state, "Sitzung nicht geöffnet");
+    zy::personnel().personKind = 0;
+    zy::personnel().bolPersReady = true;
+    const qint32 large = writePerson(freeNumber(), 60);
+    const qint32 small = writePerson(large + 1, 3);
+    const auto entryOf = [](qint32 persnr) {
+        zy::db::Result q = zy::db::exec(zy::session().ensureAdo(),
+                                        QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE persnr = ? AND Fil = 1 "
+                                                       "ORDER BY GDatum LIMIT 1"),
+                                        {persnr});
+        q.next();
+        return std::pair{q.value(0), q.value(1)};
+    };
+    const auto statements = [&entryOf](qint32 persnr) {
+        zy::fktPerPNr(persnr, 1);
+        const auto key = entryOf(persnr);
+        const quint64 before = zy::db::statementCount();
+        zy::fktPerHistSel(key.first, key.second);
+        return static_cast<double>(zy::db::statementCount() - before);
+    };
+    state.counters["statements_60"] = statements(large);
+    state.counters["statements_3"] = statements(small);
+    zy::fktPerPNr(large, 1);
+    const auto key = entryOf(large);
+    for (auto _ : state) {
+        zy::fktPerHistSel(key.first, key.second);
+        QCoreApplication::processEvents();
+    }
+    removePerson(large);
+    removePerson(small);
+}
+
+// A transfer of a full employee between branches 1 and 2 and back.
+void benchTransfer(benchmark::State &state, const Run *run)
+{
+    if (!run->open())
+        return leave(state, "Sitzung nicht geöffnet");
+    zy::personnel().personKind = 0;
+    Answering yes;
+    const qint32 large = writePerson(freeNumber(), 60);
+    const qint32 small = writePerson(large + 1, 3);
+    const auto statements = [](qint32 persnr) {
+        const quint64 before = zy::db::statementCount();
+        zy::fktPerFilWechsel(persnr, persnr, 1, 2);
+        const double n = static_cast<double>(zy::db::statementCount() - before);
+        zy::fktPerFilWechsel(persnr, persnr, 2, 1);
+        return n;
+    };
+    state.counters["statements_60"] = statements(large);
+    state.counters["statements_3"] = statements(small);
+    int fil = 1;
+    for (auto _ : state) {
+        zy::fktPerFilWechsel(large, large, fil, 3 - fil);
+        fil = 3 - fil;
+    }
+    if (fil != 1)
+        zy::fktPerFilWechsel(large, large, 2, 1);
+    removePerson(large);
+    removePerson(small);
+}
+
+// A full employee set back to applicant, with its appointments and the deletion.
+void benchConversion(benchmark::State &state, const Run *run)
+{
+    if (!run->open())
+        return leave(state, "Sitzung nicht geöffnet");
+    zy::personnel().personKind = 0;
+    Answering yes;
+    const qint32 first = freeNumber();
+    const auto statements = [](qint32 persnr, int months) {
+        writePerson(persnr, months);
+        const quint64 before = zy::db::statementCount();
+        zy::fktPerBewNehmen(persnr, 1);
+        const double n = static_cast<double>(zy::db::statementCount() - before);
+        removePerson(persnr);
+        return n;
+    };
+    state.counters["statements_60"] = statements(first, 60);
+    state.counters["statements_3"] = statements(first, 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        writePerson(first, 60);
+        state.ResumeTiming();
+        zy::fktPerBewNehmen(first, 1);
+        state.PauseTiming();
+        removePerson(first);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+void registerPersonMoves(const QString &office, std::function<bool()> open)
+{
+    runs().push_back({office, std::move(open)});
+    const Run *run = &runs().back();
+    const std::string sel = QStringLiteral("fktPerHistSel/%1").arg(office).toStdString();
+    const std::string transfer = QStringLiteral("fktPerFilWechsel/%1").arg(office).toStdString();
+    const std::string conversion = QStringLiteral("fktPerBewNehmen/%1").arg(office).toStdString();
+    for (auto *b : {benchmark::RegisterBenchmark(sel.c_str(), benchHistSel, run),
+                    benchmark::RegisterBenchmark(transfer.c_str(), benchTransfer, run),
+                    benchmark::RegisterBenchmark(conversion.c_str(), benchConversion, run)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+} // namespace zybench

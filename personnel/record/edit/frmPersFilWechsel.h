@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace zy {
+
+class frmPersonal;
+
+// "Filialwechsel": the person shown in the master-record window, its new branch and
+// number; "Wechseln" runs fktPerFilWechsel. Not modal; one window at a time.
+class ZY_EXPORT frmPersFilWechsel : public QWidget {
+    Q_OBJECT
+public:
+    // The window when open, else nullptr.
+    static frmPersFilWechsel *loaded();
+    QWidget *control(const QString &name) const;
+    QPushButton *ctlComButton(int index) const;
+
+private:
+    friend void openFilWechselWindow(frmPersonal *form);
+    frmPersFilWechsel();
+};
+
+namespace personal {
+// The menu entry "Mitarbeiter in Filiale wechseln": opens the window for the person
+// shown, when its number is numeric.
+ZY_EXPORT void openFilWechsel(frmPersonal *form);
+} // namespace personal
+
+} // namespace zy

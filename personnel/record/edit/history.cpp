@@ -1,0 +1,430 @@
+#include "common/forms/formframework.h"
+#include "common/modules.h"
+#include "common/reporthandoff.h"
+#include "common/session.h"
+#include "common/zeitraum/zeitraum.h"
+#include "database/db.h"
+#include "personnel/record/edit/editinternal.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/paydata/persondata.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/prompt.h"
+#include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlRecord>
+
+// The master-data history of an employee in the master-record window: showing an
+// entry, creating one from a month on, deleting one, and the history printout.
+namespace zy {
+
+namespace {
+
+using widgets::ZyComboBox;
+using widgets::ZyMultiColumnCombo;
+using widgets::ZyTextBox;
+
+QVariant column(const QSqlRecord &row, const char *name)
+{
+    const int i = row.indexOf(QString::fromLatin1(name));
+    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
+}
+
+QString formatted(double value, int decimals) { return germanLocale().toString(value, 'f', decimals); }
+
+// prcPHistNeu for the employee from the date's month on; true when it created the entry.
+bool newEntry(const QSqlDatabase &db, qint32 nr, qint32 fil, const QDate &from, QString &sql)
+{
+    const db::ProcArgs args{{QStringLiteral("lngPNr"), nr},
+                            {QStringLiteral("lngMandant"), fil},
+                            {QStringLiteral("HDatum"), from},
+                            {QStringLiteral("lngUSRIDX"), session().usrIdx},
+                            {QStringLiteral("lngSN"), personal::installationNumber()}};
+    sql = db::Procedures::callText(QStringLiteral("prcPHistNeu"), args);
+    return vb::toLong(db::Procedures::call(db, QStringLiteral("prcPHistNeu"), args).value(0, 0)) == 1;
+}
+
+void monthTaken()
+{
+    Prompt::message(QStringLiteral("Ein Eintrag in der Historie dieses Mitarbeiters, der sich auf denselben "
+                                   "Gültigkeitsbereich bezieht, existiert schon.\rSie müssen ein anderes "
+                                   "Gültigkeitsdatum (Monat/Jahr) angeben, um einen neuen Eintrag anzulegen."),
+                    MsgIcon::Information);
+}
+
+// Tests: runs after the checks, before the entries are written.
+std::function<void()> &beforeEntryHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+namespace personal {
+QVariant installationNumber()
+{
+    const QVariant sn = session().psyValue(16);
+    return vb::isNumeric(sn) ? QVariant(vb::toLong(sn)) : vb::Null();
+}
+
+void setBeforeHistoryEntryHook(std::function<void()> hook) { beforeEntryHook() = std::move(hook); }
+} // namespace personal
+
+void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
+{
+    int step = 9150;
+    QString sql;
+    try {
+        frmPersonal *form = frmPersonal::instance();
+        const QString persnr = personal::textOf(form, "persnr");
+        const QString fil = personal::textOf(form, "Fil");
+        const QString ttg = personal::textOf(form, "ttg");
+        step = 9151;
+        if (!vb::isNumeric(phistId) || !vb::isNumeric(sn) || !vb::isNumeric(persnr) || !vb::isNumeric(fil)
+            || ttg.isEmpty() || personnel().personKind != 0)
+            return;
+        const qint32 nr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+
+        step = 9153;
+        const QSqlDatabase db = session().ensureAdo();
+        sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
+        // The row that fills the window gives the entry's date and group too.
+        const QSqlRecord entry = fktAllFormLoad(sql, form, {phistId, sn});
+        step = 9155;
+        const QDate from = db::dateOf(column(entry, "GDatum"));
+        if (entry.isEmpty() || !from.isValid())
+            throw db::DbError(QStringLiteral("Der Historieneintrag ist nicht mehr vorhanden."), sql);
+        const QVariant groupId = vb::hasValue(column(entry, "TarID")) ? column(entry, "TarID") : QVariant(0);
+        const QVariant groupSn = vb::hasValue(column(entry, "TarSN")) ? column(entry, "TarSN") : QVariant(0);
+        const bool bound = vb::isNumeric(column(entry, "TarBindung")) && vb::toDouble(column(entry, "TarBindung")) != 0;
+        // A save writes what the window shows into this entry.
+        personnel().loaded = LoadedRecord{nr, branch, from, entry.value(QStringLiteral("PHistID")),
+                                          entry.value(QStringLiteral("SN"))};
+
+        step = 9156;
+        sql.clear();
+        fktPerGetData(nr, branch, 0, from, 0);
+        const PersonDataRecord &pay = personDataRecord();
+        step = 9157;
+        const std::pair<const char *, float> payFields[] = {
+            {"stdlohn", pay.GLohn}, {"PLohn", pay.PLohn}, {"gehalt", pay.GGehalt}, {"PGehalt", pay.PGehalt}};
+        for (const auto &[name, value] : payFields)
+            form->control<ZyTextBox>(QString::fromLatin1(name))->setText(formatted(value, 2));
+        form->control<ZyTextBox>(QStringLiteral("wostd"))->setText(formatted(pay.AZWoche, 1));
+
+        step = 9158;
+        personal::lockPayFields(form, ttg, pay.TarBindung);
+
+        step = 9162;
+        auto *groups = form->control<ZyMultiColumnCombo>(QStringLiteral("TarDD"));
+        if (bound) {
+            step = 9164;
+            groups->setEnabled(true);
+            step = 9165;
+            sql = personal::payGroupsCall();
+            const db::ProcResult rows = personal::payGroups(db, from, ttg, session().tarifgebiet, branch);
+            step = 9166;
+            personal::fillPayGroupList(form, rows);
+            if (rows.isEmpty())
+                fktAllMsg(QStringLiteral("Keine Entgeltgruppen vorhanden!"));
+            step = 9169;
+            int selected = -1;
+            for (int r = 0; r < groups->listCount() && selected < 0; ++r)
+                if (sameKey(groups->listItemData(r, 4), groupId) && sameKey(groups->listItemData(r, 5), groupSn))
+                    selected = r;
+            groups->setListIndex(selected);
+        } else {
+            step = 9163;
+            groups->setEnabled(false);
+        }
+        step = 9171;
+        // The computed pay fields are what the entry looks like, not a change to save.
+        fktAllFormMarkShown(form);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerHistSel"), sql, step);
+    }
+}
+
+void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
+{
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
+        return;
+    int step = 9900;
+    QString sql;
+    try {
+        const qint32 nr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+        step = 9901;
+        const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Gültig ab Monat/Jahr"), 0);
+        if (month.lngJahr == 0)
+            return;
+        const QDate first(month.lngJahr, month.intMonat, 1);
+        const QDate last = first.addMonths(1).addDays(-1);
+
+        step = 9902;
+        fktPerSpeichern(nr, branch, 2);
+
+        step = 9903;
+        const QSqlDatabase db = session().ensureAdo();
+        sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
+        {
+            db::Result q = db::exec(db, sql, {nr, branch});
+            if (q.next()) {
+                step = 9904;
+                const QDate exit = db::dateOf(q.value(1));
+                if (exit.isValid() && exit < first) {
+                    Prompt::message(QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind "
+                                                   "nicht möglich."),
+                                    MsgIcon::Information);
+                    return;
+                }
+                const QDate entry = db::dateOf(q.value(0));
+                if (entry.isValid() && entry > last) {
+                    Prompt::message(QStringLiteral("Einträge vor Beginn des Beschäftigungsverhältnisses sind nicht "
+                                                   "möglich."),
+                                    MsgIcon::Information);
+                    return;
+                }
+            }
+        }
+
+        step = 9906;
+        sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GiltAbMonat=?) AND "
+                             "(GiltAbJahr=?);");
+        if (db::exec(db, sql, {nr, branch, month.intMonat, month.lngJahr}).next()) {
+            step = 9926;
+            monthTaken();
+            return;
+        }
+
+        // Both entries or none. The state valid today is kept as an entry of its own
+        // before a future one, from the first of the month: every load of this month
+        // looks for the entry valid at the month's first day.
+        step = 9908;
+        if (beforeEntryHook())
+            beforeEntryHook()();
+        {
+            db::Transaction tx(db);
+            const QDate today = Clock::today();
+            if (first > today) {
+                step = 9909;
+                sql = QStringLiteral("SELECT PerHistIDX FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum<=?);");
+                if (!db::exec(db, sql, {nr, branch, today}).next()) {
+                    step = 9912;
+                    newEntry(db, nr, branch, QDate(today.year(), today.month(), 1), sql);
+                }
+            }
+            step = 9915;
+            if (!newEntry(db, nr, branch, first, sql)) {
+                // Another workstation took the month since the check.
+                step = 9926;
+                monthTaken();
+                return;
+            }
+            step = 9916;
+            tx.commit();
+        }
+
+        step = 9917;
+        sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum=?);");
+        QVariant id = 0, entrySn = 0;
+        {
+            db::Result q = db::exec(db, sql, {nr, branch, first});
+            if (q.next()) {
+                id = db::value(q, 0);
+                entrySn = db::value(q, 1);
+            }
+        }
+        // The load lists the entries with the new one selected, as valid in its month.
+        step = 9924;
+        sql.clear();
+        fktPerPNr(nr, branch, first);
+        step = 9925;
+        fktPerHistSel(id, entrySn);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerHistNeu"), sql, step);
+    }
+}
+
+void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
+{
+    if (!vb::isNumeric(phistId) || !vb::isNumeric(sn) || personnel().personKind != 0)
+        return;
+    QString sql;
+    try {
+        const QSqlDatabase db = session().ensureAdo();
+        sql = QStringLiteral("SELECT persnr, Fil, GiltAbMonat, GiltAbJahr FROM Zy.tblPHist WHERE (PHistID=?) AND "
+                             "(SN=?);");
+        QVariant nr, branch;
+        int monthOf = 0, yearOf = 0;
+        {
+            db::Result q = db::exec(db, sql, {phistId, sn});
+            if (!q.next())
+                return;
+            nr = db::value(q, 0);
+            branch = db::value(q, 1);
+            monthOf = q.value(2).toInt();
+            yearOf = q.value(3).toInt();
+        }
+        const QString question = QStringLiteral("Wollen Sie den Eintrag für Personalnummer %1 (Gültig ab %2/%3) löschen?")
+                                     .arg(vb::toString(nr))
+                                     .arg(monthOf, 2, 10, QLatin1Char('0'))
+                                     .arg(yearOf, 4, 10, QLatin1Char('0'));
+        if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
+        db::exec(db, sql, {phistId, sn});
+        sql.clear();
+        fktPerPNr(nr, branch, Clock::today());
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerHistLöschen"), sql, 0);
+    }
+}
+
+void fktPerHistListe(const QVariant &persnr, const QVariant &fil)
+{
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
+        return;
+    int step = 19100;
+    QString sql;
+    try {
+        const qint32 nr = vb::toLong(persnr);
+        const qint32 branch = vb::toLong(fil);
+        const QDate today = Clock::today();
+        step = 19101;
+        QList<RepParams> content;
+        content.reserve(38);
+
+        step = 19102;
+        fktPerGetData(nr, branch, 0, today, 1);
+        const PersonDataRecord &pay = personDataRecord();
+
+        step = 19103;
+        const QSqlDatabase db = session().ensureAdo();
+        const db::ProcArgs state{{QStringLiteral("lngPNr"), nr},
+                                 {QStringLiteral("lngMandant"), branch},
+                                 {QStringLiteral("HDatum"), today}};
+        step = 19104;
+        sql = db::Procedures::callText(QStringLiteral("prcPHistSet"), state);
+        db::Procedures::call(db, QStringLiteral("prcPHistSet"), state);
+
+        step = 19105;
+        sql = QStringLiteral("SELECT name || ', ' || vorname, ttg, ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
+        QVariantList person{vb::Null(), vb::Null(), vb::Null(), vb::Null()};
+        {
+            db::Result q = db::exec(db, sql, {nr, branch});
+            step = 19106;
+            if (q.next())
+                person = {db::value(q, 0), db::value(q, 1), db::value(q, 2), db::value(q, 3)};
+        }
+        step = 19107;
+        sql = db::Procedures::callText(QStringLiteral("prcPersonal2"), state);
+        const db::ProcResult stateRow = db::Procedures::call(db, QStringLiteral("prcPersonal2"), state);
+        step = 19108;
+        const auto at = [&stateRow](const char *name) {
+            const QVariant v = stateRow.value(0, QString::fromLatin1(name));
+            return v.isValid() ? v : vb::Null();
+        };
+
+        step = 19109;
+        const auto add = [&content](const char *name, const QVariant &value) {
+            content << RepParams{QString::fromLatin1(name), value};
+        };
+        const auto single = [](float v) { return QVariant(v); };
+        add("name_komplett", person.at(0));
+        add("ST_ttg", person.at(1));
+        add("ST_ein", person.at(2));
+        add("ST_aus", person.at(3));
+        for (const auto &[name, col] : {std::pair{"ST_PGS", "PGS"}, std::pair{"ST_B1", "B1"}, std::pair{"ST_B2", "B2"},
+                                        std::pair{"ST_kz", "kz"}, std::pair{"ST_sv", "sv"},
+                                        std::pair{"ST_Elternsch", "Elternsch"}, std::pair{"ST_kk", "kk"},
+                                        std::pair{"ST_steuerklasse", "stklasse"}, std::pair{"ST_kinder", "kinder"},
+                                        std::pair{"ST_konfess", "konfess"}, std::pair{"ST_konfesse", "konfesse"}})
+            add(name, at(col));
+        step = 19112;
+        add("ST_TarZulage", single(pay.TarZulage));
+        add("ST_TarZulageUP", single(pay.TarZulageUP));
+        add("ST_std", single(pay.AZMonat));
+        add("ST_wostd", single(pay.AZWoche));
+        for (const auto &[name, col] :
+             {std::pair{"ST_AZKtoJN", "AZKtoJN"}, std::pair{"ST_AZKtoLimit", "AZKtoLimit"},
+              std::pair{"ST_AZKtoTgl", "AZKtoTgl"}})
+            add(name, at(col));
+        add("ST_urlanspr", single(pay.Url1));
+        for (const auto &[name, col] :
+             {std::pair{"ST_ausz", "ausz"}, std::pair{"ST_bank", "bank"}, std::pair{"ST_blz", "blz"},
+              std::pair{"ST_kto", "kto"}, std::pair{"ST_inhaber", "inhaber"}, std::pair{"ST_IBAN", "IBAN"},
+              std::pair{"ST_SWIFT", "SWIFT"}, std::pair{"ST_fb_monat", "fb_monat"}, std::pair{"ST_fb_jahr", "fb_jahr"}})
+            add(name, at(col));
+        step = 19115;
+        const bool unbound = !vb::isNumeric(at("TarBindung")) || vb::toDouble(at("TarBindung")) == 0;
+        add("ST_TarName", unbound ? QVariant(QStringLiteral("Keine Tarifbindung")) : QVariant(pay.TName));
+        // A salaried employee without binding is paid by the month.
+        const bool monthly = unbound && vb::hasValue(person.at(1)) && vb::toString(person.at(1)) == QLatin1String("G");
+        add("ST_PLohn", single(monthly ? pay.PGehalt : pay.PLohn));
+        add("ST_GLohn", single(monthly ? pay.GGehalt : pay.GLohn));
+        add("ST_ELohn", single(monthly ? pay.EGehalt : pay.ELohn));
+        add("ST_BeschAnt", single(pay.Stelle));
+        add("AktDatum", today);
+
+        step = 19118;
+        ReportRequest request;
+        request.reportName = QStringLiteral("repPHistListe");
+        request.query = QStringLiteral("qryASAPHistListe");
+        // The host reads the call's values from its text: numbers only.
+        const QVariant sn = personal::installationNumber();
+        request.sql = QStringLiteral("CALL Zy.prcPTarHist (lngPNr=%1, lngMandant=%2, lngSN=%3);")
+                          .arg(nr)
+                          .arg(branch)
+                          .arg(vb::hasValue(sn) ? QString::number(vb::toLong(sn)) : QStringLiteral("NULL"));
+        request.fields = content;
+        step = 19119;
+        sql = request.sql;
+        fktAllReportToHost(request);
+        step = 19120;
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerHistListe"), sql, step);
+    }
+}
+
+namespace personal {
+
+void connectHistory(frmPersonal *form)
+{
+    if (auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist")))
+        QObject::connect(list, qOverload<int>(&QComboBox::activated), form, [list](int row) {
+            if (row >= 0 && !fktPerPNrRunning())
+                fktPerHistSel(list->listItemData(row, 2), list->listItemData(row, 3));
+        });
+    if (QPushButton *create = form->ctlComButton(0))
+        QObject::connect(create, &QPushButton::clicked, form,
+                         [form] { fktPerHistNeu(textOf(form, "persnr"), textOf(form, "Fil")); });
+    if (QPushButton *printout = form->ctlComButton(16))
+        QObject::connect(printout, &QPushButton::clicked, form,
+                         [form] { fktPerHistListe(textOf(form, "persnr"), textOf(form, "Fil")); });
+    if (QMenu *extras = form->pop(3))
+        QObject::connect(extras, &QMenu::triggered, form, [form](QAction *a) {
+            if (a->property("Command").toString() != QLatin1String("mnuDropMenuExtras/3"))
+                return;
+            auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+            const int row = list ? list->listIndex() : -1;
+            if (row >= 0)
+                fktPerHistLöschen(list->listItemData(row, 2), list->listItemData(row, 3));
+        });
+}
+
+} // namespace personal
+
+} // namespace zy

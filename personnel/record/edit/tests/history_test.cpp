@@ -1,0 +1,249 @@
+#include "editfixture.h"
+
+#include "common/session.h"
+#include "platform/variant.h"
+#include "testsupport/fakehost.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class History : public EditTest {
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        allg.fktPsySet(16, 1, QStringLiteral("5"));
+    }
+    int entries(int persnr)
+    {
+        return stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=1)"), {persnr}).toInt();
+    }
+    QVariant entry(qint64 id, const char *column)
+    {
+        return stored(QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE PHistID=?").arg(QLatin1String(column)), {id});
+    }
+    // The history chooser's rows as the list shows them.
+    QStringList periods() const
+    {
+        QStringList out;
+        for (int r = 0; r < list("ctlPHist")->listCount(); ++r)
+            out << list("ctlPHist")->listItemText(r, 1);
+        return out;
+    }
+    // The user picks a row of the history chooser.
+    void pick(int row)
+    {
+        list("ctlPHist")->setListIndex(row);
+        emit list("ctlPHist")->activated(row);
+    }
+    RepParams field(const char *name) const
+    {
+        for (const RepParams &p : session().repContent.value_or(QList<RepParams>()))
+            if (p.strParField.toString() == QLatin1String(name))
+                return p;
+        ADD_FAILURE() << "no field " << name;
+        return {};
+    }
+};
+
+// "Neu" refuses a month after the exit, a month before the entry and a month that has
+// an entry, with the information of each; nothing is created.
+TEST_P(History, NewEntryRefusals)
+{
+    tariff();
+    employee(17, {{QStringLiteral("ein"), QDate(2010, 2, 1)}, {QStringLiteral("aus"), QDate(2010, 3, 31)}});
+    history(17, QDate(2010, 3, 1));
+    fktPerPNr(17, 1);
+    const struct {
+        const char *month;
+        const char *message;
+    } cases[] = {
+        {"04/2010", "Einträge nach Beendigung des Beschäftigungsverhältnisses sind nicht möglich."},
+        {"01/2010", "Einträge vor Beginn des Beschäftigungsverhältnisses sind nicht möglich."},
+        {"03/2010", "Ein Eintrag in der Historie dieses Mitarbeiters, der sich auf denselben Gültigkeitsbereich bezieht, "
+                    "existiert schon.\rSie müssen ein anderes Gültigkeitsdatum (Monat/Jahr) angeben, um einen neuen "
+                    "Eintrag anzulegen."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.month);
+        prompts.messages.clear();
+        prompts.answerInput(QString::fromLatin1(c.month));
+        form->ctlComButton(0)->click();
+        EXPECT_TRUE(prompts.texts().contains(QString::fromUtf8(c.message))) << prompts.texts().join(u"|").toStdString();
+        EXPECT_EQ(entries(17), 1);
+    }
+    ASSERT_EQ(prompts.inputs.size(), 3u);
+    EXPECT_EQ(prompts.inputs[0].title, QStringLiteral("Gültig ab Monat/Jahr"));
+    EXPECT_TRUE(prompts.inputs[0].prompt.endsWith(QStringLiteral("Monat/Jahr:")));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// A month of today gives one entry; a future month for an employee without an entry
+// valid today gives two, the first valid from the first of the current month. The list
+// shows the new entry selected and the window shows it.
+TEST_P(History, NewEntryForTheCurrentAndAFutureMonth)
+{
+    tariff();
+    const struct {
+        int persnr;
+        const char *month;
+        QStringList periods;
+    } cases[] = {
+        {4711, "05/2024", {QStringLiteral("ab 05/2024")}},
+        {4712, "08/2024", {QStringLiteral("ab 08/2024"), QStringLiteral("ab 05/2024")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.month);
+        employee(c.persnr, {{QStringLiteral("wostd"), 37.5}});
+        fktPerPNr(c.persnr, 1);
+        prompts.answerInput(QString::fromLatin1(c.month));
+        form->ctlComButton(0)->click();
+        EXPECT_EQ(periods(), c.periods);
+        EXPECT_EQ(list("ctlPHist")->text(), c.periods.first());
+        EXPECT_EQ(shown("wostd"), QStringLiteral("37,5"));
+        const LoadedRecord &loaded = personnel().loaded;
+        ASSERT_TRUE(loaded.hasEntry());
+        EXPECT_EQ(entry(vb::toLong(loaded.entryId), "GDatum").toDate().month(),
+                  QString::fromLatin1(c.month).left(2).toInt());
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Another workstation takes the month between the check and the write: the user is
+// told, its entry stays and no extra entry of today is left behind.
+TEST_P(History, SameMonthTakenBySecondWorkstation)
+{
+    tariff();
+    employee(4711);
+    fktPerPNr(4711, 1);
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    personal::setBeforeHistoryEntryHook([&second] {
+        test::insertRow(second, "tblPHist",
+                        {{"SN", 1}, {"persnr", 4711}, {"Fil", 1}, {"GiltAbMonat", 8}, {"GiltAbJahr", 2024},
+                         {"GDatum", QDate(2024, 8, 1)}, {"wostd", 12.0}},
+                        "PHistID");
+    });
+    prompts.answerInput(QStringLiteral("08/2024"));
+    form->ctlComButton(0)->click();
+    personal::setBeforeHistoryEntryHook({});
+    EXPECT_TRUE(prompts.texts().join(u"|").contains(QStringLiteral("existiert schon.")));
+    EXPECT_EQ(entries(4711), 1) << "the month's entry of the other workstation only";
+    EXPECT_EQ(stored(QStringLiteral("SELECT wostd FROM Zy.tblPHist WHERE persnr=4711")).toDouble(), 12.0);
+}
+
+// Choosing an entry shows its variable part, the pay at its date, the pay fields locked
+// by the binding and its pay group selected; a save then writes into it alone.
+TEST_P(History, ChoosingAnEntryShowsItAndTheSaveWritesIntoIt)
+{
+    tariff();
+    employee(4711, {{QStringLiteral("ein"), QDate(2020, 1, 1)}});
+    const qint64 january = history(4711, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+    const qint64 april =
+        history(4711, QDate(2024, 4, 1),
+                {{QStringLiteral("wostd"), 38.0}, {QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4},
+                 {QStringLiteral("TarSN"), 1}});
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    ASSERT_EQ(periods(), (QStringList{QStringLiteral("ab 04/2024"), QStringLiteral("ab 01/2024")}));
+
+    pick(0);
+    EXPECT_EQ(shown("wostd"), QStringLiteral("38,0")) << "one decimal";
+    EXPECT_EQ(shown("stdlohn"), QStringLiteral("14,00")) << "the rate valid on 01.04.2024";
+    EXPECT_EQ(shown("PLohn"), QStringLiteral("15,00"));
+    EXPECT_TRUE(list("TarDD")->isEnabled());
+    EXPECT_EQ(list("TarDD")->text(), QStringLiteral("EG 4"));
+    EXPECT_TRUE(form->control<widgets::ZyTextBox>(QStringLiteral("stdlohn"))->isLocked());
+    EXPECT_TRUE(form->control<widgets::ZyTextBox>(QStringLiteral("PLohn"))->isLocked());
+
+    type("wostd", QStringLiteral("39"));
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_EQ(entry(april, "wostd").toDouble(), 39.0);
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
+    EXPECT_TRUE(entry(january, "WhoChngUSRIDX").isNull());
+
+    pick(1);
+    EXPECT_EQ(shown("wostd"), QStringLiteral("35,0"));
+    EXPECT_FALSE(list("TarDD")->isEnabled()) << "an unbound entry";
+    EXPECT_FALSE(form->control<widgets::ZyTextBox>(QStringLiteral("stdlohn"))->isLocked());
+}
+
+// Deleting asks with the entry's number and month; No keeps it, Yes deletes it and the
+// employee is shown again.
+TEST_P(History, DeletingAnEntry)
+{
+    tariff();
+    employee(17);
+    history(17, QDate(2010, 3, 1));
+    history(17, QDate(2012, 1, 1));
+    fktPerPNr(17, 1);
+    ASSERT_EQ(periods(), (QStringList{QStringLiteral("ab 01/2012"), QStringLiteral("ab 03/2010")}));
+    list("ctlPHist")->setListIndex(1);
+    QAction *remove = nullptr;
+    for (QAction *a : form->pop(3)->actions())
+        if (a->property("Command").toString() == QLatin1String("mnuDropMenuExtras/3"))
+            remove = a;
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        prompts.messages.clear();
+        prompts.answer(answer);
+        remove->trigger();
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.front().text,
+                  QStringLiteral("Wollen Sie den Eintrag für Personalnummer 17 (Gültig ab 03/2010) löschen?"));
+        EXPECT_EQ(entries(17), answer == MsgResult::No ? 2 : 1);
+    }
+    EXPECT_EQ(periods(), QStringList{QStringLiteral("ab 01/2012")});
+}
+
+// The printout hands over the 38 fields in their order, the host query and the call of
+// the printout's rows; a salaried employee shows the monthly salaries without binding
+// and the hourly wages of the pay group with it.
+TEST_P(History, PrintoutHandsOverTheFields)
+{
+    tariff();
+    employee(30, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("gehalt"), 2500.0},
+                  {QStringLiteral("PGehalt"), 2600.0}, {QStringLiteral("vorname"), QStringLiteral("Eva")}});
+    employee(31, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("TarBindung"), 1},
+                  {QStringLiteral("TarID"), eg2}, {QStringLiteral("TarSN"), 1}, {QStringLiteral("gehalt"), 2500.0},
+                  {QStringLiteral("vorname"), QStringLiteral("Udo")}});
+    history(31, QDate(2023, 1, 1), {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg2},
+                                    {QStringLiteral("TarSN"), 1}, {QStringLiteral("kk"), QStringLiteral("TK")}});
+    const struct {
+        int persnr;
+        const char *name;
+        const char *group;
+        double productive;
+        const char *kk;
+    } cases[] = {{30, "Müller, Eva", "Keine Tarifbindung", 2500.0, nullptr}, {31, "Müller, Udo", "EG 2", 3000.0 / (40.0 * 13 / 3), "TK"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.persnr);
+        test::FakeHost host;
+        fktPerHistListe(c.persnr, 1);
+        host.serve();
+        ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+        EXPECT_TRUE(host.requests[0].renderError.isEmpty()) << host.requests[0].renderError.toStdString();
+        EXPECT_EQ(host.requests[0].argument, QStringLiteral("repPHistListe"));
+        EXPECT_EQ(host.requests[0].handOff.repQuery, QStringLiteral("qryASAPHistListe"));
+        EXPECT_EQ(host.requests[0].handOff.focusBack, QStringLiteral("Personalmenü"));
+        EXPECT_EQ(host.requests[0].handOff.sql,
+                  QStringLiteral("CALL Zy.prcPTarHist (lngPNr=%1, lngMandant=1, lngSN=5);").arg(c.persnr));
+        const QList<RepParams> content = session().repContent.value_or(QList<RepParams>());
+        ASSERT_EQ(content.size(), 38);
+        EXPECT_EQ(content.at(0).strParField.toString(), QStringLiteral("name_komplett"));
+        EXPECT_EQ(content.at(32).strParField.toString(), QStringLiteral("ST_TarName"));
+        EXPECT_EQ(content.at(37).strParField.toString(), QStringLiteral("AktDatum"));
+        EXPECT_EQ(field("name_komplett").strParValue.toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(field("ST_TarName").strParValue.toString(), QString::fromUtf8(c.group));
+        EXPECT_NEAR(field("ST_PLohn").strParValue.toFloat(), c.productive, 0.001);
+        EXPECT_EQ(field("ST_PLohn").strParValue.metaType().id(), QMetaType::Float);
+        if (c.kk) {
+            EXPECT_EQ(field("ST_kk").strParValue.toString(), QString::fromLatin1(c.kk));
+        }
+        EXPECT_EQ(field("AktDatum").strParValue.toDate(), QDate(2024, 5, 15));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, History, testing::ValuesIn(test::engines()), test::engineName);
