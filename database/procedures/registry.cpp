@@ -25,6 +25,7 @@ const std::vector<Procedure> &all()
         addAdministrationProcedures(p);
         addCustomerProcedures(p);
         addMatchingProcedures(p);
+        addGrossPayProcedures(p);
         return p;
     }();
     return procs;

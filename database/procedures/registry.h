@@ -76,5 +76,6 @@ void addDayEntryProcedures(std::vector<Procedure> &procs);
 void addAdministrationProcedures(std::vector<Procedure> &procs);
 void addCustomerProcedures(std::vector<Procedure> &procs);
 void addMatchingProcedures(std::vector<Procedure> &procs);
+void addGrossPayProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -31,6 +31,7 @@ std::vector<Table> build(Store store)
         addAdministration(t);
         addCustomers(t);
         addSchemaVersion(t);
+        addGrossPayTables(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else {
@@ -141,6 +142,7 @@ const std::vector<View> &views()
         addQualificationViews(all);
         addDispoViews(all);
         addMatchingViews(all);
+        addGrossPayViews(all);
         return all;
     }();
     return v;

@@ -133,6 +133,8 @@ void addQualificationViews(std::vector<View> &views);
 void addDispoViews(std::vector<View> &views);
 void addMatchingViews(std::vector<View> &views);
 void addSchemaVersion(std::vector<Table> &tables);
+void addGrossPayTables(std::vector<Table> &tables);
+void addGrossPayViews(std::vector<View> &views);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);
