@@ -226,13 +226,7 @@ ProcResult prcPersonal2(const QSqlDatabase &db, const QVariantList &a)
         }
         return out.join(QStringLiteral(", "));
     }();
-    Result q = exec(db,
-                    QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
-                                   "WHERE (p.persnr = ?) AND (p.Fil = ?)")
-                        .arg(select, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
-                                                       QStringLiteral("?"))),
-                    {a.value(2), a.value(0), a.value(1)});
-    return ProcResult::fromQuery(q.query());
+    return personStateAt(db, select, a);
 }
 
 const std::vector<ProcParam> kMonthParams{

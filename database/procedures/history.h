@@ -1,5 +1,6 @@
 #pragma once
 #include "database/db.h"
+#include "database/procedures/registry.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,6 +18,10 @@ QString validHistoryEntry(const QString &persnr, const QString &fil, const QStri
 // Prepares the state of employees at the date in Zy.tblPStand (all employees, or the
 // one given as persnr and branch): the values of the history entry valid then, none
 // where no entry is valid. Runs in its own transaction.
+// The employee's row (lngPNr, lngMandant) as p with the history entry valid at HDatum as
+// h (none before the first entry): the columns of `select`; no row for an unknown employee.
+ProcResult personStateAt(const QSqlDatabase &db, const QString &select, const QVariantList &a);
+
 void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
                          const std::optional<std::pair<QVariant, QVariant>> &employee);
 

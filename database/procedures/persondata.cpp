@@ -216,13 +216,7 @@ ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
         }
         return out.join(QStringLiteral(", "));
     }();
-    Result q = exec(db,
-                    QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
-                                   "WHERE (p.persnr = ?) AND (p.Fil = ?)")
-                        .arg(select, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
-                                                       QStringLiteral("?"))),
-                    {a.value(2), a.value(0), a.value(1)});
-    return ProcResult::fromQuery(q.query());
+    return personStateAt(db, select, a);
 }
 
 // prcPHistSet (lngPNr, lngMandant, HDatum): the employee's state at the date, prepared
@@ -373,6 +367,17 @@ ProcBody tariffGroupRange(const char *personTable)
 }
 
 } // namespace
+
+ProcResult personStateAt(const QSqlDatabase &db, const QString &select, const QVariantList &a)
+{
+    Result q = exec(db,
+                    QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
+                                   "WHERE (p.persnr = ?) AND (p.Fil = ?)")
+                        .arg(select, validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
+                                                       QStringLiteral("?"))),
+                    {a.value(2), a.value(0), a.value(1)});
+    return ProcResult::fromQuery(q.query());
+}
 
 QString validHistoryEntry(const QString &persnr, const QString &fil, const QString &date)
 {
