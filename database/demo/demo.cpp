@@ -14,6 +14,7 @@
 #include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
+#include "database/demo/grosspay_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -607,6 +608,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
     fillPersonDocuments(db, options.seed);
+    fillGrossPay(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
