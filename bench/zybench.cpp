@@ -8,6 +8,7 @@
 #include "bench/matchingbench.h"
 #include "bench/svmeldung_bench.h"
 #include "bench/fieldbench.h"
+#include "bench/grosspaybench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -773,6 +774,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
+    zybench::registerGrossPay(o.name, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE
