@@ -20,23 +20,24 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: all but 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 23 "Speichern" and 24 "Beenden".
+    // Button bar: all but 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 23 "Speichern", 24 "Beenden"
+    // and 17 "Bruttok. 1", 18 "Bruttok. 2".
     for (int i = 0; i <= 25; ++i)
-        if (i != 1 && i != 2 && i != 3 && i != 6 && i != 23 && i != 24)
+        if (i != 1 && i != 2 && i != 3 && i != 6 && i != 23 && i != 24 && i != 17 && i != 18)
             w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);
     for (int i = 9; i <= 25; ++i)
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
     w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
-      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
+      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenStunden", 3)
       << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
     // The buttons of the header and the pages.
     w << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
       << QStringLiteral("ctlDial3") << QStringLiteral("ctlDial4") << QStringLiteral("ctlSendMail1")
       << QStringLiteral("ctlSendMail2")
-      << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen")
+      << QStringLiteral("ctlAbschEintragen")
       << QStringLiteral("ctlVWLNeu") << QStringLiteral("ctlVWLSpeichern") << QStringLiteral("ctlVWLLöschen")
       << QStringLiteral("ctlLKZNeu") << QStringLiteral("ctlLKZSpeichern") << QStringLiteral("ctlLKZLöschen")
       << QStringLiteral("ctlTerminNeu");

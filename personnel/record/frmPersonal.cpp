@@ -12,6 +12,10 @@
 #include "personnel/accounts/qualbuttons.h"
 #include "personnel/reports/svmeldung.h"
 #include "personnel/reports/contract.h"
+#include "personnel/reports/bkarte.h"
+#include "personnel/reports/bkarte2.h"
+#include "personnel/reports/kkliste.h"
+#include "personnel/reports/krankenkassen.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -308,6 +312,10 @@ frmPersonal::frmPersonal()
     personal::connectQualificationButtons(this);
     personal::connectFieldRules(this);
     personal::connectDocuments(this);
+    personal::connectGrossPayCard(this);
+    personal::connectPrintedGrossPayCard(this);
+    personal::connectInsurerLists(this);
+    personal::connectInsurerField(this);
     // "Profil": the CV profile of the person shown, in the current kind.
     connect(ctlComButton(6), &QPushButton::clicked, this,
             [this] {
