@@ -166,13 +166,11 @@ void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step 
     step.sql.clear();
     TempTable temp = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
     step.number = 19412;
-    for (const QVariantList &row : rows) {
-        QVariantHash values;
-        for (int i = 0; i < 6; ++i)
-            values.insert(QString::fromLatin1(kColumns[i]), row.at(i));
-        values.insert(QStringLiteral("Typ"), row.at(6));
-        temp.addRow(values);
-    }
+    QStringList columns;
+    for (const char *c : kColumns)
+        columns << QString::fromLatin1(c);
+    columns << QStringLiteral("Typ"); // the insurer's designation
+    temp.addRows(columns, rows);
     step.number = 19413;
 
     step.number = 19414;
