@@ -12,6 +12,7 @@
 #include "bench/accountsbench.h"
 #include "bench/fieldbench.h"
 #include "bench/personbench.h"
+#include "bench/grosspaybench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -780,6 +781,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerAppointments(o.name, [&o] { return openSession(o); });
     zybench::registerPersonMoves(o.name, [&o] { return openSession(o); });
+    zybench::registerGrossPay(o.name, [&o] { return openSession(o); });
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

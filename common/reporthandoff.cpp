@@ -32,10 +32,14 @@ bool fktAllReportToHost(const ReportRequest &r)
     SessionState &st = session();
     if (r.fields)
         st.repContent = *r.fields;
-    st.focusBack = QStringLiteral("Personalmenü");
-    st.repQuery = r.query;
-    st.sql = r.sql;
-    st.sqlValues = r.values;
+    if (r.focusBack)
+        st.focusBack = *r.focusBack;
+    if (r.query)
+        st.repQuery = *r.query;
+    if (r.sql) {
+        st.sql = *r.sql;
+        st.sqlValues = r.values;
+    }
     if (r.sort)
         st.repSort = *r.sort;
     if (r.prepareQuery) {

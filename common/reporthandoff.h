@@ -15,8 +15,10 @@ namespace zy {
 // "R" with the report name, hiding the asking window, and the wait for "X".
 struct ReportRequest {
     QString reportName;
-    QString query;                       // RepQuery: the host query that takes SQL
-    QString sql;                         // empty: the report reads the temporary tables
+    // FocusBack, RepQuery and SQL with its values are left as they stand when unset.
+    std::optional<QString> focusBack = QStringLiteral("Personalmenü");
+    std::optional<QString> query = QString(); // RepQuery: the host query that takes SQL
+    std::optional<QString> sql = QString();   // empty: the report reads the temporary tables
     QVariantList values;                 // bound to the "?" of sql by the host
     std::optional<QString> sort;         // RepSort
     std::optional<QList<RepParams>> fields; // RepContent

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace zy {
 
 SessionState &session()
@@ -19,6 +21,29 @@ void hostWaitPass()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QThread::msleep(70);
 }
+
+namespace {
+std::function<void(int)> &pauseOverride()
+{
+    static std::function<void(int)> p;
+    return p;
+}
+} // namespace
+
+void hostPause(int milliseconds)
+{
+    if (pauseOverride()) {
+        pauseOverride()(milliseconds);
+        return;
+    }
+    // In steps of 100 ms, the events let run before each.
+    for (int left = milliseconds; left > 0; left -= 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(static_cast<unsigned long>(std::min(left, 100)));
+    }
+}
+
+void setHostPause(std::function<void(int)> pause) { pauseOverride() = std::move(pause); }
 
 qint32 SessionState::mandantNumber() const
 {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -92,5 +93,10 @@ ZY_EXPORT SessionState &session();
 
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();
+
+// A pause that lets the user-interface events run (the printouts' pauses between
+// rows); tests replace it, an empty function restores the default.
+ZY_EXPORT void hostPause(int milliseconds);
+ZY_EXPORT void setHostPause(std::function<void(int milliseconds)> pause);
 
 } // namespace zy

@@ -8,7 +8,10 @@
 #include "platform/variant.h"
 
 #include <QDir>
+#include <QList>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zy {
 
@@ -17,21 +20,49 @@ TempTable::TempTable(QSqlDatabase db, QString table, QStringList columns)
 {
 }
 
+QString TempTable::columnName(const QString &name) const
+{
+    // Column names only from the table's own list: the caller's spelling is
+    // matched without regard to case, the statement uses the schema's.
+    QString column;
+    for (const QString &c : m_columns)
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            column = c;
+    if (column.isEmpty())
+        throw db::DbError(QStringLiteral("Spalte '%1' gibt es in %2 nicht.").arg(name, m_table));
+    return column.at(0).isDigit() ? QLatin1Char('"') + column.toLower() + QLatin1Char('"') : column;
+}
+
+void TempTable::addRows(const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QStringList names;
+    for (const QString &c : columns)
+        names << columnName(c);
+    if (names.isEmpty() || rows.isEmpty())
+        return;
+    // Well below the engine's limit of bound values in one statement.
+    const qsizetype perStatement = std::max<qsizetype>(1, 4000 / names.size());
+    const QString row = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QVariantList bound;
+        for (qsizetype i = first; i < first + count; ++i)
+            bound << rows.at(i).mid(0, names.size());
+        db::exec(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                           .arg(m_table, names.join(QStringLiteral(", ")),
+                                QStringList(count, row).join(QStringLiteral(", "))),
+                 bound);
+    }
+}
+
 void TempTable::addRow(const QVariantHash &values)
 {
     QStringList names;
     QStringList marks;
     QVariantList bound;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        // Column names only from the table's own list: the caller's spelling is
-        // matched without regard to case, the statement uses the schema's.
-        QString column;
-        for (const QString &c : m_columns)
-            if (c.compare(it.key(), Qt::CaseInsensitive) == 0)
-                column = c;
-        if (column.isEmpty())
-            throw db::DbError(QStringLiteral("Spalte '%1' gibt es in %2 nicht.").arg(it.key(), m_table));
-        names << (column.at(0).isDigit() ? QLatin1Char('"') + column.toLower() + QLatin1Char('"') : column);
+        names << columnName(it.key());
         marks << QStringLiteral("?");
         bound << it.value();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,13 @@ public:
     TempTable(QSqlDatabase db, QString table, QStringList columns);
     // Appends one row; names not among the table's columns raise db::DbError.
     void addRow(const QVariantHash &values);
+    // Appends rows of the same columns, many rows a statement.
+    void addRows(const QStringList &columns, const QList<QVariantList> &rows);
     QString name() const { return m_table; }
 
 private:
+    // The column as the statement names it; raises db::DbError for a name not in the table.
+    QString columnName(const QString &name) const;
     QSqlDatabase m_db;
     QString m_table;
     QStringList m_columns;

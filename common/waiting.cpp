@@ -21,22 +21,22 @@ QStringList build()
 {
     QStringList w;
     // Button bar: all but 0 "Neu" (history), 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 16 "Historie",
-    // 22 "Übernehmen", 23 "Speichern" and 24 "Beenden".
+    // 17 "Bruttok. 1", 18 "Bruttok. 2", 22 "Übernehmen", 23 "Speichern" and 24 "Beenden".
     for (int i = 0; i <= 25; ++i)
-        if (i != 0 && i != 1 && i != 2 && i != 3 && i != 6 && i != 16 && i != 22 && i != 23 && i != 24)
+        if (i != 0 && i != 1 && i != 2 && i != 3 && i != 6 && i != 16 && i != 17 && i != 18 && i != 22 && i != 23 && i != 24)
             w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);
     for (int i = 9; i <= 25; ++i)
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
     w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
-      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
+      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenStunden", 3)
       << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
     // "Historieneintrag löschen" and "Mitarbeiter in Filiale wechseln" have their routines.
     w.removeAll(QStringLiteral("mnuDropMenuExtras/3"));
     w.removeAll(QStringLiteral("mnuDropMenuExtras/7"));
     // The buttons of the header and the pages.
-    w << QStringLiteral("ctlKKBearbeiten") << QStringLiteral("ctlAbschEintragen");
+    w << QStringLiteral("ctlAbschEintragen");
     return w;
 }
 

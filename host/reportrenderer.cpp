@@ -93,14 +93,16 @@ private:
 };
 
 // "CALL Zy.prcX (a=1, b='x''y', c=NULL)": the classic call text of a procedure,
-// read into name and values, so that the values go in bound.
+// read into name and values, so that the values go in bound; a "?" takes the next of
+// the values handed beside the statement.
 struct ProcCall {
     QString name;
     db::ProcArgs args;
 };
 
-std::optional<ProcCall> parseProcCall(const QString &statement)
+std::optional<ProcCall> parseProcCall(const QString &statement, const QVariantList &placeholders)
 {
+    int nextPlaceholder = 0;
     static const QRegularExpression re(QStringLiteral(R"(^\s*CALL\s+([A-Za-z_][\w.]*)\s*(?:\((.*)\))?\s*$)"),
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption);
@@ -141,6 +143,8 @@ std::optional<ProcCall> parseProcCall(const QString &statement)
         QVariant value;
         if (raw.size() >= 2 && raw.startsWith(QLatin1Char('\'')) && raw.endsWith(QLatin1Char('\'')))
             value = raw.mid(1, raw.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        else if (raw == QLatin1String("?"))
+            value = nextPlaceholder < placeholders.size() ? placeholders.at(nextPlaceholder++) : vb::Null();
         else if (raw.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 || raw.isEmpty())
             value = vb::Null();
         else if (const auto n = vb::parseNumber(raw))
@@ -161,7 +165,7 @@ ReportTable runStatement(const QString &recordSource, const QVariantList &values
         throw db::DbError(QStringLiteral("Die Datenquelle des Berichts darf nur eine Abfrage enthalten."), statement);
     QSqlDatabase d = session().ensureAdo();
 
-    if (const auto call = parseProcCall(statement)) {
+    if (const auto call = parseProcCall(statement, values)) {
         db::Transaction tx(d);
         const db::ProcResult result = db::Procedures::call(d, call->name, call->args);
         ReportTable t;

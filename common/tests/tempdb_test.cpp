@@ -54,3 +54,28 @@ TEST_P(SessionTest, OpenTableEmptiesTheTableAndAppends)
     EXPECT_EQ(db::scalar(temp, QStringLiteral("SELECT \"01tag\" FROM tblStdTemp")).toString(), QStringLiteral("/"));
     EXPECT_THROW(fktTempDBOpenTable(QStringLiteral("tblUnbekannt")), db::DbError);
 }
+
+// Many rows go in several rows a statement, every row and value as given.
+TEST_P(SessionTest, ManyRowsGoInAFewStatements)
+{
+    ASSERT_TRUE(openSession());
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 1300; ++i)
+        rows << QVariantList{i, 1, QStringLiteral("N'%1").arg(i), QDate(2024, 1, 1).addDays(i), QVariant()};
+    const quint64 before = db::statementCount();
+    {
+        TempTable t = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+        t.addRows({QStringLiteral("persnr"), QStringLiteral("FIL"), QStringLiteral("name"), QStringLiteral("ein"),
+                   QStringLiteral("Typ")},
+                  rows);
+        EXPECT_THROW(t.addRows({QStringLiteral("gibtsnicht")}, {{1}}), db::DbError);
+    }
+    EXPECT_LE(db::statementCount() - before, 6u); // the emptying and two inserts
+    const QSqlDatabase temp = QSqlDatabase::database(kTempConnection);
+    EXPECT_EQ(db::scalar(temp, QStringLiteral("SELECT COUNT(*) FROM tblPTemp")).toInt(), 1300);
+    EXPECT_EQ(db::scalar(temp, QStringLiteral("SELECT name FROM tblPTemp WHERE persnr = 1300")).toString(),
+              QStringLiteral("N'1300"));
+    EXPECT_EQ(db::dateOf(db::scalar(temp, QStringLiteral("SELECT ein FROM tblPTemp WHERE persnr = 801"))),
+              QDate(2024, 1, 1).addDays(801));
+    EXPECT_EQ(db::scalar(temp, QStringLiteral("SELECT COUNT(*) FROM tblPTemp WHERE Typ IS NULL")).toInt(), 1300);
+}

@@ -18,6 +18,7 @@
 #include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
+#include "database/demo/grosspay_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -615,6 +616,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillAppointmentExtras(db, options.seed, installationFolder());
     fillOverview(db, options.seed);
     fillPersonnelExamples(db);
+    fillGrossPay(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

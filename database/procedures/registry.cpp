@@ -30,6 +30,7 @@ const std::vector<Procedure> &all()
         addOverviewProcedures(p);
         addMasterHistoryProcedures(p);
         addPersonTransferProcedures(p);
+        addGrossPayProcedures(p);
         return p;
     }();
     return procs;

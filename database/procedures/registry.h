@@ -81,5 +81,6 @@ void addMitAktProcedures(std::vector<Procedure> &procs);
 void addOverviewProcedures(std::vector<Procedure> &procs);
 void addMasterHistoryProcedures(std::vector<Procedure> &procs);
 void addPersonTransferProcedures(std::vector<Procedure> &procs);
+void addGrossPayProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -99,7 +99,9 @@ void addAccounts(std::vector<Table> &tables)
     tables.push_back(Table{Store::Main, "tblStd", hours, {"StdID"},
                            {Index{{"persnr", "Fil", "Jahr", "Monat", "kw", "ID"}},
                             Index{{"Jahr", "Monat"}},
-                            Index{{"ID", "FilA"}}}});
+                            Index{{"ID", "FilA"}},
+                            // the week rows of an employee's year, read at once by the gross pay card
+                            Index{.columns = {"persnr", "Fil", "ID", "Jahr"}, .since = 2}}});
 
     // Items issued against a deposit, the item catalogue, and the transponders of the
     // time recording; new in this release.

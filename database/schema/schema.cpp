@@ -33,6 +33,7 @@ std::vector<Table> build(Store store)
         addAppointments(t);
         addOverview(t);
         addSchemaVersion(t);
+        addGrossPayTables(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else {
@@ -146,6 +147,7 @@ const std::vector<View> &views()
         addAccountViews(all);
         addExportViews(all);
         addOverviewViews(all);
+        addGrossPayViews(all);
         return all;
     }();
     return v;

@@ -164,7 +164,7 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
             r.sql = QStringLiteral("SELECT * FROM Zy.qryAusgabeliste WHERE (persnr = ?) AND (Fil = ?)");
             r.values = {persnr, fil};
             r.fields = QList<RepParams>{{QStringLiteral("GesWert"), total.toDouble()}};
-            step.sql = r.sql;
+            step.sql = *r.sql;
             fktAllReportToHost(r);
             return {};
         }

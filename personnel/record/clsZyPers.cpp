@@ -15,6 +15,8 @@
 #include "platform/variant.h"
 #include "platform/vberror.h"
 #include "platform/widgets/zycombobox.h"
+#include "personnel/reports/bkarte.h"
+#include "personnel/reports/kkliste.h"
 
 #include <stdexcept>
 
@@ -100,9 +102,10 @@ QVariant clsZyPers::fktPerQualSucheÖffnen(const QVariant &varMandant)
     return {};
 }
 
-QVariant clsZyPers::fktExpPerBKarte(const QVariant &, const QVariant &)
+QVariant clsZyPers::fktExpPerBKarte(const QVariant &varPNr, const QVariant &varMandant)
 {
-    // Waits for its routine fktPerBKarte.
+    // The employee's own branch, not the session's.
+    fktPerBKarte(varPNr, varMandant);
     return {};
 }
 
@@ -116,9 +119,10 @@ void clsZyPers::setVBPersBewSwitch(const QVariant &value)
     personnel().personKind = static_cast<quint8>(n);
 }
 
-QVariant clsZyPers::fktVBPerKKListe(const QVariant &, const QVariant &)
+QVariant clsZyPers::fktVBPerKKListe(const QVariant &varMandant, const QVariant &varTyp)
 {
-    // The list waits for its routine fktPerKKListe.
+    // A list the host asks for has no window to return to.
+    fktPerKKListe(varMandant, varTyp);
     session().focusBack.clear();
     return {};
 }

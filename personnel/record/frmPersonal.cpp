@@ -14,6 +14,10 @@
 #include "personnel/reports/contract.h"
 #include "personnel/record/pageactions.h"
 #include "common/forms/griddatacontrol.h"
+#include "personnel/reports/bkarte.h"
+#include "personnel/reports/bkarte2.h"
+#include "personnel/reports/kkliste.h"
+#include "personnel/reports/krankenkassen.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -311,6 +315,10 @@ frmPersonal::frmPersonal()
     personal::connectQualificationButtons(this);
     personal::connectFieldRules(this);
     personal::connectDocuments(this);
+    personal::connectGrossPayCard(this);
+    personal::connectPrintedGrossPayCard(this);
+    personal::connectInsurerLists(this);
+    personal::connectInsurerField(this);
     // "Profil": the CV profile of the person shown, in the current kind.
     connect(ctlComButton(6), &QPushButton::clicked, this,
             [this] {

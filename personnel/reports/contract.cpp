@@ -238,7 +238,7 @@ void printContract(const QVariant &persnr, const QVariant &Fil, Step &step)
         request.values = {nr, branch};
         request.fields = content;
         request.waitUntilTaken = true;
-        step.sql = request.sql;
+        step.sql = *request.sql;
         step.number = 20419;
         if (!fktAllReportToHost(request))
             return;

@@ -19,3 +19,7 @@ target_sources(ZyPlatform PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygantt.h
   ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zygantt.cpp
 )
+target_sources(ZyPlatform PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zyscheduler.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/widgets/zyscheduler.cpp
+)

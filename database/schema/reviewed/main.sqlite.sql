@@ -1182,6 +1182,8 @@ CREATE INDEX Zy.ix_tblStd_Jahr_Monat ON tblStd (Jahr, Monat);
 
 CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
 
+CREATE INDEX Zy.ix_tblStd_persnr_Fil_ID_Jahr ON tblStd (persnr, Fil, ID, Jahr);
+
 CREATE TABLE Zy.tblAusgL (
   ALNr INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,
@@ -1886,6 +1888,20 @@ CREATE TABLE Zy.tblZySchema (
   PRIMARY KEY (Komponente)
 );
 
+CREATE TABLE Zy.tblKassenart (
+  KassenArt INTEGER NOT NULL,
+  KassenArtBezeichnung TEXT,
+  PRIMARY KEY (KassenArt)
+);
+
+CREATE TABLE Zy.tblBLaender (
+  SBSNr INTEGER NOT NULL,
+  BLandTx TEXT,
+  PRIMARY KEY (SBSNr)
+);
+
+CREATE INDEX Zy.ix_tblBLaender_BLandTx ON tblBLaender (BLandTx);
+
 CREATE VIEW Zy.qryPerStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, PLohn, PGehalt, GGehaltFakt, PGehaltFakt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, url_genommen, url_vorjahr, MAleist23, rv_nr, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, Pfaend, sachen, TransponderNr, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, gemeinde, famstand, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM tblPers;
 
 CREATE TRIGGER Zy.qryPerStammFix1_update INSTEAD OF UPDATE ON qryPerStammFix1
@@ -1988,3 +2004,7 @@ CREATE VIEW Zy.qryAufPers2 AS SELECT a.persnr, a.Fil, a."start", a.ende, 'A' || 
 CREATE VIEW Zy.qryReDReNr AS SELECT DISTINCT r.ID, r.FilA, r.renr, r.renrex, r.FilRechnung FROM tblReDat r WHERE r.renr IS NOT NULL AND r.renr <> 0;
 
 CREATE VIEW Zy.qryVBDVBNr AS SELECT DISTINCT b.ID, b.FilA, b.renr, b.renrex, b.FilRechnung FROM tblVBDat b WHERE b.renr IS NOT NULL AND b.renr <> 0;
+
+CREATE VIEW Zy.qryAufKunden AS SELECT a.ID, a.FilA, a."start", a.ende, d.bez, a.nr, a.gruppe, a.persnr, a.Fil FROM Auftrage a JOIN tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe;
+
+CREATE VIEW Zy.qryAufKostenst AS SELECT i.ID, i.FilA, i."start", i.ende, k.Beschreibung, i.KSt, i.persnr, i.Fil FROM tblIntUeberl i JOIN Kostenstellen k ON k.KSt = i.KSt;

@@ -391,7 +391,7 @@ void fktPerHistListe(const QVariant &persnr, const QVariant &fil)
                           .arg(vb::hasValue(sn) ? QString::number(vb::toLong(sn)) : QStringLiteral("NULL"));
         request.fields = content;
         step = 19119;
-        sql = request.sql;
+        sql = *request.sql;
         fktAllReportToHost(request);
         step = 19120;
     } catch (const std::exception &) {

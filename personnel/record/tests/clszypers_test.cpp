@@ -178,7 +178,6 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     const RepParams command = session().command().record();
     pers.fktExpPerAbschlagsliste(4);
     pers.fktPerQualSucheÖffnen(1);
-    pers.fktExpPerBKarte(17, 1);
     pers.fktExpBerÜbersicht();
     pers.fktExpPerUrlKorr(17, 1, 2024);
     pers.fktDebQualÖffnen(QStringLiteral("12"), QStringLiteral("x"), 3);
@@ -190,6 +189,8 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(session().command().record(), command);
     EXPECT_EQ(session().focusBack, QStringLiteral("Personalmenü"));
+    // The list runs (here its month is not given); FocusBack ends empty all the same.
+    prompts.answerInput(std::nullopt);
     pers.fktVBPerKKListe(1, 0);
     EXPECT_TRUE(session().focusBack.isEmpty());
 }

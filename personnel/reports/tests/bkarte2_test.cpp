@@ -1,0 +1,226 @@
+#include "common/session.h"
+#include "common/tests/sessionfixture.h"
+#include "common/waiting.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/bkarte2.h"
+#include "platform/clock.h"
+#include "testsupport/fakehost.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+using namespace zy;
+
+namespace {
+
+QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+// Employee 501 of branch 1, entered 15.03.2024, with ten assignments, week rows, a pay
+// group history, confirmed advances and hours-recording totals.
+class PrintedGrossPayCard : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        personnel().reset();
+        ASSERT_TRUE(openSession());
+        allg.setMandant(1);
+        Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
+        setHostPause([this](int ms) { pauses << ms; });
+        test::insertRow(conn, "tblTarife", {{"TarID", 1}, {"SN", 1}, {"TarName", QStringLiteral("EG 3")},
+                                            {"PLohn", 14.0}, {"GLohn", 99.0}, {"AZWoche", 37.5}});
+        test::insertRow(conn, "tblPers", {{"persnr", 501}, {"Fil", 1}, {"name", QStringLiteral("Weiß")},
+                                          {"vorname", QStringLiteral("Jürgen")}, {"ein", d(2024, 3, 15)},
+                                          {"TarID", 1}, {"TarSN", 1}, {"wostd", 37.5}});
+        test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 501}, {"Fil", 1}, {"GDatum", d(2024, 3, 15)},
+                                           {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5}, {"wostd", 37.5}},
+                        "PHistID");
+        test::insertRow(conn, "tblDebit", {{"nr", 4711}, {"gruppe", 1}, {"bez", QStringLiteral("Müller GmbH")}});
+        for (int i = 1; i <= 10; ++i)
+            test::insertRow(conn, "Auftrage", {{"ID", 100 + i}, {"FilA", 1}, {"persnr", 501}, {"Fil", 1},
+                                               {"start", d(2014 + i, 2, 1)}, {"ende", d(2014 + i, 3, 1)}, {"nr", 4711},
+                                               {"gruppe", 1}, {"arbort", QStringLiteral("Köln")},
+                                               {"sonst", QString(60, QLatin1Char('s'))}, {"leist01", 21.5},
+                                               {"MAleist01", 13.25}, {"MAleist04", 2.0}, {"EntfWE", 12}});
+        // 1 April (Monday, week 14): "U" 8 hours; 2 April without code and hours; no row for week 15.
+        week(4, 14, {8.0, QVariant(), 0, 0, 0, 0, 0}, {"U", "", "", "", "", "", ""});
+        // Hours-recording totals: 150 in March, 20 in April, 10 in May, 30 in June.
+        for (const auto &[month, total] : {std::pair{3, 150.0}, std::pair{4, 20.0}, std::pair{5, 10.0}, std::pair{6, 30.0}})
+            test::insertRow(conn, "tblStd", {{"persnr", 501}, {"Fil", 1}, {"Jahr", 2024}, {"Monat", month}, {"kw", 20},
+                                             {"ID", 7}, {"ANleist06_anz", total}},
+                            "StdID");
+        const qint64 user = test::insertRow(conn, "tblZyUser", {{"UsrName", QStringLiteral("Meier")}}, "USRIDX");
+        // Advances: three in April, four in May, five in June (and one not confirmed).
+        for (const auto &[month, count] : {std::pair{4, 3}, std::pair{5, 4}, std::pair{6, 5}})
+            for (int i = 0; i < count; ++i)
+                advance(month, 10.0 * (i + 1), 1, user);
+        advance(6, 999.0, 0, user);
+        test::insertRow(conn, "AZKto", {{"persnr", 501}, {"Fil", 1}, {"jahr", 2024}, {"monat", 4}, {"kto_vaz", 0.0}});
+        test::insertRow(conn, "AZKto", {{"persnr", 501}, {"Fil", 1}, {"jahr", 2024}, {"monat", 5}, {"kto_vaz", 12.5}});
+        session().focusBack = QStringLiteral("Vorher");
+    }
+    void TearDown() override
+    {
+        setHostPause({});
+        Clock::set(std::nullopt);
+        personnel().reset();
+        SessionTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void week(int month, int kw, std::array<QVariant, 7> hours, std::array<const char *, 7> codes)
+    {
+        QVariantMap row{{"persnr", 501}, {"Fil", 1}, {"Jahr", 2024}, {"Monat", month}, {"kw", kw}, {"ID", 0}};
+        for (int i = 0; i < 7; ++i) {
+            row.insert(QStringLiteral("T%1d").arg(i + 1), hours[size_t(i)]);
+            row.insert(QStringLiteral("T%1d_code").arg(i + 1),
+                       *codes[size_t(i)] ? QVariant(QString::fromLatin1(codes[size_t(i)])) : QVariant());
+        }
+        test::insertRow(conn, "tblStd", row, "StdID");
+    }
+    void advance(int month, double amount, int confirmed, qint64 user)
+    {
+        test::insertRow(conn, "tblAbschlaege", {{"persnr", 501}, {"Fil", 1}, {"AbschlDatum", d(2024, month, 10)},
+                                                {"AbschBetrag", amount}, {"LohnJahr", 2024}, {"LohnMonat", month},
+                                                {"bestaetigt", confirmed}, {"KasseID", 3}, {"USRIDX", user}});
+    }
+    static QVariant entry(const QList<RepParams> &content, const QString &name)
+    {
+        for (const RepParams &p : content)
+            if (p.strParField.toString() == name)
+                return p.strParValue;
+        return QStringLiteral("<fehlt>");
+    }
+    static bool has(const QList<RepParams> &content, const QString &name)
+    {
+        return entry(content, name) != QVariant(QStringLiteral("<fehlt>"));
+    }
+    QList<int> pauses;
+};
+
+TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
+{
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(QStringLiteral("501"), 1);
+    host.serve();
+    for (const auto &m : prompts.messages)
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+    const auto &first = host.requests[0];
+    const auto &second = host.requests[1];
+    EXPECT_EQ(first.argument, QStringLiteral("repBruttokarte2"));
+    EXPECT_EQ(second.argument, QStringLiteral("repBruttokarte22S"));
+    for (const auto *r : {&first, &second}) {
+        EXPECT_EQ(r->handOff.sql, QStringLiteral("CALL Zy.prcPersonal2 (lngPNr=?, lngMandant=?, HDatum=?);"));
+        EXPECT_EQ(r->handOff.sqlValues, (QVariantList{501, 1, d(2024, 12, 31)}));
+        EXPECT_EQ(r->handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+        EXPECT_TRUE(r->renderError.isEmpty()) << r->renderError.toStdString();
+    }
+    EXPECT_EQ(first.handOff.focusBack, QStringLiteral("Vorher")); // not written for the first
+    EXPECT_EQ(second.handOff.focusBack, QStringLiteral("Personalmenü"));
+    EXPECT_EQ(pauses, QList<int>(8, 1000)); // one pause per assignment listed
+
+    const QList<RepParams> &card = first.handOff.repContent;
+    EXPECT_EQ(card.size(), 551);
+    const struct {
+        const char *name;
+        QVariant value;
+    } cardCases[] = {
+        {"A1F1", QStringLiteral("110/Müller GmbH/Köln")}, // the latest first
+        {"A1F2", d(2024, 2, 1)},
+        {"A1F3", d(2024, 3, 1)},
+        {"A1F4", QString(50, QLatin1Char('s'))},
+        {"A1F5", QStringLiteral("21,50")},
+        {"A1F6", QStringLiteral("13,25")},
+        {"A1F8", QStringLiteral("2,00")},
+        {"A1F9", QStringLiteral("21,50")},
+        {"A8F1", QStringLiteral("103/Müller GmbH/Köln")},
+        {"wostd", QStringLiteral("37,50")},
+        {"@UFT0101", QStringLiteral("/")},
+        {"@UFT0314", QStringLiteral("/")},
+        {"@UFT0315", QString()},
+        {"@UFT0229", QStringLiteral("/")},
+        {"@UFT0401", QStringLiteral("U\r\n8,00")},
+        {"@UFT0402", QStringLiteral("\r\n")},
+        {"@UFT0408", QString()},
+        {"@UFS04", QStringLiteral("0,00")},
+        {"@UFU04", QStringLiteral("8,00")},
+        {"@UFUU04", QString()},
+        {"@UFXV03", QString()},
+        {"@UFXV04", QStringLiteral("0")},
+        {"@UFXV05", QStringLiteral("12,5")},
+        {"HistAb1", d(2024, 3, 15)},
+        {"Entgeltgruppe1", QStringLiteral("EG 3")},
+        {"GLohn1", QStringLiteral("14,00")},
+        {"TarZulage1", QStringLiteral("0,50")},
+        {"GesLohn1", QStringLiteral("14,50")},
+        {"@UFctlJahr", 2024},
+    };
+    for (const auto &c : cardCases)
+        EXPECT_EQ(entry(card, QString::fromLatin1(c.name)), c.value) << c.name;
+    EXPECT_FALSE(has(card, QStringLiteral("A9F1")));
+    EXPECT_FALSE(has(card, QStringLiteral("HistAb2")));
+    EXPECT_EQ(card.at(0).strParField.toString(), QStringLiteral("A1F1"));
+    int days = 0;
+    for (const RepParams &p : card)
+        days += p.strParField.toString().startsWith(QStringLiteral("@UFT")) ? 1 : 0;
+    EXPECT_EQ(days, 366);
+
+    const QList<RepParams> &adv = second.handOff.repContent;
+    EXPECT_EQ(adv.size(), 294);
+    const struct {
+        const char *name;
+        QVariant value;
+    } advanceCases[] = {
+        {"ctlJahr", 2024},
+        {"M3A1D", d(2024, 3, 31)},
+        {"M3A1B", QStringLiteral("STDERF.")},
+        {"M3A1S", -150.0},
+        {"M4A1D", d(2024, 4, 10)},
+        {"M4A1S", 10.0},
+        {"M4A1Z", QStringLiteral("Meier")},
+        {"M4A4S", -20.0},
+        {"M5A4S", 40.0},
+        {"M5A5B", QStringLiteral("STDERF.")},
+        {"M5A5S", -10.0},
+        {"M6A5S", 50.0},
+        {"BEZUG4", QStringLiteral("116")}, // 8 paid hours at 14,50
+        {"ABZUG4", QStringLiteral("60")},
+        {"ABZUG6", QStringLiteral("150")}, // the unconfirmed advance left out
+        {"BEZUG1", QStringLiteral("0")},
+    };
+    for (const auto &c : advanceCases)
+        EXPECT_EQ(entry(adv, QString::fromLatin1(c.name)), c.value) << c.name;
+    EXPECT_FALSE(has(adv, QStringLiteral("M3A1Z")));
+    EXPECT_FALSE(has(adv, QStringLiteral("M6A6D")));
+    EXPECT_FALSE(has(adv, QStringLiteral("M4A5D")));
+    EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_18")));
+}
+
+// A cancelled year or an unknown employee sends nothing to the host.
+TEST_P(PrintedGrossPayCard, NothingForTheHostWithoutYearOrEmployee)
+{
+    test::FakeHost host;
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(std::nullopt);
+        fktPerB2Karte(501, 1);
+        fktPerB2Karte(QStringLiteral("x"), 1);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(999, 1);
+    ASSERT_GE(prompts.messages.size(), 2u); // the pay-data reader's warning first
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Der Mitarbeiter 999 existiert nicht."));
+    EXPECT_EQ(prompts.messages.back().title, QStringLiteral("Tesk.Zy® 5.50"));
+    EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Information);
+    host.serve();
+    EXPECT_TRUE(host.requests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PrintedGrossPayCard, testing::ValuesIn(test::engines()), test::engineName);
+
+} // namespace

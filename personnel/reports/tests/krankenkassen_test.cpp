@@ -1,0 +1,203 @@
+#include "common/session.h"
+#include "common/tests/sessionfixture.h"
+#include "common/waiting.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/krankenkassen.h"
+#include "platform/widgets/zycombobox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlTableModel>
+
+using namespace zy;
+using widgets::ZyComboBox;
+
+namespace {
+
+const QString kNew = QStringLiteral("O'Brien'); DELETE");
+
+// One insurer "AOK" of type 1; three insurer types and three states.
+class InsurerWindow : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        personnel().reset();
+        ASSERT_TRUE(openSession());
+        allg.setMandant(1);
+        allg.setUser_lngLevel(1);
+        test::insertRow(conn, "Krankenkassen", {{"kk", QStringLiteral("AOK")}, {"kkBezeichn", QStringLiteral("AOK Rheinland")},
+                                                {"kk_Typ", QStringLiteral("1")}, {"tel", QStringLiteral("0221 1")}});
+        for (const auto &[n, text] : {std::pair{3, "Ersatzkasse"}, std::pair{1, "Ortskrankenkasse"}, std::pair{2, "BKK"}})
+            test::insertRow(conn, "tblKassenart", {{"KassenArt", n}, {"KassenArtBezeichnung", QString::fromLatin1(text)}});
+        for (const auto &[n, text] : {std::pair{9, "Bayern"}, std::pair{11, "Berlin"}, std::pair{1, "Schleswig-Holstein"}})
+            test::insertRow(conn, "tblBLaender", {{"SBSNr", n}, {"BLandTx", QString::fromLatin1(text)}});
+        master = frmPersonal::instance();
+    }
+    void TearDown() override
+    {
+        personnel().reset();
+        SessionTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int rows(const QString &kk)
+    {
+        return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.Krankenkassen WHERE kk = ?"), {kk}).toInt();
+    }
+    ZyComboBox *masterField() const { return master->control<ZyComboBox>(QStringLiteral("kk")); }
+    QString text(const char *field) const
+    {
+        return static_cast<QLineEdit *>(frmPersKrankenkassen::loaded()->field(QString::fromLatin1(field)))->text();
+    }
+    frmPersonal *master = nullptr;
+};
+
+TEST_P(InsurerWindow, CheckAndOpenAsATable)
+{
+    const QString noRight = QStringLiteral("Sie sind nicht berechtigt, eine neue Krankenkasse anzulegen.\r\n"
+                                           "Bitte wählen Sie eine Krankenkasse aus der Liste!");
+    const struct Case {
+        const char *name;
+        int level;
+        qint16 mode;
+        QString kk;
+        std::vector<MsgResult> answers;
+        QStringList messages;
+        bool opens;
+        QString masterText; // empty: unchanged
+    } cases[] = {
+        {"existing", 1, 0, QStringLiteral("AOK"), {}, {}, false, {}},
+        {"existing, edit button", 1, -1, QStringLiteral("AOK"), {}, {}, true, {}},
+        {"empty", 1, 0, QString(), {MsgResult::Ok}, {QStringLiteral("Bitte Krankenkassenbezeichnung auswählen oder eingeben!")}, false, {}},
+        {"empty, edit button", 1, -1, QString(), {MsgResult::Cancel}, {QStringLiteral("Bitte Krankenkassenbezeichnung auswählen oder eingeben!")},
+         true, {}},
+        {"new, No", 1, 0, QStringLiteral("DAK"), {MsgResult::No},
+         {QStringLiteral("Neue Krankenkasse 'DAK' anlegen?"),
+          QStringLiteral("Dem Mitarbeiter wurde die Krankenkasse '[unbekannt]' zugewiesen.")},
+         false, QStringLiteral("[unbekannt]")},
+        {"no right", 10, 0, QStringLiteral("DAK"), {MsgResult::Ok},
+         {QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion."), noRight}, false,
+         QStringLiteral("[unbekannt]")},
+        {"new, Yes", 1, 0, kNew, {MsgResult::Yes}, {QStringLiteral("Neue Krankenkasse '") + kNew + QStringLiteral("' anlegen?")},
+         true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (auto *w = frmPersKrankenkassen::loaded())
+            w->hide();
+        allg.setUser_lngLevel(c.level);
+        masterField()->setText(c.kk);
+        const int listBefore = masterField()->listCount();
+        test::ScriptedPrompts prompts;
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        fktPerKrankenkassen(c.mode, c.kk);
+        QStringList texts;
+        for (const auto &m : prompts.messages) {
+            texts << m.text;
+            EXPECT_EQ(m.title, QStringLiteral("Tesk.Zy® 5.50"));
+        }
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        auto *w = frmPersKrankenkassen::loaded();
+        EXPECT_EQ(w && w->isVisible(), c.opens);
+        EXPECT_EQ(masterField()->text(), c.masterText.isEmpty() ? c.kk : c.masterText);
+        EXPECT_EQ(rows(QStringLiteral("DAK")), 0);
+        if (c.opens) {
+            EXPECT_EQ(text("kk"), c.kk);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Krankenkasse"));
+        }
+        if (QString::fromLatin1(c.name) == QLatin1String("new, Yes")) {
+            // Created and found as typed, the master list gains it; the window shows the row.
+            EXPECT_EQ(rows(kNew), 1);
+            EXPECT_EQ(rows(QStringLiteral("AOK")), 1);
+            EXPECT_EQ(text("kkBezeichn"), kNew);
+            EXPECT_EQ(masterField()->listCount(), listBefore + 1);
+            // Created by another workstation meanwhile: opened, not a failure.
+            test::ScriptedPrompts again;
+            fktPerKrankenkassen(-1, kNew);
+            EXPECT_TRUE(again.messages.empty());
+        }
+        if (QString::fromLatin1(c.name) == QLatin1String("existing, edit button")) {
+            EXPECT_EQ(text("kkBezeichn"), QStringLiteral("AOK Rheinland"));
+            EXPECT_EQ(text("tel"), QStringLiteral("0221 1"));
+            auto *types = qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")));
+            auto *states = qobject_cast<ZyComboBox *>(w->field(QStringLiteral("geschst")));
+            EXPECT_EQ(types->text(), QStringLiteral("1"));
+            ASSERT_EQ(types->listCount(), 3);
+            EXPECT_EQ(types->listItemText(0, 2), QStringLiteral("Ortskrankenkasse"));
+            EXPECT_EQ(types->listItemText(2, 1), QStringLiteral("3"));
+            EXPECT_EQ(types->columnHeaderCaption(1), QStringLiteral("KK Typ Nr."));
+            EXPECT_EQ(states->columnHeaderCaption(2), QStringLiteral("Bundesland"));
+            EXPECT_EQ(states->listItemText(0, 2), QStringLiteral("Bayern"));
+            EXPECT_EQ(states->listItemText(2, 2), QStringLiteral("Schleswig-Holstein"));
+            EXPECT_EQ(types->property("Tag").toString(), QStringLiteral("DBCombo"));
+        }
+    }
+    EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlKKBearbeiten")));
+}
+
+// A phone-only change is written by the data control; a type change by one UPDATE.
+TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
+{
+    fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+    frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
+    ASSERT_TRUE(w && w->Adodc1());
+    const auto save = [&](const char *what) {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        const quint64 before = db::statementCount();
+        w->ctlComButton(1)->click();
+        EXPECT_EQ(prompts.messages.size(), 1u) << what;
+        if (!prompts.messages.empty())
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?")) << what;
+        return db::statementCount() - before;
+    };
+    static_cast<QLineEdit *>(w->field(QStringLiteral("tel")))->setText(QStringLiteral("0221 999"));
+    const quint64 phone = save("phone");
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT tel FROM Zy.Krankenkassen WHERE kk = 'AOK'")).toString(),
+              QStringLiteral("0221 999"));
+    qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->setListIndex(2);
+    const quint64 type = save("type");
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT kk_Typ FROM Zy.Krankenkassen WHERE kk = 'AOK'")).toString(),
+              QStringLiteral("3"));
+    EXPECT_EQ(type, phone + 1); // the UPDATE of the list
+    // Nothing changed: no question, nothing written.
+    test::ScriptedPrompts prompts;
+    w->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_P(InsurerWindow, FocusMarksTheLabel)
+{
+    fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+    frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
+    for (int i = 0; i <= 22; ++i)
+        EXPECT_EQ(frmPersKrankenkassen::gradientColour2(w->lblPers(i)), 14854529u) << i;
+    const auto focus = [w](const char *name, QEvent::Type type) {
+        QWidget *f = w->field(QString::fromLatin1(name));
+        if (type == QEvent::FocusIn)
+            f->setFocus();
+        QFocusEvent e(type, Qt::TabFocusReason);
+        QApplication::sendEvent(f, &e);
+    };
+    focus("kkBezeichn", QEvent::FocusIn);
+    EXPECT_EQ(frmPersKrankenkassen::gradientColour2(w->lblPers(15)), 0xFFFFFFu);
+    focus("kkBezeichn", QEvent::FocusOut);
+    focus("kk_Typ", QEvent::FocusIn);
+    EXPECT_EQ(frmPersKrankenkassen::gradientColour2(w->lblPers(15)), 14854529u);
+    EXPECT_EQ(frmPersKrankenkassen::gradientColour2(w->lblPers(1)), 0xFFFFFFu);
+    EXPECT_EQ(w->lblPers(0)->text(), QStringLiteral("Kürzel"));
+    EXPECT_EQ(w->lblPers(22)->text(), QStringLiteral("Adresse für Beitragsnachweise (falls abweichend):"));
+    EXPECT_EQ(w->field(QStringLiteral("bem"))->property("WhatsThisHelpID").toInt(), 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InsurerWindow, testing::ValuesIn(test::engines()), test::engineName);
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "platform/widgets/zyscheduler.h"
+
+#include "platform/printing.h"
+#include "platform/prompt.h"
+#include "platform/widgets/zygantt.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zy::widgets {
+
+ZyScheduler::ZyScheduler(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    m_view.headerHeight = fontMetrics().height() + 4;
+    m_view.rowHeight = fontMetrics().height() + 4;
+    m_view.dayWidth = fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6;
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+ZyScheduler::~ZyScheduler() = default;
+
+QColor ZyScheduler::colour(quint32 value) { return ZyGantt::colour(value); }
+
+void ZyScheduler::setRange(const QDate &from, const QDate &to)
+{
+    m_from = from;
+    m_to = to;
+    refresh();
+}
+
+void ZyScheduler::setStyle(int number, const SchedStyle &style) { m_styles.insert(number, style); }
+
+SchedStyle ZyScheduler::style(int number) const { return m_styles.value(number, SchedStyle{}); }
+
+void ZyScheduler::addMarking(const SchedMarking &marking) { m_markings.append(marking); }
+
+qint64 ZyScheduler::markingOn(const QDate &day) const
+{
+    qint64 found = -1;
+    for (const SchedMarking &m : m_markings) {
+        const bool hit = m.weekday >= 0 ? day.dayOfWeek() - 1 == m.weekday : day >= m.from && day < m.to;
+        if (hit)
+            found = m.colour;
+    }
+    return found;
+}
+
+void ZyScheduler::clearBars()
+{
+    m_bars.clear();
+    m_barsOfRow.clear();
+    m_keys.clear();
+    m_rowCount = 0;
+}
+
+void ZyScheduler::clearMarkings() { m_markings.clear(); }
+
+void ZyScheduler::addBar(const SchedBar &bar)
+{
+    if (bar.row < 1)
+        return;
+    m_bars.append(bar);
+    if (m_barsOfRow.size() < bar.row)
+        m_barsOfRow.resize(bar.row);
+    m_barsOfRow[bar.row - 1].append(int(m_bars.size()) - 1);
+    m_rowCount = std::max(m_rowCount, bar.row);
+}
+
+void ZyScheduler::setRowKey(int row, const QString &key)
+{
+    m_keys.insert(row, key);
+    m_rowCount = std::max(m_rowCount, row);
+}
+
+void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
+{
+    if (!g.from.isValid() || g.to <= g.from)
+        return;
+    const qint64 days = g.from.daysTo(g.to);
+    const double left = g.offset.x() + g.keyWidth;
+    const double top = g.offset.y() + g.headerHeight;
+    const double height = g.rowCount * g.rowHeight;
+    const auto xOf = [&](const QDate &d) { return left + double(g.from.daysTo(d)) * g.dayWidth; };
+    p.save();
+
+    // Day markings and the day header: one column per day.
+    const QPen grid(QColor(200, 200, 200));
+    for (qint64 i = 0; i < days; ++i) {
+        const QDate d = g.from.addDays(i);
+        const QRectF column(left + double(i) * g.dayWidth, top, g.dayWidth, height);
+        const qint64 mark = markingOn(d);
+        if (mark >= 0)
+            p.fillRect(column, colour(quint32(mark)));
+        p.setPen(grid);
+        p.drawLine(column.topLeft(), column.bottomLeft());
+        const QRectF head(column.left(), g.offset.y(), g.dayWidth, g.headerHeight);
+        p.setPen(Qt::black);
+        p.drawText(head, Qt::AlignCenter, d.day() == 1 ? d.toString(QStringLiteral("dd.MM.")) : QString::number(d.day()));
+    }
+
+    // Row keys, row lines and the bars of the rows in view.
+    const QFontMetricsF fm(p.font());
+    for (int r = g.firstRow; r < g.firstRow + g.rowCount; ++r) {
+        const double y = top + (r - g.firstRow) * g.rowHeight;
+        p.setPen(grid);
+        p.drawLine(QPointF(g.offset.x(), y + g.rowHeight), QPointF(left + double(days) * g.dayWidth, y + g.rowHeight));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(g.offset.x() + 2, y, g.keyWidth - 4, g.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   m_keys.value(r));
+        if (r < 1 || r > m_barsOfRow.size())
+            continue;
+        for (int index : m_barsOfRow.at(r - 1)) {
+            const SchedBar &b = m_bars.at(index);
+            const QDate start = std::max(b.start, g.from);
+            const QDate end = std::min(b.end, g.to);
+            if (end <= start)
+                continue;
+            const SchedStyle s = style(b.style);
+            const QRectF bar(xOf(start), y + 2, double(start.daysTo(end)) * g.dayWidth, g.rowHeight - 4);
+            p.fillRect(bar, colour(s.fill));
+            p.setPen(Qt::black);
+            p.drawRect(bar);
+            if (!b.text.isEmpty()) {
+                p.setPen(colour(s.text));
+                p.drawText(bar.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                           fm.elidedText(b.text, Qt::ElideRight, bar.width() - 4));
+            }
+        }
+    }
+    p.restore();
+}
+
+int ZyScheduler::print(QPrinter &printer, const SchedPrint &decoration) const
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return 0;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double unit = printer.resolution() / 96.0; // one screen pixel
+    QFont font = p.font();
+    font.setPixelSize(int(std::lround(9 * unit)));
+    p.setFont(font);
+    const double line = QFontMetricsF(font).height();
+    SchedPaint g;
+    g.dayWidth = 18 * unit;
+    g.rowHeight = line + 4 * unit;
+    g.headerHeight = g.rowHeight;
+    g.keyWidth = 0;
+    for (int r = 1; r <= m_rowCount; ++r)
+        g.keyWidth = std::max(g.keyWidth, QFontMetricsF(font).horizontalAdvance(m_keys.value(r)) + 6 * unit);
+    const double bodyTop = 2 * line;
+    const double bodyHeight = page.height() - 4 * line - g.headerHeight;
+    const int rowsPerPage = std::max(1, int(bodyHeight / g.rowHeight));
+    const int daysPerPage = std::max(1, int((page.width() - g.keyWidth) / g.dayWidth));
+    const int rows = std::max(m_rowCount, 1);
+    int pageNumber = 0;
+    for (QDate from = m_from; from < m_to; from = from.addDays(daysPerPage)) {
+        for (int first = 1; first <= rows; first += rowsPerPage) {
+            if (pageNumber++ > 0)
+                printer.newPage();
+            p.setPen(Qt::black);
+            p.drawText(QRectF(0, 0, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, decoration.header);
+            g.offset = QPointF(0, bodyTop);
+            g.firstRow = first;
+            g.rowCount = std::min(rowsPerPage, rows - first + 1);
+            g.from = from;
+            g.to = std::min(from.addDays(daysPerPage), m_to);
+            paint(p, g);
+            p.setPen(Qt::black);
+            const QRectF foot(0, page.height() - line, page.width(), line);
+            p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, decoration.footerLeft);
+            p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, decoration.footerPagePrefix + QString::number(pageNumber));
+        }
+    }
+    p.end();
+    return pageNumber;
+}
+
+bool ZyScheduler::print(const SchedPrint &decoration) const
+{
+    std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
+    if (!printer || print(*printer, decoration) == 0) {
+        Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void ZyScheduler::refresh()
+{
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ZyScheduler::updateScrollBars()
+{
+    const qint64 days = m_from.isValid() ? std::max<qint64>(0, m_from.daysTo(m_to)) : 0;
+    const double width = m_view.keyWidth + double(days) * m_view.dayWidth;
+    const double height = m_view.headerHeight + m_rowCount * m_view.rowHeight;
+    horizontalScrollBar()->setRange(0, std::max(0, int(width) - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, int(height) - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void ZyScheduler::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ZyScheduler::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    if (!m_from.isValid())
+        return;
+    // Only the days and rows that lie in the viewport.
+    SchedPaint g = m_view;
+    const int dx = horizontalScrollBar()->value();
+    const int dy = verticalScrollBar()->value();
+    const int firstDay = int(dx / g.dayWidth);
+    g.from = std::min(m_from.addDays(firstDay), m_to);
+    g.to = std::min(g.from.addDays(int(viewport()->width() / g.dayWidth) + 2), m_to);
+    g.offset = QPointF(-(dx - firstDay * g.dayWidth), 0);
+    g.firstRow = 1 + int(dy / g.rowHeight);
+    g.rowCount = std::max(0, std::min(m_rowCount - g.firstRow + 1, int(viewport()->height() / g.rowHeight) + 2));
+    g.offset.ry() -= dy - (g.firstRow - 1) * g.rowHeight;
+    paint(p, g);
+}
+
+} // namespace zy::widgets
