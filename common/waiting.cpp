@@ -20,17 +20,17 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: all but 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 23 "Speichern" and 24 "Beenden".
-    for (int i = 0; i <= 25; ++i)
-        if (i != 1 && i != 2 && i != 3 && i != 6 && i != 23 && i != 24)
-            w << QStringLiteral("ctlComButton_%1").arg(i);
-    // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
-    w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);
-    for (int i = 9; i <= 25; ++i)
+    // Button bar: the routines of 0, 4, 5, 7 to 12, 14 to 22 and 25 are not built.
+    for (int i : {0, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25})
+        w << QStringLiteral("ctlComButton_%1").arg(i);
+    // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator, 9 asks the host.
+    for (int i = 10; i <= 25; ++i)
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
     w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
-      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3) << items("mnuDropMenuListenStunden", 3)
-      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
+      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenKK", 3)
+      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4);
+    for (int i : {1, 2, 3, 5, 6, 7})
+        w << QStringLiteral("mnuDropMenuExtras/%1").arg(i);
     // The buttons of the header and the pages.
     w << QStringLiteral("ctlStelleCalc") << QStringLiteral("ctlPrüfen") << QStringLiteral("ctlZwischenablage")
       << QStringLiteral("ctlZwischenablage2") << QStringLiteral("ctlDial1") << QStringLiteral("ctlDial2")
