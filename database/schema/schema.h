@@ -64,7 +64,7 @@ struct ForeignKey {
 inline constexpr const char *kNameOrderKey = "TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || "
                                              "CAST(Fil AS TEXT) || CAST(persnr AS TEXT)";
 
-enum class Store { Main, Temp, SvNet };
+enum class Store { Main, Temp, SvNet, Payroll };
 
 struct Table {
     Store store;
@@ -127,6 +127,7 @@ void addCustomers(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
+void addPayrollTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addSearchViews(std::vector<View> &views);
 void addQualificationViews(std::vector<View> &views);
