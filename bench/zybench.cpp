@@ -3,6 +3,7 @@
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
 #include "bench/qualbench.h"
+#include "bench/abrbench.h"
 #include "bench/dispobench.h"
 #include "bench/hoursbench.h"
 #include "bench/matchingbench.h"
@@ -773,6 +774,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });
     registerMatchingBenchmarks(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
+    registerPayrollBenchmarks(g_workFolder);
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -1,5 +1,6 @@
 #include "database/demo/demo.h"
 #include "database/demo/help_demo.h"
+#include "database/demo/payroll_demo.h"
 #include "database/demo/documents_demo.h"
 
 #include "database/demo/catalogues_demo.h"
@@ -628,6 +629,7 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
     rows.insert(26, tempFolder);
     rows.insert(28, QStringLiteral("buero@rheinland-personal.example"));
     rows.insert(32, QStringLiteral("0"));
+    rows.insert(35, payrollFolder(tempFolder));
     rows.insert(40, QStringLiteral("RP4711"));
     rows.insert(73, QStringLiteral("W"));
     rows.insert(74, QStringLiteral("5"));
@@ -725,6 +727,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
                     rows.value(12));
     writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
+    writeMailMergeTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))
