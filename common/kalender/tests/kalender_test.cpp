@@ -65,10 +65,10 @@ TEST_F(Kalender, TheWindowAndItsControls)
         EXPECT_NE(w->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w->XPKalender()->firstDayOfWeek(), Qt::Monday);
     EXPECT_TRUE(w->kw_jetzt()->alignment().testFlag(Qt::AlignHCenter));
-    EXPECT_EQ(w->OsenXPListBox1()->count(), 11); // 2000 to 2010 with a 2005 clock
+    EXPECT_EQ(w->OsenXPListBox1()->count(), 16); // 2000 to 2015 with a 2005 clock
     EXPECT_EQ(w->OsenXPListBox1()->itemText(0), QStringLiteral("2000"));
     EXPECT_EQ(w->OsenXPListBox2()->count(), 12);
-    EXPECT_EQ(w->XPKalender()->maximumDate(), d(31, 12, 2010));
+    EXPECT_EQ(w->XPKalender()->maximumDate(), d(31, 12, 2015));
     // Today is selected; nothing is picked while the window is open.
     EXPECT_EQ(marked(w), QList<QDate>{d(1, 6, 2005)});
     EXPECT_TRUE(vb::isNull(allg.Kalender()));
@@ -97,7 +97,7 @@ TEST_F(Kalender, ADayRangeAWeekAndWhatIsNoDate)
 
 TEST_F(Kalender, ADatePastTheRangeSelectsNothingAndTodayIsAlwaysInRange)
 {
-    allg.fktVBKalender(QVariant(d(3, 3, 2011)));
+    allg.fktVBKalender(QVariant(d(3, 3, 2016)));
     frmKalender *w = frmKalender::loaded();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(marked(w).isEmpty());

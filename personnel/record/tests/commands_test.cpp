@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -98,16 +99,23 @@ TEST_P(Commands, TheTableNamesEveryCommandOfTheWindowAndIsTheWaitingList)
     // Every button of the bar and every item (not a sub-menu) has its row.
     for (int i = 0; i <= 25; ++i)
         EXPECT_TRUE(tabled.contains(QStringLiteral("ctlComButton_%1").arg(i))) << i;
-    for (QMenu *menu : form->findChildren<QMenu *>())
-        for (const QAction *a : menu->actions())
-            if (!a->menu() && !a->isSeparator())
+    for (QMenu *menu : form->findChildren<QMenu *>()) {
+        if (!menu->objectName().startsWith(QLatin1String("mnuDropMenu")))
+            continue; // a date picker's own menus
+        for (const QAction *a : menu->actions()) {
+            if (!a->menu() && !a->isSeparator()) {
                 EXPECT_TRUE(tabled.contains(a->property("Command").toString())) << a->text().toStdString();
+            }
+        }
+    }
     for (int f = 1; f <= 12; ++f)
         EXPECT_TRUE(tabled.contains(QStringLiteral("F%1").arg(f))) << f;
     // What waits of the bar and the menus is in the table.
-    for (const QString &w : waitingCommands(kWindow))
-        if (w.startsWith(QLatin1String("ctlComButton_")) || w.startsWith(QLatin1String("mnuDropMenu")))
+    for (const QString &w : waitingCommands(kWindow)) {
+        if (w.startsWith(QLatin1String("ctlComButton_")) || w.startsWith(QLatin1String("mnuDropMenu"))) {
             EXPECT_TRUE(tabled.contains(w)) << w.toStdString();
+        }
+    }
 }
 
 TEST_P(Commands, HostRequestsCarryTheCallTextAndHideWhereTabled)
@@ -192,15 +200,29 @@ TEST_P(Commands, FunctionKeysComeBeforeTheControls)
 
 TEST_P(Commands, EnterMovesOnOnlyWithRow194ExactlyJ)
 {
+    // What the number field gets of a press of Enter.
+    class Keys : public QObject {
+    public:
+        QList<int> pressed;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                pressed << static_cast<QKeyEvent *>(e)->key();
+            return false;
+        }
+    } keys;
     auto *number = form->control<widgets::ZyTextBox>(QStringLiteral("persnr"));
-    form->activateWindow();
-    for (const char *setting : {"j", "", "J"}) {
-        SCOPED_TRACE(setting);
-        session().psy[194][1] = QString::fromLatin1(setting);
-        number->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), number);
+    number->installEventFilter(&keys);
+    const struct {
+        const char *setting;
+        int key;
+    } cases[] = {{"j", Qt::Key_Return}, {"", Qt::Key_Return}, {"J ", Qt::Key_Return}, {"J", Qt::Key_Tab}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        session().psy[194][1] = QString::fromLatin1(c.setting);
+        keys.pressed.clear();
         QTest::keyClick(number, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget() != number, QByteArray(setting) == "J");
+        EXPECT_EQ(keys.pressed, QList<int>{c.key});
     }
 }
 
