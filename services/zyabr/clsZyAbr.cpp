@@ -2,6 +2,7 @@
 
 #include "database/db.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 
@@ -214,8 +215,8 @@ std::optional<Money> clsZyAbr::fktAbrVoksBruttolohnGenau(qint32 lngPNr, qint32 l
 bool clsZyAbr::fktDBInit(const QString &strDAOConnect, const QString &strADOConnect)
 {
     // No handler of its own: every failure reaches the caller.
-    db::open(strDAOConnect, kDaoConnection);
-    db::open(strADOConnect, kAdoConnection);
+    db::open(db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+    db::open(db::ConnectString::parse(strADOConnect, Paths::dataSourceFile()), kAdoConnection);
     if (!host().openTempDatabase || !host().openTempDatabase())
         throw VbError(1);
     return true;

@@ -4,6 +4,7 @@
 #include "database/demo/payroll_demo.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/vberror.h"
 #include "services/zyabr/clsZyAbr.h"
 
@@ -177,7 +178,10 @@ TEST_P(AbrInit, OpensItsConnectionsAndRaisesWithoutTheTemporaryDatabase)
 {
     ASSERT_TRUE(openSession());
     clsZyAbr abr;
-    EXPECT_TRUE(abr.fktDBInit(database->connectString(), database->connectString()));
+    // A data source of the installation, as the host passes it.
+    QDir().mkpath(Paths::configDir());
+    test::writeDataSource(Paths::dataSourceFile(), QStringLiteral("ZyAbrTest"), database->connectString());
+    EXPECT_TRUE(abr.fktDBInit(QStringLiteral("ODBC;DSN=ZyAbrTest"), QStringLiteral("DSN=ZyAbrTest")));
     EXPECT_TRUE(QSqlDatabase::database(QStringLiteral("ZyAbrADO"), false).isOpen());
     abr.fktShutDown();
     EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("ZyAbrADO")));
