@@ -78,11 +78,17 @@ Form1::Form1()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionsMovable(false);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setColumnWidth(Mark, 57);
     m_grid->setColumnWidth(File, 267);
 
+    // The grid shows both its columns whole.
+    m_dir->setFixedWidth(170);
+    m_grid->setMinimumWidth(57 + 267 + 2 * m_grid->frameWidth());
+    for (QPushButton *b : {m_dirSelect, m_sortA, m_sortD, m_weiter})
+        b->setFixedWidth(80);
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_dir, 0, 0, 5, 1);
     layout->addWidget(m_grid, 0, 1, 5, 1);
