@@ -4,6 +4,7 @@
 #include "database/demo/demotools.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "services/zyabr/clsZyAbr.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,6 @@ namespace {
 QVariant orNull(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); }
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
-
-// The payroll program's path of a file (as the reader builds it: ten digits in pairs).
-QString clientFolder(const QString &base, int client)
-{
-    const QString digits = QStringLiteral("%1").arg(client, 10, 10, QLatin1Char('0'));
-    QString folder = base + QStringLiteral("/M");
-    for (int i = 0; i < 10; i += 2)
-        folder += digits.mid(i, 2) + QLatin1Char('/');
-    return folder + QStringLiteral("LOHNDat");
-}
 
 // A file of the payroll store made under a draft name and renamed into place.
 void writeStoreFile(const QString &path, const std::function<void(const QSqlDatabase &)> &fill)
@@ -90,7 +81,6 @@ void writePayroll(const QSqlDatabase &db, const QString &base, quint32 seed)
     const QDate today = Clock::today();
     for (auto it = byClient.cbegin(); it != byClient.cend(); ++it) {
         const int client = it.key();
-        const QString folder = clientFolder(base, client);
         for (int year : {today.year() - 1, today.year()}) {
             std::vector<LohnkontoRow> rows;
             const int lastMonth = year == today.year() ? today.month() : 12;
@@ -115,16 +105,15 @@ void writePayroll(const QSqlDatabase &db, const QString &base, quint32 seed)
                     rows.push_back(row);
                 }
             }
-            writePayrollYearFile(QStringLiteral("%1/L%2_%3.MDB").arg(folder).arg(client).arg(year, 4, 10, QLatin1Char('0')),
-                                 rows);
+            writePayrollYearFile(fktAbrVoksDatei(base, 1, client, year), rows);
         }
-        writeStoreFile(QStringLiteral("%1/L%2.MDB").arg(folder).arg(client), [&it](const QSqlDatabase &d) {
+        writeStoreFile(fktAbrVoksDatei(base, 0, client, today.year()), [&it](const QSqlDatabase &d) {
             tools::Insert insert(d, QStringLiteral("INSERT INTO \"Personal-Daten\" (\"Personal-Nr\") VALUES (?)"));
             for (const Employee &e : it.value())
                 insert.run({e.persnr});
         });
     }
-    writeStoreFile(base + QStringLiteral("/Stammdt.MDB"), [](const QSqlDatabase &) {});
+    writeStoreFile(fktAbrVoksDatei(base, 2, 0, today.year()), [](const QSqlDatabase &) {});
 }
 
 void writeMailMergeTemplates(const QString &folder)
