@@ -1,11 +1,13 @@
 #include "common/protokoll/servicewindows.h"
 #include "common/session.h"
 #include "common/waiting.h"
+#include "database/demo/help_demo.h"
 #include "personnel/record/commands.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
+#include "services/zypdf/clsZyPDF.h"
 #include "recordfixture.h"
 #include "testsupport/prompts.h"
 
@@ -262,14 +264,26 @@ TEST_P(Commands, TwoHeaderClicksEnlargeToTheScreenAndRestoreExactly)
 
 TEST_P(Commands, TheButtonsCallTheirRoutines)
 {
-    // "Beenden" hides; "Hilfe zu Tesk.Zy" without the manual shows nothing.
+    // "Beenden" hides; "Hilfe zu Tesk.Zy" and F1 without the manual show nothing.
+    const QString folder = database->folder() + QStringLiteral("/Zy");
+    allg.fktPsySet(12, 1, folder);
     form->ctlComButton(24)->click();
     EXPECT_FALSE(form->isVisible());
     form->show();
     menuItem(QStringLiteral("mnuDropMenuHilfe/1"))->trigger();
     act(QStringLiteral("F1"));
+    EXPECT_EQ(zypdf::viewerWindow(), nullptr);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(request(), QString());
+
+    // With the manual F1 shows it, from its first page.
+    const QString manual = folder + QStringLiteral("/DOKUMENTATION/TESKZYLEXIKON.PDF");
+    demo::writeManual(manual);
+    act(QStringLiteral("F1"));
+    ASSERT_NE(zypdf::viewerWindow(), nullptr);
+    EXPECT_EQ(zypdf::shownFile(), manual);
+    EXPECT_EQ(zypdf::shownPage(), 0);
+    delete zypdf::viewerWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);
