@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zy::personal {
@@ -32,20 +33,20 @@ namespace {
 
 const QString kWindow = QStringLiteral("frmPersonal");
 
-// A number for a host call text: digits only, else 0. The call text is parsed by the
-// host, so nothing of a field's text other than a plain number may reach it.
-QString plainNumber(const QString &text)
+// A field's text as a number of a host call text. The host parses the call text, so
+// nothing of a field but a plain whole number may reach it.
+bool isPlainNumber(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 10)
-        return QStringLiteral("0");
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QStringLiteral("0");
-    return QString::number(t.toLongLong());
+        return false;
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-bool isPlainNumber(const QString &text) { return plainNumber(text) != QLatin1String("0") || text.trimmed() == QLatin1String("0"); }
+QString plainNumber(const QString &text)
+{
+    return isPlainNumber(text) ? QString::number(text.trimmed().toLongLong()) : QStringLiteral("0");
+}
 
 // Start failures of an outside program are the window's failure.
 template <class F> void guarded(F &&start)
