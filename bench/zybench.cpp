@@ -4,6 +4,7 @@
 // otherwise), and how many SQL statements each call issues.
 #include "bench/appointmentsbench.h"
 #include "bench/qualbench.h"
+#include "bench/abrbench.h"
 #include "bench/dispobench.h"
 #include "bench/overviewbench.h"
 #include "bench/hoursbench.h"
@@ -782,6 +783,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerAppointments(o.name, [&o] { return openSession(o); });
     zybench::registerPersonMoves(o.name, [&o] { return openSession(o); });
     zybench::registerGrossPay(o.name, [&o] { return openSession(o); });
+    registerPayrollBenchmarks(g_workFolder);
 }
 
 #ifdef ZY_BENCH_SQLITE_TRACE

@@ -1,5 +1,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/formfill.h"
+#include "common/kalender/kalender.h"
+#include "common/webupdate/webupdate.h"
 
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
@@ -281,6 +283,15 @@ QString clsZyAllgemein::fktVBAllPDFForm2(const QString &strRepID, const QString 
                                          const QString &strFilter, bool bolOpen)
 {
     return fktAllPDFForm(strRepID, strID1, lngIDVorgang1, lngIDVorgang2, lngIDDatei1, lngIDDatei2, strFilter, bolOpen);
+}
+
+QVariant clsZyAllgemein::fktVBAllWebUpdate() { return fktAllWebupdate(); }
+
+QVariant clsZyAllgemein::fktVBKalender(std::optional<QVariant> varDatum1, std::optional<QVariant> varDatum2)
+{
+    if (!varDatum1)
+        return fktAllKalender();
+    return fktAllKalender(std::move(varDatum1), std::move(varDatum2));
 }
 
 } // namespace zy

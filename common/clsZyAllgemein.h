@@ -91,6 +91,12 @@ public:
 
     QVariant RepContentDim() const; // VbError 9 before it was dimensioned
     void setRepContentDim(const QVariant &value);
+
+    // The online update check (fktAllWebupdate).
+    QVariant fktVBAllWebUpdate();
+    // The calendar picker (fktAllKalender); without varDatum1 both dates are missing.
+    QVariant fktVBKalender(std::optional<QVariant> varDatum1 = std::nullopt,
+                           std::optional<QVariant> varDatum2 = std::nullopt);
 };
 
 } // namespace zy

@@ -1,5 +1,6 @@
 #include "common/modules.h"
 #include "common/session.h"
+#include "common/version.h"
 #include "database/db.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -110,7 +111,7 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
         QStringLiteral("WINDOWS-BENUTZER = ") + util::userName(),
         QStringLiteral("TESK-BENUTZER = ") + st.typUser.strName,
         QStringLiteral("TESK-MANDANTENNUMMER = ") + st.mandant,
-        QStringLiteral("TESK-VERSION = ") + QStringLiteral("550.010.30"),
+        QStringLiteral("TESK-VERSION = ") + ProgramVersion::text(),
         QStringLiteral("FEHLER IN = ") + strFunktion,
         QStringLiteral("ZEILE = ") + QString::number(intZeile),
         QStringLiteral("SQL-BEFEHL = ") + strSQL,

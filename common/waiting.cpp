@@ -20,21 +20,14 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: all but 0 "Neu" (history), 1 "Suchen", 2 "Neu anlegen", 3 "AV", 6 "Profil", 16 "Historie",
-    // 17 "Bruttok. 1", 18 "Bruttok. 2", 22 "Übernehmen", 23 "Speichern" and 24 "Beenden".
-    for (int i = 0; i <= 25; ++i)
-        if (i != 0 && i != 1 && i != 2 && i != 3 && i != 6 && i != 16 && i != 17 && i != 18 && i != 22 && i != 23 && i != 24)
-            w << QStringLiteral("ctlComButton_%1").arg(i);
+    // Button bar: the routines of 4, 7 to 12, 14, 15, 21 and 25 are not built.
+    for (int i : {4, 7, 8, 9, 10, 11, 12, 14, 15, 21, 25})
+        w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
-    w << items("mnuDropMenuDatei", 1) << items("mnuDropMenuWechselnZu", 13);
-    for (int i = 9; i <= 25; ++i)
+    for (int i : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23})
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
-    w << items("mnuDropMenuListenAbschlag", 3) << items("mnuDropMenuListenEinsatz", 4)
-      << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenStunden", 3)
-      << items("mnuDropMenuListenPGS", 8) << items("mnuDropMenuListenVMA", 4) << items("mnuDropMenuExtras", 8);
-    // "Historieneintrag löschen" and "Mitarbeiter in Filiale wechseln" have their routines.
-    w.removeAll(QStringLiteral("mnuDropMenuExtras/3"));
-    w.removeAll(QStringLiteral("mnuDropMenuExtras/7"));
+    w << items("mnuDropMenuListenEinsatz", 4) << items("mnuDropMenuListenEinAus", 6) << items("mnuDropMenuListenPGS", 8)
+      << items("mnuDropMenuListenVMA", 4);
     // The buttons of the header and the pages.
     w << QStringLiteral("ctlAbschEintragen");
     return w;

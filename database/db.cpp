@@ -204,7 +204,18 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
         if (!options.create)
             requireSqliteFile(file);
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.timeoutSeconds * 1000));
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.timeoutSeconds * 1000)
+                            + (options.readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        if (options.readOnly) {
+            d.setDatabaseName(file);
+            if (!d.open()) {
+                const QSqlError e = d.lastError();
+                d = QSqlDatabase();
+                QSqlDatabase::removeDatabase(connectionName);
+                throw DbError(e, QString());
+            }
+            return d;
+        }
         // The file is attached under its owner's name, so "Zy.tblPers" reads as it is
         // written, and bare names fall through to it from the empty main database.
         d.setDatabaseName(options.attachAs.isEmpty() ? file : QStringLiteral(":memory:"));

@@ -28,6 +28,9 @@ struct OpenOptions {
     // another connection's lock while the file is attached and set up (its statements
     // wait the usual 10 s afterwards).
     int timeoutSeconds = 10;
+    // SQLite: the file as it is, read-only (another program's file): nothing is created,
+    // attached or set on it.
+    bool readOnly = false;
 };
 
 // Opens, or re-opens, the connection of that name. Throws DbError; the message

@@ -12,6 +12,8 @@
 #include "database/schema/schema.h"
 #include "platform/process.h"
 #include "platform/settings.h"
+#include "common/webupdate/webupdate.h"
+#include "services/zyabr/clsZyAbr.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +25,7 @@ namespace {
 // The kind the host writes back; the libraries only test that theirs is gone.
 const QString kTaken = QStringLiteral("X");
 
-const QString kSessionsKey = QStringLiteral("SOFTWARE\\Haldris\\Tesk.Zy\\3.10\\Sessions");
+const QString kSessionsKey = kUpdateRequestKey;
 
 QString text(const QVariant &v)
 {
@@ -227,6 +229,7 @@ void shutDownLibraries(const std::function<void(const QString &)> &showStatus)
         showStatus(failures.join(QStringLiteral(" | ")));
     clsZyVerw().fktShutDown();
     clsZyDebit().fktShutDown();
+    clsZyAbr().fktShutDown();
     clsZyAllgemein().fktShutDown();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/vberror.h"
+#include "services/zyabr/clsZyAbr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -163,6 +164,12 @@ InstallationResult applyInstallation(const Installation &in)
     clsZyStd().fktDBInit(in.daoConnect, in.adoConnect);
     clsZyVerw().fktDBInit(in.daoConnect, in.adoConnect);
     clsZyDebit().fktDBInit(in.daoConnect, in.adoConnect);
+    // The payroll reader raises its failure to the host.
+    try {
+        clsZyAbr().fktDBInit(in.daoConnect, in.adoConnect);
+    } catch (const std::exception &e) {
+        return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden (ZyAbr): ") + QString::fromUtf8(e.what())};
+    }
     return {true, QString()};
 }
 

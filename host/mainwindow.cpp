@@ -63,6 +63,8 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
         connect(action, &QAction::triggered, this, [open] { open(); });
     }
 
+    addExtrasMenu();
+
     const clsZyAllgemein allg;
     m_sessionLabel = new QLabel(QStringLiteral("Mandant: %1 | Benutzer: %2 | Datenquelle: %3")
                                     .arg(allg.Mandant().toString(), allg.User_strName().toString(),

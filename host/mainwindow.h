@@ -22,12 +22,17 @@ public:
     void showSelection(const QString &kind, const QString &argument) override;
     void quit(int code) override;
     void showStatus(const QString &text) override;
+    bool runFunction(const HostCall &call) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void openShowingErrors(const std::function<void()> &open);
+    // The menu "Extras" and the mail-merge chooser (extras.cpp).
+    void addExtrasMenu();
+    void openSerienbrief();
+    void askGrossPay();
     HostDispatcher m_dispatcher;
     QLabel *m_sessionLabel = nullptr;
 };

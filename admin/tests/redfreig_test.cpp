@@ -54,9 +54,9 @@ protected:
     // Presses "freigeben" in that grid row.
     void release(int gridRow)
     {
-        auto *b = qobject_cast<QPushButton *>(form()->grid()->indexWidget(form()->rows()->index(gridRow, 7)));
-        ASSERT_NE(b, nullptr);
-        b->click();
+        auto *button = qobject_cast<QPushButton *>(form()->grid()->indexWidget(form()->rows()->index(gridRow, 7)));
+        ASSERT_NE(button, nullptr);
+        button->click();
     }
     int invoiced(int key) { return count(QStringLiteral("SELECT renr FROM Zy.tblReDat WHERE ReDatKey = ?"), {key}); }
     QList<quint32> colours()

@@ -1,6 +1,7 @@
 #include "database/demo/demo.h"
 #include "database/demo/help_demo.h"
 #include "database/demo/appointments_demo.h"
+#include "database/demo/payroll_demo.h"
 #include "database/demo/documents_demo.h"
 #include "database/demo/personnel_demo.h"
 
@@ -638,6 +639,7 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
     rows.insert(26, tempFolder);
     rows.insert(28, QStringLiteral("buero@rheinland-personal.example"));
     rows.insert(32, QStringLiteral("0"));
+    rows.insert(35, payrollFolder(tempFolder));
     rows.insert(40, QStringLiteral("RP4711"));
     rows.insert(73, QStringLiteral("W"));
     rows.insert(74, QStringLiteral("5"));
@@ -738,6 +740,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
                     rows.value(12));
     writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
     writeAppointmentDocuments(rows.value(12));
+    writeMailMergeTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")));
 
     const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
     if (!QFileInfo::exists(tempDb))

@@ -1,6 +1,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "database/demo/demo.h"
+#include "database/demo/payroll_demo.h"
 #include "database/demo/matching_demo.h"
 #include "database/schema/schema.h"
 #include "database/uselock.h"
@@ -398,6 +399,14 @@ int main(int argc, char **argv)
         if (write) {
             zy::demo::writeInstallation(configDir, dataDir, dataSource, entry);
             out << "Installationsdatei angelegt: " << installationFile << '\n';
+            {
+                const QSqlDatabase d = zy::db::open(
+                    server ? *server : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
+                    kConnection);
+                zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
+            }
+            zy::db::close(kConnection);
+            out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
             if (entry.isEmpty())
                 out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
             else

@@ -64,7 +64,7 @@ struct ForeignKey {
 inline constexpr const char *kNameOrderKey = "TRIM(COALESCE(name, '')) || TRIM(COALESCE(vorname, '')) || "
                                              "CAST(Fil AS TEXT) || CAST(persnr AS TEXT)";
 
-enum class Store { Main, Temp, SvNet };
+enum class Store { Main, Temp, SvNet, Payroll };
 
 struct Table {
     Store store;
@@ -128,6 +128,7 @@ void addAppointments(std::vector<Table> &tables);
 void addTemporaryTables(std::vector<Table> &tables);
 void addSvNotifications(std::vector<Table> &tables);
 void addSvNetTables(std::vector<Table> &tables);
+void addPayrollTables(std::vector<Table> &tables);
 void addPersonnelViews(std::vector<View> &views);
 void addAccountViews(std::vector<View> &views);
 void addExportViews(std::vector<View> &views);

@@ -28,11 +28,12 @@ TEST(Schema, GeneratedDdlMatchesTheReviewedCopy)
     compareWithReviewed(schema::Store::Main, db::Engine::PostgreSQL, "main.postgresql.sql");
     compareWithReviewed(schema::Store::Temp, db::Engine::SQLite, "temp.sqlite.sql");
     compareWithReviewed(schema::Store::SvNet, db::Engine::SQLite, "svnet.sqlite.sql");
+    compareWithReviewed(schema::Store::Payroll, db::Engine::SQLite, "payroll.sqlite.sql");
 }
 
 TEST(Schema, EveryTableHasUniqueColumnsAndAKeyItHolds)
 {
-    for (auto store : {schema::Store::Main, schema::Store::Temp, schema::Store::SvNet}) {
+    for (auto store : {schema::Store::Main, schema::Store::Temp, schema::Store::SvNet, schema::Store::Payroll}) {
         for (const schema::Table &t : schema::tables(store)) {
             QStringList seen;
             for (const schema::Column &c : t.columns) {

@@ -24,7 +24,6 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -621,19 +620,6 @@ void connectFieldRules(frmPersonal *form)
     form->installEventFilter(rules);
     if (auto *help = form->findChild<QAbstractButton *>(u(kHelpButton)))
         QObject::connect(help, &QAbstractButton::pressed, form, [help] { startHelpDrag(help); });
-    if (QMenu *menu = form->pop(4))
-        QObject::connect(menu, &QMenu::triggered, form, [](QAction *a) {
-            const QString command = a->property("Command").toString();
-            if (command == QLatin1String("mnuDropMenuHilfe/1"))
-                fktAllHelp(QStringLiteral("PERS"));
-            else if (command == QLatin1String("mnuDropMenuHilfe/2"))
-                try {
-                    fktAllEXEC(QStringLiteral("teamviewer"));
-                } catch (const std::exception &) {
-                    fktAllErrorHandler(QStringLiteral("frmPersonal"), QString(), 0);
-                }
-        });
-
     if (auto *b = form->findChild<QAbstractButton *>(QStringLiteral("ctlUrlNeuBer")))
         QObject::connect(b, &QAbstractButton::clicked, form, [form] {
             const ZeitraumWerte year = fktAllZeitraum(u("Folgendes Jahr korrigieren:"), 1);

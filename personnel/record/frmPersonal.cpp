@@ -8,6 +8,7 @@
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/catalogbuttons.h"
+#include "personnel/record/commands.h"
 #include "common/waiting.h"
 #include "personnel/accounts/qualbuttons.h"
 #include "personnel/reports/svmeldung.h"
@@ -311,21 +312,11 @@ frmPersonal::frmPersonal()
     personal::connectCatalogueButtons(this);
     personal::connectSVMeldung(this);
     personal::connectPageActions(this);
-    personal::connectContractPrintout(this);
     personal::connectQualificationButtons(this);
     personal::connectFieldRules(this);
     personal::connectDocuments(this);
-    personal::connectGrossPayCard(this);
-    personal::connectPrintedGrossPayCard(this);
-    personal::connectInsurerLists(this);
     personal::connectInsurerField(this);
-    // "Profil": the CV profile of the person shown, in the current kind.
-    connect(ctlComButton(6), &QPushButton::clicked, this,
-            [this] {
-                auto *number = control<widgets::ZyTextBox>(QStringLiteral("persnr"));
-                auto *branch = control<widgets::ZyComboBox>(QStringLiteral("Fil"));
-                fktPerProfOpen(number ? number->text() : QString(), branch ? branch->text() : QString());
-            });
+    personal::connectCommands(this);
     applyCommandStates();
     // Designed for 1024 x 768; here at least the work area of a 1280 x 800 screen.
     QSize size(1280, 800);
@@ -408,6 +399,7 @@ void frmPersonal::buildMenu(int index)
     } else {
         addItems(menu, def, 1, 1);
     }
+    personal::connectMenuCommands(this, menu);
     applyCommandStates();
 }
 
@@ -945,7 +937,6 @@ void frmPersonal::build()
     m_comButtons << findChild<QPushButton *>(QStringLiteral("ctlComButton_25"));
     barLayout->setRowStretch(25, 1);
     main->addLayout(barLayout);
-    connect(m_comButtons[24], &QPushButton::clicked, this, &QWidget::hide);
 
     // An empty data control still shows the grid: no rows.
     for (QTableView *g : {m_listeA, m_vwlListe, m_listeLZu, m_listeT, m_listeZ})

@@ -311,13 +311,5 @@ QVariant fktPerBKarte(const QVariant &persnr, const QVariant &Fil)
     return {};
 }
 
-namespace personal {
-void connectGrossPayCard(frmPersonal *form)
-{
-    if (QPushButton *b = form->ctlComButton(17))
-        QObject::connect(b, &QPushButton::clicked, form,
-                         [form] { fktPerBKarte(textOf(form, "persnr"), textOf(form, "Fil")); });
-}
-} // namespace personal
 
 } // namespace zy

@@ -45,8 +45,4 @@ private:
 // Asks for the year and shows the employee's year day by day. Returns Empty.
 ZY_EXPORT QVariant fktPerBKarte(const QVariant &persnr, const QVariant &Fil);
 
-namespace personal {
-// "Bruttok. 1" of the master-record window.
-void connectGrossPayCard(frmPersonal *form);
-} // namespace personal
 } // namespace zy

@@ -343,13 +343,5 @@ QVariant fktPerB2Karte(const QVariant &persnr, const QVariant &Fil)
     return {};
 }
 
-namespace personal {
-void connectPrintedGrossPayCard(frmPersonal *form)
-{
-    if (QPushButton *b = form->ctlComButton(18))
-        QObject::connect(b, &QPushButton::clicked, form,
-                         [form] { fktPerB2Karte(textOf(form, "persnr"), textOf(form, "Fil")); });
-}
-} // namespace personal
 
 } // namespace zy

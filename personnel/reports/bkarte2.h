@@ -10,8 +10,4 @@ class frmPersonal;
 // "repBruttokarte2" and "repBruttokarte22S", one after the other. Returns Empty.
 ZY_EXPORT QVariant fktPerB2Karte(const QVariant &persnr, const QVariant &Fil);
 
-namespace personal {
-// "Bruttok. 2" of the master-record window.
-void connectPrintedGrossPayCard(frmPersonal *form);
-} // namespace personal
 } // namespace zy

@@ -261,13 +261,4 @@ QVariant fktPerDruckenAV(const QVariant &persnr, const QVariant &Fil)
     return {};
 }
 
-namespace personal {
-void connectContractPrintout(frmPersonal *form)
-{
-    if (QPushButton *av = form->ctlComButton(3))
-        QObject::connect(av, &QPushButton::clicked, form,
-                         [form] { fktPerDruckenAV(textOf(form, "persnr"), textOf(form, "Fil")); });
-}
-} // namespace personal
-
 } // namespace zy

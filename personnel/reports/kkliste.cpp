@@ -196,21 +196,5 @@ QVariant fktPerKKListe(const QVariant &branch, const QVariant &kind)
     return {};
 }
 
-namespace personal {
-void connectInsurerLists(frmPersonal *form)
-{
-    QMenu *lists = form->pop(2);
-    if (!lists)
-        return;
-    QObject::connect(lists, &QMenu::triggered, form, [form](QAction *a) {
-        static const QHash<QString, int> kinds{{QStringLiteral("mnuDropMenuListenKK/1"), 2},
-                                              {QStringLiteral("mnuDropMenuListenKK/2"), 3},
-                                              {QStringLiteral("mnuDropMenuListenKK/3"), 0}};
-        const auto kind = kinds.constFind(a->property("Command").toString());
-        if (kind != kinds.constEnd())
-            fktPerKKListe(textOf(form, "Fil"), *kind);
-    });
-}
-} // namespace personal
 
 } // namespace zy

@@ -11,8 +11,4 @@ class frmPersonal;
 // the host for "repKKListe". Returns Empty.
 ZY_EXPORT QVariant fktPerKKListe(const QVariant &branch, const QVariant &kind);
 
-namespace personal {
-// "Listen" / "Krankenkassen" of the master-record window.
-void connectInsurerLists(frmPersonal *form);
-} // namespace personal
 } // namespace zy

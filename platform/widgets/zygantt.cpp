@@ -714,9 +714,9 @@ void ZyGantt::endUpdate()
     m_chart->update();
 }
 
-int ZyGantt::addRow(int parent, const GanttRowData &data)
+int ZyGantt::addRow(int parent, const GanttRowData &row)
 {
-    const int id = m_model->add(parent, data);
+    const int id = m_model->add(parent, row);
     if (!m_updating && parent >= 0)
         m_tree->expand(m_model->indexOf(parent));
     return id;

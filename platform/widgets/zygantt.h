@@ -129,7 +129,7 @@ public:
     void endUpdate();
 
     // Rows. parent -1 adds a top-level row. Returns the row's handle.
-    int addRow(int parent, const GanttRowData &data);
+    int addRow(int parent, const GanttRowData &row);
     void removeRow(int row);
     void clear();
     const GanttRowData &row(int row) const;

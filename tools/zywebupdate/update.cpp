@@ -1,6 +1,7 @@
 #include "tools/zywebupdate/update.h"
 #include "platform/ftp.h"
 #include "platform/settings.h"
+#include "platform/updateserver.h"
 #include "tools/zywebupdate/package.h"
 
 #include <QDir>
@@ -11,26 +12,17 @@
 
 namespace zy::webupdate {
 
-QString settingsFile() { return QDir(Paths::configDir()).filePath(QStringLiteral("zywebupdate.ini")); }
+QString settingsFile() { return updateSettingsFile(); }
 
 std::optional<Settings> readSettings(const QString &file, QString &error)
 {
-    const QFileInfo info(file);
-    if (!info.isFile()) {
-        error = QStringLiteral("Die Einstellungen %1 fehlen.").arg(file);
+    const std::optional<UpdateServer> server = readUpdateServer(file, error);
+    if (!server)
         return std::nullopt;
-    }
-    // The password is in there: nobody but the owner may read it.
-    if (info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)) {
-        error = QStringLiteral("Die Einstellungen %1 dürfen nur für ihren Besitzer lesbar sein.").arg(file);
-        return std::nullopt;
-    }
     QSettings ini(file, QSettings::IniFormat);
-    Settings s{ini.value(QStringLiteral("Update/Server")).toString(), ini.value(QStringLiteral("Update/Benutzer")).toString(),
-               ini.value(QStringLiteral("Update/Kennwort")).toString(),
-               ini.value(QStringLiteral("Update/Herausgeberschluessel")).toString(),
-               ini.value(QStringLiteral("Update/CA-Datei")).toString()};
-    if (s.server.isEmpty() || s.user.isEmpty() || s.password.isEmpty() || publisherKey(s.publisherKey).isEmpty()) {
+    Settings s{server->server, server->user, server->password,
+               ini.value(QStringLiteral("Update/Herausgeberschluessel")).toString(), server->caFile};
+    if (publisherKey(s.publisherKey).isEmpty()) {
         error = QStringLiteral("Die Einstellungen %1 sind unvollständig.").arg(file);
         return std::nullopt;
     }

@@ -74,8 +74,9 @@ TEST_P(MatchingStart, UnknownOrdersForeignTablesAndCustomersWithoutQualification
             prompts.answer(r);
         open(c.anr, c.fil, c.table);
         EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
-        if (c.qualifications >= 0)
+        if (c.qualifications >= 0) {
             EXPECT_EQ(form().TDBGrid2->rowCount(), c.qualifications);
+        }
         if (c.anr.toString() == QLatin1String("abc")) {
             EXPECT_FALSE(form().ctlAbschliessen[2]->isEnabled());
             EXPECT_EQ(form().nr->text(), QStringLiteral("0"));

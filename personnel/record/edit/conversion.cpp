@@ -420,20 +420,5 @@ void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVaria
     }
 }
 
-namespace personal {
-
-void connectConversion(frmPersonal *form)
-{
-    if (QPushButton *take = form->ctlComButton(22))
-        QObject::connect(take, &QPushButton::clicked, form,
-                         [form] { fktPerBewNehmen(textOf(form, "persnr"), textOf(form, "Fil")); });
-    if (QMenu *extras = form->pop(3))
-        QObject::connect(extras, &QMenu::triggered, form, [form](QAction *a) {
-            if (a->property("Command").toString() == QLatin1String("mnuDropMenuExtras/7"))
-                openFilWechsel(form);
-        });
-}
-
-} // namespace personal
 
 } // namespace zy

@@ -88,8 +88,10 @@ void setBackground(QWidget *w, quint32 colour);
 // The installation number (settings row 16) as the procedures take it; Null when it is none.
 QVariant installationNumber();
 
-// The history chooser's row event, "Neu" (0), "Historie" (16) and "Historieneintrag löschen".
+// The history chooser's row event.
 void connectHistory(frmPersonal *form);
+// "Historieneintrag löschen": the entry chosen in the history list.
+void deleteChosenHistoryEntry(frmPersonal *form);
 // Tests: runs after the checks of a new history entry, before it is written.
 ZY_EXPORT void setBeforeHistoryEntryHook(std::function<void()> hook);
 
@@ -105,8 +107,6 @@ ZY_EXPORT void payGroupListLeft(frmPersonal *form);
 // The mouse released over TarBindung: TarDD follows the box.
 ZY_EXPORT void bindingReleased(frmPersonal *form);
 
-// "Übernehmen" (22) and "Mitarbeiter in Filiale wechseln".
-void connectConversion(frmPersonal *form);
 // Tests: run after the checks of a conversion or a transfer, before its transaction
 // begins, and halfway through its writes.
 ZY_EXPORT void setBeforeConversionWriteHook(std::function<void()> hook);

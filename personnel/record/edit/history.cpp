@@ -408,21 +408,14 @@ void connectHistory(frmPersonal *form)
             if (row >= 0 && !fktPerPNrRunning())
                 fktPerHistSel(list->listItemData(row, 2), list->listItemData(row, 3));
         });
-    if (QPushButton *create = form->ctlComButton(0))
-        QObject::connect(create, &QPushButton::clicked, form,
-                         [form] { fktPerHistNeu(textOf(form, "persnr"), textOf(form, "Fil")); });
-    if (QPushButton *printout = form->ctlComButton(16))
-        QObject::connect(printout, &QPushButton::clicked, form,
-                         [form] { fktPerHistListe(textOf(form, "persnr"), textOf(form, "Fil")); });
-    if (QMenu *extras = form->pop(3))
-        QObject::connect(extras, &QMenu::triggered, form, [form](QAction *a) {
-            if (a->property("Command").toString() != QLatin1String("mnuDropMenuExtras/3"))
-                return;
-            auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
-            const int row = list ? list->listIndex() : -1;
-            if (row >= 0)
-                fktPerHistLöschen(list->listItemData(row, 2), list->listItemData(row, 3));
-        });
+}
+
+void deleteChosenHistoryEntry(frmPersonal *form)
+{
+    auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    const int row = list ? list->listIndex() : -1;
+    if (row >= 0)
+        fktPerHistLöschen(list->listItemData(row, 2), list->listItemData(row, 3));
 }
 
 } // namespace personal

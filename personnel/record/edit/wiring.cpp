@@ -93,8 +93,6 @@ void connectRecordEditing(frmPersonal *form)
     for (const char *name : {"persnr_E", "persnr"})
         if (QWidget *field = form->control(QString::fromLatin1(name)))
             field->installEventFilter(watcher);
-    if (QPushButton *create = form->ctlComButton(2))
-        QObject::connect(create, &QPushButton::clicked, form, [form] { fktPerZuPersonalnummer(form); });
     for (const auto &step : kStepButtons)
         if (auto *button = form->control<QAbstractButton>(QString::fromLatin1(step.button)))
             QObject::connect(button, &QAbstractButton::clicked, form, [form, step] {
@@ -110,14 +108,8 @@ void connectRecordEditing(frmPersonal *form)
             kind = &personKindTraits(PersonKind::Employee);
         return SearchTarget{QString::fromLatin1(kind->searchView), kind->searchRight};
     });
-    if (QPushButton *search = form->ctlComButton(1))
-        QObject::connect(search, &QPushButton::clicked, form, [] { fktAllSuchenOpen(QStringLiteral("Personal")); });
     connectHistory(form);
     connectTariffHandlers(form);
-    connectConversion(form);
-    if (QPushButton *save = form->ctlComButton(23))
-        QObject::connect(save, &QPushButton::clicked, form,
-                         [form] { fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0); });
 }
 
 } // namespace zy::personal

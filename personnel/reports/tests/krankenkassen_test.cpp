@@ -155,8 +155,9 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
         const quint64 before = db::statementCount();
         w->ctlComButton(1)->click();
         EXPECT_EQ(prompts.messages.size(), 1u) << what;
-        if (!prompts.messages.empty())
+        if (!prompts.messages.empty()) {
             EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?")) << what;
+        }
         return db::statementCount() - before;
     };
     static_cast<QLineEdit *>(w->field(QStringLiteral("tel")))->setText(QStringLiteral("0221 999"));
