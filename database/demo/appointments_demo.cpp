@@ -80,7 +80,9 @@ void fillRunningPastExit(const QSqlDatabase &db, Rng &rng, const QList<int> &own
     };
     QList<Leaver> leavers;
     {
-        db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, aus FROM Zy.tblPers WHERE aus IS NOT NULL "
+        // Leavers who worked on orders already: one without any stays so for the deletion.
+        db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, aus FROM Zy.tblPers p WHERE aus IS NOT NULL AND EXISTS "
+                                                   "(SELECT 1 FROM Zy.Auftrage a WHERE a.persnr = p.persnr AND a.Fil = p.Fil) "
                                                    "ORDER BY Fil, persnr"));
         while (q.next() && leavers.size() < 6)
             if (rng.chance(50))

@@ -39,6 +39,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblGUnt", 0, D::Refuse, nullptr, "Gesundheitsuntersuchungen"},
         {"tblVWL", 0, D::Refuse, nullptr, "VWL-Verträge"},
         {"tblLZuschuss", 0, D::Refuse, nullptr, "Lohnzuschüsse"},
+        {"tblAusgL", 0, D::Refuse, nullptr, "ausgegebene Sachen"},
+        {"tblGPRSZE_Transponder", 0, D::Refuse, nullptr, "Transponder"},
         // Working tables of the search, the matching and the state at a date, rebuilt by
         // each run.
         {"tblPStand", -1, D::Leave},

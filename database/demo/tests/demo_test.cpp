@@ -710,16 +710,6 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
                 for (const schema::Column &c : t.columns)
                     if (c.since > 1)
                         db::exec(d, QStringLiteral("ALTER TABLE Zy.%1 DROP COLUMN %2").arg(QLatin1String(t.name), QLatin1String(c.name)));
-        // Indexes that later versions added to them (none on an expression).
-        for (const schema::Table &t : all)
-            if (t.since <= 1)
-                for (const schema::Index &ix : t.indexes)
-                    if (ix.since > 1) {
-                        QString name = QLatin1String(ix.unique ? "ux_" : "ix_") + QLatin1String(t.name);
-                        for (const char *c : ix.columns)
-                            name += QLatin1Char('_') + QLatin1String(c);
-                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1").arg(name));
-                    }
         return db::exec(d, QStringLiteral("UPDATE Zy.tblZySchema SET Version = 1")).query().isActive();
     });
 

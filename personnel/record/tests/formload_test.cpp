@@ -516,7 +516,7 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
             }
         }
     }
-    EXPECT_FALSE(form->control(QStringLiteral("ctlStelleCalc"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("ctlAbschEintragen"))->isEnabled());
     EXPECT_TRUE(form->control(QStringLiteral("ctlDial1"))->isEnabled());
     EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("Dokument1Button"))->isEnabled());
     EXPECT_TRUE(form->pop(4)->actions().at(0)->isEnabled()); // the manual
