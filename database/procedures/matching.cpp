@@ -104,6 +104,19 @@ void clearHits(const QSqlDatabase &db, const QVariant &suchId, const QVariant &s
     exec(db, QStringLiteral("DELETE FROM Zy.tblPSuche WHERE SuchID = ? AND SN = ?"), {suchId, sn});
 }
 
+// After a new base selection (committed), on PostgreSQL: the rows of the old one and
+// the old versions of rescored rows go back to the table at once, so that the next
+// selection fills the same pages and the steps' scans stay as short as the hits are
+// many; and the planner learns how many rows a search holds (planning for a handful,
+// it joins a step's figures to every hit row one by one). The server's own cleaning
+// comes too late for a dispatcher's next steps. A search that is being cleaned by
+// another is not waited for.
+void reclaimHits(const QSqlDatabase &db)
+{
+    if (engineOf(db) == Engine::PostgreSQL)
+        exec(db, QStringLiteral("VACUUM (ANALYZE, SKIP_LOCKED) Zy.tblPSuche"));
+}
+
 // N1: every person of the kind holding a ticked qualification, 10 points per one held.
 ProcResult selectByQualifications(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
@@ -121,6 +134,7 @@ ProcResult selectByQualifications(const Kind &k, const QSqlDatabase &db, const Q
                   QLatin1String(k.table)),
          {sn, suchId, QString::fromLatin1(k.letter), suchId, sn});
     tx.commit();
+    reclaimHits(db);
     return none();
 }
 
@@ -149,6 +163,7 @@ ProcResult selectByProfession(const Kind &k, const QSqlDatabase &db, const QVari
              .arg(QLatin1String(k.table), parts.join(QStringLiteral(" OR "))),
          values);
     tx.commit();
+    reclaimHits(db);
     return none();
 }
 

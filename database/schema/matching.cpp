@@ -42,7 +42,11 @@ void addMatchingTables(std::vector<Table> &tables)
                            {Index{{"SuchID", "SN", "Sel1"}}},
                            {ForeignKey{{"SuchID"}, "tblPSucheLauf", {"SuchID"}, true}},
                            v});
-    // The hits; PersArt ("P" or "B") is the kind of the step 1 that made the row.
+    // The hits; PersArt ("P" or "B") is the kind of the step 1 that made the row. Every
+    // step rewrites the points of thousands of rows: no index holds Val1, so that these
+    // updates stay in place (on PostgreSQL in the room the fill factor leaves) instead of
+    // adding index entries that the next read of the hit list has to walk past. The hit
+    // list sorts a search's rows, found by the key, itself.
     tables.push_back(Table{Store::Main, "tblPSuche",
                            {
                                {"SN", Type::Int, false, true},
@@ -55,9 +59,10 @@ void addMatchingTables(std::vector<Table> &tables)
                                {"Str1", Type::Text},
                            },
                            {"SuchID", "SN", "persnr", "Fil"},
-                           {Index{{"SuchID", "SN", "Val1"}}},
+                           {},
                            {ForeignKey{{"SuchID"}, "tblPSucheLauf", {"SuchID"}, true}},
-                           v});
+                           v,
+                           50});
     tables.push_back(Table{Store::Main, "tblFSchein",
                            {
                                {"Klasse", Type::Text, false, true},

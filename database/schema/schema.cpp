@@ -254,6 +254,8 @@ QStringList tableDdl(const Table &t, db::Engine e, int version)
         defs << foreignKeyDef(fk, t, e);
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(qualified(t, e), defs.join(QStringLiteral(",\n  ")));
+    if (t.fillFactor > 0 && e == db::Engine::PostgreSQL)
+        out.last() += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor);
     for (const Index &ix : t.indexes)
         if (ix.since <= version)
             out << indexDdl(t, ix, e);

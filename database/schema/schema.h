@@ -74,6 +74,9 @@ struct Table {
     std::vector<Index> indexes;
     std::vector<ForeignKey> foreignKeys = {};
     int since = 1; // the schema version that added it
+    // PostgreSQL only: percent of a page filled by inserts (0: the server's default). Room
+    // left lets an update that changes no indexed column keep the row in its page.
+    int fillFactor = 0;
 };
 
 // A column of a view written through, and the table column it shows.

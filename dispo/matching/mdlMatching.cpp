@@ -76,6 +76,15 @@ QString hitsFrom(const QString &view)
         .arg(view);
 }
 
+// The same list driven by the hit rows: a screen of them sorted and paged before the
+// persons are joined.
+SearchGrid::Driving hitRows(const QString &view)
+{
+    return {QStringLiteral("h"),
+            QStringLiteral("FROM Zy.tblPSuche h WHERE (h.SN = ?) AND (h.SuchID = ?) AND (h.PersArt = ?)"),
+            QStringLiteral("JOIN Zy.%1 v ON (h.Fil = v.Fil) AND (h.persnr = v.persnr)").arg(view)};
+}
+
 void refreshHits(QString &sql)
 {
     sql = form()->TDBGrid1->statement();
@@ -409,7 +418,7 @@ bool fktMatch1Qual(int mode)
         fr.step = 29862;
         fr.sql = hitsFrom(k.view);
         fr.step = 29863;
-        f->TDBGrid1->bind(db, fr.sql, {sn(), g_searchId, k.letter}, QStringLiteral("h.Val1 DESC"));
+        f->TDBGrid1->bind(db, fr.sql, {sn(), g_searchId, k.letter}, QStringLiteral("h.Val1 DESC"), hitRows(k.view));
         fr.step = 29864;
         return true;
     });

@@ -107,9 +107,10 @@ void SearchGrid::setTickColumn(const char *field, std::function<void(const QVari
 }
 
 void SearchGrid::bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values,
-                      const QString &defaultOrder)
+                      const QString &defaultOrder, const Driving &driving)
 {
     m_db = db;
+    m_driving = driving;
     m_fromWhere = fromWhere;
     m_values = values;
     m_defaultOrder = defaultOrder;
@@ -151,8 +152,18 @@ void SearchGrid::run(const QString &order)
     for (const QString &k : std::as_const(m_keys))
         keyOrder << m_columns[size_t(columnOf(k))].expression;
     m_order = order;
-    m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3, %4")
-                      .arg(select.join(QStringLiteral(", ")), m_fromWhere, order, keyOrder.join(QStringLiteral(", ")));
+    const QString fullOrder = order + QStringLiteral(", ") + keyOrder.join(QStringLiteral(", "));
+    // Orders and keys are our own column expressions: "<alias>.<column> [ASC|DESC]".
+    m_pageInside = !m_driving.alias.isEmpty();
+    const QString own = m_driving.alias + QLatin1Char('.');
+    for (const QString &term : fullOrder.split(QLatin1Char(',')))
+        m_pageInside = m_pageInside && term.trimmed().startsWith(own);
+    if (m_pageInside)
+        m_statement = QStringLiteral("SELECT %1 FROM (SELECT %2.* %3 ORDER BY %4 LIMIT ? OFFSET ?) %2 %5 ORDER BY %4")
+                          .arg(select.join(QStringLiteral(", ")), m_driving.alias, m_driving.fromWhere, fullOrder,
+                               m_driving.join);
+    else
+        m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), m_fromWhere, fullOrder);
     m_model->reset();
     readPage();
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -187,7 +198,7 @@ void SearchGrid::readPage()
     } done{m_reading};
     QList<QVariantList> page;
     {
-        db::Result r = db::exec(m_db, m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
+        db::Result r = db::exec(m_db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
                                 m_values + QVariantList{kPage, int(m_model->rows.size())});
         while (r.next()) {
             QVariantList row;

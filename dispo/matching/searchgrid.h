@@ -27,8 +27,18 @@ class SearchGrid : public QTableView {
 public:
     SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, QWidget *parent = nullptr);
 
+    // The rows of the grid's first table alone ("FROM ... <alias> WHERE ...", the same values
+    // as the whole statement) and the join that adds the other tables (without values).
+    struct Driving {
+        QString alias;
+        QString fromWhere;
+        QString join;
+    };
     // Binds the grid: "FROM ... WHERE ..." with its values, first sorted by defaultOrder.
-    void bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values, const QString &defaultOrder);
+    // With a driving table, an order by its columns alone sorts and pages its rows before
+    // the join, so that a screen costs the same however many rows the search holds.
+    void bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values, const QString &defaultOrder,
+              const Driving &driving = {});
     bool isBound() const { return m_bound; }
     // Reads the rows again in the default order (a step's "Val1 DESC"), or in the current one.
     void refresh(bool defaultOrder = true);
@@ -41,7 +51,7 @@ public:
     int rowCount() const;
     QVariant value(int row, const QString &field) const;
     int currentRowIndex() const;
-    QString statement() const; // the last statement read, without its page
+    QString statement() const; // the last statement read, without its page values
     static constexpr int kPage = 200;
 
 private:
@@ -57,6 +67,8 @@ private:
     QSqlDatabase m_db;
     QString m_fromWhere, m_defaultOrder, m_order, m_statement;
     QVariantList m_values;
+    Driving m_driving;
+    bool m_pageInside = false; // the statement holds its page marks itself
     bool m_bound = false;
     bool m_reading = false;
 };

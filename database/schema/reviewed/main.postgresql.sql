@@ -1634,9 +1634,7 @@ CREATE TABLE zy.tblPSuche (
   Str1 text,
   PRIMARY KEY (SuchID, SN, persnr, Fil),
   FOREIGN KEY (SuchID) REFERENCES zy.tblPSucheLauf (SuchID) ON DELETE CASCADE
-);
-
-CREATE INDEX ix_tblPSuche_SuchID_SN_Val1 ON zy.tblPSuche (SuchID, SN, Val1);
+) WITH (fillfactor = 50);
 
 CREATE TABLE zy.tblFSchein (
   Klasse text NOT NULL,

@@ -1634,8 +1634,6 @@ CREATE TABLE Zy.tblPSuche (
   FOREIGN KEY (SuchID) REFERENCES tblPSucheLauf (SuchID) ON DELETE CASCADE
 );
 
-CREATE INDEX Zy.ix_tblPSuche_SuchID_SN_Val1 ON tblPSuche (SuchID, SN, Val1);
-
 CREATE TABLE Zy.tblFSchein (
   Klasse TEXT NOT NULL,
   Beschreibung TEXT,

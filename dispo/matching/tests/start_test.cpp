@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 
 using namespace zy;
 
@@ -134,6 +135,45 @@ TEST_P(MatchingStart, TheHitListReadsAScreenAtATimeAndTheNextOnScrolling)
     EXPECT_EQ(g->rowCount(), 253);
     EXPECT_FALSE(g->model()->canFetchMore({}));
     EXPECT_EQ(g->value(252, QStringLiteral("persnr")).toInt(), 2249);
+}
+
+TEST_P(MatchingStart, EverySortReadsAllHitsInOrderAcrossPages)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    // 250 more hits with few distinct scores, so that ties run across the pages.
+    for (int p = 2000; p < 2250; ++p) {
+        employee(p, 1, QStringLiteral("N%1").arg(p % 11), QStringLiteral("V"), QDate(2020, 1, 1));
+        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
+                                            {"Fil", 1}, {"Val1", p % 7}, {"Val2", p % 7}});
+    }
+    matching::SearchGrid *g = form().TDBGrid1;
+    // Bewertung and Personalnummer sort the hit rows before the join, Name after it.
+    const std::pair<int, const char *> sorts[] = {{0, "Val1"}, {2, "persnr"}, {4, "name"}};
+    for (auto [column, field] : sorts) {
+        for (bool ascending : {true, false}) {
+            SCOPED_TRACE(testing::Message() << field << (ascending ? " ascending" : " descending"));
+            g->headerClicked(column);
+            while (g->model()->canFetchMore({}))
+                g->model()->fetchMore({});
+            ASSERT_EQ(g->rowCount(), 253);
+            QSet<int> seen;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const int persnr = g->value(r, QStringLiteral("persnr")).toInt();
+                EXPECT_FALSE(seen.contains(persnr)) << persnr;
+                seen.insert(persnr);
+                if (r == 0)
+                    continue;
+                const QPartialOrdering o =
+                    QVariant::compare(g->value(r - 1, QLatin1String(field)), g->value(r, QLatin1String(field)));
+                const int c = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
+                EXPECT_TRUE(ascending ? c <= 0 : c >= 0) << r;
+                if (c == 0)
+                    EXPECT_LT(g->value(r - 1, QStringLiteral("persnr")).toInt(), persnr) << r;
+            }
+        }
+    }
 }
 
 TEST_P(MatchingStart, TakeOverAfterASortHandsBackTheSelectedRowAndHides)
