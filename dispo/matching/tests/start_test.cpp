@@ -169,8 +169,9 @@ TEST_P(MatchingStart, EverySortReadsAllHitsInOrderAcrossPages)
                     QVariant::compare(g->value(r - 1, QLatin1String(field)), g->value(r, QLatin1String(field)));
                 const int c = o == QPartialOrdering::Less ? -1 : o == QPartialOrdering::Greater ? 1 : 0;
                 EXPECT_TRUE(ascending ? c <= 0 : c >= 0) << r;
-                if (c == 0)
+                if (c == 0) {
                     EXPECT_LT(g->value(r - 1, QStringLiteral("persnr")).toInt(), persnr) << r;
+                }
             }
         }
     }
