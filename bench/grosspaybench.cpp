@@ -1,4 +1,5 @@
 #include "bench/grosspaybench.h"
+#include "bench/sessionrun.h"
 
 #include "common/session.h"
 #include "database/db.h"
@@ -11,23 +12,11 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <functional>
 
 namespace zybench {
 
 namespace {
-
-struct Run {
-    QString office;
-    std::function<bool()> open;
-};
-
-std::deque<Run> &runs()
-{
-    static std::deque<Run> r;
-    return r;
-}
 
 // Answers the period prompt with the given text and every message Ok or No.
 class PeriodPrompts final : public zy::PromptHandler {
@@ -124,7 +113,7 @@ void benchInsurerList(benchmark::State &state, const Run *run)
 
 void registerGrossPay(const QString &office, std::function<bool()> open)
 {
-    const Run *run = &runs().emplace_back(Run{office, std::move(open)});
+    const Run *run = keepRun(office, std::move(open));
     const std::string o = office.toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(("fktPerBKarte/" + o).c_str(), benchYearView, run),
                     benchmark::RegisterBenchmark(("fktPerB2Karte/" + o).c_str(), benchCard, run),

@@ -1,4 +1,5 @@
 #include "bench/personbench.h"
+#include "bench/sessionrun.h"
 
 #include "common/session.h"
 #include "database/db.h"
@@ -12,22 +13,10 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <deque>
 
 namespace zybench {
 
 namespace {
-
-struct Run {
-    QString office;
-    std::function<bool()> open;
-};
-
-std::deque<Run> &runs()
-{
-    static std::deque<Run> r;
-    return r;
-}
 
 // Every question Yes, every notice OK; the entry date is today.
 class YesPrompts final : public zy::PromptHandler {
@@ -209,8 +198,7 @@ void benchConversion(benchmark::State &state, const Run *run)
 
 void registerPersonMoves(const QString &office, std::function<bool()> open)
 {
-    runs().push_back({office, std::move(open)});
-    const Run *run = &runs().back();
+    const Run *run = keepRun(office, std::move(open));
     const std::string sel = QStringLiteral("fktPerHistSel/%1").arg(office).toStdString();
     const std::string transfer = QStringLiteral("fktPerFilWechsel/%1").arg(office).toStdString();
     const std::string conversion = QStringLiteral("fktPerBewNehmen/%1").arg(office).toStdString();

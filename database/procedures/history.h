@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // The master-data history of employees as the procedures read it.
 namespace zy::db {
@@ -24,6 +25,13 @@ QString validHistoryEntry(const QString &persnr, const QString &fil, const QStri
 // from the person row before the first entry.
 ZY_EXPORT QString historyEntryJoin(Engine engine, const QString &person, const QString &dayNumber);
 ZY_EXPORT QString historyStateColumn(const QString &person, const QString &column);
+
+// The columns of tblPers an entry keeps for the time it is valid (the entry's own key and
+// bookkeeping columns excluded).
+QStringList keptColumns();
+// The select list of an employee's state: each kept column from the entry joined as "h",
+// or from the person row "p" before the first entry; the others from "p".
+QString stateSelect(const std::vector<QString> &columns);
 
 // Prepares the state of employees at the date in Zy.tblPStand (all employees, or the
 // one given as persnr and branch): the values of the history entry valid then, none

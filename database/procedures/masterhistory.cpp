@@ -11,22 +11,6 @@ namespace zy::db {
 
 namespace {
 
-// The columns of tblPers an entry keeps for the time it is valid (the key columns of
-// the entry itself excluded).
-QStringList keptColumns()
-{
-    static const QStringList own{QStringLiteral("PHistID"), QStringLiteral("SN"), QStringLiteral("persnr"),
-                                 QStringLiteral("Fil"), QStringLiteral("GiltAbMonat"), QStringLiteral("GiltAbJahr"),
-                                 QStringLiteral("GDatum"), QStringLiteral("PerHistIDX"), QStringLiteral("WhoChngUSRIDX")};
-    QStringList out;
-    const schema::Table &pers = mainTable("tblPers");
-    for (const schema::Column &c : mainTable("tblPHist").columns) {
-        const QString name = QString::fromLatin1(c.name);
-        if (!own.contains(name, Qt::CaseInsensitive) && tableHasColumn(pers, name))
-            out << name;
-    }
-    return out;
-}
 
 // The first day of the date's month.
 QDate monthStart(const QVariant &v)
@@ -47,7 +31,7 @@ ProcResult prcPHistNeu(const QSqlDatabase &db, const QVariantList &a)
         const QStringList kept = keptColumns();
         QStringList from;
         for (const QString &c : kept)
-            from << QStringLiteral("CASE WHEN h.PHistID IS NULL THEN p.%1 ELSE h.%1 END").arg(c);
+            from << historyStateColumn(QStringLiteral("p"), c);
         return QStringLiteral("INSERT INTO Zy.tblPHist (SN, persnr, Fil, GiltAbMonat, GiltAbJahr, GDatum, PerHistIDX, "
                               "WhoChngUSRIDX, %1) "
                               "SELECT ?, p.persnr, p.Fil, ?, ?, ?, (SELECT COALESCE(MAX(x.PerHistIDX), 0) + 1 "
@@ -77,19 +61,12 @@ ProcResult prcPHistNeu(const QSqlDatabase &db, const QVariantList &a)
 ProcResult prcPersonal2(const QSqlDatabase &db, const QVariantList &a)
 {
     static const QString sql = [] {
-        const QStringList kept = keptColumns();
-        QStringList select;
-        for (const schema::Column &c : mainTable("tblPers").columns) {
-            const QString name = QString::fromLatin1(c.name);
-            select << (kept.contains(name, Qt::CaseInsensitive)
-                           ? QStringLiteral("CASE WHEN h.PHistID IS NULL THEN p.%1 ELSE h.%1 END AS %1")
-                           : QStringLiteral("p.%1 AS %1"))
-                          .arg(name);
-        }
-        select << QStringLiteral("h.PHistID AS PHistID") << QStringLiteral("h.GDatum AS GDatum");
-        return QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
-                              "WHERE (p.persnr = ?) AND (p.Fil = ?)")
-            .arg(select.join(QStringLiteral(", ")),
+        std::vector<QString> columns;
+        for (const schema::Column &c : mainTable("tblPers").columns)
+            columns.push_back(QString::fromLatin1(c.name));
+        return QStringLiteral("SELECT %1, h.PHistID AS PHistID, h.GDatum AS GDatum FROM Zy.tblPers p "
+                              "LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 WHERE (p.persnr = ?) AND (p.Fil = ?)")
+            .arg(stateSelect(columns),
                  validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"), QStringLiteral("?")));
     }();
     Result q = exec(db, sql, {a.value(2), a.value(0), a.value(1)});

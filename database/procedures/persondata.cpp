@@ -194,33 +194,13 @@ const char *const kStateColumns[] = {
     "Befristet", "BefristetBis2", "BefristetBis3", "BefristetBis4", "BefristetBis5", "BeschAnt", "bank",
     "blz",       "kto",         "inhaber", "IBAN",    "SWIFT",         "AZKtoJN"};
 
-// The select list of an employee's state: each column from the history entry joined as
-// "h" where the history keeps it, else from the person row "p".
-QString stateSelect(const std::vector<const char *> &columns)
-{
-    const schema::Table *history = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist"));
-    const auto kept = [history](const QString &column) {
-        for (const schema::Column &c : history->columns)
-            if (column.compare(QString::fromLatin1(c.name), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
-    QStringList out;
-    for (const char *c : columns) {
-        const QString column = QString::fromLatin1(c);
-        const bool fromEntry = kept(column) && column != QLatin1String("persnr") && column != QLatin1String("Fil");
-        out << (fromEntry ? historyStateColumn(QStringLiteral("p"), column) : QStringLiteral("p.") + column) +
-                   QStringLiteral(" AS ") + column;
-    }
-    return out.join(QStringLiteral(", "));
-}
 
 // prcPHistGet (lngPNr, lngMandant, HDatum): the employee's row of Zy.tblPers with the
 // columns the history keeps taken from the entry valid at the date (from the row itself
 // before the first entry); no row for an unknown employee.
 ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
 {
-    static const QString columns = stateSelect(std::vector<const char *>(std::begin(kStateColumns), std::end(kStateColumns)));
+    static const QString columns = stateSelect(std::vector<QString>(std::begin(kStateColumns), std::end(kStateColumns)));
     Result q = exec(db,
                     QStringLiteral("SELECT %1 FROM Zy.tblPers p LEFT JOIN Zy.tblPHist h ON h.PHistID = %2 "
                                    "WHERE (p.persnr = ?) AND (p.Fil = ?)")
@@ -235,8 +215,11 @@ ProcResult prcPHistGet(const QSqlDatabase &db, const QVariantList &a)
 // one more for each history entry that starts after HDatum and within the period.
 ProcResult prcPHistGetAll(const QSqlDatabase &db, const QVariantList &a)
 {
-    static const QString columns = stateSelect({"persnr", "name", "geb", "ttg", "ein", "gemeinde", "sv", "kk", "fa",
-                                                "urlanspr", "konfess", "stklasse", "LStKarte", "staat"});
+    static const QString columns =
+        stateSelect({QStringLiteral("persnr"), QStringLiteral("name"), QStringLiteral("geb"), QStringLiteral("ttg"),
+                     QStringLiteral("ein"), QStringLiteral("gemeinde"), QStringLiteral("sv"), QStringLiteral("kk"),
+                     QStringLiteral("fa"), QStringLiteral("urlanspr"), QStringLiteral("konfess"), QStringLiteral("stklasse"),
+                     QStringLiteral("LStKarte"), QStringLiteral("staat")});
     const QVariant branch = a.value(0), from = a.value(1), to = a.value(2), day = a.value(3);
     const QString active = QStringLiteral("(p.ein <= ?) AND ((p.aus IS NULL) OR (p.aus >= ?)) AND ((? = 999999) OR (p.Fil = ?))");
     Result q = exec(db,
@@ -398,6 +381,34 @@ ProcBody tariffGroupRange(const char *personTable)
 }
 
 } // namespace
+
+// The columns of tblPers an entry keeps for the time it is valid (the key columns of
+// the entry itself excluded).
+QStringList keptColumns()
+{
+    static const QStringList own{QStringLiteral("PHistID"), QStringLiteral("SN"), QStringLiteral("persnr"),
+                                 QStringLiteral("Fil"), QStringLiteral("GiltAbMonat"), QStringLiteral("GiltAbJahr"),
+                                 QStringLiteral("GDatum"), QStringLiteral("PerHistIDX"), QStringLiteral("WhoChngUSRIDX")};
+    QStringList out;
+    const schema::Table &pers = mainTable("tblPers");
+    for (const schema::Column &c : mainTable("tblPHist").columns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (!own.contains(name, Qt::CaseInsensitive) && tableHasColumn(pers, name))
+            out << name;
+    }
+    return out;
+}
+
+QString stateSelect(const std::vector<QString> &columns)
+{
+    static const QStringList kept = keptColumns();
+    QStringList out;
+    for (const QString &column : columns)
+        out << (kept.contains(column, Qt::CaseInsensitive) ? historyStateColumn(QStringLiteral("p"), column)
+                                                           : QStringLiteral("p.") + column) +
+                   QStringLiteral(" AS ") + column;
+    return out.join(QStringLiteral(", "));
+}
 
 namespace {
 // The latest entry of the employee whose valid-from date meets the condition on "n".
