@@ -11,6 +11,8 @@ const ReportSource kCatalogue[] = {
     {"qryStunden_temporar", "tblStdTemp", ""},
     // The daily overview's key-date list (WerIstWo) and disposition list (repDispoliste).
     {"Rechnungen temporär sortiert", "tblReTemp", "name_komplett"},
+    // The open items of the entry and exit checklists (entries first, as filled).
+    {"repCheckliste2", "tblPTemp", ""},
 };
 
 } // namespace

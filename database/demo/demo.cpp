@@ -20,6 +20,7 @@
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
 #include "database/demo/grosspay_demo.h"
+#include "database/demo/checklists_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -618,6 +619,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillOverview(db, options.seed);
     fillPersonnelExamples(db);
     fillGrossPay(db);
+    fillChecklistTexts(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

@@ -34,6 +34,7 @@ std::vector<Table> build(Store store)
         addOverview(t);
         addSchemaVersion(t);
         addGrossPayTables(t);
+        addChecklistTables(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {
@@ -157,6 +158,7 @@ const std::vector<View> &views()
         addExportViews(all);
         addOverviewViews(all);
         addGrossPayViews(all);
+        addChecklistViews(all);
         return all;
     }();
     return v;

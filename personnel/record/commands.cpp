@@ -10,6 +10,7 @@
 #include "personnel/record/edit/frmPersFilWechsel.h"
 #include "personnel/reports/bkarte.h"
 #include "personnel/reports/bkarte2.h"
+#include "personnel/reports/checklist.h"
 #include "personnel/reports/kkliste.h"
 #include "personnel/reports/personexport.h"
 #include "personnel/reports/personsheets.h"
@@ -86,7 +87,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *f, const PersonKey &) { fktPerZuPersonalnummer(f); }},
         {"ctlComButton_3", A::Routine, "fktPerDruckenAV(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerDruckenAV(k.persnr, k.fil); }},
-        {"ctlComButton_4", A::Waiting, "fktPerStatusOpen(persnr, Fil)"},
+        {"ctlComButton_4", A::Routine, "fktPerStatusOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerStatusOpen(k.persnr, k.fil); }},
         {"ctlComButton_5", A::Routine, "fktPerDruckenSteckbrief(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerDruckenSteckbrief(k.persnr, k.fil); }},
         {"ctlComButton_6", A::Routine, "fktPerProfOpen(persnr, Fil)", false,
@@ -143,7 +145,8 @@ const QList<CommandRow> &table()
 
         // Listen (items 1 to 8 are the sub-menus and the separator).
         {"mnuDropMenuListen/9", A::Host, "fktAbrAusgabeliste(Null,Null)"},
-        {"mnuDropMenuListen/10", A::Waiting, "fktPerStatusDrucken(0, Fil)"},
+        {"mnuDropMenuListen/10", A::Routine, "fktPerStatusDrucken(0, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerStatusDrucken(0, k.fil); }},
         {"mnuDropMenuListen/11", A::Waiting, "fktPerDruckenPersListe(0, 7)"},
         {"mnuDropMenuListen/12", A::Waiting, "fktPerEinAusListe(Fil, 4, \"N\")"},
         {"mnuDropMenuListen/13", A::Waiting, "fktPerEinAusListe(Fil, 5, \"N\")"},

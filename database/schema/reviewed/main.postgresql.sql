@@ -1902,6 +1902,13 @@ CREATE TABLE zy.tblBLaender (
 
 CREATE INDEX ix_tblBLaender_BLandTx ON zy.tblBLaender (BLandTx);
 
+CREATE TABLE zy.tblChkFelder (
+  fldChkNr integer NOT NULL,
+  fldChkTyp integer NOT NULL,
+  fldChkText text,
+  PRIMARY KEY (fldChkNr, fldChkTyp)
+);
+
 CREATE FUNCTION zy.zy_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT replace(translate(t, 'ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜäöü', 'abcdefghijklmnopqrstuvwxyzaouaou'), 'ß', 'ss') $$;
 
 CREATE FUNCTION zy.zy_soundex(t text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
@@ -2014,3 +2021,7 @@ CREATE VIEW zy.qryVBDVBNr AS SELECT DISTINCT b.ID, b.FilA, b.renr, b.renrex, b.F
 CREATE VIEW zy.qryAufKunden AS SELECT a.ID, a.FilA, a."start", a.ende, d.bez, a.nr, a.gruppe, a.persnr, a.Fil FROM Zy.Auftrage a JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe;
 
 CREATE VIEW zy.qryAufKostenst AS SELECT i.ID, i.FilA, i."start", i.ende, k.Beschreibung, i.KSt, i.persnr, i.Fil FROM Zy.tblIntUeberl i JOIN Zy.Kostenstellen k ON k.KSt = i.KSt;
+
+CREATE VIEW zy.qryPersEListe AS SELECT persnr, Fil, name, vorname, geb, ein, aus, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, CASE WHEN COALESCE(flgE01, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE02, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE03, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE04, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE05, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE06, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE07, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE08, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE09, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE10, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE11, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE12, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE13, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE14, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE15, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE16, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE17, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE18, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE19, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgE20, 0) <> 0 THEN 1 ELSE 0 END AS flgE FROM Zy.tblPers;
+
+CREATE VIEW zy.qryPersAListe AS SELECT persnr, Fil, name, vorname, geb, ein, aus, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, CASE WHEN COALESCE(flgA01, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA02, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA03, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA04, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA05, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA06, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA07, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA08, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA09, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA10, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA11, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA12, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA13, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA14, 0) <> 0 THEN 1 ELSE 0 END + CASE WHEN COALESCE(flgA15, 0) <> 0 THEN 1 ELSE 0 END AS flgA FROM Zy.tblPers;

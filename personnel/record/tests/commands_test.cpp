@@ -165,10 +165,20 @@ TEST_P(Commands, HostRequestsCarryTheCallTextAndHideWhereTabled)
 
 TEST_P(Commands, KeysWithoutARowAndWaitingCommandsDoNothing)
 {
-    for (const char *command : {"Shift+F6", "Shift+F8", "Shift+F12", "ctlComButton_4", "mnuDropMenuListen/10"}) {
-        SCOPED_TRACE(command);
+    // A waiting button and a waiting item of "Listen", whichever are still waiting.
+    QString button;
+    QString item;
+    for (const QString &w : waitingCommands(QStringLiteral("frmPersonal"))) {
+        if (button.isEmpty() && w.startsWith(QLatin1String("ctlComButton_")))
+            button = w;
+        if (item.isEmpty() && w.startsWith(QLatin1String("mnuDropMenuListen/")))
+            item = w;
+    }
+    ASSERT_FALSE(button.isEmpty());
+    ASSERT_FALSE(item.isEmpty());
+    for (const QString &c : {QStringLiteral("Shift+F6"), QStringLiteral("Shift+F8"), QStringLiteral("Shift+F12"), button, item}) {
+        SCOPED_TRACE(c.toStdString());
         clearRequest();
-        const QString c = QString::fromUtf8(command);
         if (c.startsWith(QLatin1String("Shift+")))
             act(c);
         else
@@ -178,8 +188,8 @@ TEST_P(Commands, KeysWithoutARowAndWaitingCommandsDoNothing)
         EXPECT_TRUE(form->isVisible());
     }
     // A waiting button and item are disabled.
-    EXPECT_FALSE(form->ctlComButton(4)->isEnabled());
-    EXPECT_FALSE(menuItem(QStringLiteral("mnuDropMenuListen/10"))->isEnabled());
+    EXPECT_FALSE(form->ctlComButton(button.mid(13).toInt())->isEnabled());
+    EXPECT_FALSE(menuItem(item)->isEnabled());
     EXPECT_TRUE(menuItem(QStringLiteral("mnuDropMenuListen/9"))->isEnabled());
     EXPECT_TRUE(form->ctlComButton(13)->isEnabled());
 }

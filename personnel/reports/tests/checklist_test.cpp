@@ -1,0 +1,284 @@
+#include "common/session.h"
+#include "common/tempdb.h"
+#include "common/tests/sessionfixture.h"
+#include "common/waiting.h"
+#include "personnel/reports/checklist.h"
+#include "platform/clock.h"
+#include "testsupport/fakehost.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zy;
+
+namespace {
+
+QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+QString flag(char kind, int n) { return QStringLiteral("flg%1%2").arg(QLatin1Char(kind)).arg(n, 2, 10, QLatin1Char('0')); }
+
+// Every flag of a kind set to a value; single flags changed afterwards.
+QVariantMap flags(char kind, int count, const QVariant &value)
+{
+    QVariantMap out;
+    for (int n = 1; n <= count; ++n)
+        out.insert(flag(kind, n), value);
+    return out;
+}
+
+class Checklists : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(openSession());
+        allg.setMandant(1);
+        Clock::set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+        for (int n = 1; n <= 20; ++n)
+            test::insertRow(conn, "tblChkFelder", {{"fldChkNr", n}, {"fldChkTyp", 0}, {"fldChkText", QStringLiteral("E%1").arg(n)}});
+        for (int n = 1; n <= 14; ++n) // exit item 15 has no text
+            test::insertRow(conn, "tblChkFelder", {{"fldChkNr", n}, {"fldChkTyp", 1}, {"fldChkText", QStringLiteral("A%1").arg(n)}});
+    }
+    void TearDown() override
+    {
+        Clock::set(std::nullopt);
+        SessionTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void person(int nr, int fil, const QDate &ein, const QVariant &aus, QVariantMap values)
+    {
+        values.insert(QStringLiteral("persnr"), nr);
+        values.insert(QStringLiteral("Fil"), fil);
+        values.insert(QStringLiteral("name"), QStringLiteral("N%1").arg(nr));
+        values.insert(QStringLiteral("vorname"), QStringLiteral("V"));
+        values.insert(QStringLiteral("geb"), d(1980, 2, 3));
+        values.insert(QStringLiteral("ein"), ein);
+        values.insert(QStringLiteral("aus"), aus);
+        test::insertRow(conn, "tblPers", values);
+    }
+    // The temp table's rows as "Typ:persnr:Fil:bem", in the order written.
+    QStringList tempRows()
+    {
+        QSqlDatabase temp = QSqlDatabase::database(kTempConnection, false);
+        db::Result r = db::exec(temp, QStringLiteral("SELECT Typ, persnr, Fil, bem, geb, ein FROM tblPTemp"));
+        QStringList out;
+        while (r.next()) {
+            out << QStringLiteral("%1:%2:%3:%4")
+                       .arg(db::value(r, 0).toString())
+                       .arg(db::value(r, 1).toInt())
+                       .arg(db::value(r, 2).toInt())
+                       .arg(db::value(r, 3).toString());
+            EXPECT_EQ(db::dateOf(db::value(r, 4)), d(1980, 2, 3));
+        }
+        return out;
+    }
+    QVariant stored(int nr, const QString &column)
+    {
+        return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr = ?").arg(column), {nr});
+    }
+};
+
+// The window: captions beside their flags, save asks only after a change, No shows the
+// stored flags again, and the print button hands the stored flags to the host.
+TEST_P(Checklists, WindowOpenSaveAndPrint)
+{
+    QVariantMap values = flags('E', 20, 1);
+    values.insert(QStringLiteral("flgE18"), 0);
+    values.insert(QStringLiteral("flgE01"), QVariant()); // Null: open
+    values.insert(QStringLiteral("flgA17"), 1);
+    person(501, 1, d(2024, 1, 1), QVariant(), values);
+
+    {
+        test::ScriptedPrompts prompts;
+        fktPerStatusOpen(QStringLiteral("501"), 1);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+    frmPersStatus *w = frmPersStatus::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Mitarbeiter-Checkliste"));
+    EXPECT_EQ(w->flag(QStringLiteral("flgE18"))->text(), QStringLiteral("18 Mitgliedsbescheinigung KV"));
+    EXPECT_EQ(w->flag(QStringLiteral("flgE19"))->text(), QStringLiteral("19 Anmeldung KV"));
+    EXPECT_EQ(w->flag(QStringLiteral("flgE20"))->text(), QStringLiteral("20 Änderungsmeldung KV"));
+    EXPECT_EQ(w->flag(QStringLiteral("flgA13"))->text(), QStringLiteral("13 Sozialversicherungsausweis zur."));
+    EXPECT_EQ(w->flag(QStringLiteral("flgA16")), nullptr);
+    EXPECT_EQ(w->ctlComButton(0)->toolTip(), QStringLiteral("Status abspeichern"));
+    EXPECT_EQ(w->ctlComButton(1)->toolTip(), QStringLiteral("Statusliste drucken"));
+    EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
+    EXPECT_EQ(w->keyField(QStringLiteral("Fil"))->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->keyField(QStringLiteral("persnr"))->isVisible());
+    EXPECT_FALSE(w->flag(QStringLiteral("flgE18"))->isChecked());
+    EXPECT_FALSE(w->flag(QStringLiteral("flgE01"))->isChecked());
+    EXPECT_TRUE(w->flag(QStringLiteral("flgE19"))->isChecked());
+    {
+        test::ScriptedPrompts prompts; // no change: no question
+        w->ctlComButton(0)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->flag(QStringLiteral("flgE18"))->click();
+        w->ctlComButton(0)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(stored(501, QStringLiteral("flgE18")).toInt(), 1);
+        EXPECT_TRUE(stored(501, QStringLiteral("flgE01")).isNull()); // untouched stays as it was
+        EXPECT_EQ(stored(501, QStringLiteral("flgE19")).toInt(), 1);
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        w->flag(QStringLiteral("flgE19"))->click();
+        w->ctlComButton(0)->click();
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(w->flag(QStringLiteral("flgE19"))->isChecked());
+        EXPECT_EQ(stored(501, QStringLiteral("flgE19")).toInt(), 1);
+        w->ctlComButton(0)->click(); // nothing pending any more
+        EXPECT_EQ(prompts.messages.size(), 1u);
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->flag(QStringLiteral("flgE19"))->click();
+        w->ctlComButton(0)->click();
+        EXPECT_EQ(stored(501, QStringLiteral("flgE19")).toInt(), 0);
+    }
+
+    test::FakeHost host;
+    w->flag(QStringLiteral("flgE02"))->click(); // not saved: not printed
+    w->ctlComButton(1)->click();
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    const auto &r = host.requests[0];
+    EXPECT_EQ(r.argument, QStringLiteral("repCheckliste"));
+    EXPECT_EQ(r.handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+    EXPECT_EQ(r.handOff.focusBack, QStringLiteral("Personalmenü"));
+    EXPECT_TRUE(r.handOff.sql.startsWith(QStringLiteral("SELECT name, vorname, flgE01, ")));
+    EXPECT_EQ(r.handOff.sqlValues, (QVariantList{501, 1}));
+    EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    const QList<RepParams> &c = r.handOff.repContent;
+    ASSERT_EQ(c.size(), 83);
+    const struct {
+        int index;
+        const char *name;
+        QVariant value;
+    } expected[] = {
+        {0, "flgE01", false},  {1, "flgE01N", true},  {2, "flgA01", false}, {3, "flgA01N", true},
+        {4, "flgE02", true},   {5, "flgE02N", false}, {68, "flgE18", true}, {69, "flgE18N", false},
+        {72, "flgE19", false}, {73, "flgE19N", true}, {66, "flgA17", true}, {67, "flgA17N", false},
+        {81, "persnr", 501},   {82, "MAName", QStringLiteral("N501, V")},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(c[e.index].strParField.toString(), QString::fromLatin1(e.name));
+        EXPECT_EQ(c[e.index].strParValue, e.value);
+    }
+    EXPECT_EQ(c[80], RepParams{});
+    EXPECT_EQ(session().repContent, c);
+}
+
+// Who is in the list of open items, with which texts; a Null flag is open.
+TEST_P(Checklists, OpenItemsList)
+{
+    const QVariant none;
+    auto withEntry = [](QVariantMap m, std::initializer_list<std::pair<int, QVariant>> open) {
+        for (const auto &[n, v] : open)
+            m.insert(flag('E', n), v);
+        return m;
+    };
+    QVariantMap doneAll = flags('E', 20, 1);
+    doneAll.insert(flags('A', 20, 1));
+    // In entry: items 2 (0) and 5 (Null) open.
+    person(601, 1, d(2024, 1, 1), none, withEntry(doneAll, {{2, 0}, {5, none}}));
+    // Entry date ahead: not listed.
+    person(602, 1, d(2024, 7, 1), none, withEntry(doneAll, {{1, 0}}));
+    // Left: not in the entry part, in the exit part with item 3 open and 15 (no text) open.
+    QVariantMap left = withEntry(doneAll, {{1, 0}});
+    left.insert(flag('A', 3), 0);
+    left.insert(flag('A', 15), 0);
+    person(603, 1, d(2023, 1, 1), d(2024, 5, 31), left);
+    // Exit items 16 to 20 open only: not listed.
+    QVariantMap late = doneAll;
+    late.insert(flags('A', 20, 1));
+    for (int n = 16; n <= 20; ++n)
+        late.insert(flag('A', n), 0);
+    person(604, 1, d(2023, 1, 1), d(2024, 5, 31), late);
+    // Every flag Null: all 20 entry items open.
+    person(605, 1, d(2024, 6, 15), none, {});
+    // Another branch, and number 0.
+    person(606, 2, d(2024, 1, 1), none, withEntry(doneAll, {{20, 0}}));
+    person(0, 1, d(2024, 1, 1), none, {});
+
+    QString all20;
+    for (int n = 1; n <= 20; ++n)
+        all20 += QStringLiteral("E%1\r\n").arg(n);
+    const struct Case {
+        const char *name;
+        int mandant;
+        QStringList rows;
+    } cases[] = {
+        {"branch 1", 1,
+         {"Eintritte:601:1:E2\r\nE5\r\n", "Eintritte:605:1:" + all20, "Austritte:603:1:A3\r\n"}},
+        {"all branches", 999999,
+         {"Eintritte:601:1:E2\r\nE5\r\n", "Eintritte:605:1:" + all20, "Eintritte:606:2:E20\r\n",
+          "Austritte:603:1:A3\r\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        allg.setMandant(c.mandant);
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        fktPerStatusDrucken(0, 1);
+        host.serve();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(tempRows(), c.rows);
+        ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+        const auto &r = host.requests[0];
+        EXPECT_EQ(r.argument, QStringLiteral("repCheckliste2"));
+        EXPECT_EQ(r.handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+        EXPECT_TRUE(r.handOff.sql.contains(QStringLiteral("qryPersAListe")));
+        EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        ASSERT_EQ(host.reports.size(), 1u);
+        EXPECT_EQ(host.reports[0].tempTable, QStringLiteral("tblPTemp"));
+    }
+    // The views' counters count a Null flag as open.
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT flgE FROM Zy.qryPersEListe WHERE persnr = 601")).toInt(), 18);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT flgA FROM Zy.qryPersAListe WHERE persnr = 604")).toInt(), 15);
+}
+
+// Nothing open: the information, no request; a missing employee is reported.
+TEST_P(Checklists, NothingOpenAndMissingEmployee)
+{
+    QVariantMap doneAll = flags('E', 20, 1);
+    doneAll.insert(flags('A', 15, 1));
+    person(701, 1, d(2024, 1, 1), d(2024, 3, 1), doneAll);
+    test::FakeHost host;
+    {
+        test::ScriptedPrompts prompts;
+        fktPerStatusDrucken(0, 1);
+        host.serve();
+        EXPECT_TRUE(host.requests.empty());
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Keine unerledigten Vorgänge vorhanden."));
+        EXPECT_EQ(prompts.messages[0].title, Prompt::standardTitle());
+    }
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    fktPerStatusDrucken(799, 1);
+    host.serve();
+    EXPECT_TRUE(host.requests.empty());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("FEHLER in fktPerStatusDrucken:\rZeile: 2722\r")))
+        << prompts.messages[1].text.toStdString();
+    // The master-record window's button and list item call the routines.
+    EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_4")));
+    EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("mnuDropMenuListen/10")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Checklists, testing::ValuesIn(test::engines()), test::engineName);
+
+} // namespace
