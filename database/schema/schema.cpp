@@ -157,6 +157,7 @@ const std::vector<View> &views()
         addExportViews(all);
         addOverviewViews(all);
         addGrossPayViews(all);
+        addPersonListViews(all);
         return all;
     }();
     return v;

@@ -144,6 +144,7 @@ void addOverview(std::vector<Table> &tables);
 void addOverviewViews(std::vector<View> &views);
 void addGrossPayTables(std::vector<Table> &tables);
 void addGrossPayViews(std::vector<View> &views);
+void addPersonListViews(std::vector<View> &views);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);
