@@ -11,6 +11,15 @@ const ReportSource kCatalogue[] = {
     {"qryStunden_temporar", "tblStdTemp", ""},
     // The daily overview's key-date list (WerIstWo) and disposition list (repDispoliste).
     {"Rechnungen temporär sortiert", "tblReTemp", "name_komplett"},
+    // The personnel lists that print from a temporary table although SQL holds their
+    // selection; their sort comes through "S".
+    {"repMAEintritte", "tblPTemp", ""},
+    {"repMAAustritte", "tblPTemp", ""},
+    {"repGUnt", "tblPTemp", ""},
+    {"repAuftragsliste", "tblPTemp", ""},
+    {"repBaustellenliste", "tblPTemp", ""},
+    {"repMAAenderungsliste", "tblPTemp", ""},
+    {"repEinsatzliste", "tblStdTemp", ""},
 };
 
 } // namespace
