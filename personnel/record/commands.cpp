@@ -13,6 +13,7 @@
 #include "personnel/reports/kkliste.h"
 #include "personnel/reports/personexport.h"
 #include "personnel/reports/personsheets.h"
+#include "personnel/reports/perslisten.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
@@ -106,7 +107,8 @@ const QList<CommandRow> &table()
              return QStringLiteral("fktAllSerienbriefOpen(\"Personal\",0,0)");
          }},
         {"ctlComButton_14", A::Waiting, "fktPerAbschlOpen(persnr, Fil)"},
-        {"ctlComButton_15", A::Waiting, "fktPerDruckenPersListe(1, 0)"},
+        {"ctlComButton_15", A::Routine, "fktPerDruckenPersListe(1, 0)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 0); }},
         {"ctlComButton_16", A::Routine, "fktPerHistListe(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerHistListe(k.persnr, k.fil); }},
         {"ctlComButton_17", A::Routine, "fktPerBKarte(persnr, Fil)", false,
@@ -144,15 +146,22 @@ const QList<CommandRow> &table()
         // Listen (items 1 to 8 are the sub-menus and the separator).
         {"mnuDropMenuListen/9", A::Host, "fktAbrAusgabeliste(Null,Null)"},
         {"mnuDropMenuListen/10", A::Waiting, "fktPerStatusDrucken(0, Fil)"},
-        {"mnuDropMenuListen/11", A::Waiting, "fktPerDruckenPersListe(0, 7)"},
+        {"mnuDropMenuListen/11", A::Routine, "fktPerDruckenPersListe(0, 7)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 7); }},
         {"mnuDropMenuListen/12", A::Waiting, "fktPerEinAusListe(Fil, 4, \"N\")"},
         {"mnuDropMenuListen/13", A::Waiting, "fktPerEinAusListe(Fil, 5, \"N\")"},
-        {"mnuDropMenuListen/14", A::Waiting, "fktPerDruckenPersListe(1, 1)"},
-        {"mnuDropMenuListen/15", A::Waiting, "fktPerDruckenPersListe(0, 1)"},
-        {"mnuDropMenuListen/16", A::Waiting, "fktPerDruckenPersListe(1, 0)"},
-        {"mnuDropMenuListen/17", A::Waiting, "fktPerDruckenPersListe(0, 0)"},
-        {"mnuDropMenuListen/18", A::Waiting, "fktPerDruckenPersListe(1, 8)"},
-        {"mnuDropMenuListen/19", A::Waiting, "fktPerDruckenPersListe(0, 8)"},
+        {"mnuDropMenuListen/14", A::Routine, "fktPerDruckenPersListe(1, 1)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 1); }},
+        {"mnuDropMenuListen/15", A::Routine, "fktPerDruckenPersListe(0, 1)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 1); }},
+        {"mnuDropMenuListen/16", A::Routine, "fktPerDruckenPersListe(1, 0)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 0); }},
+        {"mnuDropMenuListen/17", A::Routine, "fktPerDruckenPersListe(0, 0)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 0); }},
+        {"mnuDropMenuListen/18", A::Routine, "fktPerDruckenPersListe(1, 8)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 8); }},
+        {"mnuDropMenuListen/19", A::Routine, "fktPerDruckenPersListe(0, 8)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 8); }},
         {"mnuDropMenuListen/20", A::Routine, "fktPerAbschlagsliste(4)", false,
          [](frmPersonal *, const PersonKey &) { fktPerAbschlagsliste(4); }},
         {"mnuDropMenuListen/21", A::Waiting, "fktPerAenderungsliste(Mandant)"},
@@ -193,14 +202,22 @@ const QList<CommandRow> &table()
          [](const PersonKey &k) {
              return QStringLiteral("fktAbrAbrechnungsliste(\"S\",0,0,0,0,0,%1)").arg(plainNumber(k.persnr));
          }},
-        {"mnuDropMenuListenPGS/1", A::Waiting, "fktPerDruckenPersListe(0, 6)"},
-        {"mnuDropMenuListenPGS/2", A::Waiting, "fktPerDruckenPersListe(0, 4)"},
-        {"mnuDropMenuListenPGS/3", A::Waiting, "fktPerDruckenPersListe(0, 5)"},
-        {"mnuDropMenuListenPGS/4", A::Waiting, "fktPerDruckenPersListe(1, 2)"},
-        {"mnuDropMenuListenPGS/5", A::Waiting, "fktPerDruckenPersListe(0, 2)"},
-        {"mnuDropMenuListenPGS/6", A::Waiting, "fktPerDruckenPersListe(0, 3)"},
-        {"mnuDropMenuListenPGS/7", A::Waiting, "fktPerDruckenPersListe(0, 9)"},
-        {"mnuDropMenuListenPGS/8", A::Waiting, "fktPerDruckenPersListe(0, 10)"},
+        {"mnuDropMenuListenPGS/1", A::Routine, "fktPerDruckenPersListe(0, 6)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 6); }},
+        {"mnuDropMenuListenPGS/2", A::Routine, "fktPerDruckenPersListe(0, 4)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 4); }},
+        {"mnuDropMenuListenPGS/3", A::Routine, "fktPerDruckenPersListe(0, 5)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 5); }},
+        {"mnuDropMenuListenPGS/4", A::Routine, "fktPerDruckenPersListe(1, 2)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 2); }},
+        {"mnuDropMenuListenPGS/5", A::Routine, "fktPerDruckenPersListe(0, 2)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 2); }},
+        {"mnuDropMenuListenPGS/6", A::Routine, "fktPerDruckenPersListe(0, 3)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 3); }},
+        {"mnuDropMenuListenPGS/7", A::Routine, "fktPerDruckenPersListe(0, 9)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 9); }},
+        {"mnuDropMenuListenPGS/8", A::Routine, "fktPerDruckenPersListe(0, 10)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 10); }},
         {"mnuDropMenuListenVMA/1", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 0)"},
         {"mnuDropMenuListenVMA/2", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 1)"},
         {"mnuDropMenuListenVMA/3", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 2)"},
