@@ -13,6 +13,15 @@ const ReportSource kCatalogue[] = {
     {"Rechnungen temporär sortiert", "tblReTemp", "name_komplett"},
     // The open items of the entry and exit checklists (entries first, as filled).
     {"repCheckliste2", "tblPTemp", ""},
+    // The personnel lists that print from a temporary table although SQL holds their
+    // selection; their sort comes through "S".
+    {"repMAEintritte", "tblPTemp", ""},
+    {"repMAAustritte", "tblPTemp", ""},
+    {"repGUnt", "tblPTemp", ""},
+    {"repAuftragsliste", "tblPTemp", ""},
+    {"repBaustellenliste", "tblPTemp", ""},
+    {"repMAAenderungsliste", "tblPTemp", ""},
+    {"repEinsatzliste", "tblStdTemp", ""},
 };
 
 } // namespace

@@ -159,6 +159,7 @@ const std::vector<View> &views()
         addOverviewViews(all);
         addGrossPayViews(all);
         addChecklistViews(all);
+        addPersonListViews(all);
         return all;
     }();
     return v;

@@ -146,6 +146,7 @@ void addGrossPayTables(std::vector<Table> &tables);
 void addGrossPayViews(std::vector<View> &views);
 void addChecklistTables(std::vector<Table> &tables);
 void addChecklistViews(std::vector<View> &views);
+void addPersonListViews(std::vector<View> &views);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);

@@ -166,6 +166,52 @@ TEST_P(HostReportTest, TemporaryTablesAreTheRecordSourceWithoutStatement)
     }
 }
 
+// The personnel lists hand their selection in SQL but print the temporary table they
+// filled: the catalogue's table wins over the statement.
+TEST_P(HostReportTest, CataloguedListsPrintTheirTemporaryTableOverTheStatement)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1, QStringLiteral("Aus-der-Abfrage"), QStringLiteral("Udo"), QDate(1990, 3, 1), 12.5);
+    {
+        TempTable p = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+        p.addRow({{QStringLiteral("persnr"), 7}, {QStringLiteral("name"), QStringLiteral("Aus-tblPTemp")}});
+        TempTable s = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+        s.addRow({{QStringLiteral("persnr"), 8}, {QStringLiteral("name"), QStringLiteral("Aus-tblStdTemp")}});
+    }
+    test::FakeHost host;
+    struct Case {
+        const char *report;
+        const char *table;
+        const char *row;
+    };
+    const Case cases[] = {{"repMAEintritte", "tblPTemp", "Aus-tblPTemp"},
+                          {"repMAAustritte", "tblPTemp", "Aus-tblPTemp"},
+                          {"repGUnt", "tblPTemp", "Aus-tblPTemp"},
+                          {"repAuftragsliste", "tblPTemp", "Aus-tblPTemp"},
+                          {"repBaustellenliste", "tblPTemp", "Aus-tblPTemp"},
+                          {"repMAAenderungsliste", "tblPTemp", "Aus-tblPTemp"},
+                          {"repEinsatzliste", "tblStdTemp", "Aus-tblStdTemp"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.report);
+        ReportRequest request;
+        request.reportName = QString::fromUtf8(c.report);
+        request.query = QStringLiteral("qryASAPersonalliste");
+        request.sql = QStringLiteral("SELECT persnr, name FROM Zy.tblPers WHERE persnr = ?;");
+        request.values = {1};
+        request.waitUntilTaken = true;
+        fktAllReportToHost(request);
+
+        ASSERT_FALSE(host.reports.empty());
+        EXPECT_EQ(host.reports.back().tempTable, QString::fromUtf8(c.table));
+        EXPECT_TRUE(host.reports.back().recordSource.isEmpty());
+        const auto &r = host.requests.back();
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = pdfText(r.pdfPath);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.row))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Aus-der-Abfrage")));
+    }
+}
+
 // The host only reads: a statement that writes, or a second statement behind the
 // first, is refused and the rows stay.
 TEST_P(HostReportTest, RecordSourceThatWritesIsRefused)
