@@ -11,6 +11,15 @@ const ReportSource kCatalogue[] = {
     {"qryStunden_temporar", "tblStdTemp", ""},
     // The daily overview's key-date list (WerIstWo) and disposition list (repDispoliste).
     {"Rechnungen temporär sortiert", "tblReTemp", "name_komplett"},
+    // The employees' account lists, in the order their routines write them.
+    {"repAbschlagsliste", "tblStdTemp", ""},
+    {"repAbschlagsliste2", "tblStdTemp", ""},
+    {"repAbschlagsliste3", "tblStdTemp", ""},
+    {"repRueckstellungsliste", "tblStdTemp", ""},
+    {"repPersVAZ", "tblStdTemp", ""},
+    {"repPersVAZkurz", "tblStdTemp", ""},
+    {"repZKtoListe", "tblPTemp", ""},
+    {"repAusgabeMonatsliste", "tblStdTemp", ""},
 };
 
 } // namespace
