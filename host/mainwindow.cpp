@@ -64,6 +64,7 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     }
 
     addExtrasMenu();
+    addAccountsMenu();
 
     const clsZyAllgemein allg;
     m_sessionLabel = new QLabel(QStringLiteral("Mandant: %1 | Benutzer: %2 | Datenquelle: %3")

@@ -31,6 +31,8 @@ private:
     void openShowingErrors(const std::function<void()> &open);
     // The menu "Extras" and the mail-merge chooser (extras.cpp).
     void addExtrasMenu();
+    // The menu "Konten": the employees' account lists (accountsmenu.cpp).
+    void addAccountsMenu();
     void openSerienbrief();
     void askGrossPay();
     HostDispatcher m_dispatcher;

@@ -22,6 +22,15 @@ const ReportSource kCatalogue[] = {
     {"repBaustellenliste", "tblPTemp", ""},
     {"repMAAenderungsliste", "tblPTemp", ""},
     {"repEinsatzliste", "tblStdTemp", ""},
+    // The employees' account lists, in the order their routines write them.
+    {"repAbschlagsliste", "tblStdTemp", ""},
+    {"repAbschlagsliste2", "tblStdTemp", ""},
+    {"repAbschlagsliste3", "tblStdTemp", ""},
+    {"repRueckstellungsliste", "tblStdTemp", ""},
+    {"repPersVAZ", "tblStdTemp", ""},
+    {"repPersVAZkurz", "tblStdTemp", ""},
+    {"repZKtoListe", "tblPTemp", ""},
+    {"repAusgabeMonatsliste", "tblStdTemp", ""},
 };
 
 } // namespace

@@ -94,6 +94,13 @@ bool GridDataControl::select()
     }
 }
 
+QString GridDataControl::rowLock(int row, const QString &column) const
+{
+    if (!m_rowLock || row < 0 || row >= QSqlQueryModel::rowCount())
+        return {};
+    return m_rowLock(QSqlQueryModel::record(row), column);
+}
+
 QVariantList GridDataControl::keyOf(int row) const
 {
     const QSqlRecord stored = QSqlQueryModel::record(row);
@@ -172,7 +179,7 @@ void GridDataControl::save()
 
 void GridDataControl::deleteRow(int row)
 {
-    if (row < 0 || row >= QSqlQueryModel::rowCount())
+    if (row < 0 || row >= QSqlQueryModel::rowCount() || !rowLock(row).isEmpty())
         return;
     db::exec(session().ensureAdo(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, keyWhere(m_key)), keyOf(row));
     refresh();
@@ -206,7 +213,7 @@ Qt::ItemFlags GridDataControl::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (editable(index.column()))
+    if (editable(index.column()) && rowLock(index.row(), QSqlQueryModel::record().fieldName(index.column())).isEmpty())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -253,11 +260,13 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole)
         return QSqlTableModel::setData(index, value, role);
     const GridColumn *column = index.isValid() ? editable(index.column()) : nullptr;
-    if (!column)
+    if (!column || !rowLock(index.row(), QString::fromLatin1(column->column)).isEmpty())
         return false;
     const std::optional<QVariant> v = convert(*column, value);
     if (!v) {
-        Prompt::message(QStringLiteral("Kein zulässiger Eingabewert!"), MsgIcon::Warning);
+        Prompt::message(column->caption ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(QString::fromUtf8(column->caption))
+                                        : QStringLiteral("Kein zulässiger Eingabewert!"),
+                        MsgIcon::Warning);
         return false;
     }
     return QSqlTableModel::setData(index, *v, role);

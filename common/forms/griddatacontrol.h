@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QTableView;
@@ -28,6 +29,7 @@ struct GridColumn {
     const char *column;
     GridValue kind;
     QStringList choices = {}; // GridValue::Choice
+    const char *caption = nullptr; // named when a value is refused
 };
 
 // The editable data control of a bound grid (the form framework's QSqlTableModel,
@@ -35,7 +37,8 @@ struct GridColumn {
 // edits of the editable columns stay pending until save() (or the grid leaves the row,
 // see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
 // save in one transaction. A value a column cannot take is refused with
-// "Kein zulässiger Eingabewert!" and the cell keeps what it had. The statements name
+// "Kein zulässiger Eingabewert!" (naming the column's caption when it has one) and the
+// cell keeps what it had. The statements name
 // the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
 // so it never quotes it.
 class ZY_EXPORT GridDataControl : public QSqlTableModel {
@@ -63,6 +66,11 @@ public:
     void save();
     // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
     void deleteRow(int row);
+    // Why a cell may not be changed (column: its field) or a row not deleted (column
+    // empty); empty when it may. Asked with the row as read.
+    using RowLock = std::function<QString(const QSqlRecord &row, const QString &column)>;
+    void setRowLock(RowLock lock) { m_rowLock = std::move(lock); }
+    QString rowLock(int row, const QString &column = QString()) const;
     // The key values of a row as read (without pending edits).
     QVariantList keyOf(int row) const;
 
@@ -91,6 +99,7 @@ private:
     QStringList m_key;
     QList<GridColumn> m_editable;
     std::exception_ptr m_failure;
+    RowLock m_rowLock;
 };
 
 } // namespace zy

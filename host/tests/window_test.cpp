@@ -3,6 +3,7 @@
 #include "hours/clsZyStd.h"
 #include "hours/frmSchichtplanung.h"
 #include "hours/modStd.h"
+#include "personnel/accounts/frmAusgListe.h"
 #include "personnel/record/frmPersonal.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
@@ -182,6 +183,31 @@ TEST_P(MainWindowTest, HoursMenuOpensItsWindowsAndShowsAFailureInTheStatusBar)
     EXPECT_FALSE(hours::hours().isOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     hours::hours().reset();
+}
+
+// The menu "Konten": the account lists, and the issued items of an employee asked by
+// number.
+TEST_P(MainWindowTest, AccountsMenuOpensTheIssuedItemsOfAnEmployee)
+{
+    ASSERT_TRUE(openSession());
+    test::ScriptedPrompts prompts;
+    host::Installation in;
+    host::MainWindow window(in);
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("Konten"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction *a : menu->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"Abschlagslisten…", "Zeitkonten…", "Ausgabeliste eines Mitarbeiters…"}));
+    prompts.answerInput(QStringLiteral("x"));
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(frmAusgListe::loaded(), nullptr);
+    prompts.answerInput(QStringLiteral("1001"));
+    menu->actions().at(2)->trigger();
+    ASSERT_NE(frmAusgListe::loaded(), nullptr);
+    EXPECT_EQ(frmAusgListe::loaded()->windowTitle(), QStringLiteral("Ausgabeliste für Mitarbeiter 1001"));
+    delete frmAusgListe::loaded();
+    EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
 // The menu "Auswahl": each entry opens the person picker for its context, and the

@@ -1,5 +1,8 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/accounts/urlkorr.h"
+#include "personnel/accounts/frmAusgListe.h"
+#include "personnel/accounts/accountlists.h"
+#include "common/modules.h"
 
 #include "common/katalog/katalog.h"
 #include "common/session.h"
@@ -88,9 +91,10 @@ QVariant clsZyPers::fktExpPerÜbersicht(const QString &strCallingForm, const QVa
     return {};
 }
 
-QVariant clsZyPers::fktExpPerAbschlagsliste(qint16)
+QVariant clsZyPers::fktExpPerAbschlagsliste(qint16 intTyp)
 {
-    // Waits for its routine fktPerAbschlagsliste.
+    if (!fktAllWaechter(101, session().mandantNumber()))
+        fktPerAbschlagsliste(intTyp);
     return {};
 }
 
@@ -156,10 +160,11 @@ QVariant clsZyPers::fktVBPersFokus(const QString &)
     return {};
 }
 
-QVariant clsZyPers::fktExpPerZKto(quint8, const QVariant &, const QVariant &, const QVariant &,
-                                  std::optional<QVariant>)
+QVariant clsZyPers::fktExpPerZKto(quint8 bytTyp, const QVariant &varPNr, const QVariant &varMandant, const QVariant &varBTyp,
+                                  std::optional<QVariant> varJahr)
 {
-    // Waits for its routine fktPerZKto.
+    if (!fktAllWaechter(101, session().mandantNumber()))
+        fktPerZKto(bytTyp, varPNr, varMandant, varBTyp, std::move(varJahr));
     return {};
 }
 
@@ -187,10 +192,13 @@ QVariant clsZyPers::fktPerGUntSucheÖffnen(const QVariant &, const QVariant &)
     return {};
 }
 
-QVariant clsZyPers::fktPerSachSucheÖffnen(const QVariant &, const QVariant &)
+QVariant clsZyPers::fktPerSachSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant)
 {
-    // Waits for its routine fktPerAusgOpen (only for numeric keys), and for the
-    // calling-window reference of the pickers, which it empties first.
+    // No calling window: a chosen item goes back to the host.
+    if (!vb::isNumeric(varPNr) || !vb::isNumeric(varMandant) || fktAllWaechter(101, session().mandantNumber()))
+        return {};
+    session().frmCallingForm = nullptr;
+    fktPerAusgOpen(varPNr, varMandant);
     return {};
 }
 

@@ -38,7 +38,7 @@ public:
     QVariant fktExpPerÜbersicht(const QString &strCallingForm, const QVariant &varD1, qint16 intAus,
                                std::optional<QVariant> varD2 = std::nullopt);
 
-    // Advance and provision lists. Waits for its routine.
+    // Advance and provision lists (right 101 of the session's branch).
     QVariant fktExpPerAbschlagsliste(qint16 intTyp);
 
     // The qualification catalogue without an owner for the branch, when varMandant is
@@ -69,7 +69,7 @@ public:
     // Shows the master-record window again, as it was left.
     QVariant fktVBPersFokus(const QString &strForm);
 
-    // Working-time account printout. Waits for its routine.
+    // Working-time account printout (right 101 of the session's branch).
     QVariant fktExpPerZKto(quint8 bytTyp, const QVariant &varPNr, const QVariant &varMandant, const QVariant &varBTyp,
                            std::optional<QVariant> varJahr = std::nullopt);
 
@@ -81,8 +81,8 @@ public:
     // for its routine.
     QVariant fktPerGUntSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant);
 
-    // The issued-items window of an employee, when both keys are numeric. Waits for its
-    // routine.
+    // The issued-items window of an employee, when both keys are numeric; a chosen item
+    // goes back to the host.
     QVariant fktPerSachSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant);
 };
 

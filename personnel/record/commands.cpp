@@ -7,6 +7,8 @@
 #include "common/waiting.h"
 #include "personnel/accounts/profil.h"
 #include "personnel/accounts/accountlists.h"
+#include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/frmAusgListe.h"
 #include "personnel/record/edit/frmPersFilWechsel.h"
 #include "personnel/reports/bkarte.h"
 #include "personnel/reports/bkarte2.h"
@@ -96,7 +98,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &k) { fktPerProfOpen(k.persnr, k.fil); }},
         {"ctlComButton_7", A::Waiting, "fktPerUnfAnzOpen(persnr, Fil)"},
         {"ctlComButton_8", A::Waiting, "fktPerABLaden(persnr, Fil)"},
-        {"ctlComButton_9", A::Waiting, "fktPerAusgOpen(persnr, Fil)"},
+        {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
         {"ctlComButton_10", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
         {"ctlComButton_11", A::Waiting, "fktPerGUntOpen(persnr, Fil)"},
         {"ctlComButton_12", A::Waiting, "fktPerVorsK(persnr, Fil)"},
@@ -108,7 +111,8 @@ const QList<CommandRow> &table()
                      .arg(plainNumber(k.persnr), plainNumber(k.fil));
              return QStringLiteral("fktAllSerienbriefOpen(\"Personal\",0,0)");
          }},
-        {"ctlComButton_14", A::Waiting, "fktPerAbschlOpen(persnr, Fil)"},
+        {"ctlComButton_14", A::Routine, "fktPerAbschlOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerAbschlOpen(k.persnr, k.fil); }},
         {"ctlComButton_15", A::Routine, "fktPerDruckenPersListe(1, 0)", false,
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 0); }},
         {"ctlComButton_16", A::Routine, "fktPerHistListe(persnr, Fil)", false,
@@ -127,7 +131,8 @@ const QList<CommandRow> &table()
         {"ctlComButton_23", A::Routine, "fktPerSpeichern(persnr, Fil, 0)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerSpeichern(k.persnr, k.fil, 0); }},
         {"ctlComButton_24", A::Routine, "hide", false, [](frmPersonal *f, const PersonKey &) { f->hide(); }},
-        {"ctlComButton_25", A::Waiting, "fktPerTransponderOpen(persnr, Fil)"},
+        {"ctlComButton_25", A::Routine, "fktPerTransponderOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerTransponderOpen(k.persnr, k.fil); }},
 
         // Datei, Wechseln Zu...
         {"mnuDropMenuDatei/1", A::Host, "fktSrtBye(0)"},

@@ -365,7 +365,8 @@ void frmPersonal::applyCommandStates()
             continue;
         bool on = !isWaiting(QStringLiteral("frmPersonal"), command);
         const int index = static_cast<int>(m_comButtons.indexOf(qobject_cast<QPushButton *>(b)));
-        if (index >= 0 && employeeButtons().contains(index))
+        // The standing advances are taken over for employees only.
+        if ((index >= 0 && employeeButtons().contains(index)) || command == QLatin1String("ctlAbschEintragen"))
             on = on && m_employeeButtonsOn;
         b->setEnabled(on);
     }

@@ -8,6 +8,7 @@
 #include "common/termine.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
+#include "personnel/accounts/advances.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/frmPersonal.h"
@@ -370,6 +371,13 @@ void connectPageActions(frmPersonal *form)
         fktPerAktivPrüfen(textOf(form, "persnr"), textOf(form, "Fil"), aus ? QVariant(aus->currentDateOrInvalid()) : QVariant());
     });
 
+    onClick(form, "ctlAbschEintragen", [form] {
+        std::array<StandingAdvance, 4> standing;
+        for (int n = 0; n < 4; ++n)
+            standing[size_t(n)] = {textOf(form, QStringLiteral("AbschlZ%1").arg(n + 1).toLatin1().constData()),
+                                   textOf(form, QStringLiteral("AbschlD%1").arg(n + 1).toLatin1().constData())};
+        fktPerAbschlBuchen(textOf(form, "persnr"), textOf(form, "Fil"), standing);
+    });
     onClick(form, "ctlTerminNeu",
             [form] { fktTerNeu(u(appointmentCode()), textOf(form, "persnr"), textOf(form, "Fil")); });
     QObject::connect(form->ListeT(), &QTableView::doubleClicked, form, [form](const QModelIndex &index) {

@@ -79,6 +79,7 @@ protected:
             EXPECT_EQ(form->ctlComButton(i)->isEnabled(), !waiting && (employees || !employeeOnly)) << i;
         }
         EXPECT_EQ(form->control(QStringLiteral("ctlPHist"))->isEnabled(), employees);
+        EXPECT_EQ(form->control(QStringLiteral("ctlAbschEintragen"))->isEnabled(), employees);
         EXPECT_EQ(form->ListeLZu()->isEnabled(), employees);
         QTabWidget *lists = form->tabSet(4);
         EXPECT_TRUE(lists->isTabEnabled(0));

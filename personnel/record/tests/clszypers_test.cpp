@@ -1,4 +1,5 @@
 #include "personnel/record/clsZyPers.h"
+#include "personnel/accounts/frmAusgListe.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
@@ -176,15 +177,12 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     test::ScriptedPrompts prompts;
     session().focusBack = QStringLiteral("Personalmenü");
     const RepParams command = session().command().record();
-    pers.fktExpPerAbschlagsliste(4);
     pers.fktPerQualSucheÖffnen(1);
     pers.fktExpBerÜbersicht();
     pers.fktExpPerUrlKorr(17, 1, 2024);
     pers.fktDebQualÖffnen(QStringLiteral("12"), QStringLiteral("x"), 3);
     pers.fktDebQualÖffnen(12, 1, 3);
-    pers.fktExpPerZKto(0, 17, 1, 1);
     pers.fktPerGUntSucheÖffnen(17, 1);
-    pers.fktPerSachSucheÖffnen(17, 1);
     EXPECT_EQ(frmPersonal::loaded(), nullptr);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(session().command().record(), command);
@@ -193,6 +191,31 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     prompts.answerInput(std::nullopt);
     pers.fktVBPerKKListe(1, 0);
     EXPECT_TRUE(session().focusBack.isEmpty());
+}
+
+// The account members ask right 101 of the session's branch: denied, the user is told and
+// nothing runs; granted, the routines ask their questions.
+TEST_P(PersonnelClass, AccountMembersAskTheRightOfThePersonnelArea)
+{
+    test::ScriptedPrompts prompts;
+    session().typUser.lngLevel = 8;
+    pers.fktExpPerAbschlagsliste(4);
+    pers.fktExpPerZKto(0, 17, 1, 1);
+    pers.fktPerSachSucheÖffnen(17, 1);
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion.")));
+    EXPECT_TRUE(prompts.inputs.empty());
+    EXPECT_EQ(frmAusgListe::loaded(), nullptr);
+
+    session().typUser.lngLevel = 0;
+    prompts.answerInput(std::nullopt);
+    pers.fktExpPerAbschlagsliste(4);
+    EXPECT_EQ(prompts.inputs.size(), 1u);
+    pers.fktPerSachSucheÖffnen(QStringLiteral("x"), 1);
+    EXPECT_EQ(frmAusgListe::loaded(), nullptr);
+    pers.fktPerSachSucheÖffnen(17, 1);
+    ASSERT_NE(frmAusgListe::loaded(), nullptr);
+    EXPECT_EQ(frmAusgListe::loaded()->windowTitle(), QStringLiteral("Ausgabeliste für Mitarbeiter 17"));
+    delete frmAusgListe::loaded();
 }
 
 TEST_P(PersonnelClass, TheVacationEntitlementIsTheRoutines)

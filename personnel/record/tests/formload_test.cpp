@@ -516,7 +516,8 @@ TEST_P(Window, CommandsWaitingForTheirRoutinesAreDisabled)
             }
         }
     }
-    EXPECT_FALSE(form->control(QStringLiteral("ctlAbschEintragen"))->isEnabled());
+    // Taking over the standing advances goes with the employees' buttons.
+    EXPECT_EQ(form->control(QStringLiteral("ctlAbschEintragen"))->isEnabled(), form->ctlComButton(0)->isEnabled());
     EXPECT_TRUE(form->control(QStringLiteral("ctlDial1"))->isEnabled());
     EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("Dokument1Button"))->isEnabled());
     EXPECT_TRUE(form->pop(4)->actions().at(0)->isEnabled()); // the manual

@@ -277,6 +277,36 @@ TEST_P(PageActions, ActiveCheckAtTheExitDate)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Keine Aufträge oder Dispo-Vorgänge zum 15.01.2024 aktiv.")});
 }
 
+// "Abschläge eintragen" takes the window's standing advances: days clamped into the
+// month, a second run enters nothing again.
+TEST_P(PageActions, StandingAdvancesOfThePageFields)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, ein) VALUES (4711, 1, 'Ernst', ?)"), {QDate(2020, 1, 1)});
+    setText("persnr", QStringLiteral("4711"));
+    setText("Fil", QStringLiteral("1"));
+    setText("AbschlZ1", QStringLiteral("100"));
+    setText("AbschlD1", QStringLiteral("31"));
+    setText("AbschlZ2", QStringLiteral("50"));
+    setText("AbschlD2", QStringLiteral("0"));
+    const char *results[] = {
+        "Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.",
+        "Von den 2 vorgemerkten Abschlagszahlungen wurden 0 in die Abschlagsliste übernommen.\r"
+        "Die übrigen Abschlagszahlungen waren bereits eingetragen.",
+    };
+    for (const char *result : results) {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("4/2026"));
+        prompts.answer(MsgResult::Yes);
+        click("ctlAbschEintragen");
+        EXPECT_EQ(prompts.texts().last(), QString::fromUtf8(result));
+    }
+    QStringList days;
+    db::Result r = db::exec(conn, QStringLiteral("SELECT AbschlDatum FROM Zy.tblAbschlaege WHERE persnr = 4711 ORDER BY AbschlDatum"));
+    while (r.next())
+        days << db::dateOf(r.value(0)).toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(days, (QStringList{QStringLiteral("01.04.2026"), QStringLiteral("30.04.2026")}));
+}
+
 TEST_P(PageActions, ClipboardTextOfBothAddresses)
 {
     setText("vorname", QStringLiteral("Eva"));

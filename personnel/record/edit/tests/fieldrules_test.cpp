@@ -375,7 +375,7 @@ TEST_P(FieldRules, HelpDrops)
         {"ein", &help, "PERS_ein"},
         {"aus", &help, "PERS_ein"},
         {"ctlComButton_0", &help, "PERS_ctlPHist"},
-        {"ctlComButton_14", &help, "PERS_Abschläge"}, // disabled: waits for its routine
+        {"ctlComButton_14", &help, "PERS_Abschläge"},
         {"ctlComButton_3", &help, nullptr},
         {"name", &help, nullptr},
         {"ein", &other, nullptr},

@@ -1,0 +1,399 @@
+#include "personnel/accounts/accountgrid.h"
+
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/accounts/advances.h"
+#include "personnel/accounts/transponders.h"
+#include "personnel/record/personkind.h"
+#include "platform/money.h"
+#include "platform/prompt.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zy {
+
+namespace {
+
+const QChar kCr(13);
+const QColor kGrey(0xC0, 0xC0, 0xC0); // 12632256
+
+// Formats, grey cells and drop-downs of the columns as the window describes them.
+class AccountGridDelegate : public QStyledItemDelegate {
+public:
+    AccountGridDelegate(const QList<AccountGridColumn> *columns, QObject *parent) : QStyledItemDelegate(parent), m_columns(columns) {}
+
+    const AccountGridColumn *column(const QModelIndex &index) const
+    {
+        const QString name = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+        for (const AccountGridColumn &c : *m_columns)
+            if (name.compare(QString::fromLatin1(c.field), Qt::CaseInsensitive) == 0
+                || name == QString::fromUtf8(c.caption))
+                return &c;
+        return nullptr;
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const AccountGridColumn *c = column(index);
+        if (!c)
+            return;
+        if (c->grey)
+            option->backgroundBrush = kGrey;
+        option->text = show(*c, index.data(Qt::EditRole));
+    }
+
+    static QString show(const AccountGridColumn &c, const QVariant &value)
+    {
+        if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+            return {};
+        switch (c.show) {
+        case GridShow::Date: {
+            const QDate d = value.metaType().id() == QMetaType::QDate ? value.toDate()
+                                                                       : QDate::fromString(value.toString().left(10), Qt::ISODate);
+            return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+        }
+        case GridShow::Currency: {
+            const auto m = Money::fromDouble(value.toDouble());
+            return m ? m->toString() : QString();
+        }
+        case GridShow::YesNo:
+            return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
+        case GridShow::General:
+            break;
+        }
+        return value.toString();
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const AccountGridColumn *c = column(index);
+        if (c && !c->choices.isEmpty()) {
+            auto *box = new QComboBox(parent);
+            box->setEditable(true);
+            box->addItems(c->choices);
+            return box;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const AccountGridColumn *c = column(index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && c) {
+            line->setText(c->show == GridShow::Date || c->show == GridShow::Currency ? show(*c, index.data(Qt::EditRole)).remove(QStringLiteral(" €"))
+                                                                                   : index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    const QList<AccountGridColumn> *m_columns;
+};
+
+QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
+{
+    QList<GridColumn> out;
+    for (const AccountGridColumn &c : columns)
+        if (!c.locked && c.width > 0)
+            out << GridColumn{c.field, c.kind, c.choices, c.caption};
+    return out;
+}
+
+} // namespace
+
+AccountGrid::AccountGrid(const char *table, const QStringList &key, const QList<AccountGridColumn> &columns,
+                         const QString &routine, QWidget *parent)
+    : QObject(parent), m_columns(columns), m_routine(routine), m_grid(new QTableView(parent)), m_model(new GridDataControl(parent))
+{
+    m_model->setWriteTarget(QString::fromLatin1(table), key, editableOf(columns));
+    m_grid->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AccountGrid::layOut);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (previous.isValid() && current.row() != previous.row())
+                    save();
+            });
+    m_grid->setItemDelegate(new AccountGridDelegate(&m_columns, m_grid));
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void AccountGrid::setChoices(const char *field, const QStringList &choices)
+{
+    for (AccountGridColumn &c : m_columns)
+        if (qstrcmp(c.field, field) == 0)
+            c.choices = choices;
+}
+
+void AccountGrid::layOut()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    const QSqlRecord fields = m_model->record();
+    for (int i = 0; i < fields.count(); ++i)
+        m_grid->setColumnHidden(i, true);
+    int visual = 0;
+    for (const AccountGridColumn &c : std::as_const(m_columns)) {
+        const int i = fields.indexOf(QString::fromLatin1(c.field));
+        if (i < 0)
+            continue;
+        m_model->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(c.caption));
+        m_grid->setColumnHidden(i, c.width == 0);
+        if (c.width > 0) {
+            header->resizeSection(i, c.width);
+            header->moveSection(header->visualIndex(i), visual++);
+        }
+    }
+}
+
+void AccountGrid::save()
+{
+    if (!m_model->isDirty())
+        return;
+    if (m_saveProblem) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            bool edited = false;
+            for (int c = 0; c < m_model->columnCount() && !edited; ++c)
+                edited = m_model->isDirty(m_model->index(row, c));
+            if (!edited)
+                continue;
+            const QString problem = m_saveProblem(m_model->record(row));
+            if (!problem.isEmpty()) {
+                Prompt::message(problem, MsgIcon::Warning);
+                return;
+            }
+        }
+    }
+    try {
+        m_model->save();
+    } catch (const std::exception &) {
+        fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
+    }
+}
+
+void AccountGrid::remove(const QString &question, MsgIcon lockIcon)
+{
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QString locked = m_model->rowLock(row);
+    if (!locked.isEmpty()) {
+        Prompt::message(locked, lockIcon);
+        return;
+    }
+    if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    try {
+        m_model->deleteRow(row);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
+    }
+}
+
+AccountGridWindow::AccountGridWindow(const AccountWindowSpec &spec, QWidget *parent)
+    : QWidget(parent), m_spec(spec), m_part(new AccountGrid(spec.table, spec.key, spec.columns, QString::fromLatin1(spec.name), this)),
+      m_persnr(new QLineEdit(this)), m_fil(new QLineEdit(this))
+{
+    setObjectName(QString::fromLatin1(spec.name));
+    setWindowTitle(QString::fromUtf8(spec.caption));
+    TDBGrid1()->setObjectName(QStringLiteral("TDBGrid1"));
+    Adodc1()->setObjectName(QStringLiteral("Adodc1"));
+    m_persnr->setObjectName(QStringLiteral("persnr"));
+    m_fil->setObjectName(QStringLiteral("Fil"));
+    m_persnr->hide();
+    m_fil->hide();
+    if (spec.saveProblem)
+        m_part->setSaveProblem(spec.saveProblem);
+
+    auto *bar = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
+        b->setToolTip(spec.tooltips.value(i));
+        bar->addWidget(b);
+        m_buttons << b;
+    }
+    bar->addStretch();
+    connect(m_buttons[0], &QPushButton::clicked, this, &AccountGridWindow::neu);
+    connect(m_buttons[1], &QPushButton::clicked, this, &AccountGridWindow::save);
+    connect(m_buttons[2], &QPushButton::clicked, this, &AccountGridWindow::remove);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(TDBGrid1());
+    resize(700, 400);
+}
+
+void AccountGridWindow::open(qint32 persnr, qint32 fil)
+{
+    setWindowTitle(QString::fromUtf8(m_spec.titlePrefix) + QString::number(persnr));
+    m_persnr->setText(QString::number(persnr));
+    m_fil->setText(QString::number(fil));
+    Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM %1 WHERE (persnr = ?) AND (Fil = ?) ORDER BY %2 DESC")
+                                  .arg(QString::fromLatin1(m_spec.table), QString::fromLatin1(m_spec.orderBy)),
+                              {persnr, fil});
+    show();
+    raise();
+    reload();
+}
+
+void AccountGridWindow::reload()
+{
+    if (m_spec.rowLock)
+        m_part->setRowLock(m_spec.rowLock(m_persnr->text().toInt(), m_fil->text().toInt()));
+    m_part->reload();
+}
+
+void AccountGridWindow::neu()
+{
+    if (m_spec.neu)
+        m_spec.neu(m_persnr->text(), m_fil->text());
+    reload();
+}
+
+void AccountGridWindow::save()
+{
+    m_part->save();
+}
+
+void AccountGridWindow::remove()
+{
+    m_part->remove(m_spec.deleteQuestion);
+}
+
+namespace {
+
+// Confirmed advances and those of a settled month stay as they are. A month is settled
+// when any of its week rows is.
+GridDataControl::RowLock advanceLock(qint32 persnr, qint32 fil)
+{
+    QSet<int> settled;
+    db::Result rows = db::exec(session().ensureAdo(),
+                               QStringLiteral("SELECT DISTINCT Jahr, Monat FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
+                                              "AND (ID = 0) AND (COALESCE(Abgerechnet, 0) <> 0)"),
+                               {persnr, fil});
+    while (rows.next())
+        settled.insert(rows.value(0).toInt() * 100 + rows.value(1).toInt());
+    return [settled](const QSqlRecord &row, const QString &) -> QString {
+        if (row.value(QStringLiteral("bestaetigt")).toInt() != 0)
+            return QStringLiteral("Bestätigte Abschlagszahlungen können nicht gelöscht werden!");
+        const int year = row.value(QStringLiteral("LohnJahr")).toInt(), month = row.value(QStringLiteral("LohnMonat")).toInt();
+        if (settled.contains(year * 100 + month))
+            return QStringLiteral("Der Monat %1/%2 ist bereits abgerechnet.").arg(month, 2, 10, QLatin1Char('0')).arg(year) + kCr
+                   + QStringLiteral("Sie können für diesen Monat keine Abschlagszahlung mehr vornehmen.");
+        return {};
+    };
+}
+
+QDate dateIn(const QSqlRecord &row, const char *field)
+{
+    const QVariant v = row.value(QString::fromLatin1(field));
+    return v.metaType().id() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString transponderProblem(const QSqlRecord &row)
+{
+    return transponderRowProblem(row.value(QStringLiteral("GPRZZETrID")).toLongLong(), row.value(QStringLiteral("SN")).toLongLong(),
+                                 row.value(QStringLiteral("TransponderNr")).toString(), dateIn(row, "TrGiltVon"),
+                                 dateIn(row, "TrGiltBis"));
+}
+
+AccountWindowSpec advancesSpec()
+{
+    return {"frmPersAbschlaege",
+            "Abschläge",
+            "Abschläge für Mitarbeiter ",
+            "Zy.tblAbschlaege",
+            {QStringLiteral("AbschlID")},
+            "AbschlDatum",
+            {{"AbschlDatum", "Abschlagsdatum", 190, GridValue::Date, GridShow::Date},
+             {"LohnJahr", "Jahr", 75, GridValue::Number, GridShow::General, true, true},
+             {"LohnMonat", "Monat", 75, GridValue::Number, GridShow::General, true, true},
+             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency},
+             {"bestaetigt", "bestätigt", 75, GridValue::Number, GridShow::YesNo, true}},
+            {QStringLiteral("Neuen Abschlag anlegen"), QStringLiteral("Abschlag speichern"), QStringLiteral("Abschlag löschen")},
+            QStringLiteral("Soll dieser Abschlag gelöscht werden?"),
+            true,
+            &fktPerAbschlNeu,
+            &advanceLock};
+}
+
+AccountWindowSpec transpondersSpec()
+{
+    return {"frmTransponder",
+            "Transponder",
+            "Transponder für Mitarbeiter ",
+            "Zy.tblGPRSZE_Transponder",
+            {QStringLiteral("GPRZZETrID"), QStringLiteral("SN")},
+            "TrGiltVon",
+            {{"GPRZZETrID", "GPRZZETrID", 0, GridValue::Number},
+             {"SN", "SN", 0, GridValue::Number},
+             {"TransponderNr", "Transponder Nr.", 150},
+             {"SyncID", "SyncID", 100, GridValue::Number},
+             {"TrGiltVon", "gilt von", 100, GridValue::Date, GridShow::Date},
+             {"TrGiltBis", "gilt bis", 100, GridValue::Date, GridShow::Date},
+             {"TrBemerkung", "Bemerkung", 180}},
+            {QStringLiteral("Neuen Transponder hinzufügen"), QStringLiteral("Transponder speichern"),
+             QStringLiteral("Transponder löschen")},
+            QStringLiteral("Soll dieser Transponder gelöscht werden?"),
+            false,
+            &fktPerTransponderNeu,
+            {},
+            &transponderProblem};
+}
+
+AccountGridWindow *windowOf(QPointer<AccountGridWindow> &slot, AccountWindowSpec (*spec)())
+{
+    if (!slot) {
+        slot = new AccountGridWindow(spec());
+        slot->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    return slot;
+}
+
+QVariant openFor(AccountGridWindow *(*window)(), bool employeesOnly, const QVariant &varPNr, const QVariant &varMandant)
+{
+    if (employeesOnly && personnel().personKind != 0)
+        return {};
+    const auto key = personOfCall(varPNr, varMandant);
+    if (!key)
+        return {};
+    window()->open(key->first, key->second);
+    return {};
+}
+
+} // namespace
+
+AccountGridWindow *frmPersAbschlaege()
+{
+    static QPointer<AccountGridWindow> w;
+    return windowOf(w, &advancesSpec);
+}
+
+AccountGridWindow *frmTransponder()
+{
+    static QPointer<AccountGridWindow> w;
+    return windowOf(w, &transpondersSpec);
+}
+
+QVariant fktPerAbschlOpen(const QVariant &varPNr, const QVariant &varMandant)
+{
+    return openFor(&frmPersAbschlaege, true, varPNr, varMandant);
+}
+
+QVariant fktPerTransponderOpen(const QVariant &varPNr, const QVariant &varMandant)
+{
+    return openFor(&frmTransponder, false, varPNr, varMandant);
+}
+
+} // namespace zy

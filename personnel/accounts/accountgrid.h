@@ -1,0 +1,125 @@
+#pragma once
+#include "common/forms/griddatacontrol.h"
+#include "platform/prompt.h"
+#include "platform/zyexport.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The list windows of an employee's accounts (advances, transponders): a grid on an
+// editable data control, hidden key fields and three buttons (new, save, delete). One
+// description per window; the window itself is the same code.
+namespace zy {
+
+enum class GridShow { General, Date, Currency, YesNo };
+
+struct AccountGridColumn {
+    const char *field;
+    const char *caption;
+    int width;                      // pixels; 0 hides the column
+    GridValue kind = GridValue::Text;
+    GridShow show = GridShow::General;
+    bool locked = false;
+    bool grey = false;              // colour 12632256
+    QStringList choices = {};       // a drop-down of these texts
+};
+
+struct AccountWindowSpec {
+    const char *name;               // Qt object name
+    const char *caption;
+    const char *titlePrefix;        // followed by the personnel number
+    const char *table;
+    QStringList key;
+    const char *orderBy;
+    QList<AccountGridColumn> columns;
+    QStringList tooltips;           // buttons 0..2
+    QString deleteQuestion;
+    bool employeesOnly;
+    QVariant (*neu)(const QVariant &, const QVariant &);
+    // Read once when the rows are read: why a row may be neither changed nor deleted.
+    std::function<GridDataControl::RowLock(qint32 persnr, qint32 fil)> rowLock = {};
+    // Why an edited row (pending values included) may not be saved; empty when it may.
+    std::function<QString(const QSqlRecord &)> saveProblem = {};
+};
+
+// One grid of an account window on its editable data control: the layout of its
+// columns, the locks, a save that asks the row check first and a delete that asks.
+class ZY_EXPORT AccountGrid : public QObject {
+    Q_OBJECT
+public:
+    // Edits are saved when the grid leaves the row too; failures go to the error routine
+    // under the routine's name.
+    AccountGrid(const char *table, const QStringList &key, const QList<AccountGridColumn> &columns, const QString &routine,
+                QWidget *parent);
+
+    QTableView *grid() const { return m_grid; }
+    GridDataControl *control() const { return m_model; }
+    void setRowLock(GridDataControl::RowLock lock) { m_model->setRowLock(std::move(lock)); }
+    void setSaveProblem(std::function<QString(const QSqlRecord &)> problem) { m_saveProblem = std::move(problem); }
+
+    // The texts of a drop-down column.
+    void setChoices(const char *field, const QStringList &choices);
+    // Reads the rows of the record source again (pending edits dropped).
+    void reload() { m_model->refresh(); }
+    void save();
+    // The current row, unless locked (the reason is shown) or the question is not answered Yes.
+    void remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
+
+private:
+    void layOut();
+
+    QList<AccountGridColumn> m_columns;
+    QString m_routine;
+    QTableView *m_grid;
+    GridDataControl *m_model;
+    std::function<QString(const QSqlRecord &)> m_saveProblem;
+};
+
+class ZY_EXPORT AccountGridWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountGridWindow(const AccountWindowSpec &spec, QWidget *parent = nullptr);
+
+    QTableView *TDBGrid1() const { return m_part->grid(); }
+    GridDataControl *Adodc1() const { return m_part->control(); }
+    QPushButton *ctlComButton(int index) const { return m_buttons.value(index); }
+    QLineEdit *persnr() const { return m_persnr; }
+    QLineEdit *Fil() const { return m_fil; }
+
+    // Shows the employee's rows, newest first.
+    void open(qint32 persnr, qint32 fil);
+    // Reads the rows again (pending edits are dropped).
+    void reload();
+
+    // The buttons.
+    void neu();
+    void save();
+    void remove();
+
+private:
+    AccountWindowSpec m_spec;
+    AccountGrid *m_part;
+    QLineEdit *m_persnr;
+    QLineEdit *m_fil;
+    QList<QPushButton *> m_buttons;
+};
+
+// The open list windows, created on first use; closing hides them.
+ZY_EXPORT AccountGridWindow *frmPersAbschlaege();
+ZY_EXPORT AccountGridWindow *frmTransponder();
+
+// Opens the advances of an employee (employees only; the session's branch unless it is
+// 999999, then the numeric argument). Returns Empty.
+ZY_EXPORT QVariant fktPerAbschlOpen(const QVariant &varPNr, const QVariant &varMandant);
+// Opens the transponders of a person, same branch rule, any person kind. Returns Empty.
+ZY_EXPORT QVariant fktPerTransponderOpen(const QVariant &varPNr, const QVariant &varMandant);
+
+} // namespace zy

@@ -1,0 +1,250 @@
+#include "personnel/accounts/frmAusgListe.h"
+
+#include "common/commandchannel.h"
+#include "common/modules.h"
+#include "common/session.h"
+#include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/items.h"
+#include "personnel/record/personkind.h"
+#include "platform/prompt.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zy {
+
+namespace {
+
+const QString kRoutine = QStringLiteral("frmAusgListe");
+
+bool posted(const QSqlRecord &row, const char *flag)
+{
+    const QVariant v = row.value(QString::fromLatin1(flag));
+    return !v.isNull() && v.toInt() != 0;
+}
+
+// Posted deposits keep their rows; the retention locks value and issue date, the refund
+// the return date.
+QString issueLock(const QSqlRecord &row, const QString &column)
+{
+    const bool retained = posted(row, "GebuchtE"), refunded = posted(row, "GebuchtR");
+    const QString text = QStringLiteral("Ausgabevorgänge mit gebuchten Kautionen können nicht gelöscht werden.");
+    if (column.isEmpty())
+        return retained || refunded ? text : QString();
+    if (retained && (column.compare(QStringLiteral("Wert"), Qt::CaseInsensitive) == 0
+                     || column.compare(QStringLiteral("Ausgabe"), Qt::CaseInsensitive) == 0))
+        return text;
+    if (refunded && column.compare(QStringLiteral("Rckgabe"), Qt::CaseInsensitive) == 0)
+        return text;
+    return {};
+}
+
+struct Button {
+    const char *caption; // nullptr: the tooltip only
+    const char *tooltip;
+};
+
+const Button kButtons[9] = {
+    {nullptr, "Neuen Ausgabevorgang anlegen"},
+    {nullptr, "Ausgabevorgang speichern"},
+    {"Kaution buchen", "Kaution (Einbehalt oder Auszahlung) in die Abrechnung übernehmen"},
+    {"Quittung drucken", "Ausgabebeleg wird gedruckt"},
+    {"Ausgabeliste (alle ausgegebenen Sachen)", "alle ausgegebenen und nicht zurückerhaltenen Sachen"},
+    {nullptr, "NeueSache anlegen"},
+    {nullptr, "Sache speichern"},
+    {nullptr, "Ausgabevorgang löschen"},
+    {nullptr, "Sache aus Liste löschen"},
+};
+
+QPointer<frmAusgListe> &slot()
+{
+    static QPointer<frmAusgListe> w;
+    return w;
+}
+
+} // namespace
+
+frmAusgListe::frmAusgListe(QWidget *parent)
+    : QWidget(parent),
+      m_issues(new AccountGrid("Zy.tblAusgL", {QStringLiteral("ALNr"), QStringLiteral("SN")},
+                               {{"Sache", "Sache", 200},
+                                {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency},
+                                {"Ausgabe", "ausgegeben am", 120, GridValue::Date, GridShow::Date},
+                                {"GebuchtE", "gebucht", 70, GridValue::Number, GridShow::General, true},
+                                {"Rckgabe", "zurückgegeben am", 120, GridValue::Date, GridShow::Date},
+                                {"GebuchtR", "gebucht", 70, GridValue::Number, GridShow::General, true}},
+                               kRoutine, this)),
+      m_catalogue(new AccountGrid("Zy.tblSachen", {QStringLiteral("SachID")},
+                                  {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency}},
+                                  kRoutine, this)),
+      m_persnr(new QLineEdit(this)), m_fil(new QLineEdit(this))
+{
+    setObjectName(kRoutine);
+    setWindowTitle(QStringLiteral("Ausgabeliste"));
+    TDBGrid1()->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid2()->setObjectName(QStringLiteral("TDBGrid2"));
+    Adodc1()->setObjectName(QStringLiteral("Adodc1"));
+    Adodc2()->setObjectName(QStringLiteral("Adodc2"));
+    m_persnr->setObjectName(QStringLiteral("persnr"));
+    m_fil->setObjectName(QStringLiteral("Fil"));
+    m_persnr->hide();
+    m_fil->hide();
+    m_issues->setRowLock(&issueLock);
+    Adodc2()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblSachen ORDER BY SachBeschr ASC"));
+    // A double click hands the item back; cells are edited by typing or a click on the
+    // current cell.
+    TDBGrid1()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
+    connect(TDBGrid1(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) { handBack(at.row()); });
+    connect(Adodc1(), &QAbstractItemModel::dataChanged, this, &frmAusgListe::itemChosen);
+
+    auto *bar = new QGridLayout;
+    for (int i = 0; i < 9; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
+        if (kButtons[i].caption)
+            b->setText(QString::fromUtf8(kButtons[i].caption));
+        b->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
+        connect(b, &QPushButton::clicked, this, [this, i] { command(i); });
+        bar->addWidget(b, 0, i);
+        m_buttons << b;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(TDBGrid1(), 2);
+    layout->addWidget(TDBGrid2(), 1);
+    resize(760, 520);
+}
+
+frmAusgListe *frmAusgListe::instance()
+{
+    if (!slot())
+        slot() = new frmAusgListe;
+    return slot();
+}
+
+frmAusgListe *frmAusgListe::loaded()
+{
+    return slot();
+}
+
+QTableView *frmAusgListe::TDBGrid1() const { return m_issues->grid(); }
+GridDataControl *frmAusgListe::Adodc1() const { return m_issues->control(); }
+QTableView *frmAusgListe::TDBGrid2() const { return m_catalogue->grid(); }
+GridDataControl *frmAusgListe::Adodc2() const { return m_catalogue->control(); }
+
+void frmAusgListe::open(qint32 persnr, qint32 fil)
+{
+    setWindowTitle(QStringLiteral("Ausgabeliste für Mitarbeiter ") + QString::number(persnr));
+    m_persnr->setText(QString::number(persnr));
+    m_fil->setText(QString::number(fil));
+    Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblAusgL WHERE (persnr = ?) AND (Fil = ?) ORDER BY Ausgabe DESC"),
+                              {persnr, fil});
+    show();
+    raise();
+    reload();
+}
+
+void frmAusgListe::reload()
+{
+    m_catalogue->reload();
+    QStringList items;
+    for (int r = 0; r < Adodc2()->rowCount(); ++r)
+        items << Adodc2()->record(r).value(QStringLiteral("SachBeschr")).toString();
+    m_issues->setChoices("Sache", items);
+    m_issues->reload();
+}
+
+void frmAusgListe::itemChosen(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const int sache = Adodc1()->record().indexOf(QStringLiteral("Sache"));
+    const int wert = Adodc1()->record().indexOf(QStringLiteral("Wert"));
+    if (sache < topLeft.column() || sache > bottomRight.column() || wert < 0)
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex value = Adodc1()->index(row, wert);
+        if (!value.data(Qt::EditRole).isNull() && !value.data(Qt::EditRole).toString().isEmpty())
+            continue;
+        const QString chosen = Adodc1()->index(row, sache).data(Qt::EditRole).toString();
+        for (int r = 0; r < Adodc2()->rowCount(); ++r) {
+            const QSqlRecord item = Adodc2()->record(r);
+            if (item.value(QStringLiteral("SachBeschr")).toString() == chosen) {
+                Adodc1()->setData(value, item.value(QStringLiteral("Wert")));
+                break;
+            }
+        }
+    }
+}
+
+void frmAusgListe::command(int index)
+{
+    const QString persnr = m_persnr->text(), fil = m_fil->text();
+    const int row = TDBGrid1()->currentIndex().row();
+    switch (index) {
+    case 0:
+    case 5:
+        fktPerAusgNeu(persnr, fil, index == 0 ? 0 : 1);
+        reload();
+        break;
+    case 1:
+        m_issues->save();
+        break;
+    case 2: {
+        if (row < 0 || row >= Adodc1()->rowCount())
+            return;
+        // The posting reads the stored row: what the grid holds is saved first.
+        m_issues->save();
+        if (Adodc1()->isDirty())
+            return;
+        const QSqlRecord r = Adodc1()->record(row);
+        fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")));
+        reload();
+        break;
+    }
+    case 3:
+        fktAbrAusgabeliste(0, persnr, fil);
+        break;
+    case 4:
+        fktAbrAusgabeliste(1, QVariant::fromValue(nullptr), QVariant::fromValue(nullptr));
+        break;
+    case 6:
+        m_catalogue->save();
+        reload();
+        break;
+    case 7:
+        m_issues->remove(QStringLiteral("Soll dieser Ausgabevorgang gelöscht werden?"), MsgIcon::Warning);
+        break;
+    case 8:
+        m_catalogue->remove(QStringLiteral("Soll diese Sache gelöscht werden?"));
+        reload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmAusgListe::handBack(int row)
+{
+    if (session().frmCallingForm || row < 0 || row >= Adodc1()->rowCount())
+        return;
+    try {
+        session().command().write(QStringLiteral("E"), Adodc1()->record(row).value(QStringLiteral("Sache")).toString());
+    } catch (...) {
+        // The hand-back ignores its failures.
+    }
+}
+
+QVariant fktPerAusgOpen(const QVariant &varPNr, const QVariant &varMandant)
+{
+    const auto key = personOfCall(varPNr, varMandant);
+    if (key)
+        frmAusgListe::instance()->open(key->first, key->second);
+    return {};
+}
+
+} // namespace zy

@@ -1,0 +1,277 @@
+#include "personnel/accounts/tests/accountsfixture.h"
+
+#include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/frmAusgListe.h"
+#include "personnel/record/clsZyPers.h"
+#include "testsupport/fakehost.h"
+#include "personnel/record/personkind.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+class AccountWindows : public AccountsTest {
+protected:
+    void TearDown() override
+    {
+        delete frmPersAbschlaege();
+        delete frmTransponder();
+        delete frmAusgListe::loaded();
+        AccountsTest::TearDown();
+    }
+    // Row of the model by a column's value.
+    static int rowWhere(GridDataControl *m, const char *column, const QVariant &value)
+    {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->record(r).value(QString::fromLatin1(column)).toString() == value.toString())
+                return r;
+        return -1;
+    }
+    static QModelIndex cell(GridDataControl *m, int row, const char *column)
+    {
+        return m->index(row, m->record().indexOf(QString::fromLatin1(column)));
+    }
+};
+
+// The advances of the session's branch, newest first; the layout as described; confirmed
+// advances and those of a settled month are neither changed nor deleted; a free one is
+// edited, saved by its key, and deleted only after Yes.
+TEST_P(AccountWindows, AdvancesLockConfirmedAndSettledRows)
+{
+    employee(1);
+    insert("tblStd", {{"persnr", 1}, {"Fil", 1}, {"Jahr", 2010}, {"Monat", 1}, {"kw", 2}, {"ID", 0}, {"Abgerechnet", 0}});
+    insert("tblStd", {{"persnr", 1}, {"Fil", 1}, {"Jahr", 2010}, {"Monat", 1}, {"kw", 3}, {"ID", 0}, {"Abgerechnet", 1}});
+    const auto advance = [&](int fil, const QDate &day, int month, int confirmed) {
+        insert("tblAbschlaege", {{"SN", 1}, {"persnr", 1}, {"Fil", fil}, {"AbschlDatum", day}, {"AbschBetrag", 10.5},
+                                 {"LohnJahr", 2010}, {"LohnMonat", month}, {"bestaetigt", confirmed}, {"USRIDX", 1}});
+    };
+    advance(1, QDate(2010, 1, 10), 1, 0); // settled month
+    advance(1, QDate(2010, 2, 10), 2, 1); // confirmed
+    advance(1, QDate(2010, 3, 10), 3, 0); // free
+    advance(2, QDate(2010, 3, 11), 3, 0); // another branch
+
+    fktPerAbschlOpen(1, 2); // the session's branch counts, not the argument
+    AccountGridWindow *w = frmPersAbschlaege();
+    GridDataControl *m = w->Adodc1();
+    QAbstractItemModelTester tester(m);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Abschläge für Mitarbeiter 1"));
+    EXPECT_EQ(w->Fil()->text(), QStringLiteral("1"));
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(db::dateOf(m->record(0).value(QStringLiteral("AbschlDatum"))), QDate(2010, 3, 10));
+    QHeaderView *header = w->TDBGrid1()->horizontalHeader();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_TRUE(w->TDBGrid1()->isColumnHidden(m->record().indexOf(QStringLiteral("persnr"))));
+    EXPECT_EQ(header->sectionSize(m->record().indexOf(QStringLiteral("AbschlDatum"))), 190);
+    EXPECT_EQ(m->headerData(m->record().indexOf(QStringLiteral("LohnMonat")), Qt::Horizontal).toString(), QStringLiteral("Monat"));
+
+    const int settled = rowWhere(m, "LohnMonat", 1), confirmed = rowWhere(m, "LohnMonat", 2), free = rowWhere(m, "LohnMonat", 3);
+    EXPECT_FALSE(m->flags(cell(m, free, "LohnJahr")) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(cell(m, free, "bestaetigt")) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->flags(cell(m, free, "AbschBetrag")) & Qt::ItemIsEditable);
+    struct Case {
+        int row;
+        const char *refusal;
+    };
+    const Case locked[] = {
+        {confirmed, "Bestätigte Abschlagszahlungen können nicht gelöscht werden!"},
+        {settled, "Der Monat 01/2010 ist bereits abgerechnet.\rSie können für diesen Monat keine Abschlagszahlung mehr vornehmen."},
+    };
+    for (const Case &c : locked) {
+        EXPECT_FALSE(m->flags(cell(m, c.row, "AbschBetrag")) & Qt::ItemIsEditable);
+        EXPECT_FALSE(m->setData(cell(m, c.row, "AbschBetrag"), QStringLiteral("99")));
+        w->TDBGrid1()->setCurrentIndex(cell(m, c.row, "AbschBetrag"));
+        w->remove();
+        EXPECT_EQ(prompts.texts().last(), QString::fromUtf8(c.refusal));
+    }
+
+    // A bad amount is refused naming the column; a good one is saved by the key.
+    EXPECT_FALSE(m->setData(cell(m, free, "AbschBetrag"), QStringLiteral("zehn")));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kein zulässiger Eingabewert für \"Betrag\"!"));
+    EXPECT_TRUE(m->setData(cell(m, free, "AbschBetrag"), QStringLiteral("1.234,56")));
+    w->save();
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE LohnMonat = 3 AND Fil = 1")).toDouble(),
+                     1234.56);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE AbschBetrag = 10.5")).toInt(), 3);
+
+    const int freeNow = rowWhere(m, "LohnMonat", 3);
+    w->TDBGrid1()->setCurrentIndex(cell(m, freeNow, "AbschBetrag"));
+    prompts.answer(MsgResult::No);
+    w->remove();
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Soll dieser Abschlag gelöscht werden?"));
+    EXPECT_EQ(m->rowCount(), 3);
+    prompts.answer(MsgResult::Yes);
+    w->remove();
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege")).toInt(), 3);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Button 0 adds an advance for the chosen month, dated today, and shows it; applicants
+// get no window.
+TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
+{
+    employee(2);
+    fktPerAbschlOpen(2, 1);
+    AccountGridWindow *w = frmPersAbschlaege();
+    EXPECT_EQ(w->Adodc1()->rowCount(), 0);
+    prompts.answerInput(QStringLiteral("3/2010"));
+    w->ctlComButton(0)->click();
+    ASSERT_EQ(w->Adodc1()->rowCount(), 1);
+    EXPECT_EQ(db::dateOf(w->Adodc1()->record(0).value(QStringLiteral("AbschlDatum"))), QDate(2010, 3, 10));
+
+    w->hide();
+    personnel().personKind = 1;
+    fktPerAbschlOpen(2, 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// Transponders: the window chains new rows; a save that the row check refuses keeps the
+// edit pending and writes nothing; an accepted one is written as typed.
+TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
+{
+    employee(1);
+    employee(2);
+    insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 2}, {"Fil", 1}, {"TransponderNr", "04AA"},
+                                     {"TrGiltVon", QDate(2010, 1, 1)}});
+    personnel().personKind = 2; // the window opens for any kind
+    fktPerTransponderOpen(1, 1);
+    AccountGridWindow *w = frmTransponder();
+    GridDataControl *m = w->Adodc1();
+    QAbstractItemModelTester tester(m);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Transponder für Mitarbeiter 1"));
+    EXPECT_TRUE(w->TDBGrid1()->isColumnHidden(m->record().indexOf(QStringLiteral("GPRZZETrID"))));
+    personnel().personKind = 0;
+    w->ctlComButton(0)->click();
+    ASSERT_EQ(m->rowCount(), 1);
+
+    struct Case {
+        const char *number;
+        QDate from, to;
+        const char *refusal; // empty: stored
+    };
+    const Case cases[] = {
+        {"04AA", QDate(2010, 3, 1), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
+        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Ende der Gültigkeit liegt vor ihrem Beginn."},
+        {"O'Brien'); DELETE", QDate(2010, 3, 1), QDate(2010, 6, 30), ""},
+    };
+    for (const Case &c : cases) {
+        const size_t before = prompts.messages.size();
+        ASSERT_TRUE(m->setData(cell(m, 0, "TransponderNr"), QString::fromUtf8(c.number)));
+        ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltVon"), c.from));
+        ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltBis"), c.to.isValid() ? QVariant(c.to) : QVariant()));
+        w->ctlComButton(1)->click();
+        const QString stored = db::scalar(conn, QStringLiteral("SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 1")).toString();
+        if (*c.refusal) {
+            ASSERT_EQ(prompts.messages.size(), before + 1) << c.number;
+            EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(stored, QStringLiteral("[Neuer Transponder]"));
+            EXPECT_TRUE(m->isDirty());
+        } else {
+            EXPECT_EQ(prompts.messages.size(), before) << c.number;
+            EXPECT_EQ(stored, QString::fromUtf8(c.number));
+            EXPECT_FALSE(m->isDirty());
+        }
+    }
+    w->ctlComButton(0)->click();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(db::dateOf(m->record(0).value(QStringLiteral("TrGiltVon"))), QDate(2010, 7, 1));
+
+    w->TDBGrid1()->setCurrentIndex(cell(m, 0, "TransponderNr"));
+    prompts.answer(MsgResult::Yes);
+    w->ctlComButton(2)->click();
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Soll dieser Transponder gelöscht werden?"));
+    EXPECT_EQ(m->rowCount(), 1);
+}
+
+// Issued items: posted flags locked, the retention locks value and issue date, the refund
+// the return date; a posted row is not deleted; the posting saves a pending edit first and
+// decides on the stored row; the catalogue fills an empty value only.
+TEST_P(AccountWindows, IssuedItemsLockWhatIsPosted)
+{
+    employee(5);
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0},
+                        {"Ausgabe", QDate(2010, 1, 4)}, {"GebuchtE", 1}, {"GebuchtR", 0}});
+    fktPerAusgOpen(5, 1);
+    frmAusgListe *w = frmAusgListe::loaded();
+    ASSERT_NE(w, nullptr);
+    GridDataControl *m = w->Adodc1();
+    QAbstractItemModelTester tester(m);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ausgabeliste für Mitarbeiter 5"));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(w->Adodc2()->rowCount(), 1);
+
+    struct Case {
+        const char *column;
+        bool editable;
+    };
+    const Case retained[] = {{"Sache", true}, {"Wert", false}, {"Ausgabe", false}, {"GebuchtE", false},
+                             {"Rckgabe", true}, {"GebuchtR", false}};
+    for (const Case &c : retained)
+        EXPECT_EQ(bool(m->flags(cell(m, 0, c.column)) & Qt::ItemIsEditable), c.editable) << c.column;
+    w->TDBGrid1()->setCurrentIndex(cell(m, 0, "Sache"));
+    w->command(7);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Ausgabevorgänge mit gebuchten Kautionen können nicht gelöscht werden."));
+    EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Warning);
+
+    // The return date typed but not saved: the refund saves it first and posts it.
+    ASSERT_TRUE(m->setData(cell(m, 0, "Rckgabe"), QStringLiteral("20.05.2010")));
+    prompts.answerInput(QStringLiteral("5/2010"));
+    w->command(2);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kaution gebucht."));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->record(0).value(QStringLiteral("GebuchtR")).toInt(), 1);
+    EXPECT_FALSE(m->flags(cell(m, 0, "Rckgabe")) & Qt::ItemIsEditable);
+
+    // A new issue row of the list's employee; the catalogue item fills its empty value
+    // only.
+    w->command(0);
+    ASSERT_EQ(m->rowCount(), 2);
+    const int fresh = rowWhere(m, "Sache", QStringLiteral("[Neue Ausgabe]"));
+    ASSERT_GE(fresh, 0);
+    ASSERT_TRUE(m->setData(cell(m, fresh, "Sache"), QStringLiteral("Helm")));
+    EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 25.0);
+    ASSERT_TRUE(m->setData(cell(m, fresh, "Wert"), QStringLiteral("12,5")));
+    ASSERT_TRUE(m->setData(cell(m, fresh, "Sache"), QStringLiteral("Helm")));
+    EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 12.5);
+    EXPECT_FALSE(m->setData(cell(m, fresh, "Ausgabe"), QStringLiteral("31.02.2010")));
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kein zulässiger Eingabewert für \"ausgegeben am\"!"));
+    w->command(1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAusgL WHERE persnr = 5 AND Sache = ? AND Wert = 12.5"),
+                         {QStringLiteral("Helm")})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Opened through the public member a double click hands the row's item to the host as
+// "E"; with a calling window set nothing goes.
+TEST_P(AccountWindows, IssuedItemHandsBackItsItem)
+{
+    employee(6);
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"Sache", "O'Brien'); DELETE"}, {"Wert", 5.0},
+                        {"Ausgabe", QDate(2010, 1, 4)}});
+    test::FakeHost host;
+    session().frmCallingForm = frmTransponder();
+    clsZyPers().fktPerSachSucheÖffnen(6, 1);
+    frmAusgListe *w = frmAusgListe::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(session().frmCallingForm, nullptr);
+    emit w->TDBGrid1()->doubleClicked(w->Adodc1()->index(0, 0));
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("E"));
+    EXPECT_EQ(host.requests[0].argument, QStringLiteral("O'Brien'); DELETE"));
+
+    session().frmCallingForm = frmTransponder();
+    emit w->TDBGrid1()->doubleClicked(w->Adodc1()->index(0, 0));
+    host.serve();
+    EXPECT_EQ(host.kinds(), QStringLiteral("E"));
+    session().frmCallingForm = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccountWindows, testing::ValuesIn(test::engines()), test::engineName);
