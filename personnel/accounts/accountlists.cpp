@@ -13,12 +13,12 @@
 #include "database/procedures/registry.h"
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
 
-#include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QHash>
 #include <stdexcept>
@@ -69,27 +69,6 @@ std::optional<Money> sumOrNull(std::initializer_list<std::optional<Money>> parts
     return total;
 }
 
-// Keeps the progress window to at most ten repaints a second.
-class Progress {
-public:
-    Progress(const QString &caption, int count) : m_caption(caption)
-    {
-        fktAllMsg(caption, -count);
-        m_clock.start();
-    }
-    ~Progress() { fktAllMsg(QString(), 0); }
-    void step(const QString &caption, int done)
-    {
-        if (m_clock.elapsed() < 100)
-            return;
-        fktAllMsg(caption, done);
-        m_clock.restart();
-    }
-
-private:
-    QString m_caption;
-    QElapsedTimer m_clock;
-};
 
 void handOff(const QString &report, const ZeitraumWerte &period, const QString &sql, const QVariantList &values)
 {
@@ -449,7 +428,7 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
     const QDate first(year, 1, 1);
     const QDate from = bytTyp == 0 ? first : period.datVon;
     const QDate to = bytTyp == 0 ? QDate(year, 12, 31) : period.datBis;
-    Progress progress(QStringLiteral("%1 Mitarbeiterkonten auswerten...").arg(staff.size()), int(staff.size()));
+    lists::Progress progress(QStringLiteral("%1 Mitarbeiterkonten auswerten...").arg(staff.size()), int(staff.size()));
     db::Transaction tx(QSqlDatabase::database(kTempConnection));
     int done = 0;
     for (const AccountPerson &e : staff) {
@@ -477,7 +456,7 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
             row.insert(QStringLiteral("LWert"), double(url1));
             temp.addRow(row);
         }
-        progress.step(QStringLiteral("Mitarbeiterkonten auswerten..."), ++done);
+        progress.done(++done, QStringLiteral("Mitarbeiterkonten auswerten..."));
     }
     tx.commit();
     return true;

@@ -52,11 +52,23 @@ void nothingFound(const QString &text, const ZeitraumWerte &period)
     Prompt::message(text + period.strText + QLatin1Char('.'), MsgIcon::Information);
 }
 
-Progress::Progress(const QString &text, int count) : m_text(text) { fktAllMsg(m_text, -count); }
+Progress::Progress(const QString &text, int count) : m_text(text)
+{
+    fktAllMsg(m_text, -count);
+    m_clock.start();
+}
 
 Progress::~Progress() { fktAllMsg(QString(), 0); }
 
-void Progress::done(int persons) { fktAllMsg(m_text, persons); }
+void Progress::done(int persons) { done(persons, m_text); }
+
+void Progress::done(int persons, const QString &text)
+{
+    if (m_clock.elapsed() < 100)
+        return;
+    fktAllMsg(text, persons);
+    m_clock.restart();
+}
 
 void fillTemp(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {

@@ -2,6 +2,7 @@
 #include "common/reptypes.h"
 #include "common/zeitraum/zeitraum.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,8 @@ std::optional<ZeitraumWerte> askPeriod(const QString &title, int mode);
 // The information box of an empty selection: the text, the period text and ".".
 void nothingFound(const QString &text, const ZeitraumWerte &period);
 
-// The progress window over a number of persons, hidden when it goes.
+// The progress window over a number of persons, hidden when it goes; repainted at most
+// ten times a second, so that long lists do not spend their time painting.
 class Progress {
 public:
     Progress(const QString &text, int count);
@@ -48,9 +50,12 @@ public:
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
     void done(int persons);
+    // The same with another text than the opening one.
+    void done(int persons, const QString &text);
 
 private:
     QString m_text;
+    QElapsedTimer m_clock;
 };
 
 // Empties the temp table and appends the rows, many a statement.
