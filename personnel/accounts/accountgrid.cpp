@@ -201,26 +201,26 @@ void AccountGrid::remove(const QString &question, MsgIcon lockIcon)
     }
 }
 
-AccountGridWindow::AccountGridWindow(const AccountWindowSpec &spec, QWidget *parent)
-    : QWidget(parent), m_spec(spec), m_part(new AccountGrid(spec.table, spec.key, spec.columns, QString::fromLatin1(spec.name), this)),
+AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget *parent)
+    : QWidget(parent), m_design(design), m_grid(new AccountGrid(design.table, design.key, design.columns, QString::fromLatin1(design.name), this)),
       m_persnr(new QLineEdit(this)), m_fil(new QLineEdit(this))
 {
-    setObjectName(QString::fromLatin1(spec.name));
-    setWindowTitle(QString::fromUtf8(spec.caption));
+    setObjectName(QString::fromLatin1(design.name));
+    setWindowTitle(QString::fromUtf8(design.caption));
     TDBGrid1()->setObjectName(QStringLiteral("TDBGrid1"));
     Adodc1()->setObjectName(QStringLiteral("Adodc1"));
     m_persnr->setObjectName(QStringLiteral("persnr"));
     m_fil->setObjectName(QStringLiteral("Fil"));
     m_persnr->hide();
     m_fil->hide();
-    if (spec.saveProblem)
-        m_part->setSaveProblem(spec.saveProblem);
+    if (design.saveProblem)
+        m_grid->setSaveProblem(design.saveProblem);
 
     auto *bar = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
-        b->setToolTip(spec.tooltips.value(i));
+        b->setToolTip(design.tooltips.value(i));
         bar->addWidget(b);
         m_buttons << b;
     }
@@ -236,11 +236,11 @@ AccountGridWindow::AccountGridWindow(const AccountWindowSpec &spec, QWidget *par
 
 void AccountGridWindow::open(qint32 persnr, qint32 fil)
 {
-    setWindowTitle(QString::fromUtf8(m_spec.titlePrefix) + QString::number(persnr));
+    setWindowTitle(QString::fromUtf8(m_design.titlePrefix) + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
     Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM %1 WHERE (persnr = ?) AND (Fil = ?) ORDER BY %2 DESC")
-                                  .arg(QString::fromLatin1(m_spec.table), QString::fromLatin1(m_spec.orderBy)),
+                                  .arg(QString::fromLatin1(m_design.table), QString::fromLatin1(m_design.orderBy)),
                               {persnr, fil});
     show();
     raise();
@@ -249,26 +249,26 @@ void AccountGridWindow::open(qint32 persnr, qint32 fil)
 
 void AccountGridWindow::reload()
 {
-    if (m_spec.rowLock)
-        m_part->setRowLock(m_spec.rowLock(m_persnr->text().toInt(), m_fil->text().toInt()));
-    m_part->reload();
+    if (m_design.rowLock)
+        m_grid->setRowLock(m_design.rowLock(m_persnr->text().toInt(), m_fil->text().toInt()));
+    m_grid->reload();
 }
 
 void AccountGridWindow::neu()
 {
-    if (m_spec.neu)
-        m_spec.neu(m_persnr->text(), m_fil->text());
+    if (m_design.neu)
+        m_design.neu(m_persnr->text(), m_fil->text());
     reload();
 }
 
 void AccountGridWindow::save()
 {
-    m_part->save();
+    m_grid->save();
 }
 
 void AccountGridWindow::remove()
 {
-    m_part->remove(m_spec.deleteQuestion);
+    m_grid->remove(m_design.deleteQuestion);
 }
 
 namespace {
@@ -308,7 +308,7 @@ QString transponderProblem(const QSqlRecord &row)
                                  dateIn(row, "TrGiltBis"));
 }
 
-AccountWindowSpec advancesSpec()
+AccountWindowDesign advancesDesign()
 {
     return {"frmPersAbschlaege",
             "Abschläge",
@@ -328,7 +328,7 @@ AccountWindowSpec advancesSpec()
             &advanceLock};
 }
 
-AccountWindowSpec transpondersSpec()
+AccountWindowDesign transpondersDesign()
 {
     return {"frmTransponder",
             "Transponder",
@@ -352,10 +352,10 @@ AccountWindowSpec transpondersSpec()
             &transponderProblem};
 }
 
-AccountGridWindow *windowOf(QPointer<AccountGridWindow> &slot, AccountWindowSpec (*spec)())
+AccountGridWindow *windowOf(QPointer<AccountGridWindow> &slot, AccountWindowDesign (*design)())
 {
     if (!slot) {
-        slot = new AccountGridWindow(spec());
+        slot = new AccountGridWindow(design());
         slot->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     return slot;
@@ -377,13 +377,13 @@ QVariant openFor(AccountGridWindow *(*window)(), bool employeesOnly, const QVari
 AccountGridWindow *frmPersAbschlaege()
 {
     static QPointer<AccountGridWindow> w;
-    return windowOf(w, &advancesSpec);
+    return windowOf(w, &advancesDesign);
 }
 
 AccountGridWindow *frmTransponder()
 {
     static QPointer<AccountGridWindow> w;
-    return windowOf(w, &transpondersSpec);
+    return windowOf(w, &transpondersDesign);
 }
 
 QVariant fktPerAbschlOpen(const QVariant &varPNr, const QVariant &varMandant)

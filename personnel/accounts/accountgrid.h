@@ -32,7 +32,7 @@ struct AccountGridColumn {
     QStringList choices = {};       // a drop-down of these texts
 };
 
-struct AccountWindowSpec {
+struct AccountWindowDesign {
     const char *name;               // Qt object name
     const char *caption;
     const char *titlePrefix;        // followed by the personnel number
@@ -86,10 +86,10 @@ private:
 class ZY_EXPORT AccountGridWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit AccountGridWindow(const AccountWindowSpec &spec, QWidget *parent = nullptr);
+    explicit AccountGridWindow(const AccountWindowDesign &design, QWidget *parent = nullptr);
 
-    QTableView *TDBGrid1() const { return m_part->grid(); }
-    GridDataControl *Adodc1() const { return m_part->control(); }
+    QTableView *TDBGrid1() const { return m_grid->grid(); }
+    GridDataControl *Adodc1() const { return m_grid->control(); }
     QPushButton *ctlComButton(int index) const { return m_buttons.value(index); }
     QLineEdit *persnr() const { return m_persnr; }
     QLineEdit *Fil() const { return m_fil; }
@@ -105,8 +105,8 @@ public:
     void remove();
 
 private:
-    AccountWindowSpec m_spec;
-    AccountGrid *m_part;
+    AccountWindowDesign m_design;
+    AccountGrid *m_grid;
     QLineEdit *m_persnr;
     QLineEdit *m_fil;
     QList<QPushButton *> m_buttons;
