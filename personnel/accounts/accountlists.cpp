@@ -1,5 +1,4 @@
 #include "personnel/accounts/accountlists.h"
-#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
@@ -27,8 +26,7 @@ namespace zy {
 
 namespace {
 
-using accounts::inform;
-using accounts::kAllBranches;
+using lists::inform;
 const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
 const QString kFullName = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "
                                          "THEN '' ELSE ', ' || TRIM(p.vorname) END");
@@ -41,8 +39,7 @@ struct Step {
 // The session's branch, or none (every branch) for 999999.
 std::optional<qint32> sessionBranch()
 {
-    const qint32 branch = session().mandantNumber();
-    return branch == kAllBranches ? std::nullopt : std::optional(branch);
+    return lists::allBranches() ? std::nullopt : std::optional(session().mandantNumber());
 }
 
 // " AND (<column> = ?)" with the branch appended to the values, nothing for every branch.
@@ -149,21 +146,18 @@ void paymentList(int kind, const ZeitraumWerte &period, Step &step)
                 QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(db, step.sql, values);
     step.number = 25916;
-    const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
-        return QVariantHash{{QStringLiteral("persnr"), r.value(0)},
-                            {QStringLiteral("Fil"), r.value(1)},
-                            {QStringLiteral("name"), r.value(2)},
-                            {QStringLiteral("az01"), amountValue(db::moneyOf(r.value(3)))},
-                            {QStringLiteral("d01"), db::dateOf(r.value(4))},
-                            {QStringLiteral("kst"), r.value(5)},
-                            {QStringLiteral("VWL"), r.value(6)},
-                            {QStringLiteral("tag01"), r.value(7)},
-                            {QStringLiteral("Woche"), r.value(8)},
-                            {QStringLiteral("tag03"), r.value(9)},
-                            {QStringLiteral("Einsatz"), r.value(10)},
-                            {QStringLiteral("vorname"), r.value(11)},
-                            {QStringLiteral("tag02"), r.value(12)}};
-    });
+    QList<QVariantList> temp;
+    while (rows.next())
+        temp << QVariantList{rows.value(0), rows.value(1), rows.value(2), amountValue(db::moneyOf(rows.value(3))),
+                             db::dateOf(rows.value(4)), rows.value(5), rows.value(6), rows.value(7), rows.value(8),
+                             rows.value(9), rows.value(10), rows.value(11), rows.value(12)};
+    lists::fillTemp(QStringLiteral("tblStdTemp"),
+                    {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("az01"),
+                     QStringLiteral("d01"), QStringLiteral("kst"), QStringLiteral("VWL"), QStringLiteral("tag01"),
+                     QStringLiteral("Woche"), QStringLiteral("tag03"), QStringLiteral("Einsatz"), QStringLiteral("vorname"),
+                     QStringLiteral("tag02")},
+                    temp);
+    const qsizetype count = temp.size();
     if (count == 0) {
         inform(QStringLiteral("Keine unbaren, unbestätigten Abschläge im Monat %1 vorhanden.").arg(period.strText));
         return;
@@ -187,16 +181,15 @@ void confirmedList(const ZeitraumWerte &period, Step &step)
                 QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(session().cnDAO(), step.sql, values);
     step.number = 25931;
-    const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
-        return QVariantHash{{QStringLiteral("persnr"), r.value(1)},
-                            {QStringLiteral("Fil"), r.value(0)},
-                            {QStringLiteral("name"), r.value(6)},
-                            {QStringLiteral("ein"), db::dateOf(r.value(2))},
-                            {QStringLiteral("ANleist06"), amountValue(db::moneyOf(r.value(5)))},
-                            {QStringLiteral("Einsatz"), r.value(7)},
-                            {QStringLiteral("kst"), r.value(3)},
-                            {QStringLiteral("VWL"), r.value(4)}};
-    });
+    QList<QVariantList> temp;
+    while (rows.next())
+        temp << QVariantList{rows.value(1), rows.value(0), rows.value(6), db::dateOf(rows.value(2)),
+                             amountValue(db::moneyOf(rows.value(5))), rows.value(7), rows.value(3), rows.value(4)};
+    lists::fillTemp(QStringLiteral("tblStdTemp"),
+                    {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("ein"),
+                     QStringLiteral("ANleist06"), QStringLiteral("Einsatz"), QStringLiteral("kst"), QStringLiteral("VWL")},
+                    temp);
+    const qsizetype count = temp.size();
     if (count == 0) {
         inform(QStringLiteral("Keine bestätigten Abschläge im Monat vorhanden."));
         return;
@@ -470,12 +463,10 @@ QVariant fktPerZKto(int bytTyp, const QVariant &varPNr, const QVariant &varManda
     Step step;
     try {
         step.number = 9101;
-        qint32 branch = session().mandantNumber();
-        if (branch == kAllBranches) {
-            if (!vb::isNumeric(varMandant))
-                return {};
-            branch = vb::toLong(varMandant);
-        }
+        const std::optional<qint32> listBranch = lists::listBranch(varMandant);
+        if (!listBranch)
+            return {};
+        const qint32 branch = *listBranch;
         if (!vb::isNumeric(varBTyp) || bytTyp < 0 || bytTyp > 12)
             return {};
         step.number = 9102;

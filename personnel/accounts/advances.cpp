@@ -1,5 +1,4 @@
 #include "personnel/accounts/advances.h"
-#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/session.h"
@@ -7,6 +6,7 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
@@ -20,7 +20,7 @@ namespace zy {
 
 namespace {
 
-using accounts::inform;
+using lists::inform;
 const QChar kCr(13);
 
 struct Step {

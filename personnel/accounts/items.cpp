@@ -1,5 +1,4 @@
 #include "personnel/accounts/items.h"
-#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/reporthandoff.h"
@@ -10,6 +9,7 @@
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
@@ -22,8 +22,7 @@ namespace zy {
 
 namespace {
 
-using accounts::inform;
-using accounts::kAllBranches;
+using lists::inform;
 
 struct Step {
     int number = 0;
@@ -184,7 +183,7 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
             where = QStringLiteral("(p.persnr > 0) AND EXISTS (SELECT 1 FROM Zy.tblAusgL l WHERE (l.persnr = p.persnr) "
                                    "AND (l.Fil = p.Fil) AND (l.Rckgabe IS NULL))");
         }
-        if (session().mandantNumber() != kAllBranches) {
+        if (!lists::allBranches()) {
             where += QStringLiteral(" AND (p.Fil = ?)");
             values << session().mandantNumber();
         }
@@ -196,15 +195,15 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
             return {};
         db::Result rows = db::exec(db, step.sql, values);
         step.number = 1910;
-        const int count = accounts::fillTemp(QStringLiteral("tblStdTemp"), rows, [](const db::Result &r) {
-            return QVariantHash{{QStringLiteral("persnr"), r.value(0)},
-                                {QStringLiteral("Fil"), r.value(1)},
-                                {QStringLiteral("name"), r.value(2)},
-                                {QStringLiteral("vorname"), r.value(3)},
-                                {QStringLiteral("ein"), db::dateOf(r.value(4))},
-                                {QStringLiteral("aus"), db::dateOf(r.value(5))},
-                                {QStringLiteral("LWert"), db::moneyValue(db::moneyFromUnits(r.value(6)))}};
-        });
+        QList<QVariantList> temp;
+        while (rows.next())
+            temp << QVariantList{rows.value(0), rows.value(1), rows.value(2), rows.value(3), db::dateOf(rows.value(4)),
+                                 db::dateOf(rows.value(5)), db::moneyValue(db::moneyFromUnits(rows.value(6)))};
+        lists::fillTemp(QStringLiteral("tblStdTemp"),
+                        {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("vorname"),
+                         QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("LWert")},
+                        temp);
+        const qsizetype count = temp.size();
         if (count == 0) {
             inform(QStringLiteral("Keine Austritte im Monat %1/%2.").arg(monthNumber).arg(year));
             return {};

@@ -1,10 +1,10 @@
 #include "personnel/accounts/transponders.h"
-#include "personnel/accounts/accountsupport.h"
 
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -35,7 +35,7 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
         if (latest.next()) {
             const QDate end = db::dateOf(latest.value(0));
             if (!end.isValid()) {
-                accounts::inform(QStringLiteral("Bitte beenden Sie zuerst die Gültigkeit des Transponders!"), MsgIcon::Warning);
+                lists::inform(QStringLiteral("Bitte beenden Sie zuerst die Gültigkeit des Transponders!"), MsgIcon::Warning);
                 return {};
             }
             from = end.addDays(1);

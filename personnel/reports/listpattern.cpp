@@ -39,6 +39,11 @@ std::optional<qint32> listBranch(const QVariant &callerBranch)
     return vb::toLong(callerBranch);
 }
 
+void inform(const QString &text, MsgIcon icon)
+{
+    Prompt::message(text, icon, MsgButtons::Ok, Prompt::standardTitle());
+}
+
 std::optional<ZeitraumWerte> askPeriod(const QString &title, int mode)
 {
     const ZeitraumWerte period = fktAllZeitraum(title, mode);

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/reptypes.h"
 #include "common/zeitraum/zeitraum.h"
+#include "platform/prompt.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -37,6 +38,9 @@ std::optional<qint32> listBranch(const QVariant &callerBranch);
 
 // The period prompt; nothing when it was cancelled.
 std::optional<ZeitraumWerte> askPeriod(const QString &title, int mode);
+
+// A notice with the system's title (information unless told otherwise).
+void inform(const QString &text, MsgIcon icon = MsgIcon::Information);
 
 // The information box of an empty selection: the text, the period text and ".".
 void nothingFound(const QString &text, const ZeitraumWerte &period);

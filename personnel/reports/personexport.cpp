@@ -8,6 +8,7 @@
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -25,18 +26,13 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
+using lists::inform;
 const QByteArray kLineEnd("\r\n");
 
 struct Step {
     int number = 0;
     QString sql;
 };
-
-void inform(const QString &text)
-{
-    Prompt::message(text, MsgIcon::Information, MsgButtons::Ok, Prompt::standardTitle());
-}
 
 // The characters 0x80 to 0x9F of the code page; 0 where it has none.
 constexpr char16_t kHighRow[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -131,7 +127,7 @@ QVariant fktPerExport()
         SessionState &st = session();
         QVariantList values;
         step.sql = QStringLiteral("SELECT * FROM Zy.qryExport1");
-        if (st.mandantNumber() != kAllBranches) {
+        if (!lists::allBranches()) {
             step.sql += QStringLiteral(" WHERE Fil = ?");
             values << st.mandantNumber();
         }
