@@ -21,6 +21,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <stdexcept>
+#include <vector>
 
 namespace zy {
 
@@ -164,13 +165,17 @@ QVariant fktPerExport()
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         fktAllMsg(QStringLiteral("Datensätze exportieren..."), -int(rows.size()));
         int done = 0;
+        // The view's columns are the same in every row: described once.
+        std::vector<ExportColumn> columns;
+        for (int i = 0; i < rows.front().count(); ++i)
+            columns.push_back(exportColumn(rows.front().fieldName(i)));
         for (const QSqlRecord &row : rows) {
             step.number = 9610;
             const QVariant persnr = row.value(QStringLiteral("persnr")), fil = row.value(QStringLiteral("Fil"));
             const QString kind = row.value(QStringLiteral("PType")).toString();
             QByteArray block;
             for (int i = 0; i < row.count(); ++i) {
-                const ExportColumn column = exportColumn(row.fieldName(i));
+                const ExportColumn &column = columns[size_t(i)];
                 if (column.longText)
                     continue;
                 const QString &name = column.name;
