@@ -1,5 +1,6 @@
 #include "database/demo/accounts_demo.h"
 #include "database/demo/demotools.h"
+#include "database/demo/grosspay_demo.h"
 
 #include "database/db.h"
 #include "platform/clock.h"
@@ -170,7 +171,7 @@ MonthDays simulateMonth(Rng &rng, const Employee &e, const QDate &first, const Q
 }
 
 // The week rows of a month: one per calendar week with a recorded day in the month.
-void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const MonthDays &m, bool settled)
+void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const MonthDays &m, bool settled, bool showcase)
 {
     const int days = first.daysInMonth();
     int d = 1;
@@ -195,6 +196,8 @@ void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const Mon
                 codes[wd] = QStringLiteral("U");
             else if (m.day[i] == Day::Illness)
                 codes[wd] = QStringLiteral("K");
+            else if (const QString code = showcase ? grossPayShowcaseCode(day) : QString(); !code.isEmpty())
+                codes[wd] = code;
         }
         if (!any)
             continue;
@@ -212,7 +215,7 @@ void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const Mon
 // account follows the yearly correction: the days carried from December are used
 // first, the year's entitlement is credited month by month.
 void fillEmployee(HoursWriter &w, Rng &rng, const Employee &e, const QDate &today, const QDate &accountsFrom,
-                  const QDate &hoursFrom)
+                  const QDate &hoursFrom, bool showcase)
 {
     if (!e.ein.isValid() || e.ein > today)
         return;
@@ -242,7 +245,7 @@ void fillEmployee(HoursWriter &w, Rng &rng, const Employee &e, const QDate &toda
         const MonthDays m = simulateMonth(rng, e, month, last, left);
         const bool closed = month < currentMonth;
         if (month >= hoursFrom)
-            writeWeeks(w, e, month, m, closed);
+            writeWeeks(w, e, month, m, closed, showcase);
         if (!closed)
             break;
 
@@ -425,8 +428,10 @@ void fillAccounts(const QSqlDatabase &db, quint32 seed)
     const QDate hoursFrom(today.year() - 1, 1, 1);
     {
         HoursWriter w{BatchInsert(db, "tblStd", kWeekColumns, 100), BatchInsert(db, "AZKto", kAccountColumns, 100)};
+        const auto showcase = grossPayShowcase(db);
         for (const Employee &e : staff)
-            fillEmployee(w, rng, e, today, accountsFrom, hoursFrom);
+            fillEmployee(w, rng, e, today, accountsFrom, hoursFrom,
+                         showcase && showcase->first == e.persnr && showcase->second == e.fil);
         w.weeks.finish();
         w.accounts.finish();
     }

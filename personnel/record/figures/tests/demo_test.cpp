@@ -1,11 +1,13 @@
 #include "database/db.h"
 #include "database/demo/accounts_demo.h"
 #include "database/demo/demo.h"
+#include "database/demo/grosspay_demo.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
 #include "testsupport/testdb.h"
 
 #include <QHash>
+#include <QSet>
 #include <numeric>
 #include <QSqlRecord>
 
@@ -115,6 +117,11 @@ TEST_P(AccountsDemo, AccountsAgreeWithTheHoursRecording)
 {
     QHash<QString, int> vacationDays; // "persnr/Fil/year/month"
     QHash<QString, int> illnessDays;
+    // Only the gross pay card's showcase employee has other day codes, on worked days.
+    const auto showcase = demo::grossPayShowcase(conn);
+    ASSERT_TRUE(showcase);
+    const QString showcaseKey = QStringLiteral("%1/%2/").arg(showcase->first).arg(showcase->second);
+    QSet<QString> otherCodes;
     for (const QVariantList &r : rows(conn, QStringLiteral("SELECT persnr, Fil, Jahr, Monat, ID, T1d_code, T2d_code, T3d_code, "
                                                            "T4d_code, T5d_code, T6d_code, T7d_code, T6d, T7d FROM Zy.tblStd WHERE ID = 0"))) {
         ASSERT_EQ(r[4].toInt(), 0);
@@ -122,13 +129,17 @@ TEST_P(AccountsDemo, AccountsAgreeWithTheHoursRecording)
         const QString key = QStringLiteral("%1/%2/%3/%4").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toInt()).arg(r[3].toInt());
         for (int d = 5; d <= 11; ++d) {
             const QString code = r[d].isNull() ? QString() : r[d].toString();
-            EXPECT_TRUE(code.isEmpty() || code == QLatin1String("U") || code == QLatin1String("K")) << code.toStdString();
+            if (!code.isEmpty() && code != QLatin1String("U") && code != QLatin1String("K")) {
+                EXPECT_TRUE(key.startsWith(showcaseKey)) << code.toStdString();
+                otherCodes << code;
+            }
             vacationDays[key] += code == QLatin1String("U");
             illnessDays[key] += code == QLatin1String("K");
         }
     }
     EXPECT_GT(std::accumulate(vacationDays.begin(), vacationDays.end(), 0), 0);
     EXPECT_GT(std::accumulate(illnessDays.begin(), illnessDays.end(), 0), 0);
+    EXPECT_EQ(otherCodes.size(), 13);
 
     QHash<QString, double> lastBalance; // "persnr/Fil"
     int checkedMonths = 0;
@@ -184,6 +195,27 @@ TEST_P(AccountsDemo, TheFiguresOfTheMasterRecordHaveData)
                           "<> (bestaetigt = 1)"),
               0);
     EXPECT_EQ(count(conn, "SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE AbschlDatum > '2024-05-15'"), 0);
+}
+
+// The gross pay card's showcase employee changes the insurer twice in the last months;
+// the insurer additions list of the later month names the employee.
+TEST_P(AccountsDemo, TheGrossPayShowcaseChangesTheInsurer)
+{
+    const auto showcase = demo::grossPayShowcase(conn);
+    ASSERT_TRUE(showcase);
+    const QDate month(kToday.year(), kToday.month(), 1);
+    db::Result q = db::exec(conn, QStringLiteral("SELECT kk FROM Zy.tblPHist WHERE persnr = ? AND Fil = ? AND GDatum >= ? ORDER BY GDatum"),
+                            {showcase->first, showcase->second, month.addMonths(-5)});
+    const QList<QVariantList> entries = db::ProcResult::fromQuery(q.query()).rows;
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_NE(entries[0][0].toString(), entries[1][0].toString());
+    const db::ProcResult added = db::Procedures::call(
+        conn, QStringLiteral("prcKKNeuMonat"),
+        {{QStringLiteral("datD1"), month.addMonths(-2)}, {QStringLiteral("datD2"), month.addMonths(-1).addDays(-1)},
+         {QStringLiteral("lngMandant"), showcase->second}});
+    const bool listed = std::any_of(added.rows.begin(), added.rows.end(),
+                                    [&](const QVariantList &r) { return r[0].toInt() == showcase->first; });
+    EXPECT_TRUE(listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountsDemo, testing::ValuesIn(test::engines()), test::engineName);
