@@ -6,6 +6,7 @@
 #include "personnel/reports/krankenkassen.h"
 #include "platform/widgets/zycombobox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -173,6 +174,36 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
     test::ScriptedPrompts prompts;
     w->ctlComButton(1)->click();
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The master record's insurer field checks what was typed when it is left by the
+// user (not when the window loses focus); its edit button opens the window.
+TEST_P(InsurerWindow, TheMasterRecordFieldAndButtonReachTheWindow)
+{
+    const auto leave = [&](Qt::FocusReason reason) {
+        QFocusEvent e(QEvent::FocusOut, reason);
+        QApplication::sendEvent(masterField(), &e);
+        QCoreApplication::processEvents();
+    };
+    masterField()->setText(QStringLiteral("DAK"));
+    {
+        test::ScriptedPrompts prompts;
+        leave(Qt::ActiveWindowFocusReason);
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        leave(Qt::TabFocusReason);
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Neue Krankenkasse 'DAK' anlegen?"));
+        EXPECT_EQ(masterField()->text(), QStringLiteral("[unbekannt]"));
+    }
+    masterField()->setText(QStringLiteral("AOK"));
+    master->findChild<QAbstractButton *>(QStringLiteral("ctlKKBearbeiten"))->click();
+    auto *w = frmPersKrankenkassen::loaded();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(text("kkBezeichn"), QStringLiteral("AOK Rheinland"));
 }
 
 TEST_P(InsurerWindow, FocusMarksTheLabel)
