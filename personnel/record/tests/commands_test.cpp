@@ -296,6 +296,29 @@ TEST_P(Commands, TheButtonsCallTheirRoutines)
     delete zypdf::viewerWindow();
 }
 
+// Every entry of the window that prints, lists or exports an employee's papers has its
+// routine: none of them waits, and each of the routines is reached from the window.
+TEST_P(Commands, NoPrintoutOfTheRecordWaits)
+{
+    const QStringList routines{QStringLiteral("fktPerStatusOpen"),       QStringLiteral("fktPerStatusDrucken"),
+                               QStringLiteral("fktPerDruckenSteckbrief"), QStringLiteral("fktPerDispokarte"),
+                               QStringLiteral("fktPerDruckenZwischenbescheid"), QStringLiteral("fktPerUnfAnzOpen"),
+                               QStringLiteral("fktPerBGUnfAnzListe"),    QStringLiteral("fktPerExport"),
+                               QStringLiteral("fktPerKonsistenz")};
+    QSet<QString> reached;
+    for (const auto &row : personal::commandTable()) {
+        const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+        const QString routine = text.section(QLatin1Char('('), 0, 0).trimmed();
+        if (!routines.contains(routine))
+            continue;
+        reached << routine;
+        EXPECT_EQ(row.act, CommandAct::Routine) << row.command;
+        EXPECT_NE(row.routine, nullptr) << row.command;
+        EXPECT_FALSE(isWaiting(kWindow, QString::fromUtf8(row.command))) << row.command;
+    }
+    EXPECT_EQ(reached, QSet<QString>(routines.cbegin(), routines.cend()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace
