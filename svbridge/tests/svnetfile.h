@@ -1,6 +1,9 @@
 #pragma once
 #include "database/db.h"
 #include "platform/settings.h"
+#include "testsupport/testdb.h"
+
+#include <QDate>
 
 #include <QSettings>
 #include <QString>
@@ -31,6 +34,29 @@ inline QVariant svNetScalar(const QString &file, const QString &sql, const QVari
     }
     db::close(name);
     return v;
+}
+
+// The insurer "AOK" with complete data.
+inline void insertInsurer(const QSqlDatabase &conn)
+{
+    insertRow(conn, "Krankenkassen",
+              {{"kk", QStringLiteral("AOK")}, {"kkBezeichn", QStringLiteral("AOK Rheinland/Hamburg")},
+               {"kk_nr", QStringLiteral("90000001")}, {"adresse", QStringLiteral("Kasernenstraße 61")},
+               {"plz", QStringLiteral("40213")}, {"ort", QStringLiteral("Düsseldorf")}});
+}
+
+// An employee of branch 1 with everything a notification needs, insured with "AOK".
+inline void insertNotifiableEmployee(const QSqlDatabase &conn, int persnr, const QString &name, const QString &rvNr)
+{
+    insertRow(conn, "tblPers",
+              {{"persnr", persnr}, {"Fil", 1}, {"name", name}, {"vorname", QStringLiteral("Anna")},
+               {"adresse", QStringLiteral("Hauptstr. 1")}, {"Land1", QStringLiteral("D")},
+               {"plz", QStringLiteral("40213")}, {"ort", QStringLiteral("Düsseldorf")},
+               {"ein", QDate(2020, 2, 1)}, {"rv_nr", rvNr}, {"staat", 0}, {"geb", QDate(1990, 1, 1)},
+               {"geschl", QStringLiteral("w")}, {"Gleitzone", 0}, {"PGS", QStringLiteral("101")},
+               {"sv", QStringLiteral("1111")}, {"kz", QStringLiteral("71402")}, {"B1", QStringLiteral("1")},
+               {"B2", QStringLiteral("2")}, {"beruf1", QStringLiteral("Lagerist")}, {"wostd", 38.5},
+               {"kk", QStringLiteral("AOK")}});
 }
 
 } // namespace zy::test
