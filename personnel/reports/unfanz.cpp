@@ -122,6 +122,41 @@ std::optional<std::pair<qint32, qint32>> employeeOfCall(const QVariant &persnr, 
 
 QString keyText(const QVariant &key) { return vb::hasValue(key) ? vb::toString(key) : QString(); }
 
+// The open and delete routines report nothing of their own inside the button handler;
+// called from elsewhere they report under their own name.
+template <class F> void reportedAs(const char *name, const QString &sql, F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QString::fromUtf8(name), sql, 0);
+    }
+}
+
+const QString kListSql = QStringLiteral("SELECT UnfAnzIDX, UAKey, UADatum, SN FROM Zy.tblUnfAnz WHERE (persnr = ?) AND "
+                                        "(Fil = ?) ORDER BY UADatum DESC, UAKey DESC");
+const QString kDeleteSql = QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?");
+
+// The right 103, the question, the deletion; throws on failure.
+void deleteReport(const QVariant &UnfAnzIDX)
+{
+    if (personnel().personKind != quint8(PersonKind::Employee))
+        return;
+    if (fktAllWaechter(103, session().mandantNumber()))
+        return;
+    if (Prompt::message(QStringLiteral("Wollen Sie die ausgewählte Unfallanzeige löschen?"), MsgIcon::Question,
+                        MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
+        != MsgResult::Yes)
+        return;
+    db::exec(session().ensureAdo(), kDeleteSql, {keyText(UnfAnzIDX)});
+    // Nothing stays loaded, so no save can reach the deleted report; the tree is the
+    // window's own employee's.
+    if (frmUnfAnz *w = frmUnfAnz::loaded()) {
+        w->unload();
+        w->showReports(w->keyNr(), w->keyFil());
+    }
+}
+
 } // namespace
 
 frmUnfAnz *frmUnfAnz::instance()
@@ -254,10 +289,7 @@ void frmUnfAnz::showReports(qint32 persnr, qint32 fil)
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
     const QSqlDatabase db = session().ensureAdo();
-    db::Result r = db::exec(db,
-                            QStringLiteral("SELECT UnfAnzIDX, UAKey, UADatum, SN FROM Zy.tblUnfAnz WHERE (persnr = ?) AND "
-                                           "(Fil = ?) ORDER BY UADatum DESC, UAKey DESC"),
-                            {persnr, fil});
+    db::Result r = db::exec(db, kListSql, {persnr, fil});
     m_tree->clear();
     m_tree->setHeaderLabel(kTreeHeader);
     QTreeWidgetItem *root = nullptr;
@@ -353,7 +385,7 @@ void frmUnfAnz::buttonClicked(int index)
             step = 19456;
             // The report the fields show: a click on the root changes the selection only.
             if (!m_row.isEmpty())
-                fktPerUnfAnzLöschen(loadedReport());
+                deleteReport(loadedReport());
             break;
         case 3:
             step = 19457;
@@ -375,30 +407,17 @@ void frmUnfAnz::buttonClicked(int index)
 
 void frmUnfAnz::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
 
-namespace {
-
-// The open and delete routines report nothing of their own inside the button handler;
-// called from elsewhere they report under their own name.
-template <class F> void reportedAs(const char *name, const QString &sql, F &&body)
-{
-    try {
-        body();
-    } catch (const std::exception &) {
-        fktAllErrorHandler(QString::fromUtf8(name), sql, 0);
-    }
-}
-
-} // namespace
-
 QVariant fktPerUnfAnzOpen(const QVariant &persnr, const QVariant &Fil)
 {
-    const auto key = employeeOfCall(persnr, Fil);
-    if (!key)
-        return {};
-    frmUnfAnz *w = frmUnfAnz::instance();
-    w->show();
-    w->raise();
-    w->showReports(key->first, key->second);
+    reportedAs("fktPerUnfAnzOpen", kListSql, [&] {
+        const auto key = employeeOfCall(persnr, Fil);
+        if (!key)
+            return;
+        frmUnfAnz *w = frmUnfAnz::instance();
+        w->show();
+        w->raise();
+        w->showReports(key->first, key->second);
+    });
     return {};
 }
 
@@ -442,24 +461,7 @@ QVariant fktPerUnfAnzLaden(const QVariant &UnfAnzIDX)
 
 QVariant fktPerUnfAnzLöschen(const QVariant &UnfAnzIDX)
 {
-    const QString sql = QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?");
-    reportedAs("fktPerUnfAnzLöschen", sql, [&] {
-        if (personnel().personKind != quint8(PersonKind::Employee))
-            return;
-        if (fktAllWaechter(103, session().mandantNumber()))
-            return;
-        if (Prompt::message(QStringLiteral("Wollen Sie die ausgewählte Unfallanzeige löschen?"), MsgIcon::Question,
-                            MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
-            != MsgResult::Yes)
-            return;
-        db::exec(session().ensureAdo(), sql, {keyText(UnfAnzIDX)});
-        // Nothing stays loaded, so no save can reach the deleted report; the tree is the
-        // window's own employee's.
-        if (frmUnfAnz *w = frmUnfAnz::loaded()) {
-            w->unload();
-            w->showReports(w->keyNr(), w->keyFil());
-        }
-    });
+    reportedAs("fktPerUnfAnzLöschen", kDeleteSql, [&] { deleteReport(UnfAnzIDX); });
     return {};
 }
 

@@ -525,6 +525,54 @@ TEST_P(AccidentReports, PrintHandsTheReportToTheHost)
     EXPECT_EQ(entry(QStringLiteral("C22")).toString().left(6), QStringLiteral("04211 "));
 }
 
+// Failures are reported once, under the routine's name or the buttons' handler, with the
+// step reached; the window stays usable.
+TEST_P(AccidentReports, FailuresAreReportedWithTheirStep)
+{
+    const QString id = report(501, 1, d(2024, 6, 1));
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    fktPerUnfAnzLaden(id);
+    ASSERT_EQ(w->loadedReport(), id);
+    grant103(true);
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblUnfAnz"));
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        int answers; // Yes to the question before the failure
+        const char *report;
+        bool descriptionFirst; // the buttons' handler shows the failure's description first
+    } cases[] = {
+        {"open", [] { fktPerUnfAnzOpen(501, 1); }, 0, "FEHLER in fktPerUnfAnzOpen:\rZeile: 0\r", false},
+        {"new", [w] { w->ctlComButton(0)->click(); }, 0, "FEHLER in fktPerUnfAnzNeu:\rZeile: 2602\r", false},
+        {"delete by button", [w] { w->ctlComButton(2)->click(); }, 1, "FEHLER in ctlComButton_Click:\rZeile: 19456\r", true},
+        {"delete by call", [id] { fktPerUnfAnzLöschen(id); }, 1, "FEHLER in fktPerUnfAnzLöschen:\rZeile: 0\r", false},
+        {"print", [id] { fktPerBGUnfAnzDrucken(id); }, 0, "FEHLER in fktPerBGUnfAnzDrucken:\rZeile: 2501\r", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedPrompts prompts;
+        for (int i = 0; i < c.answers; ++i)
+            prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::No); // the error routine's offer to mail
+        c.act();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        const QStringList texts = prompts.texts();
+        const int reports = int(std::count_if(texts.cbegin(), texts.cend(), [](const QString &t) {
+            return t.startsWith(QLatin1String("FEHLER in "));
+        }));
+        EXPECT_EQ(reports, 1) << texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.back().startsWith(QString::fromUtf8(c.report)))
+            << texts.back().toStdString();
+        if (c.descriptionFirst) {
+            ASSERT_GE(texts.size(), 3);
+            EXPECT_FALSE(texts[texts.size() - 2].startsWith(QLatin1String("FEHLER")));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AccidentReports, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace
