@@ -68,38 +68,13 @@ protected:
         return clsZySVNET().svnet(persnr, 1, firm, grund, brutto, sv, fa, SvList(), source.isNull() ? dataSource : source);
     }
 
-    // Every row of sv.net's file, table by table, as text: what a call left behind.
-    QStringList svContent(const QString &where = QString())
-    {
-        QStringList out;
-        {
-            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(svFile), QStringLiteral("svcheck"),
-                                      db::OpenOptions{QString(), false});
-            for (const char *t : {"FA", "FAExt", "KK", "KKExt", "TA", "PE", "PEData", "PEExt", "BS", "SV"}) {
-                db::Result q = db::exec(d, QStringLiteral("SELECT * FROM %1 %2").arg(QLatin1String(t), where));
-                while (q.next()) {
-                    QStringList cells;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        cells << q.record().fieldName(i) + QLatin1Char('=') + db::value(q, i).toString();
-                    out << QString::fromLatin1(t) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-                }
-            }
-        }
-        db::close(QStringLiteral("svcheck"));
-        return out;
-    }
+    QStringList svContent(const QString &where = QString()) { return test::svNetContent(svFile, where); }
     int rows(const char *table) const
     {
         return test::svNetScalar(svFile, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
     }
     QVariant svValue(const QString &sql, const QVariantList &values = {}) const { return test::svNetScalar(svFile, sql, values); }
-    static bool noConnectionLeft()
-    {
-        for (const QString &c : QSqlDatabase::connectionNames())
-            if (c.startsWith(QLatin1String("ZySVNET")))
-                return false;
-        return true;
-    }
+    static bool noConnectionLeft() { return test::noBridgeConnectionLeft(); }
 
     QString svFolder;
     QString svFile;

@@ -84,32 +84,10 @@ protected:
     {
         return Class1().svnet(1001, 1, firm, grund, 1500, source.isNull() ? dataSource : source);
     }
-    // Every row of the file, table by table.
-    QStringList content()
-    {
-        QStringList out;
-        onFile([&out](const QSqlDatabase &d) {
-            for (const char *t : {"FA", "FAExt", "KK", "KKExt", "TA", "PE", "PEData", "PEExt", "BS", "SV"}) {
-                db::Result q = db::exec(d, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)));
-                while (q.next()) {
-                    QStringList cells;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        cells << q.record().fieldName(i) + QLatin1Char('=') + db::value(q, i).toString();
-                    out << QString::fromLatin1(t) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-                }
-            }
-        });
-        return out;
-    }
+    QStringList content() { return test::svNetContent(svFile); }
     QVariant value(const QString &sql) const { return test::svNetScalar(svFile, sql); }
     int rows(const char *table) const { return value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
-    static bool noConnectionLeft()
-    {
-        for (const QString &c : QSqlDatabase::connectionNames())
-            if (c.startsWith(QLatin1String("ZySVNET")))
-                return false;
-        return true;
-    }
+    static bool noConnectionLeft() { return test::noBridgeConnectionLeft(); }
 
     QString svFolder;
     QString svFile;

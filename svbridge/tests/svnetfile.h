@@ -6,6 +6,8 @@
 #include <QDate>
 
 #include <QSettings>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +36,36 @@ inline QVariant svNetScalar(const QString &file, const QString &sql, const QVari
     }
     db::close(name);
     return v;
+}
+
+// Every row of sv.net's file, table by table, as text: what a call left behind.
+inline QStringList svNetContent(const QString &file, const QString &where = QString())
+{
+    const QString name = QStringLiteral("svnet-content");
+    QStringList out;
+    {
+        QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(file), name, db::OpenOptions{QString(), false});
+        for (const char *t : {"FA", "FAExt", "KK", "KKExt", "TA", "PE", "PEData", "PEExt", "BS", "SV"}) {
+            db::Result q = db::exec(d, QStringLiteral("SELECT * FROM %1 %2").arg(QLatin1String(t), where));
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.record().fieldName(i) + QLatin1Char('=') + db::value(q, i).toString();
+                out << QString::fromLatin1(t) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        }
+    }
+    db::close(name);
+    return out;
+}
+
+// True when no connection of a bridge call is left open.
+inline bool noBridgeConnectionLeft()
+{
+    for (const QString &c : QSqlDatabase::connectionNames())
+        if (c.startsWith(QLatin1String("ZySVNET")))
+            return false;
+    return true;
 }
 
 // The insurer "AOK" with complete data.
