@@ -5,6 +5,7 @@
 #include "personnel/record/commands.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
+#include "personnel/reports/unfanz.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -317,6 +318,24 @@ TEST_P(Commands, NoPrintoutOfTheRecordWaits)
         EXPECT_FALSE(isWaiting(kWindow, QString::fromUtf8(row.command))) << row.command;
     }
     EXPECT_EQ(reached, QSet<QString>(routines.cbegin(), routines.cend()));
+}
+
+// The accident button opens the accident reports of the person shown; the list entry
+// asks the year of its list.
+TEST_P(Commands, TheAccidentButtonAndListEntryRunTheirRoutines)
+{
+    setPerson(QStringLiteral("4711"), QStringLiteral("1"));
+    act(QStringLiteral("ctlComButton_7"));
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->keyNr(), 4711);
+    delete w;
+    prompts.answerInput(std::nullopt);
+    act(QStringLiteral("mnuDropMenuListen/23"));
+    ASSERT_EQ(prompts.inputs.size(), 1u);
+    EXPECT_EQ(prompts.inputs[0].title, QStringLiteral("Liste der Unfallanzeigen für Jahr:"));
+    EXPECT_EQ(request(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);
