@@ -407,16 +407,24 @@ void frmUnfAnz::buttonClicked(int index)
 
 void frmUnfAnz::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
 
+namespace {
+
+// Shows the window with the employee's reports; throws on failure.
+void openWindow(qint32 persnr, qint32 fil)
+{
+    frmUnfAnz *w = frmUnfAnz::instance();
+    w->show();
+    w->raise();
+    w->showReports(persnr, fil);
+}
+
+} // namespace
+
 QVariant fktPerUnfAnzOpen(const QVariant &persnr, const QVariant &Fil)
 {
     reportedAs("fktPerUnfAnzOpen", kListSql, [&] {
-        const auto key = employeeOfCall(persnr, Fil);
-        if (!key)
-            return;
-        frmUnfAnz *w = frmUnfAnz::instance();
-        w->show();
-        w->raise();
-        w->showReports(key->first, key->second);
+        if (const auto key = employeeOfCall(persnr, Fil))
+            openWindow(key->first, key->second);
     });
     return {};
 }
@@ -437,7 +445,8 @@ QVariant fktPerUnfAnzNeu(const QVariant &persnr, const QVariant &Fil)
         const qint64 uaKey =
             db::insertReturningKey(db, step.sql, {sn, fil, nr, Clock::today(), session().usrIdx}, QStringLiteral("UAKey"));
         step.number = 2604;
-        fktPerUnfAnzOpen(nr, fil);
+        step.sql = kListSql;
+        openWindow(nr, fil);
         step.number = 2605;
         step.sql = QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE (UAKey = ?) AND (SN = ?)");
         const QString report = keyText(db::scalar(db, step.sql, {uaKey, sn}));
