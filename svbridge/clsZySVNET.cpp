@@ -4,12 +4,11 @@
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
-#include "platform/settings.h"
+#include "svbridge/svconnect.h"
+#include "svbridge/svneterror.h"
 #include "svbridge/svrecords.h"
 #include "svbridge/svvalues.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <atomic>
 #include <optional>
 #include <stdexcept>
@@ -21,11 +20,6 @@ namespace {
 using namespace svnet;
 
 const QChar kCR(13);
-
-// A failure of the call with its own description (not the database's).
-struct Failure : std::runtime_error {
-    explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) {}
-};
 
 std::atomic<int> g_calls{0};
 
@@ -105,28 +99,14 @@ QVariant Call::first(const QString &sql, const QVariantList &values)
 
 void Call::openMain(const QString &dataSource)
 {
-    // Only a data source the installation lists: the name is never made into a
-    // connect string of its own.
-    if (dataSource.trimmed().isEmpty() || dataSource.contains(QLatin1Char(';')) || dataSource.contains(QLatin1Char('=')))
-        throw Failure(QStringLiteral("Die Datenquelle „%1“ ist kein zulässiger Name.").arg(dataSource));
-    const db::ConnectString cs =
-        db::ConnectString::parse(QStringLiteral("DSN=") + dataSource.trimmed(), Paths::dataSourceFile());
     m_mainName = QStringLiteral("ZySVNET-Zy-%1").arg(m_number);
-    m_main = db::open(cs, m_mainName);
+    m_main = svnet::openMain(dataSource, m_mainName);
 }
 
 void Call::openSvNet(const QString &dataDir)
 {
-    const QString file = QDir(dataDir).filePath(QString::fromLatin1(kDatabaseFile));
-    // sv.net classic brings its file; the bridge never makes one.
-    if (!QFileInfo(file).isFile())
-        throw Failure(QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(QDir::toNativeSeparators(file)));
-    QString connect = QStringLiteral("Driver=SQLite;Database={%1}").arg(file);
-    const QString password = InstallationSettings::value(QString::fromLatin1(kPasswordSetting));
-    if (!password.isEmpty())
-        connect += QStringLiteral(";PWD={%1}").arg(password);
     m_svName = QStringLiteral("ZySVNET-sv-%1").arg(m_number);
-    m_sv = db::open(db::ConnectString::parse(connect), m_svName, db::OpenOptions{QString(), false});
+    m_sv = svnet::openSvNet(dataDir, m_svName);
     m_tx.emplace(m_sv);
 }
 
@@ -135,9 +115,9 @@ QStringList tableColumns(const char *table, const SvList &list)
 {
     const schema::Table *t = schema::findTable(schema::Store::SvNet, QString::fromLatin1(table));
     if (!t)
-        throw Failure(QStringLiteral("Die Tabelle %1 ist unbekannt.").arg(QLatin1String(table)));
+        throw SvNetError(QStringLiteral("Die Tabelle %1 ist unbekannt.").arg(QLatin1String(table)));
     if (list.isEmpty())
-        throw Failure(QStringLiteral("Die Liste der Werte für %1 ist leer.").arg(QLatin1String(table)));
+        throw SvNetError(QStringLiteral("Die Liste der Werte für %1 ist leer.").arg(QLatin1String(table)));
     QStringList out;
     for (const QString &c : list.columns()) {
         QString found;
@@ -145,7 +125,7 @@ QStringList tableColumns(const char *table, const SvList &list)
             if (c.compare(QString::fromLatin1(col.name), Qt::CaseInsensitive) == 0)
                 found = QString::fromLatin1(col.name);
         if (found.isEmpty())
-            throw Failure(QStringLiteral("Die Spalte '%1' gibt es in der Tabelle %2 nicht.").arg(c, QLatin1String(table)));
+            throw SvNetError(QStringLiteral("Die Spalte '%1' gibt es in der Tabelle %2 nicht.").arg(c, QLatin1String(table)));
         out << found;
     }
     return out;
@@ -194,8 +174,7 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
                    const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
 {
     m_step = 1;
-    const QString dataDir =
-        Registry::read(Registry::LocalMachine, QString::fromLatin1(kRegistryKey), QString::fromLatin1(kDataDirValue));
+    const QString dataDir = dataFolder();
     if (dataDir.isEmpty())
         return QStringLiteral("sv.net classic ist nicht installiert.");
     m_step = 2;
@@ -205,14 +184,11 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     // The main database: the employee's state today and the insurer.
     m_step = 4;
     openMain(dataSource);
-    const db::ProcArgs args{{QStringLiteral("lngPNr"), persNr}, {QStringLiteral("lngMandant"), filNr},
-                            {QStringLiteral("HDatum"), today}};
-    m_sql = db::Procedures::callText(QStringLiteral("prcPHistGet"), args);
     m_step = 5;
-    const db::ProcResult history = db::Procedures::call(m_main, QStringLiteral("prcPHistGet"), args);
+    const db::ProcResult history = readState(m_main, persNr, filNr, today, m_sql);
     m_step = 6;
     if (history.isEmpty())
-        throw Failure(QStringLiteral("Kein Datensatz des Mitarbeiters am Stichtag."));
+        throw SvNetError(QStringLiteral("Kein Datensatz des Mitarbeiters am Stichtag."));
     const RowReader row = [&history](const QString &column) {
         const int i = history.columnIndex(column);
         return i < 0 ? QVariant() : history.value(0, i);
@@ -251,17 +227,14 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     m_step = 59;
     const QVariant kkValue = row(QStringLiteral("kk"));
     if (!kkValue.isValid())
-        throw Failure(QStringLiteral("Spalte 'kk' nicht gefunden."));
+        throw SvNetError(QStringLiteral("Spalte 'kk' nicht gefunden."));
     const QString kk = kkValue.isNull() ? QString() : kkValue.toString();
     if (kk == QLatin1String("[unbekannt]"))
         return QStringLiteral("Daten unvollständig: Krankenkasse nicht angegeben.");
     m_step = 60;
     std::optional<InsurerCheck> insurerChecked;
     {
-        db::Result q = exec(m_main,
-                            QStringLiteral("SELECT kk, kk_nr, kkBezeichn, adresse, plz, ort FROM Zy.Krankenkassen "
-                                           "WHERE kk = ?"),
-                            {kk});
+        db::Result q = exec(m_main, QString::fromLatin1(kInsurerSelect), {kk});
         m_step = 61;
         if (!q.next())
             return QStringLiteral("Meldung nicht erstellt: Krankenkasse %1 unbekannt.").arg(kk);

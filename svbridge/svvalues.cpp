@@ -7,8 +7,6 @@
 
 namespace zy::svnet {
 
-namespace {
-
 QString textOf(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -20,6 +18,8 @@ QString textOf(const QVariant &v)
     }
     return v.toString();
 }
+
+namespace {
 
 bool asNumber(const QVariant &v, double &out)
 {

@@ -12,6 +12,8 @@
 // database holds; and the person and insurer values of one notification made from them.
 namespace zy::svnet {
 
+// The value as text: Null gives an empty text, a whole double its digits.
+ZY_EXPORT QString textOf(const QVariant &value);
 // The first n characters, nothing else changed.
 ZY_EXPORT QString cut(const QString &text, int n);
 // YYYYMMDD.

@@ -46,6 +46,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblPStand", -1, D::Leave},
         {"tblPSuche", -1, D::Leave},
         {"tblPSuche2", -1, D::Leave},
+        // Accident reports are statutory records.
+        {"tblUnfAnz", 0, D::Refuse, nullptr, "Unfallanzeigen"},
     };
     return links;
 }

@@ -17,6 +17,7 @@
 #include "personnel/reports/personexport.h"
 #include "personnel/reports/personsheets.h"
 #include "personnel/reports/perslisten.h"
+#include "personnel/reports/unfanz.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
@@ -96,7 +97,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &k) { fktPerDruckenSteckbrief(k.persnr, k.fil); }},
         {"ctlComButton_6", A::Routine, "fktPerProfOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerProfOpen(k.persnr, k.fil); }},
-        {"ctlComButton_7", A::Waiting, "fktPerUnfAnzOpen(persnr, Fil)"},
+        {"ctlComButton_7", A::Routine, "fktPerUnfAnzOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerUnfAnzOpen(k.persnr, k.fil); }},
         {"ctlComButton_8", A::Waiting, "fktPerABLaden(persnr, Fil)"},
         {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
@@ -174,7 +176,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &) { fktPerAbschlagsliste(4); }},
         {"mnuDropMenuListen/21", A::Waiting, "fktPerAenderungsliste(Mandant)"},
         {"mnuDropMenuListen/22", A::Waiting, "fktPerUmgruppierungsliste"},
-        {"mnuDropMenuListen/23", A::Waiting, "fktPerBGUnfAnzListe"},
+        {"mnuDropMenuListen/23", A::Routine, "fktPerBGUnfAnzListe", false,
+         [](frmPersonal *, const PersonKey &) { fktPerBGUnfAnzListe(); }},
         {"mnuDropMenuListen/24", A::Routine, "fktPerZKto(0, persnr, Fil, 1)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerZKto(0, k.persnr, k.fil, 1); }},
         {"mnuDropMenuListen/25", A::Routine, "fktPerZKtoListe", false,

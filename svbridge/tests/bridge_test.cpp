@@ -42,10 +42,7 @@ protected:
         svFile = demo::createSvNetDatabase(svFolder, kFirm);
         dataSource = QStringLiteral("ZyBridge%1").arg(++g_sources);
         test::addDataSource(dataSource, database->connectString());
-        test::insertRow(conn, "Krankenkassen",
-                        {{"kk", QStringLiteral("AOK")}, {"kkBezeichn", QStringLiteral("AOK Rheinland/Hamburg")},
-                         {"kk_nr", QStringLiteral("90000001")}, {"adresse", QStringLiteral("Kasernenstraße 61")},
-                         {"plz", QStringLiteral("40213")}, {"ort", QStringLiteral("Düsseldorf")}});
+        test::insertInsurer(conn);
         addEmployee(1001, QStringLiteral("Schmidt"), QStringLiteral("12010190S123"));
     }
     void TearDown() override
@@ -58,15 +55,7 @@ protected:
 
     void addEmployee(int persnr, const QString &name, const QString &rvNr)
     {
-        test::insertRow(conn, "tblPers",
-                        {{"persnr", persnr}, {"Fil", 1}, {"name", name}, {"vorname", QStringLiteral("Anna")},
-                         {"adresse", QStringLiteral("Hauptstr. 1")}, {"Land1", QStringLiteral("D")},
-                         {"plz", QStringLiteral("40213")}, {"ort", QStringLiteral("Düsseldorf")},
-                         {"ein", QDate(2020, 2, 1)}, {"rv_nr", rvNr}, {"staat", 0}, {"geb", QDate(1990, 1, 1)},
-                         {"geschl", QStringLiteral("w")}, {"Gleitzone", 0}, {"PGS", QStringLiteral("101")},
-                         {"sv", QStringLiteral("1111")}, {"kz", QStringLiteral("71402")}, {"B1", QStringLiteral("1")},
-                         {"B2", QStringLiteral("2")}, {"beruf1", QStringLiteral("Lagerist")}, {"wostd", 38.5},
-                         {"kk", QStringLiteral("AOK")}});
+        test::insertNotifiableEmployee(conn, persnr, name, rvNr);
     }
     void setEmployee(const char *column, const QVariant &value, int persnr = 1001)
     {
@@ -79,38 +68,13 @@ protected:
         return clsZySVNET().svnet(persnr, 1, firm, grund, brutto, sv, fa, SvList(), source.isNull() ? dataSource : source);
     }
 
-    // Every row of sv.net's file, table by table, as text: what a call left behind.
-    QStringList svContent(const QString &where = QString())
-    {
-        QStringList out;
-        {
-            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(svFile), QStringLiteral("svcheck"),
-                                      db::OpenOptions{QString(), false});
-            for (const char *t : {"FA", "FAExt", "KK", "KKExt", "TA", "PE", "PEData", "PEExt", "BS", "SV"}) {
-                db::Result q = db::exec(d, QStringLiteral("SELECT * FROM %1 %2").arg(QLatin1String(t), where));
-                while (q.next()) {
-                    QStringList cells;
-                    for (int i = 0; i < q.record().count(); ++i)
-                        cells << q.record().fieldName(i) + QLatin1Char('=') + db::value(q, i).toString();
-                    out << QString::fromLatin1(t) + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-                }
-            }
-        }
-        db::close(QStringLiteral("svcheck"));
-        return out;
-    }
+    QStringList svContent(const QString &where = QString()) { return test::svNetContent(svFile, where); }
     int rows(const char *table) const
     {
         return test::svNetScalar(svFile, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
     }
     QVariant svValue(const QString &sql, const QVariantList &values = {}) const { return test::svNetScalar(svFile, sql, values); }
-    static bool noConnectionLeft()
-    {
-        for (const QString &c : QSqlDatabase::connectionNames())
-            if (c.startsWith(QLatin1String("ZySVNET")))
-                return false;
-        return true;
-    }
+    static bool noConnectionLeft() { return test::noBridgeConnectionLeft(); }
 
     QString svFolder;
     QString svFile;

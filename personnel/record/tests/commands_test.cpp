@@ -5,6 +5,7 @@
 #include "personnel/record/commands.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
+#include "personnel/reports/unfanz.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -294,6 +295,47 @@ TEST_P(Commands, TheButtonsCallTheirRoutines)
     EXPECT_EQ(zypdf::shownFile(), manual);
     EXPECT_EQ(zypdf::shownPage(), 0);
     delete zypdf::viewerWindow();
+}
+
+// Every entry of the window that prints, lists or exports an employee's papers has its
+// routine: none of them waits, and each of the routines is reached from the window.
+TEST_P(Commands, NoPrintoutOfTheRecordWaits)
+{
+    const QStringList routines{QStringLiteral("fktPerStatusOpen"),       QStringLiteral("fktPerStatusDrucken"),
+                               QStringLiteral("fktPerDruckenSteckbrief"), QStringLiteral("fktPerDispokarte"),
+                               QStringLiteral("fktPerDruckenZwischenbescheid"), QStringLiteral("fktPerUnfAnzOpen"),
+                               QStringLiteral("fktPerBGUnfAnzListe"),    QStringLiteral("fktPerExport"),
+                               QStringLiteral("fktPerKonsistenz")};
+    QSet<QString> reached;
+    for (const auto &row : personal::commandTable()) {
+        const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+        const QString routine = text.section(QLatin1Char('('), 0, 0).trimmed();
+        if (!routines.contains(routine))
+            continue;
+        reached << routine;
+        EXPECT_EQ(row.act, CommandAct::Routine) << row.command;
+        EXPECT_NE(row.routine, nullptr) << row.command;
+        EXPECT_FALSE(isWaiting(kWindow, QString::fromUtf8(row.command))) << row.command;
+    }
+    EXPECT_EQ(reached, QSet<QString>(routines.cbegin(), routines.cend()));
+}
+
+// The accident button opens the accident reports of the person shown; the list entry
+// asks the year of its list.
+TEST_P(Commands, TheAccidentButtonAndListEntryRunTheirRoutines)
+{
+    setPerson(QStringLiteral("4711"), QStringLiteral("1"));
+    act(QStringLiteral("ctlComButton_7"));
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->keyNr(), 4711);
+    delete w;
+    prompts.answerInput(std::nullopt);
+    act(QStringLiteral("mnuDropMenuListen/23"));
+    ASSERT_EQ(prompts.inputs.size(), 1u);
+    EXPECT_EQ(prompts.inputs[0].title, QStringLiteral("Liste der Unfallanzeigen für Jahr:"));
+    EXPECT_EQ(request(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);

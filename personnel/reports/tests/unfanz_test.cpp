@@ -1,0 +1,578 @@
+#include "common/reptypes.h"
+#include "common/session.h"
+#include "common/tests/sessionfixture.h"
+#include "database/procedures/registry.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/unfanz.h"
+#include "platform/clock.h"
+#include "testsupport/fakehost.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+using namespace zy;
+
+namespace {
+
+QDate d(int y, int m, int day) { return QDate(y, m, day); }
+
+// Employees 501 and 502 of branch 1 and 601 of branch 2; today is 15.06.2024.
+class AccidentReports : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(openSession());
+        allg.setMandant(1);
+        allg.fktPsySet(16, 1, 7);
+        personnel().reset();
+        session().usrIdx = 42;
+        Clock::set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+        person(501, 1, "Adler");
+        person(502, 1, "Berg");
+        person(601, 2, "Clausen");
+    }
+    void TearDown() override
+    {
+        if (frmUnfAnz *w = frmUnfAnz::loaded())
+            delete w;
+        personnel().reset();
+        Clock::set(std::nullopt);
+        SessionTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void person(int nr, int fil, const char *name)
+    {
+        test::insertRow(conn, "tblPers",
+                        {{"persnr", nr}, {"Fil", fil}, {"name", QString::fromUtf8(name)}, {"vorname", QStringLiteral("Eva")},
+                         {"geb", d(1985, 3, 7)}, {"geschl", QStringLiteral("W")}, {"plz", QStringLiteral("1067")},
+                         {"ein", d(2023, 11, 1)}});
+    }
+    // A stored report; returns its list id.
+    QString report(int nr, int fil, const QDate &day, QVariantMap fields = {})
+    {
+        fields.insert(QStringLiteral("SN"), 7);
+        fields.insert(QStringLiteral("persnr"), nr);
+        fields.insert(QStringLiteral("Fil"), fil);
+        fields.insert(QStringLiteral("UADatum"), day);
+        const qint64 key = test::insertRow(conn, "tblUnfAnz", fields, "UAKey");
+        return db::scalar(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE (UAKey = ?) AND (SN = 7)"), {key})
+            .toString();
+    }
+    int reports() { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblUnfAnz")).toInt(); }
+    // The tree as "root: child child ..." with the keys, "*" marking the highlighted node.
+    static QString treeText(const frmUnfAnz *w)
+    {
+        const QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+        if (!root)
+            return QString();
+        QStringList children;
+        for (int i = 0; i < root->childCount(); ++i) {
+            const QTreeWidgetItem *c = root->child(i);
+            children << c->text(0) + (c->foreground(0).color() == QColor(Qt::red) ? QStringLiteral("*") : QString());
+        }
+        return root->text(0) + QLatin1Char('=') + root->data(0, Qt::UserRole).toString() + QStringLiteral(": ")
+               + children.join(QLatin1Char(' '));
+    }
+    static QLineEdit *edit(frmUnfAnz *w, const char *column)
+    {
+        return qobject_cast<QLineEdit *>(w->field(QString::fromLatin1(column)));
+    }
+    void grant103(bool granted)
+    {
+        session().typUser.lngGrpID = 5;
+        session().typUser.lngGrpSN = 1;
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblGrpRechte"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 103, 1, ?)"),
+                 {granted ? 1 : 0});
+        session().connectionsOpened();
+    }
+};
+
+// The window's fields, captions and buttons as the statutory form numbers them.
+TEST_P(AccidentReports, WindowShowsEveryFieldWithItsCaption)
+{
+    fktPerUnfAnzOpen(QStringLiteral("501"), 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Unfallanzeige"));
+    EXPECT_EQ(w->tree()->headerItem()->text(0), QStringLiteral("Gespeicherte Unfallanzeigen"));
+    const char *const tooltips[] = {"Neue Unfallanzeige erstellen", "Unfallanzeige abspeichern", "Unfallanzeige löschen",
+                                    "Unfallanzeige ausdrucken", "Zeigt Liste aller Unfallanzeigen eines Jahres"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->ctlComButton(i)->toolTip(), QString::fromUtf8(tooltips[i])) << i;
+    EXPECT_FALSE(w->field(QStringLiteral("persnr"))->isVisible());
+    EXPECT_EQ(edit(w, "persnr")->text(), QStringLiteral("501"));
+    EXPECT_EQ(edit(w, "Fil")->text(), QStringLiteral("1"));
+
+    // Per tab: its title, the captions in order, and the bound fields with their tags.
+    const struct {
+        const char *title;
+        QStringList captions;
+        QStringList fields;
+    } tabs[] = {
+        {"Ort, Zeit, Hergang",
+         {QStringLiteral("12 Anspruch auf Entgeltfortzahlung besteht für wieviel Wochen?"),
+          QStringLiteral("14 Tödlicher Unfall?"), QStringLiteral("15 Unfallzeitpunkt"), QStringLiteral("Tag"),
+          QStringLiteral("Monat"), QStringLiteral("Jahr"), QStringLiteral("Stunde"), QStringLiteral("Minute"),
+          QStringLiteral("16 Unfallort (genaue Orts- u. Strassenangabe mit PLZ)"),
+          QStringLiteral("17 Ausführliche Schilderung des Unfallhergangs (Verlauf, Bezeichnung des Betriebsteils, ggf. "
+                         "Beteiligung von Maschinen, Anlagen, Gefahrstoffen)"),
+          QStringLiteral("Beruhen die Angaben auf der Schilderung des Versicherten?")},
+         {"U40:DBInteger", "U24A:DBCheck:NEIN", "U27A:DBInteger", "U27B:DBInteger", "U27C:DBInteger", "U27D:DBInteger",
+          "U27E:DBInteger", "U31:DBText", "U38:DBText", "U39A:DBCheck:NEIN"}},
+        {"Art, Umfang der Verletzungen",
+         {QStringLiteral("18 Verletzte Körperteile"), QStringLiteral("19 Art der Verletzung"),
+          QStringLiteral("20 Wer hat von dem Unfall zuerst Kenntnis genommen? (Name, Anschrift des Zeugen)"),
+          QStringLiteral("War diese Person Augenzeuge?"),
+          QStringLiteral("21 Name und Anschrift des erstbehandelnden Arztes/Krankenhauses")},
+         {"U21:DBText", "U22:DBText", "U36:DBText", "U37A:DBCheck:NEIN", "U23:DBText"}},
+        {"Arbeitsverhältnis",
+         {QStringLiteral("22 Beginn der Arbeitszeit des Verletzten"), QStringLiteral("Stunde"), QStringLiteral("Minute"),
+          QStringLiteral("22 Ende der Arbeitszeit des Verletzten"), QStringLiteral("Stunde"), QStringLiteral("Minute"),
+          QStringLiteral("25 In welchem Teil des Unternehmens ist der Verletzte ständig tätig?"),
+          QStringLiteral("26 Hat der Verletzte die Arbeit eingestellt?"), QStringLiteral("Tag"), QStringLiteral("Monat"),
+          QStringLiteral("Stunde"), QStringLiteral("27 Hat der Verletzte die Arbeit wieder aufgenommen?"),
+          QStringLiteral("Tag"), QStringLiteral("Monat"), QStringLiteral("Jahr")},
+         {"U29A:DBInteger", "U29B:DBInteger", "U30A:DBInteger", "U30B:DBInteger", "U14:DBText", "U28A:DBCheck:NEIN",
+          "U28B:DBCheck:Sofort", "U28C:DBInteger", "U28D:DBInteger", "U28E:DBInteger", "U20A:DBCheck:NEIN",
+          "U20B:DBInteger", "U20C:DBInteger", "U20D:DBInteger"}},
+    };
+    ASSERT_EQ(w->tabs()->count(), 3);
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        QWidget *page = w->tabs()->widget(t);
+        EXPECT_EQ(w->tabs()->tabText(t), QString::fromUtf8(tabs[t].title));
+        QStringList captions;
+        for (const QLabel *l : page->findChildren<QLabel *>())
+            captions << l->text();
+        EXPECT_EQ(captions, tabs[t].captions);
+        QStringList fields;
+        for (QWidget *f : page->findChildren<QWidget *>()) {
+            const QString tag = f->property("Tag").toString();
+            if (tag.isEmpty())
+                continue;
+            QString text = f->objectName() + QLatin1Char(':') + tag;
+            if (auto *box = qobject_cast<QCheckBox *>(f))
+                text += QLatin1Char(':') + box->text();
+            fields << text;
+        }
+        EXPECT_EQ(fields, tabs[t].fields);
+    }
+}
+
+// New reports: the first makes the root, the new one is loaded and highlighted, reports
+// newest first; a save asks only after a change and writes by key; the stop hour rounds
+// half to even; the root loads nothing.
+TEST_P(AccidentReports, NewLoadSaveAndTree)
+{
+    report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    report(502, 1, d(2024, 6, 1));
+    report(501, 2, d(2024, 6, 1)); // another person with the same number
+    {
+        personnel().personKind = 1; // applicants: nothing opens
+        fktPerUnfAnzOpen(QStringLiteral("501"), 1);
+        EXPECT_EQ(frmUnfAnz::loaded(), nullptr);
+        personnel().personKind = 0;
+    }
+    fktPerUnfAnzOpen(QStringLiteral("501"), 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 02.05.2024"));
+    EXPECT_TRUE(w->loadedReport().isEmpty());
+
+    {
+        test::ScriptedPrompts prompts;
+        w->ctlComButton(1)->click(); // nothing loaded: nothing to save
+        w->ctlComButton(0)->click();
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 15.06.2024* 02.05.2024"));
+    const QString created = w->loadedReport();
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), created);
+    {
+        db::Result r = db::exec(conn,
+                                QStringLiteral("SELECT SN, persnr, Fil, UADatum, WhoChngUSRIDX, U31 FROM Zy.tblUnfAnz "
+                                               "WHERE UnfAnzIDX = ?"),
+                                {created});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(db::value(r, 0).toInt(), 7);
+        EXPECT_EQ(db::value(r, 1).toInt(), 501);
+        EXPECT_EQ(db::value(r, 2).toInt(), 1);
+        EXPECT_EQ(db::dateOf(db::value(r, 3)), d(2024, 6, 15));
+        EXPECT_EQ(db::value(r, 4).toInt(), 42);
+        EXPECT_TRUE(db::value(r, 5).isNull());
+    }
+
+    // Leaving the stop hour: the nearest whole number, a half to the even one.
+    for (const auto &[typed, shown] : {std::pair{"7,5", "8"}, std::pair{"8,5", "8"}, std::pair{"6,4", "6"},
+                                       std::pair{"9", "9"}, std::pair{"abc", "abc"}}) {
+        edit(w, "U28E")->setText(QString::fromLatin1(typed));
+        emit edit(w, "U28E")->editingFinished();
+        EXPECT_EQ(edit(w, "U28E")->text(), QString::fromLatin1(shown)) << typed;
+    }
+    edit(w, "U28E")->setText(QStringLiteral("7,5"));
+    emit edit(w, "U28E")->editingFinished();
+    edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+    qobject_cast<QCheckBox *>(w->field(QStringLiteral("U24A")))->setChecked(true);
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+    }
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT U31, U28E, U24A FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {created});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(db::value(r, 0).toString(), QStringLiteral("Rampe Süd"));
+        EXPECT_EQ(db::value(r, 1).toInt(), 8);
+        EXPECT_EQ(db::value(r, 2).toInt(), 1);
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE U31 = ?"), {QStringLiteral("Rampe Süd")}).toInt(), 1);
+    {
+        test::ScriptedPrompts prompts; // unchanged: no question
+        w->ctlComButton(1)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+
+    // The root loads nothing; a report node loads its report.
+    QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+    emit w->tree()->itemClicked(root, 0);
+    EXPECT_EQ(w->loadedReport(), created);
+    EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
+    emit w->tree()->itemClicked(root->child(1), 0);
+    EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
+    EXPECT_NE(w->loadedReport(), created);
+}
+
+// Delete: right 103 first, then the question with No preselected; a deleted report
+// leaves empty fields that no save can write back.
+TEST_P(AccidentReports, DeleteNeedsTheRightAndAYes)
+{
+    const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const QString newer = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Tor 3")}});
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    fktPerUnfAnzLaden(newer);
+    EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Tor 3"));
+
+    grant103(false);
+    {
+        test::ScriptedPrompts prompts;
+        w->ctlComButton(2)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion."));
+    }
+    EXPECT_EQ(reports(), 2);
+
+    grant103(true);
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        w->ctlComButton(2)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Wollen Sie die ausgewählte Unfallanzeige löschen?"));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::No);
+        EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tesk.Zy® 5.50"));
+    }
+    EXPECT_EQ(reports(), 2);
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(2)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {newer}).toInt(), 0);
+    EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 02.05.2024"));
+    EXPECT_TRUE(w->loadedReport().isEmpty());
+    EXPECT_TRUE(edit(w, "U31")->text().isEmpty());
+    EXPECT_EQ(edit(w, "persnr")->text(), QStringLiteral("501"));
+    {
+        test::ScriptedPrompts prompts; // nothing loaded: typing and saving writes nowhere
+        edit(w, "U31")->setText(QStringLiteral("weg"));
+        w->ctlComButton(1)->click();
+        w->ctlComButton(3)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {older}).toString(),
+              QStringLiteral("Halle 2"));
+    EXPECT_EQ(reports(), 1);
+}
+
+// The year list: reports of that accident year and those without one, of the session's
+// branch unless it stands for all; a cancelled prompt requests nothing.
+TEST_P(AccidentReports, YearList)
+{
+    report(501, 1, d(2006, 3, 1), {{"U27C", 2006}, {"U31", QStringLiteral("a")}});
+    report(502, 1, d(2006, 4, 1), {{"U31", QStringLiteral("b")}}); // no accident year
+    report(502, 1, d(2007, 1, 1), {{"U27C", 2007}, {"U31", QStringLiteral("c")}});
+    report(601, 2, d(2006, 5, 1), {{"U27C", 2006}, {"U31", QStringLiteral("d")}});
+    const struct {
+        int mandant;
+        const char *year;
+        QStringList places;
+    } cases[] = {
+        {1, "2006", {QStringLiteral("a"), QStringLiteral("b")}},
+        {999999, "2006", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}},
+        {1, "2007", {QStringLiteral("b"), QStringLiteral("c")}},
+        {1, nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.year ? c.year : "cancelled");
+        allg.setMandant(c.mandant);
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(c.year ? std::optional<QString>(QString::fromLatin1(c.year)) : std::nullopt);
+        fktPerBGUnfAnzListe();
+        host.serve();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        ASSERT_EQ(prompts.inputs.size(), 1u);
+        EXPECT_EQ(prompts.inputs[0].title, QStringLiteral("Liste der Unfallanzeigen für Jahr:"));
+        if (!c.year) {
+            EXPECT_TRUE(host.requests.empty());
+            continue;
+        }
+        ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+        const auto &r = host.requests[0];
+        EXPECT_EQ(r.argument, QStringLiteral("repUAListe"));
+        EXPECT_EQ(r.handOff.focusBack, QStringLiteral("Personalmenü"));
+        EXPECT_EQ(r.handOff.repQuery, QStringLiteral("qryASAPersonalliste"));
+        ASSERT_EQ(r.handOff.repContent.size(), 1);
+        EXPECT_EQ(r.handOff.repContent[0].strParField.toString(), QStringLiteral("Jahr"));
+        EXPECT_EQ(r.handOff.repContent[0].strParValue.toString(), QString::fromLatin1(c.year));
+        EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        QStringList places;
+        db::Result rows = db::exec(conn, r.handOff.sql, r.handOff.sqlValues);
+        while (rows.next()) {
+            places << db::value(rows, QStringLiteral("U31")).toString();
+            EXPECT_EQ(db::value(rows, QStringLiteral("name_komplett")).toString().section(QLatin1Char(','), 1),
+                      QStringLiteral(" Eva"));
+        }
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(places, c.places);
+    }
+}
+
+// The form's entries of one row, as a pure function of the row and the settings.
+TEST(AccidentForm, ColumnsThenTheDerivedBlocks)
+{
+    const auto names = [](const QList<RepParams> &content) {
+        QStringList out;
+        for (const RepParams &p : content)
+            out << p.strParField.toString();
+        return out;
+    };
+    const auto valueOf = [](const QList<RepParams> &content, const QString &name) {
+        for (const RepParams &p : content)
+            if (p.strParField.toString() == name)
+                return p.strParValue;
+        return QVariant(QStringLiteral("<none>"));
+    };
+    // 40 columns, four of which the derived blocks read.
+    QStringList columns;
+    QVariantList row;
+    for (int i = 1; i <= 32; ++i) {
+        columns << QStringLiteral("X%1").arg(i);
+        row << (i == 5 ? QVariant::fromValue(nullptr) : QVariant(i));
+    }
+    columns << QStringLiteral("ein") << QStringLiteral("geschl") << QStringLiteral("geb") << QStringLiteral("plz")
+            << QStringLiteral("U20A") << QStringLiteral("U24A") << QStringLiteral("U37A") << QStringLiteral("U39A");
+    row << d(2023, 11, 1) << QStringLiteral("W") << d(1985, 3, 7) << QStringLiteral("1067") << 0
+        << QVariant::fromValue(nullptr) << 1 << 0;
+    QMap<int, QVariant> settings{{0, QStringLiteral("Rheinland Personal GmbH")}, {2, QStringLiteral("Kö 1")},
+                                 {3, QStringLiteral("4211")}, {4, QStringLiteral("Düsseldorf")},
+                                 {21, QStringLiteral("12345678")}, {70, QStringLiteral("a")}, {71, QStringLiteral("b")},
+                                 {72, QStringLiteral("c")}};
+    const auto settingsOf = [&settings](int r) { return settings.value(r); };
+
+    QList<RepParams> all = accidentFormContent(columns, row, settingsOf);
+    ASSERT_EQ(all.size(), 79);
+    EXPECT_EQ(all[0].strParField.toString(), QStringLiteral("X1"));
+    EXPECT_EQ(all[0].strParValue.toString(), QStringLiteral("1"));
+    EXPECT_FALSE(all[4].strParValue.isValid()); // Null stays empty
+    EXPECT_EQ(all[32].strParValue.toString(), QStringLiteral("01.11.2023"));
+    EXPECT_FALSE(all[40].strParField.isValid());
+    EXPECT_EQ(all[41].strParField.toString(), QStringLiteral("C1"));
+    const QStringList derived = names(all).mid(41);
+    EXPECT_EQ(derived.join(QLatin1Char(' ')),
+              QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 U12A U12B U09A U09B C30 C31 C32 C33 C34 C35 C36 C37 "
+                             "C38 C39 C40 C41 C42 U20F U24B U37B U39B U04A U04B U04C C20 C21 C22   "));
+    QStringList birth, post;
+    for (int c = 30; c <= 37; ++c)
+        birth << valueOf(all, QStringLiteral("C%1").arg(c)).toString();
+    for (int c = 38; c <= 42; ++c)
+        post << valueOf(all, QStringLiteral("C%1").arg(c)).toString();
+    EXPECT_EQ(birth.join(QString()), QStringLiteral("07031985"));
+    EXPECT_EQ(post.join(QString()), QStringLiteral("01067"));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U12A")).toString(), QStringLiteral("11"));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U12B")).toString(), QStringLiteral("23"));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U09A")), QVariant(false));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U09B")), QVariant(true));
+    // The yes boxes answer the "NEIN" boxes: 0 gives yes, Null and 1 give no.
+    EXPECT_EQ(valueOf(all, QStringLiteral("U20F")), QVariant(true));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U24B")), QVariant(false));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U37B")), QVariant(false));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U39B")), QVariant(true));
+    EXPECT_EQ(valueOf(all, QStringLiteral("U04C")).toString(), QStringLiteral("c"));
+    EXPECT_EQ(valueOf(all, QStringLiteral("C22")).toString(), QStringLiteral("04211 Düsseldorf"));
+
+    // Variants: each changes one block; the list keeps its length.
+    const struct {
+        const char *what;
+        int column;
+        QVariant value;
+        int setting;
+        QVariant settingValue;
+        QString firstDerived; // the derived names from C1's place on, up to U20F
+    } cases[] = {
+        {"13 characters give C1 to C11", -1, {}, 21, QStringLiteral("1234567890ABC"),
+         QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 C9 C10 C11 U12A U12B U09A U09B C30 C31 C32 C33 C34 C35 C36 C37 C38 C39 "
+                        "C40 C41 C42")},
+        {"no entry date", 32, QVariant::fromValue(nullptr), -1, {},
+         QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 U09A U09B C30 C31 C32 C33 C34 C35 C36 C37 C38 C39 C40 C41 C42")},
+        {"another sex", 33, QStringLiteral("X"), -1, {},
+         QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 U12A U12B C30 C31 C32 C33 C34 C35 C36 C37 C38 C39 C40 C41 C42")},
+        {"six-digit post code", 35, QStringLiteral("123456"), -1, {},
+         QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 U12A U12B U09A U09B C30 C31 C32 C33 C34 C35 C36 C37")},
+        {"no membership number", -1, {}, 21, QString(),
+         QStringLiteral("U12A U12B U09A U09B C30 C31 C32 C33 C34 C35 C36 C37 C38 C39 C40 C41 C42")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantList changedRow = row;
+        QMap<int, QVariant> changedSettings = settings;
+        if (c.column >= 0)
+            changedRow[c.column] = c.value;
+        if (c.setting >= 0)
+            changedSettings[c.setting] = c.settingValue;
+        const QList<RepParams> content =
+            accidentFormContent(columns, changedRow, [&changedSettings](int r) { return changedSettings.value(r); });
+        EXPECT_EQ(content.size(), 79);
+        const QStringList got = names(content).mid(41);
+        EXPECT_EQ(got.mid(0, got.indexOf(QStringLiteral("U20F"))).join(QLatin1Char(' ')), c.firstDerived);
+    }
+}
+
+// The print button: the procedure's row with the employee's columns, handed over with
+// its call, which the host renders; an unknown report requests nothing.
+TEST_P(AccidentReports, PrintHandsTheReportToTheHost)
+{
+    allg.fktPsySet(21, 1, QStringLiteral("1234567890ABC"));
+    allg.fktPsySet(3, 1, QStringLiteral("4211"));
+    const QString id = report(501, 1, d(2024, 6, 1), {{"U24A", 0}, {"U27C", 2024}, {"U31", QStringLiteral("Rampe")}});
+    {
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        fktPerBGUnfAnzDrucken(QStringLiteral("nichts"));
+        host.serve();
+        EXPECT_TRUE(host.requests.empty());
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    fktPerUnfAnzOpen(501, 1);
+    fktPerUnfAnzLaden(id);
+    frmUnfAnz::loaded()->ctlComButton(3)->click();
+    host.serve();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    const auto &r = host.requests[0];
+    EXPECT_EQ(r.argument, QStringLiteral("repUnfAnz"));
+    EXPECT_EQ(r.handOff.sql, QStringLiteral("CALL Zy.prcUnfAnz (lngUANr=?, lngSN=?);"));
+    EXPECT_EQ(r.handOff.sqlValues.value(1).toInt(), 7);
+    EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    const QList<RepParams> &content = r.handOff.repContent;
+    const auto entry = [&content](const QString &name) {
+        for (const RepParams &p : content)
+            if (p.strParField.toString() == name)
+                return p.strParValue;
+        return QVariant(QStringLiteral("<none>"));
+    };
+    const db::ProcResult row = db::Procedures::call(conn, QStringLiteral("prcUnfAnz"),
+                                                    {{QStringLiteral("lngUANr"), r.handOff.sqlValues.value(0)},
+                                                     {QStringLiteral("lngSN"), 7}});
+    ASSERT_EQ(row.rows.size(), 1);
+    const int columns = int(row.columns.size());
+    EXPECT_EQ(content.size(), columns + 39);
+    EXPECT_FALSE(content[columns].strParField.isValid());
+    EXPECT_EQ(content[columns + 1].strParField.toString(), QStringLiteral("C1"));
+    EXPECT_EQ(entry(QStringLiteral("C11")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(entry(QStringLiteral("C12")).toString(), QStringLiteral("<none>"));
+    EXPECT_EQ(entry(QStringLiteral("UnfAnzIDX")).toString(), id);
+    EXPECT_EQ(entry(QStringLiteral("U31")).toString(), QStringLiteral("Rampe"));
+    EXPECT_EQ(entry(QStringLiteral("name")).toString(), QStringLiteral("Adler"));
+    EXPECT_EQ(entry(QStringLiteral("geb")).toString(), QStringLiteral("07.03.1985"));
+    EXPECT_EQ(entry(QStringLiteral("U12A")).toString(), QStringLiteral("11"));
+    EXPECT_EQ(entry(QStringLiteral("C30")).toString() + entry(QStringLiteral("C31")).toString(), QStringLiteral("07"));
+    EXPECT_EQ(entry(QStringLiteral("C37")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(entry(QStringLiteral("C38")).toString() + entry(QStringLiteral("C42")).toString(), QStringLiteral("07"));
+    EXPECT_EQ(entry(QStringLiteral("U24B")), QVariant(true)); // saved unticked
+    EXPECT_EQ(entry(QStringLiteral("U20F")), QVariant(false)); // Null
+    EXPECT_EQ(entry(QStringLiteral("C22")).toString().left(6), QStringLiteral("04211 "));
+}
+
+// Failures are reported once, under the routine's name or the buttons' handler, with the
+// step reached; the window stays usable.
+TEST_P(AccidentReports, FailuresAreReportedWithTheirStep)
+{
+    const QString id = report(501, 1, d(2024, 6, 1));
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    fktPerUnfAnzLaden(id);
+    ASSERT_EQ(w->loadedReport(), id);
+    grant103(true);
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.tblUnfAnz"));
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        int answers; // Yes to the question before the failure
+        const char *report;
+        bool descriptionFirst; // the buttons' handler shows the failure's description first
+    } cases[] = {
+        {"open", [] { fktPerUnfAnzOpen(501, 1); }, 0, "FEHLER in fktPerUnfAnzOpen:\rZeile: 0\r", false},
+        {"new", [w] { w->ctlComButton(0)->click(); }, 0, "FEHLER in fktPerUnfAnzNeu:\rZeile: 2602\r", false},
+        {"delete by button", [w] { w->ctlComButton(2)->click(); }, 1, "FEHLER in ctlComButton_Click:\rZeile: 19456\r", true},
+        {"delete by call", [id] { fktPerUnfAnzLöschen(id); }, 1, "FEHLER in fktPerUnfAnzLöschen:\rZeile: 0\r", false},
+        {"print", [id] { fktPerBGUnfAnzDrucken(id); }, 0, "FEHLER in fktPerBGUnfAnzDrucken:\rZeile: 2501\r", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedPrompts prompts;
+        for (int i = 0; i < c.answers; ++i)
+            prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::No); // the error routine's offer to mail
+        c.act();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        const QStringList texts = prompts.texts();
+        const int reports = int(std::count_if(texts.cbegin(), texts.cend(), [](const QString &t) {
+            return t.startsWith(QLatin1String("FEHLER in "));
+        }));
+        EXPECT_EQ(reports, 1) << texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.back().startsWith(QString::fromUtf8(c.report)))
+            << texts.back().toStdString();
+        if (c.descriptionFirst) {
+            ASSERT_GE(texts.size(), 3);
+            EXPECT_FALSE(texts[texts.size() - 2].startsWith(QLatin1String("FEHLER")));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AccidentReports, testing::ValuesIn(test::engines()), test::engineName);
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+#include "database/procedures/registry.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// What both notification calls share: the installation's sv.net folder, the two
+// connections and the employee's state read from the main database. Failures throw
+// SvNetError or db::DbError.
+namespace zy::svnet {
+
+// The registry value that names sv.net classic's data folder; empty when not installed.
+QString dataFolder();
+
+// The main database through a data source that the installation lists: the name is
+// never made into a connect string of its own.
+QSqlDatabase openMain(const QString &dataSource, const QString &connectionName);
+
+// sv.net classic's file in the folder, with the installation's password setting (no
+// default); the bridge never makes the file.
+QSqlDatabase openSvNet(const QString &dataFolder, const QString &connectionName);
+
+// The employee's history row valid at the day; `sql` receives the call text.
+db::ProcResult readState(const QSqlDatabase &main, qint32 persNr, qint32 filNr, const QDate &day, QString &sql);
+
+// The insurer row of a short name; `sql` receives the statement.
+inline constexpr const char *kInsurerSelect =
+    "SELECT kk, kk_nr, kkBezeichn, adresse, plz, ort FROM Zy.Krankenkassen WHERE kk = ?";
+
+} // namespace zy::svnet
