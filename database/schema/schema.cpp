@@ -35,6 +35,7 @@ std::vector<Table> build(Store store)
         addSchemaVersion(t);
         addGrossPayTables(t);
         addChecklistTables(t);
+        addExaminationTables(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {

@@ -147,6 +147,7 @@ void addGrossPayViews(std::vector<View> &views);
 void addChecklistTables(std::vector<Table> &tables);
 void addChecklistViews(std::vector<View> &views);
 void addPersonListViews(std::vector<View> &views);
+void addExaminationTables(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);

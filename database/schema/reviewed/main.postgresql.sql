@@ -1562,7 +1562,9 @@ CREATE TABLE zy.tblGUnt (
   GUnt text,
   Unters date,
   Ergebnis text,
-  USRIDX integer
+  USRIDX integer,
+  GiltBis date,
+  Arzt text
 );
 
 CREATE INDEX ix_tblGUnt_persnr_Fil ON zy.tblGUnt (persnr, Fil);
@@ -1907,6 +1909,13 @@ CREATE TABLE zy.tblChkFelder (
   fldChkTyp integer NOT NULL,
   fldChkText text,
   PRIMARY KEY (fldChkNr, fldChkTyp)
+);
+
+CREATE TABLE zy.tblGKatalog (
+  GNr integer NOT NULL,
+  GText text,
+  GKosten numeric(19,4),
+  PRIMARY KEY (GNr)
 );
 
 CREATE FUNCTION zy.zy_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT replace(translate(t, 'ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜäöü', 'abcdefghijklmnopqrstuvwxyzaouaou'), 'ß', 'ss') $$;
