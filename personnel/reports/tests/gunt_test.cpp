@@ -1,9 +1,13 @@
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
+#include "database/demo/demo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/gunt.h"
+#include "personnel/reports/vorsorgekartei.h"
 #include "platform/clock.h"
+#include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -316,3 +320,96 @@ TEST_P(Examinations, HostSelectionHandsBackTheExamination)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, Examinations, testing::ValuesIn(test::engines()), test::engineName);
+
+namespace {
+
+// A small demo office as zydemo makes it: an examined employee with preventive care.
+class ExaminationsOnTheDemo : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(openSession());
+        personnel().reset();
+        Clock::set(QDateTime(d(2026, 12, 13), QTime(9, 0)));
+        demo::DemoOptions options;
+        options.employees = 30;
+        options.applicants = 2;
+        options.clients = 1;
+        options.branches = 1;
+        demo::fill(conn, options);
+        allg.setMandant(1);
+        allg.fktPsySet(16, 1, 1);
+        session().usrIdx = 1;
+    }
+    void TearDown() override
+    {
+        delete frmGUnt::loaded();
+        Clock::set(std::nullopt);
+        personnel().reset();
+        SessionTest::TearDown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// The window on a demo employee: a new row, a catalogue pick, a valid-until date and the
+// cell's button put the reminder among the employee's appointments; the file lists the
+// examinations and the preventive care of the assignments.
+TEST_P(ExaminationsOnTheDemo, FromTheNewRowToTheFile)
+{
+    const int persnr = db::scalar(conn, QStringLiteral("SELECT MIN(g.persnr) FROM Zy.tblGUnt g INNER JOIN Zy.Auftrage a "
+                                                       "ON (a.persnr = g.persnr) AND (a.Fil = g.Fil) "
+                                                       "WHERE (g.Fil = 1) AND (a.vorsorge1 IS NOT NULL)"))
+                           .toInt();
+    ASSERT_NE(persnr, 0);
+    const int before = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGUnt WHERE persnr = ? AND Fil = 1"), {persnr}).toInt();
+    ASSERT_GE(before, 1);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGKatalog")).toInt(), 4);
+
+    fktPerGUntOpen(persnr, 1);
+    frmGUnt *w = frmGUnt::loaded();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Adodc1()->rowCount(), before);
+    w->ctlComButton(0)->click();
+    ASSERT_EQ(w->Adodc1()->rowCount(), before + 1);
+    const QString picked = w->Adodc2()->record(0).value(QStringLiteral("GNr")).toString() + QStringLiteral(" (")
+                           + w->Adodc2()->record(0).value(QStringLiteral("GText")).toString() + QLatin1Char(')');
+    const QModelIndex until = w->Adodc1()->index(0, w->Adodc1()->record().indexOf(QStringLiteral("GiltBis")));
+    w->TDBGrid1()->setCurrentIndex(until);
+    w->pickCatalogue(0);
+    ASSERT_TRUE(w->Adodc1()->setData(until, QStringLiteral("13.12.2029")));
+    w->ctlComButton(1)->click();
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGUnt WHERE persnr = ? AND Fil = 1 AND GUnt = ? "
+                                              "AND GiltBis = ?"),
+                         {persnr, picked, d(2029, 12, 13)})
+                  .toInt(),
+              1);
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("13.11.2029"));
+        w->TDBGrid1()->setCurrentIndex(w->Adodc1()->index(0, until.column()));
+        w->columnButton(3);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Termin wurde eingetragen.")});
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Termin1Info FROM Zy.MATermine WHERE persnr = ? AND Fil = 1 "
+                                              "AND Termin1D = ?"),
+                         {persnr, d(2029, 11, 13)})
+                  .toString(),
+              QStringLiteral("Erinnerungstermin G-Untersuchung: ") + picked + QStringLiteral(" läuft aus am 13.12.2029"));
+
+    test::FakeHost host;
+    fktPerVorsK(persnr, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    ASSERT_FALSE(host.requests[0].pdfPath.isEmpty()) << host.requests[0].renderError.toStdString();
+    const QString text = test::pdfText(host.requests[0].pdfPath);
+    EXPECT_TRUE(text.contains(picked.left(12))) << text.toStdString();
+    const QString care = db::scalar(conn, QStringLiteral("SELECT MIN(vorsorge1) FROM Zy.Auftrage WHERE persnr = ? AND Fil = 1"),
+                                    {persnr})
+                             .toString();
+    EXPECT_TRUE(text.contains(care)) << text.toStdString();
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExaminationsOnTheDemo, testing::ValuesIn(test::engines()), test::engineName);
