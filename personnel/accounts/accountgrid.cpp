@@ -374,7 +374,12 @@ void AccountGridWindow::neu()
 {
     if (m_design.neu)
         m_design.neu(m_persnr->text(), m_fil->text());
-    reload();
+    // A button's failure ends in the error routine, never out of the event loop.
+    try {
+        reload();
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QString::fromLatin1(m_design.name), Adodc1()->recordSource(), 0);
+    }
 }
 
 void AccountGridWindow::save()

@@ -413,3 +413,47 @@ TEST_P(ExaminationsOnTheDemo, FromTheNewRowToTheFile)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, ExaminationsOnTheDemo, testing::ValuesIn(test::engines()), test::engineName);
+
+namespace {
+
+class ExaminationFailures : public Examinations {};
+
+// With the examinations' table gone, open, new, save and delete each end in the error
+// routine under a name of their own; the reminder names its step.
+TEST_P(ExaminationFailures, ReportedUnderTheirNames)
+{
+    fktPerGUntOpen(17, 1);
+    frmGUnt *w = frmGUnt::loaded();
+    ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Arzt")), QStringLiteral("Dr. Weiß")));
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    db::exec(conn, pg ? QStringLiteral("DROP TABLE Zy.tblGUnt CASCADE") : QStringLiteral("DROP TABLE Zy.tblGUnt"));
+    db::exec(conn, QStringLiteral("DROP TABLE Zy.MATermine"));
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        const char *report;
+    } cases[] = {
+        {"reminder", [&] { selectRow(w, 1); w->columnButton(3); }, "FEHLER in fktPerGUntTermin:\rZeile: 2455\r"},
+        {"delete", [&] { selectRow(w, 0); w->ctlComButton(2)->click(); }, "FEHLER in frmGUnt:"},
+        {"save", [&] { w->ctlComButton(1)->click(); }, "FEHLER in frmGUnt:"},
+        {"new", [&] { w->ctlComButton(0)->click(); }, "FEHLER in fktPerGUntNeu:"},
+        {"open", [&] { fktPerGUntOpen(17, 1); }, "FEHLER in fktPerGUntOpen:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);       // the delete question
+        prompts.answerInput(QStringLiteral("29.02.2024"));
+        for (int i = 0; i < 3; ++i)
+            prompts.answer(MsgResult::No);    // the error routine's offer to mail
+        c.act();
+        bool reported = false;
+        for (const QString &text : prompts.texts())
+            reported = reported || text.startsWith(QString::fromUtf8(c.report));
+        EXPECT_TRUE(reported) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExaminationFailures, testing::ValuesIn(test::engines()), test::engineName);
