@@ -31,6 +31,8 @@ const ReportSource kCatalogue[] = {
     {"repPersVAZkurz", "tblStdTemp", ""},
     {"repZKtoListe", "tblPTemp", ""},
     {"repAusgabeMonatsliste", "tblStdTemp", ""},
+    // The occupational-health file of one employee.
+    {"repVorsorgekartei", "tblPTemp", ""},
 };
 
 } // namespace

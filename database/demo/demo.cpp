@@ -22,6 +22,7 @@
 #include "database/demo/grosspay_demo.h"
 #include "database/demo/checklists_demo.h"
 #include "database/demo/unfanz_demo.h"
+#include "database/demo/gunt_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -622,6 +623,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillGrossPay(db);
     fillChecklistTexts(db);
     fillAccidentReports(db);
+    fillExaminations(db, options.seed);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

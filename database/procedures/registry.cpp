@@ -32,6 +32,7 @@ const std::vector<Procedure> &all()
         addPersonTransferProcedures(p);
         addGrossPayProcedures(p);
         addAccidentProcedures(p);
+        addExaminationProcedures(p);
         return p;
     }();
     return procs;

@@ -83,5 +83,6 @@ void addMasterHistoryProcedures(std::vector<Procedure> &procs);
 void addPersonTransferProcedures(std::vector<Procedure> &procs);
 void addGrossPayProcedures(std::vector<Procedure> &procs);
 void addAccidentProcedures(std::vector<Procedure> &procs);
+void addExaminationProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -36,6 +36,7 @@ std::vector<Table> build(Store store)
         addGrossPayTables(t);
         addChecklistTables(t);
         addAccidentReports(t);
+        addExaminationTables(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {

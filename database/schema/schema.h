@@ -148,6 +148,7 @@ void addChecklistTables(std::vector<Table> &tables);
 void addChecklistViews(std::vector<View> &views);
 void addPersonListViews(std::vector<View> &views);
 void addAccidentReports(std::vector<Table> &tables);
+void addExaminationTables(std::vector<Table> &tables);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);

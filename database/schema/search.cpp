@@ -19,6 +19,9 @@ void addSearchTables(std::vector<Table> &tables)
                                {"Unters", Type::Date},
                                {"Ergebnis", Type::Text},
                                {"USRIDX", Type::Int},
+                               // valid until, and who examined
+                               {.name = "GiltBis", .type = Type::Date, .since = 2},
+                               {.name = "Arzt", .type = Type::Text, .since = 2},
                            },
                            {"GUntID"},
                            {Index{{"persnr", "Fil"}}}});

@@ -9,14 +9,19 @@
 #include "platform/money.h"
 #include "platform/prompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSqlQueryModel>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,7 +36,10 @@ const QColor kGrey(0xC0, 0xC0, 0xC0); // 12632256
 // Formats, grey cells and drop-downs of the columns as the window describes them.
 class AccountGridDelegate : public QStyledItemDelegate {
 public:
-    AccountGridDelegate(const QList<AccountGridColumn> *columns, QObject *parent) : QStyledItemDelegate(parent), m_columns(columns) {}
+    AccountGridDelegate(const QList<AccountGridColumn> *columns, AccountGrid *owner, QObject *parent)
+        : QStyledItemDelegate(parent), m_columns(columns), m_owner(owner)
+    {
+    }
 
     const AccountGridColumn *column(const QModelIndex &index) const
     {
@@ -76,9 +84,80 @@ public:
         return value.toString();
     }
 
+    // The cell's button stands at its right end.
+    static QRect buttonRect(const QRect &cell)
+    {
+        const int width = std::min(cell.height(), cell.width());
+        return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const AccountGridColumn *c = column(index);
+        if (!c || !c->button)
+            return;
+        QStyleOptionButton button;
+        button.rect = buttonRect(option.rect);
+        button.text = QStringLiteral("…");
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QWidget *view = qobject_cast<QWidget *>(parent());
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &button, painter, view);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        const AccountGridColumn *c = column(index);
+        if (c && c->button && m_owner && event->type() == QEvent::MouseButtonRelease
+            && buttonRect(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            emit m_owner->buttonClicked(m_owner->grid()->horizontalHeader()->visualIndex(index.column()), index.row());
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    const AccountGridDropDown *dropDown(const QModelIndex &index) const
+    {
+        const AccountGridColumn *c = column(index);
+        return c && m_owner ? m_owner->dropDown(QString::fromLatin1(c->field)) : nullptr;
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const AccountGridColumn *c = column(index);
+        if (const AccountGridDropDown *d = dropDown(index); d && d->source) {
+            auto *box = new QComboBox(parent);
+            auto *list = new QTableView(box);
+            box->setModel(d->source);
+            box->setView(list);
+            list->setSelectionBehavior(QAbstractItemView::SelectRows);
+            list->verticalHeader()->hide();
+            list->setItemDelegate(new AccountGridDelegate(&d->columns, nullptr, list));
+            const QSqlRecord fields = d->source->record();
+            int shown = 0;
+            for (int i = 0; i < fields.count(); ++i)
+                list->setColumnHidden(i, true);
+            for (const AccountGridColumn &dc : d->columns) {
+                const int i = fields.indexOf(QString::fromLatin1(dc.field));
+                if (i < 0)
+                    continue;
+                list->setColumnHidden(i, false);
+                list->setColumnWidth(i, dc.width);
+                list->horizontalHeader()->moveSection(list->horizontalHeader()->visualIndex(i), shown++);
+                if (shown == 2)
+                    box->setModelColumn(i);
+            }
+            box->setCurrentIndex(-1);
+            // A pick is taken at once.
+            auto *self = const_cast<AccountGridDelegate *>(this);
+            connect(box, &QComboBox::activated, self, [self, box] {
+                emit self->commitData(box);
+                emit self->closeEditor(box);
+            });
+            return box;
+        }
         if (c && !c->choices.isEmpty()) {
             auto *box = new QComboBox(parent);
             box->setEditable(true);
@@ -96,11 +175,25 @@ public:
                                                                                    : index.data(Qt::EditRole).toString());
             return;
         }
+        if (dropDown(index))
+            return;
         QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (const AccountGridDropDown *d = dropDown(index)) {
+            const int picked = static_cast<QComboBox *>(editor)->currentIndex();
+            if (picked >= 0 && d->source && d->text)
+                model->setData(index, d->text(d->source->record(picked)));
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
     const QList<AccountGridColumn> *m_columns;
+    AccountGrid *m_owner;
 };
 
 QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
@@ -126,7 +219,7 @@ AccountGrid::AccountGrid(const char *table, const QStringList &key, const QList<
                 if (previous.isValid() && current.row() != previous.row())
                     save();
             });
-    m_grid->setItemDelegate(new AccountGridDelegate(&m_columns, m_grid));
+    m_grid->setItemDelegate(new AccountGridDelegate(&m_columns, this, m_grid));
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
@@ -135,6 +228,29 @@ void AccountGrid::setChoices(const char *field, const QStringList &choices)
     for (AccountGridColumn &c : m_columns)
         if (qstrcmp(c.field, field) == 0)
             c.choices = choices;
+}
+
+void AccountGrid::setDropDown(AccountGridDropDown dropDown)
+{
+    m_dropDowns.removeIf([&](const AccountGridDropDown &d) { return d.field == dropDown.field; });
+    m_dropDowns << std::move(dropDown);
+}
+
+const AccountGridDropDown *AccountGrid::dropDown(const QString &field) const
+{
+    for (const AccountGridDropDown &d : m_dropDowns)
+        if (d.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+void AccountGrid::pick(int row, const QString &field, int sourceRow)
+{
+    const AccountGridDropDown *d = dropDown(field);
+    const int column = m_model->record().indexOf(field);
+    if (!d || !d->source || !d->text || column < 0 || sourceRow < 0 || sourceRow >= d->source->rowCount())
+        return;
+    m_model->setData(m_model->index(row, column), d->text(d->source->record(sourceRow)));
 }
 
 void AccountGrid::layOut()
@@ -258,7 +374,12 @@ void AccountGridWindow::neu()
 {
     if (m_design.neu)
         m_design.neu(m_persnr->text(), m_fil->text());
-    reload();
+    // A button's failure ends in the error routine, never out of the event loop.
+    try {
+        reload();
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QString::fromLatin1(m_design.name), Adodc1()->recordSource(), 0);
+    }
 }
 
 void AccountGridWindow::save()

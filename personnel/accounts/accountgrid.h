@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QSqlQueryModel;
 class QTableView;
 
 // The list windows of an employee's accounts (advances, transponders): a grid on an
@@ -30,6 +31,16 @@ struct AccountGridColumn {
     bool locked = false;
     bool grey = false;              // colour 12632256
     QStringList choices = {};       // a drop-down of these texts
+    bool button = false;            // the cell shows a button (AccountGrid::buttonClicked)
+};
+
+// A drop-down of a column that lists the rows of another data control in columns of
+// their own; picking a row writes the text made of it into the cell.
+struct AccountGridDropDown {
+    QString field;
+    QPointer<QSqlQueryModel> source;
+    QList<AccountGridColumn> columns; // as shown in the list; others hidden
+    std::function<QString(const QSqlRecord &)> text;
 };
 
 struct AccountWindowDesign {
@@ -67,16 +78,27 @@ public:
 
     // The texts of a drop-down column.
     void setChoices(const char *field, const QStringList &choices);
+    // A drop-down of source rows for a column (replaces one set before).
+    void setDropDown(AccountGridDropDown dropDown);
+    const AccountGridDropDown *dropDown(const QString &field) const;
+    // Writes the text of the source's row into the cell of the row, as a pick does.
+    void pick(int row, const QString &field, int sourceRow);
     // Reads the rows of the record source again (pending edits dropped).
     void reload() { m_model->refresh(); }
     void save();
     // The current row, unless locked (the reason is shown) or the question is not answered Yes.
     void remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
 
+signals:
+    // The button of a cell: the column as the grid shows it (0 the first shown column)
+    // and the row.
+    void buttonClicked(int shownColumn, int row);
+
 private:
     void layOut();
 
     QList<AccountGridColumn> m_columns;
+    QList<AccountGridDropDown> m_dropDowns;
     QString m_routine;
     QTableView *m_grid;
     GridDataControl *m_model;
@@ -103,6 +125,9 @@ public:
     void neu();
     void save();
     void remove();
+
+protected:
+    AccountGrid *accountGrid() const { return m_grid; }
 
 private:
     AccountWindowDesign m_design;

@@ -20,6 +20,7 @@
 #include "platform/widgets/zycombobox.h"
 #include "personnel/reports/bkarte.h"
 #include "personnel/reports/kkliste.h"
+#include "personnel/reports/gunt.h"
 
 #include <stdexcept>
 
@@ -185,10 +186,13 @@ QVariant clsZyPers::fktVBPersPreStart(qint16 intStep)
     return {};
 }
 
-QVariant clsZyPers::fktPerGUntSucheÖffnen(const QVariant &, const QVariant &)
+QVariant clsZyPers::fktPerGUntSucheÖffnen(const QVariant &varPNr, const QVariant &varMandant)
 {
-    // Waits for its routine fktPerGUntOpen (only for numeric keys), and for the
-    // calling-window reference of the pickers, which it empties first.
+    // No calling window: each row selected goes back to the host.
+    if (!vb::isNumeric(varPNr) || !vb::isNumeric(varMandant))
+        return {};
+    session().frmCallingForm = nullptr;
+    fktPerGUntOpen(varPNr, varMandant);
     return {};
 }
 

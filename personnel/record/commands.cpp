@@ -22,6 +22,8 @@
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/reports/contract.h"
+#include "personnel/reports/gunt.h"
+#include "personnel/reports/vorsorgekartei.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 
@@ -103,8 +105,10 @@ const QList<CommandRow> &table()
         {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
         {"ctlComButton_10", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
-        {"ctlComButton_11", A::Waiting, "fktPerGUntOpen(persnr, Fil)"},
-        {"ctlComButton_12", A::Waiting, "fktPerVorsK(persnr, Fil)"},
+        {"ctlComButton_11", A::Routine, "fktPerGUntOpen(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerGUntOpen(k.persnr, k.fil); }},
+        {"ctlComButton_12", A::Routine, "fktPerVorsK(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerVorsK(k.persnr, k.fil); }},
         {"ctlComButton_13", A::Host, nullptr, false, nullptr,
          [](const PersonKey &k) {
              // Both keys as plain numbers, or none.
@@ -191,7 +195,8 @@ const QList<CommandRow> &table()
         {"mnuDropMenuListenEinsatz/1", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
         {"mnuDropMenuListenEinsatz/2", A::Waiting, "fktPerESpiegel(persnr, Fil, 1)"},
         {"mnuDropMenuListenEinsatz/3", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
-        {"mnuDropMenuListenEinsatz/4", A::Waiting, "fktPerVorsK(persnr, Fil)"},
+        {"mnuDropMenuListenEinsatz/4", A::Routine, "fktPerVorsK(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerVorsK(k.persnr, k.fil); }},
         {"mnuDropMenuListenEinAus/1", A::Waiting, "fktPerEinAusListe(Fil, 1, \"N\")"},
         {"mnuDropMenuListenEinAus/2", A::Waiting, "fktPerEinAusListe(Fil, 1, \"P\")"},
         {"mnuDropMenuListenEinAus/3", A::Waiting, "fktPerEinAusListe(Fil, 0, \"N\")"},

@@ -1562,7 +1562,9 @@ CREATE TABLE zy.tblGUnt (
   GUnt text,
   Unters date,
   Ergebnis text,
-  USRIDX integer
+  USRIDX integer,
+  GiltBis date,
+  Arzt text
 );
 
 CREATE INDEX ix_tblGUnt_persnr_Fil ON zy.tblGUnt (persnr, Fil);
@@ -1954,6 +1956,13 @@ CREATE UNIQUE INDEX ux_tblUnfAnz_UnfAnzIDX ON zy.tblUnfAnz (UnfAnzIDX);
 CREATE INDEX ix_tblUnfAnz_persnr_Fil_UADatum ON zy.tblUnfAnz (persnr, Fil, UADatum);
 
 CREATE INDEX ix_tblUnfAnz_U27C ON zy.tblUnfAnz (U27C);
+
+CREATE TABLE zy.tblGKatalog (
+  GNr integer NOT NULL,
+  GText text,
+  GKosten numeric(19,4),
+  PRIMARY KEY (GNr)
+);
 
 CREATE FUNCTION zy.zy_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT replace(translate(t, 'ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜäöü', 'abcdefghijklmnopqrstuvwxyzaouaou'), 'ß', 'ss') $$;
 

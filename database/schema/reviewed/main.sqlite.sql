@@ -1560,7 +1560,9 @@ CREATE TABLE Zy.tblGUnt (
   GUnt TEXT,
   Unters DATE,
   Ergebnis TEXT,
-  USRIDX INTEGER
+  USRIDX INTEGER,
+  GiltBis DATE,
+  Arzt TEXT
 );
 
 CREATE INDEX Zy.ix_tblGUnt_persnr_Fil ON tblGUnt (persnr, Fil);
@@ -1952,6 +1954,13 @@ CREATE UNIQUE INDEX Zy.ux_tblUnfAnz_UnfAnzIDX ON tblUnfAnz (UnfAnzIDX);
 CREATE INDEX Zy.ix_tblUnfAnz_persnr_Fil_UADatum ON tblUnfAnz (persnr, Fil, UADatum);
 
 CREATE INDEX Zy.ix_tblUnfAnz_U27C ON tblUnfAnz (U27C);
+
+CREATE TABLE Zy.tblGKatalog (
+  GNr INTEGER NOT NULL,
+  GText TEXT,
+  GKosten NUMERIC,
+  PRIMARY KEY (GNr)
+);
 
 CREATE VIEW Zy.qryPerStammFix1 AS SELECT persnr, Fil, name, vorname, gebname, NameVorsatz, gebort, persnr_Ref, geb, geschl, status, ttg, tber, staat, staat_st, staat1, kst, PLohn, PGehalt, GGehaltFakt, PGehaltFakt, ein, probe, aus, Befristet, BefGrund, BefristetBis, BefristetBis2, BefristetBis3, BefristetBis4, BefristetBis5, vorher_als, zweitb, KndGrund, GekAm, adrbei, adresse, Land1, plz, ort, tel, fax, tel_2, email, adrbei2, adresse2, Land2, plz2, ort2, tel2, fax2, tel_22, email2, beruf1, beruf2, beruf3, berufExtKey, kfz, OrgEinh, BesMerkm, BenQual, beruf1_st, fschein, url_genommen, url_vorjahr, MAleist23, rv_nr, AbschlD1, AbschlD2, AbschlD3, AbschlD4, AbschlZ1, AbschlZ2, AbschlZ3, AbschlZ4, VStrafe, Pfaend, sachen, TransponderNr, MAleist20, SaAufteilung, MAleist19, MAleist01, MAleist31, MAleist04, MAleist06, MAleist02, MAleist05, MAleist03, auslose_ab, km_ab, vwl_ab, vwl_ab2, vwl_AG, vwl_AG2, SteuerID, eTIN, fa_nr, gem_nr, fa, LStKarte, gemeinde, famstand, Gleitzone, auferl, arbeitserl, pass, Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, GKarte, BehBefr, BehGrad, Export, GedrucktAV, Bild, WhoChngUSRIDX, flgE01, flgE02, flgE03, flgE04, flgE05, flgE06, flgE07, flgE08, flgE09, flgE10, flgE11, flgE12, flgE13, flgE14, flgE15, flgE16, flgE17, flgE18, flgE19, flgE20, flgA01, flgA02, flgA03, flgA04, flgA05, flgA06, flgA07, flgA08, flgA09, flgA10, flgA11, flgA12, flgA13, flgA14, flgA15, flgA16, flgA17, flgA18, flgA19, flgA20 FROM tblPers;
 

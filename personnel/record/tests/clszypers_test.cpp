@@ -182,7 +182,6 @@ TEST_P(PersonnelClass, MembersWaitingForTheirRoutinesDoNothingVisible)
     pers.fktExpPerUrlKorr(17, 1, 2024);
     pers.fktDebQualÖffnen(QStringLiteral("12"), QStringLiteral("x"), 3);
     pers.fktDebQualÖffnen(12, 1, 3);
-    pers.fktPerGUntSucheÖffnen(17, 1);
     EXPECT_EQ(frmPersonal::loaded(), nullptr);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(session().command().record(), command);

@@ -6,6 +6,8 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/reports/unfanz.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/gunt.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -336,6 +338,26 @@ TEST_P(Commands, TheAccidentButtonAndListEntryRunTheirRoutines)
     ASSERT_EQ(prompts.inputs.size(), 1u);
     EXPECT_EQ(prompts.inputs[0].title, QStringLiteral("Liste der Unfallanzeigen für Jahr:"));
     EXPECT_EQ(request(), QString());
+}
+
+// "G-Unters." opens the examinations of the person shown; "Vors.-Karte" and its menu item
+// make the file of that person (here one without entries).
+TEST_P(Commands, ExaminationsAndTheFileOfThePersonShown)
+{
+    test::insertRow(conn, "tblPers", {{"persnr", 17}, {"Fil", 1}, {"name", QStringLiteral("Weiß")}});
+    personnel().personKind = 0;
+    setPerson(QStringLiteral("17"), QStringLiteral("1"));
+    act(QStringLiteral("ctlComButton_11"));
+    ASSERT_NE(frmGUnt::loaded(), nullptr);
+    EXPECT_TRUE(frmGUnt::loaded()->isVisible());
+    EXPECT_EQ(frmGUnt::loaded()->windowTitle(), QStringLiteral("Gesundheitsuntersuchungen für Mitarbeiter 17"));
+    delete frmGUnt::loaded();
+    for (const char *command : {"ctlComButton_12", "mnuDropMenuListenEinsatz/4"}) {
+        SCOPED_TRACE(command);
+        prompts.messages.clear();
+        act(QString::fromLatin1(command));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Keine Einträge (G-Untersuchungen bzw. vorsorgerelevante Aufträge).")});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);
