@@ -19,6 +19,9 @@ void addSearchTables(std::vector<Table> &tables)
                                {"Unters", Type::Date},
                                {"Ergebnis", Type::Text},
                                {"USRIDX", Type::Int},
+                               // Valid until and the examining doctor, for the lists of examinations.
+                               {"GiltBis", Type::Date, false, false, nullptr, 2},
+                               {"Arzt", Type::Text, false, false, nullptr, 2},
                            },
                            {"GUntID"},
                            {Index{{"persnr", "Fil"}}}});

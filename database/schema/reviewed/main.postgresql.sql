@@ -1562,7 +1562,9 @@ CREATE TABLE zy.tblGUnt (
   GUnt text,
   Unters date,
   Ergebnis text,
-  USRIDX integer
+  USRIDX integer,
+  GiltBis date,
+  Arzt text
 );
 
 CREATE INDEX ix_tblGUnt_persnr_Fil ON zy.tblGUnt (persnr, Fil);

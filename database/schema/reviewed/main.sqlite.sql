@@ -1560,7 +1560,9 @@ CREATE TABLE Zy.tblGUnt (
   GUnt TEXT,
   Unters DATE,
   Ergebnis TEXT,
-  USRIDX INTEGER
+  USRIDX INTEGER,
+  GiltBis DATE,
+  Arzt TEXT
 );
 
 CREATE INDEX Zy.ix_tblGUnt_persnr_Fil ON tblGUnt (persnr, Fil);
