@@ -43,35 +43,34 @@ const QString kExaminations = QStringLiteral(
     "WHERE %1) e%2 ORDER BY e.persnr, e.Fil, e.Unters, e.GUntID");
 
 enum class Branch { One, All };
+enum class Which { Done, Due };
 
-// The examinations done in the period: Unters from D1 to D2.
-ProcResult done(const QSqlDatabase &db, const QVariantList &a, Branch branch)
+// Done: the examinations done in the period (Unters from D1 to D2). Due: those valid
+// until a day from D1 to D2 and not renewed, i.e. no later examination of the same kind
+// done by D2; one renewed only after the period was due in it, and GiltBis2 tells when
+// it was renewed.
+ProcResult examinations(const QSqlDatabase &db, const QVariantList &a, Branch branch, Which which)
 {
-    QString where = QStringLiteral("(g.Unters >= ?) AND (g.Unters <= ?)");
+    QString where = which == Which::Done ? QStringLiteral("(g.Unters >= ?) AND (g.Unters <= ?)")
+                                         : QStringLiteral("(g.GiltBis >= ?) AND (g.GiltBis <= ?)");
     QVariantList values{a[1], a[2]};
     if (branch == Branch::One) {
         where += QStringLiteral(" AND (g.Fil = ?)");
         values << a[0];
     }
-    Result r = exec(db, kExaminations.arg(where, QString()), values);
+    QString notRenewed;
+    if (which == Which::Due) {
+        notRenewed = QStringLiteral(" WHERE (e.GiltBis2 IS NULL) OR (e.GiltBis2 > ?)");
+        values << a[2];
+    }
+    Result r = exec(db, kExaminations.arg(where, notRenewed), values);
     return ProcResult::fromQuery(r.query());
 }
 
-// The examinations falling due in the period: valid until a day from D1 to D2 and not
-// renewed, i.e. no later examination of the same kind done by D2. One renewed only
-// after the period was due in it; GiltBis2 then tells when it was renewed.
-ProcResult due(const QSqlDatabase &db, const QVariantList &a, Branch branch)
+template <Branch B, Which W>
+ProcResult examinationList(const QSqlDatabase &db, const QVariantList &a)
 {
-    QString where = QStringLiteral("(g.GiltBis >= ?) AND (g.GiltBis <= ?)");
-    QVariantList values{a[1], a[2]};
-    if (branch == Branch::One) {
-        where += QStringLiteral(" AND (g.Fil = ?)");
-        values << a[0];
-    }
-    values << a[2];
-    Result r = exec(db, kExaminations.arg(where, QStringLiteral(" WHERE (e.GiltBis2 IS NULL) OR (e.GiltBis2 > ?)")),
-                    values);
-    return ProcResult::fromQuery(r.query());
+    return examinations(db, a, B, W);
 }
 
 } // namespace
@@ -81,14 +80,10 @@ void addEinAusListProcedures(std::vector<Procedure> &procs)
     procs.push_back({QStringLiteral("prcPerBefristungen"), kPeriodParams, prcPerBefristungen});
     // lngMandant names the branch of prcGUntFilListe and prcGUntFaeFilListe; the two
     // without "Fil" take it too but cover every branch.
-    procs.push_back({QStringLiteral("prcGUntFilListe"), kPeriodParams,
-                     [](const QSqlDatabase &db, const QVariantList &a) { return done(db, a, Branch::One); }});
-    procs.push_back({QStringLiteral("prcGUntListe"), kPeriodParams,
-                     [](const QSqlDatabase &db, const QVariantList &a) { return done(db, a, Branch::All); }});
-    procs.push_back({QStringLiteral("prcGUntFaeFilListe"), kPeriodParams,
-                     [](const QSqlDatabase &db, const QVariantList &a) { return due(db, a, Branch::One); }});
-    procs.push_back({QStringLiteral("prcGUntFaeListe"), kPeriodParams,
-                     [](const QSqlDatabase &db, const QVariantList &a) { return due(db, a, Branch::All); }});
+    procs.push_back({QStringLiteral("prcGUntFilListe"), kPeriodParams, examinationList<Branch::One, Which::Done>});
+    procs.push_back({QStringLiteral("prcGUntListe"), kPeriodParams, examinationList<Branch::All, Which::Done>});
+    procs.push_back({QStringLiteral("prcGUntFaeFilListe"), kPeriodParams, examinationList<Branch::One, Which::Due>});
+    procs.push_back({QStringLiteral("prcGUntFaeListe"), kPeriodParams, examinationList<Branch::All, Which::Due>});
 }
 
 } // namespace zy::db
