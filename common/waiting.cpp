@@ -24,10 +24,9 @@ QStringList build()
     for (int i : {8, 10, 21})
         w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
-    for (int i : {12, 13, 21, 22})
+    for (int i : {21, 22})
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
-    w << items("mnuDropMenuListenEinsatz", 3) << items("mnuDropMenuListenEinAus", 6)
-      << items("mnuDropMenuListenVMA", 4);
+    w << items("mnuDropMenuListenEinsatz", 3) << items("mnuDropMenuListenVMA", 4);
     return w;
 }
 

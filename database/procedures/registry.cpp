@@ -33,6 +33,7 @@ const std::vector<Procedure> &all()
         addGrossPayProcedures(p);
         addAccidentProcedures(p);
         addExaminationProcedures(p);
+        addEinAusListProcedures(p);
         return p;
     }();
     return procs;

@@ -84,5 +84,6 @@ void addPersonTransferProcedures(std::vector<Procedure> &procs);
 void addGrossPayProcedures(std::vector<Procedure> &procs);
 void addAccidentProcedures(std::vector<Procedure> &procs);
 void addExaminationProcedures(std::vector<Procedure> &procs);
+void addEinAusListProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

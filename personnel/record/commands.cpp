@@ -24,6 +24,7 @@
 #include "personnel/reports/contract.h"
 #include "personnel/reports/gunt.h"
 #include "personnel/reports/vorsorgekartei.h"
+#include "personnel/reports/einauslisten.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 
@@ -162,8 +163,10 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &k) { fktPerStatusDrucken(0, k.fil); }},
         {"mnuDropMenuListen/11", A::Routine, "fktPerDruckenPersListe(0, 7)", false,
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 7); }},
-        {"mnuDropMenuListen/12", A::Waiting, "fktPerEinAusListe(Fil, 4, \"N\")"},
-        {"mnuDropMenuListen/13", A::Waiting, "fktPerEinAusListe(Fil, 5, \"N\")"},
+        {"mnuDropMenuListen/12", A::Routine, "fktPerEinAusListe(Fil, 4, \"N\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 4, QStringLiteral("N")); }},
+        {"mnuDropMenuListen/13", A::Routine, "fktPerEinAusListe(Fil, 5, \"N\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 5, QStringLiteral("N")); }},
         {"mnuDropMenuListen/14", A::Routine, "fktPerDruckenPersListe(1, 1)", false,
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(1, 1); }},
         {"mnuDropMenuListen/15", A::Routine, "fktPerDruckenPersListe(0, 1)", false,
@@ -197,12 +200,18 @@ const QList<CommandRow> &table()
         {"mnuDropMenuListenEinsatz/3", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
         {"mnuDropMenuListenEinsatz/4", A::Routine, "fktPerVorsK(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerVorsK(k.persnr, k.fil); }},
-        {"mnuDropMenuListenEinAus/1", A::Waiting, "fktPerEinAusListe(Fil, 1, \"N\")"},
-        {"mnuDropMenuListenEinAus/2", A::Waiting, "fktPerEinAusListe(Fil, 1, \"P\")"},
-        {"mnuDropMenuListenEinAus/3", A::Waiting, "fktPerEinAusListe(Fil, 0, \"N\")"},
-        {"mnuDropMenuListenEinAus/4", A::Waiting, "fktPerEinAusListe(Fil, 0, \"P\")"},
-        {"mnuDropMenuListenEinAus/5", A::Waiting, "fktPerEinAusListe(Fil, 3, \"N\")"},
-        {"mnuDropMenuListenEinAus/6", A::Waiting, "fktPerEinAusListe(Fil, 3, \"P\")"},
+        {"mnuDropMenuListenEinAus/1", A::Routine, "fktPerEinAusListe(Fil, 1, \"N\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 1, QStringLiteral("N")); }},
+        {"mnuDropMenuListenEinAus/2", A::Routine, "fktPerEinAusListe(Fil, 1, \"P\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 1, QStringLiteral("P")); }},
+        {"mnuDropMenuListenEinAus/3", A::Routine, "fktPerEinAusListe(Fil, 0, \"N\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 0, QStringLiteral("N")); }},
+        {"mnuDropMenuListenEinAus/4", A::Routine, "fktPerEinAusListe(Fil, 0, \"P\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 0, QStringLiteral("P")); }},
+        {"mnuDropMenuListenEinAus/5", A::Routine, "fktPerEinAusListe(Fil, 3, \"N\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 3, QStringLiteral("N")); }},
+        {"mnuDropMenuListenEinAus/6", A::Routine, "fktPerEinAusListe(Fil, 3, \"P\")", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinAusListe(k.fil, 3, QStringLiteral("P")); }},
         {"mnuDropMenuListenKK/1", A::Routine, "fktPerKKListe(Fil, 2)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerKKListe(k.fil, 2); }},
         {"mnuDropMenuListenKK/2", A::Routine, "fktPerKKListe(Fil, 3)", false,
