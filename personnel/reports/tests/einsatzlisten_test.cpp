@@ -25,10 +25,11 @@ QVariant open() { return QVariant(QMetaType::fromType<QDate>()); }
 enum class Range { Current, All, FromTo, Closed };
 
 // Branch 1 in January 2006. Employee 501 works on order 21 from September 2005 to
-// Wednesday 4 January and on order 22 from 16 to 18 January; the week rows of order 21
-// hold meal allowance counts for week 52 (past the third month, so the correction turns
-// them taxable) and for week 1, which is settled. 502 leaves on 10 January, 503 enters on
-// 20 January, 504 left in 2005, 505 works in branch 2.
+// Wednesday 4 January, on order 22 from 16 to 18 January and on order 24 from Thursday
+// 26 to Friday 27 January; the week rows of order 21 hold meal allowance counts for
+// week 52 (past the third month, so the correction turns them taxable) and for week 1,
+// which is settled. 502 leaves on 10 January, 503 enters on 20 January, 504 left in
+// 2005, 505 works in branch 2.
 class AssignmentLists : public SessionTest {
 protected:
     void SetUp() override
@@ -51,6 +52,7 @@ protected:
         order("Auftrage", 21, 501, 1, d(2005, 9, 1), d(2006, 1, 4), "Halle 1", 100);
         order("Auftrage", 22, 501, 1, d(2006, 1, 16), d(2006, 1, 18), "Lager", 200); // no customer row
         order("Auftrage", 23, 505, 2, d(2006, 1, 2), open(), "Anderswo", 100);
+        order("Auftrage", 24, 501, 1, d(2006, 1, 26), d(2006, 1, 27), "Baustelle", 100); // Thursday to Friday
         order("tblIntUeberl", 31, 501, 1, d(2006, 1, 10), d(2006, 1, 12), "Büro", 7);
         week(21, 52, {1.0, 2.0, 4.0, QVariant(), 1.0, 0.0, QVariant()}, 0);
         week(21, 1, {3.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}, 0);
@@ -141,7 +143,8 @@ protected:
 };
 
 // The rows of the first weeks of 2006: the year starts with week 52 on Sunday 1 January;
-// a gap before the piece that ends on Wednesday; weeks without assignment; the
+// a gap before the piece that ends on Wednesday; gaps on both sides of a piece in the
+// middle of a week, both before it; weeks without assignment; the
 // corrected and the settled figures; a piece without week row has no figures.
 const QStringList kJanuary501{
     "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
@@ -150,13 +153,16 @@ const QStringList kJanuary501{
     "501 09.01.-15.01. 5 Kein Einsatz",
     "501 19.01.-22.01. 5 Kein Einsatz",
     "501 16.01.-18.01. 3 Lager",
-    "501 23.01.-29.01. 5 Kein Einsatz",
+    "501 23.01.-25.01. 5 Kein Einsatz",
+    "501 28.01.-29.01. 5 Kein Einsatz",
+    "501 26.01.-27.01. 2 Baustelle",
     "501 30.01.-31.01. 5 Kein Einsatz",
 };
 const QStringList kPieces501{
     "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
     "501 02.01.-04.01. 3 Halle 1 3,0,0,0,0,0,0",
     "501 16.01.-18.01. 3 Lager",
+    "501 26.01.-27.01. 2 Baustelle",
 };
 
 TEST_P(AssignmentLists, ModesAndRecordRanges)
@@ -303,9 +309,10 @@ TEST_P(AssignmentLists, OrderAndSiteLists)
     } cases[] = {
         {"chronological", 0, "repAuftragsliste",
          {"21 01.09.2005 Halle 1 100 Bau AG/Niederlassung Süd", "31 10.01.2006 Büro 7 Verwaltung/",
-          "22 16.01.2006 Lager 200 /"}},
+          "22 16.01.2006 Lager 200 /", "24 26.01.2006 Baustelle 100 Bau AG/Niederlassung Süd"}},
         {"sites", 1, "repBaustellenliste",
-         {"21 01.09.2005 Halle 1 100 Bau AG/Niederlassung Süd", "22 16.01.2006 Lager 200 /"}},
+         {"21 01.09.2005 Halle 1 100 Bau AG/Niederlassung Süd", "22 16.01.2006 Lager 200 /",
+          "24 26.01.2006 Baustelle 100 Bau AG/Niederlassung Süd"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
