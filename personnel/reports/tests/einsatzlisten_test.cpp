@@ -292,6 +292,23 @@ TEST_P(AssignmentLists, EndsSilently)
     }
 }
 
+// An unknown mode is reported once under the list's name with its first step; nothing is
+// asked or requested.
+TEST_P(AssignmentLists, UnknownModeIsReported)
+{
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // no mail of the error report
+    fktPerEinsatzliste(501, 1, 4);
+    host.serve();
+    EXPECT_TRUE(prompts.inputs.empty());
+    EXPECT_TRUE(host.requests.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString report = prompts.messages[0].text;
+    EXPECT_TRUE(report.contains(QStringLiteral("fktPerEinsatzliste"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Zeile: 25200"))) << report.toStdString();
+}
+
 // The chronological list mixes orders and transfers by start; the site list has orders
 // only. The employee's data reaches every row, a nationality without catalogue row
 // leaves its text empty.
