@@ -22,6 +22,15 @@ namespace {
 QVariant noDate() { return QVariant(QMetaType::fromType<QDate>()); }
 QVariant dateOrEmpty(const QDate &d) { return d.isValid() ? QVariant(d) : noDate(); }
 
+// Both lists run for employees and a numeric personnel number only; the branch as the
+// lists take it. Nothing: the list ends without a message.
+std::optional<qint32> employeeListBranch(const QVariant &persnr, const QVariant &branchArgument)
+{
+    if (!lists::employeesShown() || !vb::isNumeric(persnr))
+        return std::nullopt;
+    return lists::listBranch(branchArgument);
+}
+
 // ---------------------------------------------------------------- fktPerEinsatzliste
 
 struct Person {
@@ -233,9 +242,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
 void runEinsatzliste(const QVariant &persnr, const QVariant &branchArgument, const QVariant &modeArgument,
                      lists::ListStep &step)
 {
-    if (!lists::employeesShown() || !vb::isNumeric(persnr))
-        return;
-    const std::optional<qint32> branch = lists::listBranch(branchArgument);
+    const std::optional<qint32> branch = employeeListBranch(persnr, branchArgument);
     if (!branch)
         return;
     const int mode = vb::isNumeric(modeArgument) ? vb::toLong(modeArgument) : -1;
@@ -335,9 +342,7 @@ constexpr auto kEmployee =
 void runESpiegel(const QVariant &persnr, const QVariant &branchArgument, const QVariant &typeArgument,
                  lists::ListStep &step)
 {
-    if (!lists::employeesShown() || !vb::isNumeric(persnr))
-        return;
-    const std::optional<qint32> branch = lists::listBranch(branchArgument);
+    const std::optional<qint32> branch = employeeListBranch(persnr, branchArgument);
     if (!branch)
         return;
     const bool sites = vb::isNumeric(typeArgument) && vb::toLong(typeArgument) == 1;
