@@ -83,7 +83,8 @@ void benchYearList(benchmark::State &state, const SmallOffice *o, const std::fun
 void addEinsatzlistOffices(std::deque<SmallOffice> &offices, int employees, const QString &pgAdmin,
                            const QString &workFolder)
 {
-    addSmallOffices(offices, QStringLiteral("einsatzliste"), employees, pgAdmin, workFolder, fill);
+    // The size in the prefix: the server database is named by prefix and process alone.
+    addSmallOffices(offices, QStringLiteral("einsatzliste%1").arg(employees), employees, pgAdmin, workFolder, fill);
 }
 
 void registerEinsatzlistBenchmarks(const SmallOffice &office, std::function<bool()> openSession)

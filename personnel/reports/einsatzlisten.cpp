@@ -185,11 +185,17 @@ const QStringList &stdTempColumns()
     return columns;
 }
 
-QVariantList rowOf(const Person &p, const QDate &d01, const QDate &d02, const QVariant &kst, const QString &einsatz)
+// A row of the person with the figures empty. A year of a branch makes hundreds of
+// thousands: the person's values are made once a segment and shared.
+QVariantList rowOf(const QVariantList &person, const QDate &d01, const QDate &d02, const QVariant &kst,
+                   const QString &einsatz)
 {
-    QVariantList row{p.persnr, p.fil, p.name, p.vorname, dateOrEmpty(p.ein), dateOrEmpty(p.aus), d01, d02, kst, einsatz};
+    static const QVariant noFigure(QMetaType::fromType<double>());
+    QVariantList row;
+    row.reserve(person.size() + 4 + kFigureCount);
+    row << person << QVariant(d01) << QVariant(d02) << kst << einsatz;
     for (int i = 0; i < kFigureCount; ++i)
-        row << QVariant(QMetaType::fromType<double>());
+        row << noFigure;
     return row;
 }
 
@@ -199,6 +205,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
                  QList<QVariantList> &rows)
 {
     static const QString kGap = QStringLiteral("Kein Einsatz");
+    const QVariantList person{p.persnr, p.fil, p.name, p.vorname, dateOrEmpty(p.ein), dateOrEmpty(p.aus)};
     QList<const Assignment *> here;
     const auto mine = data.assignments.constFind(p.persnr);
     if (mine != data.assignments.constEnd())
@@ -207,7 +214,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
                 here << &a;
     if (here.isEmpty()) {
         if (gaps)
-            rows << rowOf(p, s.first, s.last, 5, kGap);
+            rows << rowOf(person, s.first, s.last, 5, kGap);
         return;
     }
     if (gaps) {
@@ -219,7 +226,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
             if (!covered && !runStart.isValid())
                 runStart = day;
             if (runStart.isValid() && (covered || day == s.last)) {
-                rows << rowOf(p, runStart, covered ? day.addDays(-1) : day, 5, kGap);
+                rows << rowOf(person, runStart, covered ? day.addDays(-1) : day, 5, kGap);
                 runStart = QDate();
             }
         }
@@ -230,7 +237,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
         const auto days = data.days.find(PieceKey{p.persnr, a->id, a->filA, d01});
         if (days == data.days.end())
             throw std::runtime_error("prcMitATage lieferte keine Zeile.");
-        QVariantList row = rowOf(p, d01, d02, days->second, a->arbort);
+        QVariantList row = rowOf(person, d01, d02, days->second, a->arbort);
         const auto week = data.weeks.find(WeekKey{p.persnr, a->id, a->filA, s.month, s.week});
         if (week != data.weeks.end())
             for (int i = 0; i < kFigureCount; ++i)
@@ -280,6 +287,8 @@ void runEinsatzliste(const QVariant &persnr, const QVariant &branchArgument, con
     step.number = 25260;
     step.sql.clear();
     TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
+    // One commit for all of them, not one a statement.
+    db::Transaction tempTx(QSqlDatabase::database(kTempConnection, false));
     const QList<db::WeekSegment> segments = db::weekSegments(period->datVon, period->datBis);
     QList<QVariantList> rows;
     for (int i = 0; i < persons.size(); ++i) {
@@ -295,6 +304,8 @@ void runEinsatzliste(const QVariant &persnr, const QVariant &branchArgument, con
         progress.done(i + 1);
     }
 
+    step.number = 25261;
+    tempTx.commit();
     step.number = 25262;
     QList<RepParams> fields = lists::content({"Jahr"});
     fields[0].strParValue = month ? QStringLiteral("Monat: %1/%2").arg(period->intMonat, 2, 10, QLatin1Char('0')).arg(period->lngJahr)

@@ -256,6 +256,27 @@ TEST_P(AssignmentLists, StatementForTheHost)
     EXPECT_EQ(persons, (QList<int>{501, 502, 503}));
 }
 
+// The selection's assignments, week rows, correction and days are read by set
+// statements: a branch's list runs as many statements as one employee's.
+TEST_P(AssignmentLists, StatementsDoNotGrowWithPersons)
+{
+    QList<quint64> counts;
+    for (Range range : {Range::Current, Range::All}) {
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("2006"));
+        answerRange(range);
+        const quint64 before = db::statementCount();
+        fktPerEinsatzliste(501, 1, 0);
+        counts << db::statementCount() - before;
+        host.serve();
+        ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    }
+    // 501's year, 502's three segments up to 15 January, 503's sixty from 16 January
+    EXPECT_EQ(stdRows().size(), kJanuary501.size() + 57 + 3 + 60);
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
 // Applicants shown, a personnel number that is no number, a cancelled prompt: nothing
 // is asked further, nothing requested.
 TEST_P(AssignmentLists, EndsSilently)
