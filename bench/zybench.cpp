@@ -947,8 +947,8 @@ int main(int argc, char **argv)
     zy::bench::closeDispo(dispoOffices);
     zy::bench::closeHours(hoursOffices);
     zy::bench::closeOverview(overviewOffices);
-    zy::bench::dropSmallOffices(einsatzOffices);
     closeSession();
+    zy::bench::dropSmallOffices(einsatzOffices); // after the session that may stand on one
     for (const auto &o : offices)
         dropPostgresOffice(*o);
     benchmark::Shutdown();
