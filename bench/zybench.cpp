@@ -6,6 +6,7 @@
 #include "bench/qualbench.h"
 #include "bench/abrbench.h"
 #include "bench/dispobench.h"
+#include "bench/einsatzlistbench.h"
 #include "bench/overviewbench.h"
 #include "bench/hoursbench.h"
 #include "bench/matchingbench.h"
@@ -882,6 +883,7 @@ int main(int argc, char **argv)
     std::deque<zy::bench::DispoOffice> dispoOffices;
     std::deque<zy::bench::HoursOffice> hoursOffices;
     std::deque<zy::bench::DispoOffice> overviewOffices;
+    std::deque<zy::bench::SmallOffice> einsatzOffices;
     int rc = 0;
     try {
         offices.push_back(std::make_unique<Office>(sqliteOffice(cachedFile)));
@@ -919,6 +921,18 @@ int main(int argc, char **argv)
             session.connect = o.connect;
             zy::bench::registerOverviewBenchmarks(o, g_workFolder, [&session] { return openSession(session); });
         }
+        // The assignment list of a whole branch, at 500 employees and at the office's size.
+        for (int size : {500, g_employees})
+            if (einsatzOffices.empty() || einsatzOffices.back().employees != size)
+                zy::bench::addEinsatzlistOffices(einsatzOffices, size, pg, g_workFolder);
+        static std::deque<Office> einsatzSessions;
+        for (const auto &o : einsatzOffices) {
+            Office &session = einsatzSessions.emplace_back();
+            session.engine = o.name == QLatin1String("PostgreSQL") ? Engine::PostgreSQL : Engine::SQLite;
+            session.name = o.name;
+            session.connect = o.connect;
+            zy::bench::registerEinsatzlistBenchmarks(o, [&session] { return openSession(session); });
+        }
 
 #ifdef ZY_BENCH_SQLITE_TRACE
         if (listStatements)
@@ -936,6 +950,7 @@ int main(int argc, char **argv)
     zy::bench::closeHours(hoursOffices);
     zy::bench::closeOverview(overviewOffices);
     closeSession();
+    zy::bench::dropSmallOffices(einsatzOffices); // after the session that may stand on one
     for (const auto &o : offices)
         dropPostgresOffice(*o);
     benchmark::Shutdown();

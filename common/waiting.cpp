@@ -7,26 +7,16 @@ namespace zy {
 
 namespace {
 
-// Every menu item from 1 to last of a menu.
-QStringList items(const char *menu, int last)
-{
-    QStringList out;
-    for (int i = 1; i <= last; ++i)
-        out << QStringLiteral("%1/%2").arg(QLatin1String(menu)).arg(i);
-    return out;
-}
-
 // The master-record window.
 QStringList build()
 {
     QStringList w;
-    // Button bar: the routines of 8, 10 and 21 are not built.
-    for (int i : {8, 10, 21})
+    // Button bar: the routines of 8 and 21 are not built.
+    for (int i : {8, 21})
         w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     for (int i : {21, 22})
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
-    w << items("mnuDropMenuListenEinsatz", 3) << items("mnuDropMenuListenVMA", 4);
     return w;
 }
 

@@ -34,6 +34,7 @@ const std::vector<Procedure> &all()
         addAccidentProcedures(p);
         addExaminationProcedures(p);
         addEinAusListProcedures(p);
+        addAssignmentDayProcedures(p);
         return p;
     }();
     return procs;

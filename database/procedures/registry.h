@@ -85,5 +85,6 @@ void addGrossPayProcedures(std::vector<Procedure> &procs);
 void addAccidentProcedures(std::vector<Procedure> &procs);
 void addExaminationProcedures(std::vector<Procedure> &procs);
 void addEinAusListProcedures(std::vector<Procedure> &procs);
+void addAssignmentDayProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

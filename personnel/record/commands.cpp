@@ -25,6 +25,7 @@
 #include "personnel/reports/gunt.h"
 #include "personnel/reports/vorsorgekartei.h"
 #include "personnel/reports/einauslisten.h"
+#include "personnel/reports/einsatzlisten.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 
@@ -105,7 +106,8 @@ const QList<CommandRow> &table()
         {"ctlComButton_8", A::Waiting, "fktPerABLaden(persnr, Fil)"},
         {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
-        {"ctlComButton_10", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
+        {"ctlComButton_10", A::Routine, "fktPerESpiegel(persnr, Fil, 0)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerESpiegel(k.persnr, k.fil, 0); }},
         {"ctlComButton_11", A::Routine, "fktPerGUntOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerGUntOpen(k.persnr, k.fil); }},
         {"ctlComButton_12", A::Routine, "fktPerVorsK(persnr, Fil)", false,
@@ -195,9 +197,12 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &) { fktPerAbschlagsliste(1); }},
         {"mnuDropMenuListenAbschlag/3", A::Routine, "fktPerAbschlagsliste(0)", false,
          [](frmPersonal *, const PersonKey &) { fktPerAbschlagsliste(0); }},
-        {"mnuDropMenuListenEinsatz/1", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
-        {"mnuDropMenuListenEinsatz/2", A::Waiting, "fktPerESpiegel(persnr, Fil, 1)"},
-        {"mnuDropMenuListenEinsatz/3", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
+        {"mnuDropMenuListenEinsatz/1", A::Routine, "fktPerESpiegel(persnr, Fil, 0)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerESpiegel(k.persnr, k.fil, 0); }},
+        {"mnuDropMenuListenEinsatz/2", A::Routine, "fktPerESpiegel(persnr, Fil, 1)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerESpiegel(k.persnr, k.fil, 1); }},
+        {"mnuDropMenuListenEinsatz/3", A::Routine, "fktPerESpiegel(persnr, Fil, 0)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerESpiegel(k.persnr, k.fil, 0); }},
         {"mnuDropMenuListenEinsatz/4", A::Routine, "fktPerVorsK(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerVorsK(k.persnr, k.fil); }},
         {"mnuDropMenuListenEinAus/1", A::Routine, "fktPerEinAusListe(Fil, 1, \"N\")", false,
@@ -243,10 +248,14 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 9); }},
         {"mnuDropMenuListenPGS/8", A::Routine, "fktPerDruckenPersListe(0, 10)", false,
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 10); }},
-        {"mnuDropMenuListenVMA/1", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 0)"},
-        {"mnuDropMenuListenVMA/2", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 1)"},
-        {"mnuDropMenuListenVMA/3", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 2)"},
-        {"mnuDropMenuListenVMA/4", A::Waiting, "fktPerEinsatzliste(persnr, Fil, 3)"},
+        {"mnuDropMenuListenVMA/1", A::Routine, "fktPerEinsatzliste(persnr, Fil, 0)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinsatzliste(k.persnr, k.fil, 0); }},
+        {"mnuDropMenuListenVMA/2", A::Routine, "fktPerEinsatzliste(persnr, Fil, 1)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinsatzliste(k.persnr, k.fil, 1); }},
+        {"mnuDropMenuListenVMA/3", A::Routine, "fktPerEinsatzliste(persnr, Fil, 2)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinsatzliste(k.persnr, k.fil, 2); }},
+        {"mnuDropMenuListenVMA/4", A::Routine, "fktPerEinsatzliste(persnr, Fil, 3)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerEinsatzliste(k.persnr, k.fil, 3); }},
 
         // Extras, Hilfe.
         {"mnuDropMenuExtras/1", A::Routine, "fktPerDispokarte(persnr, Fil, 0)", false,

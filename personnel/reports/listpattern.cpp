@@ -93,9 +93,14 @@ bool handOver(const HandOff &handOff)
 {
     ReportRequest request;
     request.reportName = handOff.report;
-    request.query = handOff.query;
-    request.sql = handOff.sql;
-    request.values = handOff.values;
+    if (handOff.keepQueryAndSql) {
+        request.query = std::nullopt;
+        request.sql = std::nullopt;
+    } else {
+        request.query = handOff.query;
+        request.sql = handOff.sql;
+        request.values = handOff.values;
+    }
     request.fields = handOff.fields;
     request.sort = handOff.repSort;
     request.sortField = handOff.sortField;

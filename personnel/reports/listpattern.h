@@ -78,6 +78,8 @@ struct HandOff {
     QList<RepParams> fields;
     std::optional<QString> repSort;
     std::optional<QString> sortField;
+    // RepQuery and SQL stay as they stand (lists that print from a temp table alone).
+    bool keepQueryAndSql = false;
 };
 bool handOver(const HandOff &handOff);
 
