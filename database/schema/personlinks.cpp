@@ -46,6 +46,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblPStand", -1, D::Leave},
         {"tblPSuche", -1, D::Leave},
         {"tblPSuche2", -1, D::Leave},
+        // The employment certificate is a statutory record as well.
+        {"tblArbBesch", 0, D::Refuse, nullptr, "Arbeitsbescheinigungen"},
     };
     return links;
 }

@@ -35,6 +35,7 @@ std::vector<Table> build(Store store)
         addSchemaVersion(t);
         addGrossPayTables(t);
         addChecklistTables(t);
+        addCertificates(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {
@@ -160,6 +161,7 @@ const std::vector<View> &views()
         addGrossPayViews(all);
         addChecklistViews(all);
         addPersonListViews(all);
+        addCertificateViews(all);
         return all;
     }();
     return v;

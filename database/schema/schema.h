@@ -147,6 +147,8 @@ void addGrossPayViews(std::vector<View> &views);
 void addChecklistTables(std::vector<Table> &tables);
 void addChecklistViews(std::vector<View> &views);
 void addPersonListViews(std::vector<View> &views);
+void addCertificates(std::vector<Table> &tables);
+void addCertificateViews(std::vector<View> &views);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);
