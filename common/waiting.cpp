@@ -20,8 +20,8 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: the routines of 7, 8, 10 to 12 and 21 are not built.
-    for (int i : {7, 8, 10, 11, 12, 21})
+    // Button bar: the routines of 7, 10 to 12 and 21 are not built.
+    for (int i : {7, 10, 11, 12, 21})
         w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     for (int i : {12, 13, 21, 22, 23})

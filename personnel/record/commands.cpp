@@ -21,6 +21,7 @@
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/reports/contract.h"
+#include "personnel/reports/arbbesch.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 
@@ -97,7 +98,8 @@ const QList<CommandRow> &table()
         {"ctlComButton_6", A::Routine, "fktPerProfOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerProfOpen(k.persnr, k.fil); }},
         {"ctlComButton_7", A::Waiting, "fktPerUnfAnzOpen(persnr, Fil)"},
-        {"ctlComButton_8", A::Waiting, "fktPerABLaden(persnr, Fil)"},
+        {"ctlComButton_8", A::Routine, "fktPerABLaden(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerABLaden(k.persnr, k.fil); }},
         {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
         {"ctlComButton_10", A::Waiting, "fktPerESpiegel(persnr, Fil, 0)"},
