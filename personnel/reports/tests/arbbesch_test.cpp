@@ -1,10 +1,13 @@
 #include "common/session.h"
+#include "common/waiting.h"
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "database/demo/arbbesch_demo.h"
 #include "database/demo/payroll_demo.h"
 #include "database/procedures/registry.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/arbbesch.h"
 #include "personnel/reports/frmArbBesch.h"
@@ -819,6 +822,39 @@ TEST_P(Certificate, PrintoutFillsTheArchivedFormAndNeedsAnExit)
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Die Datei für das Basisformular existiert nicht."));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// "Arb.-Besch." of the master record opens the certificate of the leaver shown; the
+// demo's payroll files for leavers give the year of pay.
+TEST_P(Certificate, MasterRecordButtonAndTheDemoLeaversPayroll)
+{
+    EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_8")));
+    person(100, {{"ein", QDate(2020, 3, 1)}, {"aus", QDate(2021, 6, 16)}, {"stdlohn", 12.5},
+                 {"beruf1", QStringLiteral("Lagerist")}});
+    demo::writeLeaverPayroll(conn, payroll);
+    personnel().bolPersReady = true;
+    frmPersonal *form = frmPersonal::instance();
+    QPushButton *button = form->ctlComButton(8);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Arb.-Besch."));
+    fktPerPNr(QStringLiteral("100"), QStringLiteral("1"));
+    button->click();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(line("F7")->text(), QStringLiteral("01.03.2020"));
+    EXPECT_EQ(line("F9")->text(), QStringLiteral("Lagerist"));
+
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    click(window()->ctlComButton(0));
+    EXPECT_EQ(prompts.messages.size(), 1u) << prompts.texts().join('|').toStdString();
+    const QStringList table = payTable(row());
+    for (int k = 0; k < 12; ++k) {
+        const QDate m = QDate(2020, 7, 1).addMonths(k);
+        const QDate last = k == 11 ? QDate(2021, 6, 16) : QDate(m.year(), m.month(), m.daysInMonth());
+        EXPECT_EQ(table[k], QStringLiteral("%1|2.000,00 €|").arg(span(m, last))) << k;
+    }
+    EXPECT_EQ(table[12], QStringLiteral("||"));
+    EXPECT_EQ(line("F86")->text(), QStringLiteral("2.000,00 €"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Certificate, testing::ValuesIn(test::engines()), test::engineName);
