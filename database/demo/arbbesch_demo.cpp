@@ -1,5 +1,5 @@
 #include "database/demo/arbbesch_demo.h"
-#include "database/demo/demotools.h"
+#include "database/demo/contracts_demo.h"
 #include "database/demo/payroll_demo.h"
 
 #include "database/db.h"
@@ -85,12 +85,8 @@ QList<pdf::TemplateField> certificateTemplateFields()
 
 void writeCertificateTemplate(const QString &formsFolder)
 {
-    QDir().mkpath(formsFolder);
-    const QString path = QDir(formsFolder).filePath(certificateTemplateName());
-    if (!tools::writeOnce(path, [](const QString &draft) {
-            pdf::writeFormTemplate(draft, QStringLiteral("Arbeitsbescheinigung"), certificateTemplateFields());
-        }))
-        throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
+    writeFormTemplateOnce(QDir(formsFolder).filePath(certificateTemplateName()), QStringLiteral("Arbeitsbescheinigung"),
+                          certificateTemplateFields());
 }
 
 void fillCertificateForm(const QSqlDatabase &db)

@@ -568,10 +568,13 @@ void frmArbBesch::settlePendingEdits()
 void frmArbBesch::bindTo(qint32 persnr, qint32 fil)
 {
     const QSqlDatabase db = session().ensureAdo();
-    if (m_model && m_persnr == persnr && m_fil == fil)
-        settlePendingEdits();
-    dropLostConnection();
-    if (!m_model || m_model->database().connectionName() != db.connectionName()) {
+    // Edits of the row shown, whichever it is, are offered before another read; then
+    // the data control is made anew for the row, as a refreshed one kept showing the
+    // values it had cached.
+    settlePendingEdits();
+    {
+        m_mapper->clearMapping();
+        m_mapper->setModel(nullptr);
         delete m_model;
         m_model = new CertificateRow(this, db);
         m_mapper->setModel(m_model);

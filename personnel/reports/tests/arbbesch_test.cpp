@@ -675,6 +675,39 @@ TEST_P(Certificate, NoChangesNothingAndAFailureLeavesThePayTable)
     }
 }
 
+// Edits not yet saved are offered before the import reads the row again, and before
+// the window shows another certificate.
+TEST_P(Certificate, PendingEditsAreOfferedBeforeTheWindowReadsAgain)
+{
+    payrollFiles({100}, {2006});
+    person(100, {{"ein", QDate(2006, 1, 1)}, {"aus", QDate(2006, 2, 28)}});
+    person(101, {{"ein", QDate(2006, 1, 1)}, {"vorname", QStringLiteral("Hans")}});
+    fktPerABLaden(100, 1);
+    line("F205")->setText(QStringLiteral("Abfindung"));
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes); // save
+        prompts.answer(MsgResult::Yes); // overwrite
+        click(window()->ctlComButton(0));
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), kOverwrite}));
+    }
+    EXPECT_EQ(text(row(), "F205"), QStringLiteral("Abfindung"));
+    EXPECT_EQ(text(row(), "F88"), QStringLiteral("01.02.2006-28.02.2006"));
+    EXPECT_EQ(line("F205")->text(), QStringLiteral("Abfindung"));
+    EXPECT_EQ(line("F88")->text(), QStringLiteral("01.02.2006-28.02.2006"));
+
+    line("F205")->setText(QStringLiteral("Sozialplan"));
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        fktPerABLaden(101, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    }
+    EXPECT_EQ(text(row(100), "F205"), QStringLiteral("Sozialplan"));
+    EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("101"));
+    EXPECT_EQ(line("F205")->text(), QString());
+}
+
 // --- The sum --------------------------------------------------------------------------
 
 TEST(CertificateSum, ShownAmountsAddUpExactly)
