@@ -1,4 +1,5 @@
 #include "personnel/reports/arbbesch.h"
+#include "personnel/reports/arbbeschrows.h"
 
 #include "common/formfill.h"
 #include "common/modules.h"

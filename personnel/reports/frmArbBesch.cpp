@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "personnel/reports/arbbesch.h"
+#include "personnel/reports/arbbeschrows.h"
 #include "platform/variant.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/arbbesch.h"
+#include "personnel/reports/arbbeschrows.h"
 #include "personnel/reports/frmArbBesch.h"
 #include "platform/clock.h"
 #include "platform/pdfform.h"
