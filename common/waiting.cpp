@@ -11,8 +11,8 @@ namespace {
 QStringList build()
 {
     QStringList w;
-    // Button bar: the routines of 8 and 21 are not built.
-    for (int i : {8, 21})
+    // Button bar: the routine of 21 is not built.
+    for (int i : {21})
         w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
     for (int i : {21, 22})

@@ -101,14 +101,23 @@ bool PdfForm::setField(const QString &name, const QString &value)
     const std::string wanted = name.toStdString();
     bool found = false;
     try {
-        for (QPDFFormFieldObjectHelper &f : d->afdh->getFormFields()) {
-            if (f.getFullyQualifiedName() != wanted)
-                continue;
+        // The widgets of a radio group may come as fields of the group's name, each with
+        // its own state: the value names a state when any of them has it, or the last
+        // widget would turn the group off again.
+        std::vector<QPDFFormFieldObjectHelper> matching;
+        QStringList states;
+        for (QPDFFormFieldObjectHelper &f : d->afdh->getFormFields())
+            if (f.getFullyQualifiedName() == wanted) {
+                matching.push_back(f);
+                if (f.getFieldType() == "/Btn")
+                    states << buttonStates(*d->afdh, f);
+            }
+        for (QPDFFormFieldObjectHelper &f : matching) {
             found = true;
             if (f.getFieldType() == "/Btn") {
                 if (!f.isCheckbox() && !f.isRadioButton())
                     continue; // a push button holds no value
-                const bool named = !value.isEmpty() && buttonStates(*d->afdh, f).contains(value);
+                const bool named = !value.isEmpty() && states.contains(value);
                 const std::string state = named ? "/" + value.toStdString() : std::string("/Off");
                 if (f.isRadioButton()) {
                     f.setV(QPDFObjectHandle::newName(state));

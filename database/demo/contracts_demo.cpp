@@ -65,17 +65,19 @@ QList<pdf::TemplateField> contractTemplateFields()
     return fields;
 }
 
+void writeFormTemplateOnce(const QString &path, const QString &title, const QList<pdf::TemplateField> &fields)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    // A template the office already has (and may have changed) stays.
+    if (!tools::writeOnce(path, [&](const QString &draft) { pdf::writeFormTemplate(draft, title, fields); }))
+        throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
+}
+
 void writeContractTemplates(const QString &formsFolder)
 {
-    QDir().mkpath(formsFolder);
-    for (const Form &f : kForms) {
-        // A template the office already has (and may have changed) stays.
-        const QString path = QDir(formsFolder).filePath(QString::fromLatin1(f.file));
-        if (!tools::writeOnce(path, [](const QString &draft) {
-                pdf::writeFormTemplate(draft, QStringLiteral("Arbeitsvertrag"), contractTemplateFields());
-            }))
-            throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
-    }
+    for (const Form &f : kForms)
+        writeFormTemplateOnce(QDir(formsFolder).filePath(QString::fromLatin1(f.file)), QStringLiteral("Arbeitsvertrag"),
+                              contractTemplateFields());
 }
 
 void fillContractForms(const QSqlDatabase &db)

@@ -19,6 +19,7 @@
 #include "database/demo/matching_demo.h"
 #include "database/demo/svnet_demo.h"
 #include "database/demo/contracts_demo.h"
+#include "database/demo/arbbesch_demo.h"
 #include "database/demo/grosspay_demo.h"
 #include "database/demo/checklists_demo.h"
 #include "database/demo/unfanz_demo.h"
@@ -624,6 +625,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillChecklistTexts(db);
     fillAccidentReports(db);
     fillExaminations(db, options.seed);
+    fillCertificateForm(db);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -741,6 +743,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
     writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
+    writeCertificateTemplate(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
     // The installation folder, where the online updater unpacks and finds zystart.
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
                     rows.value(12));

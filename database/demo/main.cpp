@@ -2,6 +2,7 @@
 #include "database/db.h"
 #include "database/demo/demo.h"
 #include "database/demo/payroll_demo.h"
+#include "database/demo/arbbesch_demo.h"
 #include "database/demo/matching_demo.h"
 #include "database/schema/schema.h"
 #include "database/uselock.h"
@@ -404,6 +405,7 @@ int main(int argc, char **argv)
                     server ? *server : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
                     kConnection);
                 zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
+                zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
             }
             zy::db::close(kConnection);
             out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';

@@ -35,6 +35,7 @@ const std::vector<Procedure> &all()
         addExaminationProcedures(p);
         addEinAusListProcedures(p);
         addAssignmentDayProcedures(p);
+        addCertificateProcedures(p);
         return p;
     }();
     return procs;

@@ -86,5 +86,6 @@ void addAccidentProcedures(std::vector<Procedure> &procs);
 void addExaminationProcedures(std::vector<Procedure> &procs);
 void addEinAusListProcedures(std::vector<Procedure> &procs);
 void addAssignmentDayProcedures(std::vector<Procedure> &procs);
+void addCertificateProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

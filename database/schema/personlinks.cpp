@@ -48,6 +48,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblPSuche2", -1, D::Leave},
         // Accident reports are statutory records.
         {"tblUnfAnz", 0, D::Refuse, nullptr, "Unfallanzeigen"},
+        // The employment certificate is a statutory record as well.
+        {"tblArbBesch", 0, D::Refuse, nullptr, "Arbeitsbescheinigungen"},
     };
     return links;
 }

@@ -37,6 +37,7 @@ std::vector<Table> build(Store store)
         addChecklistTables(t);
         addAccidentReports(t);
         addExaminationTables(t);
+        addCertificates(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {
@@ -162,6 +163,7 @@ const std::vector<View> &views()
         addGrossPayViews(all);
         addChecklistViews(all);
         addPersonListViews(all);
+        addCertificateViews(all);
         return all;
     }();
     return v;

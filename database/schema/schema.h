@@ -149,6 +149,8 @@ void addChecklistViews(std::vector<View> &views);
 void addPersonListViews(std::vector<View> &views);
 void addAccidentReports(std::vector<Table> &tables);
 void addExaminationTables(std::vector<Table> &tables);
+void addCertificates(std::vector<Table> &tables);
+void addCertificateViews(std::vector<View> &views);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);

@@ -26,6 +26,7 @@
 #include "personnel/reports/vorsorgekartei.h"
 #include "personnel/reports/einauslisten.h"
 #include "personnel/reports/einsatzlisten.h"
+#include "personnel/reports/arbbesch.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 
@@ -103,7 +104,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &k) { fktPerProfOpen(k.persnr, k.fil); }},
         {"ctlComButton_7", A::Routine, "fktPerUnfAnzOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerUnfAnzOpen(k.persnr, k.fil); }},
-        {"ctlComButton_8", A::Waiting, "fktPerABLaden(persnr, Fil)"},
+        {"ctlComButton_8", A::Routine, "fktPerABLaden(persnr, Fil)", false,
+         [](frmPersonal *, const PersonKey &k) { fktPerABLaden(k.persnr, k.fil); }},
         {"ctlComButton_9", A::Routine, "fktPerAusgOpen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerAusgOpen(k.persnr, k.fil); }},
         {"ctlComButton_10", A::Routine, "fktPerESpiegel(persnr, Fil, 0)", false,

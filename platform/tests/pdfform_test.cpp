@@ -67,6 +67,20 @@ TEST_F(PdfFormTest, FilledValuesAreReadBackAndPrintedByTheFlattenedCopy)
     EXPECT_TRUE(text.contains(QStringLiteral("1.234,50 € Öl Ä Ü ö ä ß"))) << text.toStdString();
 }
 
+// Each state of a radio group can be chosen, the first as well as the last.
+TEST_F(PdfFormTest, EveryRadioStateCanBeChosen)
+{
+    for (const QString &state : {QStringLiteral("Yes"), QStringLiteral("No")}) {
+        const QString filled = dir.filePath(state + QStringLiteral(".pdf"));
+        {
+            PdfForm form(templ);
+            EXPECT_TRUE(form.setField("Art", state));
+            form.save(filled);
+        }
+        EXPECT_EQ(fieldValues(filled).value("Art"), state);
+    }
+}
+
 // A state the button does not have turns it off; characters outside WinAnsi print as
 // "?" while the value keeps them.
 TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignCharactersPrintAsQuestionMarks)

@@ -64,16 +64,18 @@ TEST(PersonnelSchema, WrittenViewsShowTheirTablesKeyAndOnlyItsColumns)
         for (const char *k : t->key)
             EXPECT_TRUE(shown.contains(QString::fromLatin1(k).toLower())) << v.name << " key " << k;
     }
-    EXPECT_EQ(written, 2) << "the employee's fixed part and the subsidies";
+    EXPECT_EQ(written, 3) << "the employee's fixed part, the subsidies and the employment certificate";
 }
 
 TEST(PersonnelSchema, SqliteGetsTriggersForWrittenViewsOnly)
 {
     const QStringList sqlite = schema::ddl(schema::Store::Main, db::Engine::SQLite);
     const QStringList pg = schema::ddl(schema::Store::Main, db::Engine::PostgreSQL);
-    for (const char *trigger : {"Zy.qryPerStammFix1_update", "Zy.qryLKZuPers_update", "Zy.qryLKZuPers_delete"})
+    for (const char *trigger : {"Zy.qryPerStammFix1_update", "Zy.qryLKZuPers_update", "Zy.qryLKZuPers_delete",
+                                "Zy.qryArbBesch_update"})
         EXPECT_EQ(sqlite.filter(QString::fromLatin1(trigger)).size(), 1) << trigger;
     EXPECT_TRUE(sqlite.filter(QStringLiteral("qryPerStammFix1_delete")).isEmpty()) << "persons are not deleted there";
+    EXPECT_TRUE(sqlite.filter(QStringLiteral("qryArbBesch_delete")).isEmpty()) << "certificates are never deleted";
     EXPECT_TRUE(pg.filter(QStringLiteral("TRIGGER")).isEmpty());
     const QStringList subsidies = sqlite.filter(QStringLiteral("Zy.qryLKZuPers_update"));
     ASSERT_EQ(subsidies.size(), 1);

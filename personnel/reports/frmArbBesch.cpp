@@ -1,0 +1,621 @@
+#include "personnel/reports/frmArbBesch.h"
+
+#include "common/forms/formframework.h"
+#include "common/modules.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "database/dbmoney.h"
+#include "personnel/reports/arbbesch.h"
+#include "personnel/reports/arbbeschrows.h"
+#include "platform/variant.h"
+
+#include <QCheckBox>
+#include <QDataWidgetMapper>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zy {
+
+namespace {
+
+enum class Kind { Text, LongText, Date, Amount, Flag, Number };
+
+struct FieldDef {
+    const char *column;
+    Kind kind;
+    const char *caption; // nullptr: none
+    const char *heading = nullptr;
+};
+
+// Page "Seite 1".
+const FieldDef kPage1[] = {
+    {"F7", Kind::Date, "von", "2.1 Angaben zum Beschäftigungsverhältnis"},
+    {"F8", Kind::Date, "bis"},
+    {"F9", Kind::Text, "zuletzt als"},
+    {"persnr2", Kind::Number, nullptr},
+    {"F10", Kind::Date, "von"},
+    {"F11", Kind::Date, "bis"},
+    {"F12", Kind::Text, "zuletzt als"},
+    {"F13", Kind::Text, "letzter Beschäftigungsort"},
+    {"F324", Kind::Flag, "War der Arbeitnehmer Teilnehmer eines Qualifizierungs- oder Beschäftigungsprojektes?",
+     "2.4 Beschäftigungsprojekt"},
+};
+
+// Page "Seite 2".
+const FieldDef kPage2[] = {
+    {"F66", Kind::Date, "3.1 Das Arbeitsverhältnis wurde gekündigt / beendet am"},
+    {"F68", Kind::Flag, " durch den Arbeitgeber"},
+    {"F69", Kind::Flag, " Aufhebungsvertrag"},
+    {"F70", Kind::Flag, " durch den Arbeitnehmer"},
+    {"F710", Kind::Flag, "die Kündigung erfolgte schriftlich?"},
+    {"F720", Kind::Flag, "betriebsbedingte Kündigung?"},
+    {"F722", Kind::Flag, "AN hat Kündigungsschutzklage erhoben?"},
+    {"F77", Kind::Flag, "vertragswidriges Verhalten des Arbeitnehmers war Anlaß?"},
+    {"F79", Kind::LongText, "vertragswidriges Verhalten"},
+    {"F724", Kind::Flag, "Der Arbeitnehmer war wegen desselben Verhaltens bereits abgemahnt worden"},
+    {"F726", Kind::Date, "Ggf. Datum der Abmahnung"},
+    {"F800", Kind::Flag, "Der Arbeitgeber hätte das Arbeitsverhältnis gekündigt"},
+    {"F801", Kind::Date, "Wenn ja: am"},
+    {"F802", Kind::Date, "zum"},
+    {"F803", Kind::Flag, "betriebsbedingt"},
+    {"F804", Kind::Flag, "wegen vertragswidrigen Verhaltens"},
+    {"F714", Kind::Flag,
+     "Die befristete Beschäftigung war für mind. 2 Monate vorgesehen und eine Möglichkeit der Weiterbeschäftigung "
+     "wurde durch den Arbeitgeber bei Abschluss des Vertrages in Aussicht gestellt",
+     "3.2 Befristung"},
+    {"F83", Kind::Flag, "3.4 Das Beschäftigungsverhältnis ist beendet, das Arbeitsverhältnis besteht fort"},
+    {"F84", Kind::LongText, "Grund"},
+    {"F841", Kind::LongText, "Zeitraum"},
+};
+
+// Page "Seite 3" below the pay rows.
+const FieldDef kPage3[] = {
+    {"F171", Kind::Flag, "6.1 Sind im bescheinigten Arbeitsentgelt beitragspflichtige Einmalzahlungen enthalten?"},
+    {"F1780", Kind::Amount, "Betrag"},
+    {"F1783", Kind::Text, "Abr.-Zeitraum"},
+    {"F1781", Kind::Amount, "Betrag"},
+    {"F1784", Kind::Text, "Abr.-Zeitraum"},
+    {"F1782", Kind::Amount, "Betrag"},
+    {"F1785", Kind::Text, "Abr.-Zeitraum"},
+};
+
+// Page "Seite 4".
+const FieldDef kPage4[] = {
+    {"F202", Kind::Flag, "7.1 Wurden Leistungen im Zusammenhang mit der Beendigung des Arbeitsverhältnisses gezahlt?"},
+    {"F204", Kind::Flag, "UNGEWISS"},
+    {"F205", Kind::Text, "Grund"},
+    {"F206", Kind::Flag, "7.2 Arbeitsentgelt über das Ende des Beschäftigungsverhältnisses hinaus"},
+    {"F208", Kind::Date, "Wenn ja: für die Zeit bis einschließlich"},
+    {"F209", Kind::Flag, "7.3 Urlaubsabgeltung"},
+    {"F211", Kind::Date, "Wenn ja: Der Urlaub hätte gedauert bis einschließlich"},
+    {"F212", Kind::Flag, "7.4 Abfindung, Entschädigung oder ähnliche Leistung?"},
+    {"F214", Kind::Text, "Leistung"},
+    {"F215", Kind::Amount, "Betrag brutto"},
+    {"F217", Kind::Text, "Dauer der Betriebszugehörigkeit"},
+    {"F2175", Kind::Flag, "Wäre die Leistung auch bei einer arbeitgeberseitigen Kündigung gezahlt worden?",
+     "Im Falle eines Aufhebungsvertrages oder bei Arbeitnehmerkündigung: "},
+    {"F2171", Kind::Flag, "Abfindung entspricht maximal 0,5 Monatsgehältern pro Beschäftigungsjahr?"},
+    {"F222", Kind::Text, "Kalendertage", "8.1 Die maßgebende Kündigungsfrist des Arbeitgebers beträgt"},
+    {"F223", Kind::Text, "Werktage"},
+    {"F224", Kind::Text, "Wochen"},
+    {"F225", Kind::Text, "Monate"},
+    {"F226", Kind::Flag, " zum Ende der Woche"},
+    {"F227", Kind::Flag, " zum 15. des Monats"},
+    {"F228", Kind::Flag, " zum Monatsende"},
+    {"F229", Kind::Flag, " zum Ende d.Vierteljahres"},
+    {"F230", Kind::Flag, " ohne festes Ende"},
+    {"F231", Kind::Flag, "8.2 War die ordentliche Kündigung (tarif-)vertraglich zeitlich unbegrenzt ausgeschlossen?"},
+    {"F235", Kind::Flag, "Wenn ja: Erfolgte eine fristgebundene Kündigung aus wichtigem Grund?"},
+    {"F237", Kind::Text, "Grund"},
+    {"F238", Kind::Flag, "War die ordentliche Kündigung zeitlich begrenzt ausgeschlossen?"},
+    {"F240", Kind::Text, "Wenn ja: Grund"},
+    {"F241", Kind::Flag, "8.3 War die ordentliche Kündigung (tarif-)vertraglich nur bei Zahlung einer Leistung zulässig?"},
+    {"F243", Kind::Flag,
+     "Wenn ja: Liegen gleichzeitig die Voraussetzungen für eine fristgebundene Kündigung aus wichtigem Grund vor?"},
+};
+
+// Page "Seite 4 Abschluß".
+const FieldDef kPage5[] = {
+    {"F245", Kind::LongText, "9 Sonstige Hinweise des Arbeitgebers an die Agentur für Arbeit"},
+    {"F247", Kind::Text, "Ansprechpartner"},
+    {"F248", Kind::Text, "Geschäftszeichen"},
+    {"F249", Kind::Text, "Telefon"},
+};
+
+// A ticked box ticks another.
+const std::pair<const char *, const char *> kTicks[] = {
+    {"F209", "F202"}, {"F212", "F202"}, {"F235", "F231"}, {"F243", "F241"}};
+// Of each group, a ticked box clears the others.
+const std::vector<std::vector<const char *>> kExclusive = {{"F68", "F69", "F70"},
+                                                           {"F226", "F227", "F228", "F229", "F230"}};
+// Tab from the last field of a page: the next page and its first field.
+struct Advance {
+    const char *from;
+    int page;
+    const char *to;
+};
+const Advance kAdvances[] = {{"F324", 1, "F66"}, {"F84", 2, "F85"}, {"F1785", 3, "F202"}, {"F243", 4, "F245"}};
+
+const char *const kKindProperty = "ZyCertificateKind";
+const QString kRowSql = QStringLiteral("SELECT * FROM Zy.qryArbBesch WHERE persnr = ? AND Fil = ?");
+
+QPointer<frmArbBesch> &theWindow()
+{
+    static QPointer<frmArbBesch> w;
+    return w;
+}
+
+Kind kindOf(const QWidget *w) { return Kind(w->property(kKindProperty).toInt()); }
+
+// What a field shows of a column value.
+QString shown(Kind kind, const QVariant &v)
+{
+    if (!vb::hasValue(v))
+        return kind == Kind::Flag ? QStringLiteral("0") : QString(); // an unset box shows as cleared
+    switch (kind) {
+    case Kind::Date: {
+        const QDate d = db::dateOf(v);
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    }
+    case Kind::Amount: {
+        const std::optional<Money> m = db::moneyOf(v);
+        return m ? m->toString() : QString();
+    }
+    case Kind::Flag:
+        return vb::isNumeric(v) && vb::toDouble(v) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return v.toString();
+    }
+}
+
+QString editorText(const QWidget *editor)
+{
+    if (auto *box = qobject_cast<const QCheckBox *>(editor))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(editor))
+        return memo->toPlainText();
+    if (auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->text();
+    return {};
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    for (const char *format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy"}) {
+        QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (d.isValid()) {
+            if (QString::fromLatin1(format).endsWith(QLatin1String(".yy")) && d.year() < 1950)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+// Shows a column in the German forms and writes back only what the user changed: a
+// field that still shows what the row holds leaves the row untouched, so that a row
+// is never marked changed by its own display.
+class CertificateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = shown(kindOf(editor), index.data(Qt::EditRole));
+        if (auto *box = qobject_cast<QCheckBox *>(editor))
+            box->setChecked(text == QLatin1String("1"));
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            memo->setPlainText(text);
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(text);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const Kind kind = kindOf(editor);
+        const QString text = editorText(editor);
+        if (text == shown(kind, index.data(Qt::EditRole)))
+            return;
+        const QString t = text.trimmed();
+        QVariant value;
+        switch (kind) {
+        case Kind::Flag:
+            value = text.toInt();
+            break;
+        case Kind::Date: {
+            const std::optional<QDate> d = t.isEmpty() ? std::optional<QDate>(QDate()) : parseDate(t);
+            if (!d)
+                return; // not a date: the row keeps its value
+            value = d->isValid() ? QVariant(*d) : QVariant(QMetaType::fromType<QDate>());
+            break;
+        }
+        case Kind::Amount: {
+            const std::optional<Money> m = Money::parse(t);
+            if (!t.isEmpty() && !m)
+                return;
+            value = db::moneyValue(m);
+            break;
+        }
+        case Kind::Number:
+            if (!t.isEmpty() && !vb::isNumeric(t))
+                return;
+            value = t.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(vb::toLong(t));
+            break;
+        default:
+            value = text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+        }
+        model->setData(index, value, Qt::EditRole);
+    }
+};
+
+// The data control: the certificate row of one key, read with the key bound. Edits
+// wait for submitAll(), which writes the changed columns through the view by the key.
+class CertificateRow : public QSqlTableModel {
+public:
+    CertificateRow(QObject *parent, const QSqlDatabase &db) : QSqlTableModel(parent, db)
+    {
+        setTable(db::engineOf(db) == db::Engine::PostgreSQL ? QStringLiteral("zy.qryarbbesch")
+                                                             : QStringLiteral("Zy.qryArbBesch"));
+        setEditStrategy(QSqlTableModel::OnManualSubmit);
+        QSqlIndex key(QString(), QStringLiteral("key"));
+        key.append(record().field(QStringLiteral("persnr")));
+        key.append(record().field(QStringLiteral("Fil")));
+        setPrimaryKey(key);
+        setFilter(QStringLiteral("persnr = ? AND Fil = ?"));
+    }
+    qint32 persnr = 0;
+    qint32 fil = 0;
+
+    bool select() override
+    {
+        revertAll();
+        QSqlQuery q(database());
+        if (!q.prepare(selectStatement()))
+            return false;
+        q.addBindValue(persnr);
+        q.addBindValue(fil);
+        if (!q.exec())
+            return false;
+        QSqlQueryModel::setQuery(std::move(q));
+        return true;
+    }
+};
+
+QWidget *makeField(QWidget *parent, const FieldDef &f)
+{
+    QWidget *w = nullptr;
+    switch (f.kind) {
+    case Kind::Flag: {
+        const QString caption = QString::fromUtf8(f.caption);
+        const bool own = caption.startsWith(QLatin1Char(' ')) || caption == QLatin1String("UNGEWISS");
+        w = new QCheckBox(own ? caption : QStringLiteral("JA"), parent);
+        break;
+    }
+    case Kind::LongText: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true);
+        memo->setFixedHeight(60);
+        w = memo;
+        break;
+    }
+    case Kind::Number: {
+        auto *line = new QLineEdit(parent);
+        line->setStyleSheet(QStringLiteral("background-color: #c0c0c0;"));
+        w = line;
+        break;
+    }
+    default:
+        w = new QLineEdit(parent);
+    }
+    w->setObjectName(QString::fromLatin1(f.column));
+    w->setProperty(kKindProperty, int(f.kind));
+    return w;
+}
+
+} // namespace
+
+frmArbBesch *frmArbBesch::instance()
+{
+    if (!theWindow()) {
+        theWindow() = new frmArbBesch;
+        fktAllRegisterWindow(theWindow());
+    }
+    return theWindow();
+}
+
+frmArbBesch *frmArbBesch::loaded() { return theWindow(); }
+
+frmArbBesch::frmArbBesch()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_tabs(new QTabWidget(this)), m_mapper(new QDataWidgetMapper(this))
+{
+    setObjectName(QStringLiteral("frmArbBesch"));
+    setWindowTitle(QStringLiteral("Arbeitsbescheinigung"));
+    m_tabs->setObjectName(QStringLiteral("OsenXPTab1"));
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("ctlComButton_%1").arg(i));
+        m_buttons << b;
+    }
+    m_buttons[0]->setText(QStringLiteral("Entgelte ermitteln"));
+    m_buttons[0]->setToolTip(QStringLiteral("Entgelte aus der Stundenerfassung ermitteln"));
+    m_buttons[1]->setToolTip(QStringLiteral("Arbeitsbescheinigung abspeichern"));
+    m_buttons[1]->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_buttons[2]->setToolTip(QStringLiteral("Arbeitsbescheinigung ausdrucken"));
+    m_buttons[2]->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_buttons[3]->setToolTip(QStringLiteral("Summe neu berechnen"));
+    m_buttons[3]->setText(QStringLiteral("Σ"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("Arbeitsbescheinigung"), this);
+    QFont big = caption->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    caption->setFont(big);
+    title->addWidget(caption);
+    title->addStretch();
+    // The key of the row, hidden.
+    for (const char *name : {"persnr", "Fil"}) {
+        auto *key = new QLineEdit(this);
+        key->setObjectName(QString::fromLatin1(name));
+        key->setReadOnly(true);
+        key->hide();
+        title->addWidget(key);
+    }
+    title->addWidget(m_buttons[1]);
+    title->addWidget(m_buttons[2]);
+    layout->addLayout(title);
+    layout->addWidget(m_tabs);
+    addPages();
+    addRules();
+    m_mapper->setItemDelegate(new CertificateDelegate(m_mapper));
+    m_mapper->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    resize(900, 700);
+
+    const auto key = [this] { return std::pair{keyText("persnr"), keyText("Fil")}; };
+    connect(m_buttons[0], &QPushButton::clicked, this, [key] {
+        const auto [nr, fil] = key();
+        fktPerABEntgeltLaden(nr, fil);
+        fktPerABLaden(nr, fil);
+    });
+    connect(m_buttons[1], &QPushButton::clicked, this, [key] {
+        const auto [nr, fil] = key();
+        fktPerABSpeichern(nr, fil);
+    });
+    connect(m_buttons[2], &QPushButton::clicked, this, [key] {
+        const auto [nr, fil] = key();
+        fktPerABDrucken(nr, fil);
+    });
+    connect(m_buttons[3], &QPushButton::clicked, this, [this] { recomputeSum(); });
+}
+
+void frmArbBesch::addPages()
+{
+    const auto page = [this](const QString &name) {
+        auto *scroll = new QScrollArea(m_tabs);
+        auto *inner = new QWidget(scroll);
+        scroll->setWidget(inner);
+        scroll->setWidgetResizable(true);
+        m_tabs->addTab(scroll, name);
+        return inner;
+    };
+    const auto fill = [this](QWidget *inner, QGridLayout *grid, int row, const auto &defs) {
+        for (const FieldDef &f : defs) {
+            if (f.heading) {
+                auto *heading = new QLabel(QString::fromUtf8(f.heading), inner);
+                QFont bold = heading->font();
+                bold.setBold(true);
+                heading->setFont(bold);
+                grid->addWidget(heading, row++, 0, 1, 2);
+            }
+            QWidget *w = makeField(inner, f);
+            m_fields.insert(QString::fromLatin1(f.column).toLower(), w);
+            const bool ownCaption = qobject_cast<QCheckBox *>(w) && static_cast<QCheckBox *>(w)->text() != QLatin1String("JA");
+            if (f.caption && !ownCaption) {
+                auto *label = new QLabel(QString::fromUtf8(f.caption), inner);
+                label->setWordWrap(true);
+                grid->addWidget(label, row, 0);
+            }
+            // A box is as wide as its label, so that a click beside it misses it.
+            grid->addWidget(w, row++, 1, qobject_cast<QCheckBox *>(w) ? Qt::AlignLeft : Qt::Alignment());
+        }
+        return row;
+    };
+    const auto simple = [&](const QString &name, const auto &defs) {
+        QWidget *inner = page(name);
+        auto *grid = new QGridLayout(inner);
+        grid->setColumnStretch(0, 2);
+        grid->setColumnStretch(1, 1);
+        const int row = fill(inner, grid, 0, defs);
+        grid->setRowStretch(row, 1);
+    };
+    simple(QStringLiteral("Seite 1"), kPage1);
+    simple(QStringLiteral("Seite 2"), kPage2);
+
+    // Page 3: the first 25 pay rows, the sum and the one-time payments.
+    QWidget *inner = page(QStringLiteral("Seite 3"));
+    auto *grid = new QGridLayout(inner);
+    int row = 0;
+    auto *heading = new QLabel(QStringLiteral("5"), inner);
+    grid->addWidget(heading, row, 0);
+    const char *const headers[] = {"Zeitraum", "Entgelt", "Unterbrechung von-bis"};
+    for (int c = 0; c < 3; ++c)
+        grid->addWidget(new QLabel(QString::fromLatin1(headers[c]), inner), row, c + 1);
+    ++row;
+    for (int k = 0; k < arbbesch::kShownPayRows; ++k, ++row) {
+        const int n = arbbesch::periodColumn(k);
+        const Kind kinds[] = {Kind::Text, Kind::Amount, Kind::Text};
+        for (int c = 0; c < 3; ++c) {
+            const QByteArray name = "F" + QByteArray::number(n + c);
+            auto *w = new QLineEdit(inner);
+            w->setObjectName(QString::fromLatin1(name));
+            w->setProperty(kKindProperty, int(kinds[c]));
+            m_fields.insert(QString::fromLatin1(name).toLower(), w);
+            grid->addWidget(w, row, c + 1);
+        }
+    }
+    auto *sum = makeField(inner, FieldDef{"F169", Kind::Amount, nullptr});
+    m_fields.insert(QStringLiteral("f169"), sum);
+    grid->addWidget(sum, row, 2);
+    grid->addWidget(m_buttons[3], row, 3, Qt::AlignLeft);
+    ++row;
+    row = fill(inner, grid, row, kPage3);
+    grid->addWidget(m_buttons[0], row++, 1);
+    grid->setRowStretch(row, 1);
+
+    simple(QStringLiteral("Seite 4"), kPage4);
+    simple(QStringLiteral("Seite 4 Abschluß"), kPage5);
+}
+
+void frmArbBesch::addRules()
+{
+    const auto box = [this](const char *name) { return static_cast<QCheckBox *>(field(QString::fromLatin1(name))); };
+    for (const auto &[from, to] : kTicks) {
+        QCheckBox *target = box(to);
+        connect(box(from), &QCheckBox::clicked, this, [this, target](bool ticked) {
+            if (ticked)
+                target->setChecked(true);
+            commitTyping();
+        });
+    }
+    for (const auto &group : kExclusive)
+        for (const char *name : group) {
+            std::vector<QCheckBox *> others;
+            for (const char *other : group)
+                if (other != name)
+                    others.push_back(box(other));
+            connect(box(name), &QCheckBox::clicked, this, [this, others](bool ticked) {
+                if (ticked)
+                    for (QCheckBox *o : others)
+                        o->setChecked(false);
+                commitTyping();
+            });
+        }
+}
+
+bool frmArbBesch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            for (const Advance &a : kAdvances)
+                if (watched == field(QString::fromLatin1(a.from))) {
+                    commitTyping();
+                    m_tabs->setCurrentIndex(a.page);
+                    field(QString::fromLatin1(a.to))->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *frmArbBesch::field(const QString &column) const { return m_fields.value(column.toLower()); }
+
+QPushButton *frmArbBesch::ctlComButton(int index) const { return m_buttons.value(index); }
+
+QString frmArbBesch::keyText(const char *name) const
+{
+    auto *key = findChild<QLineEdit *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    return key ? key->text() : QString();
+}
+
+void frmArbBesch::commitTyping()
+{
+    if (m_model && m_mapper->currentIndex() >= 0)
+        m_mapper->submit();
+}
+
+void frmArbBesch::dropLostConnection()
+{
+    // The error routine opens the session's connection anew after a failure: a data
+    // control on the old one can read nothing more, and is made again on the new one.
+    if (!m_model || m_model->database().driver() == session().cnADO().driver())
+        return;
+    m_mapper->clearMapping();
+    m_mapper->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void frmArbBesch::settlePendingEdits()
+{
+    dropLostConnection();
+    commitTyping();
+    if (!m_model || !m_model->isDirty())
+        return;
+    int mode = 0;
+    fktAllFormSafe(QSqlRecord(), this, m_model, mode);
+}
+
+void frmArbBesch::bindTo(qint32 persnr, qint32 fil)
+{
+    const QSqlDatabase db = session().ensureAdo();
+    // Edits of the row shown, whichever it is, are offered before another read; then
+    // the data control is made anew for the row, as a refreshed one kept showing the
+    // values it had cached.
+    settlePendingEdits();
+    {
+        m_mapper->clearMapping();
+        m_mapper->setModel(nullptr);
+        delete m_model;
+        m_model = new CertificateRow(this, db);
+        m_mapper->setModel(m_model);
+        for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+            const int column = m_model->fieldIndex(it.value()->objectName());
+            if (column >= 0)
+                m_mapper->addMapping(it.value(), column);
+        }
+        // The page advance sees Tab before the data control's own handling, which
+        // would move the focus within the page.
+        for (const Advance &a : kAdvances)
+            field(QString::fromLatin1(a.from))->installEventFilter(this);
+    }
+    m_persnr = persnr;
+    m_fil = fil;
+    auto *row = static_cast<CertificateRow *>(m_model);
+    row->persnr = persnr;
+    row->fil = fil;
+    for (QWidget *w : std::as_const(m_fields)) {
+        if (auto *box = qobject_cast<QCheckBox *>(w))
+            box->setChecked(false);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->clear();
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->clear();
+    }
+    findChild<QLineEdit *>(QStringLiteral("persnr"), Qt::FindDirectChildrenOnly)->setText(QString::number(persnr));
+    findChild<QLineEdit *>(QStringLiteral("Fil"), Qt::FindDirectChildrenOnly)->setText(QString::number(fil));
+    show();
+    fktAllFormLoad(kRowSql, this, {persnr, fil}, m_model);
+    m_mapper->toFirst();
+}
+
+void frmArbBesch::recomputeSum()
+{
+    QStringList amounts;
+    for (int k = 0; k < arbbesch::kShownPayRows; ++k)
+        amounts << editorText(field(QStringLiteral("F%1").arg(arbbesch::periodColumn(k) + 1)));
+    // The field holds the sum as typed text until the certificate is saved.
+    static_cast<QLineEdit *>(field(QStringLiteral("F169")))->setText(arbbesch::sumText(amounts));
+}
+
+} // namespace zy
