@@ -46,6 +46,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblPStand", -1, D::Leave},
         {"tblPSuche", -1, D::Leave},
         {"tblPSuche2", -1, D::Leave},
+        // The master-data change log keeps the keys as they were logged.
+        {"tblPZData", -1, D::Leave},
     };
     return links;
 }

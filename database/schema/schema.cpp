@@ -35,6 +35,7 @@ std::vector<Table> build(Store store)
         addSchemaVersion(t);
         addGrossPayTables(t);
         addChecklistTables(t);
+        addChangeLog(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {
@@ -299,6 +300,8 @@ QStringList ddl(Store store, db::Engine e, int version)
         for (const View &v : views())
             if (v.since <= version)
                 out << viewDdl(v, e);
+    if (store == Store::Main)
+        out << triggerDdl(e, 0, version);
     return out;
 }
 
@@ -330,6 +333,7 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
     }
     for (const View &v : all)
         out << viewDdl(v, e);
+    out << triggerDdl(e, fromVersion, kVersion);
     return out;
 }
 

@@ -147,6 +147,13 @@ void addGrossPayViews(std::vector<View> &views);
 void addChecklistTables(std::vector<Table> &tables);
 void addChecklistViews(std::vector<View> &views);
 void addPersonListViews(std::vector<View> &views);
+void addChangeLog(std::vector<Table> &tables);
+
+// The triggers of the main store that the versions after fromVersion up to toVersion
+// added, created after the tables and views: the master-data change log.
+QStringList triggerDdl(db::Engine engine, int fromVersion, int toVersion);
+// The columns of a table whose changes the triggers log (none for a table not logged).
+ZY_EXPORT std::vector<QString> changeLoggedColumns(const QString &table);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);
