@@ -102,10 +102,15 @@ QString insertInto(db::Engine e)
         .arg(owner(e));
 }
 
+QString triggerName(const QString &table, const QString &event)
+{
+    return table + QStringLiteral("_pzdata_") + event.section(QLatin1Char(' '), 0, 0).toLower();
+}
+
 // The statements of one trigger: SQLite's trigger, or PostgreSQL's function and trigger.
 QStringList trigger(db::Engine e, const QString &table, const QString &event, const QString &rows)
 {
-    const QString name = table + QStringLiteral("_pzdata_") + event.section(QLatin1Char(' '), 0, 0).toLower();
+    const QString name = triggerName(table, event);
     if (e == db::Engine::PostgreSQL)
         return {QStringLiteral("CREATE FUNCTION zy.%1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n  %2%3;\n  "
                                "RETURN NULL;\nEND $$")
@@ -152,11 +157,36 @@ std::vector<QString> changeLoggedColumns(const QString &table)
     return out;
 }
 
+namespace {
+constexpr int kTriggersSince = 2;
+}
+
+QStringList dropTriggerDdl(db::Engine e, int fromVersion)
+{
+    QStringList out;
+    if (kTriggersSince <= fromVersion)
+        return out;
+    for (const Logged &l : loggedTables()) {
+        const QString table = QString::fromLatin1(l.table);
+        QStringList events{QStringLiteral("UPDATE")};
+        if (l.fromPersonRow)
+            events << QStringLiteral("INSERT");
+        for (const QString &event : events) {
+            const QString name = triggerName(table, event);
+            if (e == db::Engine::PostgreSQL)
+                out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON zy.%2").arg(name, table)
+                    << QStringLiteral("DROP FUNCTION IF EXISTS zy.%1()").arg(name.toLower());
+            else
+                out << QStringLiteral("DROP TRIGGER IF EXISTS Zy.%1").arg(name);
+        }
+    }
+    return out;
+}
+
 QStringList triggerDdl(db::Engine e, int fromVersion, int toVersion)
 {
-    constexpr int since = 2;
     QStringList out;
-    if (since <= fromVersion || since > toVersion)
+    if (kTriggersSince <= fromVersion || kTriggersSince > toVersion)
         return out;
     for (const Logged &l : loggedTables()) {
         QStringList columns;

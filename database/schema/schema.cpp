@@ -316,6 +316,7 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
     QStringList out;
     // Views first: they may show columns that change; all are made anew at the end.
     const std::vector<View> &all = views();
+    out << dropTriggerDdl(e, fromVersion);
     for (auto v = all.rbegin(); v != all.rend(); ++v)
         out << QStringLiteral("DROP VIEW IF EXISTS %1%2")
                        .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v->name));

@@ -152,6 +152,9 @@ void addChangeLog(std::vector<Table> &tables);
 // The triggers of the main store that the versions after fromVersion up to toVersion
 // added, created after the tables and views: the master-data change log.
 QStringList triggerDdl(db::Engine engine, int fromVersion, int toVersion);
+// The statements that remove those triggers where they exist (the upgrade makes them
+// anew, as it makes the views).
+ZY_EXPORT QStringList dropTriggerDdl(db::Engine engine, int fromVersion);
 // The columns of a table whose changes the triggers log (none for a table not logged).
 ZY_EXPORT std::vector<QString> changeLoggedColumns(const QString &table);
 
