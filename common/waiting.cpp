@@ -20,11 +20,11 @@ QStringList items(const char *menu, int last)
 QStringList build()
 {
     QStringList w;
-    // Button bar: the routines of 7, 8, 10 to 12 and 21 are not built.
-    for (int i : {7, 8, 10, 11, 12, 21})
+    // Button bar: the routines of 7, 8 and 10 to 12 are not built.
+    for (int i : {7, 8, 10, 11, 12})
         w << QStringLiteral("ctlComButton_%1").arg(i);
     // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
-    for (int i : {12, 13, 21, 22, 23})
+    for (int i : {12, 13, 23})
         w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
     w << items("mnuDropMenuListenEinsatz", 4) << items("mnuDropMenuListenEinAus", 6)
       << items("mnuDropMenuListenVMA", 4);

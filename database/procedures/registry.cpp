@@ -31,6 +31,7 @@ const std::vector<Procedure> &all()
         addMasterHistoryProcedures(p);
         addPersonTransferProcedures(p);
         addGrossPayProcedures(p);
+        addStammlistenProcedures(p);
         return p;
     }();
     return procs;

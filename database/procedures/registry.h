@@ -82,5 +82,6 @@ void addOverviewProcedures(std::vector<Procedure> &procs);
 void addMasterHistoryProcedures(std::vector<Procedure> &procs);
 void addPersonTransferProcedures(std::vector<Procedure> &procs);
 void addGrossPayProcedures(std::vector<Procedure> &procs);
+void addStammlistenProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db
