@@ -21,6 +21,7 @@
 #include "database/demo/contracts_demo.h"
 #include "database/demo/grosspay_demo.h"
 #include "database/demo/checklists_demo.h"
+#include "database/demo/stammlisten_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -620,6 +621,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillPersonnelExamples(db);
     fillGrossPay(db);
     fillChecklistTexts(db);
+    fillMasterDataLists(db, options.seed, today);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

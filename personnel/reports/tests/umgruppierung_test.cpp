@@ -1,6 +1,7 @@
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "common/tests/sessionfixture.h"
+#include "database/demo/demo.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/umgruppierung.h"
@@ -394,8 +395,46 @@ TEST_P(Permits, OnlyWhileEmployeesAreShown)
     EXPECT_TRUE(r.requests.empty());
 }
 
+// The demo office gives each list something to show around its day.
+class DemoLists : public test::DbTest {
+protected:
+    void TearDown() override
+    {
+        Clock::set(std::nullopt);
+        DbTest::TearDown();
+    }
+};
+
+TEST_P(DemoLists, TheDemoOfficeFillsTheThreeLists)
+{
+    const QDate today(2024, 12, 13);
+    Clock::set(QDateTime(today, QTime(9, 0)));
+    demo::DemoOptions o;
+    o.employees = 60;
+    o.applicants = 5;
+    o.clients = 2;
+    demo::fill(conn, o);
+
+    const db::ProcResult permits = db::Procedures::call(
+        conn, QStringLiteral("Zy.prcMAErlaubnisse"),
+        {{QStringLiteral("datStichtag"), today}, {QStringLiteral("lngVorlauf"), 60}, {QStringLiteral("lngMandant"), 999999}});
+    EXPECT_FALSE(permits.isEmpty());
+    const db::ProcResult regrouping = db::Procedures::call(
+        conn, QStringLiteral("Zy.prcTarUmgruppAlle"),
+        {{QStringLiteral("datD1"), d(2024, 12, 1)}, {QStringLiteral("datD2"), d(2024, 12, 31)},
+         {QStringLiteral("lngMandant"), 999999}, {QStringLiteral("datBeginn"), d(2003, 1, 1)}});
+    EXPECT_FALSE(regrouping.isEmpty());
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPZData WHERE VDate >= ? AND VDate <= ?"),
+                         {d(2024, 12, 1), today})
+                  .toInt(),
+              0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPZData WHERE VDate > ?"), {today}).toInt(), 0)
+        << "nothing of the generation day itself";
+}
+
 } // namespace
 
+INSTANTIATE_TEST_SUITE_P(Engines, DemoLists, testing::ValuesIn(test::engines()), test::engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, Regrouping, testing::ValuesIn(test::engines()), test::engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, Changes, testing::ValuesIn(test::engines()), test::engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, Permits, testing::ValuesIn(test::engines()), test::engineName);
