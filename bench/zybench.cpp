@@ -14,6 +14,7 @@
 #include "bench/fieldbench.h"
 #include "bench/personbench.h"
 #include "bench/grosspaybench.h"
+#include "bench/umgrbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -783,6 +784,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerAppointments(o.name, [&o] { return openSession(o); });
     zybench::registerPersonMoves(o.name, [&o] { return openSession(o); });
     zybench::registerGrossPay(o.name, [&o] { return openSession(o); });
+    zybench::registerMasterDataLists(o.name, [&o] { return openSession(o); });
     registerPayrollBenchmarks(g_workFolder);
 }
 
