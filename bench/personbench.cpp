@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/widgets/zycombobox.h"
+#include "platform/widgets/zytextbox.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -87,6 +88,7 @@ void removePerson(qint32)
                                  .arg(QLatin1String(table), QLatin1String(person)));
         zy::db::exec(db, QStringLiteral("DELETE FROM Zy.%1 WHERE name = 'Messung'").arg(QLatin1String(person)));
     }
+    zy::db::exec(db, QStringLiteral("DELETE FROM Zy.tblPZData WHERE name = 'Messung'"));
     tx.commit();
 }
 
@@ -194,6 +196,37 @@ void benchConversion(benchmark::State &state, const Run *run)
     }
 }
 
+// A save of the master record with one field of the fixed part and one of the variable
+// part changed, shown again afterwards as the window does.
+void benchSave(benchmark::State &state, const Run *run)
+{
+    if (!run->open())
+        return leave(state, "Sitzung nicht geöffnet");
+    zy::personnel().personKind = 0;
+    zy::personnel().bolPersReady = true;
+    Answering yes;
+    const qint32 persnr = writePerson(freeNumber(), 3);
+    zy::fktPerPNr(persnr, 1);
+    zy::frmPersonal *form = zy::frmPersonal::loaded();
+    auto *ort = form ? qobject_cast<zy::widgets::ZyTextBox *>(form->control(QStringLiteral("ort"))) : nullptr;
+    auto *iban = form ? qobject_cast<zy::widgets::ZyTextBox *>(form->control(QStringLiteral("IBAN"))) : nullptr;
+    if (!ort || !iban) {
+        removePerson(persnr);
+        return leave(state, "Stammblatt ohne die Felder ort und IBAN");
+    }
+    int n = 0;
+    const quint64 before = zy::db::statementCount();
+    for (auto _ : state) {
+        ++n;
+        ort->setText(n % 2 ? QStringLiteral("Kiel") : QStringLiteral("Lübeck"));
+        iban->setText(QStringLiteral("DE%1").arg(n));
+        zy::fktPerSpeichern(persnr, 1, 2);
+    }
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(zy::db::statementCount() - before), benchmark::Counter::kAvgIterations);
+    removePerson(persnr);
+}
+
 } // namespace
 
 void registerPersonMoves(const QString &office, std::function<bool()> open)
@@ -202,7 +235,9 @@ void registerPersonMoves(const QString &office, std::function<bool()> open)
     const std::string sel = QStringLiteral("fktPerHistSel/%1").arg(office).toStdString();
     const std::string transfer = QStringLiteral("fktPerFilWechsel/%1").arg(office).toStdString();
     const std::string conversion = QStringLiteral("fktPerBewNehmen/%1").arg(office).toStdString();
+    const std::string save = QStringLiteral("fktPerSpeichern/%1").arg(office).toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(sel.c_str(), benchHistSel, run),
+                    benchmark::RegisterBenchmark(save.c_str(), benchSave, run),
                     benchmark::RegisterBenchmark(transfer.c_str(), benchTransfer, run),
                     benchmark::RegisterBenchmark(conversion.c_str(), benchConversion, run)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -16,6 +16,7 @@
 #include "bench/personbench.h"
 #include "bench/grosspaybench.h"
 #include "bench/einauslistbench.h"
+#include "bench/umgrbench.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -786,6 +787,7 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     zybench::registerPersonMoves(o.name, [&o] { return openSession(o); });
     zybench::registerGrossPay(o.name, [&o] { return openSession(o); });
     zybench::registerEinAusLists(o.name, [&o] { return openSession(o); });
+    zybench::registerMasterDataLists(o.name, [&o] { return openSession(o); });
     registerPayrollBenchmarks(g_workFolder);
 }
 

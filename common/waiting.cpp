@@ -7,17 +7,10 @@ namespace zy {
 
 namespace {
 
-// The master-record window.
+// The master-record window: every command has its routine.
 QStringList build()
 {
-    QStringList w;
-    // Button bar: the routine of 21 is not built.
-    for (int i : {21})
-        w << QStringLiteral("ctlComButton_%1").arg(i);
-    // Menus; items 1 to 8 of "Listen" are its sub-menus and a separator.
-    for (int i : {21, 22})
-        w << QStringLiteral("mnuDropMenuListen/%1").arg(i);
-    return w;
+    return {};
 }
 
 // The disposition board: every command has its routine.

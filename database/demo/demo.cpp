@@ -24,6 +24,7 @@
 #include "database/demo/checklists_demo.h"
 #include "database/demo/unfanz_demo.h"
 #include "database/demo/gunt_demo.h"
+#include "database/demo/stammlisten_demo.h"
 
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -626,6 +627,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillAccidentReports(db);
     fillExaminations(db, options.seed);
     fillCertificateForm(db);
+    fillMasterDataLists(db, options.seed, today);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.

@@ -36,6 +36,7 @@ const std::vector<Procedure> &all()
         addEinAusListProcedures(p);
         addAssignmentDayProcedures(p);
         addCertificateProcedures(p);
+        addStammlistenProcedures(p);
         return p;
     }();
     return procs;

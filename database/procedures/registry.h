@@ -87,5 +87,6 @@ void addExaminationProcedures(std::vector<Procedure> &procs);
 void addEinAusListProcedures(std::vector<Procedure> &procs);
 void addAssignmentDayProcedures(std::vector<Procedure> &procs);
 void addCertificateProcedures(std::vector<Procedure> &procs);
+void addStammlistenProcedures(std::vector<Procedure> &procs);
 
 } // namespace zy::db

@@ -50,6 +50,8 @@ const std::vector<PersonLink> &personLinks()
         {"tblUnfAnz", 0, D::Refuse, nullptr, "Unfallanzeigen"},
         // The employment certificate is a statutory record as well.
         {"tblArbBesch", 0, D::Refuse, nullptr, "Arbeitsbescheinigungen"},
+        // The master-data change log keeps the keys as they were logged.
+        {"tblPZData", -1, D::Leave},
     };
     return links;
 }

@@ -38,6 +38,7 @@ std::vector<Table> build(Store store)
         addAccidentReports(t);
         addExaminationTables(t);
         addCertificates(t);
+        addChangeLog(t);
     } else if (store == Store::Temp) {
         addTemporaryTables(t);
     } else if (store == Store::SvNet) {
@@ -303,6 +304,8 @@ QStringList ddl(Store store, db::Engine e, int version)
         for (const View &v : views())
             if (v.since <= version)
                 out << viewDdl(v, e);
+    if (store == Store::Main)
+        out << triggerDdl(e, 0, version);
     return out;
 }
 
@@ -317,6 +320,7 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
     QStringList out;
     // Views first: they may show columns that change; all are made anew at the end.
     const std::vector<View> &all = views();
+    out << dropTriggerDdl(e, fromVersion);
     for (auto v = all.rbegin(); v != all.rend(); ++v)
         out << QStringLiteral("DROP VIEW IF EXISTS %1%2")
                        .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v->name));
@@ -334,6 +338,7 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
     }
     for (const View &v : all)
         out << viewDdl(v, e);
+    out << triggerDdl(e, fromVersion, kVersion);
     return out;
 }
 

@@ -151,6 +151,16 @@ void addAccidentReports(std::vector<Table> &tables);
 void addExaminationTables(std::vector<Table> &tables);
 void addCertificates(std::vector<Table> &tables);
 void addCertificateViews(std::vector<View> &views);
+void addChangeLog(std::vector<Table> &tables);
+
+// The triggers of the main store that the versions after fromVersion up to toVersion
+// added, created after the tables and views: the master-data change log.
+QStringList triggerDdl(db::Engine engine, int fromVersion, int toVersion);
+// The statements that remove those triggers where they exist (the upgrade makes them
+// anew, as it makes the views).
+ZY_EXPORT QStringList dropTriggerDdl(db::Engine engine, int fromVersion);
+// The columns of a table whose changes the triggers log (none for a table not logged).
+ZY_EXPORT std::vector<QString> changeLoggedColumns(const QString &table);
 
 // A text built for a view or table definition, kept as long as the schema lives.
 const char *keep(const QString &text);

@@ -91,6 +91,11 @@ void addTariffs(std::vector<Table> &tables)
     for (const char *c : {"Zulage1abAU", "Zulage2abAU", "Zulage3abAU", "Zulage4abAU", "Zulage5abAU", "Zulage6abAU",
                           "Zulage1abBS", "Zulage2abBS", "Zulage3abBS", "Zulage4abBS", "Zulage5abBS", "Zulage6abBS"})
         groupColumns.push_back({c, Type::Float});
+    // The regrouping rule: the group an employee moves on to after so many months of
+    // employment in this one.
+    groupColumns.push_back({.name = "UmgrTarID", .type = Type::Int, .since = 2});
+    groupColumns.push_back({.name = "UmgrTarSN", .type = Type::Int, .since = 2});
+    groupColumns.push_back({.name = "UmgrMonate", .type = Type::Int, .since = 2});
     tables.push_back({Store::Main,
                       "tblTarife",
                       groupColumns,

@@ -54,6 +54,13 @@ void addTemporaryTables(std::vector<Table> &tables)
         {"Start", Type::Date},
         {"ende", Type::Date},
         {"VDate", Type::Date},
+        // The master-data change list copies the log's columns by name.
+        {.name = "PZDataID", .type = Type::Int, .since = 2},
+        {.name = "staat", .type = Type::Int, .since = 2},
+        {.name = "Feld", .type = Type::Text, .since = 2},
+        {.name = "WertAlt", .type = Type::Text, .since = 2},
+        {.name = "WertNeu", .type = Type::Text, .since = 2},
+        {.name = "WhoChngUSRIDX", .type = Type::Int, .since = 2},
     };
     const std::vector<Column> stdTemp{
         {"persnr", Type::Int},

@@ -18,6 +18,7 @@
 #include "personnel/reports/personsheets.h"
 #include "personnel/reports/perslisten.h"
 #include "personnel/reports/unfanz.h"
+#include "personnel/reports/umgruppierung.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
@@ -136,7 +137,8 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &k) { fktPerZKto(0, k.persnr, k.fil, 1); }},
         {"ctlComButton_20", A::Routine, "fktPerDruckenZwischenbescheid(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerDruckenZwischenbescheid(k.persnr, k.fil); }},
-        {"ctlComButton_21", A::Waiting, "fktPerErlaubnisListe"},
+        {"ctlComButton_21", A::Routine, "fktPerErlaubnisListe", false,
+         [](frmPersonal *, const PersonKey &) { fktPerErlaubnisListe(); }},
         {"ctlComButton_22", A::Routine, "fktPerBewNehmen(persnr, Fil)", false,
          [](frmPersonal *, const PersonKey &k) { fktPerBewNehmen(k.persnr, k.fil); }},
         {"ctlComButton_23", A::Routine, "fktPerSpeichern(persnr, Fil, 0)", false,
@@ -185,8 +187,10 @@ const QList<CommandRow> &table()
          [](frmPersonal *, const PersonKey &) { fktPerDruckenPersListe(0, 8); }},
         {"mnuDropMenuListen/20", A::Routine, "fktPerAbschlagsliste(4)", false,
          [](frmPersonal *, const PersonKey &) { fktPerAbschlagsliste(4); }},
-        {"mnuDropMenuListen/21", A::Waiting, "fktPerAenderungsliste(Mandant)"},
-        {"mnuDropMenuListen/22", A::Waiting, "fktPerUmgruppierungsliste"},
+        {"mnuDropMenuListen/21", A::Routine, "fktPerAenderungsliste(Mandant)", false,
+         [](frmPersonal *, const PersonKey &) { fktPerAenderungsliste(session().mandantNumber()); }},
+        {"mnuDropMenuListen/22", A::Routine, "fktPerUmgruppierungsliste", false,
+         [](frmPersonal *, const PersonKey &) { fktPerUmgruppierungsliste(); }},
         {"mnuDropMenuListen/23", A::Routine, "fktPerBGUnfAnzListe", false,
          [](frmPersonal *, const PersonKey &) { fktPerBGUnfAnzListe(); }},
         {"mnuDropMenuListen/24", A::Routine, "fktPerZKto(0, persnr, Fil, 1)", false,

@@ -686,6 +686,8 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
     const bool pg = GetParam() == db::Engine::PostgreSQL;
     onTarget([pg](const QSqlDatabase &d) {
         const std::vector<schema::Table> &all = schema::tables(schema::Store::Main);
+        for (const QString &drop : schema::dropTriggerDdl(db::engineOf(d), 1))
+            db::exec(d, drop);
         for (const schema::View &v : schema::views())
             if (v.since > 1)
                 db::exec(d, QStringLiteral("DROP VIEW Zy.%1").arg(QLatin1String(v.name)));

@@ -44,7 +44,13 @@ CREATE TABLE tblPTemp (
   bez2 TEXT,
   "start" DATE,
   ende DATE,
-  VDate DATE
+  VDate DATE,
+  PZDataID INTEGER,
+  staat INTEGER,
+  Feld TEXT,
+  WertAlt TEXT,
+  WertNeu TEXT,
+  WhoChngUSRIDX INTEGER
 );
 
 CREATE TABLE tblStdTemp (

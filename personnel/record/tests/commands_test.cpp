@@ -360,6 +360,22 @@ TEST_P(Commands, ExaminationsAndTheFileOfThePersonShown)
     }
 }
 
+// The change and regrouping lists from "Listen" and the permit list from its button.
+TEST_P(Commands, TheMasterDataListsRunFromTheirCommands)
+{
+    prompts.answerInput(QStringLiteral("03/1990"));
+    act(QStringLiteral("mnuDropMenuListen/21"));
+    prompts.answerInput(QStringLiteral("03/1990"));
+    act(QStringLiteral("mnuDropMenuListen/22"));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Keine Stammdatenänderungen in 03/1990."),
+                                            QStringLiteral("Keine Mitarbeiter im Auswertungszeitraum vorhanden.")}));
+    EXPECT_EQ(requestKind(), QStringLiteral("-"));
+
+    act(QStringLiteral("ctlComButton_21"));
+    EXPECT_EQ(requestKind(), QStringLiteral("R"));
+    EXPECT_EQ(request(), QStringLiteral("Mitarbeiter_Erlaubnisse"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Commands, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(PersonnelSchema, SqliteGetsTriggersForWrittenViewsOnly)
         EXPECT_EQ(sqlite.filter(QString::fromLatin1(trigger)).size(), 1) << trigger;
     EXPECT_TRUE(sqlite.filter(QStringLiteral("qryPerStammFix1_delete")).isEmpty()) << "persons are not deleted there";
     EXPECT_TRUE(sqlite.filter(QStringLiteral("qryArbBesch_delete")).isEmpty()) << "certificates are never deleted";
-    EXPECT_TRUE(pg.filter(QStringLiteral("TRIGGER")).isEmpty());
+    EXPECT_TRUE(pg.filter(QStringLiteral("INSTEAD OF")).isEmpty()) << "PostgreSQL writes through simple views itself";
     const QStringList subsidies = sqlite.filter(QStringLiteral("Zy.qryLKZuPers_update"));
     ASSERT_EQ(subsidies.size(), 1);
     EXPECT_TRUE(subsidies[0].contains(QStringLiteral("LZuDatum = NEW.Datum")));
