@@ -166,33 +166,20 @@ TEST_P(Commands, HostRequestsCarryTheCallTextAndHideWhereTabled)
     }
 }
 
-TEST_P(Commands, KeysWithoutARowAndWaitingCommandsDoNothing)
+TEST_P(Commands, KeysWithoutARowDoNothingAndNoCommandWaits)
 {
-    // A waiting button and a waiting item of "Listen", whichever are still waiting.
-    QString button;
-    QString item;
-    for (const QString &w : waitingCommands(QStringLiteral("frmPersonal"))) {
-        if (button.isEmpty() && w.startsWith(QLatin1String("ctlComButton_")))
-            button = w;
-        if (item.isEmpty() && w.startsWith(QLatin1String("mnuDropMenuListen/")))
-            item = w;
-    }
-    ASSERT_FALSE(button.isEmpty());
-    ASSERT_FALSE(item.isEmpty());
-    for (const QString &c : {QStringLiteral("Shift+F6"), QStringLiteral("Shift+F8"), QStringLiteral("Shift+F12"), button, item}) {
+    // Every button, menu item and key of the window has its routine now.
+    EXPECT_TRUE(waitingCommands(QStringLiteral("frmPersonal")).isEmpty());
+    for (const auto &row : personal::commandTable())
+        EXPECT_NE(row.act, CommandAct::Waiting) << row.command;
+    for (const QString &c : {QStringLiteral("Shift+F6"), QStringLiteral("Shift+F8"), QStringLiteral("Shift+F12")}) {
         SCOPED_TRACE(c.toStdString());
         clearRequest();
-        if (c.startsWith(QLatin1String("Shift+")))
-            act(c);
-        else
-            personal::runCommand(form, c);
+        act(c);
         EXPECT_EQ(request(), QString());
         EXPECT_TRUE(session().focusBack.isEmpty());
         EXPECT_TRUE(form->isVisible());
     }
-    // A waiting button and item are disabled.
-    EXPECT_FALSE(form->ctlComButton(button.mid(13).toInt())->isEnabled());
-    EXPECT_FALSE(menuItem(item)->isEnabled());
     EXPECT_TRUE(menuItem(QStringLiteral("mnuDropMenuListen/9"))->isEnabled());
     EXPECT_TRUE(form->ctlComButton(13)->isEnabled());
 }
