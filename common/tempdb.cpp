@@ -38,22 +38,9 @@ void TempTable::addRows(const QStringList &columns, const QList<QVariantList> &r
     QStringList names;
     for (const QString &c : columns)
         names << columnName(c);
-    if (names.isEmpty() || rows.isEmpty())
-        return;
-    // Well below the engine's limit of bound values in one statement.
-    const qsizetype perStatement = std::max<qsizetype>(1, 4000 / names.size());
-    const QString row = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                        QLatin1Char(')');
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype count = std::min(perStatement, rows.size() - first);
-        QVariantList bound;
-        for (qsizetype i = first; i < first + count; ++i)
-            bound << rows.at(i).mid(0, names.size());
-        db::exec(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                           .arg(m_table, names.join(QStringLiteral(", ")),
-                                QStringList(count, row).join(QStringLiteral(", "))),
-                 bound);
-    }
+    if (!m_appender || m_appender->columns() != names)
+        m_appender = std::make_shared<db::RowAppender>(m_db, m_table, names);
+    m_appender->add(rows);
 }
 
 void TempTable::addRow(const QVariantHash &values)

@@ -7,7 +7,13 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <memory>
+
 namespace zy {
+
+namespace db {
+class RowAppender;
+}
 
 // A table of the temporary report database, emptied and open for appending rows.
 class ZY_EXPORT TempTable {
@@ -25,6 +31,7 @@ private:
     QSqlDatabase m_db;
     QString m_table;
     QStringList m_columns;
+    std::shared_ptr<db::RowAppender> m_appender; // kept while rows of the same columns come
 };
 
 // The file of the temporary database: "TEMPOR.MDB", or "TEMPOR<n>.MDB" when the

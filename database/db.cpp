@@ -1,6 +1,7 @@
 #include "database/db.h"
 #include "database/textcompare.h"
 
+#include "database/sqlitebulk.h"
 #include "database/sqlitefile.h"
 
 #include <QRegularExpression>
@@ -278,6 +279,50 @@ Engine engineOf(const QSqlDatabase &db)
 }
 
 quint64 statementCount() { return g_statements.load(std::memory_order_relaxed); }
+
+RowAppender::RowAppender(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+    : m_db(db), m_table(table), m_columns(columns)
+{
+}
+
+RowAppender::~RowAppender() = default;
+
+void RowAppender::add(const QList<QVariantList> &rows)
+{
+    if (m_columns.isEmpty() || rows.isEmpty())
+        return;
+    const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                        QLatin1Char(')');
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_table, m_columns.join(QStringLiteral(", ")));
+    if (engineOf(m_db) == Engine::SQLite) {
+        if (!m_sqlite) {
+            g_statements.fetch_add(1, std::memory_order_relaxed);
+            g_prepares.fetch_add(1, std::memory_order_relaxed);
+            m_sqlite = detail::sqlitePrepare(m_db, insert + row);
+        }
+        detail::sqliteInsertRows(m_db, m_sqlite.get(), insert + row, int(m_columns.size()), rows);
+        return;
+    }
+    // Well below the engine's limit of bound values in one statement.
+    const qsizetype perStatement = std::max<qsizetype>(1, 4000 / m_columns.size());
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QVariantList bound;
+        bound.reserve(count * m_columns.size());
+        for (qsizetype i = first; i < first + count; ++i) {
+            const QVariantList &r = rows.at(i);
+            for (qsizetype c = 0; c < m_columns.size(); ++c)
+                bound << (c < r.size() ? r.at(c) : QVariant());
+        }
+        exec(m_db, insert + QStringList(count, row).join(QStringLiteral(", ")), bound);
+    }
+}
+
+void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows)
+{
+    RowAppender(db, table, columns).add(rows);
+}
 
 quint64 prepareCount() { return g_prepares.load(std::memory_order_relaxed); }
 

@@ -88,6 +88,30 @@ private:
 // a scrollable query of its own; every row is fetched, so no read stays open. Throws DbError.
 ZY_EXPORT void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql,
                          const QVariantList &values = {});
+// Appends rows to one table: each row holds the values of the columns in their order.
+// Table and column names come from code, never from input. On SQLite one statement is
+// prepared for all the rows an appender adds and runs per row, bound through the engine
+// directly, inside the caller's transaction or one of its own for each add; elsewhere
+// many rows go into one statement. statementCount counts what is prepared. Throws DbError.
+class ZY_EXPORT RowAppender {
+public:
+    RowAppender(const QSqlDatabase &db, const QString &table, const QStringList &columns);
+    ~RowAppender();
+    RowAppender(const RowAppender &) = delete;
+    RowAppender &operator=(const RowAppender &) = delete;
+    void add(const QList<QVariantList> &rows);
+    const QStringList &columns() const { return m_columns; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_columns;
+    std::shared_ptr<void> m_sqlite; // the prepared statement, once the first rows came
+};
+
+// The rows through an appender of their own.
+ZY_EXPORT void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                          const QList<QVariantList> &rows);
 // How many statements exec and fillModel have run in this process, on every connection,
 // failed ones included (the benchmark counts the statements of a load with it).
 ZY_EXPORT quint64 statementCount();

@@ -1,0 +1,99 @@
+#include "database/sqlitebulk.h"
+
+#include "database/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <sqlite3.h>
+
+namespace zy::db::detail {
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("Die SQLite-Verbindung gibt ihren Zugriff nicht heraus."), QString());
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+int bindText(sqlite3_stmt *st, int i, const QString &text)
+{
+    return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+// The same storage the Qt driver gives a bound value, so rows read back alike.
+int bind(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull() || v.metaType().id() == QMetaType::Nullptr)
+        return sqlite3_bind_null(st, i);
+    switch (v.metaType().id()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDateTime:
+        return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+        return bindText(st, i, v.toString());
+    }
+}
+
+QString lastError(sqlite3 *h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+
+} // namespace
+
+std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql)
+{
+    sqlite3 *h = handleOf(db);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("Die Zeilen konnten nicht geschrieben werden: ") + lastError(h), sql);
+    return std::shared_ptr<void>(st, [](void *p) { sqlite3_finalize(static_cast<sqlite3_stmt *>(p)); });
+}
+
+void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,
+                      const QList<QVariantList> &rows)
+{
+    sqlite3 *h = handleOf(db);
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    const bool own = sqlite3_get_autocommit(h) != 0;
+    if (own && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("Die Zeilen konnten nicht geschrieben werden: ") + lastError(h), sql);
+    QString failure;
+    for (const QVariantList &row : rows) {
+        for (int c = 0; c < columns && failure.isEmpty(); ++c)
+            if (bind(st, c + 1, c < row.size() ? row.at(c) : QVariant()) != SQLITE_OK)
+                failure = lastError(h);
+        if (failure.isEmpty() && sqlite3_step(st) != SQLITE_DONE)
+            failure = lastError(h);
+        sqlite3_reset(st);
+        if (!failure.isEmpty())
+            break;
+    }
+    sqlite3_clear_bindings(st);
+    if (own)
+        sqlite3_exec(h, failure.isEmpty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!failure.isEmpty())
+        throw DbError(QStringLiteral("Die Zeilen konnten nicht geschrieben werden: ") + failure, sql);
+}
+
+} // namespace zy::db::detail

@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace zy::db::detail {
+
+// The one-row INSERT prepared on the connection's SQLite handle; finalized when the last
+// owner lets go. Throws DbError.
+std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql);
+
+// Runs the prepared INSERT for each row, binding each value as the Qt driver would;
+// inside the caller's transaction, else one of its own that nothing half-written
+// outlives. Throws DbError.
+void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,
+                      const QList<QVariantList> &rows);
+
+} // namespace zy::db::detail
