@@ -1632,8 +1632,7 @@ CREATE TABLE zy.tblPSuche (
   Val1 double precision,
   Val2 double precision,
   Str1 text,
-  PRIMARY KEY (SuchID, SN, persnr, Fil),
-  FOREIGN KEY (SuchID) REFERENCES zy.tblPSucheLauf (SuchID) ON DELETE CASCADE
+  PRIMARY KEY (SuchID, SN, persnr, Fil)
 ) WITH (fillfactor = 50);
 
 CREATE TABLE zy.tblFSchein (
