@@ -49,7 +49,8 @@ void addMatchingTables(std::vector<Table> &tables)
     // list sorts a search's rows, found by the key, itself. No foreign key on SuchID: a
     // base selection writes tens of thousands of rows at once, and PostgreSQL checks such
     // a key row by row; the rows are written only by the search's own procedures with the
-    // key of their search, and a start removes idle searches' rows itself.
+    // key of their search, and a start removes idle searches' rows itself. Every read of
+    // the hit list sorts a search's rows: too few for parallel workers to pay.
     tables.push_back(Table{Store::Main, "tblPSuche",
                            {
                                {"SN", Type::Int, false, true},
@@ -65,7 +66,8 @@ void addMatchingTables(std::vector<Table> &tables)
                            {},
                            {},
                            v,
-                           50});
+                           50,
+                           false});
     tables.push_back(Table{Store::Main, "tblFSchein",
                            {
                                {"Klasse", Type::Text, false, true},

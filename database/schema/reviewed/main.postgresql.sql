@@ -1633,7 +1633,7 @@ CREATE TABLE zy.tblPSuche (
   Val2 double precision,
   Str1 text,
   PRIMARY KEY (SuchID, SN, persnr, Fil)
-) WITH (fillfactor = 50);
+) WITH (fillfactor = 50, parallel_workers = 0);
 
 CREATE TABLE zy.tblFSchein (
   Klasse text NOT NULL,
