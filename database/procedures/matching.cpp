@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlField>
 
@@ -111,10 +112,20 @@ void clearHits(const QSqlDatabase &db, const QVariant &suchId, const QVariant &s
 // it joins a step's figures to every hit row one by one). The server's own cleaning
 // comes too late for a dispatcher's next steps. A search that is being cleaned by
 // another is not waited for.
+// The planner needs little more than the count of a search's rows and that its key
+// holds one value: a small sample tells that in a third of the default's time.
 void reclaimHits(const QSqlDatabase &db)
 {
-    if (engineOf(db) == Engine::PostgreSQL)
+    if (engineOf(db) != Engine::PostgreSQL)
+        return;
+    exec(db, QStringLiteral("SET default_statistics_target = 10"));
+    try {
         exec(db, QStringLiteral("VACUUM (ANALYZE, SKIP_LOCKED) Zy.tblPSuche"));
+    } catch (...) {
+        exec(db, QStringLiteral("RESET default_statistics_target"));
+        throw;
+    }
+    exec(db, QStringLiteral("RESET default_statistics_target"));
 }
 
 // N1: every person of the kind holding a ticked qualification, 10 points per one held.
@@ -129,9 +140,11 @@ ProcResult selectByQualifications(const Kind &k, const QSqlDatabase &db, const Q
                         "10 * COUNT(*), %1 FROM (SELECT r.persnr, r.Fil, q.Str1 FROM Zy.%2 r "
                         "JOIN Zy.tblPSuche2 q ON q.ID1 = r.QualID AND q.ID2 = r.SNQ "
                         "JOIN Zy.%3 p ON p.persnr = r.persnr AND p.Fil = r.Fil "
-                        "WHERE q.SuchID = ? AND q.SN = ? AND q.Sel1 = 1 ORDER BY q.Str1) s GROUP BY s.persnr, s.Fil")
+                        "WHERE q.SuchID = ? AND q.SN = ? AND q.Sel1 = 1%4) s GROUP BY s.persnr, s.Fil")
              .arg(sql::joinTexts(engineOf(db), QStringLiteral("s.Str1")), QLatin1String(k.qualRefs),
-                  QLatin1String(k.table)),
+                  QLatin1String(k.table),
+                  // PostgreSQL's aggregate orders the texts itself; a sort before it is wasted.
+                  engineOf(db) == Engine::PostgreSQL ? QString() : QStringLiteral(" ORDER BY q.Str1")),
          {sn, suchId, QString::fromLatin1(k.letter), suchId, sn});
     tx.commit();
     reclaimHits(db);
@@ -285,19 +298,62 @@ ProcResult licence(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
     return none();
 }
 
+// The last date whose number yyyymmdd is at most n (n of a year 1 to 9999).
+QDate lastDateUpTo(int n)
+{
+    int y = n / 10000, m = n / 100 % 100, d = n % 100;
+    if (m == 0) {
+        --y;
+        m = 12;
+        d = 31;
+    } else if (m > 12) {
+        m = 12;
+        d = 31;
+    }
+    if (d == 0) {
+        if (--m == 0) {
+            --y;
+            m = 12;
+        }
+        d = 31;
+    }
+    return QDate(y, m, std::min(d, QDate(y, m, 1).daysInMonth()));
+}
+
 // N8: one point off per year between the age and the value, on the rows it changes.
+// The age is today's date number less the birth date's, divided by 10000 (truncated);
+// the persons of exactly that age are those born in a range of dates, so the rows to
+// change are found by comparing the date, and the age is worked out for them alone.
 ProcResult age(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
     const Scope s{k, a[1], a[2]};
     const QDate today = Clock::today();
-    const int todayNumber = today.year() * 10000 + today.month() * 100 + today.day();
+    const qint64 t = today.year() * 10000 + today.month() * 100 + today.day();
+    const qint64 v = a[0].toLongLong();
+    // The date numbers first..last whose age is v.
+    const qint64 first = v > 0 ? t - (v + 1) * 10000 + 1 : v == 0 ? t - 9999 : t - v * 10000;
+    const qint64 last = v > 0 ? t - v * 10000 : v == 0 ? t + 9999 : t - v * 10000 + 9999;
+    // Dates exist from the year 1 to 9999: a range beyond them has no person of the age.
+    QStringList range;
+    QVariantList rangeValues;
+    if (last >= 10101 && first <= 99991231) {
+        if (first - 1 >= 10101) {
+            range << QStringLiteral("p.geb > ?");
+            rangeValues << lastDateUpTo(int(first - 1));
+        }
+        if (last <= 99991231) {
+            range << QStringLiteral("p.geb <= ?");
+            rangeValues << lastDateUpTo(int(last));
+        }
+    }
+    const QString sameAge = range.isEmpty() ? QString()
+                          : QStringLiteral(" AND NOT (%1)").arg(range.join(QStringLiteral(" AND ")));
     const QString years = QStringLiteral("((? - %1) / 10000)").arg(sql::dateNumber(engineOf(db), QStringLiteral("p.geb")));
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - d.diff, Str1 = 'Alter' "
-                        "FROM (SELECT p.persnr, p.Fil, ABS(%1 - ?) AS diff FROM Zy.%2 p WHERE p.geb IS NOT NULL) d "
-                        "WHERE %3 AND d.persnr = tblPSuche.persnr AND d.Fil = tblPSuche.Fil AND d.diff <> 0")
-             .arg(years, QLatin1String(k.table), s.where()),
-         QVariantList{todayNumber, a[0]} + s.values());
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - ABS(%1 - ?), Str1 = 'Alter' FROM Zy.%2 p "
+                        "WHERE %3 AND p.persnr = tblPSuche.persnr AND p.Fil = tblPSuche.Fil AND p.geb IS NOT NULL%4")
+             .arg(years, QLatin1String(k.table), s.where(), sameAge),
+         QVariantList{t, v} + s.values() + rangeValues);
     return none();
 }
 
@@ -401,18 +457,20 @@ ProcResult distance(const Kind &k, const QSqlDatabase &db, const QVariantList &a
                        "+ cos(? * %1) * cos(g.Breite * %1) * sin((g.Laenge - ?) * %1 / 2) * sin((g.Laenge - ?) * %1 / 2))))")
             .arg(rad);
     const QVariantList kmValues{lat, lat, lat, lon, lon};
-    // Every row gets its distance or the note of an unknown postcode: one pass each,
-    // the distance computed once per person.
+    // Every row of a person gets its distance or the note of an unknown postcode in one
+    // pass; a row whose person is gone gets the note in a second, which reads no more
+    // than the persons' keys.
     Transaction tx(db);
     exec(db,
-         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - d.km, Str1 = CAST(CAST(d.km AS INTEGER) AS TEXT) || ' km' "
-                        "FROM (SELECT p.persnr, p.Fil, %1 AS km FROM Zy.%2 p JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz) d "
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - COALESCE(d.km, 0), "
+                        "Str1 = CASE WHEN d.km IS NULL THEN 'PLZ unbekannt' ELSE CAST(CAST(d.km AS INTEGER) AS TEXT) || ' km' END "
+                        "FROM (SELECT p.persnr, p.Fil, %1 AS km FROM Zy.%2 p LEFT JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz) d "
                         "WHERE %3 AND d.persnr = tblPSuche.persnr AND d.Fil = tblPSuche.Fil")
              .arg(km, QLatin1String(k.table), s.where()),
          kmValues + s.values());
     exec(db,
          QStringLiteral("UPDATE Zy.tblPSuche SET Str1 = 'PLZ unbekannt' WHERE %1 AND NOT EXISTS (SELECT 1 FROM Zy.%2 p "
-                        "JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz WHERE p.persnr = tblPSuche.persnr AND p.Fil = tblPSuche.Fil)")
+                        "WHERE p.persnr = tblPSuche.persnr AND p.Fil = tblPSuche.Fil)")
              .arg(s.where(), QLatin1String(k.table)),
          s.values());
     tx.commit();

@@ -46,7 +46,11 @@ void addMatchingTables(std::vector<Table> &tables)
     // step rewrites the points of thousands of rows: no index holds Val1, so that these
     // updates stay in place (on PostgreSQL in the room the fill factor leaves) instead of
     // adding index entries that the next read of the hit list has to walk past. The hit
-    // list sorts a search's rows, found by the key, itself.
+    // list sorts a search's rows, found by the key, itself. No foreign key on SuchID: a
+    // base selection writes tens of thousands of rows at once, and PostgreSQL checks such
+    // a key row by row; the rows are written only by the search's own procedures with the
+    // key of their search, and a start removes idle searches' rows itself. Every read of
+    // the hit list sorts a search's rows: too few for parallel workers to pay.
     tables.push_back(Table{Store::Main, "tblPSuche",
                            {
                                {"SN", Type::Int, false, true},
@@ -60,9 +64,10 @@ void addMatchingTables(std::vector<Table> &tables)
                            },
                            {"SuchID", "SN", "persnr", "Fil"},
                            {},
-                           {ForeignKey{{"SuchID"}, "tblPSucheLauf", {"SuchID"}, true}},
+                           {},
                            v,
-                           50});
+                           50,
+                           false});
     tables.push_back(Table{Store::Main, "tblFSchein",
                            {
                                {"Klasse", Type::Text, false, true},

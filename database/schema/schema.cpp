@@ -262,8 +262,13 @@ QStringList tableDdl(const Table &t, db::Engine e, int version)
         defs << foreignKeyDef(fk, t, e);
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(qualified(t, e), defs.join(QStringLiteral(",\n  ")));
-    if (t.fillFactor > 0 && e == db::Engine::PostgreSQL)
-        out.last() += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor);
+    QStringList storage;
+    if (t.fillFactor > 0)
+        storage << QStringLiteral("fillfactor = %1").arg(t.fillFactor);
+    if (!t.parallelScans)
+        storage << QStringLiteral("parallel_workers = 0");
+    if (!storage.isEmpty() && e == db::Engine::PostgreSQL)
+        out.last() += QStringLiteral(" WITH (%1)").arg(storage.join(QStringLiteral(", ")));
     for (const Index &ix : t.indexes)
         if (ix.since <= version)
             out << indexDdl(t, ix, e);

@@ -77,6 +77,9 @@ struct Table {
     // PostgreSQL only: percent of a page filled by inserts (0: the server's default). Room
     // left lets an update that changes no indexed column keep the row in its page.
     int fillFactor = 0;
+    // PostgreSQL only: false keeps parallel workers from its scans, where starting them
+    // costs more than the few ten thousand rows they would share out.
+    bool parallelScans = true;
 };
 
 // A column of a view written through, and the table column it shows.

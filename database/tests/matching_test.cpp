@@ -268,6 +268,51 @@ TEST_P(MatchingProcedures, AgeHistoryRatingsAndDistanceScoreByTheirRules)
     EXPECT_EQ(d[2], QStringLiteral("1003:100:100:PLZ unbekannt"));
     call(QStringLiteral("prcPSucheN14"), {{QStringLiteral("strPLZE"), QStringLiteral("12345")}});
     EXPECT_EQ(rows()[0], QStringLiteral("1001:100:100:PLZ 12345 unbekannt"));
+    // A hit whose person is gone notes the unknown postcode too.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = 100, Str1 = NULL"));
+    hit(1004, 100);
+    call(QStringLiteral("prcPSucheN14"), {{QStringLiteral("strPLZE"), QStringLiteral("01067")}});
+    EXPECT_EQ(rows(), QStringList({"1001:100:100:0 km", "1002:1:100:99 km", "1003:100:100:PLZ unbekannt",
+                                   "1004:100:100:PLZ unbekannt"}));
+}
+
+// The age is the difference of the date numbers yyyymmdd divided by 10000: birthdays
+// around the day, 29 February in a year without it, a child of today, persons born
+// later and values of 0 and below, each person against the value.
+TEST_P(MatchingProcedures, AgeCountsFullYearsAtTheEdgesOfTheBirthday)
+{
+    Clock::set(QDateTime(QDate(2023, 2, 28), QTime(9, 0)));
+    const std::vector<QDate> born{QDate(1992, 2, 28), QDate(1992, 2, 29), QDate(1992, 3, 1), QDate(1991, 3, 1),
+                                  QDate(1991, 2, 28), QDate(2023, 2, 28), QDate(2023, 3, 1), QDate(2024, 2, 28),
+                                  QDate(2024, 2, 29), QDate(2025, 2, 28), QDate(2022, 2, 28),
+                                  QDate(2022, 3, 1)};
+    for (int i = 0; i < int(born.size()); ++i) {
+        person("tblPers", 1001 + i, {{"geb", born[size_t(i)]}});
+        hit(1001 + i, 0);
+    }
+    struct Case {
+        int value;
+        std::vector<int> off; // points off per person
+    };
+    // Ages in turn: 31, 30, 30, 31, 32, 0, 0 (born the next day), -1, -1, -2, 1, 0.
+    const std::vector<Case> cases{
+        {31, {0, 1, 1, 0, 1, 31, 31, 32, 32, 33, 30, 31}},
+        {0, {31, 30, 30, 31, 32, 0, 0, 1, 1, 2, 1, 0}},
+        {-1, {32, 31, 31, 32, 33, 1, 1, 0, 0, 1, 2, 1}},
+        // Ages at the ends of the calendar: one bound or none.
+        {2022, {1991, 1992, 1992, 1991, 1990, 2022, 2022, 2023, 2023, 2024, 2021, 2022}},
+        {3000, {2969, 2970, 2970, 2969, 2968, 3000, 3000, 3001, 3001, 3002, 2999, 3000}},
+        {-8000, {8031, 8030, 8030, 8031, 8032, 8000, 8000, 7999, 7999, 7998, 8001, 8000}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = 0, Str1 = NULL"));
+        call(QStringLiteral("prcPSucheN8"), {{QStringLiteral("intAlter"), c.value}});
+        QStringList want;
+        for (int i = 0; i < int(c.off.size()); ++i)
+            want << QStringLiteral("%1:%2:0:%3").arg(1001 + i).arg(-c.off[size_t(i)]).arg(c.off[size_t(i)] ? QStringLiteral("Alter") : QStringLiteral("-"));
+        EXPECT_EQ(rows(), want);
+    }
 }
 
 // The scoring rules change only the rows they score: a candidate the rule does not

@@ -158,12 +158,21 @@ void SearchGrid::run(const QString &order)
     const QString own = m_driving.alias + QLatin1Char('.');
     for (const QString &term : fullOrder.split(QLatin1Char(',')))
         m_pageInside = m_pageInside && term.trimmed().startsWith(own);
-    if (m_pageInside)
-        m_statement = QStringLiteral("SELECT %1 FROM (SELECT %2.* %3 ORDER BY %4 LIMIT ? OFFSET ?) %2 %5 ORDER BY %4")
-                          .arg(select.join(QStringLiteral(", ")), m_driving.alias, m_driving.fromWhere, fullOrder,
-                               m_driving.join);
-    else
+    if (m_pageInside) {
+        // The page carries only the driving table's columns the grid shows: fewer bytes to
+        // sort for every row of the search.
+        QStringList ownColumns;
+        for (const GridColumn &c : m_columns) {
+            const QString e = QLatin1String(c.expression);
+            if (e.startsWith(own) && !ownColumns.contains(e))
+                ownColumns << e;
+        }
+        m_statement = QStringLiteral("SELECT %1 FROM (SELECT %2 %3 ORDER BY %4 LIMIT ? OFFSET ?) %5 %6 ORDER BY %4")
+                          .arg(select.join(QStringLiteral(", ")), ownColumns.join(QStringLiteral(", ")),
+                               m_driving.fromWhere, fullOrder, m_driving.alias, m_driving.join);
+    } else {
         m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), m_fromWhere, fullOrder);
+    }
     m_model->reset();
     readPage();
     for (size_t i = 0; i < m_columns.size(); ++i) {

@@ -28,7 +28,8 @@ public:
     SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, QWidget *parent = nullptr);
 
     // The rows of the grid's first table alone ("FROM ... <alias> WHERE ...", the same values
-    // as the whole statement) and the join that adds the other tables (without values).
+    // as the whole statement) and the join that adds the other tables (without values); the
+    // join names only columns of the first table that the grid shows.
     struct Driving {
         QString alias;
         QString fromWhere;

@@ -1637,9 +1637,8 @@ CREATE TABLE zy.tblPSuche (
   Val1 double precision,
   Val2 double precision,
   Str1 text,
-  PRIMARY KEY (SuchID, SN, persnr, Fil),
-  FOREIGN KEY (SuchID) REFERENCES zy.tblPSucheLauf (SuchID) ON DELETE CASCADE
-) WITH (fillfactor = 50);
+  PRIMARY KEY (SuchID, SN, persnr, Fil)
+) WITH (fillfactor = 50, parallel_workers = 0);
 
 CREATE TABLE zy.tblFSchein (
   Klasse text NOT NULL,

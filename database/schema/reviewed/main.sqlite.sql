@@ -1635,8 +1635,7 @@ CREATE TABLE Zy.tblPSuche (
   Val1 REAL,
   Val2 REAL,
   Str1 TEXT,
-  PRIMARY KEY (SuchID, SN, persnr, Fil),
-  FOREIGN KEY (SuchID) REFERENCES tblPSucheLauf (SuchID) ON DELETE CASCADE
+  PRIMARY KEY (SuchID, SN, persnr, Fil)
 );
 
 CREATE TABLE Zy.tblFSchein (
