@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/perslisten.h"
 #include "personnel/reports/umgruppierung.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -22,8 +23,11 @@ namespace {
 // notices, so that a list that found nothing does not pass for a fast one.
 class MonthPrompts final : public zy::PromptHandler {
 public:
-    zy::MsgResult message(const zy::MsgRequest &) override
+    zy::MsgResult message(const zy::MsgRequest &r) override
     {
+        // A question takes its preselected answer; anything else is a notice.
+        if (r.buttons != zy::MsgButtons::Ok && r.defaultButton)
+            return *r.defaultButton;
         ++notices;
         return zy::MsgResult::Ok;
     }
@@ -81,6 +85,11 @@ void benchChanges(benchmark::State &state, const Run *run)
     bench(state, run, [] { zy::fktPerAenderungsliste(1); });
 }
 
+void benchPersonnelList(benchmark::State &state, const Run *run, int kind)
+{
+    bench(state, run, [kind] { zy::fktPerDruckenPersListe(0, kind); });
+}
+
 } // namespace
 
 void registerMasterDataLists(const QString &office, std::function<bool()> open)
@@ -88,7 +97,9 @@ void registerMasterDataLists(const QString &office, std::function<bool()> open)
     const Run *run = keepRun(office, std::move(open));
     const std::string o = office.toStdString();
     for (auto *b : {benchmark::RegisterBenchmark(("fktPerUmgruppierungsliste/" + o).c_str(), benchRegrouping, run),
-                    benchmark::RegisterBenchmark(("fktPerAenderungsliste/" + o).c_str(), benchChanges, run)})
+                    benchmark::RegisterBenchmark(("fktPerAenderungsliste/" + o).c_str(), benchChanges, run),
+                    benchmark::RegisterBenchmark(("fktPerDruckenPersListe/" + o + "/0").c_str(), benchPersonnelList, run, 0),
+                    benchmark::RegisterBenchmark(("fktPerDruckenPersListe/" + o + "/8").c_str(), benchPersonnelList, run, 8)})
         b->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 

@@ -1,12 +1,12 @@
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "common/waiting.h"
-#include "common/tests/sessionfixture.h"
 #include "personnel/record/commands.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/einauslisten.h"
 #include "platform/clock.h"
 #include "testsupport/fakehost.h"
+#include "listfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,15 +21,12 @@ const QVariant kNoDate(QMetaType::fromType<QDate>());
 // March 2024 in branches 1 and 2: entries 301, 302 and 401; exits 303 (with an account
 // row for March), 304 (an account row for February only) and 402; fixed terms of 305
 // (extended into March) and 401; examinations of 301 (done), 303 (due) and 401 (done).
-class EinAusLists : public SessionTest {
+class EinAusLists : public ListTest {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        ASSERT_TRUE(openSession());
-        allg.setMandant(1);
-        personnel().reset();
-        Clock::set(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+        openAt(QDate(2024, 4, 10));
+        ASSERT_FALSE(HasFatalFailure());
         test::insertRow(conn, "tblZyUser", {{"USRIDX", 5}, {"UsrName", QStringLiteral("Weber")}});
         person(301, 1, "Zeller", d(2024, 3, 4), kNoDate, {{"Befristet", 1}, {"BefristetBis", d(2024, 9, 30)}});
         person(302, 1, "Adler", d(2024, 3, 31), kNoDate, {});
@@ -45,13 +42,6 @@ protected:
         examination(301, 1, d(2024, 3, 5), d(2025, 3, 5));
         examination(303, 1, d(2021, 3, 20), d(2024, 3, 20));
         examination(401, 2, d(2024, 3, 12), d(2025, 3, 12));
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        Clock::set(std::nullopt);
-        SessionTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void person(int nr, int fil, const char *name, const QDate &ein, const QVariant &aus, QVariantMap more)
     {

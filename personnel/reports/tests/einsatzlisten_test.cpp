@@ -1,11 +1,11 @@
 #include "common/session.h"
 #include "common/tempdb.h"
-#include "common/tests/sessionfixture.h"
 #include "common/zeitraum/datensatz.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/einsatzlisten.h"
 #include "platform/clock.h"
 #include "testsupport/fakehost.h"
+#include "listfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,15 +30,12 @@ enum class Range { Current, All, FromTo, Closed };
 // week 52 (past the third month, so the correction turns them taxable) and for week 1,
 // which is settled. 502 leaves on 10 January, 503 enters on 20 January, 504 left in
 // 2005, 505 works in branch 2.
-class AssignmentLists : public SessionTest {
+class AssignmentLists : public ListTest {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        ASSERT_TRUE(openSession());
-        allg.setMandant(1);
-        personnel().reset();
-        Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
+        openAt(QDate(2024, 12, 13));
+        ASSERT_FALSE(HasFatalFailure());
         person(501, 1, d(2005, 6, 1), open(), 99, "TK");
         person(502, 1, d(2005, 1, 1), d(2006, 1, 10), 1, "TK");
         person(503, 1, d(2006, 1, 20), open(), 1, "TK");
@@ -61,10 +58,7 @@ protected:
     void TearDown() override
     {
         frmDatensatz::setRunner(nullptr);
-        personnel().reset();
-        Clock::set(std::nullopt);
-        SessionTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ListTest::TearDown();
     }
     void person(int nr, int fil, const QDate &ein, const QVariant &aus, int staat, const char *kk)
     {

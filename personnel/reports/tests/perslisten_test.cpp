@@ -1,9 +1,9 @@
 #include "common/session.h"
-#include "common/tests/sessionfixture.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/perslisten.h"
 #include "platform/clock.h"
 #include "testsupport/fakehost.h"
+#include "listfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,15 +17,12 @@ QDate d(int y, int m, int day) { return QDate(y, m, day); }
 // Employees of two branches with the columns the kinds select on, applicants and a
 // client. Employee 803 changed to tax class 6 on 15 March 2024 (its row still says 1);
 // 805's pay group expired at the end of 2023.
-class PersonnelLists : public SessionTest {
+class PersonnelLists : public ListTest {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        ASSERT_TRUE(openSession());
-        allg.setMandant(1);
-        personnel().reset();
-        Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
+        openAt(QDate(2024, 12, 13));
+        ASSERT_FALSE(HasFatalFailure());
         const qint64 valid = test::insertRow(conn, "tblTarife", {{"SN", 1}, {"TarName", "EG 1"}, {"TarGiltVon", d(2020, 1, 1)}},
                                              "TarID");
         const qint64 expired = test::insertRow(
@@ -47,13 +44,6 @@ protected:
         person("tblBew", 901, 1, "Bewerber", d(2024, 1, 1), {}, {});
         person("tblBew", 902, 1, "Ehemalig", d(2023, 1, 1), d(2024, 1, 1), {});
         person("tblKlienten", 951, 1, "Klient", d(2024, 1, 1), d(2024, 1, 1), {});
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        Clock::set(std::nullopt);
-        SessionTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void person(const char *table, int nr, int fil, const char *name, const QDate &ein, const QVariant &aus,
                 QVariantMap more)

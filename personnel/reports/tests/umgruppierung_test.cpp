@@ -1,12 +1,12 @@
 #include "common/session.h"
 #include "common/tempdb.h"
-#include "common/tests/sessionfixture.h"
 #include "database/demo/demo.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/umgruppierung.h"
 #include "platform/clock.h"
 #include "testsupport/fakehost.h"
+#include "listfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,23 +19,13 @@ namespace {
 QDate d(int y, int m, int day) { return QDate(y, m, day); }
 const QVariant noDate = QVariant(QMetaType::fromType<QDate>());
 
-class MasterDataLists : public SessionTest {
+class MasterDataLists : public ListTest {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        ASSERT_TRUE(openSession());
-        allg.setMandant(1);
-        personnel().reset();
-        Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
+        openAt(QDate(2024, 12, 13));
+        ASSERT_FALSE(HasFatalFailure());
         test::insertRow(conn, "Staaten", {{"staat", 3}, {"staat_tx", QStringLiteral("Österreich")}});
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        Clock::set(std::nullopt);
-        SessionTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void employee(int nr, int fil, const QDate &ein, const QVariant &aus, QVariantMap more)
     {

@@ -1,10 +1,10 @@
 #include "common/session.h"
 #include "common/tempdb.h"
-#include "common/tests/sessionfixture.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/vorsorgekartei.h"
 #include "platform/clock.h"
 #include "testsupport/fakehost.h"
+#include "listfixture.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,15 +19,12 @@ const QVariant noDate = QVariant(QMetaType::fromType<QDate>());
 // Employees of branch 1 and 2: 31 with two examinations (one by a user who has gone)
 // and no nationality or insurer in the catalogues; 32 with assignments, two of them
 // naming preventive care; 33 with neither. The company in settings rows 0 to 4 and 21.
-class HealthFile : public SessionTest {
+class HealthFile : public ListTest {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
-        ASSERT_TRUE(openSession());
-        allg.setMandant(1);
-        personnel().reset();
-        Clock::set(QDateTime(d(2024, 3, 15), QTime(9, 0)));
+        openAt(d(2024, 3, 15));
+        ASSERT_FALSE(HasFatalFailure());
         for (const auto &[row, value] : {std::pair{0, "Zeitarbeit Böhm GmbH"}, std::pair{2, "Hauptstraße 1"},
                                          std::pair{3, "50667"}, std::pair{4, "Köln"}, std::pair{21, "VBG 4711"}})
             allg.fktPsySet(row, 1, QString::fromUtf8(value));
@@ -44,13 +41,6 @@ protected:
         assignment(501, 32, 1, d(2024, 1, 8), d(2024, 2, 29), "Halle", "Lager", "G 25", nullptr, nullptr);
         assignment(502, 32, 1, d(2024, 3, 4), noDate, "Werk", "Montage", nullptr, nullptr, "G 41");
         assignment(503, 32, 1, d(2024, 3, 4), noDate, "Büro", "Empfang", nullptr, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        personnel().reset();
-        Clock::set(std::nullopt);
-        SessionTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void person(int nr, int fil, const char *name, int staat, const char *kk)
     {
