@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QSet>
 #include <QSqlQueryModel>
 #include <QStyleOptionButton>
@@ -333,10 +334,13 @@ AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget 
         m_grid->setSaveProblem(design.saveProblem);
 
     auto *bar = new QHBoxLayout;
+    // New, save, delete: the pictures say it, the tooltips name it.
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
         b->setToolTip(design.tooltips.value(i));
+        b->setIcon(style()->standardIcon(pictures[i]));
         bar->addWidget(b);
         m_buttons << b;
     }
