@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -300,7 +301,13 @@ void RowAppender::add(const QList<QVariantList> &rows)
             g_prepares.fetch_add(1, std::memory_order_relaxed);
             m_sqlite = detail::sqlitePrepare(m_db, insert + row);
         }
+        // The caller's transaction holds the rows, else one of their own.
+        std::optional<Transaction> own;
+        if (detail::sqliteAutocommit(m_db))
+            own.emplace(m_db);
         detail::sqliteInsertRows(m_db, m_sqlite.get(), insert + row, int(m_columns.size()), rows);
+        if (own)
+            own->commit();
         return;
     }
     // Well below the engine's limit of bound values in one statement.
@@ -316,12 +323,6 @@ void RowAppender::add(const QList<QVariantList> &rows)
         }
         exec(m_db, insert + QStringList(count, row).join(QStringLiteral(", ")), bound);
     }
-}
-
-void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
-                const QList<QVariantList> &rows)
-{
-    RowAppender(db, table, columns).add(rows);
 }
 
 quint64 prepareCount() { return g_prepares.load(std::memory_order_relaxed); }

@@ -109,9 +109,6 @@ private:
     std::shared_ptr<void> m_sqlite; // the prepared statement, once the first rows came
 };
 
-// The rows through an appender of their own.
-ZY_EXPORT void insertRows(const QSqlDatabase &db, const QString &table, const QStringList &columns,
-                          const QList<QVariantList> &rows);
 // How many statements exec and fillModel have run in this process, on every connection,
 // failed ones included (the benchmark counts the statements of a load with it).
 ZY_EXPORT quint64 statementCount();

@@ -70,14 +70,13 @@ std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql)
     return std::shared_ptr<void>(st, [](void *p) { sqlite3_finalize(static_cast<sqlite3_stmt *>(p)); });
 }
 
+bool sqliteAutocommit(const QSqlDatabase &db) { return sqlite3_get_autocommit(handleOf(db)) != 0; }
+
 void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,
                       const QList<QVariantList> &rows)
 {
     sqlite3 *h = handleOf(db);
     auto *st = static_cast<sqlite3_stmt *>(statement);
-    const bool own = sqlite3_get_autocommit(h) != 0;
-    if (own && sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(QStringLiteral("Die Zeilen konnten nicht geschrieben werden: ") + lastError(h), sql);
     QString failure;
     for (const QVariantList &row : rows) {
         for (int c = 0; c < columns && failure.isEmpty(); ++c)
@@ -90,8 +89,6 @@ void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sq
             break;
     }
     sqlite3_clear_bindings(st);
-    if (own)
-        sqlite3_exec(h, failure.isEmpty() ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (!failure.isEmpty())
         throw DbError(QStringLiteral("Die Zeilen konnten nicht geschrieben werden: ") + failure, sql);
 }

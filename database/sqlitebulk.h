@@ -12,9 +12,11 @@ namespace zy::db::detail {
 // owner lets go. Throws DbError.
 std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql);
 
+// Whether the connection is outside any transaction.
+bool sqliteAutocommit(const QSqlDatabase &db);
+
 // Runs the prepared INSERT for each row, binding each value as the Qt driver would;
-// inside the caller's transaction, else one of its own that nothing half-written
-// outlives. Throws DbError.
+// the caller holds the transaction. Throws DbError.
 void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,
                       const QList<QVariantList> &rows);
 

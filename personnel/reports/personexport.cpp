@@ -14,6 +14,7 @@
 #include "platform/variant.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QLocale>
@@ -163,8 +164,20 @@ QVariant fktPerExport()
         if (!file.open(QIODevice::WriteOnly))
             throw std::runtime_error(file.errorString().toStdString());
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        fktAllMsg(QStringLiteral("Datensätze exportieren..."), -int(rows.size()));
+        lists::Progress progress(QStringLiteral("Datensätze exportieren..."), int(rows.size()));
         int done = 0;
+        // The further occupations of the marked persons, read at once per person kind.
+        step.number = 9614;
+        QHash<QString, QStringList> further; // "<PType>/<persnr>/<Fil>"
+        for (const auto &[kind, view] : {std::pair{"M", "qryExport2"}, std::pair{"B", "qryExport3"}, std::pair{"K", "qryExport4"}}) {
+            step.sql = QStringLiteral("SELECT persnr, Fil, BeBez FROM Zy.%1").arg(QLatin1String(view));
+            if (!lists::allBranches())
+                step.sql += QStringLiteral(" WHERE Fil = ?");
+            db::Result r = db::exec(db, step.sql, values);
+            while (r.next())
+                further[QStringLiteral("%1/%2/%3").arg(QLatin1String(kind), r.value(0).toString(), r.value(1).toString())]
+                    << valueText(r.value(2));
+        }
         // The view's columns are the same in every row: described once.
         std::vector<ExportColumn> columns;
         for (int i = 0; i < rows.front().count(); ++i)
@@ -182,17 +195,11 @@ QVariant fktPerExport()
                 QString text = column.date && vb::hasValue(row.value(i)) ? valueText(db::dateOf(row.value(i)))
                                                                           : valueText(row.value(i));
                 if (name.compare(QLatin1String("beruf1"), Qt::CaseInsensitive) == 0) {
-                    step.number = 9614;
-                    const QString view = kind == QLatin1String("B") ? QStringLiteral("qryExport3")
-                                         : kind == QLatin1String("K") ? QStringLiteral("qryExport4")
-                                                                       : QStringLiteral("qryExport2");
+                    const QString who = kind == QLatin1String("B") || kind == QLatin1String("K") ? kind : QStringLiteral("M");
                     QStringList occupations;
                     if (!text.isEmpty())
                         occupations << text;
-                    step.sql = QStringLiteral("SELECT BeBez FROM Zy.%1 WHERE (persnr = ?) AND (Fil = ?)").arg(view);
-                    db::Result further = db::exec(db, step.sql, {persnr, fil});
-                    while (further.next())
-                        occupations << valueText(further.value(0));
+                    occupations << further.value(QStringLiteral("%1/%2/%3").arg(who, persnr.toString(), fil.toString()));
                     text = occupations.join(QStringLiteral(", "));
                 }
                 block += toWindows1252(name + QStringLiteral(" = ") + text) + kLineEnd;
@@ -200,7 +207,7 @@ QVariant fktPerExport()
             block += kLineEnd;
             if (file.write(block) != block.size())
                 throw std::runtime_error(file.errorString().toStdString());
-            fktAllMsg(QStringLiteral("Datensätze exportieren..."), ++done);
+            progress.done(++done);
         }
         step.number = 9620;
         fktAllMsg(QString(), 0);

@@ -362,7 +362,7 @@ void frmUnfAnz::save(int &step)
     step = 19454;
     const QString report = loadedReport();
     db::fillModel(m_data, db, selectReport(), {report});
-    m_row = readStoredRow(db, selectReport(), {report});
+    m_row = m_data->rowCount() > 0 ? m_data->record(0) : QSqlRecord();
     fktAllFormMarkShown(this);
     step = 19455;
     showReports(m_keyNr, m_keyFil);
