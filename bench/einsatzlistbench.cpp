@@ -1,4 +1,5 @@
 #include "bench/einsatzlistbench.h"
+#include "bench/sessionrun.h"
 
 #include "common/session.h"
 #include "common/tempdb.h"
@@ -47,9 +48,9 @@ private:
     PromptHandler *m_next;
 };
 
-void benchYearList(benchmark::State &state, const SmallOffice *o, const std::function<bool()> *openSession)
+void benchYearList(benchmark::State &state, const SmallOffice *o, const zybench::Run *run)
 {
-    if (!(*openSession)()) {
+    if (!run->open()) {
         state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
         return;
     }
@@ -89,11 +90,9 @@ void addEinsatzlistOffices(std::deque<SmallOffice> &offices, int employees, cons
 
 void registerEinsatzlistBenchmarks(const SmallOffice &office, std::function<bool()> openSession)
 {
-    static std::deque<std::function<bool()>> sessions;
-    static std::deque<std::string> names;
-    sessions.push_back(std::move(openSession));
-    names.push_back(QStringLiteral("fktPerEinsatzliste/%1/%2").arg(office.name).arg(office.employees).toStdString());
-    benchmark::RegisterBenchmark(names.back().c_str(), benchYearList, &office, &sessions.back())
+    const zybench::Run *run = zybench::keepRun(office.name, std::move(openSession));
+    const std::string name = QStringLiteral("fktPerEinsatzliste/%1/%2").arg(office.name).arg(office.employees).toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), benchYearList, &office, run)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(3)
