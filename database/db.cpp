@@ -247,16 +247,19 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     d.setDatabaseName(cs.database());
     d.setUserName(cs.user());
     d.setPassword(cs.password());
-    d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(options.timeoutSeconds));
+    // The session's settings come with the connection request. Owner-qualified names
+    // live in schema zy; bare names must find it too. Compiling a plan (JIT) pays only
+    // for long analytical queries: on the searches over tens of thousands of rows the
+    // server chose it and spent more time compiling than running.
+    d.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c search_path=zy,public -c client_min_messages=warning "
+                                       "-c jit=off'")
+                            .arg(options.timeoutSeconds));
     if (!d.open()) {
         const QSqlError e = d.lastError();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(e, QString());
     }
-    // Owner-qualified names live in schema zy; bare names must find it too.
-    exec(d, QStringLiteral("SET search_path TO zy, public"));
-    exec(d, QStringLiteral("SET client_min_messages TO warning"));
     return d;
 }
 

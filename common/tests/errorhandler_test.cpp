@@ -118,11 +118,11 @@ TEST_P(ErrorRoutine, ReopenGivesTheDatabaseAHundredSeconds)
 
     // Asked of the driver, not waited for: the server here answers at once.
     ASSERT_TRUE(session().cnADO().isOpen());
-    EXPECT_EQ(session().cnADO().connectOptions(),
+    EXPECT_EQ(session().cnADO().connectOptions().section(QLatin1Char(';'), 0, 0),
               pg ? QStringLiteral("connect_timeout=100") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
     // The other connection opens as always.
     ASSERT_TRUE(session().cnDAO().isOpen());
-    EXPECT_EQ(session().cnDAO().connectOptions(),
+    EXPECT_EQ(session().cnDAO().connectOptions().section(QLatin1Char(';'), 0, 0),
               pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
 }
 

@@ -244,18 +244,21 @@ ProcResult assignedThatDay(const Kind &k, const QSqlDatabase &db, const QVariant
     return none();
 }
 
-// N17: vacation or illness in the week row of the hours, or a disposition entry.
+// N17: vacation or illness in the week row of the hours, or a disposition entry. The
+// absent persons of the day are gathered once and joined to the hit rows.
 ProcResult absentThatDay(const Kind &k, const QSqlDatabase &db, const QVariantList &a)
 {
+    const Scope s{k, a[1], a[2]};
     const QDate day = a[0].toDate();
-    const QString condition =
-        QStringLiteral("(EXISTS (SELECT 1 FROM Zy.tblStd w WHERE w.persnr = tblPSuche.persnr AND w.Fil = tblPSuche.Fil "
-                       "AND w.ID = 0 AND w.Jahr = ? AND w.Monat = ? AND w.kw = ? AND w.%1 IN ('U', 'K')) "
-                       "OR EXISTS (SELECT 1 FROM Zy.tblDispo d WHERE d.persnr = tblPSuche.persnr AND d.Fil = tblPSuche.Fil "
-                       "AND d.\"start\" <= ? AND (d.ende IS NULL OR d.ende >= ?)))")
-            .arg(dayColumn(day, "_code"));
-    penalise(db, {k, a[1], a[2]}, condition, {day.year(), day.month(), day.weekNumber(), day, day},
-             QStringLiteral("Urlaub / Krankheit / Disposition"));
+    exec(db,
+         QStringLiteral("UPDATE Zy.tblPSuche SET Val1 = Val1 - %1, Str1 = 'Urlaub / Krankheit / Disposition' "
+                        "FROM (SELECT w.persnr, w.Fil FROM Zy.tblStd w WHERE w.ID = 0 AND w.Jahr = ? AND w.Monat = ? "
+                        "AND w.kw = ? AND w.%2 IN ('U', 'K') UNION SELECT d.persnr, d.Fil FROM Zy.tblDispo d "
+                        "WHERE d.\"start\" <= ? AND (d.ende IS NULL OR d.ende >= ?)) a "
+                        "WHERE %3 AND a.persnr = tblPSuche.persnr AND a.Fil = tblPSuche.Fil")
+             .arg(kPenalty)
+             .arg(dayColumn(day, "_code"), s.where()),
+         QVariantList{day.year(), day.month(), day.weekNumber(), day, day} + s.values());
     return none();
 }
 

@@ -50,7 +50,10 @@ void addMatchingTables(std::vector<Table> &tables)
     // base selection writes tens of thousands of rows at once, and PostgreSQL checks such
     // a key row by row; the rows are written only by the search's own procedures with the
     // key of their search, and a start removes idle searches' rows itself. Every read of
-    // the hit list sorts a search's rows: too few for parallel workers to pay.
+    // the hit list sorts a search's rows: too few for parallel workers to pay. The rows
+    // are a search's working state, rewritten by each step: on PostgreSQL they go without
+    // the journal, which made up a good part of every step's time; after a crash of the
+    // server the next step 1 builds them anew.
     tables.push_back(Table{Store::Main, "tblPSuche",
                            {
                                {"SN", Type::Int, false, true},
@@ -67,7 +70,8 @@ void addMatchingTables(std::vector<Table> &tables)
                            {},
                            v,
                            50,
-                           false});
+                           false,
+                           true});
     tables.push_back(Table{Store::Main, "tblFSchein",
                            {
                                {"Klasse", Type::Text, false, true},

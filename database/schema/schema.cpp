@@ -261,7 +261,9 @@ QStringList tableDdl(const Table &t, db::Engine e, int version)
     for (const ForeignKey &fk : t.foreignKeys)
         defs << foreignKeyDef(fk, t, e);
     QStringList out;
-    out << QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(qualified(t, e), defs.join(QStringLiteral(",\n  ")));
+    out << QStringLiteral("CREATE %1TABLE %2 (\n  %3\n)")
+               .arg(t.unlogged && e == db::Engine::PostgreSQL ? QStringLiteral("UNLOGGED ") : QString(), qualified(t, e),
+                    defs.join(QStringLiteral(",\n  ")));
     QStringList storage;
     if (t.fillFactor > 0)
         storage << QStringLiteral("fillfactor = %1").arg(t.fillFactor);

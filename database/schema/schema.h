@@ -80,6 +80,9 @@ struct Table {
     // PostgreSQL only: false keeps parallel workers from its scans, where starting them
     // costs more than the few ten thousand rows they would share out.
     bool parallelScans = true;
+    // PostgreSQL only: rows of passing working state that are rewritten by the ten
+    // thousand go without the server's journal. A crash of the server empties the table.
+    bool unlogged = false;
 };
 
 // A column of a view written through, and the table column it shows.

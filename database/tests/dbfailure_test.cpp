@@ -61,12 +61,19 @@ TEST_P(DbFailures, OpenTimeOutReachesTheDriver)
     longer.timeoutSeconds = 100;
     {
         const QSqlDatabase usual = db::open(cs, name);
-        EXPECT_EQ(usual.connectOptions(), pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        EXPECT_EQ(usual.connectOptions().section(QLatin1Char(';'), 0, 0),
+                  pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        // The session's settings travel with the request and reach the server.
+        if (pg) {
+            EXPECT_EQ(db::scalar(usual, QStringLiteral("SHOW search_path")).toString(), QStringLiteral("zy,public"));
+            EXPECT_EQ(db::scalar(usual, QStringLiteral("SHOW jit")).toString(), QStringLiteral("off"));
+            EXPECT_EQ(db::scalar(usual, QStringLiteral("SHOW client_min_messages")).toString(), QStringLiteral("warning"));
+        }
     }
     {
         const QSqlDatabase patient = db::open(cs, name, longer);
         ASSERT_TRUE(patient.isOpen());
-        EXPECT_EQ(patient.connectOptions(),
+        EXPECT_EQ(patient.connectOptions().section(QLatin1Char(';'), 0, 0),
                   pg ? QStringLiteral("connect_timeout=100") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
         // On SQLite the long wait is for the open alone; statements wait as usual.
         if (!pg) {

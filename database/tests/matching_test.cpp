@@ -222,6 +222,9 @@ TEST_P(MatchingProcedures, TimeChecksReadShiftPlanAssignmentsHoursAndEntries)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (UsrName, gesperrt, GrpID, GrpSN) VALUES ('A', 0, 1, 1)"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDispo (SN, persnr, Fil, \"start\", ende, status, USRIDX) VALUES (7, 1004, 1, ?, ?, 'D', 1)"),
              {QDate(2024, 3, 1), QDate(2024, 3, 3)});
+    // 1001 is on vacation and has an entry too: the penalty counts once.
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDispo (SN, persnr, Fil, \"start\", ende, status, USRIDX) VALUES (7, 1001, 1, ?, NULL, 'D', 1)"),
+             {QDate(2024, 2, 1)});
     call(QStringLiteral("prcPSucheN17"), {{QStringLiteral("datD1"), day}});
     const QString away = QStringLiteral("Urlaub / Krankheit / Disposition");
     EXPECT_EQ(rows(), QStringList({"1001:-900:100:" + away, "1002:100:100:-", "1003:100:100:-", "1004:-900:100:" + away}));

@@ -321,7 +321,10 @@ void frmZyMatching::shiftPicked()
 
 // --- commit and undo -------------------------------------------------------------------
 
-QVariant fktMatchSpeichern(int mode)
+namespace {
+
+// Commit (1) or undo; the hit list is read again unless the caller has it current.
+void storeScores(int mode, bool reread)
 {
     QString sql;
     try {
@@ -333,11 +336,18 @@ QVariant fktMatchSpeichern(int mode)
         db::exec(conn(), sql, {sn(), g_searchId});
         if (mode == 1)
             ++g_commits;
-        if (form()->TDBGrid1->isBound())
+        if (reread && form()->TDBGrid1->isBound())
             refreshHits(sql);
     } catch (const std::exception &) {
         report("fktMatchSpeichern", sql, 0);
     }
+}
+
+} // namespace
+
+QVariant fktMatchSpeichern(int mode)
+{
+    storeScores(mode, true);
     return {};
 }
 
@@ -589,7 +599,9 @@ QVariant fktMatchAuto()
         else
             pauseKeepingPaint(1000);
     };
-    const auto commit = [] { fktMatchSpeichern(1); };
+    // Each step has just read the list best first, input waits, and a commit changes
+    // no column the list shows: reading it once more would show the same rows.
+    const auto commit = [] { storeScores(1, false); };
     const auto tab = [f](int number) { f->ctlSchritte->setCurrentIndex(number - 1); };
     // Criterion, then what follows it: pause, commit, the tab to select (0: none).
     struct Criterion {

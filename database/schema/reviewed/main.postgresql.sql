@@ -1628,7 +1628,7 @@ CREATE TABLE zy.tblPSuche2 (
 
 CREATE INDEX ix_tblPSuche2_SuchID_SN_Sel1 ON zy.tblPSuche2 (SuchID, SN, Sel1);
 
-CREATE TABLE zy.tblPSuche (
+CREATE UNLOGGED TABLE zy.tblPSuche (
   SN integer NOT NULL,
   SuchID integer NOT NULL,
   PersArt text NOT NULL,
