@@ -167,6 +167,7 @@ void SearchGrid::run(const QString &order)
             if (e.startsWith(own) && !ownColumns.contains(e))
                 ownColumns << e;
         }
+        select << m_driving.present;
         m_statement = QStringLiteral("SELECT %1 FROM (SELECT %2 %3 ORDER BY %4 LIMIT ? OFFSET ?) %5 %6 ORDER BY %4")
                           .arg(select.join(QStringLiteral(", ")), ownColumns.join(QStringLiteral(", ")),
                                m_driving.fromWhere, fullOrder, m_driving.alias, m_driving.join);
@@ -174,6 +175,7 @@ void SearchGrid::run(const QString &order)
         m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), m_fromWhere, fullOrder);
     }
     m_model->reset();
+    m_offset = 0;
     readPage();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         setColumnHidden(int(i), m_columns[i].width == 0);
@@ -206,20 +208,27 @@ void SearchGrid::readPage()
         ~Done() { flag = false; }
     } done{m_reading};
     QList<QVariantList> page;
+    int read = 0;
     {
         db::Result r = db::exec(m_db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                m_values + QVariantList{kPage, int(m_model->rows.size())});
+                                m_values + QVariantList{kPage, m_offset});
+        const int columns = int(m_columns.size());
         while (r.next()) {
+            ++read;
+            // A driving row whose joined row has gone since (a person deleted meanwhile).
+            if (m_pageInside && r.query().isNull(columns))
+                continue;
             QVariantList row;
-            for (int c = 0; c < int(m_columns.size()); ++c)
+            for (int c = 0; c < columns; ++c)
                 row << db::value(r, c);
             page << row;
         }
     }
+    m_offset += read;
     m_model->more = false;
     if (!page.isEmpty())
         m_model->append(page);
-    m_model->more = page.size() == kPage;
+    m_model->more = read == kPage;
 }
 
 int SearchGrid::rowCount() const { return m_model->rowCount(); }

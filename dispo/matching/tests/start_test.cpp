@@ -137,6 +137,36 @@ TEST_P(MatchingStart, TheHitListReadsAScreenAtATimeAndTheNextOnScrolling)
     EXPECT_EQ(g->value(252, QStringLiteral("persnr")).toInt(), 2249);
 }
 
+TEST_P(MatchingStart, APersonGoneSinceStepOneNeitherStopsNorRepeatsTheList)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    for (int p = 2000; p < 2250; ++p) {
+        employee(p, 1, QStringLiteral("N%1").arg(p), QStringLiteral("V"), QDate(2020, 1, 1));
+        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
+                                            {"Fil", 1}, {"Val1", 1}, {"Val2", 1}});
+    }
+    // Two persons of the first screen go; their hit rows stay.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr IN (2000, 2100) AND Fil = 1"));
+    matching::SearchGrid *g = form().TDBGrid1;
+    matching::fktMatchSpeichern(1);
+    EXPECT_EQ(g->rowCount(), matching::SearchGrid::kPage - 2);
+    ASSERT_TRUE(g->model()->canFetchMore({}));
+    g->model()->fetchMore({});
+    EXPECT_FALSE(g->model()->canFetchMore({}));
+    QSet<int> seen;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const int p = g->value(r, QStringLiteral("persnr")).toInt();
+        EXPECT_FALSE(seen.contains(p)) << "twice: " << p;
+        seen.insert(p);
+    }
+    EXPECT_EQ(g->rowCount(), 251);
+    EXPECT_FALSE(seen.contains(2000));
+    EXPECT_FALSE(seen.contains(2100));
+    EXPECT_TRUE(seen.contains(2249));
+}
+
 TEST_P(MatchingStart, EverySortReadsAllHitsInOrderAcrossPages)
 {
     open();
