@@ -82,8 +82,7 @@ SearchGrid::Driving hitRows(const QString &view)
 {
     return {QStringLiteral("h"),
             QStringLiteral("FROM Zy.tblPSuche h WHERE (h.SN = ?) AND (h.SuchID = ?) AND (h.PersArt = ?)"),
-            QStringLiteral("LEFT JOIN Zy.%1 v ON (h.Fil = v.Fil) AND (h.persnr = v.persnr)").arg(view),
-            QStringLiteral("v.persnr")};
+            QStringLiteral("JOIN Zy.%1 v ON (h.Fil = v.Fil) AND (h.persnr = v.persnr)").arg(view)};
 }
 
 void refreshHits(QString &sql)

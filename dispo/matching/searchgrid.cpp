@@ -167,10 +167,11 @@ void SearchGrid::run(const QString &order)
             if (e.startsWith(own) && !ownColumns.contains(e))
                 ownColumns << e;
         }
-        select << m_driving.present;
         m_statement = QStringLiteral("SELECT %1 FROM (SELECT %2 %3 ORDER BY %4 LIMIT ? OFFSET ?) %5 %6 ORDER BY %4")
                           .arg(select.join(QStringLiteral(", ")), ownColumns.join(QStringLiteral(", ")),
                                m_driving.fromWhere, fullOrder, m_driving.alias, m_driving.join);
+        m_pageRows = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS one %1 ORDER BY %2 LIMIT ? OFFSET ?) p")
+                         .arg(m_driving.fromWhere, fullOrder);
     } else {
         m_statement = QStringLiteral("SELECT %1 %2 ORDER BY %3").arg(select.join(QStringLiteral(", ")), m_fromWhere, fullOrder);
     }
@@ -208,22 +209,21 @@ void SearchGrid::readPage()
         ~Done() { flag = false; }
     } done{m_reading};
     QList<QVariantList> page;
-    int read = 0;
+    const QVariantList values = m_values + QVariantList{kPage, m_offset};
     {
-        db::Result r = db::exec(m_db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                m_values + QVariantList{kPage, m_offset});
-        const int columns = int(m_columns.size());
+        db::Result r = db::exec(m_db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"), values);
         while (r.next()) {
-            ++read;
-            // A driving row whose joined row has gone since (a person deleted meanwhile).
-            if (m_pageInside && r.query().isNull(columns))
-                continue;
             QVariantList row;
-            for (int c = 0; c < columns; ++c)
+            for (int c = 0; c < int(m_columns.size()); ++c)
                 row << db::value(r, c);
             page << row;
         }
     }
+    int read = int(page.size());
+    // A short page of a driving table may have lost rows to the join (a person deleted
+    // since the search): the next page starts after every driving row this one took.
+    if (m_pageInside && read < kPage)
+        read = db::scalar(m_db, m_pageRows, values).toInt();
     m_offset += read;
     m_model->more = false;
     if (!page.isEmpty())

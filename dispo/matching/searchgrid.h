@@ -29,14 +29,11 @@ public:
 
     // The rows of the grid's first table alone ("FROM ... <alias> WHERE ...", the same values
     // as the whole statement) and the join that adds the other tables (without values); the
-    // join names only columns of the first table that the grid shows. The join is an outer
-    // one: `present`, a column of the joined rows, is NULL where a driving row has none, and
-    // such a row takes its place in its page without showing.
+    // join names only columns of the first table that the grid shows.
     struct Driving {
         QString alias;
         QString fromWhere;
         QString join;
-        QString present;
     };
     // Binds the grid: "FROM ... WHERE ..." with its values, first sorted by defaultOrder.
     // With a driving table, an order by its columns alone sorts and pages its rows before
@@ -70,6 +67,7 @@ private:
     Model *m_model;
     QSqlDatabase m_db;
     QString m_fromWhere, m_defaultOrder, m_order, m_statement;
+    QString m_pageRows; // with a driving table: how many of its rows a page took
     QVariantList m_values;
     Driving m_driving;
     bool m_pageInside = false; // the statement holds its page marks itself
