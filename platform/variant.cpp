@@ -22,6 +22,29 @@ bool isNull(const QVariant &v)
 
 bool hasValue(const QVariant &v) { return v.isValid() && !isNull(v); }
 
+std::optional<QDate> dateOf(const QVariant &v)
+{
+    if (!hasValue(v))
+        return std::nullopt;
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
+    if (v.metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const QString t = v.toString().trimmed();
+    const struct {
+        const char *format;
+        bool twoDigitYear; // Qt reads these into the 1900s
+    } forms[] = {{"d.M.yyyy", false}, {"d.M.yy", true}, {"yyyy-MM-dd", false}};
+    for (const auto &f : forms) {
+        const QDate d = QDate::fromString(t, QLatin1String(f.format));
+        if (d.isValid())
+            return f.twoDigitYear && d.year() < 1930 ? d.addYears(100) : d;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> parseNumber(const QString &text)
 {
     const QString t = text.trimmed();

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QDate>
 #include <QVariant>
+#include <optional>
 
 // Variant values as the component interfaces pass them: Empty is an invalid
 // QVariant, Null a QVariant holding nullptr. The conversions follow the rules of
@@ -27,5 +29,9 @@ ZY_EXPORT double toDouble(const QVariant &v);
 ZY_EXPORT bool isNumeric(const QVariant &v);
 // Reads a text as a number the way the classic run-time did under a German locale.
 ZY_EXPORT std::optional<double> parseNumber(const QString &text);
+// IsDate/CDate under a German locale: a valid date (or date and time), or a text
+// "d.M.yyyy", "d.M.yy" or "yyyy-MM-dd". Two-digit years 30 to 99 lie in the 1900s,
+// 00 to 29 in the 2000s; four-digit years stay as written.
+ZY_EXPORT std::optional<QDate> dateOf(const QVariant &v);
 
 } // namespace zy::vb

@@ -33,24 +33,6 @@ QVariant typedNull(GridValue kind)
     }
 }
 
-std::optional<QDate> readDate(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().isValid() ? std::optional<QDate>(value.toDate()) : std::nullopt;
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QString text = value.toString().trimmed();
-    for (const char *format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(text, QString::fromLatin1(format));
-        if (d.isValid()) {
-            if (QString::fromLatin1(format).endsWith(QLatin1String(".yy")) && d.year() < 1930)
-                d = d.addYears(100); // two-digit years as the classic run-time reads them
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
@@ -241,7 +223,7 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
         return QVariant(*n);
     }
     case GridValue::Date: {
-        const std::optional<QDate> d = readDate(value);
+        const std::optional<QDate> d = vb::dateOf(value);
         if (!d)
             return std::nullopt;
         return QVariant(*d);

@@ -30,30 +30,6 @@ QPointer<frmKalender> &theWindow()
     return w;
 }
 
-// A value as a date the way the classic run-time reads one: a date, or a text in the
-// German or ISO form.
-std::optional<QDate> asDate(const QVariant &v)
-{
-    if (!vb::hasValue(v))
-        return std::nullopt;
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().isValid() ? std::optional(v.toDate()) : std::nullopt;
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().isValid() ? std::optional(v.toDateTime().date()) : std::nullopt;
-    if (v.metaType().id() != QMetaType::QString)
-        return std::nullopt;
-    const QString t = v.toString().trimmed();
-    for (const char *format : {"d.M.yyyy", "d.M.yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(t, QString::fromLatin1(format));
-        if (d.isValid()) {
-            if (QByteArray(format) == "d.M.yy" && d.year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QVariant fktAllKalender(std::optional<QVariant> varDatum1, std::optional<QVariant> varDatum2)
@@ -150,10 +126,10 @@ void frmKalender::open(const std::optional<QVariant> &first, const std::optional
     m_calendar->setDateRange(QDate(firstYear(), 1, 1), QDate(lastYear(), 12, 31));
     std::optional<QDate> end;
     if (second)
-        end = asDate(*second);
+        end = vb::dateOf(*second);
     QDate base = Clock::today();
     if (first) {
-        const std::optional<QDate> d = asDate(*first);
+        const std::optional<QDate> d = vb::dateOf(*first);
         if (!d)
             return;
         base = *d;

@@ -96,7 +96,7 @@ QVariant keyDateOf(const widgets::ZyDatePicker *picker)
 // The payroll lists of the host: "fktAbrAbrechnungsliste("S",2024,3,0,0,0)".
 void hostList(const char *letter, const QVariant &keyDate)
 {
-    const std::optional<QDate> d = dispo::overviewDate(keyDate);
+    const std::optional<QDate> d = vb::dateOf(keyDate);
     if (!d)
         return;
     dispo::DispoState &st = dispo::dispo();

@@ -23,8 +23,6 @@ namespace TKind {
 enum : int { Customer = 100, CostCentre = 110, Entry = 120, FreeGroup = 130, FreeEmployee = 140, Summary = 101, EntryBar = 121 };
 }
 
-// A value as a date: a date, or a text in a German date form; nullopt otherwise.
-ZY_EXPORT std::optional<QDate> overviewDate(const QVariant &value);
 // The board period of a key date: the first day of the month before to the last day
 // of the month after.
 ZY_EXPORT std::pair<QDate, QDate> boardPeriod(const QDate &keyDate);

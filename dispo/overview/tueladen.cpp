@@ -40,28 +40,6 @@ QChar entryLetter(EntryKind kind)
     return QLatin1Char('?');
 }
 
-std::optional<QDate> overviewDate(const QVariant &value)
-{
-    if (!vb::hasValue(value))
-        return std::nullopt;
-    if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().isValid() ? std::optional<QDate>(value.toDate()) : std::nullopt;
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().isValid() ? std::optional<QDate>(value.toDateTime().date()) : std::nullopt;
-    if (value.metaType().id() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = value.toString().trimmed();
-    for (const char *form : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(text, QLatin1String(form));
-        if (d.isValid()) {
-            if (d.year() < 1930) // two-digit years as the classic run-time read them
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
 std::pair<QDate, QDate> boardPeriod(const QDate &keyDate)
 {
     const QDate before = keyDate.addMonths(-1);
@@ -168,7 +146,7 @@ GanttRowData heading(int kind, qint32 key, const QVariant &key2, const QString &
 
 QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree)
 {
-    const std::optional<QDate> key = overviewDate(keyDate);
+    const std::optional<QDate> key = vb::dateOf(keyDate);
     if (!key)
         return {};
     QString sql;

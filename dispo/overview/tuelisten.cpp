@@ -71,7 +71,7 @@ qint64 personKey(qint32 persnr, qint32 fil) { return (qint64(persnr) << 32) | qu
 
 QVariant fktTUebersMonatsliste(const QVariant &keyDate)
 {
-    const std::optional<QDate> key = overviewDate(keyDate);
+    const std::optional<QDate> key = vb::dateOf(keyDate);
     if (!key)
         return {};
     QString sql;
@@ -179,7 +179,7 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
         if (allg.fktVBAllWaechter(701, mandant) != 0)
             return {};
         step = 29301;
-        const std::optional<QDate> key = overviewDate(keyDate);
+        const std::optional<QDate> key = vb::dateOf(keyDate);
         if (!key)
             throw db::DbError(QStringLiteral("Typen unverträglich"));
         step = 29302;

@@ -48,17 +48,7 @@ bool yes(const QString &text, MsgIcon icon, MsgResult preselected)
 }
 
 // A date as the window writes one ("15.06.1980", also "15.6.80"); invalid otherwise.
-QDate readDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    if (!d.isValid()) {
-        d = QDate::fromString(t, QStringLiteral("d.M.yy"));
-        if (d.isValid() && d.year() < 1930)
-            d = d.addYears(100);
-    }
-    return d;
-}
+QDate readDate(const QString &text) { return vb::dateOf(text).value_or(QDate()); }
 
 QDate pickerDate(frmPersonal *form, const char *name)
 {

@@ -40,30 +40,12 @@ QPointer<frmPersAuswahl> &theWindow()
     return w;
 }
 
-// A date argument as the classic run-time's IsDate saw it: a date, or a text that reads as one.
-std::optional<QDate> asDate(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QDate && v.toDate().isValid())
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
-        return v.toDateTime().date();
-    if (v.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = v.toString().trimmed();
-    for (const char *format : {"d.M.yyyy", "d.M.yy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(text, QLatin1String(format));
-        if (d.isValid())
-            return d.year() < 1930 && QLatin1String(format) == QLatin1String("d.M.yy") ? d.addYears(100) : d;
-    }
-    return std::nullopt;
-}
-
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
 // The title shows an argument as the classic run-time's CStr did; Null and Empty as nothing.
 QString titleText(const QVariant &v)
 {
-    if (const auto d = asDate(v))
+    if (const auto d = vb::dateOf(v))
         return dateText(*d);
     return vb::hasValue(v) ? vb::toString(v) : QString();
 }
@@ -165,8 +147,8 @@ std::optional<OverviewStatement> overviewStatement(const QString &strCallingForm
                                                    qint16 intAus, const std::optional<QVariant> &varD2,
                                                    const QString &condition, const QVariantList &conditionValues)
 {
-    const std::optional<QDate> d1 = asDate(varD1);
-    const std::optional<QDate> d2 = varD2 ? asDate(*varD2) : std::nullopt;
+    const std::optional<QDate> d1 = vb::dateOf(varD1);
+    const std::optional<QDate> d2 = varD2 ? vb::dateOf(*varD2) : std::nullopt;
     OverviewStatement s;
     const auto employedAt = [&](const QDate &at) {
         s.sql = kAll + kEmployedBetween;

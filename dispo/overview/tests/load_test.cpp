@@ -24,9 +24,6 @@ TEST(OverviewPeriod, RunsFromTheMonthBeforeToTheMonthAfter)
         EXPECT_EQ(first, c.first) << c.key.toString().toStdString();
         EXPECT_EQ(last, c.last) << c.key.toString().toStdString();
     }
-    EXPECT_EQ(dispo::overviewDate(QStringLiteral("15.05.2024")), QDate(2024, 5, 15));
-    EXPECT_FALSE(dispo::overviewDate(QStringLiteral("kein Datum")));
-    EXPECT_FALSE(dispo::overviewDate(QVariant()));
 }
 
 TEST_P(Loading, CustomersWithAssignmentsAndOrdersThenCostCentres)
