@@ -9,7 +9,21 @@
 
 using namespace zy;
 
-class MatchingStart : public MatchingTest {};
+class MatchingStart : public MatchingTest {
+protected:
+    // 250 more hits of the search (2000 to 2249), beyond the first page, with the name
+    // and score that the number gives them.
+    void moreHits(const std::function<QString(int)> &name, const std::function<int(int)> &score)
+    {
+        for (int p = 2000; p < 2250; ++p) {
+            employee(p, 1, name(p), QStringLiteral("V"), QDate(2020, 1, 1));
+            test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"},
+                                                {"persnr", p}, {"Fil", 1}, {"Val1", score(p)}, {"Val2", score(p)}});
+        }
+    }
+    static QString numbered(int p) { return QStringLiteral("N%1").arg(p); }
+    static int one(int) { return 1; }
+};
 
 TEST_P(MatchingStart, AnOrderListsItsCustomersQualificationsAndSetsTheDefaults)
 {
@@ -119,12 +133,7 @@ TEST_P(MatchingStart, TheHitListReadsAScreenAtATimeAndTheNextOnScrolling)
     open();
     tickAll();
     ASSERT_TRUE(matching::fktMatch1Qual(1));
-    // 250 more hits of the search, beyond the first page.
-    for (int p = 2000; p < 2250; ++p) {
-        employee(p, 1, QStringLiteral("N%1").arg(p), QStringLiteral("V"), QDate(2020, 1, 1));
-        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
-                                            {"Fil", 1}, {"Val1", 1}, {"Val2", 1}});
-    }
+    moreHits(numbered, one);
     matching::SearchGrid *g = form().TDBGrid1;
     QAbstractItemModelTester tester(g->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     matching::fktMatchSpeichern(1);
@@ -142,11 +151,7 @@ TEST_P(MatchingStart, APersonGoneSinceStepOneNeitherStopsNorRepeatsTheList)
     open();
     tickAll();
     ASSERT_TRUE(matching::fktMatch1Qual(1));
-    for (int p = 2000; p < 2250; ++p) {
-        employee(p, 1, QStringLiteral("N%1").arg(p), QStringLiteral("V"), QDate(2020, 1, 1));
-        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
-                                            {"Fil", 1}, {"Val1", 1}, {"Val2", 1}});
-    }
+    moreHits(numbered, one);
     // Two persons of the first screen go; their hit rows stay.
     db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr IN (2000, 2100) AND Fil = 1"));
     matching::SearchGrid *g = form().TDBGrid1;
@@ -172,12 +177,8 @@ TEST_P(MatchingStart, EverySortReadsAllHitsInOrderAcrossPages)
     open();
     tickAll();
     ASSERT_TRUE(matching::fktMatch1Qual(1));
-    // 250 more hits with few distinct scores, so that ties run across the pages.
-    for (int p = 2000; p < 2250; ++p) {
-        employee(p, 1, QStringLiteral("N%1").arg(p % 11), QStringLiteral("V"), QDate(2020, 1, 1));
-        test::insertRow(conn, "tblPSuche", {{"SN", kSN}, {"SuchID", matching::searchId()}, {"PersArt", "P"}, {"persnr", p},
-                                            {"Fil", 1}, {"Val1", p % 7}, {"Val2", p % 7}});
-    }
+    // Few distinct names and scores, so that ties run across the pages.
+    moreHits([](int p) { return QStringLiteral("N%1").arg(p % 11); }, [](int p) { return p % 7; });
     matching::SearchGrid *g = form().TDBGrid1;
     // Bewertung and Personalnummer sort the hit rows before the join, Name after it.
     const std::pair<int, const char *> sorts[] = {{0, "Val1"}, {2, "persnr"}, {4, "name"}};
