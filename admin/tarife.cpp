@@ -342,6 +342,35 @@ void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
     }
 }
 
+namespace {
+
+int inUse(const db::ProcResult &counts)
+{
+    int sum = 0;
+    for (int c = 0; c < 4; ++c)
+        sum += counts.value(0, c).toInt();
+    return sum;
+}
+
+// The refusal when anything still names the group; the groups that regroup into it
+// get a line of their own, the persons keep the usual text.
+bool refusedInUse(const db::ProcResult &counts)
+{
+    if (inUse(counts) == 0)
+        return false;
+    QString text = QStringLiteral("Die Entgeltgruppe kann nicht gelöscht werden, weil\r%1 Mitarbeiter\r"
+                                  "%2 Bewerber\r%3 Klienten\rdieser Entgeltgruppe angehören!")
+                       .arg(counts.value(0, 0).toInt())
+                       .arg(counts.value(0, 1).toInt())
+                       .arg(counts.value(0, 2).toInt());
+    if (const int groups = counts.value(0, 3).toInt())
+        text += QStringLiteral("\r%1 Entgeltgruppen nennen sie als Folgegruppe der Umgruppierung.").arg(groups);
+    Prompt::message(text, MsgIcon::Warning);
+    return true;
+}
+
+} // namespace
+
 void fktChfTarifLoeschen(const QVariant &tarIdArg, const QVariant &snArg)
 {
     int step = 31600;
@@ -362,32 +391,29 @@ void fktChfTarifLoeschen(const QVariant &tarIdArg, const QVariant &snArg)
         step = 31602;
         const QSqlDatabase conn = verw().connection();
         step = 31603;
-        const db::ProcResult counts = db::Procedures::call(conn, QStringLiteral("prcTarifDel"), args);
-        step = 31604;
-        const int employees = counts.value(0, 0).toInt(), applicants = counts.value(0, 1).toInt(),
-                  clients = counts.value(0, 2).toInt();
-        if (employees + applicants + clients != 0) {
-            Prompt::message(QStringLiteral("Die Entgeltgruppe kann nicht gelöscht werden, weil\r%1 Mitarbeiter\r"
-                                           "%2 Bewerber\r%3 Klienten\rdieser Entgeltgruppe angehören!")
-                                .arg(employees)
-                                .arg(applicants)
-                                .arg(clients),
-                            MsgIcon::Warning);
+        if (refusedInUse(db::Procedures::call(conn, QStringLiteral("prcTarifDel"), args)))
             return;
-        }
+        step = 31604;
         if (Prompt::message(QStringLiteral("Wollen Sie die ausgewählte Entgeltgruppe löschen?"), MsgIcon::Question,
                             MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
             != MsgResult::Yes)
             return;
-        // The group's rates go with it, all or nothing.
+        // The group's rates go with it, all or nothing; counted again in the same
+        // transaction, as somebody may have taken the group while the question was open.
         sql = QStringLiteral("DELETE FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
         step = 31605;
+        db::ProcResult usedMeanwhile;
         {
             db::Transaction transaction(conn);
-            db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn});
-            db::exec(conn, sql, {tarId, sn});
-            transaction.commit();
+            usedMeanwhile = db::Procedures::call(conn, QStringLiteral("prcTarifDel"), args);
+            if (inUse(usedMeanwhile) == 0) {
+                db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn});
+                db::exec(conn, sql, {tarId, sn});
+                transaction.commit();
+            }
         }
+        if (refusedInUse(usedMeanwhile))
+            return;
         step = 31606;
         frmTarife::instance()->hide();
     } catch (const std::exception &) {

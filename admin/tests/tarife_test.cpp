@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -166,6 +167,54 @@ TEST_P(PayGroups, DeletingRefusesSystemGroupsAndGroupsInUse)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {unused}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {unused}), 0);
     EXPECT_FALSE(form()->isVisible());
+}
+
+TEST_P(PayGroups, DeletingRefusesGroupsNamedOnlyByHistoryOrRegrouping)
+{
+    const int own = group(kSN, "eigene");
+    const struct {
+        const char *name;
+        const char *message;
+        std::function<void(int)> use;
+    } cases[] = {
+        {"nur in der Historie",
+         "Die Entgeltgruppe kann nicht gelöscht werden, weil\r1 Mitarbeiter\r0 Bewerber\r0 Klienten\r"
+         "dieser Entgeltgruppe angehören!",
+         [&](int tarId) {
+             // The employee's own row names another group; two history entries name this one.
+             test::insertRow(conn, "tblPers", {{"persnr", 200}, {"Fil", 1}, {"TarID", own}, {"TarSN", kSN}});
+             for (const QDate &d : {QDate(2024, 1, 1), QDate(2025, 1, 1)})
+                 test::insertRow(conn, "tblPHist",
+                                 {{"SN", kSN}, {"persnr", 200}, {"Fil", 1}, {"GDatum", d}, {"TarID", tarId}, {"TarSN", kSN}});
+         }},
+        {"nur als Folgegruppe",
+         "Die Entgeltgruppe kann nicht gelöscht werden, weil\r0 Mitarbeiter\r0 Bewerber\r0 Klienten\r"
+         "dieser Entgeltgruppe angehören!\r1 Entgeltgruppen nennen sie als Folgegruppe der Umgruppierung.",
+         [&](int tarId) {
+             db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET UmgrTarID = ?, UmgrTarSN = ?, UmgrMonate = 9 WHERE TarID = ?"),
+                      {tarId, kSN, own});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int tarId = group(kSN, c.name);
+        rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+        c.use(tarId);
+        test::ScriptedPrompts prompts;
+        verw.fktExpTarife(tarId, kSN);
+        click(6);
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {tarId}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), 1);
+    }
+    // A group that regroups into itself names nobody else: it goes.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET UmgrTarID = TarID, UmgrTarSN = SN WHERE TarID = ?"), {own});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarID = NULL"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    verw.fktExpTarife(own, kSN);
+    click(6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {own}), 0);
 }
 
 TEST_P(PayGroups, NewGroupNavigationAndSave)

@@ -4,19 +4,25 @@ namespace zy::db {
 
 namespace {
 
-// The employees, applicants and clients assigned to a pay group, in that order: a
-// group that anybody belongs to is not deleted.
+// Who still names a pay group: the employees (by their own group or by any history
+// entry, which the pay data read first), the applicants and the clients, in that
+// order; then the other groups whose regrouping rule leads to it. A group that
+// anything names is not deleted.
 ProcResult prcTarifDel(const QSqlDatabase &db, const QVariantList &a)
 {
     Result r = exec(db,
-                    QStringLiteral("SELECT (SELECT COUNT(*) FROM Zy.tblPers WHERE TarID = ? AND TarSN = ?), "
+                    QStringLiteral("SELECT (SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblPers WHERE TarID = ? AND TarSN = ? "
+                                   "UNION SELECT persnr, Fil FROM Zy.tblPHist WHERE TarID = ? AND TarSN = ?) e), "
                                    "(SELECT COUNT(*) FROM Zy.tblBew WHERE TarID = ? AND TarSN = ?), "
-                                   "(SELECT COUNT(*) FROM Zy.tblKlienten WHERE TarID = ? AND TarSN = ?)"),
-                    {a[0], a[1], a[0], a[1], a[0], a[1]});
+                                   "(SELECT COUNT(*) FROM Zy.tblKlienten WHERE TarID = ? AND TarSN = ?), "
+                                   "(SELECT COUNT(*) FROM Zy.tblTarife WHERE UmgrTarID = ? AND UmgrTarSN = ? "
+                                   "AND NOT (TarID = ? AND SN = ?))"),
+                    {a[0], a[1], a[0], a[1], a[0], a[1], a[0], a[1], a[0], a[1], a[0], a[1]});
     ProcResult result;
-    result.columns << QStringLiteral("Mitarbeiter") << QStringLiteral("Bewerber") << QStringLiteral("Klienten");
+    result.columns << QStringLiteral("Mitarbeiter") << QStringLiteral("Bewerber") << QStringLiteral("Klienten")
+                   << QStringLiteral("Entgeltgruppen");
     if (r.next())
-        result.rows << QVariantList{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt()};
+        result.rows << QVariantList{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt()};
     return result;
 }
 

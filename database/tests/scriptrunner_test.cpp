@@ -74,10 +74,10 @@ TEST_P(ScriptRunner, PayGroupUsageCountsEachKindOfPerson)
     const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcTarifDel"),
                                                   {{QStringLiteral("lngTarID"), 5}, {QStringLiteral("lngSN"), 2}});
     ASSERT_EQ(r.rows.size(), 1);
-    EXPECT_EQ(r.rows.at(0), (QVariantList{2, 0, 1}));
+    EXPECT_EQ(r.rows.at(0), (QVariantList{2, 0, 1, 0}));
     const db::ProcResult none = db::Procedures::call(conn, QStringLiteral("Zy.prcTarifDel"),
                                                      {{QStringLiteral("lngTarID"), 9}, {QStringLiteral("lngSN"), 2}});
-    EXPECT_EQ(none.rows.at(0), (QVariantList{0, 0, 0}));
+    EXPECT_EQ(none.rows.at(0), (QVariantList{0, 0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptRunner, testing::ValuesIn(test::engines()), test::engineName);
