@@ -62,20 +62,35 @@ void frmDebBemBearb::unload()
 {
     if (!g_remark)
         return;
-    g_remark->save();
+    // A closed editor only hid and keeps its key: its text was saved when it closed.
+    if (g_remark->isVisible()
+        && g_remark->control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText() != g_remark->m_stored)
+        g_remark->write(false);
     delete g_remark.data();
     g_remark = nullptr;
 }
 
 QWidget *frmDebBemBearb::control(const QString &name) const { return findChild<QWidget *>(name); }
 
-bool frmDebBemBearb::save()
+bool frmDebBemBearb::save() { return write(true); }
+
+bool frmDebBemBearb::write(bool refreshActions)
 {
     auto key = [this](const char *name) { return control<QLineEdit>(QString::fromLatin1(name))->text(); };
     if (key("nr").isEmpty())
         return true;
-    return debit::fktDebBemSpeichern(key("nr"), key("gruppe"), qint16(key("intKdIn").toInt()), key("PaNr"), key("SN"),
-                                     control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText());
+    const QString text = control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText();
+    if (!debit::writeRemark(key("nr"), key("gruppe"), qint16(key("intKdIn").toInt()), key("PaNr"), key("SN"), text,
+                            refreshActions))
+        return false;
+    m_stored = text;
+    return true;
+}
+
+void frmDebBemBearb::setRemark(const QString &text)
+{
+    control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(text);
+    m_stored = text;
 }
 
 void frmDebBemBearb::closeEvent(QCloseEvent *event)
@@ -121,7 +136,7 @@ QVariant fktDebBemBerb(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
                                   QString::number(intKdIn)};
         for (int i = 0; i < 5; ++i)
             editor->control<QLineEdit>(QString::fromLatin1(kKeys[i]))->setText(values[i]);
-        editor->control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(remark.isNull() ? QString() : remark.toString());
+        editor->setRemark(remark.isNull() ? QString() : remark.toString());
         editor->show();
         editor->raise();
         step = 5710;
@@ -133,6 +148,12 @@ QVariant fktDebBemBerb(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
 
 bool fktDebBemSpeichern(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
                         const QVariant &snArg, const QString &bem)
+{
+    return writeRemark(nrArg, gruppeArg, intKdIn, paNrArg, snArg, bem, true);
+}
+
+bool writeRemark(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
+                 const QVariant &snArg, const QString &bem, bool refreshActions)
 {
     int step = 5750;
     QString sql;
@@ -151,7 +172,8 @@ bool fktDebBemSpeichern(const QVariant &nrArg, const QVariant &gruppeArg, qint16
         step = 5758;
         db::exec(debit().connection(), sql, p.contactRow ? QVariantList{value, paNr, sn} : QVariantList{value, nr, gruppe});
         step = 5759;
-        fktDebAktionen(nr, gruppe, intKdIn);
+        if (refreshActions)
+            fktDebAktionen(nr, gruppe, intKdIn);
         return true;
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDebBemSpeichern"), sql, step);

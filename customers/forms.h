@@ -75,19 +75,25 @@ class ZY_EXPORT frmDebBemBearb : public QWidget {
 public:
     static frmDebBemBearb *instance();
     static frmDebBemBearb *loaded();
-    // Saves what it shows, then unloads (also when the save failed).
+    // Unloads; an editor still open saves the edits the user made since the remark
+    // was read or saved, without refreshing the actions window (the library shuts down).
     static void unload();
 
     QWidget *control(const QString &name) const;
     template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
     // Writes the shown remark back; true when written or when it holds no key.
     bool save();
+    // Shows a remark as read from the database.
+    void setRemark(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit frmDebBemBearb(QWidget *parent = nullptr);
+    bool write(bool refreshActions);
+
+    QString m_stored; // the remark as the database held it when read or last saved
 };
 
 } // namespace zy

@@ -38,5 +38,8 @@ ZY_EXPORT QVariant fktDebBemBerb(const QVariant &nr, const QVariant &gruppe, qin
 // True when the remark was written (or there was nothing to write).
 ZY_EXPORT bool fktDebBemSpeichern(const QVariant &nr, const QVariant &gruppe, qint16 intKdIn, const QVariant &paNr,
                                   const QVariant &sn, const QString &bem);
+// The same write; refreshActions false leaves the actions window alone (shut-down).
+bool writeRemark(const QVariant &nr, const QVariant &gruppe, qint16 intKdIn, const QVariant &paNr, const QVariant &sn,
+                 const QString &bem, bool refreshActions);
 
 } // namespace zy::debit

@@ -345,6 +345,54 @@ TEST_P(Actions, RemarksAreReadAndWrittenWhereTheContactKeepsThem)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Counts the windows shown while it lives.
+class ShowWatch : public QObject {
+public:
+    ShowWatch() { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            shown << watched->objectName();
+        return false;
+    }
+};
+
+TEST_P(Actions, ShutDownLeavesARemarkWrittenElsewhereAndShowsNoWindow)
+{
+    const QString read = QStringLiteral("SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500");
+    const struct {
+        const char *name;
+        bool closeFirst;
+    } cases[] = {{"saved and closed", true}, {"open without a change", false}};
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+        debit::fktDebBemBerb(500, 2, 0, 0, 0);
+        frmDebBemBearb *editor = frmDebBemBearb::loaded();
+        ASSERT_NE(editor, nullptr);
+        if (c.closeFirst) {
+            editor->control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(QStringLiteral("X"));
+            ASSERT_TRUE(editor->close());
+            EXPECT_EQ(db::scalar(conn, read).toString(), QStringLiteral("X"));
+        }
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = 500"), {QStringLiteral("Y")});
+        frmAktionen::unload();
+        {
+            ShowWatch watch;
+            debit.fktShutDown();
+            EXPECT_EQ(watch.shown, QStringList());
+        }
+        EXPECT_EQ(db::scalar(conn, read).toString(), QStringLiteral("Y"));
+        EXPECT_EQ(frmDebBemBearb::loaded(), nullptr);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
 {
     test::ScriptedPrompts prompts;
