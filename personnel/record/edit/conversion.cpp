@@ -86,7 +86,6 @@ void forgetShown(qint32 nr, qint32 fil)
     if (!shown)
         return;
     personal::showNobody(form);
-    personnel().loaded = {};
     for (const char *name : {"persnr", "persnr_E"})
         if (auto *box = form->control<ZyTextBox>(u(name)))
             box->setText(QString());

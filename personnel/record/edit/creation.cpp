@@ -189,6 +189,7 @@ namespace zy::personal {
 
 void showNobody(frmPersonal *form)
 {
+    personnel().loaded = {};
     fktAllFormClear(form);
     fktPerListenLeeren(*form);
     clearPhoto(form);

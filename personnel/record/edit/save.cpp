@@ -94,6 +94,7 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         return;
     frmPersonal *form = frmPersonal::instance();
     EntryDisabled entryOff(form->control(QStringLiteral("persnr_E")));
+    const ActionScope action;
     int step = 9801;
     QString sql;
     try {
@@ -102,6 +103,10 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             return;
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
+        // The fields belong to the record loaded last; written under any other key they
+        // would land in a row the window never showed.
+        if (!personnel().loaded.shows(nr, branch))
+            return;
         const QVariantList key{nr, branch};
         const bool employee = kind->kind == 0;
         const QString personTable = QString::fromLatin1(kind->personTable);

@@ -263,6 +263,50 @@ TEST_P(Save, PickingAnotherEntryStillWritesTheLoadedOne)
     EXPECT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
 }
 
+TEST_P(Save, ARefusedCreationLeavesTheSaveWithTheLoadedEntry)
+{
+    const QString create = QStringLiteral("Neuen Datensatz anlegen?");
+    const QString save = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        int persnr;
+        MsgResult answer;
+        bool stillShown; // the refusal keeps the person on show; No shows nobody
+    } cases[] = {
+        {"number outside the range", 2000, MsgResult::Yes, true},
+        {"creation declined", 1500, MsgResult::No, false},
+    };
+    employeeWithHistory();
+    allg.fktPsySet(150, 1, 1000);
+    allg.fktPsySet(151, 1, 1999);
+    double wostd = 35.0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fktPerPNr(4711, 1, QDate(2024, 1, 20));
+        ASSERT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        fktPerPNr(c.persnr, 1);
+        ASSERT_EQ(prompts.texts().value(0), create);
+        EXPECT_EQ(shown("persnr"), c.stillShown ? QStringLiteral("4711") : QString());
+
+        wostd += 1.0;
+        type("wostd", QString::number(wostd));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        form->ctlComButton(23)->click();
+        EXPECT_EQ(prompts.texts(), c.stillShown ? QStringList{save} : QStringList());
+        EXPECT_EQ(entry(january, "wostd").toDouble(), c.stillShown ? wostd : wostd - 1.0);
+        EXPECT_EQ(entry(april, "wostd").toDouble(), 38.0);
+        EXPECT_TRUE(entry(april, "WhoChngUSRIDX").isNull());
+        EXPECT_EQ(personValue("wostd").toDouble(), 35.0);
+        EXPECT_TRUE(personValue("WhoChngUSRIDX").isNull()) << "nothing of the entry went into the person row";
+        if (!c.stillShown)
+            wostd -= 1.0;
+        prompts.messages.clear();
+    }
+}
+
 TEST_P(Save, NoValueOfThePreviousPersonIsWritten)
 {
     insert("Kostenstellen", {{QStringLiteral("KSt"), 10}, {QStringLiteral("Beschreibung"), QStringLiteral("Lager")}});
