@@ -245,11 +245,14 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
         step = 29814;
         f->TDBGrid2->resetSortFlags();
         step = 29815;
+        // Emptying the list drops an entry picked in an earlier search, and with it the
+        // text: the order's starting shift is put back.
+        const QString shift = f->ctlFilterSchicht->currentText();
         f->ctlFilterSchicht->clear();
+        f->ctlFilterSchicht->setEditText(shift);
         step = 29816;
         sql = QStringLiteral("SELECT SCodeKurz, SCodeLang, SCodeNichtNach FROM Zy.tblSCodes ORDER BY SCodeReihe ASC");
         QList<QStringList> shifts;
-        QString shift = f->ctlFilterSchicht->currentText();
         {
             db::Result r = db::exec(db, sql);
             while (r.next())

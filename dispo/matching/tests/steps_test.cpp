@@ -100,6 +100,33 @@ TEST_P(MatchingSteps, ValuesOfTheWindowReachTheProceduresConvertedAndBound)
     }
 }
 
+TEST_P(MatchingSteps, ALaterStartScoresWithTheOrdersShiftAndItsFollowerRule)
+{
+    zy::test::insertRow(conn, "tblAufG", {{"ID", 11}, {"FilA", 1}, {"nr", 500}, {"gruppe", 1}, {"start", QDate(2024, 3, 1)},
+                                          {"SchichtBeginn", "F"}, {"EinsatzPLZ", "01067"}});
+    base();
+    matching::frmZyMatching &f = form();
+    // The late shift picked from the list in this search.
+    const int late = f.ctlFilterSchicht->findText(QStringLiteral("S"));
+    ASSERT_GE(late, 0);
+    f.ctlFilterSchicht->setCurrentIndex(late);
+    emit f.ctlFilterSchicht->activated(late);
+    ASSERT_EQ(f.ctlSchichtVerboten->text(), QString());
+
+    open(11);
+    EXPECT_EQ(f.ctlFilterSchicht->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(f.ctlSchichtVerboten->text(), QStringLiteral("N"));
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    calls.clear();
+    ASSERT_TRUE(matching::fktMatch2Zeit(0));
+    QStringList made;
+    for (const Call &c : calls)
+        made << QStringLiteral("%1(%2)").arg(c.name, c.args.join(QLatin1Char(',')));
+    EXPECT_TRUE(made.contains(QStringLiteral("Zy.prcPSucheN10(datD1=29.02.2024,strVerboten=N)"))) << made.join(u' ').toStdString();
+    EXPECT_TRUE(made.contains(QStringLiteral("Zy.prcPSucheN11(datD1=01.03.2024,strSchicht=F)"))) << made.join(u' ').toStdString();
+}
+
 TEST_P(MatchingSteps, RefusalsShowTheirMessageAndCallNothing)
 {
     open();
