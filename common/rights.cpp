@@ -56,19 +56,25 @@ bool fktAllWaechter(int lngMenID, qint32 lngMandant, std::optional<QVariant> var
         step = 402;
         const QSqlDatabase ado = st.ensureAdo();
         step = 403;
-        // The stored right is read once per session connection; the answer and its
+        // The stored right is read once per user action at most, so that a right the
+        // administrator revokes holds from the next action on; the answer and its
         // message are given every time.
         const QString key = QStringLiteral("prcGetGrpRecht/%1/%2/%3/%4")
                                 .arg(st.typUser.lngGrpID)
                                 .arg(st.typUser.lngGrpSN)
                                 .arg(lngMandant)
                                 .arg(lngMenID);
-        QHash<QString, QVariant> &cache = st.cache();
-        if (!cache.contains(key))
-            cache.insert(key, db::Procedures::call(ado, QStringLiteral("Zy.prcGetGrpRecht"), args).value(0, 0));
+        QHash<QString, QVariant> *cache = st.actionCache();
+        QVariant first;
+        if (cache && cache->contains(key)) {
+            first = cache->value(key);
+        } else {
+            first = db::Procedures::call(ado, QStringLiteral("Zy.prcGetGrpRecht"), args).value(0, 0);
+            if (cache)
+                cache->insert(key, first);
+        }
         step = 404;
         bool denied = false;
-        const QVariant first = cache.value(key);
         if (vb::hasValue(first)) {
             step = 406;
             denied = vb::toDouble(first) == 0.0;

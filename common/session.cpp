@@ -88,6 +88,15 @@ void SessionState::waitForReportTaken() const
     } while (repQuery != QLatin1String("X"));
 }
 
+ActionScope::ActionScope() { ++session().m_actionDepth; }
+
+ActionScope::~ActionScope()
+{
+    SessionState &st = session();
+    if (st.m_actionDepth > 0 && --st.m_actionDepth == 0)
+        st.m_actionCache.clear();
+}
+
 void SessionState::reset()
 {
     CommandChannel *channel = typConnect;

@@ -76,17 +76,38 @@ struct ZY_EXPORT SessionState {
     // Waits until the host has taken a report: RepQuery reads "X".
     void waitForReportTaken() const;
 
-    // What was read from the database once for the session (a right, a short list),
-    // under a key of the reader's choice; empty again whenever the session's
-    // connections are opened or opened again.
+    // What was read from the database once for the session (a short list), under a
+    // key of the reader's choice; empty again whenever the session's connections are
+    // opened or opened again.
     QHash<QString, QVariant> &cache() { return m_cache; }
-    void connectionsOpened() { m_cache.clear(); }
+    // What may be kept for one user action only (a right): nullptr outside an action,
+    // so that a check there asks the database.
+    QHash<QString, QVariant> *actionCache() { return m_actionDepth > 0 ? &m_actionCache : nullptr; }
+    void connectionsOpened()
+    {
+        m_cache.clear();
+        m_actionCache.clear();
+    }
 
     // Back to the state of a freshly loaded library (tests).
     void reset();
 
 private:
+    friend class ActionScope;
     QHash<QString, QVariant> m_cache;
+    QHash<QString, QVariant> m_actionCache;
+    int m_actionDepth = 0;
+};
+
+// One user action (a load, a save, a command of a window) while it lives: what is read
+// for the action's cache is kept until the outermost scope ends. A right revoked
+// meanwhile thus takes effect at the next action.
+class ZY_EXPORT ActionScope {
+public:
+    ActionScope();
+    ~ActionScope();
+    ActionScope(const ActionScope &) = delete;
+    ActionScope &operator=(const ActionScope &) = delete;
 };
 
 ZY_EXPORT SessionState &session();

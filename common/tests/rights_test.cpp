@@ -79,13 +79,13 @@ TEST_P(Rights, MessageFormsAndFailure)
         << prompts.messages[0].text.toStdString();
 }
 
-TEST_P(Rights, TheStoredRightIsReadOncePerSessionConnection)
+TEST_P(Rights, TheStoredRightIsReadOncePerActionAndARevocationHoldsFromTheNext)
 {
     ASSERT_TRUE(openSession());
     allg.setUser_lngGrpID(5);
     allg.setUser_lngGrpSN(1);
     allg.setUser_lngLevel(1);
-    storeRight(201, 0);
+    storeRight(201, 5);
     const auto statementsOf = [](int menId, bool denied) {
         test::ScriptedPrompts prompts;
         const quint64 before = db::statementCount();
@@ -94,14 +94,34 @@ TEST_P(Rights, TheStoredRightIsReadOncePerSessionConnection)
         EXPECT_EQ(prompts.messages.size(), denied ? 1u : 0u) << menId;
         return db::statementCount() - before;
     };
+    const auto revoke = [this](int recht) {
+        // The administrator's workstation: another connection.
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = ? WHERE MenID = 201"), {recht});
+    };
+    {
+        const ActionScope action;
+        EXPECT_GT(statementsOf(201, false), 0u);
+        EXPECT_EQ(statementsOf(201, false), 0u) << "one action reads a right once";
+        EXPECT_GT(statementsOf(202, false), 0u) << "another function is read by itself";
+        {
+            const ActionScope inner;
+            EXPECT_EQ(statementsOf(201, false), 0u) << "a nested scope is the same action";
+        }
+        revoke(0);
+        EXPECT_EQ(statementsOf(201, false), 0u) << "the action answers from what it read";
+    }
+    // The next action: denied.
+    {
+        const ActionScope action;
+        EXPECT_GT(statementsOf(201, true), 0u);
+    }
+    // Outside an action every check asks the database.
+    revoke(5);
+    EXPECT_GT(statementsOf(201, false), 0u);
+    revoke(0);
     EXPECT_GT(statementsOf(201, true), 0u);
-    EXPECT_EQ(statementsOf(201, true), 0u);
-    EXPECT_GT(statementsOf(202, false), 0u) << "another function is read by itself";
-    EXPECT_EQ(statementsOf(202, false), 0u);
-    db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = 1 WHERE MenID = 201"));
-    EXPECT_EQ(statementsOf(201, true), 0u) << "the session answers from what it read";
 
-    // Whatever opens the session's connections anew reads again.
+    // Whatever opens the session's connections anew reads again, inside an action too.
     const struct {
         const char *how;
         std::function<void()> reopen;
@@ -113,21 +133,17 @@ TEST_P(Rights, TheStoredRightIsReadOncePerSessionConnection)
              prompts.answer(MsgResult::No);
              fktAllErrorHandler(QStringLiteral("Test"), QString(), 1);
          }},
-        {"reset", [this] {
-             session().reset();
-             allg.setUser_lngGrpID(5);
-             allg.setUser_lngGrpSN(1);
-             allg.setUser_lngLevel(1);
-         }},
     };
-    bool denied = false;
+    bool denied = true;
+    const ActionScope action;
+    EXPECT_GT(statementsOf(201, denied), 0u);
     for (const auto &r : reopenings) {
         SCOPED_TRACE(r.how);
-        db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = ? WHERE MenID = 201"), {denied ? 0 : 1});
+        denied = !denied;
+        revoke(denied ? 0 : 1);
         r.reopen();
         EXPECT_GT(statementsOf(201, denied), 0u);
         EXPECT_EQ(statementsOf(201, denied), 0u);
-        denied = !denied;
     }
 }
 

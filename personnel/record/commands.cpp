@@ -427,6 +427,7 @@ void runCommand(frmPersonal *form, const QString &command)
         return;
     const PersonKey key = keyOf(form);
     if (row->act == CommandAct::Routine) {
+        const ActionScope action;
         row->routine(form, key);
         return;
     }

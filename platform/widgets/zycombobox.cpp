@@ -195,6 +195,7 @@ void ZyComboBox::showPopup()
 {
     if (m_locked)
         return;
+    emit popupAboutToShow();
     applyWidths();
     int total = 0;
     for (int c = 0; c < m_widths.size(); ++c) {

@@ -66,6 +66,10 @@ public:
 public slots:
     void showPopup() override;
 
+signals:
+    // The list is about to drop down: whoever fills it may read it anew first.
+    void popupAboutToShow();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

@@ -59,8 +59,15 @@ std::optional<qint32> proposeNumber(const PersonKindTraits &kind, qint32 fil, QS
 // it; nullopt, after the warning, when the range is used up.
 std::optional<qint32> nextFreeNumber(const PersonKindTraits &kind, qint32 fil, QString &sql, int &step);
 
-// Empties the window as after a declined creation: bound fields, lists and photo.
+// Empties the window as after a declined creation: bound fields, lists and photo; the
+// window then shows no record that a save could write to.
 void showNobody(frmPersonal *form);
+
+// The statement of the insurer list "kk".
+inline constexpr const char *kInsurersSql = "SELECT kk FROM Zy.Krankenkassen ORDER BY kk ASC;";
+// Fills the insurer list "kk", keeping its text: from the session's list, or read anew
+// (fresh) and kept for the session. Throws db::DbError.
+void fillInsurerList(frmPersonal *form, const QSqlDatabase &db, bool fresh);
 
 // The neighbour of the key in a direction of fktPerZuPersonalnummer ("0", "9", "A",
 // "Z"), as the step finds it: persnr 0 when there is none, nullopt for a direction or a

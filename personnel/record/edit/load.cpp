@@ -229,6 +229,31 @@ void personal::lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
         form->control(u(name))->setEnabled(bound);
 }
 
+namespace personal {
+
+void fillInsurerList(frmPersonal *form, const QSqlDatabase &db, bool fresh)
+{
+    // The insurers change seldom: a load takes the session's list; opening the list
+    // reads it anew, so that one added at another workstation is offered.
+    QHash<QString, QVariant> &cache = session().cache();
+    auto cached = cache.constFind(QLatin1String(kInsurersCacheKey));
+    if (fresh || cached == cache.cend()) {
+        QStringList names;
+        db::Result q = db::exec(db, QString::fromLatin1(kInsurersSql));
+        while (q.next())
+            names << cellText(db::value(q, 0));
+        cached = cache.insert(QLatin1String(kInsurersCacheKey), names);
+    }
+    auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
+    const QString shown = insurers->text();
+    insurers->clearList();
+    for (const QString &name : cached->toStringList())
+        insurers->addListItem(name);
+    insurers->setText(shown);
+}
+
+} // namespace personal
+
 bool fktPerPNrRunning()
 {
     return loadGuard();
@@ -241,6 +266,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
     if (loadGuard())
         return;
     GuardHold guard;
+    const ActionScope action;
     int step = 9000;
     QString sql;
     bool showLog = false;
@@ -281,14 +307,16 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
             }
         }
 
+        // A refused creation keeps what the window shows, and with it the record a save
+        // writes to (or empties both); only a load that goes on forgets the record.
         step = 9010;
-        personnel().loaded = {};
         if (fixedRow.isEmpty()) {
             if (!personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
                 return;
             sql = fixedSql;
             fixedRow = readStoredRow(db, sql, key);
         }
+        personnel().loaded = {};
 
         step = 9020;
         sql.clear();
@@ -327,25 +355,10 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         fktPerTermineFuellen(*form, nr, branch);
 
         step = 9030;
-        sql = QStringLiteral("SELECT kk FROM Zy.Krankenkassen ORDER BY kk ASC;");
+        sql = QString::fromLatin1(personal::kInsurersSql);
         for (const char *name : {"gemeinde", "fa", "bank", "kk"})
             form->control<ZyComboBox>(u(name))->clearList();
-        {
-            // The insurers change seldom: read once per session (whoever adds one drops
-            // the session's entry).
-            QHash<QString, QVariant> &cache = session().cache();
-            auto cached = cache.constFind(QLatin1String(kInsurersCacheKey));
-            if (cached == cache.cend()) {
-                QStringList names;
-                db::Result q = db::exec(db, sql);
-                while (q.next())
-                    names << cellText(db::value(q, 0));
-                cached = cache.insert(QLatin1String(kInsurersCacheKey), names);
-            }
-            auto *insurers = form->control<ZyComboBox>(QStringLiteral("kk"));
-            for (const QString &name : cached->toStringList())
-                insurers->addListItem(name);
-        }
+        personal::fillInsurerList(form, db, false);
 
         step = 9040;
         sql = fixedSql;

@@ -1,3 +1,4 @@
+#include "common/modules.h"
 #include "common/session.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
@@ -108,6 +109,15 @@ void connectRecordEditing(frmPersonal *form)
             kind = &personKindTraits(PersonKind::Employee);
         return SearchTarget{QString::fromLatin1(kind->searchView), kind->searchRight};
     });
+    // An insurer added at another workstation is offered when the list drops down.
+    if (auto *insurers = form->control<widgets::ZyComboBox>(QStringLiteral("kk")))
+        QObject::connect(insurers, &widgets::ZyComboBox::popupAboutToShow, form, [form] {
+            try {
+                fillInsurerList(form, session().ensureAdo(), true);
+            } catch (const std::exception &) {
+                fktAllErrorHandler(QStringLiteral("fktPerPNr"), QString::fromLatin1(kInsurersSql), 9030);
+            }
+        });
     connectHistory(form);
     connectTariffHandlers(form);
 }

@@ -311,6 +311,50 @@ TEST_P(Load, NumbersAndBranchesThatLoadNothing)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion.")});
 }
 
+TEST_P(Load, ARightRevokedElsewhereHoldsFromTheNextLoad)
+{
+    employee(4711, {{QStringLiteral("name"), QStringLiteral("Weiß")}});
+    employee(4712, {{QStringLiteral("name"), QStringLiteral("Berg")}});
+    // The level alone would deny; the group's stored right grants.
+    allg.setUser_lngGrpID(5);
+    allg.setUser_lngGrpSN(1);
+    allg.setUser_lngLevel(10);
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 101, 0, 1)"));
+    fktPerPNr(4711, 1);
+    EXPECT_EQ(shown("name"), QStringLiteral("Weiß"));
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // The administrator's workstation revokes it.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblGrpRechte SET Recht = 0 WHERE GrpID = 5 AND MenID = 101"));
+    fktPerPNr(4712, 1);
+    EXPECT_EQ(shown("name"), QStringLiteral("Weiß")) << "nothing of the next person was read";
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Sie haben keine Zugangsberechtigung zu dieser Funktion.")});
+}
+
+TEST_P(Load, AnInsurerAddedElsewhereIsOfferedWhenTheListDropsDown)
+{
+    tariff();
+    insert("Krankenkassen", {{QStringLiteral("kk"), QStringLiteral("AOK")}});
+    boundEmployee();
+    fktPerPNr(4711, 1);
+    auto *insurers = form->control<widgets::ZyComboBox>(QStringLiteral("kk"));
+    ASSERT_EQ(insurers->listCount(), 1);
+
+    // Another workstation adds one; this session stays connected.
+    insert("Krankenkassen", {{QStringLiteral("kk"), QStringLiteral("BKK Neu")}});
+    insurers->showPopup();
+    ASSERT_EQ(insurers->listCount(), 2);
+    EXPECT_EQ(insurers->listItemText(1, 1), QStringLiteral("BKK Neu"));
+    EXPECT_EQ(shown("kk"), QStringLiteral("AOK"));
+    insurers->hidePopup();
+    // The list read anew is no change of the record.
+    form->ctlComButton(23)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    // And the next load offers it as well.
+    fktPerPNr(4711, 1);
+    EXPECT_EQ(insurers->listCount(), 2);
+}
+
 TEST_P(Load, ASecondCallWhileALoadRunsDoesNothing)
 {
     employee(4711, {{QStringLiteral("name"), QStringLiteral("Weiß")}});
