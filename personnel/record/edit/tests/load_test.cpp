@@ -4,6 +4,7 @@
 #include "services/zybas3/messagewindow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace zy;
