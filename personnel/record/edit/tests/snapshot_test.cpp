@@ -89,7 +89,8 @@ TEST_P(Snapshot, TheLoadedWindowShowsTheReference)
 INSTANTIATE_TEST_SUITE_P(Engines, Snapshot, testing::ValuesIn(test::engines()), test::engineName);
 
 // What a load costs in statements, the grids included, once the session has read its
-// rights and catalogues: it must not grow with the lists of the person.
+// catalogues (the right to open is asked at every load): it must not grow with the
+// lists of the person.
 TEST_P(Snapshot, ALoadRunsAFixedHandfulOfStatements)
 {
     demoOffice(12, 3, 2);
@@ -102,6 +103,6 @@ TEST_P(Snapshot, ALoadRunsAFixedHandfulOfStatements)
         const quint64 before = db::statementCount();
         fktPerPNr(persnr, 1);
         const quint64 statements = db::statementCount() - before;
-        EXPECT_LE(statements, 15u);
+        EXPECT_LE(statements, 16u);
     }
 }
