@@ -1,3 +1,4 @@
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "common/version.h"

@@ -45,30 +45,6 @@ void hostPause(int milliseconds)
 
 void setHostPause(std::function<void(int)> pause) { pauseOverride() = std::move(pause); }
 
-namespace {
-QList<std::pair<QPointer<QObject>, std::function<void()>>> &reopenHooks()
-{
-    static QList<std::pair<QPointer<QObject>, std::function<void()>>> hooks;
-    return hooks;
-}
-} // namespace
-
-void onAdoReopened(QObject *owner, std::function<void()> rebuild)
-{
-    reopenHooks().removeIf([](const auto &h) { return !h.first; });
-    reopenHooks().append({QPointer<QObject>(owner), std::move(rebuild)});
-}
-
-void adoReopened()
-{
-    reopenHooks().removeIf([](const auto &h) { return !h.first; });
-    // A rebuild may create or end other data controls: it runs on a copy.
-    const auto hooks = reopenHooks();
-    for (const auto &[owner, rebuild] : hooks)
-        if (owner)
-            rebuild();
-}
-
 qint32 SessionState::mandantNumber() const
 {
     bool ok = false;

@@ -91,12 +91,6 @@ private:
 
 ZY_EXPORT SessionState &session();
 
-// The data controls that read through the session's OLE DB connection: when the error
-// routine has opened that connection anew, each one's rebuild runs, so that no window
-// keeps reading rows of the old connection. A hook ends with its owner.
-ZY_EXPORT void onAdoReopened(QObject *owner, std::function<void()> rebuild);
-ZY_EXPORT void adoReopened();
-
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();
 

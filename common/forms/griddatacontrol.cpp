@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QSqlRecord>
@@ -35,6 +36,30 @@ QVariant typedNull(GridValue kind)
 }
 
 } // namespace
+
+namespace {
+QList<std::pair<QPointer<QObject>, std::function<void()>>> &reopenHooks()
+{
+    static QList<std::pair<QPointer<QObject>, std::function<void()>>> hooks;
+    return hooks;
+}
+} // namespace
+
+void onAdoReopened(QObject *owner, std::function<void()> rebuild)
+{
+    reopenHooks().removeIf([](const auto &h) { return !h.first; });
+    reopenHooks().append({QPointer<QObject>(owner), std::move(rebuild)});
+}
+
+void adoReopened()
+{
+    reopenHooks().removeIf([](const auto &h) { return !h.first; });
+    // A rebuild may create or end other data controls: it runs on a copy.
+    const auto hooks = reopenHooks();
+    for (const auto &[owner, rebuild] : hooks)
+        if (owner)
+            rebuild();
+}
 
 GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
 {

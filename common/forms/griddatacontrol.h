@@ -23,6 +23,12 @@ enum class GridValue {
     Choice,   // one of a fixed list of texts
 };
 
+// The data controls that read through the session's OLE DB connection: when the error
+// routine has opened that connection anew, each one's rebuild runs, so that no window
+// keeps reading rows of the old connection. A hook ends with its owner.
+ZY_EXPORT void onAdoReopened(QObject *owner, std::function<void()> rebuild);
+ZY_EXPORT void adoReopened();
+
 // How a grid column shows its values.
 enum class GridShow { General, Date, Currency, YesNo };
 

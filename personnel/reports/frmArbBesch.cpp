@@ -1,6 +1,7 @@
 #include "personnel/reports/frmArbBesch.h"
 
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
