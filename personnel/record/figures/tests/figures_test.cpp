@@ -154,7 +154,8 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_EQ(dateOf(cell(subsidies, 0, 3)), QDate(2023, 7, 1));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(0));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(1));
-    EXPECT_EQ(form.ListeLZu()->columnWidth(4), 120);
+    // The remark is the last column shown: it takes its width and the rest of the grid.
+    EXPECT_GE(form.ListeLZu()->columnWidth(4), 120);
 
     // The advances of April and May; the hours of both at GLohn 12.
     EXPECT_EQ(text("VoVM"), QStringLiteral("150,00"));
