@@ -2,10 +2,10 @@
 #include "admin/modVerw.h"
 #include "common/clsZyAllgemein.h"
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
-#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
@@ -51,23 +51,14 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
 
-// The number formats of two rate columns: "General Date" for the rate's date,
-// "Currency" for the productive pay; editing keeps the plain value.
-constexpr int kRateDate = 2, kProductivePay = 5;
+// The rate columns show dates and amounts as every grid does; editing keeps the plain value.
 class RateFormat : public QStyledItemDelegate {
 public:
-    RateFormat(bool currency, QObject *parent) : QStyledItemDelegate(parent), m_currency(currency) {}
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        if (!value.isValid() || value.isNull())
-            return QString();
-        if (m_currency)
-            return germanLocale().toCurrencyString(value.toDouble());
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    }
+    RateFormat(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
+    QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
 
 private:
-    bool m_currency;
+    GridShow m_show;
 };
 
 } // namespace
@@ -115,8 +106,8 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
-    m_grid->setItemDelegateForColumn(kRateDate, new RateFormat(false, m_grid));
-    m_grid->setItemDelegateForColumn(kProductivePay, new RateFormat(true, m_grid));
+    for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
+        m_grid->setItemDelegateForColumn(c, new RateFormat(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
     grid->addWidget(m_grid, row++, 0, 1, 4);
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (!m_filling)

@@ -1,3 +1,4 @@
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "common/version.h"
@@ -89,8 +90,14 @@ bool reopenAdo()
         db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
     } catch (...) {
     }
-    const QSqlDatabase again = st.cnADO();
-    return again.isValid() && again.isOpen();
+    bool open = false;
+    {
+        const QSqlDatabase again = st.cnADO();
+        open = again.isValid() && again.isOpen();
+    }
+    if (open)
+        adoReopened();
+    return open;
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "svbridge/svvalues.h"
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <tuple>
 #include <variant>
@@ -20,8 +19,6 @@ namespace zy {
 namespace {
 
 using namespace svnet;
-
-std::atomic<int> g_calls{0};
 
 // The values of the earlier call: uncut but for the activity key.
 struct Earlier {
@@ -126,43 +123,24 @@ std::variant<qint16, InsurerValues> checkInsurer(db::Result &r)
     return k;
 }
 
-// One call: its connections closed, and the sv.net work rolled back unless committed,
-// whatever way the call ends.
+// One call on its two connections.
 class EarlierCall {
 public:
-    EarlierCall() : m_number(++g_calls) {}
-    ~EarlierCall()
-    {
-        m_tx.reset();
-        m_main = QSqlDatabase();
-        m_sv = QSqlDatabase();
-        for (const QString &name : {m_mainName, m_svName})
-            if (!name.isEmpty())
-                db::close(name);
-    }
-    EarlierCall(const EarlierCall &) = delete;
-    EarlierCall &operator=(const EarlierCall &) = delete;
-
     qint16 run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto, const QString &source);
 
 private:
     QVariant first(const QString &sql, const QVariantList &values)
     {
-        db::Result q = db::exec(m_sv, sql, values);
+        db::Result q = db::exec(m_conn.sv(), sql, values);
         return q.next() ? db::value(q, 0) : QVariant();
     }
     qint64 insert(const QString &sql, const SvList &list, const char *key)
     {
-        return db::insertReturningKey(m_sv, sql, list.boundValues(), QString::fromLatin1(key));
+        return db::insertReturningKey(m_conn.sv(), sql, list.boundValues(), QString::fromLatin1(key));
     }
-    void exec(const QString &sql, const QVariantList &values) { db::exec(m_sv, sql, values); }
+    void exec(const QString &sql, const QVariantList &values) { db::exec(m_conn.sv(), sql, values); }
 
-    int m_number;
-    QString m_mainName;
-    QString m_svName;
-    QSqlDatabase m_main;
-    QSqlDatabase m_sv;
-    std::optional<db::Transaction> m_tx;
+    CallConnections m_conn{QStringLiteral("ZySVNET-Class1")};
 };
 
 // "INSERT INTO T (a, b) VALUES (?, ?)" for the columns of a list.
@@ -182,12 +160,11 @@ qint16 EarlierCall::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint1
     const QDate today = Clock::today();
     const QString reportDate = dateText(today);
 
-    m_mainName = QStringLiteral("ZySVNET-Class1-Zy-%1").arg(m_number);
-    m_main = openMain(source, m_mainName);
+    m_conn.openMain(source);
     QString sql;
     // The state is read once: the insurer's short name comes with it, so the second
     // read of the state (code 19) finds nothing new to refuse.
-    const db::ProcResult state = readState(m_main, persNr, filNr, today, sql);
+    const db::ProcResult state = readState(m_conn.main(), persNr, filNr, today, sql);
     if (state.isEmpty())
         throw SvNetError(QStringLiteral("Kein Datensatz des Mitarbeiters am Stichtag."));
     const auto checked = checkPerson(state);
@@ -198,9 +175,7 @@ qint16 EarlierCall::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint1
     if (grund == 0)
         return Class1::NoReason;
 
-    m_svName = QStringLiteral("ZySVNET-Class1-sv-%1").arg(m_number);
-    m_sv = openSvNet(folder, m_svName);
-    m_tx.emplace(m_sv);
+    m_conn.openSvNet(folder);
     const QVariant firm = first(QStringLiteral("SELECT FAFNR FROM FA WHERE FABNR = ?"), {fabnr});
     if (!firm.isValid())
         return Class1::NoFirm;
@@ -211,7 +186,7 @@ qint16 EarlierCall::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint1
     const QString kk = textOf(column(state, "kk"));
     std::optional<std::variant<qint16, InsurerValues>> insurerChecked;
     {
-        db::Result q = db::exec(m_main, QString::fromLatin1(kInsurerSelect), {kk});
+        db::Result q = db::exec(m_conn.main(), QString::fromLatin1(kInsurerSelect), {kk});
         if (!q.next())
             return Class1::NoInsurer;
         insurerChecked = checkInsurer(q);
@@ -246,7 +221,7 @@ qint16 EarlierCall::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint1
     // person; the earlier layout keeps the number in the person's current extension.
     QVariant person;
     {
-        db::Result q = db::exec(m_sv,
+        db::Result q = db::exec(m_conn.sv(),
                                 QStringLiteral("SELECT p.PEPNR, p.PESVNum, x.PESVNum FROM PE p LEFT JOIN PEExt x ON "
                                                "x.PEEPNR = p.PEEPNR WHERE (p.PENam = ?) AND (p.PEVnm = ?) AND "
                                                "(p.PEGebDat = ?) ORDER BY p.PEPNR"),
@@ -338,7 +313,7 @@ qint16 EarlierCall::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint1
                                     .number(QStringLiteral("SVStatus"), 0)
                                     .number(QStringLiteral("SVVerfahren"), 0);
     exec(insertSql("SV", notification), notification.boundValues());
-    m_tx->commit();
+    m_conn.commit();
     return Class1::Written;
 }
 

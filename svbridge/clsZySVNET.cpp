@@ -9,7 +9,6 @@
 #include "svbridge/svrecords.h"
 #include "svbridge/svvalues.h"
 
-#include <atomic>
 #include <optional>
 #include <stdexcept>
 
@@ -21,16 +20,9 @@ using namespace svnet;
 
 const QChar kCR(13);
 
-std::atomic<int> g_calls{0};
-
-// One call: its step number, the statement in hand and its two connections, closed
-// (and the sv.net work rolled back unless committed) whatever way the call ends.
+// One call: its step number, the statement in hand and its two connections.
 class Call {
 public:
-    Call() : m_number(++g_calls) {}
-    ~Call();
-    Call(const Call &) = delete;
-    Call &operator=(const Call &) = delete;
 
     QString run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto, const SvList &svList,
                 const SvList &faList, const SvList &peList, const QString &dataSource);
@@ -38,8 +30,6 @@ public:
 private:
     QString body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
                  const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource);
-    void openMain(const QString &dataSource);
-    void openSvNet(const QString &dataDir);
     db::Result exec(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {});
     // The first column of the first row; invalid without a row.
     QVariant first(const QString &sql, const QVariantList &values);
@@ -49,26 +39,10 @@ private:
     qint64 insert(const char *table, const SvList &list, const char *key);
     void update(const char *table, const SvList &list, const QString &where, const QVariantList &whereValues);
 
-    int m_number;
     int m_step = 0;
     QString m_sql;
-    QString m_mainName;
-    QString m_svName;
-    QSqlDatabase m_main;
-    QSqlDatabase m_sv;
-    std::optional<db::Transaction> m_tx;
+    CallConnections m_conn{QStringLiteral("ZySVNET")};
 };
-
-Call::~Call()
-{
-    m_tx.reset();
-    m_main = QSqlDatabase();
-    m_sv = QSqlDatabase();
-    if (!m_mainName.isEmpty())
-        db::close(m_mainName);
-    if (!m_svName.isEmpty())
-        db::close(m_svName);
-}
 
 QString Call::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
                   const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
@@ -93,21 +67,8 @@ db::Result Call::exec(const QSqlDatabase &conn, const QString &sql, const QVaria
 
 QVariant Call::first(const QString &sql, const QVariantList &values)
 {
-    db::Result q = exec(m_sv, sql, values);
+    db::Result q = exec(m_conn.sv(), sql, values);
     return q.next() ? db::value(q, 0) : QVariant();
-}
-
-void Call::openMain(const QString &dataSource)
-{
-    m_mainName = QStringLiteral("ZySVNET-Zy-%1").arg(m_number);
-    m_main = svnet::openMain(dataSource, m_mainName);
-}
-
-void Call::openSvNet(const QString &dataDir)
-{
-    m_svName = QStringLiteral("ZySVNET-sv-%1").arg(m_number);
-    m_sv = svnet::openSvNet(dataDir, m_svName);
-    m_tx.emplace(m_sv);
 }
 
 // The columns of a list as the table names them; a column the table lacks is a failure.
@@ -133,31 +94,39 @@ QStringList tableColumns(const char *table, const SvList &list)
 
 qint64 Call::insert(const char *table, const SvList &list, const char *key)
 {
-    const QStringList columns = tableColumns(table, list);
     QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < list.items().size(); ++i)
         marks << QStringLiteral("?");
-    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const auto statement = [&](const QStringList &columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    };
+    // The statement is in hand before its list is checked: a refused list names it.
+    m_sql = statement(list.columns());
+    m_sql = statement(tableColumns(table, list));
     if (!key) {
-        db::exec(m_sv, m_sql, list.boundValues());
+        db::exec(m_conn.sv(), m_sql, list.boundValues());
         return 0;
     }
-    return db::insertReturningKey(m_sv, m_sql, list.boundValues(), QString::fromLatin1(key));
+    return db::insertReturningKey(m_conn.sv(), m_sql, list.boundValues(), QString::fromLatin1(key));
 }
 
 void Call::update(const char *table, const SvList &list, const QString &where, const QVariantList &whereValues)
 {
-    QStringList sets;
-    for (const QString &c : tableColumns(table, list))
-        sets << c + QStringLiteral(" = ?");
-    exec(m_sv, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(QLatin1String(table), sets.join(QStringLiteral(", ")), where),
-         list.boundValues() + whereValues);
+    const auto statement = [&](const QStringList &columns) {
+        QStringList sets;
+        for (const QString &c : columns)
+            sets << c + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(QLatin1String(table), sets.join(QStringLiteral(", ")), where);
+    };
+    // The statement is in hand before its list is checked: a refused list names it.
+    m_sql = statement(list.columns());
+    exec(m_conn.sv(), statement(tableColumns(table, list)), list.boundValues() + whereValues);
 }
 
 QVariant Call::personRow(const char *table, const char *key, const PersonValues &p)
 {
-    db::Result q = exec(m_sv,
+    db::Result q = exec(m_conn.sv(),
                         QStringLiteral("SELECT %1, PESVNum FROM %2 WHERE (PENam = ?) AND (PEVnm = ?) AND (PEGebDat = ?) "
                                        "ORDER BY %1")
                             .arg(QLatin1String(key), QLatin1String(table)),
@@ -183,9 +152,9 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
 
     // The main database: the employee's state today and the insurer.
     m_step = 4;
-    openMain(dataSource);
+    m_conn.openMain(dataSource);
     m_step = 5;
-    const db::ProcResult history = readState(m_main, persNr, filNr, today, m_sql);
+    const db::ProcResult history = readState(m_conn.main(), persNr, filNr, today, m_sql);
     m_step = 6;
     if (history.isEmpty())
         throw SvNetError(QStringLiteral("Kein Datensatz des Mitarbeiters am Stichtag."));
@@ -207,7 +176,7 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
 
     // sv.net classic: all or nothing in one transaction.
     m_step = 50;
-    openSvNet(dataDir);
+    m_conn.openSvNet(dataDir);
     m_step = 51;
     const QVariant firm = first(QStringLiteral("SELECT FAFNR FROM FA WHERE FABNR = ?"), {fabnr});
     m_step = 52;
@@ -234,7 +203,7 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     m_step = 60;
     std::optional<InsurerCheck> insurerChecked;
     {
-        db::Result q = exec(m_main, QString::fromLatin1(kInsurerSelect), {kk});
+        db::Result q = exec(m_conn.main(), QString::fromLatin1(kInsurerSelect), {kk});
         m_step = 61;
         if (!q.next())
             return QStringLiteral("Meldung nicht erstellt: Krankenkasse %1 unbekannt.").arg(kk);
@@ -338,7 +307,7 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
         result = QStringLiteral("Meldung korrigiert (sv.net Version 7).");
     }
     m_step = 117;
-    m_tx->commit();
+    m_conn.commit();
     return result;
 }
 

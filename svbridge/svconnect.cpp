@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 
 namespace zy::svnet {
 
@@ -34,6 +35,37 @@ QSqlDatabase openSvNet(const QString &dataFolder, const QString &connectionName)
     if (!password.isEmpty())
         connect += QStringLiteral(";PWD={%1}").arg(password);
     return db::open(db::ConnectString::parse(connect), connectionName, db::OpenOptions{QString(), false});
+}
+
+namespace {
+std::atomic<int> g_calls{0};
+} // namespace
+
+CallConnections::CallConnections(const QString &prefix) : m_prefix(prefix), m_number(++g_calls) {}
+
+CallConnections::~CallConnections()
+{
+    m_tx.reset();
+    m_main = QSqlDatabase();
+    m_sv = QSqlDatabase();
+    for (const QString &name : {m_mainName, m_svName})
+        if (!name.isEmpty())
+            db::close(name);
+}
+
+const QSqlDatabase &CallConnections::openMain(const QString &dataSource)
+{
+    m_mainName = QStringLiteral("%1-Zy-%2").arg(m_prefix).arg(m_number);
+    m_main = svnet::openMain(dataSource, m_mainName);
+    return m_main;
+}
+
+const QSqlDatabase &CallConnections::openSvNet(const QString &dataFolder)
+{
+    m_svName = QStringLiteral("%1-sv-%2").arg(m_prefix).arg(m_number);
+    m_sv = svnet::openSvNet(dataFolder, m_svName);
+    m_tx.emplace(m_sv);
+    return m_sv;
 }
 
 db::ProcResult readState(const QSqlDatabase &main, qint32 persNr, qint32 filNr, const QDate &day, QString &sql)

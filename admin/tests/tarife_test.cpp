@@ -106,18 +106,25 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     click(1); // nothing pending: nothing written
     m->setData(m->index(0, 4), QDate(2025, 6, 30));
     m->setData(m->index(0, 5), 13.75);
+    m->setData(m->index(0, 6), 16.4);
     EXPECT_TRUE(form()->ratesPending());
     click(1);
     EXPECT_FALSE(form()->ratesPending());
     EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025|30.06.2025|13.75")});
-    // The rate's date shows as "General Date", the productive pay as "Currency".
+    // Every date with its four-digit year, every amount with two decimals, whatever the
+    // locale the view hands over.
     auto shown = [&](int column) {
         const QModelIndex i = m->index(0, column);
         auto *format = qobject_cast<QStyledItemDelegate *>(form()->grid()->itemDelegateForIndex(i));
         return format ? format->displayText(i.data(), QLocale::c()) : QString();
     };
-    EXPECT_EQ(shown(2), QStringLiteral("01.01.2025"));
-    EXPECT_EQ(shown(5), QStringLiteral("13,75\u00A0€"));
+    const struct {
+        int column;
+        QString text;
+    } formats[] = {{2, QStringLiteral("01.01.2025")}, {3, QStringLiteral("01.01.2025")}, {4, QStringLiteral("30.06.2025")},
+                   {5, QStringLiteral("13,75 €")},    {6, QStringLiteral("16,40 €")},    {7, QString()}};
+    for (const auto &f : formats)
+        EXPECT_EQ(shown(f.column), f.text) << f.column;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltBis = ? AND PLohn = 13.75"),
                     {tarId, QDate(2025, 6, 30)}),
               1);

@@ -4,11 +4,13 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "database/dberror.h"
+#include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 
 #include <QDate>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QSqlRecord>
@@ -35,9 +37,42 @@ QVariant typedNull(GridValue kind)
 
 } // namespace
 
+namespace {
+QList<std::pair<QPointer<QObject>, std::function<void()>>> &reopenHooks()
+{
+    static QList<std::pair<QPointer<QObject>, std::function<void()>>> hooks;
+    return hooks;
+}
+} // namespace
+
+void onAdoReopened(QObject *owner, std::function<void()> rebuild)
+{
+    reopenHooks().removeIf([](const auto &h) { return !h.first; });
+    reopenHooks().append({QPointer<QObject>(owner), std::move(rebuild)});
+}
+
+void adoReopened()
+{
+    reopenHooks().removeIf([](const auto &h) { return !h.first; });
+    // A rebuild may create or end other data controls: it runs on a copy.
+    const auto hooks = reopenHooks();
+    for (const auto &[owner, rebuild] : hooks)
+        if (owner)
+            rebuild();
+}
+
 GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
 {
     setEditStrategy(QSqlTableModel::OnManualSubmit);
+    // The rows of the old connection can no longer be read (PostgreSQL's driver is gone
+    // with it): they are read again on the new one, pending edits dropped.
+    onAdoReopened(this, [this] {
+        try {
+            refresh();
+        } catch (const std::exception &) {
+            // Left empty; the window's next read reports what fails.
+        }
+    });
 }
 
 void GridDataControl::setWriteTarget(const QString &table, const QStringList &key, const QList<GridColumn> &editable)
@@ -179,6 +214,67 @@ void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
                     fktAllErrorHandler(routine, m_sql, 0);
                 }
             });
+}
+
+QString gridText(GridShow show, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (show) {
+    case GridShow::Date: {
+        const QDate d = db::dateOf(value);
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
+    }
+    case GridShow::Currency: {
+        const std::optional<Money> m = value.metaType().id() == QMetaType::QString ? Money::parse(value.toString())
+                                                                                    : Money::fromDouble(value.toDouble());
+        return m ? m->toString() : value.toString();
+    }
+    case GridShow::YesNo:
+        return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case GridShow::General:
+        break;
+    }
+    return value.toString();
+}
+
+const GridCaption *GridDataControl::shown(int column) const
+{
+    const QString name = QSqlQueryModel::record().fieldName(column);
+    for (const GridCaption &c : m_shown)
+        if (name.compare(QString::fromLatin1(c.column), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QVariant GridDataControl::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && index.isValid())
+        if (const GridCaption *c = shown(index.column()); c && c->show != GridShow::General)
+            return gridText(c->show, QSqlTableModel::data(index, Qt::EditRole));
+    return QSqlTableModel::data(index, role);
+}
+
+QVariant GridDataControl::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const GridCaption *c = shown(section))
+            return QString::fromUtf8(c->caption);
+    return QSqlTableModel::headerData(section, orientation, role);
+}
+
+void GridDataControl::hideUnlisted(QTableView *grid) const
+{
+    if (m_shown.isEmpty())
+        return;
+    for (int i = 0; i < columnCount(); ++i)
+        grid->setColumnHidden(i, !shown(i));
+}
+
+void GridDataControl::showIn(QTableView *grid)
+{
+    connect(this, &QAbstractItemModel::modelReset, grid, [this, grid] { hideUnlisted(grid); });
+    hideUnlisted(grid);
 }
 
 const GridColumn *GridDataControl::editable(int column) const

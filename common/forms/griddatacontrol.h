@@ -23,6 +23,27 @@ enum class GridValue {
     Choice,   // one of a fixed list of texts
 };
 
+// The data controls that read through the session's OLE DB connection: when the error
+// routine has opened that connection anew, each one's rebuild runs, so that no window
+// keeps reading rows of the old connection. A hook ends with its owner.
+ZY_EXPORT void onAdoReopened(QObject *owner, std::function<void()> rebuild);
+ZY_EXPORT void adoReopened();
+
+// How a grid column shows its values.
+enum class GridShow { General, Date, Currency, YesNo };
+
+// The text a grid shows for a value, the same in every grid: dates "dd.MM.yyyy" (a date
+// text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), yes/no as
+// "Ja"/"Nein"; General shows the value as it is. Null shows nothing.
+ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
+
+// A column a grid shows, with its caption and display form.
+struct GridCaption {
+    const char *column;
+    const char *caption;
+    GridShow show = GridShow::General;
+};
+
 // A column of the grid that the user may edit; the other columns are shown only. The
 // names are the caller's fixed names, never taken from input.
 struct GridColumn {
@@ -81,6 +102,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
+    // The columns its grids show, with captions and display forms; the others are hidden
+    // in the grids given to showIn(). Kept through every read and emptying.
+    void setShownColumns(const QList<GridCaption> &columns) { m_shown = columns; }
+    void showIn(QTableView *grid);
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
     // The value as the column stores it, or nothing when the column cannot take it.
     static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
 
@@ -91,6 +119,8 @@ protected:
 
 private:
     const GridColumn *editable(int column) const;
+    const GridCaption *shown(int column) const;
+    void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);
 
     QString m_sql;
@@ -100,6 +130,7 @@ private:
     QList<GridColumn> m_editable;
     std::exception_ptr m_failure;
     RowLock m_rowLock;
+    QList<GridCaption> m_shown;
 };
 
 } // namespace zy

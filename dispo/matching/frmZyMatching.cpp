@@ -200,8 +200,8 @@ void frmZyMatching::build()
                                {"Filialnummer", "Fil", "h.Fil", 100},
                                {"Name", "name", "v.name", 133},
                                {"Vorname", "vorname", "v.vorname", 133},
-                               {"Eintrittsdatum", "ein", "v.ein", 133},
-                               {"Austrittsdatum", "aus", "v.aus", 133},
+                               {"Eintrittsdatum", "ein", "v.ein", 133, GridShow::Date},
+                               {"Austrittsdatum", "aus", "v.aus", 133, GridShow::Date},
                                {"Beruf", "beruf1", "v.beruf1", 133}},
                               {QStringLiteral("persnr"), QStringLiteral("Fil")});
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));

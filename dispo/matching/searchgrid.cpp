@@ -13,6 +13,7 @@ public:
     Model(SearchGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
     QStringList headers;
     QStringList fields;
+    QList<GridShow> shows;
     QList<QVariantList> rows;
     bool more = false;
     int tickColumn = -1;
@@ -43,6 +44,8 @@ public:
                 return v.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
             return {};
         }
+        if (role == Qt::DisplayRole && shows.value(index.column()) != GridShow::General)
+            return gridText(shows.value(index.column()), v);
         return role == Qt::DisplayRole || role == Qt::EditRole ? v : QVariant();
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
@@ -85,6 +88,7 @@ SearchGrid::SearchGrid(std::vector<GridColumn> columns, QStringList keyFields, Q
     for (const GridColumn &c : m_columns) {
         m_model->headers << QString::fromUtf8(c.caption);
         m_model->fields << QString::fromLatin1(c.field);
+        m_model->shows << c.show;
     }
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);

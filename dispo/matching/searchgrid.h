@@ -1,4 +1,6 @@
 #pragma once
+#include "common/forms/griddatacontrol.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTableView>
@@ -9,12 +11,14 @@
 namespace zy::matching {
 
 // A column of a search grid: caption, the field it shows, the expression the statement
-// selects and sorts it by (a fixed text of ours), width in pixels (0: hidden).
+// selects and sorts it by (a fixed text of ours), width in pixels (0: hidden), and how
+// it shows its values.
 struct GridColumn {
     const char *caption;
     const char *field;
     const char *expression;
     int width;
+    GridShow show = GridShow::General;
 };
 
 // A grid of the matching window on a statement of the database, read a screen at a time

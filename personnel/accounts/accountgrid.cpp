@@ -6,7 +6,6 @@
 #include "personnel/accounts/advances.h"
 #include "personnel/accounts/transponders.h"
 #include "personnel/record/personkind.h"
-#include "platform/money.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -67,22 +66,7 @@ public:
     {
         if (!value.isValid() || value.isNull() || value.toString().isEmpty())
             return {};
-        switch (c.show) {
-        case GridShow::Date: {
-            const QDate d = value.metaType().id() == QMetaType::QDate ? value.toDate()
-                                                                       : QDate::fromString(value.toString().left(10), Qt::ISODate);
-            return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
-        }
-        case GridShow::Currency: {
-            const auto m = Money::fromDouble(value.toDouble());
-            return m ? m->toString() : QString();
-        }
-        case GridShow::YesNo:
-            return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
-        case GridShow::General:
-            break;
-        }
-        return value.toString();
+        return gridText(c.show, value);
     }
 
     // The cell's button stands at its right end.
@@ -374,6 +358,8 @@ void AccountGridWindow::reload()
     m_grid->reload();
 }
 
+void AccountGridWindow::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+
 void AccountGridWindow::neu()
 {
     if (m_design.neu)
@@ -479,10 +465,8 @@ AccountWindowDesign transpondersDesign()
 
 AccountGridWindow *windowOf(QPointer<AccountGridWindow> &slot, AccountWindowDesign (*design)())
 {
-    if (!slot) {
+    if (!slot)
         slot = new AccountGridWindow(design());
-        slot->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
     return slot;
 }
 

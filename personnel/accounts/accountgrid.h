@@ -20,8 +20,6 @@ class QTableView;
 // description per window; the window itself is the same code.
 namespace zy {
 
-enum class GridShow { General, Date, Currency, YesNo };
-
 struct AccountGridColumn {
     const char *field;
     const char *caption;
@@ -128,6 +126,7 @@ public:
 
 protected:
     AccountGrid *accountGrid() const { return m_grid; }
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     AccountWindowDesign m_design;

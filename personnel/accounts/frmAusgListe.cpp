@@ -133,6 +133,8 @@ frmAusgListe *frmAusgListe::loaded()
     return slot();
 }
 
+void frmAusgListe::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+
 QTableView *frmAusgListe::TDBGrid1() const { return m_issues->grid(); }
 GridDataControl *frmAusgListe::Adodc1() const { return m_issues->control(); }
 QTableView *frmAusgListe::TDBGrid2() const { return m_catalogue->grid(); }

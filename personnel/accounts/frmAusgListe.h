@@ -38,6 +38,9 @@ public:
     // The issue row's item goes to the host, unless a calling window is set.
     void handBack(int row);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     explicit frmAusgListe(QWidget *parent = nullptr);
     void itemChosen(const QModelIndex &topLeft, const QModelIndex &bottomRight);

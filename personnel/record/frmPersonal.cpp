@@ -765,6 +765,16 @@ void frmPersonal::build()
         m_adodc3 = new GridDataControl(this);
         m_adodc3->setObjectName(QStringLiteral("Adodc3"));
         m_vwlListe = grid("VWLListe", m_adodc3->model());
+        m_adodc3->setShownColumns({{"vwl_Typ", "Typ"},
+                                   {"vwl_vertr", "Vertragsnummer"},
+                                   {"vwl_empf", "Empfänger"},
+                                   {"vwl_blz", "BLZ"},
+                                   {"vwl_bank", "Bank"},
+                                   {"vwl_kto", "Konto-Nr."},
+                                   {"vwl_betr", "Betrag (EUR)", GridShow::Currency},
+                                   {"vwl_von", "gilt von", GridShow::Date},
+                                   {"vwl_bis", "gilt bis", GridShow::Date}});
+        m_adodc3->showIn(m_vwlListe);
         layout->addWidget(m_vwlListe, 1);
         auto *fields = new QWidget;
         Form f(fields, 2);
@@ -845,6 +855,10 @@ void frmPersonal::build()
         m_adodc4 = new GridDataControl(this);
         m_adodc4->setObjectName(QStringLiteral("Adodc4"));
         m_listeLZu = grid("ListeLZu", m_adodc4->model());
+        m_adodc4->setShownColumns({{"Zuschuss", "Zuschuss, EUR", GridShow::Currency},
+                                   {"Datum", "Datum", GridShow::Date},
+                                   {"Bemerkung", "Bemerkung"}});
+        m_adodc4->showIn(m_listeLZu);
         layout->addWidget(m_listeLZu, 1);
         auto *buttons = new QHBoxLayout;
         for (QWidget *b : {static_cast<QWidget *>(commandButton("ctlLKZNeu", "Neu")),
@@ -876,6 +890,10 @@ void frmPersonal::build()
         m_adodc5 = new DataControl(this);
         m_adodc5->setObjectName(QStringLiteral("Adodc5"));
         m_listeA = grid("ListeA", m_adodc5->model());
+        // Kunde, von, bis, ANr, Filiale, Satz, Einsatzort.
+        m_adodc5->model()->setColumnShow(1, GridShow::Date);
+        m_adodc5->model()->setColumnShow(2, GridShow::Date);
+        m_adodc5->model()->setColumnShow(5, GridShow::Currency);
         layout->addWidget(m_listeA);
     }
     {

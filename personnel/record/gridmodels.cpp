@@ -27,7 +27,12 @@ QVariant GridArrayModel::data(const QModelIndex &index, int role) const
         return {};
     const QVariant v = cell(index.row(), index.column());
     // A Null of the database shows as an empty cell.
-    return v.metaType().id() == QMetaType::Nullptr ? QVariant() : v;
+    if (v.metaType().id() == QMetaType::Nullptr)
+        return {};
+    if (role == Qt::DisplayRole)
+        if (const auto show = m_shows.constFind(index.column()); show != m_shows.cend())
+            return gridText(*show, v);
+    return v;
 }
 
 QVariant GridArrayModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,8 @@
 #pragma once
+#include "common/forms/griddatacontrol.h"
 #include "platform/zyexport.h"
 
+#include <QHash>
 #include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
@@ -35,8 +37,11 @@ public:
     QVariant cell(int row, int column) const;
     // No rows, and no columns until captions are given again.
     void clear();
+    // How a column shows its values (from 0; kept through every new array).
+    void setColumnShow(int column, GridShow show) { m_shows.insert(column, show); }
 
 private:
+    QHash<int, GridShow> m_shows;
     QStringList m_captions;
     QList<QVariantList> m_rows;
     int m_columns = 0;

@@ -1,6 +1,7 @@
 #include "personnel/reports/frmArbBesch.h"
 
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -349,6 +350,7 @@ frmArbBesch::frmArbBesch()
 {
     setObjectName(QStringLiteral("frmArbBesch"));
     setWindowTitle(QStringLiteral("Arbeitsbescheinigung"));
+    onAdoReopened(this, [this] { dropLostConnection(); });
     m_tabs->setObjectName(QStringLiteral("OsenXPTab1"));
     for (int i = 0; i < 4; ++i) {
         auto *b = new QPushButton(this);
@@ -546,19 +548,18 @@ void frmArbBesch::commitTyping()
 
 void frmArbBesch::dropLostConnection()
 {
-    // The error routine opens the session's connection anew after a failure: a data
-    // control on the old one can read nothing more, and is made again on the new one.
-    if (!m_model || m_model->database().driver() == session().cnADO().driver())
+    // A data control on the old connection can read nothing more; the next read makes
+    // it again on the new one. A caller up the stack may still hold it: it goes later.
+    if (!m_model)
         return;
     m_mapper->clearMapping();
     m_mapper->setModel(nullptr);
-    delete m_model;
+    m_model->deleteLater();
     m_model = nullptr;
 }
 
 void frmArbBesch::settlePendingEdits()
 {
-    dropLostConnection();
     commitTyping();
     if (!m_model || !m_model->isDirty())
         return;

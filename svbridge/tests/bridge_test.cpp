@@ -184,16 +184,44 @@ TEST_P(Bridge, FailuresNameTheirStepAndWriteNothing)
     }
 }
 
-TEST_P(Bridge, ErrorTextCarriesTheStatementInHand)
+// A list that is empty or names a column its table lacks ends the error text with that
+// table's update, the statement in hand; nothing stays written.
+TEST_P(Bridge, ErrorTextEndsWithTheUpdateOfTheRefusedList)
 {
-    const QString text = call(10, 1500, SvList());
-    // The list is refused before its update is built: the new row's insert is in hand.
-    const QString inHand = text.section(CR, 3);
-    EXPECT_TRUE(inHand.startsWith(QStringLiteral("INSERT INTO SV (SVTAN, "))) << text.toStdString();
-    EXPECT_TRUE(inHand.endsWith(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
-    EXPECT_EQ(text.section(CR, 1, 1), QStringLiteral("Die Liste der Werte für SV ist leer."));
-    EXPECT_EQ(rows("SV"), 0);
-    EXPECT_EQ(rows("PE"), 0) << "no row stays behind";
+    const SvList unknownColumn = SvList().text(QStringLiteral("GibtsNicht"), QStringLiteral("x"));
+    const struct {
+        const char *what;
+        bool openNotification; // an open one of today: the correction's update
+        SvList sv, fa, pe;
+        int step;
+        QString inHand;
+    } cases[] = {
+        {"firm list, unknown column", false, registration(), unknownColumn, {}, 56,
+         QStringLiteral("UPDATE FAExt SET GibtsNicht = ? WHERE FAEFNR = ?")},
+        {"person list, unknown column", false, registration(), {}, unknownColumn, 103,
+         QStringLiteral("UPDATE PEExt SET GibtsNicht = ? WHERE PEEPNR = ?")},
+        {"new notification, empty list", false, {}, {}, {}, 112, QStringLiteral("UPDATE SV SET  WHERE SVNR = ?")},
+        {"new notification, unknown column", false, unknownColumn, {}, {}, 112,
+         QStringLiteral("UPDATE SV SET GibtsNicht = ? WHERE SVNR = ?")},
+        {"correction, empty list", true, {}, {}, {}, 115, QStringLiteral("UPDATE SV SET  WHERE SVNR = ?")},
+        {"correction, unknown column", true, unknownColumn, {}, {}, 115,
+         QStringLiteral("UPDATE SV SET GibtsNicht = ?, SVBAE = ? WHERE SVNR = ?")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        svFile = demo::createSvNetDatabase(svFolder, kFirm);
+        if (c.openNotification) {
+            ASSERT_EQ(call(), created());
+        }
+        const QStringList before = svContent();
+        const QString text = clsZySVNET().svnet(1001, 1, kFirm, 10, 1500, c.sv, c.fa, c.pe, dataSource);
+        const QStringList parts = text.split(CR);
+        ASSERT_EQ(parts.size(), 4) << text.toStdString();
+        EXPECT_EQ(parts.at(0), QStringLiteral("Fehler bei der Erstellung der Meldung (Zeile: %1).").arg(c.step));
+        EXPECT_EQ(parts.at(3), c.inHand);
+        EXPECT_EQ(svContent(), before) << "nothing stays written";
+        EXPECT_TRUE(noConnectionLeft());
+    }
 }
 
 // The first call makes the notification, the second on the same day corrects it; once

@@ -198,6 +198,23 @@ TEST_P(MatchingSteps, CommitKeepsTheScoresAndUndoReturnsToThem)
     EXPECT_EQ(once.last(), QStringLiteral("1001:5:-"));
 }
 
+// The hit list shows entry and exit dates with four-digit years, whatever the engine
+// delivers.
+TEST_P(MatchingSteps, TheHitListShowsDatesWithFourDigitYears)
+{
+    base();
+    const QAbstractItemModel *m = form().TDBGrid1->model();
+    ASSERT_GT(m->rowCount(), 0);
+    const auto column = [m](const char *caption) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QString::fromLatin1(caption))
+                return c;
+        return -1;
+    };
+    EXPECT_EQ(m->index(0, column("Eintrittsdatum")).data().toString(), QStringLiteral("01.01.2020"));
+    EXPECT_EQ(m->index(0, column("Austrittsdatum")).data().toString(), QString());
+}
+
 TEST_P(MatchingSteps, TheAutomaticRunPausesCommitsAndSwitchesTabsInItsOrder)
 {
     open();

@@ -4,7 +4,10 @@
 #include "testsupport/testdb.h"
 #include "tools/zysql/zysqlrun.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -106,5 +109,86 @@ TEST(ZySqlSources, WithoutDataSourcesOnlyTheClosingLine)
                         [&](const QString &piece) { protocol += piece; });
     EXPECT_EQ(protocol, QStringLiteral("Fertig.\r\n"));
 }
+
+// A PostgreSQL server set up as the README's commands do: the role by createuser, the
+// database by createdb with that owner, the data source with the connect string that
+// `zydemo --install` is given. ZySQL finds that data source and runs the script there.
+class ZySqlReadme : public test::DbTest {
+protected:
+    // The first match of the pattern's group in the README's lines of the server set-up.
+    static QString fromReadme(const char *pattern)
+    {
+        QFile readme(QStringLiteral(ZY_SOURCE_DIR "/README.md"));
+        if (!readme.open(QIODevice::ReadOnly))
+            return {};
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::MultilineOption)
+                                              .match(QString::fromUtf8(readme.readAll()));
+        return m.captured(1);
+    }
+    // A tool of the server's installation against the test server, as its administrator.
+    static int tool(const char *name, QStringList arguments)
+    {
+        const db::ConnectString admin = db::ConnectString::parse(qEnvironmentVariable("ZY_TEST_PG"));
+        QProcess p;
+        p.start(QString::fromLatin1(name), QStringList{QStringLiteral("-h"), admin.host(), QStringLiteral("-p"),
+                                                       QString::number(admin.port()), QStringLiteral("-U"), admin.user()}
+                                                + arguments);
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+TEST_P(ZySqlReadme, ScriptRunsOnTheServerSetUpAsTheReadmeSays)
+{
+    if (GetParam() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the README sets up a PostgreSQL server only";
+    const QString role = fromReadme(R"(^runuser -u postgres -- createuser --pwprompt (\S+)$)");
+    const QString owner = fromReadme(R"(^runuser -u postgres -- createdb --owner=(\S+) )");
+    const QString uid = fromReadme(R"(zydemo --connect "[^"]*;UID=([^;"]+)[^"]*" --install)");
+    ASSERT_FALSE(role.isEmpty());
+    ASSERT_FALSE(uid.isEmpty());
+    // The role may be left from an earlier run on the same server.
+    tool("createuser", {role});
+    ASSERT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt(), 1);
+    const QString name = QStringLiteral("readme_%1").arg(QCoreApplication::applicationPid());
+    tool("dropdb", {QStringLiteral("--if-exists"), name});
+    ASSERT_EQ(tool("createdb", {QStringLiteral("--owner=") + owner, QStringLiteral("--encoding=UTF8"),
+                                QStringLiteral("--template=template0"), name}),
+              0);
+
+    const db::ConnectString admin = db::ConnectString::parse(qEnvironmentVariable("ZY_TEST_PG"));
+    const QString dsnFile = database->folder() + QStringLiteral("/odbc.ini");
+    test::writeDataSource(dsnFile, QStringLiteral("Teskzy"),
+                          QStringLiteral("Driver=PostgreSQL;Host=%1;Port=%2;Database=%3;UID=%4")
+                              .arg(admin.host())
+                              .arg(admin.port())
+                              .arg(name, uid));
+    const QString script = database->folder() + QStringLiteral("/probe.sql");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CREATE TABLE probe (n INTEGER);\nINSERT INTO probe (n) VALUES (7);\n");
+    }
+    QString protocol;
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        zysql::fktSQLUpdate(script, dsnFile, [&](const QString &piece) { protocol += piece; });
+    }
+    EXPECT_EQ(protocol, QStringLiteral("Teskzy...OK.\r\nFertig.\r\n"));
+    {
+        QSqlDatabase probe = db::open(db::ConnectString::parse(QStringLiteral("Driver=PostgreSQL;Host=%1;Port=%2;Database=%3;UID=%4")
+                                                                    .arg(admin.host())
+                                                                    .arg(admin.port())
+                                                                    .arg(name, admin.user())),
+                                      QStringLiteral("readme-probe"));
+        EXPECT_EQ(db::scalar(probe, QStringLiteral("SELECT n FROM probe")).toInt(), 7);
+        EXPECT_EQ(db::scalar(probe, QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename = 'probe'")).toString(), role);
+    }
+    db::close(QStringLiteral("readme-probe"));
+    EXPECT_EQ(tool("dropdb", {name}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZySqlReadme, testing::ValuesIn(test::engines()), test::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZySql, testing::ValuesIn(test::engines()), test::engineName);

@@ -20,7 +20,19 @@ using namespace figures_test;
 
 namespace {
 
-QVariant cell(QAbstractItemModel *m, int row, int column) { return m->data(m->index(row, column)); }
+// The value as stored; shown() gives the text the grid shows.
+QVariant cell(QAbstractItemModel *m, int row, int column) { return m->data(m->index(row, column), Qt::EditRole); }
+QString shown(QAbstractItemModel *m, int row, int column) { return m->data(m->index(row, column)).toString(); }
+
+// The captions of the columns a grid shows, in their order.
+QStringList shownCaptions(const QTableView *grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
 
 QDate dateOf(const QVariant &v)
 {
@@ -142,13 +154,63 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_EQ(dateOf(cell(subsidies, 0, 3)), QDate(2023, 7, 1));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(0));
     EXPECT_TRUE(form.ListeLZu()->isColumnHidden(1));
-    EXPECT_EQ(form.ListeLZu()->columnWidth(4), 120);
+    // The remark is the last column shown: it takes its width and the rest of the grid.
+    EXPECT_GE(form.ListeLZu()->columnWidth(4), 120);
 
     // The advances of April and May; the hours of both at GLohn 12.
     EXPECT_EQ(text("VoVM"), QStringLiteral("150,00"));
     EXPECT_EQ(text("VoLM"), QStringLiteral("200,50"));
     EXPECT_DOUBLE_EQ(s.vormonat, 40.0 * 12.0);
     EXPECT_DOUBLE_EQ(s.monat, 22.5 * 12.0);
+}
+
+// The benefit and subsidy grids show their own captions and only those columns after a
+// load, a refill, an emptying and a person of another kind; dates show with four-digit
+// years and amounts with two decimals, in the orders grid too.
+TEST_P(Figures, GridsKeepTheirCaptionsAndShowDatesAndAmounts)
+{
+    fullRecord();
+    frmPersonal &form = window();
+    const QStringList benefits{QStringLiteral("Typ"),       QStringLiteral("Vertragsnummer"), QStringLiteral("Empfänger"),
+                               QStringLiteral("BLZ"),       QStringLiteral("Bank"),           QStringLiteral("Konto-Nr."),
+                               QStringLiteral("Betrag (EUR)"), QStringLiteral("gilt von"),    QStringLiteral("gilt bis")};
+    const QStringList subsidies{QStringLiteral("Zuschuss, EUR"), QStringLiteral("Datum"), QStringLiteral("Bemerkung")};
+    const auto load = [&] { fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15)); };
+    const struct {
+        const char *step;
+        std::function<void()> act;
+    } steps[] = {
+        {"load", load},
+        {"refill", load},
+        {"emptied", [&] { fktPerListenLeeren(form); }},
+        {"loaded again", load},
+        {"an applicant", [&] {
+             personnel().personKind = 1;
+             load();
+             personnel().personKind = 0;
+         }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(shownCaptions(form.VWLListe()), benefits);
+        EXPECT_EQ(shownCaptions(form.ListeLZu()), subsidies);
+    }
+
+    load();
+    GridDataControl *contracts = form.Adodc3();
+    const auto at = [](GridDataControl *m, const char *column) { return m->record().indexOf(QString::fromLatin1(column)); };
+    EXPECT_EQ(shown(contracts, 0, at(contracts, "vwl_von")), QStringLiteral("01.07.2020"));
+    EXPECT_EQ(shown(contracts, 0, at(contracts, "vwl_betr")), QStringLiteral("40,00 €"));
+    EXPECT_EQ(shown(contracts, 0, at(contracts, "vwl_bis")), QString());
+    GridDataControl *subsidy = form.Adodc4();
+    EXPECT_EQ(shown(subsidy, 0, at(subsidy, "Datum")), QStringLiteral("01.07.2023"));
+    EXPECT_EQ(shown(subsidy, 0, at(subsidy, "Zuschuss")), QStringLiteral("450,00 €"));
+    ResultModel *orders = form.Adodc5()->model();
+    EXPECT_EQ(shown(orders, 0, 1), QStringLiteral("02.05.2024"));
+    EXPECT_EQ(shown(orders, 2, 1), QString());
+    EXPECT_EQ(shown(orders, 1, 2), QStringLiteral("30.04.2024"));
+    EXPECT_EQ(shown(orders, 0, 5), QStringLiteral("18,50 €"));
 }
 
 // A person without advances, assignments or contracts shows empty grids, not those
