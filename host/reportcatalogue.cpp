@@ -1,5 +1,7 @@
 #include "host/reportcatalogue.h"
 
+#include <QHash>
+#include <cstdio>
 #include <iterator>
 
 namespace zy::host {
@@ -43,6 +45,358 @@ const ReportSource *reportSource(const QString &name)
         if (name.compare(QString::fromUtf8(s.name), Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
+}
+
+
+namespace {
+
+using F = ColumnFormat;
+
+// Captions of the columns as the office knows them. The temporary tables' general
+// slots (az01, k01, d01 ...) mean something else in each list: their lists name them.
+const ColumnCaption kCaptions[] = {
+    {"persnr", "Pers.-Nr.", F::Integer, true},
+    {"pn", "Pers.-Nr.", F::Integer, true},
+    {"Fil", "Fil.", F::Integer},
+    {"FilA", "Fil.", F::Integer},
+    {"name", "Name", F::Text, true},
+    {"vorname", "Vorname", F::Text, true},
+    {"name_komplett", "Name", F::Text, true},
+    {"NameVorsatz", "Namensvorsatz", F::Text},
+    {"gebname", "Geburtsname", F::Text},
+    {"gebort", "Geburtsort", F::Text},
+    {"geb", "Geburtsdatum", F::Date},
+    {"geschl", "Geschl.", F::Text},
+    {"adresse", "Straße", F::Text},
+    {"plz", "PLZ", F::Text},
+    {"ort", "Ort", F::Text},
+    {"tel", "Telefon", F::Text},
+    {"tel_2", "Mobil", F::Text},
+    {"fax", "Fax", F::Text},
+    {"email", "E-Mail", F::Text},
+    {"rv_nr", "RV-Nummer", F::Text},
+    {"staat_tx", "Staatsangeh.", F::Text},
+    {"staat", "Staat", F::Integer},
+    {"kk", "Krankenkasse", F::Text},
+    {"ein", "Eintritt", F::Date},
+    {"aus", "Austritt", F::Date},
+    {"probe", "Probezeit bis", F::Date},
+    {"ttg", "Tätigkeit", F::Text},
+    {"tber", "Tätigkeitsbereich", F::Text},
+    {"beruf1", "Beruf", F::Text},
+    {"stdlohn", "Stundenlohn", F::Money},
+    {"PLohn", "Pers. Lohn", F::Money},
+    {"GLohn", "Grundlohn", F::Money},
+    {"gehalt", "Gehalt", F::Money},
+    {"PGehalt", "Pers. Gehalt", F::Money},
+    {"GGehalt", "Grundgehalt", F::Money},
+    {"TarZulage", "Tarifzulage", F::Money},
+    {"TarZulageUP", "Zulage ÜP", F::Money},
+    {"LZulage", "Tarifzulage", F::Money},
+    {"LZulageUP", "Zulage ÜP", F::Money},
+    {"PGLohn", "Übertarif", F::Money},
+    {"Zuschlagslohn", "Zuschlagslohn", F::Money},
+    {"azs31", "Lohn Zuschläge", F::Money},
+    {"wostd", "Wochenstd.", F::Hours},
+    {"std", "Std./Tag", F::Hours},
+    {"BefristetBis", "Befristet bis", F::Date},
+    {"Befristet", "Befristet", F::Text},
+    {"Typ", "Art", F::Text},
+    {"bem", "Bemerkung", F::Text},
+    {"Bemerkung", "Bemerkung", F::Text},
+    {"GKarte", "G-Karte", F::Text},
+    {"GUnt", "Untersuchung", F::Text},
+    {"GiltBis", "Gültig bis", F::Date},
+    {"GiltBis2", "Nachuntersuchung", F::Date},
+    {"Ergebnis", "Ergebnis", F::Text},
+    {"Unters", "Untersucht am", F::Date},
+    {"Arzt", "Arzt", F::Text},
+    {"Disponent", "Disponent", F::Text},
+    {"TarName", "Tarif", F::Text},
+    {"TarGiltVon", "Tarif gültig ab", F::Date},
+    {"TarGiltBis", "Tarif gültig bis", F::Date},
+    {"ID", "Auftrag", F::Integer},
+    {"ANr", "Auftrag", F::Integer},
+    {"arbort", "Arbeitsort", F::Text},
+    {"arbbereich", "Arbeitsbereich", F::Text},
+    {"umgebung", "Umgebung", F::Text},
+    {"vorsorge1", "Vorsorge 1", F::Text},
+    {"vorsorge2", "Vorsorge 2", F::Text},
+    {"vorsorge3", "Vorsorge 3", F::Text},
+    {"nr", "Kd.-Nr.", F::Integer},
+    {"gruppe", "Gruppe", F::Integer},
+    {"Kunde", "Kunde", F::Text},
+    {"Filiale", "Filiale", F::Text},
+    {"bez", "Bezeichnung", F::Text},
+    {"bez2", "Zusatz", F::Text},
+    {"start", "Beginn", F::Date},
+    {"ende", "Ende", F::Date},
+    {"AufStart", "Beginn", F::Date},
+    {"AufEnde", "Ende", F::Date},
+    {"VDate", "Datum", F::Date},
+    {"Feld", "Feld", F::Text},
+    {"WertAlt", "Alter Wert", F::Text},
+    {"WertNeu", "Neuer Wert", F::Text},
+    {"WhoChngUSRIDX", "Geändert von", F::Integer},
+    {"kst", "Kostenstelle", F::Text},
+    {"Stichtag", "Stichtag", F::Date},
+    {"jahr", "Jahr", F::Integer},
+    {"monat", "Monat", F::Integer},
+    {"kw", "KW", F::Integer},
+    {"RestUrl", "Resturlaub", F::Hours},
+    {"urlanspr", "Urlaubsanspruch", F::Hours},
+    {"stklasse", "StKl.", F::Integer},
+    {"IBAN", "IBAN", F::Text},
+    {"bank", "Bank", F::Text},
+    {"Betrag", "Betrag", F::Money},
+    {"Datum", "Datum", F::Date},
+    {"Praesent", "Präsent", F::Text},
+    {"PraesDatum", "Datum", F::Date},
+    {"PraesWert", "Wert", F::Money},
+    {"Bezeichnung", "Bezeichnung", F::Text},
+    {"Nummer", "Nummer", F::Text},
+    {"Entfernung", "Entfernung (km)", F::Amount},
+    {"Punkte", "Punkte", F::Amount},
+    {"Treffer", "Treffer", F::Integer},
+    {"Zusatz", "Einsatz", F::Text},
+};
+
+// Day columns of the monthly list: "01tag" … "31tag" print as "1." … "31.".
+const ColumnCaption *dayColumn(const QString &column)
+{
+    static const std::vector<ColumnCaption> days = [] {
+        std::vector<ColumnCaption> d;
+        static char names[31][6];
+        static char captions[31][4];
+        for (int i = 0; i < 31; ++i) {
+            std::snprintf(names[i], sizeof names[i], "%02dtag", i + 1);
+            std::snprintf(captions[i], sizeof captions[i], "%d.", i + 1);
+            d.push_back({names[i], captions[i], ColumnFormat::Text});
+        }
+        return d;
+    }();
+    for (const ColumnCaption &c : days)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const std::vector<ReportParameter> kMonthYear{{"Monat", "Monat"}, {"Jahr", "Jahr"}};
+
+// Columns as named by the dictionary.
+std::vector<ColumnCaption> cols(std::initializer_list<const char *> names)
+{
+    std::vector<ColumnCaption> out;
+    for (const char *n : names)
+        out.push_back({n, nullptr});
+    return out;
+}
+
+std::vector<ColumnCaption> operator+(std::vector<ColumnCaption> a, const std::vector<ColumnCaption> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<ColumnCaption> kPersonKey = cols({"persnr", "Fil", "name", "vorname"});
+const std::vector<ColumnCaption> kExaminations =
+    kPersonKey + cols({"ein", "aus", "GKarte", "GUnt", "Unters", "Ergebnis", "GiltBis", "GiltBis2", "Arzt", "Disponent"});
+// The advance and account lists carry the full name in "name".
+const std::vector<ColumnCaption> kAccountKey{{"persnr", nullptr}, {"Fil", nullptr}, {"name", "Name", F::Text, true}};
+const std::vector<ColumnCaption> kAdvanceSums = kAccountKey
+    + std::vector<ColumnCaption>{{"az01", "Unbar Vormonat", F::Money},  {"az04", "Bar Vormonat", F::Money},
+                                 {"az08", "Bestätigt Vormonat", F::Money}, {"k01", "Offen Vormonat", F::Money},
+                                 {"az02", "Unbar Monat", F::Money},     {"az06", "Bar Monat", F::Money},
+                                 {"az09", "Bestätigt Monat", F::Money}, {"k02", "Offen Monat", F::Money}};
+const std::vector<ColumnCaption> kAdvancesByPayDay = kAccountKey
+    + std::vector<ColumnCaption>{{"d01", "Zahldatum", F::Date},   {"az01", "Betrag", F::Money},
+                                 {"kst", "Lohnjahr", F::Integer}, {"VWL", "Lohnmonat", F::Integer},
+                                 {"vorname", "IBAN", F::Text},    {"tag02", "BIC", F::Text},
+                                 {"tag01", "Bank", F::Text},      {"Woche", "BLZ", F::Text},
+                                 {"tag03", "Konto-Nr.", F::Text}, {"Einsatz", "Kontoinhaber", F::Text}};
+const std::vector<ColumnCaption> kAdvancesByPayMonth = kAccountKey
+    + std::vector<ColumnCaption>{{"ein", "Datum", F::Date},       {"ANleist06", "Betrag", F::Money},
+                                 {"Einsatz", "Art", F::Text},     {"kst", "Lohnjahr", F::Integer},
+                                 {"VWL", "Lohnmonat", F::Integer}};
+const std::vector<ColumnCaption> kProvisions = kAccountKey
+    + std::vector<ColumnCaption>{{"az01", "Zeitkonto (Std.)", F::Hours}, {"az05", "Resturlaub (Tage)", F::Amount},
+                                 {"az03", "Resturlaub (Std.)", F::Hours}, {"k01", "Stundenlohn", F::Money},
+                                 {"az02", "Wert Zeitkonto", F::Money},   {"az04", "Wert Urlaub", F::Money}};
+const std::vector<ColumnCaption> kAccountsAtDay =
+    kPersonKey + cols({"ttg", "ein", "aus", "stdlohn", "gehalt"})
+    + std::vector<ColumnCaption>{{"Num0", "Zeitkonto (Std.)", F::Hours}};
+const std::vector<ColumnCaption> kAccountYear =
+    kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text}, {"AZ", "Monat", F::Integer},
+                                            {"LWert", "Zeitkonto (Std.)", F::Hours}};
+const std::vector<ColumnCaption> kPersonList =
+    kPersonKey + cols({"geb", "adresse", "plz", "ort", "tel", "ein", "aus", "ttg", "TarName", "stdlohn", "gehalt"});
+const std::vector<ColumnCaption> kOrders =
+    kPersonKey + cols({"ID", "start", "ende", "nr", "gruppe", "bez", "bez2", "arbort", "arbbereich"});
+
+const std::vector<ColumnCaption> kMonthList = [] {
+    std::vector<ColumnCaption> c = kPersonKey + cols({"ein", "aus", "stdlohn", "Zuschlagslohn", "azs31", "GLohn",
+                                                      "LZulage", "LZulageUP", "PGLohn", "gehalt", "PGehalt"});
+    for (int day = 1; day <= 31; ++day)
+        c.push_back(*dayColumn(QStringLiteral("%1tag").arg(day, 2, 10, QLatin1Char('0'))));
+    return c;
+}();
+
+const std::vector<ReportEntry> &entries()
+{
+    static const std::vector<ReportEntry> e{
+        // The master record's lists.
+        {"Personalliste", "Personalliste", {{"Stichtag", "Stichtag"}}, kPersonList},
+        {"Bewerberliste", "Bewerberliste", {}, kPersonList},
+        {"Klientenliste", "Klientenliste", {}, kPersonList},
+        {"repMAEintritte", "Mitarbeiter-Eintritte", kMonthYear, kPersonKey + cols({"ein", "aus", "BefristetBis"})},
+        {"repMAAustritte", "Mitarbeiter-Austritte", kMonthYear,
+         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"Num0", "Resturlaub", F::Hours}}},
+        {"repGUnt", "Gesundheitsuntersuchungen", kMonthYear, kExaminations},
+        {"repAuftragsliste", "Auftragsliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
+        {"repBaustellenliste", "Baustellenliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
+        // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already.
+        {"repEinsatzliste", "Einsatzliste", {{"Jahr", ""}},
+         kPersonKey
+             + std::vector<ColumnCaption>{{"ein", nullptr},
+                                          {"aus", nullptr},
+                                          {"d01", "Von", F::Date},
+                                          {"d02", "Bis", F::Date},
+                                          {"kst", "Tage", F::Integer},
+                                          {"Einsatz", "Einsatzort", F::Text},
+                                          {"ANleist02", "VMA stfr.", F::Integer},
+                                          {"ANleist16", "VMA stpfl.", F::Integer},
+                                          {"ANleist31", "VMA pausch.", F::Integer},
+                                          {"ANleist17", "FG stfr.", F::Integer},
+                                          {"ANleist18", "FG stpfl.", F::Integer},
+                                          {"ANleist34", "FG pausch.", F::Integer},
+                                          {"ANleist03", "ÜN", F::Integer}}},
+        {"repVorsorgekartei", "Vorsorgekartei", {}, {}},
+        {"repMAAenderungsliste", "Stammdatenänderungen", kMonthYear,
+         kPersonKey + cols({"VDate", "Feld", "WertAlt", "WertNeu", "WhoChngUSRIDX"})},
+        {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}},
+        {"repKKListe", "Krankenkassenliste", kMonthYear, {}},
+        {"repCheckliste", "Checkliste", {}, {}},
+        {"repCheckliste2", "Checkliste (offene Punkte)", {}, {}},
+        {"repUAListe", "Unfallanzeigen-Liste", {{"Jahr", "Jahr"}}, {}},
+        {"repUnfAnz", "Unfallanzeige", {}, {}},
+        {"repPHistListe", "Historie", {}, {}},
+        {"Mitarbeiter_Erlaubnisse", "Aufenthalts- und Arbeitserlaubnisse", {}, {}},
+        {"Steckbrief", "Mitarbeiter-Information", {}, {}},
+        {"Zwischenbescheid", "Zwischenbescheid", {}, {}},
+        {"repDispokarteMA", "Dispokarte", {}, {}},
+        {"repMAAusweis", "Mitarbeiter-Ausweis", {}, {}},
+        {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, {}},
+        {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, {}},
+        {"repBruttokarte2", "Bruttokarte", {{"Jahr", "Jahr"}}, {}},
+        {"repBruttokarte22S", "Bruttokarte (Seite 2)", {{"Jahr", "Jahr"}}, {}},
+        {"repLebenslauf", "Lebenslauf", {}, {}},
+        {"repQualProfil", "Qualifikationsprofil", {}, {}},
+        {"repQualProfil2", "Profil", {}, {}},
+        // The accounts.
+        {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
+        {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,
+         kAdvancesByPayDay},
+        {"repAbschlagsliste3", "Abschlagsliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvancesByPayMonth},
+        {"repRueckstellungsliste", "Rückstellungsliste", kMonthYear, kProvisions},
+        {"repPersVAZ", "Zeitkonto (Jahresübersicht)", {{"Jahr", "Jahr"}}, kAccountYear},
+        {"repPersVAZkurz", "Zeitkonto (Jahresübersicht, kurz)", {{"Jahr", "Jahr"}}, kAccountYear},
+        {"repZKtoListe", "Zeitkonto (Stichtag)", {{"Stichtag", "Stichtag"}}, kAccountsAtDay},
+        {"repPersonalSachen", "Ausgegebene Sachen", {}, {}},
+        {"repAusgabeMonatsliste", "Ausgabeliste", kMonthYear, {}},
+        // The daily overview, the board and the matching.
+        {"repMonatsliste", "Monatsliste", kMonthYear, kMonthList},
+        {"WerIstWo", "Wer ist wo?", {{"STag", "Stichtag"}},
+         {{"pn", nullptr},
+          {"Fil", nullptr},
+          {"name_komplett", nullptr},
+          {"KoNr", "Auftrag", F::Text},
+          {"monat", "Kd.-Nr.", F::Integer},
+          {"kw", "Gruppe", F::Integer},
+          {"durch", "Filiale", F::Text},
+          {"arbbereich", "Kunde", F::Text},
+          {"AufStart", nullptr},
+          {"AufEnde", nullptr},
+          {"Zusatz", nullptr}}},
+        {"repDispoliste", "Dispositionsliste", {{"STag", "Zeitraum"}},
+         {{"pn", nullptr},
+          {"Fil", nullptr},
+          {"name_komplett", nullptr},
+          {"KSt", "Kostenstelle", F::Text},
+          {"renrex", "Kfz", F::Text},
+          {"DebNr", "Telefon", F::Text},
+          {"BestNr", "Mobil", F::Text},
+          {"TZul1Ab", "Eintritt", F::Date},
+          {"vom", "Befristet", F::Text},
+          {"AufStart", nullptr},
+          {"AufEnde", nullptr},
+          {"arbort", nullptr},
+          {"arbbereich", nullptr},
+          {"Disponent", nullptr},
+          {"az00", "Std./Woche", F::Hours},
+          {"az01", "Stundenlohn", F::Money},
+          {"az02", "Zeitkonto", F::Hours}}},
+        {"repMatching", "Matching: Trefferliste", {},
+         {{"Val1", "Bewertung", F::Amount},
+          {"Str1", "Merkmal", F::Text},
+          {"persnr", nullptr},
+          {"Fil", nullptr},
+          {"name", nullptr},
+          {"vorname", nullptr},
+          {"ein", nullptr},
+          {"aus", nullptr},
+          {"beruf1", nullptr},
+          {"plz", nullptr},
+          {"ort", nullptr},
+          {"tel", nullptr}}},
+        // The customers.
+        {"Aktionsliste", "Aktionsliste", {},
+         {{"Art", "Art", F::Text},
+          {"nr", "Nr.", F::Integer, true},
+          {"gruppe", nullptr},
+          {"bez", "Kunde", F::Text, true},
+          {"PaNameKmpl", "Ansprechpartner", F::Text},
+          {"Praesent", nullptr},
+          {"PraesWert", nullptr},
+          {"PraesDatum", nullptr}}},
+    };
+    return e;
+}
+
+} // namespace
+
+const ColumnCaption *columnCaption(const QString &column)
+{
+    static const QHash<QString, const ColumnCaption *> byName = [] {
+        QHash<QString, const ColumnCaption *> h;
+        for (const ColumnCaption &c : kCaptions)
+            h.insert(QString::fromLatin1(c.name).toLower(), &c);
+        return h;
+    }();
+    if (const ColumnCaption *c = byName.value(column.toLower()))
+        return c;
+    return dayColumn(column);
+}
+
+const ReportEntry *reportEntry(const QString &name)
+{
+    for (const ReportEntry &e : entries())
+        if (name.compare(QString::fromUtf8(e.name), Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+QStringList reportNames()
+{
+    QStringList names;
+    for (const ReportEntry &e : entries())
+        names << QString::fromUtf8(e.name);
+    return names;
+}
+
+const QStringList &titleParameters()
+{
+    static const QStringList names{QStringLiteral("ctlTitel"), QStringLiteral("LTyp"), QStringLiteral("ctlLTyp")};
+    return names;
 }
 
 } // namespace zy::host

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace zy::host {
 
@@ -14,5 +16,53 @@ struct ReportSource {
 
 // The entry of that name, nullptr when the catalogue has none.
 const ReportSource *reportSource(const QString &name);
+
+// How a column's values are printed.
+enum class ColumnFormat {
+    Auto,    // by the value: numbers with a fraction as amounts, dates as dates
+    Text,
+    Integer, // without thousands separator (numbers, years, keys)
+    Date,    // dd.MM.yyyy
+    Money,   // two decimals and "€"
+    Amount,  // two decimals
+    Hours,   // two decimals
+};
+
+// A column as the printout names it. key: repeated on every band of a wide table.
+struct ColumnCaption {
+    const char *name;
+    const char *caption;
+    ColumnFormat format = ColumnFormat::Auto;
+    bool key = false;
+};
+
+// The one dictionary of captions for the columns of the schema and the temporary
+// tables; nullptr for a name it does not know (compared without regard to case).
+const ColumnCaption *columnCaption(const QString &column);
+
+// A variable field shown under the title. An empty label prints the value alone
+// (the company's name and address).
+struct ReportParameter {
+    const char *name;
+    const char *label;
+};
+
+// A printed report: its German title, the variable fields it shows besides the
+// company's name and address (the others are for the report's own use and stay unprinted), and the columns it shows, in order,
+// with captions from the dictionary unless given here. No columns: every column the
+// rows have.
+struct ReportEntry {
+    const char *name;
+    const char *title;
+    std::vector<ReportParameter> parameters;
+    std::vector<ColumnCaption> columns;
+};
+
+// The entry of a report name (without regard to case), nullptr when there is none.
+const ReportEntry *reportEntry(const QString &name);
+QStringList reportNames();
+
+// The variable fields that carry a report's own title, in the order they are used.
+const QStringList &titleParameters();
 
 } // namespace zy::host

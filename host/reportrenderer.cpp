@@ -1,5 +1,7 @@
 #include "host/reportrenderer.h"
 
+#include "host/reportcatalogue.h"
+
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
@@ -268,6 +270,20 @@ int compareValues(const QVariant &a, const QVariant &b, const QCollator &collato
 
 // ----- drawing --------------------------------------------------------------
 
+// A column as printed: its caption, and the texts of its cells.
+struct PrintColumn {
+    QString caption;
+    bool right = false;
+    bool key = false;
+    QStringList cells;
+};
+
+struct PrintTable {
+    QString title;
+    QList<PrintColumn> columns;
+    qsizetype rows = 0;
+};
+
 bool isNumericColumn(const ReportTable &t, int c)
 {
     bool any = false;
@@ -280,6 +296,85 @@ bool isNumericColumn(const ReportTable &t, int c)
         any = true;
     }
     return any;
+}
+
+// Auto: a column of numbers with a fraction prints as amounts, whole numbers as they are.
+ColumnFormat settledFormat(ColumnFormat format, const ReportTable &t, int c)
+{
+    if (format != ColumnFormat::Auto)
+        return format;
+    bool fraction = false;
+    for (const QVariantList &row : t.rows) {
+        const QVariant v = row.value(c);
+        if (!vb::hasValue(v))
+            continue;
+        if (!isNumber(v))
+            return ColumnFormat::Auto;
+        fraction = fraction || v.toDouble() != std::floor(v.toDouble());
+    }
+    return fraction ? ColumnFormat::Amount : ColumnFormat::Auto;
+}
+
+// The columns a report shows, with their captions; the catalogue's choice when it
+// names columns, else every column. Columns empty in every row are left out.
+PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
+{
+    struct Pick {
+        int column;
+        ColumnCaption caption;
+    };
+    QList<Pick> picks;
+    auto indexOf = [&t](const char *name) {
+        for (int c = 0; c < t.columns.size(); ++c)
+            if (t.columns.at(c).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    if (entry && !entry->columns.empty()) {
+        for (const ColumnCaption &wanted : entry->columns) {
+            const int c = indexOf(wanted.name);
+            if (c < 0)
+                continue;
+            ColumnCaption caption = wanted;
+            if (const ColumnCaption *shared = columnCaption(t.columns.at(c))) {
+                if (!caption.caption)
+                    caption.caption = shared->caption;
+                if (caption.format == ColumnFormat::Auto)
+                    caption.format = shared->format;
+                caption.key = caption.key || shared->key;
+            }
+            picks << Pick{c, caption};
+        }
+    } else {
+        for (int c = 0; c < t.columns.size(); ++c) {
+            const ColumnCaption *shared = columnCaption(t.columns.at(c));
+            picks << Pick{c, shared ? *shared : ColumnCaption{nullptr, nullptr}};
+        }
+    }
+    PrintTable out;
+    out.title = t.title;
+    out.rows = t.rows.size();
+    for (const Pick &pick : picks) {
+        const bool used = std::any_of(t.rows.cbegin(), t.rows.cend(), [&pick](const QVariantList &row) {
+            return !ReportRenderer::displayText(row.value(pick.column)).isEmpty();
+        });
+        if (!used)
+            continue;
+        PrintColumn col;
+        col.caption = pick.caption.caption ? QString::fromUtf8(pick.caption.caption) : t.columns.at(pick.column);
+        col.key = pick.caption.key;
+        const ColumnFormat format = settledFormat(pick.caption.format, t, pick.column);
+        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date;
+        for (const QVariantList &row : t.rows) {
+            const QVariant v = row.value(pick.column);
+            col.cells << ReportRenderer::formatText(v, format);
+            numbers = numbers && (!vb::hasValue(v) || isNumber(v) || format == ColumnFormat::Money
+                                  || format == ColumnFormat::Amount || format == ColumnFormat::Hours);
+        }
+        col.right = numbers && (format != ColumnFormat::Auto || isNumericColumn(t, pick.column));
+        out.columns << col;
+    }
+    return out;
 }
 
 class PdfReport {
@@ -304,7 +399,9 @@ public:
         m_y += fm.height() * (1.0 + gapAfter);
     }
 
-    void table(const ReportTable &t)
+    // The table, in bands of columns that fit the page's width: each band after the
+    // first starts on a new page and repeats the key columns.
+    void table(const PrintTable &t)
     {
         const QFont body = font(8);
         const QFont head = font(8, true);
@@ -315,73 +412,96 @@ public:
         if (n == 0)
             return;
 
-        // Natural widths from the heading and the values, then squeezed to the page.
         QList<double> widths;
-        QList<QStringList> texts;
-        for (const QVariantList &row : t.rows) {
-            QStringList cells;
-            for (int c = 0; c < n; ++c)
-                cells << ReportRenderer::displayText(row.value(c));
-            texts << cells;
-        }
-        double sum = 0;
-        for (int c = 0; c < n; ++c) {
-            double w = fmh.horizontalAdvance(t.columns.at(c));
-            for (int r = 0; r < std::min<qsizetype>(texts.size(), 500); ++r)
-                w = std::max(w, fm.horizontalAdvance(texts.at(r).at(c)));
-            w = std::min(w + 2 * pad, m_width * 0.4);
-            widths << w;
-            sum += w;
-        }
-        if (sum > m_width) {
-            const double minWidth = std::min(fm.horizontalAdvance(QStringLiteral("Wwwwww")) + 2 * pad, m_width / n);
-            double squeezed = 0;
-            for (double &w : widths) {
-                w = std::max(w * m_width / sum, minWidth);
-                squeezed += w;
-            }
-            if (squeezed > m_width)
-                for (double &w : widths)
-                    w *= m_width / squeezed;
-        }
-        QList<bool> right;
+        for (const PrintColumn &col : t.columns)
+            widths << naturalWidth(col, fm, fmh, m_width);
+
+        QList<QList<int>> bands;
+        QList<int> keys;
+        double keyWidth = 0;
         for (int c = 0; c < n; ++c)
-            right << isNumericColumn(t, c);
+            if (t.columns.at(c).key) {
+                keys << c;
+                keyWidth += widths.at(c);
+            }
+        if (keyWidth > m_width / 2) { // keys that fill the page are not repeated
+            keys.clear();
+            keyWidth = 0;
+        }
+        QList<int> band;
+        double used = 0;
+        for (int c = 0; c < n; ++c) {
+            if (keys.contains(c) && !bands.isEmpty())
+                continue;
+            if (!band.isEmpty() && used + widths.at(c) > m_width) {
+                bands << band;
+                band = keys;
+                used = keyWidth;
+                if (keys.contains(c))
+                    continue;
+            }
+            band << c;
+            used += widths.at(c);
+        }
+        if (!band.isEmpty() && (bands.isEmpty() || band.size() > keys.size()))
+            bands << band;
 
         const double rowHeight = fm.height() * 1.35;
-        auto heading = [&] {
-            m_p.setFont(head);
-            double x = 0;
-            for (int c = 0; c < n; ++c) {
-                const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
-                m_p.drawText(cell, (right.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                             fmh.elidedText(t.columns.at(c), Qt::ElideRight, cell.width()));
-                x += widths.at(c);
+        for (int b = 0; b < bands.size(); ++b) {
+            const QList<int> &cols = bands.at(b);
+            if (b > 0) {
+                newPage();
+                line(QStringLiteral("Fortsetzung (Spalten %1 bis %2 von %3)")
+                         .arg(cols.value(keys.size()) + 1)
+                         .arg(cols.last() + 1)
+                         .arg(n),
+                     font(8));
             }
-            m_y += rowHeight;
-            m_p.drawLine(QPointF(0, m_y), QPointF(std::min(m_width, x), m_y));
-            m_y += rowHeight * 0.15;
-            m_p.setFont(body);
-        };
-
-        ensureRoom(rowHeight * 2.2);
-        heading();
-        for (const QStringList &cells : texts) {
-            if (ensureRoom(rowHeight))
-                heading();
-            double x = 0;
-            for (int c = 0; c < n; ++c) {
-                const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
-                m_p.drawText(cell, (right.at(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                             fm.elidedText(cells.at(c), Qt::ElideRight, cell.width()));
-                x += widths.at(c);
+            auto heading = [&] {
+                m_p.setFont(head);
+                double x = 0;
+                for (int c : cols) {
+                    const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
+                    m_p.drawText(cell, (t.columns.at(c).right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                                 fmh.elidedText(t.columns.at(c).caption, Qt::ElideRight, cell.width()));
+                    x += widths.at(c);
+                }
+                m_y += rowHeight;
+                m_p.drawLine(QPointF(0, m_y), QPointF(std::min(m_width, x), m_y));
+                m_y += rowHeight * 0.15;
+                m_p.setFont(body);
+            };
+            ensureRoom(rowHeight * 2.2);
+            heading();
+            for (qsizetype r = 0; r < t.rows; ++r) {
+                if (ensureRoom(rowHeight))
+                    heading();
+                double x = 0;
+                for (int c : cols) {
+                    const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
+                    m_p.drawText(cell, (t.columns.at(c).right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                                 fm.elidedText(t.columns.at(c).cells.at(r), Qt::ElideRight, cell.width()));
+                    x += widths.at(c);
+                }
+                m_y += rowHeight;
             }
             m_y += rowHeight;
         }
-        m_y += rowHeight;
     }
 
     void finish() { footer(); }
+
+    // The width a column asks for: its caption and its values, a long text capped at a
+    // third of the page (it is shortened then, never to nothing).
+    static double naturalWidth(const PrintColumn &col, const QFontMetricsF &fm, const QFontMetricsF &fmh,
+                               double pageWidth)
+    {
+        const double pad = fm.averageCharWidth();
+        double w = fmh.horizontalAdvance(col.caption);
+        for (int r = 0; r < std::min<qsizetype>(col.cells.size(), 500); ++r)
+            w = std::max(w, fm.horizontalAdvance(col.cells.at(r)));
+        return std::min(w + 2 * pad, pageWidth / 3);
+    }
 
 private:
     // Starts a new page when the next piece does not fit; true when it did.
@@ -389,11 +509,16 @@ private:
     {
         if (m_y + height <= m_height - m_footer)
             return false;
+        newPage();
+        return true;
+    }
+
+    void newPage()
+    {
         footer();
         m_writer.newPage();
         ++m_page;
         m_y = 0;
-        return true;
     }
 
     void footer()
@@ -414,23 +539,40 @@ private:
     int m_page = 1;
 };
 
-// Whether the table is wider than a portrait page allows at its natural widths.
-bool wantsLandscape(const QList<ReportTable> &tables, QPdfWriter &writer)
+// Whether the tables are wider than a portrait page allows at their natural widths.
+bool wantsLandscape(const QList<PrintTable> &tables, QPdfWriter &writer)
 {
     const QFontMetricsF fm(reportFont(8), &writer);
+    const QFontMetricsF fmh(reportFont(8, true), &writer);
     const double width = writer.pageLayout().paintRectPixels(writer.resolution()).width();
-    for (const ReportTable &t : tables) {
+    for (const PrintTable &t : tables) {
         double sum = 0;
-        for (int c = 0; c < t.columns.size(); ++c) {
-            double w = fm.horizontalAdvance(t.columns.at(c));
-            for (int r = 0; r < std::min<qsizetype>(t.rows.size(), 200); ++r)
-                w = std::max(w, fm.horizontalAdvance(ReportRenderer::displayText(t.rows.at(r).value(c))));
-            sum += std::min(w, width * 0.4) + 2 * fm.averageCharWidth();
-        }
+        for (const PrintColumn &col : t.columns)
+            sum += PdfReport::naturalWidth(col, fm, fmh, width);
         if (sum > width)
             return true;
     }
     return false;
+}
+
+// The company's name and address where a report hands them, then the report's own.
+std::vector<ReportParameter> shownParameters(const ReportEntry &entry)
+{
+    std::vector<ReportParameter> shown{{"VBez", ""}, {"VAnschrift", ""}};
+    for (const ReportParameter &p : entry.parameters)
+        if (std::none_of(shown.cbegin(), shown.cend(),
+                         [&p](const ReportParameter &s) { return qstrcmp(s.name, p.name) == 0; }))
+            shown.push_back(p);
+    return shown;
+}
+
+// The value of a variable field, when the report hands it.
+QVariant fieldValue(const HostReport &report, const QString &name)
+{
+    for (const RepParams &field : report.fields)
+        if (ReportRenderer::displayText(field.strParField).compare(name, Qt::CaseInsensitive) == 0)
+            return field.strParValue;
+    return QVariant();
 }
 
 } // namespace
@@ -593,6 +735,48 @@ QString ReportRenderer::displayText(const QVariant &value)
     }
 }
 
+QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
+{
+    if (!vb::hasValue(value))
+        return QString();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    switch (format) {
+    case ColumnFormat::Money:
+    case ColumnFormat::Amount:
+    case ColumnFormat::Hours: {
+        if (!isNumber(value) && !vb::parseNumber(value.toString()))
+            return displayText(value);
+        const double v = isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString());
+        const QString text = german.toString(v, 'f', 2);
+        return format == ColumnFormat::Money ? text + QStringLiteral(" €") : text;
+    }
+    case ColumnFormat::Integer:
+        if (isNumber(value) && value.toDouble() == std::floor(value.toDouble()))
+            return QString::number(static_cast<qint64>(value.toDouble()));
+        return displayText(value);
+    case ColumnFormat::Date: {
+        if (value.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                            : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        }
+        const QString text = displayText(value);
+        // "01.03.2024 00:00:00" from an ISO text with a time of midnight
+        if (text.endsWith(QLatin1String(" 00:00:00")))
+            return text.chopped(9);
+        return text;
+    }
+    case ColumnFormat::Text:
+    case ColumnFormat::Auto:
+        break;
+    }
+    if (format == ColumnFormat::Auto && value.metaType().id() == QMetaType::QDateTime)
+        return formatText(value, ColumnFormat::Date);
+    if (format == ColumnFormat::Auto && isNumber(value) && value.toDouble() != std::floor(value.toDouble()))
+        return formatText(value, ColumnFormat::Amount);
+    return displayText(value);
+}
+
 QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &when)
 {
     QString base;
@@ -626,40 +810,56 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
 
+    const ReportEntry *entry = reportEntry(report.name);
+    QString title;
+    for (const QString &name : titleParameters()) {
+        title = displayText(fieldValue(report, name));
+        if (!title.isEmpty())
+            break;
+    }
+    if (title.isEmpty())
+        title = entry ? QString::fromUtf8(entry->title) : report.name;
+    QList<PrintTable> printed;
+    for (const ReportTable &t : std::as_const(tables))
+        if (!t.rows.isEmpty())
+            printed << printTable(t, entry);
+
     {
         QPdfWriter writer(path);
         writer.setResolution(300);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(report.name);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tesk.Zy® 5.50"));
-        if (wantsLandscape(tables, writer))
+        if (wantsLandscape(printed, writer))
             writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
         if (!painter.begin(&writer))
             return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
                                    .arg(QDir::toNativeSeparators(path))};
         PdfReport pdf(writer, painter);
-        pdf.line(report.name, pdf.font(16, true), 0.1);
+        pdf.line(title, pdf.font(16, true), 0.1);
         pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
-        for (const RepParams &field : report.fields) {
-            const QString name = displayText(field.strParField);
-            if (name.isEmpty())
-                continue;
-            pdf.line(name + QStringLiteral(": ") + displayText(field.strParValue), pdf.font(10));
+        // Only the fields the catalogue shows: the others are for the report's own use.
+        bool anyField = false;
+        if (entry) {
+            for (const ReportParameter &p : shownParameters(*entry)) {
+                const QString value = formatText(fieldValue(report, QString::fromLatin1(p.name)), ColumnFormat::Auto);
+                if (value.isEmpty())
+                    continue;
+                const QString label = QString::fromUtf8(p.label);
+                pdf.line(label.isEmpty() ? value : label + QStringLiteral(": ") + value, pdf.font(10));
+                anyField = true;
+            }
         }
-        if (!report.fields.isEmpty())
+        if (anyField)
             pdf.line(QString(), pdf.font(10));
-        if (tables.isEmpty() || std::all_of(tables.cbegin(), tables.cend(), [](const ReportTable &t) {
-                return t.rows.isEmpty();
-            }))
+        if (printed.isEmpty())
             pdf.line(QStringLiteral("Keine Datensätze vorhanden."), pdf.font(10));
-        for (const ReportTable &t : tables) {
-            if (t.rows.isEmpty())
-                continue;
-            if (tables.size() > 1)
-                pdf.line(t.title, pdf.font(11, true));
-            pdf.table(t);
+        for (qsizetype i = 0; i < printed.size(); ++i) {
+            if (printed.size() > 1)
+                pdf.line(QStringLiteral("Teil %1").arg(i + 1), pdf.font(11, true));
+            pdf.table(printed.at(i));
         }
         pdf.finish();
         painter.end();

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/hostdispatcher.h"
+#include "host/reportcatalogue.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,8 +25,9 @@ struct RenderResult {
 };
 
 // Prints a report request of a library to a PDF file (A4, German forms of numbers
-// and dates): title, the variable fields, then the rows as a table. The host only
-// reads: the record source runs in a transaction that is rolled back.
+// and dates): the title, the variable fields the catalogue shows, then the rows as a
+// table with the catalogue's captions, in bands of columns when wider than the page.
+// The host only reads: the record source runs in a transaction that is rolled back.
 class ReportRenderer {
 public:
     explicit ReportRenderer(QString outputFolder = defaultFolder());
@@ -45,6 +47,9 @@ public:
 
     // A value as the report shows it.
     static QString displayText(const QVariant &value);
+    // A value in a column's format: dates dd.MM.yyyy, amounts and hours with two
+    // decimals and German separators, euro amounts with "€".
+    static QString formatText(const QVariant &value, ColumnFormat format);
 
     // "<report name, sanitised>_<yyyyMMdd-HHmmss>.pdf"
     static QString fileNameFor(const QString &reportName, const QDateTime &when);

@@ -1,6 +1,8 @@
 #include "platform/printing.h"
 
 #include <QDir>
+#include <algorithm>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -42,6 +44,25 @@ std::unique_ptr<QPrinter> PrintService::defaultPrinter()
     if (info.isNull())
         return nullptr;
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+PrintService::Choice PrintService::choosePrinter(QWidget *parent, int pageCount)
+{
+    Choice choice;
+    choice.printer = defaultPrinter();
+    if (!choice.printer) {
+        choice.noPrinter = true;
+        return choice;
+    }
+    if (state().mode != Mode::System)
+        return choice;
+    QPrintDialog dialog(choice.printer.get(), parent);
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    dialog.setMinMax(1, std::max(1, pageCount));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        choice.printer.reset();
+    return choice;
 }
 
 QString PrintService::noPrinterText()

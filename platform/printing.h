@@ -5,6 +5,7 @@
 #include <memory>
 
 class QPrinter;
+class QWidget;
 
 namespace zy {
 
@@ -16,6 +17,16 @@ public:
     static std::unique_ptr<QPrinter> defaultPrinter();
     // What the user is told when there is no printer.
     static QString noPrinterText();
+
+    // A printer for one job chosen in the system's print dialog, which opens on the
+    // default printer with the pages 1 to pageCount. No printer when none is set up
+    // (noPrinter, no dialog shown) or when the user cancels. The test printer takes
+    // every page without a dialog.
+    struct Choice {
+        std::unique_ptr<QPrinter> printer;
+        bool noPrinter = false;
+    };
+    static Choice choosePrinter(QWidget *parent, int pageCount);
 
     static void usePdfFolder(const QString &folder); // job n goes to <folder>/druck-<n>.pdf
     static void useNoPrinter();

@@ -79,12 +79,14 @@ TEST_P(HostReportTest, QuerySortAndReportAreServedInOrderAndPrinted)
     ASSERT_TRUE(QFileInfo::exists(r.pdfPath));
     EXPECT_TRUE(r.pdfPath.startsWith(host.reportFolder()));
     const QString text = pdfText(r.pdfPath);
-    EXPECT_TRUE(text.contains(QStringLiteral("Personalliste")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Jahr: 2024")));
-    EXPECT_TRUE(text.contains(QStringLiteral("VAnschrift: Musterfirma GmbH"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("vorname")));
-    EXPECT_TRUE(text.contains(QStringLiteral("12,5")));
-    EXPECT_TRUE(text.contains(QStringLiteral("13,25")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Personalliste")));
+    // The company's address stands alone; a field the list does not show stays off paper.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMusterfirma GmbH"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("VAnschrift")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vorname")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12,50 €")));
+    EXPECT_TRUE(text.contains(QStringLiteral("13,25 €")));
     EXPECT_TRUE(text.contains(QStringLiteral("01.03.1990")));
     const qsizetype adler = text.indexOf(QStringLiteral("Adler"));
     const qsizetype mueller = text.indexOf(QStringLiteral("Müller"));
@@ -156,12 +158,12 @@ TEST_P(HostReportTest, TemporaryTablesAreTheRecordSourceWithoutStatement)
         ASSERT_EQ(r.kind, QStringLiteral("R"));
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
         const QString text = pdfText(r.pdfPath);
-        EXPECT_TRUE(text.contains(QStringLiteral("repCheckliste")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Checkliste")));
         EXPECT_LT(text.indexOf(QStringLiteral("Früher")), text.indexOf(QStringLiteral("Temp-Zeile")));
         EXPECT_TRUE(text.contains(QStringLiteral("Eva")));
         // Columns the list left empty are not printed.
-        EXPECT_TRUE(text.contains(QStringLiteral("vorname")));
-        EXPECT_FALSE(text.contains(QStringLiteral("gebname")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Vorname")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Geburtsname")));
         EXPECT_EQ(clsZyAllgemein().RepQuery().toString(), QStringLiteral("X"));
     }
 }
@@ -287,7 +289,7 @@ TEST_P(HostReportTest, LongListRunsOverSeveralPages)
     const QString text = pdfText(result.path);
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 3")));
     EXPECT_LT(text.indexOf(QStringLiteral("Name150")), text.indexOf(QStringLiteral("Name001")));
-    EXPECT_GE(text.count(QStringLiteral("vorname")), 3); // heading on every page
+    EXPECT_GE(text.count(QStringLiteral("Vorname")), 3); // heading on every page
     EXPECT_FALSE(text.contains(QString(300, QLatin1Char('x'))));
 }
 

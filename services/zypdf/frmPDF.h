@@ -3,12 +3,16 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
+class QLabel;
 class QPdfDocument;
 class QPdfView;
+class QToolBar;
 
 namespace zy::zypdf {
 
-// "Zy PDF Viewer": one page view filling the window less 400 twips each way.
+// "Zy PDF Viewer": a toolbar (pages, zoom, print, save a copy) above one page view
+// that fills the rest of the window less 400 twips each way.
 class frmPDF : public QWidget {
     Q_OBJECT
 public:
@@ -23,13 +27,33 @@ public:
     int page() const { return m_page; }
     QPdfView *view() const { return m_view; }
     QPdfDocument *document() const { return m_document; }
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    // The toolbar's commands.
+    void goToPage(int page);
+    void nextPage();
+    void previousPage();
+    void fitWidth();
+    void fitPage();
+    void zoomIn();
+    void zoomOut();
+    // Prints the shown pages through the system's print dialog; false when nothing
+    // was printed (no printer, cancelled, failed: the user was told).
+    bool print();
+    // Copies the file as it is (form fields kept) to a place the user chooses.
+    bool saveCopy();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void zoomBy(double factor);
+    void updatePageLabel();
+
     QPdfDocument *m_document;
     QPdfView *m_view;
+    QToolBar *m_toolBar;
+    QLabel *m_pageLabel;
     QString m_file;
     int m_page = 0;
     std::unique_ptr<QTemporaryDir> m_copies;

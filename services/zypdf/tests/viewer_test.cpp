@@ -1,15 +1,24 @@
 #include "platform/pdfform.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "services/zypdf/frmPDF.h"
+#include "platform/printing.h"
+#include "platform/prompt.h"
 #include "testsupport/printers.h"
+#include "testsupport/prompts.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPainter>
 #include <QPdfView>
+#include <QPdfWriter>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -98,11 +107,14 @@ TEST_F(ViewerTest, AFormIsShownFlattenedAndTheFileStaysUntouched)
     EXPECT_TRUE(pdf::hasFormFields(filled));
 }
 
-// The viewer fills the window less 400 twips (15 twips a pixel) each way.
+// The viewer fills the window below its toolbar less 400 twips (15 twips a pixel)
+// each way.
 TEST_F(ViewerTest, TheViewFollowsTheWindowLess400Twips)
 {
     clsZyPDF().fktShowPDF2(dir.filePath("plain.pdf"));
     ASSERT_NE(viewer(), nullptr);
+    const int bar = viewer()->toolBar()->height();
+    ASSERT_GT(bar, 0);
     const struct {
         QSize window;
         QSize view;
@@ -110,9 +122,145 @@ TEST_F(ViewerTest, TheViewFollowsTheWindowLess400Twips)
     for (const auto &c : cases) {
         viewer()->resize(c.window);
         QCoreApplication::processEvents();
-        EXPECT_EQ(viewer()->view()->size(), c.view) << c.window.width();
-        EXPECT_EQ(viewer()->view()->pos(), QPoint(0, 0));
+        EXPECT_EQ(viewer()->view()->size(), c.view - QSize(0, bar)) << c.window.width();
+        EXPECT_EQ(viewer()->view()->pos(), QPoint(0, bar));
+        EXPECT_EQ(viewer()->toolBar()->geometry(), QRect(0, 0, c.window.width(), bar));
     }
+}
+
+// A document of three pages, "Seite 1" to "Seite 3", the second one landscape.
+void writeThreePages(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&writer);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) {
+            writer.setPageOrientation(page == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            writer.newPage();
+        }
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+        p.drawText(QPointF(300, 600), QStringLiteral("Seite %1").arg(page));
+    }
+}
+
+QAction *command(QWidget *viewer, const char *name)
+{
+    return viewer->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// The toolbar's page and zoom commands, as a user clicks them.
+TEST_F(ViewerTest, TheToolbarTurnsPagesAndZooms)
+{
+    writeThreePages(dir.filePath("drei.pdf"));
+    clsZyPDF().fktShowPDF2(dir.filePath("drei.pdf"));
+    ASSERT_NE(viewer(), nullptr);
+    QLabel *label = viewer()->findChild<QLabel *>(QStringLiteral("lblSeite"));
+    ASSERT_NE(label, nullptr);
+    for (const char *name : {"cmdZurueck", "cmdVor", "cmdBreite", "cmdSeite", "cmdGroesser", "cmdKleiner",
+                             "cmdDrucken", "cmdSpeichern"}) {
+        ASSERT_NE(command(viewer(), name), nullptr) << name;
+        EXPECT_FALSE(command(viewer(), name)->toolTip().isEmpty()) << name;
+    }
+    const struct {
+        const char *click;
+        int page;
+    } pages[] = {{"cmdZurueck", 0}, {"cmdVor", 1}, {"cmdVor", 2}, {"cmdVor", 2}, {"cmdZurueck", 1}};
+    EXPECT_EQ(label->text(), "Seite 1 von 3");
+    for (const auto &c : pages) {
+        command(viewer(), c.click)->trigger();
+        EXPECT_EQ(viewer()->view()->pageNavigator()->currentPage(), c.page) << c.click;
+        EXPECT_EQ(label->text(), QStringLiteral("Seite %1 von 3").arg(c.page + 1)) << c.click;
+    }
+
+    command(viewer(), "cmdBreite")->trigger();
+    EXPECT_EQ(viewer()->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    command(viewer(), "cmdGroesser")->trigger();
+    EXPECT_EQ(viewer()->view()->zoomMode(), QPdfView::ZoomMode::Custom);
+    const double larger = viewer()->view()->zoomFactor();
+    command(viewer(), "cmdKleiner")->trigger();
+    command(viewer(), "cmdKleiner")->trigger();
+    EXPECT_NEAR(viewer()->view()->zoomFactor() * 1.25 * 1.25, larger, 1e-9);
+    for (int i = 0; i < 40; ++i)
+        command(viewer(), "cmdKleiner")->trigger();
+    EXPECT_GT(viewer()->view()->zoomFactor(), 0.0); // a floor, never a vanishing page
+    command(viewer(), "cmdSeite")->trigger();
+    EXPECT_EQ(viewer()->view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+}
+
+// Printing goes through the platform's printer: every page, in its own orientation;
+// without a printer the user hears the same sentence as everywhere and nothing is
+// printed.
+TEST_F(ViewerTest, PrintsEveryPageThroughThePlatformPrinter)
+{
+    writeThreePages(dir.filePath("drei.pdf"));
+    clsZyPDF().fktShowPDF2(dir.filePath("drei.pdf"));
+    ASSERT_NE(viewer(), nullptr);
+    QTemporaryDir out;
+    PrintService::usePdfFolder(out.path());
+    {
+        test::ScriptedPrompts prompts;
+        command(viewer(), "cmdDrucken")->trigger();
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(out.filePath("druck-1.pdf")), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 3);
+    for (int page = 0; page < 3; ++page) {
+        const QSizeF size = printed.pagePointSize(page);
+        EXPECT_EQ(size.width() > size.height(), page == 1) << page;
+        // The page is on the paper: a picture with ink in it.
+        const QImage image = printed.render(page, QSize(120, 120));
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 128;
+        EXPECT_TRUE(ink) << page;
+    }
+
+    PrintService::useNoPrinter();
+    {
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(viewer()->print());
+        EXPECT_EQ(prompts.texts(), QStringList{PrintService::noPrinterText()});
+    }
+    PrintService::useSystem();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"druck-1.pdf"});
+}
+
+// "Kopie speichern" copies the file itself, form fields and all, to the chosen place;
+// a name without ending gets ".pdf", an existing file is replaced, cancel writes nothing.
+TEST_F(ViewerTest, SavesACopyOfTheFileItself)
+{
+    const QString filled = dir.filePath("filled.pdf");
+    clsZyPDF().fktShowPDF2(filled);
+    ASSERT_NE(viewer(), nullptr);
+    QTemporaryDir out;
+    QFile old(out.filePath("alt.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt");
+    old.close();
+    const struct {
+        const char *answer;
+        const char *written; // empty: nothing
+    } cases[] = {{"vertrag", "vertrag.pdf"}, {"alt.pdf", "alt.pdf"}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        test::ScriptedPrompts prompts;
+        prompts.answerFile(*c.answer ? out.filePath(QString::fromLatin1(c.answer)) : QString());
+        command(viewer(), "cmdSpeichern")->trigger();
+        ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+        EXPECT_EQ(prompts.fileDialogs[0].kind, FileDialogRequest::Save);
+        EXPECT_EQ(prompts.fileDialogs[0].fileName, "filled.pdf");
+        EXPECT_TRUE(prompts.messages.empty());
+        if (*c.written) {
+            EXPECT_EQ(hashOf(out.filePath(QString::fromLatin1(c.written))), hashOf(filled));
+            EXPECT_TRUE(pdf::hasFormFields(out.filePath(QString::fromLatin1(c.written))));
+        }
+    }
+    QStringList files = QDir(out.path()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"alt.pdf", "vertrag.pdf"}));
 }
 
 } // namespace
