@@ -57,23 +57,19 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     quitAction->setObjectName(QStringLiteral("Beenden"));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *selections = menuBar()->addMenu(QStringLiteral("&Auswahl"));
-    selections->setObjectName(QStringLiteral("Auswahl"));
-    for (const HostModule &entry : hostSelections()) {
-        QAction *action = selections->addAction(entry.name);
-        action->setObjectName(QStringLiteral("Auswahl") + entry.name);
-        const auto open = entry.open;
-        connect(action, &QAction::triggered, this, [open] { open(); });
-    }
-
-    QMenu *lists = menuBar()->addMenu(QStringLiteral("&Listen"));
-    lists->setObjectName(QStringLiteral("Listen"));
-    for (const HostModule &entry : hostLists()) {
-        QAction *action = lists->addAction(entry.name);
-        action->setObjectName(QStringLiteral("Listen") + entry.name);
-        const auto open = entry.open;
-        connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
-    }
+    // The host's own ways into the libraries: pickers and catalogues, and lists.
+    const auto addEntries = [this](const QString &caption, const QString &name, const QList<HostModule> &entries) {
+        QMenu *menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        for (const HostModule &entry : entries) {
+            QAction *action = menu->addAction(entry.name);
+            action->setObjectName(name + entry.name);
+            const auto open = entry.open;
+            connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+        }
+    };
+    addEntries(QStringLiteral("&Auswahl"), QStringLiteral("Auswahl"), hostSelections());
+    addEntries(QStringLiteral("&Listen"), QStringLiteral("Listen"), hostLists());
 
     addExtrasMenu();
     addAccountsMenu();
