@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "common/kalender/kalender.h"
+#include "personnel/accounts/items.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -90,6 +91,15 @@ bool MainWindow::runFunction(const HostCall &call)
 {
     if (call.name.compare(QLatin1String("fktAllSerienbriefOpen"), Qt::CaseInsensitive) == 0 && call.args.size() == 3) {
         openSerienbrief();
+        return true;
+    }
+    // The issue lists: year and month, or Null for the overall list.
+    if (call.name.compare(QLatin1String("fktAbrAusgabeliste"), Qt::CaseInsensitive) == 0 && call.args.size() == 2) {
+        const auto arg = [](const QString &a) {
+            return a.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0 ? QVariant::fromValue(nullptr)
+                                                                               : QVariant(a);
+        };
+        fktAbrAusgabeliste(1, arg(call.args[0]), arg(call.args[1]));
         return true;
     }
     return false;

@@ -10,12 +10,16 @@
 #include "hours/clsZyStd.h"
 #include "platform/vberror.h"
 #include "database/schema/schema.h"
+#include "platform/pendingedits.h"
 #include "platform/process.h"
+#include "platform/prompt.h"
 #include "platform/settings.h"
 #include "common/webupdate/webupdate.h"
 #include "services/zyabr/clsZyAbr.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QDir>
 
 namespace zy::host {
@@ -43,6 +47,8 @@ HandOff HandOff::current()
 HostDispatcher::HostDispatcher(HostBackend &backend, QList<HostModule> modules, QObject *parent)
     : QObject(parent), m_backend(backend), m_modules(std::move(modules))
 {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
     // Direct: a channel created later is served from its first request on.
     connect(&CommandChannels::instance(), &CommandChannels::added, this,
             [this](CommandChannel *channel) { attach(channel); });
@@ -54,6 +60,49 @@ HostDispatcher::HostDispatcher(HostBackend &backend, QList<HostModule> modules, 
 }
 
 HostDispatcher::~HostDispatcher() = default;
+
+bool HostDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // Windows only: menus, tool tips and the prompts' dialogs come and go by themselves.
+        if (w->isWindow() && (w->windowType() == Qt::Window) && !qobject_cast<QDialog *>(w))
+            m_lastHidden = w;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::function<void()> HostDispatcher::bringBackAsking(const QString &focusBack)
+{
+    QPointer<QWidget> asking = m_asking;
+    return [asking, focusBack] {
+        if (asking) {
+            asking->show();
+            asking->raise();
+            asking->activateWindow();
+        } else if (!focusBack.isEmpty()) {
+            clsZyDispo().fktVBDispoFokus(focusBack);
+        }
+    };
+}
+
+void HostDispatcher::chooseEntry(const HostModule &module, const QString &focusBack)
+{
+    QStringList choices;
+    for (size_t i = 0; i < module.entries.size(); ++i)
+        choices << QStringLiteral("%1 = %2").arg(i + 1).arg(module.entries[i].name);
+    const std::optional<QString> answer =
+        Prompt::input(module.menuCaption() + QStringLiteral(": ") + choices.join(QStringLiteral(", ")),
+                      Prompt::standardTitle(), QStringLiteral("1"));
+    bool ok = false;
+    const int n = answer ? answer->trimmed().toInt(&ok) : 0;
+    if (ok && n >= 1 && n <= int(module.entries.size())) {
+        module.entries[size_t(n - 1)].open();
+        return;
+    }
+    // Nothing chosen: the window that asked is not left hidden.
+    bringBackAsking(focusBack)();
+}
 
 void HostDispatcher::attach(CommandChannel *channel)
 {
@@ -90,6 +139,8 @@ void HostDispatcher::serve(CommandChannel *channel)
     m_serving.insert(channel);
     QPointer<CommandChannel> guarded(channel);
     const HostRequest request{channel->library(), kind, text(found.strParValue), HandOff::current()};
+    m_asking = std::exchange(m_lastHidden, nullptr);
+    m_focusBack = request.handOff.focusBack;
     m_backend.requestReceived(request);
 
     std::optional<int> exitCode;
@@ -123,6 +174,10 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
     if (call.valid && call.name.compare(QLatin1String("fktSrtBye"), Qt::CaseInsensitive) == 0 && call.args.size() == 1) {
         bool ok = false;
         const int code = call.args.first().toInt(&ok);
+        // The regular end asks for unsaved edits first; an end forced by a lost database
+        // could not save them anyway.
+        if (ok && code == 0 && !settleAllPendingEdits())
+            return std::nullopt;
         if (ok) {
             shutDownLibraries(m_backend);
             if (code == 0)
@@ -133,12 +188,13 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
     if (call.valid && call.name.compare(QLatin1String("fktAllOpen"), Qt::CaseInsensitive) == 0 && call.args.size() == 1) {
         for (const HostModule &module : m_modules) {
             if (module.name.compare(call.args.first(), Qt::CaseInsensitive) == 0 && module.available()) {
-                module.open();
+                if (module.entries.size() > 1)
+                    chooseEntry(module, m_focusBack);
+                else
+                    module.open();
                 return std::nullopt;
             }
         }
-        m_backend.unknownFunction(callText);
-        return std::nullopt;
     }
     if (call.valid && call.name.compare(QLatin1String("fktDebAktListe"), Qt::CaseInsensitive) == 0) {
         if (const std::optional<HostReport> report = debAktListeReport(call))
@@ -147,7 +203,12 @@ std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
             m_backend.unknownFunction(callText);
         return std::nullopt;
     }
-    if (!call.valid || !m_backend.runFunction(call))
+    if (call.valid && call.name.compare(QLatin1String("fktAllOpen"), Qt::CaseInsensitive) != 0
+        && m_backend.runFunction(call))
+        return std::nullopt;
+    if (const std::optional<QString> message = outsideOfSystem(call))
+        m_backend.refuse(*message, bringBackAsking(m_focusBack));
+    else
         m_backend.unknownFunction(callText);
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -65,6 +66,13 @@ public:
     virtual void quit(int code) = 0;
     // A line for the status bar.
     virtual void showStatus(const QString &text) {}
+    // A request for something this system does not contain: says so, then brings back
+    // the window that asked (bringBack).
+    virtual void refuse(const QString &message, const std::function<void()> &bringBack)
+    {
+        showStatus(message);
+        bringBack();
+    }
 };
 
 // Shuts the libraries down, the disposition library first (its failure goes to the
@@ -95,8 +103,17 @@ public:
     // Acts on the record of the channel now (normally called through the event loop).
     void serve(CommandChannel *channel);
 
+protected:
+    // Notes the window that hid itself last: a window hides before it asks for a module.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void attach(CommandChannel *channel);
+    // Shows again the window that asked: the one that hid itself for the request, else
+    // the one FocusBack names.
+    std::function<void()> bringBackAsking(const QString &focusBack);
+    // A module of several windows asked for by a library: the user picks one.
+    void chooseEntry(const HostModule &module, const QString &focusBack);
     void queueServe(CommandChannel *channel);
     // Returns the exit code when the request ends the program.
     std::optional<int> runHostFunction(const QString &callText);
@@ -109,6 +126,9 @@ private:
     QHash<QString, QVariantList> m_queryValues; // lower-case name -> the values of its "?"
     QString m_pendingSort;
     QSet<CommandChannel *> m_serving;
+    QPointer<QWidget> m_lastHidden;
+    QPointer<QWidget> m_asking; // the window that hid itself for the request being served
+    QString m_focusBack;
 };
 
 } // namespace zy::host

@@ -7,6 +7,9 @@
 #include "hours/clsZyStd.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
+#include "common/session.h"
+#include "database/db.h"
+#include "personnel/accounts/items.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -49,6 +52,28 @@ std::optional<QString> ask(const QString &prompt, const QVariant &proposal)
     return answer->trimmed();
 }
 
+constexpr qint32 kAllBranches = 999999;
+
+qint32 sessionBranch() { return vb::toLong(clsZyAllgemein().Mandant()); }
+
+// The branch of a window that lists one branch: the session's, asked in an all-branches
+// session; nullopt when cancelled or no branch.
+std::optional<qint32> askBranch()
+{
+    if (sessionBranch() != kAllBranches)
+        return sessionBranch();
+    const auto answer = ask(QStringLiteral("Filiale:"), 1);
+    if (!answer)
+        return std::nullopt;
+    bool ok = false;
+    const qint32 fil = answer->toInt(&ok);
+    if (!ok || fil <= 0 || fil == kAllBranches) {
+        Prompt::message(QStringLiteral("Bitte geben Sie die Nummer einer Filiale ein."), MsgIcon::Information);
+        return std::nullopt;
+    }
+    return fil;
+}
+
 // The hours windows with the values they need; the library opens nothing for values
 // that are no numbers.
 std::vector<HostModule> hoursEntries()
@@ -57,48 +82,71 @@ std::vector<HostModule> hoursEntries()
     return {
         {QStringLiteral("Schichtplanung"),
          [today] {
-             const auto pnr = ask(QStringLiteral("Personalnummer:"), QString());
-             const auto year = pnr ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
+             const auto person = askEmployee();
+             const auto year = person ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
              const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
-             if (!month || !vb::isNumeric(*pnr) || !vb::isNumeric(*year) || !vb::isNumeric(*month))
+             if (!month || !vb::isNumeric(*year) || !vb::isNumeric(*month))
                  return;
              const clsZyAllgemein allg;
              const QVariant sn = allg.fktPsyGet(16, 1); // the installation number, 0 when not set
              clsZyStd().fktExtSchPlanungZeigen(vb::isNumeric(sn) ? vb::toLong(sn) : 0, vb::toLong(*year),
-                                               vb::toLong(*month), vb::toLong(*pnr), vb::toLong(allg.Mandant()));
+                                               vb::toLong(*month), person->persnr, person->fil);
          }},
         {QStringLiteral("Lohnsplitting"),
          [today] {
-             const auto pnr = ask(QStringLiteral("Personalnummer:"), QString());
-             const auto year = pnr ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
+             const auto person = askEmployee();
+             const auto year = person ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
              const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
              const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
              if (week)
-                 clsZyStd().fktExtLohnsplitting(*year, *month, *week, *pnr, clsZyAllgemein().Mandant());
+                 clsZyStd().fktExtLohnsplitting(*year, *month, *week, person->persnr, person->fil);
          }},
         {QStringLiteral("Mitarbeiter pro Kunde"),
          [today] {
-             const auto year = ask(QStringLiteral("Jahr:"), today().year());
+             const auto branch = askBranch();
+             const auto year = branch ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
              const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
              const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
              const auto kind =
                  week ? ask(QStringLiteral("0 = Mitarbeiter bei Kunden, 1 = delegierte Mitarbeiter:"), 0) : std::nullopt;
              if (!kind || !vb::isNumeric(*kind))
                  return;
-             clsZyStd().fktExtPerKdÜbersicht(vb::toLong(clsZyAllgemein().Mandant()), *year, *month, *week,
-                                             static_cast<qint16>(vb::toInt(*kind)));
+             clsZyStd().fktExtPerKdÜbersicht(*branch, *year, *month, *week, static_cast<qint16>(vb::toInt(*kind)));
          }},
         {QStringLiteral("Bemerkungen"),
          [] {
              const auto kind = ask(QStringLiteral("0 = Mitarbeiter, 1 = Kunde:"), 0);
-             const auto id1 = kind ? ask(QStringLiteral("Nummer:"), QString()) : std::nullopt;
-             const auto id2 = id1 ? ask(QStringLiteral("Filiale bzw. Unternummer:"), clsZyAllgemein().Mandant())
+             if (!kind || !vb::isNumeric(*kind))
+                 return;
+             if (vb::toInt(*kind) == 0) {
+                 if (const auto person = askEmployee())
+                     clsZyStd().fktExtStdBemerkung(person->persnr, person->fil, 0, false);
+                 return;
+             }
+             const auto id1 = ask(QStringLiteral("Nummer:"), QString());
+             const auto id2 = id1 ? ask(QStringLiteral("Filiale bzw. Unternummer:"),
+                                        sessionBranch() == kAllBranches ? QVariant(1) : clsZyAllgemein().Mandant())
                                   : std::nullopt;
-             if (!id2 || !vb::isNumeric(*kind) || !vb::isNumeric(*id1) || !vb::isNumeric(*id2))
+             if (!id2 || !vb::isNumeric(*id1) || !vb::isNumeric(*id2))
                  return;
              clsZyStd().fktExtStdBemerkung(vb::toLong(*id1), vb::toLong(*id2), vb::toInt(*kind), false);
          }},
     };
+}
+
+// The branch in which an employee may be looked for: the session's, or any.
+QList<qint32> employeeBranches(qint32 persnr)
+{
+    const QSqlDatabase db = session().ensureAdo();
+    const bool all = sessionBranch() == kAllBranches;
+    db::Result q = db::exec(db,
+                            all ? QStringLiteral("SELECT Fil FROM Zy.tblPers WHERE persnr=? ORDER BY Fil")
+                                : QStringLiteral("SELECT Fil FROM Zy.tblPers WHERE persnr=? AND Fil=?"),
+                            all ? QVariantList{persnr} : QVariantList{persnr, sessionBranch()});
+    QList<qint32> branches;
+    while (q.next())
+        branches << db::value(q, 0).toInt();
+    return branches;
 }
 
 // The actions of a customer (kind 0) or prospect (1), asked for by number and group.
@@ -144,15 +192,18 @@ QList<HostModule> hostModules()
     for (const char *name : names)
         modules.append(HostModule{QString::fromUtf8(name), {}});
     modules.first().open = openPersonnel;
-    // The libraries' "Tagesübersicht" asks for this module; the board has an entry of its own.
+    // The board and the daily overview both ask for this module: a window that asks is
+    // offered both, as the menu is.
     modules[4].entries = {{QString::fromUtf8("Tagesübersicht"), [] { clsZyDispo().fktVBTUebersOpen(); }},
                           {QStringLiteral("Dispositionstafel"), [] { clsZyDispo().fktVBDispoOpen(); }}};
     modules[4].open = modules[4].entries.front().open;
-    // Hours: a library asking for the module gets its first window, the menu all four.
+    // Hours: the menu shows all four windows, a library asking for the module chooses.
     modules[3].entries = hoursEntries();
     modules[3].open = modules[3].entries.front().open;
     modules[6].open = openPayGroup;
+    modules[6].caption = QStringLiteral("Verwaltung (Entgeltgruppen)");
     modules[1].open = openActions;
+    modules[1].caption = QStringLiteral("Kunden (Aktionen)");
     return modules;
 }
 
@@ -196,7 +247,118 @@ QList<HostModule> hostSelections()
         {QStringLiteral("Qualifikationskatalog"), [] { clsZyPers().fktPerQualSucheÖffnen(clsZyAllgemein().Mandant()); }},
         {QStringLiteral("Kundenqualifikationen…"), openCustomerQualifications},
         {QStringLiteral("Rechnungsdaten freigeben"), [] { clsZyVerw().fktExpRedFreig(); }},
+        {QStringLiteral("Untersuchungen eines Mitarbeiters…"),
+         [] {
+             if (const auto person = askEmployee())
+                 clsZyPers().fktPerGUntSucheÖffnen(person->persnr, person->fil);
+         }},
     };
+}
+
+QList<HostModule> hostLists()
+{
+    // Lists in a one-branch view print the session's branch; the library reads it itself.
+    return {
+        {QStringLiteral("Ausgabeliste (gesamt)"),
+         [] { fktAbrAusgabeliste(1, QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)); }},
+        {QStringLiteral("Ausgabe-Monatsliste…"),
+         [] {
+             const QDate today = Clock::today();
+             const auto year = ask(QStringLiteral("Jahr:"), today.year());
+             const auto month = year ? ask(QStringLiteral("Monat:"), today.month()) : std::nullopt;
+             if (month)
+                 fktAbrAusgabeliste(1, *year, *month);
+         }},
+        {QStringLiteral("Ausgabebeleg eines Mitarbeiters…"),
+         [] {
+             if (const auto person = askEmployee())
+                 fktAbrAusgabeliste(0, person->persnr, person->fil);
+         }},
+        {QStringLiteral("Krankenkassen: alle Mitarbeiter zum Stichtag"),
+         [] { clsZyPers().fktVBPerKKListe(clsZyAllgemein().Mandant(), 1); }},
+        {QStringLiteral("Krankenkassen: Neuanmeldungen eines Monats"),
+         [] { clsZyPers().fktVBPerKKListe(clsZyAllgemein().Mandant(), 4); }},
+        {QStringLiteral("Jahresbruttokarte…"),
+         [] {
+             if (const auto person = askEmployee())
+                 clsZyPers().fktExpPerBKarte(person->persnr, person->fil);
+         }},
+    };
+}
+
+std::optional<EmployeeKey> askEmployee()
+{
+    const std::optional<QString> answer = Prompt::input(QStringLiteral("Personalnummer:"));
+    if (!answer)
+        return std::nullopt;
+    const QString text = answer->trimmed();
+    bool ok = false;
+    const qint32 persnr = text.toInt(&ok);
+    if (!ok || persnr <= 0) {
+        Prompt::message(QStringLiteral("„%1“ ist keine Personalnummer. Bitte geben Sie eine Zahl ein.").arg(text),
+                        MsgIcon::Information);
+        return std::nullopt;
+    }
+    const QList<qint32> branches = employeeBranches(persnr);
+    if (branches.isEmpty()) {
+        Prompt::message(sessionBranch() == kAllBranches
+                            ? QStringLiteral("Es gibt keinen Mitarbeiter mit der Personalnummer %1.").arg(persnr)
+                            : QStringLiteral("Es gibt keinen Mitarbeiter mit der Personalnummer %1 in der Filiale %2.")
+                                  .arg(persnr)
+                                  .arg(sessionBranch()),
+                        MsgIcon::Information);
+        return std::nullopt;
+    }
+    if (branches.size() == 1)
+        return EmployeeKey{persnr, branches.first()};
+    // The same number in several branches: the user says which one.
+    QStringList listed;
+    for (const qint32 fil : branches)
+        listed << QString::number(fil);
+    const auto chosen = ask(QStringLiteral("Filiale (%1):").arg(listed.join(QStringLiteral(", "))), branches.first());
+    if (!chosen)
+        return std::nullopt;
+    const qint32 fil = chosen->toInt(&ok);
+    if (!ok || !branches.contains(fil)) {
+        Prompt::message(QStringLiteral("Die Personalnummer %1 gibt es in der Filiale „%2“ nicht.").arg(persnr).arg(*chosen),
+                        MsgIcon::Information);
+        return std::nullopt;
+    }
+    return EmployeeKey{persnr, fil};
+}
+
+std::optional<QString> outsideOfSystem(const HostCall &call)
+{
+    // The other products of the original host, by the names their callers use, with the
+    // names a user knows.
+    static const struct {
+        const char *name;
+        const char *caption;
+    } modules[] = {{"Abrechnung", "Abrechnung"},   {"Aufträge", "Aufträge"},   {"Kassenbuch", "Kassenbuch"},
+                   {"Rechnungen2", "Rechnungen"},  {"Sonstige", "Adressen"},   {"Termine", "Termine"},
+                   {"frmAufVisual", "Auftragsübersicht"}, {"frmPersAngebote", "Personalangebote"}};
+    static const struct {
+        const char *name;
+        const char *caption;
+        const char *module;
+    } functions[] = {{"fktAbrAbrechnungsliste", "Abrechnungsliste", "Abrechnung"},
+                     {"fktAbrLohnartenliste", "Lohnartenliste", "Abrechnung"},
+                     {"fktAbrPersonalSync", "Abgleich mit der Abrechnung", "Abrechnung"},
+                     {"fktAufNr", "Auftrag anzeigen", "Aufträge"},
+                     {"fktAufBestSwitch", "Aufträge und Bestellungen", "Aufträge"}};
+    if (!call.valid)
+        return std::nullopt;
+    if (call.name.compare(QLatin1String("fktAllOpen"), Qt::CaseInsensitive) == 0 && call.args.size() == 1) {
+        for (const auto &m : modules)
+            if (call.args.first().compare(QString::fromUtf8(m.name), Qt::CaseInsensitive) == 0)
+                return QStringLiteral("Das Modul „%1“ gehört nicht zu Tesk.Zy für Linux.").arg(QString::fromUtf8(m.caption));
+        return std::nullopt;
+    }
+    for (const auto &f : functions)
+        if (call.name.compare(QString::fromUtf8(f.name), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("„%1“ gehört zum Modul „%2“, und das gehört nicht zu Tesk.Zy für Linux.")
+                .arg(QString::fromUtf8(f.caption), QString::fromUtf8(f.module));
+    return std::nullopt;
 }
 
 HostCall parseHostCall(const QString &text)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zy::host {
@@ -10,15 +11,29 @@ namespace zy::host {
 // A program module that a library may ask the host to open ("fktAllOpen").
 struct HostModule {
     QString name;
-    std::function<void()> open; // empty while the module is not built
+    std::function<void()> open; // empty: the module is not part of this system
     std::vector<HostModule> entries = {}; // the module's own menu, when it has one
+    QString caption = {}; // the name a user knows, when it is not `name`
 
     bool available() const { return static_cast<bool>(open); }
+    QString menuCaption() const { return caption.isEmpty() ? name : caption; }
 };
 
-// The modules that the libraries name, in menu order; "Personal" opens through
-// clsZyPers, the others are not built yet.
+// The modules that the libraries name, in menu order; those of other products of the
+// original host stay without a way to open them.
 QList<HostModule> hostModules();
+
+// The entries of the menu "Listen": the host's own ways into lists the libraries print.
+QList<HostModule> hostLists();
+
+// A personnel number asked of the user with its branch: the session's, or in an
+// all-branches session the person's own (asked when the number exists in several).
+// Tells the user why when the text is no number or no employee has it.
+struct EmployeeKey {
+    qint32 persnr = 0;
+    qint32 fil = 0;
+};
+std::optional<EmployeeKey> askEmployee();
 
 // The entries of the menu "Auswahl" in menu order: pickers and catalogues of the
 // libraries for contexts of the host, whose choice comes back as a command record
@@ -38,5 +53,9 @@ struct HostCall {
 };
 
 HostCall parseHostCall(const QString &text);
+
+// A request for a module or host function of the original host that this system does
+// not contain: the message that says so, else nullopt.
+std::optional<QString> outsideOfSystem(const HostCall &call);
 
 } // namespace zy::host

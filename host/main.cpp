@@ -8,6 +8,10 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 #include <cstdio>
 
 namespace {
@@ -37,6 +41,23 @@ public:
     QString fileDialog(const zy::FileDialogRequest &) override { return QString(); }
 };
 
+// The user's private runtime folder as the desktop session would give it (owner only).
+void ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo info(folder);
+    // A folder of someone else, or open to others, is not used: Qt then says why.
+    if (info.isDir() && info.ownerId() == ::getuid()
+        && (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther))
+               == 0)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,6 +78,8 @@ int main(int argc, char **argv)
     if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Without a runtime folder Qt makes one itself and says so in English on the console.
+    ensureRuntimeFolder();
     QApplication app(argc, argv);
     zy::initLocale();
 

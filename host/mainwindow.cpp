@@ -5,6 +5,7 @@
 #include "host/hostmodules.h"
 #include "host/reportrenderer.h"
 #include "database/dberror.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/vberror.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -25,10 +26,14 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     setWindowTitle(Prompt::standardTitle());
     setObjectName(QStringLiteral("frmZyStart"));
 
+    // Only the modules of this system; the other products of the original host stay
+    // out of the menu (a library asking for one is told so).
     QMenu *modules = menuBar()->addMenu(QStringLiteral("&Module"));
     for (const HostModule &module : m_dispatcher.modules()) {
+        if (!module.available())
+            continue;
         if (!module.entries.empty()) {
-            QMenu *sub = modules->addMenu(module.name);
+            QMenu *sub = modules->addMenu(module.menuCaption());
             sub->setObjectName(module.name);
             for (const HostModule &entry : module.entries) {
                 QAction *action = sub->addAction(entry.name);
@@ -38,12 +43,10 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
             }
             continue;
         }
-        QAction *action = modules->addAction(module.name);
+        QAction *action = modules->addAction(module.menuCaption());
         action->setObjectName(module.name);
-        action->setEnabled(module.available());
         const auto open = module.open;
-        if (open)
-            connect(action, &QAction::triggered, this, [open] { open(); });
+        connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
     }
     // Beside the modules: no library opens it by name.
     QAction *matching = modules->addAction(QStringLiteral("Matching"));
@@ -54,14 +57,19 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     quitAction->setObjectName(QStringLiteral("Beenden"));
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *selections = menuBar()->addMenu(QStringLiteral("&Auswahl"));
-    selections->setObjectName(QStringLiteral("Auswahl"));
-    for (const HostModule &entry : hostSelections()) {
-        QAction *action = selections->addAction(entry.name);
-        action->setObjectName(QStringLiteral("Auswahl") + entry.name);
-        const auto open = entry.open;
-        connect(action, &QAction::triggered, this, [open] { open(); });
-    }
+    // The host's own ways into the libraries: pickers and catalogues, and lists.
+    const auto addEntries = [this](const QString &caption, const QString &name, const QList<HostModule> &entries) {
+        QMenu *menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        for (const HostModule &entry : entries) {
+            QAction *action = menu->addAction(entry.name);
+            action->setObjectName(name + entry.name);
+            const auto open = entry.open;
+            connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+        }
+    };
+    addEntries(QStringLiteral("&Auswahl"), QStringLiteral("Auswahl"), hostSelections());
+    addEntries(QStringLiteral("&Listen"), QStringLiteral("Listen"), hostLists());
 
     addExtrasMenu();
     addAccountsMenu();
@@ -99,6 +107,16 @@ void MainWindow::renderReport(const HostReport &report)
     }
 }
 
+void MainWindow::refuse(const QString &message, const std::function<void()> &bringBack)
+{
+    statusBar()->showMessage(message);
+    // After the acknowledgement, as a failed report: the library does not wait for the user.
+    QTimer::singleShot(0, this, [message, bringBack] {
+        Prompt::message(message, MsgIcon::Information);
+        bringBack();
+    });
+}
+
 void MainWindow::showSelection(const QString &kind, const QString &argument)
 {
     statusBar()->showMessage((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ")
@@ -124,6 +142,10 @@ void MainWindow::openShowingErrors(const std::function<void()> &open)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!session().bolShutDown && !settleAllPendingEdits()) {
+        event->ignore();
+        return;
+    }
     shutDownLibraries(*this);
     event->accept();
 }

@@ -23,6 +23,7 @@ public:
     void quit(int code) override;
     void showStatus(const QString &text) override;
     bool runFunction(const HostCall &call) override;
+    void refuse(const QString &message, const std::function<void()> &bringBack) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

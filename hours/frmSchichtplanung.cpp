@@ -3,8 +3,10 @@
 #include "database/db.h"
 #include "hours/modStd.h"
 #include "platform/olecolor.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -39,6 +41,18 @@ const QString &weekdayName(int cell)
 }
 
 QString planColumn(int weekday) { return QStringLiteral("T%1d_Plan").arg(weekday); }
+
+PendingEdits planEdits()
+{
+    using Plan = hours::DefaultInstance<frmSchichtplanung>;
+    return {QStringLiteral("Schichtplanung"),
+            [] { return Plan::loaded() && Plan::loaded()->hasPendingEdits(); },
+            [] { hours::fktSchPlanungSpeichern(); },
+            [] {
+                if (Plan::loaded())
+                    Plan::loaded()->markShown();
+            }};
+}
 
 } // namespace
 
@@ -109,6 +123,30 @@ frmSchichtplanung::frmSchichtplanung()
     Fil = new QLineEdit(this);
     Fil->setObjectName(QStringLiteral("Fil"));
     Fil->hide();
+    registerPendingEdits(objectName(), planEdits());
+}
+
+void frmSchichtplanung::markShown()
+{
+    for (int i = 1; i <= 42; ++i)
+        m_shown[i] = ComboTag[i]->isEnabled() ? ComboTag[i]->currentText() : QString();
+}
+
+bool frmSchichtplanung::hasPendingEdits() const
+{
+    for (int i = 1; i <= 42; ++i)
+        if (ComboTag[i]->isEnabled() && ComboTag[i]->currentText() != m_shown[i])
+            return true;
+    return false;
+}
+
+void frmSchichtplanung::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(planEdits())) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmSchichtplanung::setCellColour(QComboBox *cell, quint32 colour)
@@ -308,6 +346,7 @@ void fktSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 l
             step = 18519;
             d = d.addDays(7);
         }
+        f.markShown();
     } catch (const std::exception &) {
         reportError(QStringLiteral("fktSchPlanungZeigen"), sql, step);
     }
@@ -353,6 +392,7 @@ void fktSchPlanungSpeichern()
             db::exec(db, sql, values);
         }
         tx.commit();
+        f->markShown();
     } catch (const std::exception &) {
         reportError(QStringLiteral("fktSchPlanungSpeichern"), sql, 0);
     }

@@ -37,8 +37,18 @@ public:
     static void setCellColour(QComboBox *cell, quint32 colour);
     static quint32 cellColour(const QComboBox *cell);
 
+    // Takes the cells as they show now as the stored plan (after a showing or a save).
+    void markShown();
+    // A cell of the month differs from the stored plan.
+    bool hasPendingEdits() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close button asks for cells not yet saved.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::array<QString, 43> m_shown{};
 };
 
 } // namespace zy

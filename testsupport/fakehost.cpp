@@ -3,6 +3,7 @@
 #include "host/reportrenderer.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace zy::test {
 
@@ -58,5 +59,18 @@ void FakeHost::renderReport(const host::HostReport &report)
 void FakeHost::showSelection(const QString &kind, const QString &argument) { selections.emplace_back(kind, argument); }
 
 void FakeHost::quit(int code) { quitCode = code; }
+
+void FakeHost::refuse(const QString &message, const std::function<void()> &bringBack)
+{
+    refusals << message;
+    m_bringBack.push_back(bringBack);
+}
+
+void FakeHost::bringBackRefused()
+{
+    const auto pending = std::exchange(m_bringBack, {});
+    for (const auto &bringBack : pending)
+        bringBack();
+}
 
 } // namespace zy::test

@@ -46,6 +46,10 @@ public:
     QStringList unknownFunctions;
     std::vector<std::pair<QString, QString>> selections;
     std::optional<int> quitCode;
+    // What this system does not contain, as told; the windows that asked stay hidden
+    // until bringBackRefused() (the window's own tests look at the hidden window).
+    QStringList refusals;
+    void bringBackRefused();
 
     void requestReceived(const host::HostRequest &request) override;
     bool runFunction(const host::HostCall &call) override;
@@ -53,10 +57,12 @@ public:
     void renderReport(const host::HostReport &report) override;
     void showSelection(const QString &kind, const QString &argument) override;
     void quit(int code) override;
+    void refuse(const QString &message, const std::function<void()> &bringBack) override;
 
 private:
     QTemporaryDir m_folder;
     QHash<QString, bool> m_functions;
+    std::vector<std::function<void()>> m_bringBack;
     std::unique_ptr<host::HostDispatcher> m_dispatcher;
 };
 

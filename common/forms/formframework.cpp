@@ -986,21 +986,41 @@ void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql)
         loadFailed(*failure, withoutSemicolon(sql));
 }
 
+namespace {
+
+void collectChanges(const QSqlRecord &row, QWidget *form, Collector &c)
+{
+    if (row.isEmpty())
+        return;
+    const RowIndex record(row);
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        const Kind kind = kindOf(w);
+        if (!isBound(kind))
+            continue;
+        c.field = w->objectName();
+        c.compare(w, kind, record);
+    }
+}
+
+} // namespace
+
+bool fktAllFormChanged(const QSqlRecord &row, QWidget *form)
+{
+    Collector c;
+    try {
+        collectChanges(row, form, c);
+    } catch (const std::exception &) {
+        return true; // what cannot be compared is asked for rather than lost
+    }
+    return c.changed || !c.invalid.isEmpty();
+}
+
 FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode)
 {
     Collector c;
     try {
-        if (!row.isEmpty()) {
-            const RowIndex record(row);
-            const auto controls = form->findChildren<QWidget *>();
-            for (QWidget *w : controls) {
-                const Kind kind = kindOf(w);
-                if (!isBound(kind))
-                    continue;
-                c.field = w->objectName();
-                c.compare(w, kind, record);
-            }
-        }
+        collectChanges(row, form, c);
         c.field.clear();
         for (const QString &name : std::as_const(c.invalid))
             Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.")

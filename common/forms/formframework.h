@@ -53,6 +53,10 @@ ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QStrin
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
 
+// True when a bound control differs from the stored row as fktAllFormSafe would find
+// it (an invalid entry counts), without asking and without touching anything.
+ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);
+
 // Takes what the bound controls show now as what the record looks like in the window,
 // after the window's own code has put its computed values into bound controls: a save
 // counts a control that still shows it as unchanged. fktAllFormLoad marks the controls

@@ -118,7 +118,11 @@ QVariant fktAllWebupdate()
             ftp.setCaFile(server->caFile);
         }
         step = 22701;
-        if (!server || ftp.connect() != 1) {
+        if (!server) {
+            // Missing or unsafe settings are not the server's fault: say what to set up.
+            step = 22702;
+            inform(QStringLiteral("Die Online-Aktualisierung ist nicht eingerichtet.") + CR + problem);
+        } else if (ftp.connect() != 1) {
             step = 22702;
             inform(QStringLiteral("Keine Verbindung zum Update-Server."));
         } else {

@@ -1,6 +1,7 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "platform/variant.h"
+#include "testsupport/localserver.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
@@ -239,6 +240,25 @@ TEST_P(DbLayer, OpenFailuresThrowWithoutThePassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbLayer, testing::ValuesIn(test::engines()), test::engineName);
+
+// A server that cannot be reached is the installation's matter: a German sentence with
+// host, port and database, then the server's own words on the next line.
+TEST(DbOpen, AnUnreachableServerIsNamedWithItsCause)
+{
+    const int port = test::closedPort();
+    try {
+        db::open(QStringLiteral("Driver=PostgreSQL;Host=127.0.0.1;Port=%1;Database=zy;UID=zy;PWD=GeHeIm123").arg(port),
+                 QStringLiteral("x"));
+        FAIL() << "a closed port accepted";
+    } catch (const db::InstallationError &e) {
+        const QStringList lines = e.message().split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2) << e.message().toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Keine Verbindung zum Datenbankserver „127.0.0.1“, Port %1, Datenbank „zy“.")
+                                .arg(port));
+        EXPECT_FALSE(lines[1].trimmed().isEmpty());
+        EXPECT_FALSE(e.message().contains(QStringLiteral("GeHeIm123")));
+    }
+}
 
 TEST_P(DbLayer, AmountsRoundTripAndSumToTheTenThousandth)
 {

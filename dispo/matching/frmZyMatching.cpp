@@ -5,18 +5,16 @@
 #include "database/db.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
+#include "dispo/board/modulecommands.h"
 #include "dispo/matching/mdlMatching.h"
 #include "dispo/matching/searchgrid.h"
-#include "personnel/record/clsZyPers.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
-#include "services/zypdf/clsZyPDF.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,12 +37,10 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 
 const char *const kFilterTip = "Ergebnisliste filtern";
 
-// What a menu item does.
-enum class Act { Quit, Module, SetUp, Personnel, Manual, Support };
+// A menu item: a module-switch command shared with the board's windows.
 struct MenuItem {
     const char *caption;
-    Act act;
-    const char *module = nullptr;
+    dispo::SwitchCommand command;
 };
 struct MenuDef {
     const char *name; // nullptr: the menu stays empty
@@ -52,28 +48,23 @@ struct MenuDef {
     std::vector<MenuItem> items;
 };
 
+std::vector<MenuItem> switchItems()
+{
+    std::vector<MenuItem> out;
+    for (const dispo::SwitchItem &i : dispo::switchMenuItems())
+        out.push_back({i.caption, i.command});
+    return out;
+}
+
 const std::vector<MenuDef> &menus()
 {
+    using dispo::SwitchAct;
     static const std::vector<MenuDef> m{
-        {"mnuDropMenuDatei", 1, {{"Beenden", Act::Quit}}},
-        {"mnuDropMenuWechselnZu",
-         2,
-         {{"Abrechnung", Act::Module, "Abrechnung"},
-          {"Adressen", Act::Module, "Sonstige"},
-          {"Aufträge", Act::Module, "Aufträge"},
-          // The board's set-up, as its own item does; nothing visible opens.
-          {"Personal", Act::SetUp},
-          {"Kassenbuch", Act::Module, "Kassenbuch"},
-          {"Kunden", Act::Module, "Debitoren"},
-          {"Personal", Act::Personnel},
-          {"Rechnungen", Act::Module, "Rechnungen2"},
-          {"Stundenerfassung", Act::Module, "Stundenerfassung"},
-          {"Tagesübersicht", Act::Module, "Disposition"},
-          {"Termine", Act::Module, "Termine"},
-          {"Verwaltung", Act::Module, "Chefmenü"}}},
+        {"mnuDropMenuDatei", 1, {{"Beenden", {SwitchAct::Quit}}}},
+        {"mnuDropMenuWechselnZu", 2, switchItems()},
         {nullptr, 3, {}},
         {nullptr, 4, {}},
-        {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", Act::Manual}, {"Online-Support anfordern", Act::Support}}},
+        {"mnuDropMenuHilfe", 5, {{"Hilfe zu Tesk.Zy", {SwitchAct::Manual}}, {"Online-Support anfordern", {SwitchAct::Support}}}},
     };
     return m;
 }
@@ -493,35 +484,8 @@ void frmZyMatching::menuChosen(int menu, int item)
     if (!def.name || item < 1 || item > int(def.items.size()) || isWaiting(kWindow, menuCommand(menu, item)))
         return;
     const MenuItem &c = def.items.at(size_t(item - 1));
-    dispo::DispoState &st = dispo::dispo();
     try {
-        switch (c.act) {
-        case Act::Quit:
-            st.focusBack = QStringLiteral("Disposition");
-            st.command().write(QStringLiteral("F"), QStringLiteral("fktSrtBye(0)"));
-            return;
-        case Act::Module:
-            hide();
-            st.focusBack = QStringLiteral("Disposition");
-            st.command().write(QStringLiteral("F"), QStringLiteral("fktAllOpen(\"%1\")").arg(u(c.module)));
-            return;
-        case Act::SetUp:
-            dispo::fktDisFormLoad();
-            hide();
-            return;
-        case Act::Personnel:
-            clsZyPers().fktVBPersOpen();
-            hide();
-            return;
-        case Act::Manual:
-            // Below the installation folder; the viewer does nothing when the file is missing.
-            clsZyPDF().fktShowPDF2(QDir(vb::toString(clsZyAllgemein().fktPsyGet(12, 1)))
-                                       .filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
-            return;
-        case Act::Support:
-            clsZyAllgemein().fktVBEXEC(QStringLiteral("teamviewer"));
-            return;
-        }
+        dispo::runSwitch(this, c.command, QStringLiteral("fktMatchMenue"));
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktMatchMenue"), QString(), item);
     }

@@ -2,6 +2,7 @@
 #include "common/tempdb.h"
 #include "host/reportrenderer.h"
 #include "hostfixture.h"
+#include "platform/pendingedits.h"
 #include "platform/process.h"
 #include "testsupport/launcher.h"
 #include "testsupport/fakehost.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -312,12 +314,18 @@ TEST(HostDispatcher, HostFunctionsRunOrAreReportedUnknown)
     struct Case {
         const char *call;
         bool unknown;
+        const char *refused = nullptr; // the message for what this system does not contain
     };
     const Case cases[] = {
-        {"fktAllOpen(\"Aufträge\")", true}, // not built yet
+        {"fktAllOpen(\"Aufträge\")", false, "Das Modul „Aufträge“ gehört nicht zu Tesk.Zy für Linux."},
+        {"fktAllOpen(\"Rechnungen2\")", false, "Das Modul „Rechnungen“ gehört nicht zu Tesk.Zy für Linux."},
         {"fktAllOpen(\"Gibtsnicht\")", true},
         {"fktAllOpen(\"Testmodul\")", false},
         {"fktAbrAusgabeliste(Null,Null)", false},
+        {"fktAbrLohnartenliste(1)", false,
+         "„Lohnartenliste“ gehört zum Modul „Abrechnung“, und das gehört nicht zu Tesk.Zy für Linux."},
+        {"fktAufNr(17,1)", false,
+         "„Auftrag anzeigen“ gehört zum Modul „Aufträge“, und das gehört nicht zu Tesk.Zy für Linux."},
         {"fktPerBer(17,1)", true},
         {"fktSrtBye(", true},
     };
@@ -325,9 +333,11 @@ TEST(HostDispatcher, HostFunctionsRunOrAreReportedUnknown)
         SCOPED_TRACE(c.call);
         const QString call = QString::fromUtf8(c.call);
         host.unknownFunctions.clear();
+        host.refusals.clear();
         channel.write(CommandKind::Function, call);
         channel.waitWhileKind(CommandKind::Function);
         EXPECT_EQ(host.unknownFunctions, c.unknown ? QStringList{call} : QStringList{});
+        EXPECT_EQ(host.refusals, c.refused ? QStringList{QString::fromUtf8(c.refused)} : QStringList{});
         EXPECT_EQ(channel.kind(), QStringLiteral("X"));
         EXPECT_EQ(channel.record().strParValue.toString(), call);
     }
@@ -363,6 +373,103 @@ TEST(HostDispatcher, ByeShutsTheSessionDownAndStartsAnAcceptedUpdate)
         }
     }
     Registry::write(Registry::CurrentUser, key, QStringLiteral("OnlineUpdate"), QString());
+}
+
+// "Beenden" of any window ends the program only once the windows with unsaved edits are
+// settled; Abbrechen keeps the session as it is.
+TEST(HostDispatcher, ByeAsksForUnsavedEditsFirst)
+{
+    const struct {
+        const char *label;
+        MsgResult answer;
+        bool ends;
+        int saves;
+    } cases[] = {
+        {"Ja", MsgResult::Yes, true, 1},
+        {"Nein", MsgResult::No, true, 0},
+        {"Abbrechen", MsgResult::Cancel, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        session().reset();
+        bool pending = true;
+        int saves = 0;
+        registerPendingEdits(QStringLiteral("frmTest"),
+                             {QStringLiteral("Test"), [&pending] { return pending; },
+                              [&pending, &saves] { ++saves, pending = false; }, {}});
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        test::FakeHost host;
+        session().command().write(CommandKind::Function, QStringLiteral("fktSrtBye(0)"));
+        host.serve();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(host.quitCode.has_value(), c.ends);
+        EXPECT_EQ(session().bolShutDown, c.ends);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(session().command().kind(), QStringLiteral("X"));
+        registerPendingEdits(QStringLiteral("frmTest"), {});
+    }
+}
+
+// A window hides itself before it asks for a module: what this system lacks is told,
+// and that window comes back.
+TEST(HostDispatcher, WhatThisSystemLacksIsToldAndTheAskingWindowComesBack)
+{
+    session().reset();
+    QWidget other;
+    QWidget asking;
+    other.show();
+    asking.show();
+    test::FakeHost host;
+    other.hide(); // hidden before, by another request
+    host.serve();
+    asking.hide();
+    session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Abrechnung\")"));
+    host.serve();
+    EXPECT_EQ(host.refusals, QStringList{QStringLiteral("Das Modul „Abrechnung“ gehört nicht zu Tesk.Zy für Linux.")});
+    host.bringBackRefused();
+    EXPECT_TRUE(asking.isVisible());
+    EXPECT_FALSE(other.isVisible());
+}
+
+// "Disposition" and "Stundenerfassung" asked for by a window: the user picks one of their
+// windows; nothing picked brings the asking window back.
+TEST(HostDispatcher, AModuleOfSeveralWindowsOffersTheChoice)
+{
+    session().reset();
+    QList<host::HostModule> modules = host::hostModules();
+    int overview = 0, board = 0;
+    modules[4].entries = {{QString::fromUtf8("Tagesübersicht"), [&overview] { ++overview; }},
+                          {QStringLiteral("Dispositionstafel"), [&board] { ++board; }}};
+    modules[4].open = modules[4].entries.front().open;
+    test::FakeHost host(modules);
+    QWidget asking;
+    const struct {
+        const char *label;
+        std::optional<QString> answer;
+        int overview, board;
+        bool back;
+    } cases[] = {
+        {"Dispositionstafel", QStringLiteral("2"), 0, 1, false},
+        {"Tagesübersicht", QStringLiteral(" 1 "), 1, 0, false},
+        {"Abbrechen", std::nullopt, 0, 0, true},
+        {"no such window", QStringLiteral("3"), 0, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        overview = board = 0;
+        asking.show();
+        asking.hide();
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(c.answer);
+        session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Disposition\")"));
+        host.serve();
+        ASSERT_EQ(prompts.inputs.size(), 1u);
+        EXPECT_EQ(prompts.inputs[0].prompt, QString::fromUtf8("Disposition: 1 = Tagesübersicht, 2 = Dispositionstafel"));
+        EXPECT_EQ(overview, c.overview);
+        EXPECT_EQ(board, c.board);
+        EXPECT_EQ(asking.isVisible(), c.back);
+    }
 }
 
 // Every request is answered with a kind other than the one found; what the host

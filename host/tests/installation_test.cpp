@@ -145,7 +145,7 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
                                        .arg(test::closedPort());
              return installation(wrong, wrong.mid(5));
          },
-         "Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.", true},
+         "Die Sitzung konnte nicht geöffnet werden.\nKeine Verbindung zum Datenbankserver „127.0.0.1“, Port ", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -56,13 +57,26 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     const auto *label = window.findChild<QLabel *>(QStringLiteral("ctlSitzung"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Mandant: 1 | Benutzer: Anna Müller | Datenquelle: ZyDemo"));
-    for (const char *module : {"Personal", "Debitoren", "Aufträge", "Chefmenü", "frmPersAngebote"}) {
-        const auto *action = window.findChild<QAction *>(QString::fromUtf8(module));
-        ASSERT_NE(action, nullptr) << module;
-        // the others are not built yet
-        EXPECT_EQ(action->isEnabled(), QByteArray(module) == "Personal" || QByteArray(module) == "Chefmenü"
-                                           || QByteArray(module) == "Debitoren")
-            << module;
+    // The modules of this system by the names a user knows; the original host's other
+    // products are not offered.
+    const struct {
+        const char *module;
+        const char *caption; // nullptr: not in the menu
+    } modules[] = {{"Personal", "Personal"},
+                   {"Debitoren", "Kunden (Aktionen)"},
+                   {"Chefmenü", "Verwaltung (Entgeltgruppen)"},
+                   {"Aufträge", nullptr},
+                   {"Abrechnung", nullptr},
+                   {"frmPersAngebote", nullptr}};
+    for (const auto &m : modules) {
+        const auto *action = window.findChild<QAction *>(QString::fromUtf8(m.module));
+        if (!m.caption) {
+            EXPECT_EQ(action, nullptr) << m.module;
+            continue;
+        }
+        ASSERT_NE(action, nullptr) << m.module;
+        EXPECT_EQ(action->text(), QString::fromUtf8(m.caption));
+        EXPECT_TRUE(action->isEnabled()) << m.module;
     }
     const auto *quit = window.findChild<QAction *>(QStringLiteral("Beenden"));
     ASSERT_NE(quit, nullptr);
@@ -76,9 +90,15 @@ TEST_P(MainWindowTest, ShowsSessionModulesAndWhatTheLibrariesAsked)
     EXPECT_TRUE(frmPersonal::loaded()->isVisible());
     EXPECT_EQ(frmPersonal::loaded()->windowTitle(), QStringLiteral("Tesk.Zy Personalmenü"));
     EXPECT_TRUE(prompts.messages.empty());
+    // A module outside this system: one message, and the window that hid itself is back.
+    frmPersonal::loaded()->hide();
     channel.write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Aufträge\")"));
     serve();
-    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Unbekannte Host-Funktion: fktAllOpen(\"Aufträge\")"));
+    const QString refused = QStringLiteral("Das Modul „Aufträge“ gehört nicht zu Tesk.Zy für Linux.");
+    EXPECT_EQ(window.statusBar()->currentMessage(), refused);
+    EXPECT_EQ(prompts.texts(), QStringList{refused});
+    EXPECT_TRUE(frmPersonal::loaded()->isVisible());
+    prompts.messages.clear();
 
     channel.write(CommandKind::Selection, QStringLiteral("4711;1"));
     serve();
@@ -160,6 +180,7 @@ TEST_P(MainWindowTest, HoursMenuOpensItsWindowsAndShowsAFailureInTheStatusBar)
     for (const QAction *a : menu->actions())
         entries << a->text();
     EXPECT_EQ(entries, (QStringList{"Schichtplanung", "Lohnsplitting", "Mitarbeiter pro Kunde", "Bemerkungen"}));
+    addPerson(1001, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
     for (const char *answer : {"1001", "2022", "6"})
         prompts.answerInput(QString::fromLatin1(answer));
     menu->actions().at(0)->trigger();
@@ -183,6 +204,108 @@ TEST_P(MainWindowTest, HoursMenuOpensItsWindowsAndShowsAFailureInTheStatusBar)
     EXPECT_FALSE(hours::hours().isOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     hours::hours().reset();
+}
+
+// The hours windows of one employee take the person's own branch in an all-branches
+// session; a number nobody has, or letters, are refused before anything is written.
+TEST_P(MainWindowTest, HoursWindowsOfAnEmployeeTakeTheirBranchAndRefuseUnknownNumbers)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyStd().fktDBInit(QString(), database->connectString()));
+    addPerson(1001, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1002, 2, 'Zwei'), (1002, 3, 'Drei')"));
+    host::Installation in;
+    host::MainWindow window(in);
+    QMenu *menu = window.findChild<QMenu *>(QStringLiteral("Stundenerfassung"));
+    ASSERT_NE(menu, nullptr);
+    const auto rows = [this] {
+        db::Result q = db::exec(conn, QStringLiteral("SELECT DISTINCT persnr, Fil FROM Zy.tblSchichtplanung ORDER BY persnr, Fil"));
+        QStringList out;
+        while (q.next())
+            out << db::value(q, 0).toString() + QLatin1Char('/') + db::value(q, 1).toString();
+        return out;
+    };
+    const struct {
+        const char *label;
+        int mandant;
+        QStringList answers;
+        const char *message; // nullptr: the plan opens
+        QStringList planRows;  // persnr/Fil of the rows written so far
+    } cases[] = {
+        {"unknown number", 1, {"1000"}, "Es gibt keinen Mitarbeiter mit der Personalnummer 1000 in der Filiale 1.", {}},
+        {"letters", 1, {"abc"}, "„abc“ ist keine Personalnummer. Bitte geben Sie eine Zahl ein.", {}},
+        {"another branch's employee", 1, {"1002"},
+         "Es gibt keinen Mitarbeiter mit der Personalnummer 1002 in der Filiale 1.", {}},
+        {"all branches: the person's own", 999999, {"1001", "2022", "6"}, nullptr, {"1001/1"}},
+        {"all branches: unknown", 999999, {"1000"}, "Es gibt keinen Mitarbeiter mit der Personalnummer 1000.", {"1001/1"}},
+        {"all branches: the number in two", 999999, {"1002", "3", "2022", "6"}, nullptr, {"1001/1", "1002/3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        clsZyAllgemein().setMandant(c.mandant);
+        test::ScriptedPrompts prompts;
+        for (const QString &a : c.answers)
+            prompts.answerInput(a);
+        menu->actions().at(0)->trigger();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(rows(), c.planRows);
+        if (!c.message) {
+            ASSERT_NE(hours::DefaultInstance<frmSchichtplanung>::loaded(), nullptr);
+            EXPECT_EQ(hours::DefaultInstance<frmSchichtplanung>::loaded()->Fil->text(), c.planRows.last().section('/', 1));
+        }
+    }
+    clsZyAllgemein().setMandant(1);
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    hours::hours().reset();
+}
+
+// The menu "Listen" leads into the lists the original host opened itself; the issue
+// lists take their mode from the entry, or from the request of the master record.
+TEST_P(MainWindowTest, ListsMenuAndTheIssueListRequestReachTheirRoutines)
+{
+    ASSERT_TRUE(openSession());
+    Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    host::Installation in;
+    host::MainWindow window(in);
+    QMenu *menu = window.findChild<QMenu *>(QStringLiteral("Listen"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction *a : menu->actions())
+        entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"Ausgabeliste (gesamt)", "Ausgabe-Monatsliste…", "Ausgabebeleg eines Mitarbeiters…",
+                                    "Krankenkassen: alle Mitarbeiter zum Stichtag",
+                                    "Krankenkassen: Neuanmeldungen eines Monats", "Jahresbruttokarte…"}));
+    const struct {
+        const char *label;
+        std::function<void()> run;
+        QStringList answers;
+        const char *message;
+    } cases[] = {
+        {"overall list", [menu] { menu->actions().at(0)->trigger(); }, {}, "Keine Austritte im Monat 0/0."},
+        {"month list", [menu] { menu->actions().at(1)->trigger(); }, {"2024", "4"}, "Keine Austritte im Monat 4/2024."},
+        {"request of the master record",
+         [this] {
+             session().command().write(CommandKind::Function, QStringLiteral("fktAbrAusgabeliste(Null,Null)"));
+             serve();
+         },
+         {},
+         "Keine Austritte im Monat 0/0."},
+        {"receipt of nobody", [menu] { menu->actions().at(2)->trigger(); }, {"4711"},
+         "Es gibt keinen Mitarbeiter mit der Personalnummer 4711 in der Filiale 1."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        test::ScriptedPrompts prompts;
+        for (const QString &a : c.answers)
+            prompts.answerInput(a);
+        c.run();
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+    EXPECT_FALSE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Unbekannte Host-Funktion")));
+    Clock::set(std::nullopt);
 }
 
 // The menu "Konten": the account lists, and the issued items of an employee asked by

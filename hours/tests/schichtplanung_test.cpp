@@ -1,6 +1,7 @@
 #include "hoursfixture.h"
 
 #include "hours/frmSchichtplanung.h"
+#include "platform/pendingedits.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -41,6 +42,25 @@ protected:
         focus(cell, QEvent::FocusIn);
         cell->setEditText(text);
         focus(cell, QEvent::FocusOut);
+    }
+    // Every update of the plan fails while on, as a locked table would make it.
+    void failUpdates(bool on)
+    {
+        const bool sqlite = database->engine() == db::Engine::SQLite;
+        if (!on) {
+            exec(sqlite ? QStringLiteral("DROP TRIGGER Zy.failplan")
+                        : QStringLiteral("DROP TRIGGER failplan ON zy.tblschichtplanung"));
+            return;
+        }
+        if (sqlite) {
+            exec(QStringLiteral("CREATE TRIGGER Zy.failplan BEFORE UPDATE ON tblSchichtplanung "
+                                "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        } else {
+            exec(QStringLiteral("CREATE OR REPLACE FUNCTION zy.failplan() RETURNS trigger AS $$ BEGIN "
+                                "RAISE EXCEPTION 'gesperrt'; END $$ LANGUAGE plpgsql"));
+            exec(QStringLiteral("CREATE TRIGGER failplan BEFORE UPDATE ON zy.tblschichtplanung FOR EACH ROW "
+                                "EXECUTE FUNCTION zy.failplan()"));
+        }
     }
     QStringList planRow(int year, int month, int kw)
     {
@@ -236,6 +256,59 @@ TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
     EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("FEHLER in fktSchPlanungSpeichern:\rZeile: 0\r")));
     EXPECT_EQ(planRow(2022, 6, 22), (QStringList{"alt", "NULL", "F", "S'x", "NULL", "NULL", "NULL", "7"}));
     EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+}
+
+// The close button and the program end ask for a typed cell; each answer does what it says.
+TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
+{
+    using Plan = hours::DefaultInstance<frmSchichtplanung>;
+    const struct {
+        const char *label;
+        bool programEnd;
+        std::vector<MsgResult> answers;
+        bool closes;
+        const char *stored;
+    } cases[] = {
+        {"Ja", false, {MsgResult::Yes}, true, "F"},
+        {"Nein", false, {MsgResult::No}, true, "NULL"},
+        {"Abbrechen", false, {MsgResult::Cancel}, false, "NULL"},
+        {"Ja at the program end", true, {MsgResult::Yes}, true, "F"},
+        {"Abbrechen at the program end", true, {MsgResult::Cancel}, false, "NULL"},
+        {"a failing save", false, {MsgResult::Yes, MsgResult::No}, false, "NULL"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool failing = c.answers.size() > 1;
+        exec(QStringLiteral("UPDATE Zy.tblSchichtplanung SET T3d_Plan=NULL"));
+        frmSchichtplanung &f = show(2022, 6);
+        {
+            test::ScriptedPrompts untouched; // a plan as shown closes without a question
+            EXPECT_TRUE(settleAllPendingEdits());
+            EXPECT_TRUE(untouched.messages.empty());
+        }
+        type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
+        if (failing)
+            failUpdates(true);
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : c.answers)
+            prompts.answer(a); // Ja, then no support mail for the failure
+        const bool closed = c.programEnd ? settleAllPendingEdits() : f.close();
+        EXPECT_EQ(closed, c.closes);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!c.programEnd)
+            EXPECT_EQ(Plan::loaded() == nullptr, c.closes);
+        if (!c.closes)
+            EXPECT_EQ(Plan::loaded()->ComboTag[3]->currentText(), QStringLiteral("F"));
+        EXPECT_EQ(planRow(2022, 6, 22).value(2), QString::fromLatin1(c.stored));
+        if (failing)
+            failUpdates(false);
+        if (Plan::loaded())
+            Plan::loaded()->markShown(); // the next case starts from a stored plan
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ShiftPlan, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -202,12 +202,23 @@ TEST_P(UpdateCheck, AFailedRegistryWriteGoesToTheErrorRoutineWithoutQuit)
     expectNoPassword(prompts);
 }
 
-TEST_P(UpdateCheck, WithoutTlsOrSettingsThereIsNoConnection)
+TEST_P(UpdateCheck, WithoutTlsThereIsNoConnectionAndWithoutSettingsTheyAreNamed)
 {
     startServer(false); // plain FTP: the check does not log in
     publish({QStringLiteral("ZY550B010FIX045.zip")});
     const QString plain = updateSettingsFile();
-    for (const char *situation : {"plain FTP", "no settings", "settings readable by others"}) {
+    const struct {
+        const char *situation;
+        QString expected;
+    } cases[] = {
+        {"plain FTP", QStringLiteral("Keine Verbindung zum Update-Server.")},
+        {"no settings", QStringLiteral("Die Online-Aktualisierung ist nicht eingerichtet.") + CR
+                            + QStringLiteral("Die Einstellungen %1 fehlen.").arg(plain)},
+        {"settings readable by others",
+         QStringLiteral("Die Online-Aktualisierung ist nicht eingerichtet.") + CR
+             + QStringLiteral("Die Einstellungen %1 dürfen nur für ihren Besitzer lesbar sein.").arg(plain)},
+    };
+    for (const auto &[situation, expected] : cases) {
         SCOPED_TRACE(situation);
         if (QByteArray(situation) == "no settings")
             QFile::remove(plain);
@@ -218,7 +229,7 @@ TEST_P(UpdateCheck, WithoutTlsOrSettingsThereIsNoConnection)
         test::ScriptedPrompts prompts;
         fktAllWebupdate();
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Keine Verbindung zum Update-Server."));
+        EXPECT_EQ(prompts.messages[0].text, expected);
         EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Information);
         expectNoPassword(prompts);
     }

@@ -155,6 +155,11 @@ TEST_P(BoardWindow, MenusAndKeysHandTheHostTheirCommands)
         EXPECT_FALSE(form->isVisible()) << c.module;
         EXPECT_EQ(dispo.FocusBack(), QStringLiteral("Disposition"));
     }
+    // What this system lacks is told by the host, and the board comes back.
+    ASSERT_FALSE(host.refusals.isEmpty());
+    EXPECT_EQ(host.refusals.first(), QStringLiteral("Das Modul „Abrechnung“ gehört nicht zu Tesk.Zy für Linux."));
+    host.bringBackRefused();
+    EXPECT_TRUE(form->isVisible());
 
     const struct {
         Qt::Key key;

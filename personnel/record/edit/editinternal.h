@@ -14,6 +14,7 @@ class QWidget;
 
 namespace zy {
 class frmPersonal;
+struct PendingEdits;
 }
 
 namespace zy::personal {
@@ -89,6 +90,12 @@ ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
 // Locks and enables the pay fields, TarDD and the supplements by pay type and tariff
 // binding, as the load and the history selection do; another pay type changes nothing.
 void lockPayFields(frmPersonal *form, const QString &ttg, bool bound);
+// The shown person's fixed part, remarks or variable part differ from the stored rows.
+// Throws db::DbError.
+ZY_EXPORT bool recordHasPendingEdits();
+// The window's edits for the question at program end: Ja saves as "Speichern" does.
+PendingEdits recordPendingEdits();
+
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);
 

@@ -7,6 +7,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/values.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -78,7 +79,84 @@ struct PartWrite {
 const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
 const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
 
+// Employees write the fixed part through its view; applicants and clients are one row.
+QString fixedTableOf(const PersonKindTraits &kind)
+{
+    return kind.kind == 0 ? QStringLiteral("Zy.qryPerStammFix1") : QString::fromLatin1(kind.personTable);
+}
+
+QString remarksSql(const PersonKindTraits &kind)
+{
+    return QStringLiteral("SELECT persnr, Fil, Sachen FROM %1 WHERE (persnr=?) AND (Fil=?);")
+        .arg(QString::fromLatin1(kind.personTable));
+}
+
+// The remarks box against the stored remarks; no stored row: nothing to compare.
+bool remarksDiffer(const QSqlRecord &stored, const QString &text)
+{
+    if (stored.isEmpty())
+        return false;
+    const QString storedText = stored.isNull(2) ? QString() : stored.value(2).toString();
+    return text != storedText && !(text.isEmpty() && storedText.isEmpty());
+}
+
+// The employee's variable part: the entry the window was loaded with, else the person's.
+struct VariablePart {
+    QString sql;
+    QVariantList key;
+    QString table;
+    QString where;
+};
+
+VariablePart variablePartOf(qint32 nr, qint32 branch)
+{
+    const LoadedRecord &shown = personnel().loaded;
+    if (shown.shows(nr, branch) && shown.hasEntry())
+        return {QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);"),
+                {shown.entryId, shown.entrySn}, QStringLiteral("Zy.tblPHist"), kEntryKey};
+    return {QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);"), {nr, branch}, QString(),
+            kPersonKey};
+}
+
 } // namespace
+
+bool personal::recordHasPendingEdits()
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const LoadedRecord &shown = personnel().loaded;
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!form || !kind || !shown.date.isValid())
+        return false;
+    const QVariantList key{shown.persnr, shown.fil};
+    const QSqlDatabase db = session().ensureAdo();
+    const QString fixedSql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind));
+    if (fktAllFormChanged(readStoredRow(db, fixedSql, key), form))
+        return true;
+    auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
+    if (remarks && remarksDiffer(readStoredRow(db, remarksSql(*kind), key), remarks->text()))
+        return true;
+    if (kind->kind != 0)
+        return false; // the variable part is the fixed part's row
+    const VariablePart part = variablePartOf(shown.persnr, shown.fil);
+    return fktAllFormChanged(readStoredRow(db, part.sql, part.key), form);
+}
+
+PendingEdits personal::recordPendingEdits()
+{
+    return {QStringLiteral("Personal"),
+            [] {
+                try {
+                    return recordHasPendingEdits();
+                } catch (const std::exception &) {
+                    return false; // without the database there is nothing to save into
+                }
+            },
+            [] {
+                const LoadedRecord shown = personnel().loaded;
+                fktPerSpeichern(shown.persnr, shown.fil, 2);
+            },
+            {}};
+}
 
 void personal::setBackground(QWidget *w, quint32 colour)
 {
@@ -110,8 +188,7 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         const QVariantList key{nr, branch};
         const bool employee = kind->kind == 0;
         const QString personTable = QString::fromLatin1(kind->personTable);
-        // Employees write the fixed part through its view; applicants and clients are one row.
-        const QString fixedTable = employee ? QStringLiteral("Zy.qryPerStammFix1") : personTable;
+        const QString fixedTable = fixedTableOf(*kind);
 
         step = 9802;
         const QSqlDatabase db = session().ensureAdo();
@@ -145,19 +222,13 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // confirmed: in mode 2, after Yes to the fixed part, or after their own question
         // when the fixed part did not cover them.
         step = 9810;
-        sql = QStringLiteral("SELECT persnr, Fil, Sachen FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+        sql = remarksSql(*kind);
         std::optional<QVariant> remarksWrite;
         {
             const QSqlRecord stored = readStoredRow(db, sql, key);
             auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
-            const QVariant storedValue = stored.isEmpty() || stored.isNull(2) ? QVariant() : stored.value(2);
-            const QString storedText = storedValue.isValid() ? storedValue.toString() : QString();
-            const QString text = remarks ? remarks->text() : storedText;
-            const bool present = !storedText.isEmpty();
-            const bool differs =
-                !stored.isEmpty()
-                && ((present && text.isEmpty()) || (!present && !text.isEmpty()) || (present && text != storedText));
-            if (differs) {
+            const QString text = remarks ? remarks->text() : QString();
+            if (remarks && remarksDiffer(stored, text)) {
                 step = 9811;
                 const bool covered = fixedRow.indexOf(QStringLiteral("sachen")) >= 0 && remarks
                                      && !remarks->testAttribute(Qt::WA_ForceDisabled) && !remarks->isLocked();
@@ -185,27 +256,16 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         } else {
             // The entry the window was loaded with, not what the history list picked since.
             step = 9816;
-            const LoadedRecord &shown = personnel().loaded;
-            QSqlRecord row;
-            if (shown.shows(nr, branch) && shown.hasEntry()) {
-                const QVariantList entryKey{shown.entryId, shown.entrySn};
-                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
-                row = readStoredRow(db, sql, entryKey);
-                step = 9817;
-                int answer = mode;
-                const FormChanges changes = fktAllFormSafe(row, form, answer);
-                if (answer == 1)
-                    variableWrite =
-                        PartWrite{QStringLiteral("Zy.tblPHist"), ownColumns(changes, row), kEntryKey, entryKey};
-            } else {
-                sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);");
-                row = readStoredRow(db, sql, key);
-                step = 9818;
-                int answer = mode;
-                const FormChanges changes = fktAllFormSafe(row, form, answer);
-                if (answer == 1)
-                    variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key};
-            }
+            const VariablePart part = variablePartOf(nr, branch);
+            const bool entry = !part.table.isEmpty();
+            sql = part.sql;
+            const QSqlRecord row = readStoredRow(db, sql, part.key);
+            step = entry ? 9817 : 9818;
+            int answer = mode;
+            const FormChanges changes = fktAllFormSafe(row, form, answer);
+            if (answer == 1)
+                variableWrite =
+                    PartWrite{entry ? part.table : personTable, ownColumns(changes, row), part.where, part.key};
         }
 
         // Every part in one transaction: the record is written whole or stays as it was.

@@ -7,6 +7,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personpicker.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -89,6 +90,8 @@ QString personKey(frmPersonal *form)
 
 void connectRecordEditing(frmPersonal *form)
 {
+    // "Beenden" only hides the window: its edits are asked for when the program ends.
+    registerPendingEdits(form->objectName(), recordPendingEdits());
     connectNameFields(form);
     auto *watcher = new NumberFieldWatcher(form);
     for (const char *name : {"persnr_E", "persnr"})

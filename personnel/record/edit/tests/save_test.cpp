@@ -1,5 +1,7 @@
 #include "editfixture.h"
 
+#include "personnel/record/edit/editinternal.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 
 #include <QPushButton>
@@ -420,6 +422,71 @@ TEST_P(Save, AnOwnWageOfANewPersonStays)
     fktPerPNr(4800, 1);
     EXPECT_EQ(shown("stdlohn"), QStringLiteral("14,50"));
     EXPECT_EQ(shown("name"), QStringLiteral("Neu"));
+}
+
+// The program end asks for what the window still holds, even when "Beenden" has hidden it.
+TEST_P(Save, TheProgramEndAsksForEditsOfTheHiddenWindow)
+{
+    employeeWithHistory();
+    const struct {
+        const char *label;
+        MsgResult answer;
+        bool ends;
+        bool written;
+    } cases[] = {
+        {"Ja", MsgResult::Yes, true, true},
+        {"Nein", MsgResult::No, true, false},
+        {"Abbrechen", MsgResult::Cancel, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET name='Müller', sachen='alt', WhoChngUSRIDX=NULL"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPHist SET wostd=35 WHERE PHistID=?"), {january});
+        fktPerPNr(4711, 1, QDate(2024, 1, 20));
+        ASSERT_FALSE(personal::recordHasPendingEdits()) << "a fresh load holds no edit";
+        type("name", QStringLiteral("Neumann"));
+        type("wostd", QStringLiteral("30"));
+        form->ctlComButton(24)->click();
+        ASSERT_FALSE(form->isVisible());
+
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        EXPECT_EQ(settleAllPendingEdits(), c.ends);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(personValue("name").toString(), c.written ? QStringLiteral("Neumann") : QStringLiteral("Müller"));
+        EXPECT_EQ(entry(january, "wostd").toDouble(), c.written ? 30.0 : 35.0);
+        // Nein and Abbrechen keep what the window shows; an end that did not happen asks again.
+        EXPECT_EQ(shown("name"), QStringLiteral("Neumann"));
+        EXPECT_EQ(personal::recordHasPendingEdits(), !c.written);
+    }
+}
+
+TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen)
+{
+    employeeWithHistory();
+    const struct {
+        const char *field;
+        const char *text;
+    } parts[] = {{"name", "Neumann"}, {"sachen", "neu"}, {"wostd", "30"}, {"stdlohn", "12,75"}};
+    for (const auto &p : parts) {
+        SCOPED_TRACE(p.field);
+        fktPerPNr(4711, 1, QDate(2024, 1, 20));
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+        type(p.field, QString::fromUtf8(p.text));
+        EXPECT_TRUE(personal::recordHasPendingEdits());
+    }
+
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("wostd", QStringLiteral("30"));
+    failHistoryUpdates();
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes); // save
+    prompts.answer(MsgResult::No);  // no support mail
+    EXPECT_FALSE(settleAllPendingEdits());
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
+    EXPECT_EQ(shown("wostd"), QStringLiteral("30"));
+    allowHistoryUpdates();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save, testing::ValuesIn(test::engines()), test::engineName);

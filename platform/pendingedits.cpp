@@ -1,0 +1,61 @@
+#include "platform/pendingedits.h"
+
+#include "platform/prompt.h"
+
+#include <QList>
+#include <utility>
+
+namespace zy {
+
+namespace {
+
+QList<std::pair<QString, PendingEdits>> &registry()
+{
+    static QList<std::pair<QString, PendingEdits>> windows;
+    return windows;
+}
+
+} // namespace
+
+bool settlePendingEdits(const PendingEdits &window)
+{
+    if (!window.pending || !window.pending())
+        return true;
+    const QString title = window.title.isEmpty() ? Prompt::standardTitle() : window.title;
+    switch (Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNoCancel, title)) {
+    case MsgResult::Yes:
+        if (window.save)
+            window.save();
+        // The save tells its own failure; what it could not write stays in the window.
+        return !window.pending();
+    case MsgResult::No:
+        if (window.discard)
+            window.discard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void registerPendingEdits(const QString &name, PendingEdits window)
+{
+    for (auto &entry : registry()) {
+        if (entry.first == name) {
+            entry.second = std::move(window);
+            return;
+        }
+    }
+    registry().append({name, std::move(window)});
+}
+
+bool settleAllPendingEdits()
+{
+    // A copy: a save may open or close windows that register.
+    const auto windows = registry();
+    for (const auto &entry : windows)
+        if (!settlePendingEdits(entry.second))
+            return false;
+    return true;
+}
+
+} // namespace zy

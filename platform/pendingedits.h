@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/zyexport.h"
+
+#include <QString>
+#include <functional>
+
+namespace zy {
+
+// A window that may hold typed edits not yet saved: asked for before it closes and
+// before the program ends, so that nothing typed is lost without a question.
+struct PendingEdits {
+    QString title;                 // the window's caption, the title of the question
+    std::function<bool()> pending; // edits not yet saved
+    std::function<void()> save;    // the window's own save; a failure leaves the edits pending
+    std::function<void()> discard; // the edits are dropped: the window asks no more
+};
+
+// "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits.
+// True when it may close: nothing pending, saved (nothing pending afterwards) or
+// discarded; false on Abbrechen and after a failed save.
+ZY_EXPORT bool settlePendingEdits(const PendingEdits &window);
+
+// Registers a window for the question at program end; a second registration under the
+// same name replaces the first.
+ZY_EXPORT void registerPendingEdits(const QString &name, PendingEdits window);
+
+// Before the program ends: each registered window in turn. False as soon as one keeps
+// the program open.
+ZY_EXPORT bool settleAllPendingEdits();
+
+} // namespace zy
