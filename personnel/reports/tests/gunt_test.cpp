@@ -419,38 +419,42 @@ namespace {
 class ExaminationFailures : public Examinations {};
 
 // With the examinations' table gone, open, new, save and delete each end in the error
-// routine under a name of their own; the reminder names its step.
+// routine under a name of their own; the reminder names its step. A failure opens the
+// session's connection anew and the window reads its rows again, so each case starts
+// from an open window with a pending edit and takes the tables away only for itself.
 TEST_P(ExaminationFailures, ReportedUnderTheirNames)
 {
-    fktPerGUntOpen(17, 1);
-    frmGUnt *w = frmGUnt::loaded();
-    ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Arzt")), QStringLiteral("Dr. Weiß")));
-    const bool pg = GetParam() == db::Engine::PostgreSQL;
-    db::exec(conn, pg ? QStringLiteral("DROP TABLE Zy.tblGUnt CASCADE") : QStringLiteral("DROP TABLE Zy.tblGUnt"));
-    db::exec(conn, QStringLiteral("DROP TABLE Zy.MATermine"));
     const struct {
         const char *name;
-        std::function<void()> act;
+        std::function<void(frmGUnt *)> act;
         const char *report;
     } cases[] = {
-        {"reminder", [&] { selectRow(w, 1); w->columnButton(3); }, "FEHLER in fktPerGUntTermin:\rZeile: 2455\r"},
-        {"delete", [&] { selectRow(w, 0); w->ctlComButton(2)->click(); }, "FEHLER in frmGUnt:"},
-        {"save", [&] { w->ctlComButton(1)->click(); }, "FEHLER in frmGUnt:"},
-        {"new", [&] { w->ctlComButton(0)->click(); }, "FEHLER in fktPerGUntNeu:"},
-        {"open", [&] { fktPerGUntOpen(17, 1); }, "FEHLER in fktPerGUntOpen:"},
+        {"reminder", [](frmGUnt *w) { selectRow(w, 1); w->columnButton(3); }, "FEHLER in fktPerGUntTermin:\rZeile: 2455\r"},
+        {"delete", [](frmGUnt *w) { selectRow(w, 0); w->ctlComButton(2)->click(); }, "FEHLER in frmGUnt:"},
+        {"save", [](frmGUnt *w) { w->ctlComButton(1)->click(); }, "FEHLER in frmGUnt:"},
+        {"new", [](frmGUnt *w) { w->ctlComButton(0)->click(); }, "FEHLER in fktPerGUntNeu:"},
+        {"open", [](frmGUnt *) { fktPerGUntOpen(17, 1); }, "FEHLER in fktPerGUntOpen:"},
     };
+    const QStringList tables{QStringLiteral("tblGUnt"), QStringLiteral("MATermine")};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        fktPerGUntOpen(17, 1);
+        frmGUnt *w = frmGUnt::loaded();
+        ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Arzt")), QStringLiteral("Dr. Weiß")));
+        for (const QString &t : tables)
+            db::exec(conn, QStringLiteral("ALTER TABLE Zy.%1 RENAME TO %1Weg").arg(t));
         test::ScriptedPrompts prompts;
         prompts.answer(MsgResult::Yes);       // the delete question
         prompts.answerInput(QStringLiteral("29.02.2024"));
         for (int i = 0; i < 3; ++i)
             prompts.answer(MsgResult::No);    // the error routine's offer to mail
-        c.act();
+        c.act(w);
         bool reported = false;
         for (const QString &text : prompts.texts())
             reported = reported || text.startsWith(QString::fromUtf8(c.report));
         EXPECT_TRUE(reported) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        for (const QString &t : tables)
+            db::exec(conn, QStringLiteral("ALTER TABLE Zy.%1Weg RENAME TO %1").arg(t));
     }
 }
 
