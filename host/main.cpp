@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/utility.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     zy::initLocale();
+    zy::util::keepNewFilesPrivate();
 
     StreamPrompts streamPrompts;
     if (check)
