@@ -134,11 +134,15 @@ TEST_F(PdfFormTest, EuropeanNamesPrintWithOneSmallEmbeddedFont)
         EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
     EXPECT_EQ(fieldValues(second).value("Name"), QString::fromUtf8(names[0]));
 
-    for (const QString &path : {first, second, flat}) {
+    const auto bytesOf = [](const QString &path) {
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        EXPECT_EQ(bytes.count("/FontFile2"), 1) << path.toStdString();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const qsizetype pageFonts = bytesOf(templ).count("/FontFile2");
+    for (const QString &path : {first, second, flat}) {
+        const QByteArray bytes = bytesOf(path);
+        EXPECT_EQ(bytes.count("/FontFile2"), pageFonts + 1) << path.toStdString() << ": one font for all fields";
         EXPECT_LT(bytes.size(), 120 * 1024) << path.toStdString() << ": the font's unused glyphs stay out";
     }
 }
