@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/utility.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     ensureRuntimeFolder();
     QApplication app(argc, argv);
     zy::initLocale();
+    zy::util::keepNewFilesPrivate();
 
     StreamPrompts streamPrompts;
     if (check)

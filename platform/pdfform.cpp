@@ -1,4 +1,5 @@
 #include "platform/pdfform.h"
+#include "platform/pdffont.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -8,9 +9,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
+#include <QRegularExpression>
 
 namespace zy::pdf {
 
@@ -65,6 +69,247 @@ QStringList buttonStates(QPDFAcroFormDocumentHelper &afdh, QPDFFormFieldObjectHe
                 states << QString::fromStdString(key.substr(1));
     }
     return states;
+}
+
+
+// ------------------------------------------------------------------ appearances
+
+// The look a text field asks for in its default appearance: colour operators and size.
+struct TextLook {
+    std::string colour = "0 g";
+    double size = 0; // 0: fit the box
+};
+
+TextLook lookOf(const std::string &da)
+{
+    TextLook look;
+    const QStringList tokens = QString::fromStdString(da).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &t = tokens.at(i);
+        if (t == QLatin1String("Tf") && i >= 2) {
+            look.size = std::max(0.0, tokens.at(i - 1).toDouble());
+        } else {
+            const int operands = t == QLatin1String("g") ? 1 : t == QLatin1String("rg") ? 3 : t == QLatin1String("k") ? 4 : 0;
+            if (operands > 0 && i >= operands)
+                look.colour = tokens.mid(i - operands, operands + 1).join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    return look;
+}
+
+std::string number(double v)
+{
+    return QString::number(v, 'f', 2).toStdString();
+}
+
+// One widget of a text field and the glyph lines it shows.
+struct TextWidget {
+    QPDFAnnotationObjectHelper widget;
+    QList<QList<quint16>> lines;
+    TextLook look;
+    int quadding = 0;
+    bool multiline = false;
+};
+
+QString hex4(quint32 v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
+
+QPDFObjectHandle pdfArray(const QList<double> &values)
+{
+    QPDFObjectHandle a = QPDFObjectHandle::newArray();
+    for (double v : values)
+        a.appendItem(QPDFObjectHandle::newReal(v, 2));
+    return a;
+}
+
+// The embedded font of a document's text fields: a subset of the form font with the
+// glyphs used (glyph -> the text it stands for), glyph numbers as character codes,
+// and the text behind each glyph so that the printout can be searched and copied.
+QPDFObjectHandle embeddedFont(QPDF &pdf, const TrueTypeFont &font, const QMap<quint16, QString> &glyphs)
+{
+    quint32 hash = 2166136261u;
+    for (quint16 g : glyphs.keys())
+        hash = (hash ^ g) * 16777619u;
+    std::string name = "/";
+    for (int i = 0; i < 6; ++i, hash /= 26)
+        name += static_cast<char>('A' + hash % 26);
+    name += "+DejaVuSans";
+
+    const QSet<quint16> used(glyphs.keyBegin(), glyphs.keyEnd());
+    const QByteArray file = font.subset(used);
+    QPDFObjectHandle fontFile = QPDFObjectHandle::newStream(&pdf, file.toStdString());
+    fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(file.size()));
+
+    QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
+    descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(name));
+    descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(32));
+    descriptor.replaceKey("/FontBBox", pdfArray(font.boundingBox()));
+    descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+    descriptor.replaceKey("/Ascent", QPDFObjectHandle::newReal(font.ascent(), 2));
+    descriptor.replaceKey("/Descent", QPDFObjectHandle::newReal(font.descent(), 2));
+    descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newReal(font.ascent() * 0.78, 2));
+    descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+    descriptor.replaceKey("/FontFile2", fontFile);
+
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (quint16 g : glyphs.keys()) {
+        widths.appendItem(QPDFObjectHandle::newInteger(g));
+        widths.appendItem(pdfArray({font.advance(g)}));
+    }
+    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+    info.replaceKey("/Registry", QPDFObjectHandle::newString("Adobe"));
+    info.replaceKey("/Ordering", QPDFObjectHandle::newString("Identity"));
+    info.replaceKey("/Supplement", QPDFObjectHandle::newInteger(0));
+    QPDFObjectHandle cidFont = QPDFObjectHandle::newDictionary();
+    cidFont.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    cidFont.replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType2"));
+    cidFont.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+    cidFont.replaceKey("/CIDSystemInfo", info);
+    cidFont.replaceKey("/FontDescriptor", pdf.makeIndirectObject(descriptor));
+    cidFont.replaceKey("/W", widths);
+    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+
+    QString cmap = QStringLiteral("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                  "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                                  "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                  "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
+    QList<std::pair<quint16, QString>> mapped;
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it)
+        if (it.key() != 0)
+            mapped.append({it.key(), it.value()});
+    for (qsizetype from = 0; from < mapped.size(); from += 100) {
+        const auto block = mapped.mid(from, 100);
+        cmap += QStringLiteral("%1 beginbfchar\n").arg(block.size());
+        for (const auto &[g, text] : block) {
+            QString units;
+            for (QChar c : text)
+                units += hex4(c.unicode());
+            cmap += QStringLiteral("<%1> <%2>\n").arg(hex4(g), units);
+        }
+        cmap += QStringLiteral("endbfchar\n");
+    }
+    cmap += QStringLiteral("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+
+    QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
+    type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    type0.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+    type0.replaceKey("/BaseFont", QPDFObjectHandle::newName(name));
+    type0.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+    QPDFObjectHandle descendants = QPDFObjectHandle::newArray();
+    descendants.appendItem(pdf.makeIndirectObject(cidFont));
+    type0.replaceKey("/DescendantFonts", descendants);
+    type0.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, cmap.toStdString()));
+    return pdf.makeIndirectObject(type0);
+}
+
+// The appearance of one text widget: its lines in the field's size, colour and
+// alignment, clipped to the box.
+QPDFObjectHandle textAppearance(QPDF &pdf, const TrueTypeFont &font, QPDFObjectHandle fontObject, const TextWidget &w)
+{
+    const QPDFObjectHandle::Rectangle r = QPDFAnnotationObjectHelper(w.widget).getRect();
+    const double width = std::abs(r.urx - r.llx), height = std::abs(r.ury - r.lly);
+    constexpr double pad = 2;
+    const double lineHeight = (font.ascent() - font.descent()) / 1000.0;
+    const auto lineWidth = [&](const QList<quint16> &line) {
+        double sum = 0;
+        for (quint16 g : line)
+            sum += font.advance(g);
+        return sum / 1000.0;
+    };
+    double size = w.look.size;
+    if (size <= 0) {
+        size = w.multiline ? 12 : std::min(12.0, std::max(4.0, (height - 2 * pad) / lineHeight));
+        for (const auto &line : w.lines)
+            if (lineWidth(line) * size > width - 2 * pad)
+                size = std::max(4.0, (width - 2 * pad) / lineWidth(line));
+    }
+
+    std::string content = "/Tx BMC\nq\n1 1 " + number(width - 2) + " " + number(height - 2) + " re W n\nBT\n" + w.look.colour
+                          + "\n/ZyF " + number(size) + " Tf\n";
+    double y = w.multiline ? height - pad - font.ascent() / 1000.0 * size
+                           : (height - lineHeight * size) / 2 - font.descent() / 1000.0 * size;
+    double lastX = 0, lastY = 0;
+    for (const auto &line : w.lines) {
+        const double textWidth = lineWidth(line) * size;
+        double x = pad;
+        if (w.quadding == 1)
+            x = (width - textWidth) / 2;
+        else if (w.quadding == 2)
+            x = width - pad - textWidth;
+        content += number(x - lastX) + " " + number(y - lastY) + " Td\n<";
+        for (quint16 g : line)
+            content += hex4(g).toStdString();
+        content += "> Tj\n";
+        lastX = x;
+        lastY = y;
+        y -= size * 1.15;
+    }
+    content += "ET\nQ\nEMC\n";
+
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, content);
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", pdfArray({0, 0, width, height}));
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/ZyF", fontObject);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+    dict.replaceKey("/Resources", resources);
+    return stream;
+}
+
+// Redraws every text field with the embedded form font, one font for the document.
+void drawTextFields(QPDF &pdf, QPDFAcroFormDocumentHelper &afdh)
+{
+    const std::shared_ptr<const TrueTypeFont> font = TrueTypeFont::formFont();
+    if (!font)
+        return; // qpdf's appearances stay
+    QList<TextWidget> widgets;
+    QMap<quint16, QString> glyphs;
+    for (QPDFFormFieldObjectHelper &field : afdh.getFormFields()) {
+        if (field.getFieldType() != "/Tx")
+            continue;
+        const bool multiline = (field.getFlags() & (1 << 12)) != 0;
+        QString value = QString::fromStdString(field.getValueAsString());
+        value.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList lines = multiline ? value.split(QLatin1Char('\n'))
+                                            : QStringList{QString(value).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+        QList<QList<quint16>> glyphLines;
+        for (const QString &line : lines) {
+            QList<quint16> glyphLine;
+            for (char32_t c : line.toUcs4()) {
+                if (c == U'\t')
+                    c = U' ';
+                const quint16 g = font->glyph(c);
+                glyphLine << g;
+                if (!glyphs.contains(g))
+                    glyphs.insert(g, QString::fromUcs4(&c, 1));
+            }
+            glyphLines << glyphLine;
+        }
+        for (QPDFAnnotationObjectHelper &w : afdh.getAnnotationsForField(field))
+            widgets.append({w, glyphLines, lookOf(field.getDefaultAppearance()), field.getQuadding(), multiline});
+    }
+    if (widgets.isEmpty())
+        return;
+    const QPDFObjectHandle fontObject = embeddedFont(pdf, *font, glyphs);
+    for (const TextWidget &w : widgets) {
+        QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+        ap.replaceKey("/N", pdf.makeIndirectObject(textAppearance(pdf, *font, fontObject, w)));
+        QPDFObjectHandle annotation = QPDFAnnotationObjectHelper(w.widget).getObjectHandle();
+        annotation.replaceKey("/AP", ap);
+    }
+}
+
+// Draws the appearances of the fields when the form asks for it (a value changed):
+// buttons and lists as qpdf draws them, text fields with the embedded font.
+void generateAppearances(QPDF &pdf, QPDFAcroFormDocumentHelper &afdh)
+{
+    if (!afdh.getNeedAppearances())
+        return;
+    afdh.generateAppearancesIfNeeded();
+    drawTextFields(pdf, afdh);
 }
 
 } // namespace
@@ -143,7 +388,7 @@ bool PdfForm::setField(const QString &name, const QString &value)
 void PdfForm::save(const QString &path)
 {
     try {
-        d->afdh->generateAppearancesIfNeeded();
+        generateAppearances(d->pdf, *d->afdh);
     } catch (const std::exception &e) {
         throw writeError(path, e);
     }
@@ -186,7 +431,8 @@ void flattenCopy(const QString &source, const QString &target)
     QPDF pdf;
     load(pdf, source);
     try {
-        QPDFAcroFormDocumentHelper(pdf).generateAppearancesIfNeeded();
+        QPDFAcroFormDocumentHelper afdh(pdf);
+        generateAppearances(pdf, afdh);
         QPDFPageDocumentHelper(pdf).flattenAnnotations();
         // The fields are in the pages now; a form left behind would show them twice.
         pdf.getRoot().removeKey("/AcroForm");
@@ -250,14 +496,14 @@ QPDFObjectHandle appearance(QPDF &pdf, double size, bool on)
     return s;
 }
 
-QPDFObjectHandle buttonWidget(QPDF &pdf, QPDFObjectHandle page, const Slot &slot, double x, const QString &state)
+QPDFObjectHandle buttonWidget(QPDF &pdf, QPDFObjectHandle page, double x, double top, const QString &state)
 {
     QPDFObjectHandle w = QPDFObjectHandle::newDictionary();
     w.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
     w.replaceKey("/Subtype", QPDFObjectHandle::newName("/Widget"));
     w.replaceKey("/F", QPDFObjectHandle::newInteger(4));
     w.replaceKey("/P", page);
-    w.replaceKey("/Rect", rect(x, slot.top, kFieldHeight, kFieldHeight));
+    w.replaceKey("/Rect", rect(x, top, kFieldHeight, kFieldHeight));
     QPDFObjectHandle normal = QPDFObjectHandle::newDictionary();
     normal.replaceKey("/" + state.toStdString(), appearance(pdf, kFieldHeight, true));
     normal.replaceKey("/Off", appearance(pdf, kFieldHeight, false));
@@ -266,6 +512,118 @@ QPDFObjectHandle buttonWidget(QPDF &pdf, QPDFObjectHandle page, const Slot &slot
     w.replaceKey("/AP", ap);
     w.replaceKey("/AS", QPDFObjectHandle::newName("/Off"));
     return w;
+}
+
+// A field widget placed on a page of a template: a text box, a check box, or one
+// button of a radio group (the widgets of a group share its name).
+struct Placed {
+    QString name;
+    TemplateField::Kind kind = TemplateField::Text;
+    QString state;
+    int page = 0;
+    double x = 0, top = 0, width = 0;
+};
+
+// Adds the placed fields to the pages drawn by Qt's PDF writer and writes the form.
+void writeFields(const QByteArray &drawn, const QString &path, const QList<Placed> &placed)
+{
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processMemoryFile("template", drawn.constData(), static_cast<size_t>(drawn.size()));
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        std::vector<QPDFObjectHandle> annots;
+        for (size_t i = 0; i < pages.size(); ++i)
+            annots.push_back(QPDFObjectHandle::newArray());
+        QPDFObjectHandle fieldList = QPDFObjectHandle::newArray();
+        QMap<QString, QPDFObjectHandle> groups;
+        for (const Placed &f : placed) {
+            const size_t pageIndex = std::min(static_cast<size_t>(f.page), pages.size() - 1);
+            QPDFObjectHandle pageObject = pages.at(pageIndex).getObjectHandle();
+            QPDFObjectHandle field;
+            if (f.kind == TemplateField::Text) {
+                field = QPDFObjectHandle::newDictionary();
+                field.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+                field.replaceKey("/Subtype", QPDFObjectHandle::newName("/Widget"));
+                field.replaceKey("/F", QPDFObjectHandle::newInteger(4));
+                field.replaceKey("/P", pageObject);
+                field.replaceKey("/Rect", rect(f.x, f.top, f.width, kFieldHeight));
+                field.replaceKey("/FT", QPDFObjectHandle::newName("/Tx"));
+                field.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 9 Tf 0 g"));
+                field = pdf.makeIndirectObject(field);
+                annots[pageIndex].appendItem(field);
+            } else if (f.kind == TemplateField::CheckBox) {
+                field = pdf.makeIndirectObject(buttonWidget(pdf, pageObject, f.x, f.top, f.state));
+                field.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
+                field.replaceKey("/V", QPDFObjectHandle::newName("/Off"));
+                annots[pageIndex].appendItem(field);
+            } else {
+                const bool known = groups.contains(f.name);
+                if (!known) {
+                    field = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+                    field.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
+                    field.replaceKey("/Ff", QPDFObjectHandle::newInteger((1 << 15) | (1 << 14))); // radio, no toggle to off
+                    field.replaceKey("/V", QPDFObjectHandle::newName("/Off"));
+                    field.replaceKey("/Kids", QPDFObjectHandle::newArray());
+                    groups.insert(f.name, field);
+                }
+                QPDFObjectHandle group = groups.value(f.name);
+                QPDFObjectHandle w = pdf.makeIndirectObject(buttonWidget(pdf, pageObject, f.x, f.top, f.state));
+                w.replaceKey("/Parent", group);
+                group.getKey("/Kids").appendItem(w);
+                annots[pageIndex].appendItem(w);
+                if (known)
+                    continue;
+            }
+            field.replaceKey("/T", QPDFObjectHandle::newUnicodeString(f.name.toStdString()));
+            fieldList.appendItem(field);
+        }
+        for (size_t i = 0; i < pages.size(); ++i) {
+            QPDFObjectHandle pageObject = pages[i].getObjectHandle();
+            pageObject.replaceKey("/Annots", annots[i]);
+        }
+
+        QPDFObjectHandle helv = QPDFObjectHandle::newDictionary();
+        helv.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+        helv.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+        helv.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
+        helv.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+        fonts.replaceKey("/Helv", pdf.makeIndirectObject(helv));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts);
+        QPDFObjectHandle acroForm = QPDFObjectHandle::newDictionary();
+        acroForm.replaceKey("/Fields", fieldList);
+        acroForm.replaceKey("/DR", resources);
+        acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 9 Tf 0 g"));
+        pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroForm));
+    } catch (const std::exception &e) {
+        throw writeError(path, e);
+    }
+    write(pdf, path);
+}
+
+// Qt's PDF writer on an A4 page in points.
+struct Drawing {
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    QPdfWriter writer{&buffer};
+    Drawing(const QString &title)
+    {
+        buffer.open(QIODevice::WriteOnly);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        writer.setTitle(title);
+    }
+};
+
+QFont templateFont(double size, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
 }
 
 } // namespace
@@ -349,96 +707,93 @@ void setNamedDestinations(const QString &path, const QMap<QString, int> &pages)
 
 void writeFormTemplate(const QString &path, const QString &title, const QList<TemplateField> &fields)
 {
-    // The page through Qt's PDF writer, the fields through qpdf.
-    QByteArray page;
+    QList<Placed> placed;
+    Drawing d(title);
     {
-        QBuffer buffer(&page);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(72);
-        writer.setTitle(title);
-        QPainter p(&writer);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(16);
-        font.setBold(true);
-        p.setFont(font);
+        QPainter p(&d.writer);
+        p.setFont(templateFont(16, true));
         p.drawText(QPointF(50, 60), title);
-        font.setPointSizeF(8);
-        font.setBold(false);
-        p.setFont(font);
-        for (int i = 0; i < fields.size(); ++i) {
-            const Slot slot = slotOf(i, static_cast<int>(fields.size()));
-            p.drawText(QPointF(slot.labelX, slot.top + 12), fields.at(i).name);
-        }
-    }
-
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    try {
-        pdf.processMemoryFile("template", page.constData(), static_cast<size_t>(page.size()));
-        QPDFObjectHandle pageObject = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getObjectHandle();
-        QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-        QPDFObjectHandle fieldList = QPDFObjectHandle::newArray();
+        p.setFont(templateFont(8, false));
         for (int i = 0; i < fields.size(); ++i) {
             const TemplateField &f = fields.at(i);
             const Slot slot = slotOf(i, static_cast<int>(fields.size()));
-            QPDFObjectHandle field;
-            if (f.kind == TemplateField::Text) {
-                field = QPDFObjectHandle::newDictionary();
-                field.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-                field.replaceKey("/Subtype", QPDFObjectHandle::newName("/Widget"));
-                field.replaceKey("/F", QPDFObjectHandle::newInteger(4));
-                field.replaceKey("/P", pageObject);
-                field.replaceKey("/Rect", rect(slot.fieldX, slot.top, slot.fieldWidth, kFieldHeight));
-                field.replaceKey("/FT", QPDFObjectHandle::newName("/Tx"));
-                field.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 9 Tf 0 g"));
-                field = pdf.makeIndirectObject(field);
-                annots.appendItem(field);
-            } else if (f.kind == TemplateField::CheckBox) {
-                field = pdf.makeIndirectObject(buttonWidget(pdf, pageObject, slot, slot.fieldX, f.states.value(0)));
-                field.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
-                field.replaceKey("/V", QPDFObjectHandle::newName("/Off"));
-                annots.appendItem(field);
-            } else {
-                field = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                field.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
-                field.replaceKey("/Ff", QPDFObjectHandle::newInteger((1 << 15) | (1 << 14))); // radio, no toggle to off
-                field.replaceKey("/V", QPDFObjectHandle::newName("/Off"));
-                QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-                for (int s = 0; s < f.states.size(); ++s) {
-                    QPDFObjectHandle w =
-                        pdf.makeIndirectObject(buttonWidget(pdf, pageObject, slot, slot.fieldX + s * 40, f.states.at(s)));
-                    w.replaceKey("/Parent", field);
-                    kids.appendItem(w);
-                    annots.appendItem(w);
-                }
-                field.replaceKey("/Kids", kids);
-            }
-            field.replaceKey("/T", QPDFObjectHandle::newUnicodeString(f.name.toStdString()));
-            fieldList.appendItem(field);
+            p.drawText(QPointF(slot.labelX, slot.top + 12), f.label.isEmpty() ? f.name : f.label);
+            if (f.kind == TemplateField::Text)
+                placed.append({f.name, f.kind, QString(), 0, slot.fieldX, slot.top, slot.fieldWidth});
+            else if (f.kind == TemplateField::CheckBox)
+                placed.append({f.name, f.kind, f.states.value(0), 0, slot.fieldX, slot.top, kFieldHeight});
+            else
+                for (int s = 0; s < f.states.size(); ++s)
+                    placed.append({f.name, f.kind, f.states.at(s), 0, slot.fieldX + s * 40, slot.top, kFieldHeight});
         }
-        pageObject.replaceKey("/Annots", annots);
-
-        QPDFObjectHandle helv = QPDFObjectHandle::newDictionary();
-        helv.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-        helv.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-        helv.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
-        helv.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/Helv", pdf.makeIndirectObject(helv));
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/Font", fonts);
-        QPDFObjectHandle acroForm = QPDFObjectHandle::newDictionary();
-        acroForm.replaceKey("/Fields", fieldList);
-        acroForm.replaceKey("/DR", resources);
-        acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 9 Tf 0 g"));
-        pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroForm));
-    } catch (const std::exception &e) {
-        throw writeError(path, e);
     }
-    write(pdf, path);
+    writeFields(d.bytes, path, placed);
+}
+
+void writeFormDocument(const QString &path, const QString &title, const QStringList &lines)
+{
+    constexpr double left = 56, right = 539, bottom = 800, row = 17;
+    // {Name:width} a text field, [Name=State] a check box, (Name=State) a radio button.
+    static const QRegularExpression token(
+        QStringLiteral("\\{([^:}]+):(\\d+)\\}|\\[([^=\\]]+)=([^\\]]+)\\]|\\(([^=)\\s]+)=([^)\\s]+)\\)"));
+    QList<Placed> placed;
+    Drawing d(title);
+    {
+        QPainter p(&d.writer);
+        p.setFont(templateFont(15, true));
+        p.drawText(QPointF(left, 62), title);
+        int page = 0;
+        double y = 100; // baseline of the line
+        for (const QString &line : lines) {
+            if (y > bottom) {
+                d.writer.newPage();
+                ++page;
+                y = 60;
+            }
+            if (line.isEmpty()) {
+                y += row / 2;
+                continue;
+            }
+            if (line.startsWith(QLatin1String("# "))) {
+                y += 4;
+                p.setFont(templateFont(10, true));
+                p.drawText(QPointF(left, y), line.mid(2));
+                y += row;
+                continue;
+            }
+            p.setFont(templateFont(9, false));
+            const QFontMetricsF metrics(p.font(), &d.writer);
+            double x = left;
+            qsizetype last = 0;
+            auto text = [&](const QString &t) {
+                p.drawText(QPointF(x, y), t);
+                x += metrics.horizontalAdvance(t);
+            };
+            auto it = token.globalMatch(line);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                text(line.mid(last, m.capturedStart() - last));
+                last = m.capturedEnd();
+                const double top = y - 11;
+                if (m.hasCaptured(1)) {
+                    const double width = std::min(m.captured(2).toDouble(), right - x);
+                    placed.append({m.captured(1), TemplateField::Text, QString(), page, x, top, width});
+                    p.setPen(QPen(Qt::gray, 0.5));
+                    p.drawLine(QPointF(x, top + kFieldHeight), QPointF(x + width, top + kFieldHeight));
+                    p.setPen(Qt::black);
+                    x += width + 3;
+                } else {
+                    const bool box = m.hasCaptured(3);
+                    placed.append({m.captured(box ? 3 : 5), box ? TemplateField::CheckBox : TemplateField::Radio,
+                                   m.captured(box ? 4 : 6), page, x, top, kFieldHeight});
+                    x += kFieldHeight + 3;
+                }
+            }
+            text(line.mid(last));
+            y += row;
+        }
+    }
+    writeFields(d.bytes, path, placed);
 }
 
 } // namespace zy::pdf

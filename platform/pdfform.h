@@ -32,8 +32,9 @@ public:
     // value names ("Ja-1", "Yes") and to Off for any other value. False when the form
     // has no field of that name (nothing changes then).
     bool setField(const QString &name, const QString &value);
-    // Generates the appearances of the changed fields (WinAnsi: characters outside it
-    // print as "?", the value keeps them) and writes the form to path. Throws PdfError.
+    // Generates the appearances of the changed fields (text fields in an embedded font
+    // that prints every letter of a European name) and writes the form to path.
+    // Throws PdfError.
     void save(const QString &path);
 
 private:
@@ -64,10 +65,17 @@ struct TemplateField {
     QString name;
     Kind kind = Text;
     QStringList states = {}; // CheckBox: its on state; Radio: the states
+    QString label = {};      // printed beside the field; the name when empty
 };
 
-// Writes a one-page A4 form: the title, then one line per field with its name as the
-// label. Throws PdfError.
+// Writes a one-page A4 form: the title, then one line per field with its label.
+// Throws PdfError.
 ZY_EXPORT void writeFormTemplate(const QString &path, const QString &title, const QList<TemplateField> &fields);
+
+// Writes an A4 form laid out as a document: the title, then the lines, with fields in
+// the running text: "{Name:120}" a text field 120 points wide, "[Name=State]" a check
+// box, "(Name=State)" one button of the radio group Name. A line "# Text" is a heading,
+// an empty line a small gap; a page that is full continues on the next. Throws PdfError.
+ZY_EXPORT void writeFormDocument(const QString &path, const QString &title, const QStringList &lines);
 
 } // namespace zy::pdf

@@ -21,9 +21,12 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zy::util {
+
+void keepNewFilesPrivate() { ::umask(S_IRWXG | S_IRWXO); }
 
 // --- files -------------------------------------------------------------------
 

@@ -20,6 +20,9 @@ ZY_EXPORT qint64 fileSize(const QString &path);
 ZY_EXPORT bool fileExists(const QString &path);
 // Creates the folder with every missing parent; true when it exists afterwards.
 ZY_EXPORT bool createFolder(const QString &path);
+// Files and folders the program creates from now on are its user's alone (0600 and
+// 0700): they hold personal data.
+ZY_EXPORT void keepNewFilesPrivate();
 // The folder that holds `path` (a file or a folder), without a final "/";
 // "/" for the root and for entries directly under it, empty when the path has no folder part.
 ZY_EXPORT QString parentFolder(const QString &path);

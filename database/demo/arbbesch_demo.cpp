@@ -85,8 +85,33 @@ QList<pdf::TemplateField> certificateTemplateFields()
 
 void writeCertificateTemplate(const QString &formsFolder)
 {
-    writeFormTemplateOnce(QDir(formsFolder).filePath(certificateTemplateName()), QStringLiteral("Arbeitsbescheinigung"),
-                          certificateTemplateFields());
+    // The certificate's questions in the clerk's words, the fields beside them.
+    QStringList lines = {
+        QStringLiteral("# Angaben zur Person"),
+        QStringLiteral("Name {Name:170} Vorname {Vorname:150}"),
+        QStringLiteral("Geburtsdatum {Geburtsdatum:80} Versicherungsnummer {RVNummer:150}"),
+        QStringLiteral("# Beschäftigung"),
+        QStringLiteral("Beschäftigt von {BeschVon:80} bis {BeschBis:80} zuletzt als {ZuletztAls:150}"),
+        QStringLiteral("Letzter Beschäftigungsort {Beschaeftigungsort:200}"),
+        QStringLiteral("Beschäftigungsort in den neuen Bundesländern: (OstWest=Ja-1) ja  (OstWest=Ja-2) nein"),
+        QStringLiteral("Arbeitszeit: (Vollzeit=Ja-1) Vollzeit  (Vollzeit=Ja-2) Teilzeit"),
+        QStringLiteral("Arbeitslosenversicherungsfrei: (AV=Ja-1) ja  (AV=Ja-2) nein      "
+                       "Rentenversicherungspflichtig: (RV=Ja-1) ja  (RV=Ja-2) nein"),
+        QStringLiteral("[Knappschaft=Ja] knappschaftlich versichert"),
+        QStringLiteral("# Befristung und Ende"),
+        QStringLiteral("Befristet ab {BefristetEin:80} bis {BefristetBis:80} schriftlich vereinbart: "
+                       "(BefristetSchriftlich=Ja-1) ja  (BefristetSchriftlich=Ja-2) nein"),
+        QStringLiteral("Das Arbeitsverhältnis wurde gekündigt / beendet am {BeendetAm:80}"),
+        QStringLiteral("Zeiten ohne Arbeitsentgelt: (ZeitenOhneEntgelt=Ja-1) ja  (ZeitenOhneEntgelt=Ja-2) nein"),
+        QStringLiteral("# Arbeitsentgelt der letzten Monate"),
+        QStringLiteral("Zeitraum                                                     Bruttoentgelt                    "
+                       "Unterbrechungen"),
+    };
+    for (int k = 0; k < kTemplatePayRows; ++k)
+        lines << QStringLiteral("{%1:170} {%2:100}         {%3:190}").arg(payField(k, 0), payField(k, 1), payField(k, 2));
+    lines << QStringLiteral("Summe {EntgeltSumme:100}") << QStringLiteral("{Hinweis:300}");
+    writeFormDocumentOnce(QDir(formsFolder).filePath(certificateTemplateName()), QStringLiteral("Arbeitsbescheinigung"),
+                          lines);
 }
 
 void fillCertificateForm(const QSqlDatabase &db)

@@ -43,6 +43,51 @@ constexpr DbField kDbFields[] = {{"geb", "", "Geburtsdatum"},
 constexpr std::pair<const char *, const char *> kFixedFields[] = {{"Gerichtsstand", "Köln"},
                                                                   {"Kuendigungsfrist", "4 Wochen zum Monatsende"}};
 
+// The contract in German wording with the fields in their places: the parties, start,
+// activity, place, pay, working time, fixed term, notice period and the signatures.
+const char *const kContractText[] = {
+    "Zwischen",
+    "{AGBez:330}",
+    "{AGAdresse:200}  {AGPLZOrt:200}",
+    "- nachfolgend \"Arbeitgeber\" genannt -",
+    "",
+    "und Frau / Herrn {name_komplett:250} geboren am {Geburtsdatum:80}",
+    "wohnhaft in {Strasse:180} {PLZ:45} {Wohnort:160}",
+    "- nachfolgend \"Arbeitnehmer\" genannt -",
+    "",
+    "wird folgender Arbeitsvertrag für die Arbeitnehmerüberlassung geschlossen:",
+    "# § 1 Beginn des Arbeitsverhältnisses",
+    "Das Arbeitsverhältnis beginnt mit dem Tag, an dem der Arbeitnehmer die Arbeit aufnimmt.",
+    "Die ersten sechs Monate gelten als Probezeit.",
+    "# § 2 Tätigkeit",
+    "Der Arbeitnehmer wird als Leiharbeitnehmer bei Kunden des Arbeitgebers eingesetzt,",
+    "mit Tätigkeiten der Entgeltgruppe {Entgeltgruppe:260}.",
+    "# § 3 Einstellungsort",
+    "Einstellungsort ist {AGOrt:160}.",
+    "Der Arbeitnehmer kann an wechselnden Einsatzorten tätig werden.",
+    "# § 4 Vergütung",
+    "Stundenlohn im Einsatz {PLohn:60} €, Grundlohn in einsatzfreien Zeiten {GLohn:60} €,",
+    "weitere Stufe der Entgeltgruppe {ELohn:60} € je Stunde (bei Monatsgehalt: je Monat).",
+    "Monatsgehalt: im Einsatz {PGehalt:60} €, Grundgehalt {GGehalt:60} €, weitere Stufe {EGehalt:60} €.",
+    "Die Stundenlöhne der Entgeltgruppen reichen von {PLohnMin:110} € bis {PLohnMax:110} €.",
+    "# § 5 Arbeitszeit",
+    "Die regelmäßige wöchentliche Arbeitszeit beträgt {Wochenstunden:50} Stunden.",
+    "# § 6 Befristung",
+    "{BefristetNeinX:14} Das Arbeitsverhältnis wird auf unbestimmte Zeit geschlossen.",
+    "{BefristetOhneGrundX:14} Es ist ohne sachlichen Grund befristet bis zum {BefristetOhneGrundDatum:80}.",
+    "{BefristetMitGrundX:14} Es ist mit sachlichem Grund befristet bis zum {BefristetMitGrundDatum:80}.",
+    "# § 7 Kündigung",
+    "Nach der Probezeit beträgt die Kündigungsfrist {Kuendigungsfrist:200}.",
+    "Die Kündigung bedarf der Schriftform. Gerichtsstand ist {Gerichtsstand:150}.",
+    "",
+    "",
+    "{AGOrt2:140}, den {DrDatum:80}",
+    "",
+    "",
+    "_______________________________________           _______________________________________",
+    "Arbeitgeber                                                                       Arbeitnehmer",
+};
+
 } // namespace
 
 QString contractTemplateName(const QString &formId)
@@ -65,19 +110,22 @@ QList<pdf::TemplateField> contractTemplateFields()
     return fields;
 }
 
-void writeFormTemplateOnce(const QString &path, const QString &title, const QList<pdf::TemplateField> &fields)
+void writeFormDocumentOnce(const QString &path, const QString &title, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(path).path());
     // A template the office already has (and may have changed) stays.
-    if (!tools::writeOnce(path, [&](const QString &draft) { pdf::writeFormTemplate(draft, title, fields); }))
+    if (!tools::writeOnce(path, [&](const QString &draft) { pdf::writeFormDocument(draft, title, lines); }))
         throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
 }
 
 void writeContractTemplates(const QString &formsFolder)
 {
+    QStringList lines;
+    for (const char *line : kContractText)
+        lines << QString::fromUtf8(line);
     for (const Form &f : kForms)
-        writeFormTemplateOnce(QDir(formsFolder).filePath(QString::fromLatin1(f.file)), QStringLiteral("Arbeitsvertrag"),
-                              contractTemplateFields());
+        writeFormDocumentOnce(QDir(formsFolder).filePath(QString::fromLatin1(f.file)), QStringLiteral("Arbeitsvertrag"),
+                              lines);
 }
 
 void fillContractForms(const QSqlDatabase &db)

@@ -14,9 +14,10 @@ QString contractTemplateName(const QString &formId);
 // The fields of a contract template: the contract values, some database fields and
 // the fixed fields of the catalogue.
 QList<pdf::TemplateField> contractTemplateFields();
-// Writes a one-page form template at the path (its folder created when missing); a
-// template that is there already stays. Throws pdf::PdfError.
-void writeFormTemplateOnce(const QString &path, const QString &title, const QList<pdf::TemplateField> &fields);
+// Writes a form template laid out as a document (pdf::writeFormDocument) at the path,
+// its folder created when missing; a template that is there already stays. Throws
+// pdf::PdfError.
+void writeFormDocumentOnce(const QString &path, const QString &title, const QStringList &lines);
 // Writes the three templates into the folder (created when missing); a template that
 // is there already stays. Throws pdf::PdfError.
 void writeContractTemplates(const QString &formsFolder);

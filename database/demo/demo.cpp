@@ -36,7 +36,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -80,6 +82,8 @@ struct Town {
     const char *plz;
     const char *ort;
     const char *dial;
+    double latitude; // the town centre, for distances in the matching
+    double longitude;
 };
 
 struct Region {
@@ -91,34 +95,34 @@ const std::vector<Region> &regions()
 {
     static const std::vector<Region> r{
         {"Rheinland Personal GmbH",
-         {{"50667", "Köln", "0221"}, {"50823", "Köln", "0221"}, {"51063", "Köln", "0221"},
-          {"50354", "Hürth", "02233"}, {"50169", "Kerpen", "02237"}, {"51373", "Leverkusen", "0214"},
-          {"50226", "Frechen", "02234"}, {"51465", "Bergisch Gladbach", "02202"}}},
+         {{"50667", "Köln", "0221", 50.9400, 6.9570}, {"50823", "Köln", "0221", 50.9560, 6.9200}, {"51063", "Köln", "0221", 50.9650, 7.0100},
+          {"50354", "Hürth", "02233", 50.8780, 6.8650}, {"50169", "Kerpen", "02237", 50.8700, 6.6960}, {"51373", "Leverkusen", "0214", 51.0300, 6.9850},
+          {"50226", "Frechen", "02234", 50.9120, 6.8100}, {"51465", "Bergisch Gladbach", "02202", 50.9920, 7.1300}}},
         {"Rheinland Personal GmbH · Niederlassung Düsseldorf",
-         {{"40210", "Düsseldorf", "0211"}, {"40476", "Düsseldorf", "0211"}, {"40591", "Düsseldorf", "0211"},
-          {"41460", "Neuss", "02131"}, {"40699", "Erkrath", "0211"}, {"40721", "Hilden", "02103"},
-          {"40878", "Ratingen", "02102"}}},
+         {{"40210", "Düsseldorf", "0211", 51.2200, 6.7900}, {"40476", "Düsseldorf", "0211", 51.2450, 6.7850}, {"40591", "Düsseldorf", "0211", 51.1850, 6.8150},
+          {"41460", "Neuss", "02131", 51.2000, 6.6900}, {"40699", "Erkrath", "0211", 51.2230, 6.9080}, {"40721", "Hilden", "02103", 51.1700, 6.9400},
+          {"40878", "Ratingen", "02102", 51.2970, 6.8490}}},
         {"Rheinland Personal Bonn GmbH & Co. KG",
-         {{"53111", "Bonn", "0228"}, {"53225", "Bonn", "0228"}, {"53721", "Siegburg", "02241"},
-          {"53757", "Sankt Augustin", "02241"}, {"53840", "Troisdorf", "02241"}, {"53332", "Bornheim", "02222"},
-          {"53359", "Rheinbach", "02226"}}},
+         {{"53111", "Bonn", "0228", 50.7370, 7.0980}, {"53225", "Bonn", "0228", 50.7380, 7.1270}, {"53721", "Siegburg", "02241", 50.7980, 7.2050},
+          {"53757", "Sankt Augustin", "02241", 50.7750, 7.1870}, {"53840", "Troisdorf", "02241", 50.8150, 7.1560}, {"53332", "Bornheim", "02222", 50.7600, 6.9900},
+          {"53359", "Rheinbach", "02226", 50.6260, 6.9490}}},
         {"Ruhrtal Zeitarbeit GmbH",
-         {{"45127", "Essen", "0201"}, {"45136", "Essen", "0201"}, {"45468", "Mülheim an der Ruhr", "0208"},
-          {"46045", "Oberhausen", "0208"}, {"45879", "Gelsenkirchen", "0209"}, {"46236", "Bottrop", "02041"}}},
+         {{"45127", "Essen", "0201", 51.4560, 7.0110}, {"45136", "Essen", "0201", 51.4370, 7.0360}, {"45468", "Mülheim an der Ruhr", "0208", 51.4310, 6.8800},
+          {"46045", "Oberhausen", "0208", 51.4700, 6.8600}, {"45879", "Gelsenkirchen", "0209", 51.5100, 7.1000}, {"46236", "Bottrop", "02041", 51.5230, 6.9290}}},
         {"Westfälische Personalservice GmbH",
-         {{"44135", "Dortmund", "0231"}, {"44137", "Dortmund", "0231"}, {"44787", "Bochum", "0234"},
-          {"58095", "Hagen", "02331"}, {"59065", "Hamm", "02381"}, {"59423", "Unna", "02303"},
-          {"44575", "Castrop-Rauxel", "02305"}}},
+         {{"44135", "Dortmund", "0231", 51.5140, 7.4650}, {"44137", "Dortmund", "0231", 51.5100, 7.4550}, {"44787", "Bochum", "0234", 51.4820, 7.2160},
+          {"58095", "Hagen", "02331", 51.3600, 7.4700}, {"59065", "Hamm", "02381", 51.6800, 7.8200}, {"59423", "Unna", "02303", 51.5350, 7.6900},
+          {"44575", "Castrop-Rauxel", "02305", 51.5550, 7.3120}}},
         {"Aachener Personaldienst GmbH",
-         {{"52062", "Aachen", "0241"}, {"52064", "Aachen", "0241"}, {"52249", "Eschweiler", "02403"},
-          {"52146", "Würselen", "02405"}, {"52222", "Stolberg (Rhld.)", "02402"}, {"52349", "Düren", "02421"},
-          {"52134", "Herzogenrath", "02406"}}},
+         {{"52062", "Aachen", "0241", 50.7760, 6.0840}, {"52064", "Aachen", "0241", 50.7700, 6.0780}, {"52249", "Eschweiler", "02403", 50.8170, 6.2720},
+          {"52146", "Würselen", "02405", 50.8200, 6.1300}, {"52222", "Stolberg (Rhld.)", "02402", 50.7700, 6.2270}, {"52349", "Düren", "02421", 50.8040, 6.4920},
+          {"52134", "Herzogenrath", "02406", 50.8700, 6.1000}}},
         {"Bergische Arbeitnehmerüberlassung GmbH",
-         {{"42103", "Wuppertal", "0202"}, {"42275", "Wuppertal", "0202"}, {"42651", "Solingen", "0212"},
-          {"42853", "Remscheid", "02191"}, {"42549", "Velbert", "02051"}}},
+         {{"42103", "Wuppertal", "0202", 51.2560, 7.1500}, {"42275", "Wuppertal", "0202", 51.2720, 7.2000}, {"42651", "Solingen", "0212", 51.1710, 7.0830},
+          {"42853", "Remscheid", "02191", 51.1790, 7.1890}, {"42549", "Velbert", "02051", 51.3400, 7.0430}}},
         {"Niederrhein Personal GmbH & Co. KG",
-         {{"47051", "Duisburg", "0203"}, {"47166", "Duisburg", "0203"}, {"47441", "Moers", "02841"},
-          {"47798", "Krefeld", "02151"}, {"46483", "Wesel", "0281"}, {"47533", "Kleve", "02821"}}},
+         {{"47051", "Duisburg", "0203", 51.4340, 6.7620}, {"47166", "Duisburg", "0203", 51.4950, 6.7700}, {"47441", "Moers", "02841", 51.4510, 6.6270},
+          {"47798", "Krefeld", "02151", 51.3330, 6.5650}, {"46483", "Wesel", "0281", 51.6600, 6.6200}, {"47533", "Kleve", "02821", 51.7880, 6.1380}}},
     };
     return r;
 }
@@ -543,16 +547,24 @@ void writeIni(const QString &path, bool keepExisting, const std::function<void(Q
 }
 
 // The towns of the demo regions as municipalities, so that the post-code lookup finds
-// them. The municipality keys are made up for the demo; they only have the AGS form.
+// them, and their postcodes' coordinates. The municipality keys are made up for the demo; they only have the AGS form.
 void fillMunicipalities(const QSqlDatabase &db)
 {
     Insert town(db, QStringLiteral("INSERT INTO Zy.tblGemeinden (GeLand, GePLZ, GeBez, GeVorw, GeKennz) "
                                    "VALUES (?, ?, ?, ?, ?)"));
+    // Where the towns are: the matching measures distances from these.
+    Insert place(db, QStringLiteral("INSERT INTO Zy.tblPLZGeo (PLZ, Breite, Laenge) VALUES (?, ?, ?)"));
+    QSet<QString> placed;
     int n = 0;
     for (const Region &region : regions())
-        for (const Town &t : region.towns)
+        for (const Town &t : region.towns) {
             town.run({QStringLiteral("D"), u(t.plz), u(t.ort), u(t.dial),
                       QStringLiteral("05%1").arg(++n, 6, 10, QLatin1Char('0'))});
+            if (!placed.contains(u(t.plz))) {
+                placed.insert(u(t.plz));
+                place.run({u(t.plz), t.latitude, t.longitude});
+            }
+        }
 }
 
 } // namespace
@@ -631,8 +643,20 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
-    if (db::engineOf(db) == db::Engine::PostgreSQL)
-        db::exec(db, QStringLiteral("ANALYZE"));
+    // Only the system's own tables: the server's catalogues are not the office's to
+    // analyse, and the server warns about each one it skips.
+    if (db::engineOf(db) == db::Engine::PostgreSQL) {
+        QStringList tables;
+        db::Result r = db::exec(db, QStringLiteral("SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = ? "
+                                                   "ORDER BY tablename"),
+                                {QStringLiteral("zy")});
+        while (r.next())
+            tables << QStringLiteral("zy.")
+                          + db.driver()->escapeIdentifier(r.value(0).toString(), QSqlDriver::TableName);
+        r.release();
+        if (!tables.isEmpty())
+            db::exec(db, QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+    }
 }
 
 QMap<int, QString> settingsRows(const QString &installationFolder, const QString &tempFolder)

@@ -8,6 +8,7 @@
 #include "database/uselock.h"
 #include "platform/locale.h"
 #include "platform/settings.h"
+#include "platform/utility.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -256,6 +257,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     zy::initLocale();
+    zy::util::keepNewFilesPrivate();
     QTextStream out(stdout);
     QTextStream err(stderr);
 

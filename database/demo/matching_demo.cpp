@@ -27,9 +27,6 @@ constexpr Licence kLicences[] = {{"B", "Pkw bis 3,5 t"}, {"BE", "Pkw mit Anhäng
 constexpr const char *kEuCodes[] = {"D",  "A",  "B",  "BG", "HR", "CY", "CZ", "DK", "EST", "FIN", "F", "GR", "H", "IRL",
                                     "I",  "LV", "LT", "L",  "M",  "NL", "PL", "P",  "RO",  "SK",  "SLO", "E", "S"};
 
-// The company town (Köln); the demo postcodes lie around it.
-constexpr double kLatitude = 50.9375, kLongitude = 6.9603;
-
 QString u(const char *text) { return QString::fromUtf8(text); }
 
 } // namespace
@@ -45,8 +42,7 @@ void fillMatching(const QSqlDatabase &db, quint32 seed)
         for (const char *code : kEuCodes)
             eu.run({u(code)});
     }
-    // Coordinates for every postcode in use: near the company town, the same postcode
-    // always at the same place.
+    // The postcodes in use (their coordinates come with the municipalities).
     QStringList postcodes;
     {
         db::Result r = db::exec(db, QStringLiteral("SELECT plz FROM Zy.tblPers WHERE plz IS NOT NULL UNION "
@@ -54,13 +50,6 @@ void fillMatching(const QSqlDatabase &db, quint32 seed)
                                                    "SELECT plz FROM Zy.tblKlienten WHERE plz IS NOT NULL ORDER BY 1"));
         while (r.next())
             postcodes << r.value(0).toString();
-    }
-    {
-        Insert geo(db, QStringLiteral("INSERT INTO Zy.tblPLZGeo (PLZ, Breite, Laenge) VALUES (?, ?, ?)"));
-        for (const QString &plz : std::as_const(postcodes)) {
-            const quint32 h = qHash(plz, 7u);
-            geo.run({plz, kLatitude + (int(h % 1000) - 500) / 1000.0, kLongitude + (int((h / 1000) % 1000) - 500) / 700.0});
-        }
     }
     if (postcodes.isEmpty())
         return;

@@ -7,8 +7,7 @@ namespace zy::demo {
 
 // What the matching steps read besides persons, qualifications and the hours demo's shift
 // codes and plans: licence classes, the EU flag of the states,
-// ratings of about half the assignments, a place of work for every order and
-// coordinates near the company town for every postcode in use.
+// ratings of about half the assignments and a place of work for every order.
 //
 // Runs in the caller's transaction, if any. Throws zy::db::DbError.
 void fillMatching(const QSqlDatabase &db, quint32 seed);

@@ -119,10 +119,11 @@ std::vector<std::pair<int, int>> owners(const QSqlDatabase &db, const QString &s
 }
 
 // Between `least` and `most` distinct qualifications per owner, each with a rating of
-// its category, written many rows to a statement.
+// its category, written many rows to a statement. A person's rating is now and then one
+// of the two lowest; a requirement always asks for some knowledge.
 void rateOwners(const QSqlDatabase &db, Rng &rng, const Catalogue &c, const char *table, const char *numberColumn,
                 const char *groupColumn, const std::vector<std::pair<int, int>> &list, int least, int most,
-                const std::vector<size_t> &first = {})
+                const std::vector<size_t> &first = {}, bool requirement = false)
 {
     BatchInsert insert(db, table,
                        {QStringLiteral("SN"), QLatin1String(numberColumn), QLatin1String(groupColumn),
@@ -145,8 +146,7 @@ void rateOwners(const QSqlDatabase &db, Rng &rng, const Catalogue &c, const char
         for (size_t q : chosen) {
             const Qualification &qual = c.qualifications[q];
             const std::vector<qint64> &scale = c.ratings[qual.category];
-            // Mostly positive ratings; now and then one of the two lowest.
-            const size_t step = rng.chance(10) ? static_cast<size_t>(rng.below(2))
+            const size_t step = !requirement && rng.chance(10) ? static_cast<size_t>(rng.below(2))
                                                : static_cast<size_t>(rng.between(2, static_cast<int>(scale.size()) - 1));
             insert.add({kInstallation, number, group, qual.id, kInstallation, scale[step], kInstallation,
                         kInstallation});
@@ -178,7 +178,8 @@ void fillQualifications(const QSqlDatabase &db, quint32 seed)
     // the first two categories), and some more.
     const std::vector<size_t> required{0, kCategories[0].qualifications.size()};
     rateOwners(db, rng, catalogue, "tblQualRefD", "nr", "gruppe",
-               owners(db, QStringLiteral("SELECT nr, gruppe FROM Zy.tblDebit ORDER BY nr, gruppe")), 0, 3, required);
+               owners(db, QStringLiteral("SELECT nr, gruppe FROM Zy.tblDebit ORDER BY nr, gruppe")), 0, 3, required,
+               true);
 }
 
 } // namespace zy::demo

@@ -81,9 +81,9 @@ TEST_F(PdfFormTest, EveryRadioStateCanBeChosen)
     }
 }
 
-// A state the button does not have turns it off; characters outside WinAnsi print as
-// "?" while the value keeps them.
-TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignCharactersPrintAsQuestionMarks)
+// A state the button does not have turns it off; letters outside the template's own
+// field font print as written, in the filled form as in its flattened copy.
+TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignLettersPrintAsWritten)
 {
     const QString once = dir.filePath(QStringLiteral("once.pdf"));
     {
@@ -103,9 +103,48 @@ TEST_F(PdfFormTest, UnknownStatesTurnOffAndForeignCharactersPrintAsQuestionMarks
     EXPECT_EQ(values.value("Befristet"), "Off");
     EXPECT_EQ(values.value("Art"), "Off");
     EXPECT_EQ(values.value("Name"), QStringLiteral("Łukasz Żak"));
+    EXPECT_TRUE(zy::test::pdfText(twice).contains(QStringLiteral("Łukasz Żak"))) << zy::test::pdfText(twice).toStdString();
     const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
     flattenCopy(twice, flat);
-    EXPECT_TRUE(zy::test::pdfText(flat).contains(QStringLiteral("?ukasz ?ak"))) << zy::test::pdfText(flat).toStdString();
+    EXPECT_TRUE(zy::test::pdfText(flat).contains(QStringLiteral("Łukasz Żak"))) << zy::test::pdfText(flat).toStdString();
+}
+
+// Names from all of Europe print letter for letter; the fields share one small
+// embedded font, also when the document is filled a second time.
+TEST_F(PdfFormTest, EuropeanNamesPrintWithOneSmallEmbeddedFont)
+{
+    const char *const names[] = {"Jurić, Łukasz Şahin-Őrs Řezníček", "Čapek Ğürsel Śliwa Ħ Ŧ", "Müller-Weiß € 1.234,50"};
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    {
+        PdfForm form(templ);
+        form.setField("Name", QString::fromUtf8(names[0]));
+        form.setField("Betrag", QString::fromUtf8(names[2]));
+        form.save(first);
+    }
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    {
+        PdfForm form(first);
+        form.setField("Betrag", QString::fromUtf8(names[1]));
+        form.save(second);
+    }
+    const QString flat = dir.filePath(QStringLiteral("flat.pdf"));
+    flattenCopy(second, flat);
+    const QString text = zy::test::pdfText(flat);
+    for (const char *name : {names[0], names[1]})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+    EXPECT_EQ(fieldValues(second).value("Name"), QString::fromUtf8(names[0]));
+
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const qsizetype pageFonts = bytesOf(templ).count("/FontFile2");
+    for (const QString &path : {first, second, flat}) {
+        const QByteArray bytes = bytesOf(path);
+        EXPECT_EQ(bytes.count("/FontFile2"), pageFonts + 1) << path.toStdString() << ": one font for all fields";
+        EXPECT_LT(bytes.size(), 120 * 1024) << path.toStdString() << ": the font's unused glyphs stay out";
+    }
 }
 
 TEST_F(PdfFormTest, FilesThatAreNoPdfFailWithTheirName)

@@ -1,6 +1,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
+#include "database/demo/arbbesch_demo.h"
 #include "database/demo/contracts_demo.h"
 #include "database/demo/demo.h"
 #include "database/procedures/registry.h"
@@ -8,11 +9,13 @@
 #include "platform/clock.h"
 #include "platform/pdfform.h"
 #include "platform/settings.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/program.h"
 #include "testsupport/testdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,10 +23,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace zy;
@@ -391,7 +396,75 @@ TEST_P(DemoFill, EveryPostCodeOfThePersonsIsAKnownMunicipality)
     EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGemeinden")).toInt(), 10);
 }
 
+// The matching measures distances between postcodes: each postcode of a person has
+// coordinates, and those of the cities lie in the city.
+TEST_P(DemoFill, PostcodeCoordinatesLieInTheirTowns)
+{
+    demo::fill(conn, smallOffice());
+    const struct {
+        const char *town;
+        double latitude, longitude;
+    } centres[] = {{"Köln", 50.9413, 6.9583}, {"Düsseldorf", 51.2277, 6.7735}, {"Bonn", 50.7374, 7.0982}};
+    const auto km = [](double lat1, double lon1, double lat2, double lon2) {
+        const double rad = M_PI / 180, dLat = (lat2 - lat1) * rad, dLon = (lon2 - lon1) * rad;
+        const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
+                         + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+        return 6371 * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+    };
+    int checked = 0;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT DISTINCT p.plz, p.ort, g.Breite, g.Laenge FROM Zy.tblPers p "
+                                                           "LEFT JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz WHERE p.plz IS NOT NULL"))) {
+        const std::string place = (r[0].toString() + QLatin1Char(' ') + r[1].toString()).toStdString();
+        ASSERT_FALSE(isNull(r[2]) || isNull(r[3])) << place;
+        for (const auto &c : centres)
+            if (r[1].toString() == QString::fromUtf8(c.town)) {
+                EXPECT_LT(km(r[2].toDouble(), r[3].toDouble(), c.latitude, c.longitude), 8.0) << place;
+                ++checked;
+            }
+    }
+    EXPECT_GE(checked, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DemoFill, testing::ValuesIn(test::engines()), test::engineName);
+
+// The demo's contract and certificate read as the documents a clerk knows: wording and
+// labels, no field names; every field the catalogues fill is in its place.
+TEST(DemoTemplates, ReadAsTheirDocuments)
+{
+    QTemporaryDir dir;
+    demo::writeContractTemplates(dir.path());
+    demo::writeCertificateTemplate(dir.path());
+    const QString contract = dir.filePath(demo::contractTemplateName(QStringLiteral("AVM")));
+    const QString certificate = dir.filePath(demo::certificateTemplateName());
+    const struct {
+        QString file;
+        QList<pdf::TemplateField> fields;
+        QStringList wording;
+    } documents[] = {
+        {contract, demo::contractTemplateFields(),
+         {"Arbeitsvertrag", "Zwischen", "nachfolgend \"Arbeitnehmer\" genannt", "§ 1 Beginn des Arbeitsverhältnisses",
+          "§ 2 Tätigkeit", "§ 3 Einstellungsort", "§ 4 Vergütung", "§ 5 Arbeitszeit", "§ 6 Befristung",
+          "§ 7 Kündigung", "Kündigungsfrist", "Arbeitgeber", "Arbeitnehmer"}},
+        {certificate, demo::certificateTemplateFields(),
+         {"Arbeitsbescheinigung", "Geburtsdatum", "Versicherungsnummer", "Letzter Beschäftigungsort", "Bruttoentgelt",
+          "gekündigt / beendet am", "Teilzeit"}},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.file.toStdString());
+        const QString text = test::pdfText(d.file);
+        for (const QString &w : d.wording)
+            EXPECT_TRUE(text.contains(w)) << w.toStdString() << "\n" << text.toStdString();
+        const QStringList names = pdf::PdfForm(d.file).fieldNames();
+        for (const pdf::TemplateField &f : d.fields) {
+            EXPECT_TRUE(names.contains(f.name)) << f.name.toStdString();
+            // A name with a capital inside or a digit is no word of the printout.
+            static const QRegularExpression technical(QStringLiteral("[a-z][A-Z_]|\\d"));
+            if (technical.match(f.name).hasMatch()) {
+                EXPECT_FALSE(text.contains(f.name)) << f.name.toStdString();
+            }
+        }
+    }
+}
 
 TEST(DemoInstallation, WritesTheFilesTheHostReads)
 {
@@ -579,6 +652,29 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
     }
     db::close(QStringLiteral("zydemo-check"));
     EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
+}
+
+// The database, the document archive, the payroll files and every other file the demo
+// writes hold personal data: its owner's alone, whatever the caller's umask allows.
+TEST_F(Zydemo, PersonalDataIsTheOwnersOnly)
+{
+    const mode_t before = ::umask(022);
+    const Run r = run({QStringLiteral("--employees"), QStringLiteral("6")});
+    ::umask(before);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    int files = 0;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir()) {
+            EXPECT_EQ(fileMode(path), 0700) << path.toStdString();
+        } else {
+            EXPECT_EQ(fileMode(path), 0600) << path.toStdString();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5);
+    EXPECT_EQ(fileMode(data + QStringLiteral("/demo.db")), 0600);
 }
 
 TEST_F(Zydemo, BadArgumentsCreateNothing)
@@ -803,6 +899,30 @@ TEST_P(ZydemoConnect, RefusesAPasswordOnTheCommandLineAndAMissingDataSource)
     } else {
         EXPECT_EQ(state(), schema::VersionState::Empty);
     }
+}
+
+// An office's own role owns its database but not the server's catalogues: zydemo's
+// statistics run leaves those alone and prints no server warning.
+TEST_P(ZydemoConnect, PrintsNoServerWarningsForAnOrdinaryOwner)
+{
+    if (GetParam() == db::Engine::PostgreSQL) {
+        const QString name = db::ConnectString::parse(target).database();
+        onTarget([&](const QSqlDatabase &d) {
+            try {
+                db::exec(d, QStringLiteral("CREATE ROLE zy_buero LOGIN"));
+            } catch (const db::DbError &) {
+                // made by an earlier run on this server
+            }
+            db::exec(d, QStringLiteral("ALTER DATABASE %1 OWNER TO zy_buero")
+                            .arg(d.driver()->escapeIdentifier(name, QSqlDriver::TableName)));
+            return 0;
+        });
+        target.replace(QRegularExpression(QStringLiteral("UID=[^;]*")), QStringLiteral("UID=zy_buero"));
+    }
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("4")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("WARNING"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("WARNING"))) << r.out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);

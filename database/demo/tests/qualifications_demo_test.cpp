@@ -98,6 +98,11 @@ TEST_P(DemoQualifications, OwnersAreRatedOnTheirCategoriesScale)
                                               "Zy.tblQualRefD r JOIN Zy.tblQual q ON q.QualID = r.QualID AND q.SN = "
                                               "r.SNQ WHERE r.nr = d.nr AND r.gruppe = d.gruppe AND q.QualText IN (?, ?)) <> 2"),
                          {QStringLiteral("Gabelstapler"), QStringLiteral("Schweißen")}).toInt(), 0);
+    // A requirement asks for knowledge: never for "ungeeignet" or "nicht bewertet".
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefD r JOIN Zy.tblQualNotes n ON "
+                                              "n.QualNID = r.QualNID AND n.SN = r.SNN WHERE n.QualNValue <= 0"))
+                  .toInt(),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DemoQualifications, testing::ValuesIn(test::engines()), test::engineName);

@@ -891,6 +891,29 @@ TEST_P(Certificate, MasterRecordButtonAndTheDemoLeaversPayroll)
     EXPECT_EQ(line("F86")->text(), QStringLiteral("2.000,00 €"));
 }
 
+// A leaver's name from anywhere in Europe prints letter for letter on the certificate,
+// beside umlauts and the euro sign.
+TEST_P(Certificate, EveryLetterOfTheNamePrints)
+{
+    const QString install = database->folder() + QStringLiteral("/install");
+    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
+    demo::fillCertificateForm(conn);
+    allg.fktPsySet(12, 1, install);
+    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    person(100, {{"name", QStringLiteral("Jurić")}, {"vorname", QStringLiteral("Łukasz Şahin-Őrs Řezníček")},
+                 {"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}, {"beruf1", QStringLiteral("Schweißer")}});
+    fktPerABLaden(100, 1);
+    test::ScriptedPrompts prompts;
+    const QString path = fktPerABDrucken(QStringLiteral("100"), QStringLiteral("1"));
+    ASSERT_FALSE(path.isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(pdf::fieldValues(path).value(QStringLiteral("Vorname")), QStringLiteral("Łukasz Şahin-Őrs Řezníček"));
+    const QString flat = database->folder() + QStringLiteral("/flat.pdf");
+    pdf::flattenCopy(path, flat);
+    const QString printed = test::pdfText(flat);
+    for (const char *seen : {"Jurić", "Łukasz Şahin-Őrs Řezníček", "Schweißer", "Beträge in € brutto", "Köln"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(seen))) << seen << "\n" << printed.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Certificate, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace

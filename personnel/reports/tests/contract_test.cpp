@@ -320,6 +320,27 @@ TEST_P(Contract, TheAvButtonPrints)
     EXPECT_EQ(prompts.inputs.size(), 1u);
 }
 
+// Names from all of Europe print letter for letter in the contract, the firm's umlauts
+// and euro sign as before.
+TEST_P(Contract, EveryLetterOfTheNamePrints)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET name = ?, vorname = ?, ort = ? WHERE persnr = ? AND Fil = 1"),
+             {QStringLiteral("Jurić"), QStringLiteral("Łukasz Şahin-Őrs Řezníček"), QStringLiteral("Köln-Mülheim"),
+              employee});
+    test::ScriptedPrompts prompts;
+    print(employee, {QStringLiteral("13.12.2026")}, prompts);
+    const QStringList archived = files(personFolder("MITARBEITER", employee));
+    ASSERT_EQ(archived.size(), 1) << prompts.texts().join('|').toStdString();
+    const QString path = personFolder("MITARBEITER", employee) + QLatin1Char('/') + archived[0];
+    EXPECT_EQ(pdf::fieldValues(path).value(QStringLiteral("name_komplett")),
+              QStringLiteral("Jurić, Łukasz Şahin-Őrs Řezníček"));
+    const QString flat = database->folder() + QStringLiteral("/flat.pdf");
+    pdf::flattenCopy(path, flat);
+    const QString text = test::pdfText(flat);
+    for (const char *seen : {"Jurić, Łukasz Şahin-Őrs Řezníček", "Bäckerei Weiß & Söhne €", "Köln-Mülheim"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(seen))) << seen << "\n" << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Contract, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace
