@@ -47,6 +47,7 @@ namespace {
 std::atomic<quint64> g_statements{0};
 std::atomic<quint64> g_prepares{0};
 std::atomic<quint64> g_local{0};
+std::atomic<quint64> g_localRows{0};
 std::mutex g_localMutex;
 QSet<QString> g_localConnections;
 
@@ -309,6 +310,7 @@ void countApart(const QString &connectionName)
 }
 
 quint64 localCount() { return g_local.load(std::memory_order_relaxed); }
+quint64 localRowCount() { return g_localRows.load(std::memory_order_relaxed); }
 
 RowAppender::RowAppender(const QSqlDatabase &db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns)
@@ -321,7 +323,8 @@ void RowAppender::add(const QList<QVariantList> &rows)
 {
     if (m_columns.isEmpty() || rows.isEmpty())
         return;
-    countLocal(m_db, quint64(rows.size()));
+    if (isLocal(m_db))
+        g_localRows.fetch_add(quint64(rows.size()), std::memory_order_relaxed);
     const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                         QLatin1Char(')');
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_table, m_columns.join(QStringLiteral(", ")));

@@ -5,10 +5,12 @@
 
 namespace zy::db {
 
-// Marks a connection as local (the temporary report database): what runs on it is
-// counted by localCount as well, statement by statement and row by appended row, so
-// that a measurement can tell the main database's statements from local work.
+// Marks a connection as local (the temporary report database): the statements run on
+// it are counted by localCount as well (statementCount counts them too), and the rows
+// appended to it by localRowCount, so that a measurement can tell the main database's
+// statements from local work.
 ZY_EXPORT void countApart(const QString &connectionName);
 ZY_EXPORT quint64 localCount();
+ZY_EXPORT quint64 localRowCount();
 
 } // namespace zy::db

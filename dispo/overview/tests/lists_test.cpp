@@ -246,6 +246,8 @@ TEST_P(Lists, ListsReadAsManyStatementsForMoreEmployees)
         c.run(prompts);
         return (db::statementCount() - all) - (db::localCount() - local);
     };
+    for (const Case &c : cases)
+        statements(c); // what a first run sets up once
     std::vector<quint64> few;
     for (const Case &c : cases)
         few.push_back(statements(c));

@@ -247,6 +247,8 @@ TEST_P(AccountLists, ListsReadAsManyStatementsForMoreEmployees)
     };
     test::FakeHost host;
     hire(3);
+    for (const Case &c : cases)
+        statements(c); // what a first run sets up once
     std::vector<quint64> few;
     for (const Case &c : cases)
         few.push_back(statements(c));
