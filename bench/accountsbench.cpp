@@ -1,5 +1,6 @@
 #include "bench/accountsbench.h"
 #include "bench/sessionrun.h"
+#include "bench/statementcount.h"
 
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
@@ -45,11 +46,7 @@ struct AllBranches {
     ~AllBranches() { zy::clsZyAllgemein().setMandant(QStringLiteral("1")); }
 };
 
-void report(benchmark::State &state, quint64 before)
-{
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
-}
+void report(benchmark::State &state, const StatementCount &before) { before.report(state); }
 
 QDate lastMonth() { return zy::Clock::today().addMonths(-1); }
 
@@ -64,7 +61,7 @@ void benchList(benchmark::State &state, const Run *run, int kind)
     // Unconfirmed advances are those of the running month.
     const QDate month = kind == 1 ? zy::Clock::today() : lastMonth();
     const Answers answers(QStringLiteral("%1/%2").arg(month.month()).arg(month.year()));
-    const quint64 before = zy::db::statementCount();
+    const StatementCount before;
     for (auto _ : state) {
         zy::fktPerAbschlagsliste(kind);
         QCoreApplication::processEvents();
@@ -84,7 +81,7 @@ void benchAccounts(benchmark::State &state, const Run *run, bool keyDateList)
     zy::personnel().personKind = 0;
     const QDate today = zy::Clock::today();
     const Answers answers(keyDateList ? today.toString(QStringLiteral("dd.MM.yyyy")) : QString::number(today.year() - 1));
-    const quint64 before = zy::db::statementCount();
+    const StatementCount before;
     for (auto _ : state) {
         if (keyDateList)
             zy::fktPerZKtoListe();
@@ -103,7 +100,7 @@ void benchItems(benchmark::State &state, const Run *run)
     }
     const AllBranches all;
     const Answers answers{QString()};
-    const quint64 before = zy::db::statementCount();
+    const StatementCount before;
     for (auto _ : state)
         zy::fktAbrAusgabeliste(1, QVariant(), QVariant());
     report(state, before);

@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
+#include "bench/statementcount.h"
 #include "database/demo/demo.h"
 #include "dispo/overview/frmZyTUebers.h"
 #include "dispo/overview/mdlZyTUebers.h"
@@ -60,11 +61,6 @@ private:
     PromptHandler *m_next;
 };
 
-void counters(benchmark::State &state, quint64 before)
-{
-    state.counters["statements"] = benchmark::Counter(double(db::statementCount() - before), benchmark::Counter::kAvgIterations);
-}
-
 void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
                bool onlyFree)
 {
@@ -76,13 +72,13 @@ void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *wor
     form->resize(1280, 800);
     widgets::ZyGantt &g = *form->phGantX1;
     QImage image(g.size(), QImage::Format_ARGB32_Premultiplied);
-    const quint64 before = db::statementCount();
+    const zybench::StatementCount before;
     for (auto _ : state) {
         dispo::fktTUebersLaden(Clock::today(), onlyFree);
         QCoreApplication::processEvents();
         g.render(&image); // the first paint
     }
-    counters(state, before);
+    before.report(state);
     state.counters["rows"] = g.rowCount();
     state.counters["customers"] = g.topRows().size();
 }
@@ -101,7 +97,7 @@ void benchList(benchmark::State &state, const DispoOffice *o, const QString *wor
     clsZyAllgemein allg;
     const QVariant level = allg.User_lngLevel();
     allg.setUser_lngLevel(0);
-    const quint64 before = db::statementCount();
+    const zybench::StatementCount before;
     for (auto _ : state) {
         if (list == 0)
             dispo::fktTUebersMonatsliste(Clock::today());
@@ -111,7 +107,7 @@ void benchList(benchmark::State &state, const DispoOffice *o, const QString *wor
             dispo::fktTUebersDispoliste(0);
         QCoreApplication::processEvents();
     }
-    counters(state, before);
+    before.report(state);
     allg.setUser_lngLevel(level);
     Prompt::setHandler(previous);
 }

@@ -2,6 +2,7 @@
 
 #include "common/session.h"
 #include "database/db.h"
+#include "database/localcount.h"
 #include "database/schema/schema.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -83,6 +84,7 @@ bool fktTempDBOpen(const QString &connectionName, bool showMessage)
             throw db::DbError(QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
         db::open(db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(path)), connectionName,
                  db::OpenOptions{QString(), false});
+        db::countApart(connectionName);
         return true;
     } catch (const db::DbError &e) {
         if (showMessage)

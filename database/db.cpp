@@ -1,4 +1,7 @@
 #include "database/db.h"
+#include "database/localcount.h"
+
+#include <QSet>
 #include "database/textcompare.h"
 
 #include "database/sqlitebulk.h"
@@ -43,6 +46,22 @@ namespace {
 
 std::atomic<quint64> g_statements{0};
 std::atomic<quint64> g_prepares{0};
+std::atomic<quint64> g_local{0};
+std::atomic<quint64> g_localRows{0};
+std::mutex g_localMutex;
+QSet<QString> g_localConnections;
+
+bool isLocal(const QSqlDatabase &db)
+{
+    const std::lock_guard<std::mutex> lock(g_localMutex);
+    return !g_localConnections.isEmpty() && g_localConnections.contains(db.connectionName());
+}
+
+void countLocal(const QSqlDatabase &db, quint64 n)
+{
+    if (isLocal(db))
+        g_local.fetch_add(n, std::memory_order_relaxed);
+}
 
 // The statements of one connection: prepared ones by text, and those lent outside the
 // cache, so that closing the connection can end them all before it goes.
@@ -291,6 +310,15 @@ Engine engineOf(const QSqlDatabase &db)
 
 quint64 statementCount() { return g_statements.load(std::memory_order_relaxed); }
 
+void countApart(const QString &connectionName)
+{
+    const std::lock_guard<std::mutex> lock(g_localMutex);
+    g_localConnections.insert(connectionName);
+}
+
+quint64 localCount() { return g_local.load(std::memory_order_relaxed); }
+quint64 localRowCount() { return g_localRows.load(std::memory_order_relaxed); }
+
 RowAppender::RowAppender(const QSqlDatabase &db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns)
 {
@@ -302,12 +330,15 @@ void RowAppender::add(const QList<QVariantList> &rows)
 {
     if (m_columns.isEmpty() || rows.isEmpty())
         return;
+    if (isLocal(m_db))
+        g_localRows.fetch_add(quint64(rows.size()), std::memory_order_relaxed);
     const QString row = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                         QLatin1Char(')');
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_table, m_columns.join(QStringLiteral(", ")));
     if (engineOf(m_db) == Engine::SQLite) {
         if (!m_sqlite) {
             g_statements.fetch_add(1, std::memory_order_relaxed);
+            countLocal(m_db, 1);
             g_prepares.fetch_add(1, std::memory_order_relaxed);
             m_sqlite = detail::sqlitePrepare(m_db, insert + row);
         }
@@ -373,6 +404,7 @@ void Result::release()
 Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     g_statements.fetch_add(1, std::memory_order_relaxed);
+    countLocal(db, 1);
     bool fresh = true;
     const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
     QSqlQuery &q = s->query;

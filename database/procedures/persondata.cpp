@@ -1,4 +1,5 @@
 #include "database/procedures/history.h"
+#include "database/procedures/paygroups.h"
 #include "database/sqlparts.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
@@ -87,7 +88,7 @@ struct GroupSource {
 // rates covering the date come in one statement; of several rates the one that
 // started last gives the wages and supplements, and without a rate the group's own
 // wages stand.
-ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QVariant &area, const QVariant &dat)
+ProcResult groupColumns()
 {
     ProcResult r;
     for (const char *c : kRuleColumnsBeforeWages)
@@ -100,10 +101,12 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
         r.columns << QString::fromLatin1(c);
     for (const char *c : kThresholdColumns)
         r.columns << QString::fromLatin1(c);
-    for (const QVariant &v : source.values)
-        if (!v.isValid() || v.isNull())
-            return r;
+    return r;
+}
 
+// The group's columns with the rates' as "zyRate...": what groupData and PayGroups read.
+QStringList groupSelect()
+{
     QStringList select;
     for (const char *c : kRuleColumnsBeforeWages)
         select << QStringLiteral("t.") + QString::fromLatin1(c);
@@ -118,51 +121,79 @@ ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QV
         select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
     for (const char *c : kSupplements)
         select << QStringLiteral("e.%1 AS zyRate%1").arg(QLatin1String(c));
+    return select;
+}
+
+// Picks the group row and the rate that started last from the rows of one group, each
+// with one covering rate or none; an empty result without rows.
+class GroupPick {
+public:
+    void add(const QSqlRecord &row)
+    {
+        if (!m_group)
+            m_group = row;
+        if (row.isNull(QStringLiteral("zyRateId")))
+            return;
+        const QDate from = dateOf(row.value(QStringLiteral("zyRateFrom")));
+        const qlonglong id = row.value(QStringLiteral("zyRateId")).toLongLong();
+        if (!m_rated || startedLater(from, id, m_bestFrom, m_bestId)) {
+            m_group = row;
+            m_rated = true;
+            m_bestFrom = from;
+            m_bestId = id;
+        }
+    }
+    ProcResult result() const
+    {
+        ProcResult r = groupColumns();
+        if (!m_group)
+            return r;
+        const auto rateColumn = [](const char *c) { return QStringLiteral("zyRate") + QString::fromLatin1(c); };
+        QVariantList row;
+        for (const char *c : kRuleColumnsBeforeWages)
+            row << field(*m_group, QString::fromLatin1(c));
+        for (const char *c : kWages)
+            row << field(*m_group, m_rated ? rateColumn(c) : QString::fromLatin1(c));
+        for (const char *c : kRuleColumnsAfterWages)
+            row << field(*m_group, QString::fromLatin1(c));
+        for (const char *c : kSupplements)
+            row << (m_rated ? field(*m_group, rateColumn(c)) : QVariant::fromValue(nullptr));
+        for (const char *c : kThresholdColumns)
+            row << field(*m_group, QString::fromLatin1(c));
+        r.rows << row;
+        return r;
+    }
+
+private:
+    std::optional<QSqlRecord> m_group;
+    bool m_rated = false;
+    QDate m_bestFrom;
+    qlonglong m_bestId = 0;
+};
+
+// The pay-group values of one group at the date for the branch, or an empty result
+// when the group does not count there (see groupConditions). The group and the pay
+// rates covering the date come in one statement; of several rates the one that
+// started last gives the wages and supplements, and without a rate the group's own
+// wages stand.
+ProcResult groupData(const QSqlDatabase &db, const GroupSource &source, const QVariant &area, const QVariant &dat)
+{
+    for (const QVariant &v : source.values)
+        if (!v.isValid() || v.isNull())
+            return groupColumns();
     QVariantList values{dat, dat};
     values << source.branchValues << validGroupValues(area, dat) << source.values;
     Result q = exec(db,
-                    QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM Zy.tblTarife t ")
+                    QStringLiteral("SELECT ") + groupSelect().join(QStringLiteral(", ")) + QStringLiteral(" FROM Zy.tblTarife t ")
                         + source.join + QLatin1Char(' ') + kGroupJoins
                         + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN) AND ")
                         + kRateCovers + QStringLiteral(" WHERE ") + groupConditions(source.branch)
                         + QStringLiteral(" AND ") + source.condition,
                     values);
-    std::optional<QSqlRecord> group;
-    bool rated = false;
-    QDate bestFrom;
-    qlonglong bestId = 0;
-    while (q.next()) {
-        const QSqlRecord row = q.record();
-        if (!group)
-            group = row;
-        if (row.isNull(QStringLiteral("zyRateId")))
-            continue;
-        const QDate from = dateOf(row.value(QStringLiteral("zyRateFrom")));
-        const qlonglong id = row.value(QStringLiteral("zyRateId")).toLongLong();
-        if (!rated || startedLater(from, id, bestFrom, bestId)) {
-            group = row;
-            rated = true;
-            bestFrom = from;
-            bestId = id;
-        }
-    }
-    if (!group)
-        return r;
-
-    const auto rateColumn = [](const char *c) { return QStringLiteral("zyRate") + QString::fromLatin1(c); };
-    QVariantList row;
-    for (const char *c : kRuleColumnsBeforeWages)
-        row << field(*group, QString::fromLatin1(c));
-    for (const char *c : kWages)
-        row << field(*group, rated ? rateColumn(c) : QString::fromLatin1(c));
-    for (const char *c : kRuleColumnsAfterWages)
-        row << field(*group, QString::fromLatin1(c));
-    for (const char *c : kSupplements)
-        row << (rated ? field(*group, rateColumn(c)) : QVariant::fromValue(nullptr));
-    for (const char *c : kThresholdColumns)
-        row << field(*group, QString::fromLatin1(c));
-    r.rows << row;
-    return r;
+    GroupPick pick;
+    while (q.next())
+        pick.add(q.record());
+    return pick.result();
 }
 
 // prcPHist: the employee's master-data history entry valid at HDatum. The columns are
@@ -435,6 +466,87 @@ QString historyEntryJoin(Engine engine, const QString &person, const QString &da
 QString historyStateColumn(const QString &person, const QString &column)
 {
     return QStringLiteral("CASE WHEN h.PHistID IS NULL THEN %1.%2 ELSE h.%2 END").arg(person, column);
+}
+
+PayGroups PayGroups::read(const QSqlDatabase &db)
+{
+    PayGroups out;
+    Result q = exec(db,
+                    QStringLiteral("SELECT ") + groupSelect().join(QStringLiteral(", "))
+                        + QStringLiteral(", t.TarID AS zyTarID, t.SN AS zyTarSN, t.TarGebiet AS zyArea, "
+                                         "t.TarGiltVon AS TarGiltVon, t.TarGiltBis AS TarGiltBis, "
+                                         "m.MTarGiltVon AS MTarGiltVon, m.MTarGiltBis AS MTarGiltBis, a.Fil AS zyBranch, "
+                                         "e.TarGiltBis AS zyRateTo FROM Zy.tblTarife t ")
+                        + kGroupJoins
+                        + QStringLiteral("LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = t.TarID) AND (e.TarSN = t.SN)"),
+                    {});
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        out.m_rows[{r.value(QStringLiteral("zyTarID")).toLongLong(), r.value(QStringLiteral("zyTarSN")).toLongLong()}]
+            .push_back(r);
+    }
+    return out;
+}
+
+namespace {
+// An open date limits nothing.
+bool notAfter(const QVariant &from, const QDate &dat)
+{
+    return from.isNull() || dateOf(from) <= dat;
+}
+bool notBefore(const QVariant &to, const QDate &dat)
+{
+    return to.isNull() || dateOf(to) >= dat;
+}
+bool sameBranch(const QSqlRecord &r, const QVariant &branch)
+{
+    return !branch.isNull() && branch.isValid() && r.value(QStringLiteral("zyBranch")).toLongLong() == branch.toLongLong();
+}
+} // namespace
+
+ProcResult PayGroups::data(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch, const QVariant &area,
+                           const QDate &dat) const
+{
+    GroupPick pick;
+    if (tarId.isNull() || tarSn.isNull() || !tarId.isValid() || !tarSn.isValid())
+        return pick.result();
+    const auto it = m_rows.constFind({tarId.toLongLong(), tarSn.toLongLong()});
+    if (it == m_rows.cend())
+        return pick.result();
+    const QString areaText = area.isNull() || !area.isValid() ? QString() : area.toString();
+    for (const QSqlRecord &r : *it) {
+        const QVariant groupArea = r.value(QStringLiteral("zyArea"));
+        const bool inArea = groupArea.isNull() || groupArea.toString().isEmpty()
+                            || (!area.isNull() && area.isValid() && groupArea.toString() == areaText);
+        if (!sameBranch(r, branch) || !inArea || !notAfter(r.value(QStringLiteral("TarGiltVon")), dat)
+            || !notBefore(r.value(QStringLiteral("TarGiltBis")), dat)
+            || !notAfter(r.value(QStringLiteral("MTarGiltVon")), dat)
+            || !notBefore(r.value(QStringLiteral("MTarGiltBis")), dat))
+            continue;
+        // A rate that does not cover the date is no rate: the group stands with its own wages.
+        if (r.isNull(QStringLiteral("zyRateId"))
+            || (notAfter(r.value(QStringLiteral("zyRateFrom")), dat) && notBefore(r.value(QStringLiteral("zyRateTo")), dat))) {
+            pick.add(r);
+        } else {
+            QSqlRecord unrated = r;
+            unrated.setNull(QStringLiteral("zyRateId"));
+            pick.add(unrated);
+        }
+    }
+    return pick.result();
+}
+
+std::optional<QSqlRecord> PayGroups::activation(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch) const
+{
+    if (tarId.isNull() || tarSn.isNull() || !tarId.isValid() || !tarSn.isValid())
+        return std::nullopt;
+    const auto it = m_rows.constFind({tarId.toLongLong(), tarSn.toLongLong()});
+    if (it == m_rows.cend())
+        return std::nullopt;
+    for (const QSqlRecord &r : *it)
+        if (sameBranch(r, branch))
+            return r;
+    return std::nullopt;
 }
 
 void addPersonDataProcedures(std::vector<Procedure> &procs)

@@ -7,12 +7,15 @@
 #include "database/procedures/registry.h"
 #include "dispo/board/modDispo.h"
 #include "personnel/record/paydata/clsZyPData.h"
+#include "personnel/record/paydata/persondata.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+
+#include <algorithm>
 
 namespace zy::dispo {
 
@@ -67,6 +70,26 @@ QList<RepParams> companyFields()
 
 qint64 personKey(qint32 persnr, qint32 fil) { return (qint64(persnr) << 32) | quint32(fil); }
 
+// Appends the rows of named values together: the columns any row names, in the order
+// given; a column a row leaves out stays Null, as the temporary tables have no defaults.
+void appendRows(TempTable &table, const QList<QVariantHash> &rows, const QStringList &order)
+{
+    QStringList columns;
+    for (const QString &c : order)
+        if (std::any_of(rows.cbegin(), rows.cend(), [&c](const QVariantHash &r) { return r.contains(c); }))
+            columns << c;
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantHash &row : rows) {
+        QVariantList v;
+        v.reserve(columns.size());
+        for (const QString &c : columns)
+            v << row.value(c);
+        values << v;
+    }
+    table.addRows(columns, values);
+}
+
 } // namespace
 
 QVariant fktTUebersMonatsliste(const QVariant &keyDate)
@@ -112,11 +135,23 @@ QVariant fktTUebersMonatsliste(const QVariant &keyDate)
         db::Transaction tx(temp);
         step = 29158;
         TempTable table = fktTempDBOpenTable(QStringLiteral("tblStdTemp"), kTempConnection);
+        QList<QPair<qint32, qint32>> keys;
+        for (const QVariantList &person : std::as_const(people))
+            keys << qMakePair(person[0].toInt(), person[1].toInt());
+        PersonDataSet payData(0, keys);
+        QStringList columns{QStringLiteral("persnr"),  QStringLiteral("Fil"),       QStringLiteral("Name"),
+                            QStringLiteral("Vorname"), QStringLiteral("ein"),       QStringLiteral("aus"),
+                            QStringLiteral("stdlohn"), QStringLiteral("Zuschlagslohn"), QStringLiteral("azs31"),
+                            QStringLiteral("GLohn"),   QStringLiteral("LZulage"),   QStringLiteral("LZulageUP"),
+                            QStringLiteral("PGLohn"),  QStringLiteral("gehalt"),    QStringLiteral("PGehalt")};
+        for (QDate d = first; d <= last; d = d.addDays(1))
+            columns << QStringLiteral("%1tag").arg(d.day(), 2, 10, QLatin1Char('0'));
+        QList<QVariantHash> rows;
         clsZyPData pay;
         for (const QVariantList &person : std::as_const(people)) {
             const qint32 persnr = person[0].toInt(), fil = person[1].toInt();
             step = 29159;
-            pay.fktVBPerGetData(persnr, fil, 0, Clock::today(), 1);
+            payData.fill(persnr, fil, Clock::today(), 1);
             step = 29161;
             QVariantHash row{{QStringLiteral("persnr"), persnr},
                              {QStringLiteral("Fil"), fil},
@@ -149,11 +184,12 @@ QVariant fktTUebersMonatsliste(const QVariant &keyDate)
             for (QDate d = first; d <= last; d = d.addDays(1))
                 if (d < from || d > to)
                     row.insert(QStringLiteral("%1tag").arg(d.day(), 2, 10, QLatin1Char('0')), QStringLiteral("/"));
-            step = 29166;
-            table.addRow(row);
+            rows << row;
             step = 29167;
             progress.progress(text, ++done);
         }
+        step = 29166;
+        appendRows(table, rows, columns);
         step = 29169;
         tx.commit();
         step = 29170;
@@ -251,6 +287,11 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
         const QSqlDatabase temp = QSqlDatabase::database(kTempConnection, false);
         db::Transaction tx(temp);
         TempTable table = fktTempDBOpenTable(QStringLiteral("tblReTemp"), kTempConnection);
+        const QStringList columns{QStringLiteral("pn"),       QStringLiteral("name_komplett"), QStringLiteral("Fil"),
+                                  QStringLiteral("ID"),       QStringLiteral("monat"),         QStringLiteral("kw"),
+                                  QStringLiteral("KoNr"),     QStringLiteral("durch"),         QStringLiteral("arbbereich"),
+                                  QStringLiteral("AufStart"), QStringLiteral("AufEnde"),       QStringLiteral("Zusatz")};
+        QList<QVariantHash> rows;
         ListProgress progress(false);
         for (const Person &p : std::as_const(people)) {
             step = 29307;
@@ -278,9 +319,10 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
             if (!code.isEmpty())
                 zusatz = code;
             row.insert(QStringLiteral("Zusatz"), zusatz);
-            step = 29318;
-            table.addRow(row);
+            rows << row;
         }
+        step = 29318;
+        appendRows(table, rows, columns);
         tx.commit();
         step = 29319;
         handOff(QList<RepParams>{{QStringLiteral("STag"), *key}} + companyFields(),
@@ -328,14 +370,25 @@ QVariant fktTUebersDispoliste(qint32 branch)
         db::Transaction tx(temp);
         TempTable table = fktTempDBOpenTable(QStringLiteral("tblReTemp"), kTempConnection);
         ListProgress progress(false);
-        clsZyPData pay;
         auto col = [&](int i, const char *name) { return rows.value(i, QLatin1String(name)); };
+        QList<QPair<qint32, qint32>> keys;
+        for (int i = 0; i < rows.rows.size(); ++i)
+            keys << qMakePair(col(i, "persnr").toInt(), col(i, "Fil").toInt());
+        PersonDataSet payData(0, keys);
+        const QStringList columns{QStringLiteral("pn"),        QStringLiteral("Fil"),       QStringLiteral("name_komplett"),
+                                  QStringLiteral("KSt"),       QStringLiteral("renrex"),    QStringLiteral("AufStart"),
+                                  QStringLiteral("AufEnde"),   QStringLiteral("vom"),       QStringLiteral("arbort"),
+                                  QStringLiteral("arbbereich"), QStringLiteral("Disponent"), QStringLiteral("DebNr"),
+                                  QStringLiteral("BestNr"),    QStringLiteral("TZul1Ab"),   QStringLiteral("az00"),
+                                  QStringLiteral("az01"),      QStringLiteral("az02")};
+        QList<QVariantHash> tempRows;
+        clsZyPData pay;
         for (int i = 0; i < rows.rows.size(); ++i) {
             step = 29356;
             const qint32 persnr = col(i, "persnr").toInt(), fil = col(i, "Fil").toInt();
             progress.progress(QStringLiteral("Mitarbeiter %1 prüfen...").arg(persnr), 0);
             step = 29357;
-            pay.fktVBPerGetData(persnr, fil, 0, period.datVon, 0);
+            payData.fill(persnr, fil, period.datVon, 0);
             const QVariant idValue = col(i, "ID");
             const qint32 id = vb::isNumeric(idValue) ? vb::toLong(idValue) : 0;
             const qint32 fila = id != 0 ? vb::toLong(col(i, "FilA")) : 0;
@@ -371,9 +424,10 @@ QVariant fktTUebersDispoliste(qint32 branch)
                     throw db::DbError(QStringLiteral("Kein aktueller Datensatz."));
                 row.insert(QStringLiteral("az02"), numberOr0(*k));
             }
-            step = 29363;
-            table.addRow(row);
+            tempRows << row;
         }
+        step = 29363;
+        appendRows(table, tempRows, columns);
         tx.commit();
         step = 29365;
         handOff(QList<RepParams>{{QStringLiteral("STag"), period.strText}} + companyFields(),

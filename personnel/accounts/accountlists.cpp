@@ -98,26 +98,29 @@ void sumList(const ZeitraumWerte &period, Step &step)
         return;
     }
     step.number = 25905;
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
-    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    QList<QVariantList> temp;
     for (int i = 0; i < rows.rows.size(); ++i) {
         std::optional<Money> num[6];
         for (int n = 0; n < 6; ++n)
             num[n] = db::moneyOf(rows.value(i, QStringLiteral("Num%1").arg(n)));
         const auto negated = [](const std::optional<Money> &m) { return m ? std::optional(-*m) : std::nullopt; };
-        temp.addRow({{QStringLiteral("persnr"), rows.value(i, QStringLiteral("persnr"))},
-                     {QStringLiteral("Fil"), rows.value(i, QStringLiteral("Fil"))},
-                     {QStringLiteral("name"), rows.value(i, QStringLiteral("name_komplett"))},
-                     {QStringLiteral("az01"), amountValue(num[0])},
-                     {QStringLiteral("az02"), amountValue(num[3])},
-                     {QStringLiteral("az04"), amountValue(num[2])},
-                     {QStringLiteral("az06"), amountValue(num[5])},
-                     {QStringLiteral("az08"), amountValue(negated(num[1]))},
-                     {QStringLiteral("az09"), amountValue(negated(num[4]))},
-                     {QStringLiteral("k01"), amountValue(sumOrNull({num[0], num[2], negated(num[1])}))},
-                     {QStringLiteral("k02"), amountValue(sumOrNull({num[3], num[5], negated(num[4])}))}});
+        temp << QVariantList{rows.value(i, QStringLiteral("persnr")),
+                             rows.value(i, QStringLiteral("Fil")),
+                             rows.value(i, QStringLiteral("name_komplett")),
+                             amountValue(num[0]),
+                             amountValue(num[3]),
+                             amountValue(num[2]),
+                             amountValue(num[5]),
+                             amountValue(negated(num[1])),
+                             amountValue(negated(num[4])),
+                             amountValue(sumOrNull({num[0], num[2], negated(num[1])})),
+                             amountValue(sumOrNull({num[3], num[5], negated(num[4])}))};
     }
-    tx.commit();
+    lists::fillTemp(QStringLiteral("tblStdTemp"),
+                    {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("az01"),
+                     QStringLiteral("az02"), QStringLiteral("az04"), QStringLiteral("az06"), QStringLiteral("az08"),
+                     QStringLiteral("az09"), QStringLiteral("k01"), QStringLiteral("k02")},
+                    temp);
     step.number = 25913;
     QVariantList values;
     for (const db::ProcArg &a : args)
@@ -227,7 +230,6 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
     step.number = 25940;
     fktAllProtokoll(true, QString(), QStringLiteral("Protokoll Rückstellungsliste "));
     fktTempDBOpenTable(QStringLiteral("tblPTemp"));
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblStdTemp"));
 
     // The account hours and the vacation of every listed employee from the latest account
     // row not after the month, in one statement.
@@ -251,12 +253,15 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
             accounts.insert({rows.value(0).toInt(), rows.value(1).toInt()}, {rows.value(2), rows.value(3), rows.value(4)});
     }
 
+    QList<QPair<qint32, qint32>> keys;
+    for (const Person &e : staff)
+        keys << qMakePair(e.persnr, e.fil);
+    PersonDataSet payData(0, keys);
     bool failed = false;
-    db::Transaction tx(QSqlDatabase::database(kTempConnection));
+    QList<QVariantList> temp;
     for (const Person &e : staff) {
         step.number = 25945;
-        fktPerGetData(e.persnr, e.fil, 0, period.datBis, 2);
-        const PersonDataRecord &pd = personDataRecord();
+        const PersonDataRecord &pd = payData.fill(e.persnr, e.fil, period.datBis, 2);
         step.number = 25949;
         const Account acc = accounts.value({e.persnr, e.fil});
         const double hours = vb::isNumeric(acc.hours) ? vb::toDouble(acc.hours) : 0.0;
@@ -284,17 +289,14 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
             failed = true;
         }
         const auto cents = [](double v) { return db::moneyValue(Money::fromDouble(v).value_or(Money()).roundedToCent()); };
-        temp.addRow({{QStringLiteral("persnr"), e.persnr},
-                     {QStringLiteral("Fil"), e.fil},
-                     {QStringLiteral("name"), e.name},
-                     {QStringLiteral("az01"), hours},
-                     {QStringLiteral("az05"), days},
-                     {QStringLiteral("az03"), vacationHours},
-                     {QStringLiteral("k01"), rate},
-                     {QStringLiteral("az02"), cents(hours * rate)},
-                     {QStringLiteral("az04"), cents(vacationHours * rate)}});
+        temp << QVariantList{e.persnr, e.fil, e.name, hours, days, vacationHours, rate, cents(hours * rate),
+                             cents(vacationHours * rate)};
     }
-    tx.commit();
+    lists::fillTemp(QStringLiteral("tblStdTemp"),
+                    {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("az01"),
+                     QStringLiteral("az05"), QStringLiteral("az03"), QStringLiteral("k01"), QStringLiteral("az02"),
+                     QStringLiteral("az04")},
+                    temp);
     step.number = 25960;
     if (!failed)
         fktAllProtokoll(true, QStringLiteral("Keine Feler."));
@@ -342,17 +344,18 @@ struct AccountPerson {
 };
 
 // The account rows of one month, as the printout writes them.
+const char *const kMonthColumns[] = {"az02", "az03", "az04", "az05", "az06", "azs01", "azs02",
+                                     "azs03", "azs04", "azs05", "azs06", "azs07"};
+
 QVariantHash accountMonth(const QSqlRecord *row)
 {
-    static const char *const kColumns[] = {"az02", "az03", "az04", "az05", "az06", "azs01", "azs02",
-                                           "azs03", "azs04", "azs05", "azs06", "azs07"};
     QVariantHash out;
     const auto num = [row](const char *column) {
         const QVariant v = row->value(QString::fromLatin1(column));
         return vb::isNumeric(v) ? vb::toDouble(v) : 0.0;
     };
     if (!row || num("UrlAnspr") == -1000) {
-        for (const char *c : kColumns)
+        for (const char *c : kMonthColumns)
             out.insert(QString::fromLatin1(c), QVariant(QMetaType(QMetaType::Double)));
         return out;
     }
@@ -421,8 +424,15 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
     const QDate first(year, 1, 1);
     const QDate from = bytTyp == 0 ? first : period.datVon;
     const QDate to = bytTyp == 0 ? QDate(year, 12, 31) : period.datBis;
+    QList<QPair<qint32, qint32>> keys;
+    for (const AccountPerson &e : staff)
+        keys << qMakePair(e.persnr, branch);
+    PersonDataSet payData(0, keys);
+    QStringList columns(std::begin(kMonthColumns), std::end(kMonthColumns));
+    columns << QStringLiteral("persnr") << QStringLiteral("Fil") << QStringLiteral("name") << QStringLiteral("vorname")
+            << QStringLiteral("kst") << QStringLiteral("AZ") << QStringLiteral("LWert");
+    QList<QVariantList> rows;
     lists::Progress progress(QStringLiteral("%1 Mitarbeiterkonten auswerten...").arg(staff.size()), int(staff.size()));
-    db::Transaction tx(QSqlDatabase::database(kTempConnection));
     int done = 0;
     for (const AccountPerson &e : staff) {
         step.number = 9112;
@@ -434,8 +444,7 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
             inform(QStringLiteral("Mitarbeiter nicht beschäftigt!"));
             return false;
         }
-        fktPerGetData(e.persnr, branch, 0, std::max(e.ein, from), 1);
-        const float url1 = personDataRecord().Url1;
+        const float url1 = payData.fill(e.persnr, branch, std::max(e.ein, from), 1).Url1;
         step.number = 9119;
         for (int m = 1; m <= 12; ++m) {
             const auto it = months.constFind({e.persnr, m});
@@ -447,11 +456,14 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
             row.insert(QStringLiteral("kst"), e.kst);
             row.insert(QStringLiteral("AZ"), m);
             row.insert(QStringLiteral("LWert"), double(url1));
-            temp.addRow(row);
+            QVariantList cells;
+            for (const QString &c : columns)
+                cells << row.value(c);
+            rows << cells;
         }
         progress.done(++done, QStringLiteral("Mitarbeiterkonten auswerten..."));
     }
-    tx.commit();
+    temp.addRows(columns, rows);
     return true;
 }
 
@@ -514,7 +526,6 @@ QVariant fktPerZKtoListe()
         if (day.lngJahr == 0)
             return {};
         step.number = 19302;
-        TempTable temp = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
         const QSqlDatabase db = session().ensureAdo();
         const QDate keyDate = day.datVon;
         // The account flag of the history entry valid at the key date and the latest
@@ -528,30 +539,40 @@ QVariant fktPerZKtoListe()
                             db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"), QStringLiteral("?")));
         values.prepend(keyDate.year() * 10000 + keyDate.month() * 100 + keyDate.day());
         step.sql += branchCondition(QStringLiteral("p.Fil"), values) + QStringLiteral(" ORDER BY p.name, p.vorname, p.persnr");
-        db::Result rows = db::exec(db, step.sql, values);
+        std::vector<QVariantList> staff;
+        {
+            db::Result rows = db::exec(db, step.sql, values);
+            while (rows.next()) {
+                QVariantList r;
+                for (int c = 0; c <= 8; ++c)
+                    r << rows.value(c);
+                staff.push_back(r);
+            }
+        }
         step.number = 19305;
-        int count = 0;
-        db::Transaction tx(QSqlDatabase::database(kTempConnection));
-        while (rows.next()) {
-            ++count;
-            if (!vb::isNumeric(rows.value(7)) || vb::toDouble(rows.value(7)) == 0)
+        const int count = int(staff.size());
+        const auto withAccount = [](const QVariantList &r) { return vb::isNumeric(r.at(7)) && vb::toDouble(r.at(7)) != 0; };
+        QList<QPair<qint32, qint32>> keys;
+        for (const QVariantList &r : staff)
+            if (withAccount(r))
+                keys << qMakePair(r.at(0).toInt(), r.at(1).toInt());
+        PersonDataSet payData(0, keys);
+        QList<QVariantList> temp;
+        for (const QVariantList &r : staff) {
+            if (!withAccount(r))
                 continue;
             step.number = 19308;
-            fktPerGetData(rows.value(0).toInt(), rows.value(1).toInt(), 0, keyDate, 1);
-            const PersonDataRecord &pd = personDataRecord();
+            const PersonDataRecord &pd = payData.fill(r.at(0).toInt(), r.at(1).toInt(), keyDate, 1);
             const double supplement = pd.TarZulage < 30 ? double(pd.TarZulage) : 0.0;
-            temp.addRow({{QStringLiteral("persnr"), rows.value(0)},
-                         {QStringLiteral("Fil"), rows.value(1)},
-                         {QStringLiteral("name"), rows.value(2)},
-                         {QStringLiteral("vorname"), rows.value(3)},
-                         {QStringLiteral("ttg"), rows.value(4)},
-                         {QStringLiteral("ein"), db::dateOf(rows.value(5))},
-                         {QStringLiteral("aus"), db::dateOf(rows.value(6))},
-                         {QStringLiteral("stdlohn"), double(pd.PLohn) + supplement},
-                         {QStringLiteral("gehalt"), double(pd.PGehalt)},
-                         {QStringLiteral("Num0"), vb::isNumeric(rows.value(8)) ? vb::toDouble(rows.value(8)) : 0.0}});
+            temp << QVariantList{r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), db::dateOf(r.at(5)), db::dateOf(r.at(6)),
+                                 double(pd.PLohn) + supplement, double(pd.PGehalt),
+                                 vb::isNumeric(r.at(8)) ? vb::toDouble(r.at(8)) : 0.0};
         }
-        tx.commit();
+        lists::fillTemp(QStringLiteral("tblPTemp"),
+                        {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("vorname"),
+                         QStringLiteral("ttg"), QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("stdlohn"),
+                         QStringLiteral("gehalt"), QStringLiteral("Num0")},
+                        temp);
         if (count == 0) {
             inform(QStringLiteral("Keine Mitarbeiter zum Stichtag %1 vorhanden.").arg(keyDate.toString(QStringLiteral("dd.MM.yyyy"))),
                    MsgIcon::Warning);

@@ -1,10 +1,13 @@
 #include "overviewfixture.h"
 
 #include "common/session.h"
+#include "database/localcount.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/pdftext.h"
 
 #include <QSqlRecord>
+
+#include <functional>
 
 using namespace zy;
 
@@ -208,6 +211,50 @@ TEST_P(Lists, AFailingMonthlyListLeavesTheEarlierRows)
     EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in fktTUebersMonatsliste:\rZeile: 29166\r")))
         << prompts.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(temp("tblStdTemp").keys(), (QList<int>{5, 6}));
+}
+
+
+// Each list reads the main database in as many statements for nine employees as for
+// three: the pay data of all of them and their rows come in set reads.
+TEST_P(Lists, ListsReadAsManyStatementsForMoreEmployees)
+{
+    office();
+    allg.setMandant(999999);
+    int next = 100;
+    const auto hire = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            employee(next, 1, QStringLiteral("Person %1").arg(next), QStringLiteral("Eva"), QDate(2020, 1, 1));
+        }
+    };
+    struct Case {
+        const char *list;
+        std::function<void(test::ScriptedPrompts &)> run;
+    };
+    const std::vector<Case> cases{
+        {"monthly", [](test::ScriptedPrompts &) { dispo::fktTUebersMonatsliste(keyDate()); }},
+        {"key date", [](test::ScriptedPrompts &) { dispo::fktTUebersStichtagsliste(keyDate(), false); }},
+        {"disposition",
+         [](test::ScriptedPrompts &p) {
+             p.answerInput(QStringLiteral("20/24"));
+             dispo::fktTUebersDispoliste(0);
+         }},
+    };
+    test::FakeHost host(QList<host::HostModule>{});
+    const auto statements = [&](const Case &c) {
+        test::ScriptedPrompts prompts;
+        const quint64 local = db::localCount(), all = db::statementCount();
+        c.run(prompts);
+        return (db::statementCount() - all) - (db::localCount() - local);
+    };
+    for (const Case &c : cases)
+        statements(c); // what a first run sets up once
+    std::vector<quint64> few;
+    for (const Case &c : cases)
+        few.push_back(statements(c));
+    hire(6);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(statements(cases[i]), few[i]) << cases[i].list;
+    host.serve();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Lists, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -3,11 +3,14 @@
 #include "common/protokoll/servicewindows.h"
 #include "common/session.h"
 #include "database/dbmoney.h"
+#include "database/localcount.h"
 #include "personnel/accounts/accountlists.h"
 #include "personnel/record/personkind.h"
 #include "testsupport/fakehost.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zy;
 
@@ -204,6 +207,55 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
     EXPECT_FALSE(log.contains(QStringLiteral("Keine Feler.")));
     ASSERT_EQ(host.kinds(), QStringLiteral("R"));
     EXPECT_EQ(host.requests[0].argument, QStringLiteral("repRueckstellungsliste"));
+}
+
+
+// Each list reads the main database in as many statements for nine employees as for
+// three: the pay data, accounts and advances of all of them come in set reads. The
+// employees are bound to a pay group, keep an account and history entries.
+TEST_P(AccountLists, ListsReadAsManyStatementsForMoreEmployees)
+{
+    const qint64 mtar = masterTariff(QDate(2002, 1, 1));
+    const qint64 grp = payGroup(mtar);
+    rate(grp, QDate(2009, 1, 1), QDate(), 10.0, 9.6, 9.8);
+    int next = 100;
+    const auto hire = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            employee(next, {{"name", QStringLiteral("Person %1").arg(next)}, {"TarBindung", 1}, {"TarID", grp},
+                            {"TarSN", 1}, {"AZKtoJN", 1}, {"ein", QDate(2008, 1, 1).addDays(next)}});
+            history(next, QDate(2009, 7, 1), {{"TarBindung", 1}, {"TarID", grp}, {"TarSN", 1}, {"AZKtoJN", 1}});
+            account(next, 2009, 12, {{"kto_vaz", 4.0}, {"kto_url", 2.0}});
+            advance(next, QDate(2010, 3, 5), 2010, 3, "50", false);
+        }
+    };
+    struct Case {
+        const char *list;
+        const char *period;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases{
+        {"advances, sums", "3/2010", [] { fktPerAbschlagsliste(0); }},
+        {"provisions", "3/2010", [] { fktPerAbschlagsliste(4); }},
+        {"account printout, all", "2009", [] { fktPerZKto(1, QVariant(), 1, 3); }},
+        {"key-date account list", "10.03.2010", [] { fktPerZKtoListe(); }},
+    };
+    const auto statements = [&](const Case &c) {
+        prompts.answerInput(QString::fromLatin1(c.period));
+        const quint64 local = db::localCount(), all = db::statementCount();
+        c.run();
+        return (db::statementCount() - all) - (db::localCount() - local);
+    };
+    test::FakeHost host;
+    hire(3);
+    for (const Case &c : cases)
+        statements(c); // what a first run sets up once
+    std::vector<quint64> few;
+    for (const Case &c : cases)
+        few.push_back(statements(c));
+    hire(6);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(statements(cases[i]), few[i]) << cases[i].list;
+    host.serve();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountLists, testing::ValuesIn(test::engines()), test::engineName);

@@ -5,6 +5,7 @@
 #include "common/protokoll/protokoll.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/procedures/paygroups.h"
 #include "database/procedures/registry.h"
 #include "platform/prompt.h"
 #include "personnel/record/paydata/values.h"
@@ -57,6 +58,17 @@ public:
         r.m_found = true;
         for (int i = 0; i < p.columns.size(); ++i)
             r.m_values.insert(p.columns.at(i).toLower(), p.value(0, i));
+        return r;
+    }
+    // The named columns of a record read for many persons.
+    static Row of(const QSqlRecord &rec, std::initializer_list<const char *> columns)
+    {
+        Row r;
+        r.m_found = true;
+        for (const char *c : columns) {
+            const QVariant v = rec.value(QString::fromLatin1(c));
+            r.m_values.insert(QString::fromLatin1(c).toLower(), v.isNull() ? QVariant::fromValue(nullptr) : v);
+        }
         return r;
     }
     bool found() const { return m_found; }
@@ -229,6 +241,143 @@ void reportTariffProblem(quint8 errRep, const PersonKindTraits &kind, qint32 pnr
            who + problem);
 }
 
+
+// Where a fill gets its rows: one person's statements, or the rows of many persons
+// read before. The statement texts go to the error routine either way.
+class Reads {
+public:
+    virtual ~Reads() = default;
+    // Before the first read of a fill, inside its error handling.
+    virtual void begin() {}
+    QString sql; // the statement of the step, for the error routine
+    // The history entry valid at the date (prcPHist).
+    virtual Row history(qint32 pnr, qint32 fil, const QDate &dat) = 0;
+    // A statement on the person row, by (persnr, Fil).
+    virtual Row person(const QString &statement, qint32 pnr, qint32 fil) = 0;
+    // A statement on the history entry, by (PHistID, SN).
+    virtual Row entry(const QString &statement, qint32 id, qint32 sn) = 0;
+    // The dates of the group's master tariff activated for the branch.
+    virtual Row validity(const QString &statement, bool historyForm, const QVariantList &key, qint32 branch) = 0;
+    // The values of the pay group (the kind's tariff procedures).
+    virtual Row tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32 branch,
+                       const QDate &dat) = 0;
+};
+
+class OneByOne final : public Reads {
+public:
+    void begin() override { m_db = session().ensureAdo(); }
+    Row history(qint32 pnr, qint32 fil, const QDate &dat) override
+    {
+        const QString proc = QStringLiteral("Zy.prcPHist");
+        const db::ProcArgs args{{QStringLiteral("lngPNr"), pnr}, {QStringLiteral("lngMandant"), fil}, {QStringLiteral("HDatum"), dat}};
+        sql = db::Procedures::callText(proc, args);
+        return Row::first(db::Procedures::call(m_db, proc, args));
+    }
+    Row person(const QString &statement, qint32 pnr, qint32 fil) override { return readRow(m_db, statement, {pnr, fil}); }
+    Row entry(const QString &statement, qint32 id, qint32 sn) override { return readRow(m_db, statement, {id, sn}); }
+    Row validity(const QString &statement, bool, const QVariantList &key, qint32 branch) override
+    {
+        return readRow(m_db, statement, QVariantList(key) << branch);
+    }
+    Row tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32, const QDate &dat) override
+    {
+        const QString proc = QString::fromLatin1(historyForm ? kind.historyTariffDataProcedure : kind.tariffDataProcedure);
+        const db::ProcArgs args =
+            historyForm ? db::ProcArgs{{QStringLiteral("dat"), dat},
+                                       {QStringLiteral("strTarGebiet"), session().tarifgebiet},
+                                       {QStringLiteral("lngPHistID"), key.value(0)},
+                                       {QStringLiteral("lngPHistSN"), key.value(1)}}
+                        : db::ProcArgs{{QStringLiteral("dat"), dat},
+                                       {QStringLiteral("strTarGebiet"), session().tarifgebiet},
+                                       {QStringLiteral("lngPNr"), key.value(0)},
+                                       {QStringLiteral("lngMandant"), key.value(1)}};
+        sql = db::Procedures::callText(proc, args);
+        return Row::first(db::Procedures::call(m_db, proc, args));
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+// The rows of many persons, read in three statements: their history entries, their
+// person rows and the pay groups; a fill then picks from memory what the statements of
+// one person would have read.
+struct PersonDataSet::Rows final : public Reads {
+    struct Entry {
+        QDate from;
+        qint32 id = 0;
+        QSqlRecord record;
+    };
+    QHash<QPair<qint32, qint32>, std::vector<Entry>> entries;     // by person, latest first
+    QHash<QPair<qint32, qint32>, QSqlRecord> entryByKey;          // by PHistID, SN
+    QHash<QPair<qint32, qint32>, QSqlRecord> persons;             // by person
+    db::PayGroups groups;
+
+    Row history(qint32 pnr, qint32 fil, const QDate &dat) override
+    {
+        // The entry with the latest valid-from date on or before the date, the later entry between equal dates.
+        for (const Entry &e : entries.value({pnr, fil}))
+            if (e.from.isValid() && e.from <= dat)
+                return Row::of(e.record, {"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
+                                          "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"});
+        return {};
+    }
+    Row person(const QString &, qint32 pnr, qint32 fil) override
+    {
+        const auto it = persons.constFind({pnr, fil});
+        return it == persons.cend() ? Row() : personRow(*it);
+    }
+    Row entry(const QString &, qint32 id, qint32 sn) override
+    {
+        const auto it = entryByKey.constFind({id, sn});
+        if (it == entryByKey.cend())
+            return {};
+        return Row::of(*it, {"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"});
+    }
+    Row validity(const QString &, bool historyForm, const QVariantList &key, qint32 branch) override
+    {
+        const std::optional<QSqlRecord> group = groupOf(historyForm, key);
+        if (!group)
+            return {};
+        const std::optional<QSqlRecord> a = groups.activation(group->value(QStringLiteral("zyTarID")),
+                                                              group->value(QStringLiteral("zyTarSN")), branch);
+        return a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row();
+    }
+    Row tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch, const QDate &dat) override
+    {
+        const std::optional<QSqlRecord> group = groupOf(historyForm, key);
+        if (!group)
+            return {};
+        // An entry counts for the branch of its own employee.
+        const QVariant groupBranch = historyForm ? group->value(QStringLiteral("zyKeyFil")) : QVariant(branch);
+        return Row::first(groups.data(group->value(QStringLiteral("zyTarID")), group->value(QStringLiteral("zyTarSN")),
+                                      groupBranch, session().tarifgebiet, dat));
+    }
+
+private:
+    static Row personRow(const QSqlRecord &r)
+    {
+        return Row::of(r, {"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit",
+                           "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"});
+    }
+    std::optional<QSqlRecord> groupOf(bool historyForm, const QVariantList &key) const
+    {
+        const QPair<qint32, qint32> k{vb::toLong(key.value(0)), vb::toLong(key.value(1))};
+        const auto &table = historyForm ? entryByKey : persons;
+        const auto it = table.constFind(k);
+        if (it == table.cend())
+            return std::nullopt;
+        return *it;
+    }
+};
+
+namespace {
+
+// Steps 19000 to 19046 of a fill, for one person, from the rows the reads give.
+void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep);
+
 } // namespace
 
 namespace paydata {
@@ -246,30 +395,26 @@ QString checkedWindowText(const QVariant &column)
 
 } // namespace paydata
 
-QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
+namespace {
+
+void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
 {
     PersonDataRecord &rec = personDataRecord();
     // Every fill starts afresh, so that no value of an earlier person survives.
     rec = PersonDataRecord();
     int step = 19000;
-    QString sql;
+    QString &sql = reads.sql;
+    sql.clear();
     try {
-        const QSqlDatabase db = session().ensureAdo();
+        reads.begin();
         const PersonKindTraits *kind = findPersonKind(bytPer);
-        const QVariantList personKey{lngPNr, lngMandant};
 
         // The source row: the history entry valid at the date, else the person row.
         Row source;
         qint32 phistId = 0, phistSn = 0;
         if (kind && kind->historyTable) {
-            step = 19001;
-            const QString proc = QStringLiteral("Zy.prcPHist");
-            const db::ProcArgs args{{QStringLiteral("lngPNr"), lngPNr},
-                                    {QStringLiteral("lngMandant"), lngMandant},
-                                    {QStringLiteral("HDatum"), dat}};
-            sql = db::Procedures::callText(proc, args);
             step = 19002;
-            source = Row::first(db::Procedures::call(db, proc, args));
+            source = reads.history(lngPNr, lngMandant, dat);
             if (source.found()) {
                 step = 19003;
                 phistId = vb::toLong(source["PHistID"]);
@@ -285,7 +430,7 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
                                  "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
                       .arg(personTable);
             step = kind->historyTable ? 19005 : 19006;
-            source = readRow(db, sql, personKey);
+            source = reads.person(sql, lngPNr, lngMandant);
         }
         step = 19007;
         if (!kind)
@@ -296,10 +441,9 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
             const QString unknown = QString::fromLatin1(kind->messageWord) + QStringLiteral(" unbekannt.");
             report(ErrRep, unknown, unknown);
             step = 19009;
-            return {};
+            return;
         }
         const bool historyForm = phistId >= 1 && phistSn >= 1;
-        const QVariantList historyKey{phistId, phistSn};
 
         step = 19010;
         const PersonValues p = personValues(source);
@@ -312,7 +456,7 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
         Row person = source;
         if (!person.has("ttg") || (person.has("zyPersnr") && !hasValue(person["zyPersnr"]))) {
             sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
-            person = readRow(db, sql, personKey);
+            person = reads.person(sql, lngPNr, lngMandant);
         }
         // An empty pay type counts as wage earner, as the master-record window counts it:
         // a new person has none until it is chosen, and its own wage must still show.
@@ -332,8 +476,9 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
                                                "(persnr=?) AND (Fil=?);")
                                     .arg(personTable);
             step = 19016;
-            const Row own = historyForm || !source.has("stdlohn") ? readRow(db, sql, historyForm ? historyKey : personKey)
-                                                                   : source;
+            const Row own = historyForm          ? reads.entry(sql, phistId, phistSn)
+                            : !source.has("stdlohn") ? reads.person(sql, lngPNr, lngMandant)
+                                                     : source;
             step = 19017;
             fillOwn(rec, own, p, ttg, account, p.urlanspr);
         } else {
@@ -357,8 +502,8 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
                       + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
                       + activeJoin
                       + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
-            const Row validity = readRow(db, sql, historyForm ? QVariantList{phistId, phistSn, lngMandant}
-                                                              : QVariantList{lngPNr, lngMandant, lngMandant});
+            const QVariantList groupKey = historyForm ? QVariantList{phistId, phistSn} : QVariantList{lngPNr, lngMandant};
+            const Row validity = reads.validity(sql, historyForm, groupKey, lngMandant);
             if (!validity.found()) {
                 step = 19020;
                 reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,
@@ -388,24 +533,13 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
                                                        "FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
                                             .arg(personTable);
                     step = 19024;
-                    const Row own = readRow(db, sql, historyForm ? historyKey : personKey);
+                    const Row own = historyForm ? reads.entry(sql, phistId, phistSn) : reads.person(sql, lngPNr, lngMandant);
                     step = 19025;
                     fillOwn(rec, own, p, ttg, account, single(num(own["urlanspr"])));
                 } else {
                     step = 19026;
-                    const QString proc = QString::fromLatin1(historyForm ? kind->historyTariffDataProcedure : kind->tariffDataProcedure);
-                    const db::ProcArgs args =
-                        historyForm ? db::ProcArgs{{QStringLiteral("dat"), dat},
-                                                   {QStringLiteral("strTarGebiet"), session().tarifgebiet},
-                                                   {QStringLiteral("lngPHistID"), phistId},
-                                                   {QStringLiteral("lngPHistSN"), phistSn}}
-                                    : db::ProcArgs{{QStringLiteral("dat"), dat},
-                                                   {QStringLiteral("strTarGebiet"), session().tarifgebiet},
-                                                   {QStringLiteral("lngPNr"), lngPNr},
-                                                   {QStringLiteral("lngMandant"), lngMandant}};
-                    sql = db::Procedures::callText(proc, args);
                     step = 19027;
-                    const Row t = Row::first(db::Procedures::call(db, proc, args));
+                    const Row t = reads.tariff(*kind, historyForm, groupKey, lngMandant, dat);
                     if (!t.found()) {
                         step = 19028;
                         reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,
@@ -518,7 +652,80 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerGetData"), sql, step);
     }
+}
+
+} // namespace
+
+QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
+{
+    OneByOne reads;
+    fill(reads, lngPNr, lngMandant, bytPer, dat, ErrRep);
     return {};
+}
+
+PersonDataSet::PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &persons) : m_rows(std::make_unique<Rows>())
+{
+    m_kind = bytPer;
+    const PersonKindTraits *kind = findPersonKind(bytPer);
+    if (!kind || persons.isEmpty())
+        return;
+    const QSqlDatabase db = session().ensureAdo();
+    // The persons' range: their branches and the span of their numbers.
+    QList<qint32> branches;
+    qint32 low = persons.first().first, high = low;
+    for (const auto &p : persons) {
+        if (!branches.contains(p.second))
+            branches << p.second;
+        low = std::min(low, p.first);
+        high = std::max(high, p.first);
+    }
+    QVariantList values{low, high};
+    for (qint32 b : branches)
+        values << b;
+    const QString range = QStringLiteral("(x.persnr >= ?) AND (x.persnr <= ?) AND x.Fil IN (%1)")
+                              .arg(QStringList(branches.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (kind->historyTable) {
+        db::Result q = db::exec(
+            db,
+            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.GDatum AS zyFrom, x.TarID AS zyTarID, "
+                           "x.TarSN AS zyTarSN, x.TarBindung AS TarBindung, x.BeschAnt AS BeschAnt, x.wostd AS wostd, "
+                           "x.std AS std, x.TarZulage AS TarZulage, x.TarZulageUP AS TarZulageUP, x.urlanspr AS urlanspr, "
+                           "x.AZKtoLimit AS AZKtoLimit, x.AZKtoJN AS AZKtoJN, x.PHistID AS PHistID, x.SN AS SN, "
+                           "x.stdlohn AS stdlohn, x.gehalt AS gehalt, p.ttg AS ttg, p.ein AS ein, p.persnr AS zyPersnr "
+                           "FROM Zy.tblPHist x LEFT JOIN Zy.tblPers p ON (p.persnr = x.persnr) AND (p.Fil = x.Fil) WHERE ")
+                + range,
+            values);
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            const QPair<qint32, qint32> person{r.value(0).toInt(), r.value(1).toInt()};
+            m_rows->entries[person].push_back({db::dateOf(r.value(2)), r.value(QStringLiteral("PHistID")).toInt(), r});
+            m_rows->entryByKey.insert({r.value(QStringLiteral("PHistID")).toInt(), r.value(QStringLiteral("SN")).toInt()}, r);
+        }
+        for (auto &list : m_rows->entries)
+            std::sort(list.begin(), list.end(), [](const Rows::Entry &a, const Rows::Entry &b) {
+                return a.from != b.from ? a.from > b.from : a.id > b.id;
+            });
+    }
+    db::Result q = db::exec(db,
+                            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.TarID AS zyTarID, x.TarSN AS zyTarSN, "
+                                           "TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
+                                           "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 x WHERE ")
+                                    .arg(withoutOwner(kind->personTable))
+                                + range,
+                            values);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        m_rows->persons.insert({r.value(0).toInt(), r.value(1).toInt()}, r);
+    }
+    m_rows->groups = db::PayGroups::read(db);
+}
+
+PersonDataSet::~PersonDataSet() = default;
+
+const PersonDataRecord &PersonDataSet::fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep)
+{
+    zy::fill(*m_rows, lngPNr, lngMandant, m_kind, dat, ErrRep);
+    return personDataRecord();
 }
 
 } // namespace zy

@@ -3,7 +3,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QVariant>
+#include <memory>
 
 // Pay, tariff, working-time, vacation and account values of one person at one key
 // date. One record per process: every fill overwrites it and every reader sees the
@@ -80,6 +83,24 @@ ZY_EXPORT PersonDataRecord &personDataRecord();
 // reported: 1 message box, 2 a line in the process log, anything else not at all.
 // Run-time failures go to the error routine. Returns Empty.
 ZY_EXPORT QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep);
+
+// The pay data of many persons of one kind, for lists: the rows of all of them are
+// read at construction in a few statements (their history entries, person rows and
+// the office's pay groups), and fill() then fills the record for one of them at any
+// date as fktPerGetData does, messages included, without a statement.
+class ZY_EXPORT PersonDataSet {
+public:
+    PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &persons);
+    ~PersonDataSet();
+    PersonDataSet(const PersonDataSet &) = delete;
+    PersonDataSet &operator=(const PersonDataSet &) = delete;
+    const PersonDataRecord &fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep);
+
+private:
+    struct Rows;
+    std::unique_ptr<Rows> m_rows;
+    quint8 m_kind = 0;
+};
 
 namespace paydata {
 // A working-time window of a pay group as the record keeps it: "22:00", "6:30" and a

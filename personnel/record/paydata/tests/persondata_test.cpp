@@ -670,4 +670,83 @@ TEST_P(PayData, RunTimeFailuresGoToTheErrorRoutine)
     EXPECT_EQ(rec().lngPNr, 5555);
 }
 
+
+// The pay data of many persons read at once give every person at every date what the
+// fill of that one person gives, messages included: rates changing at the date, history
+// entries, persons without a group,
+// groups of another area, not activated for the branch, without rates, starting after
+// a date before 2004, salaried and unbound persons, an unknown number, an applicant.
+TEST_P(PayData, ManyPersonsAtOnceEqualOneByOne)
+{
+    const qint64 mtar = masterTariff(QDate(2002, 1, 1), QDate(), {1});
+    const qint64 grp = payGroup(mtar);
+    rate(grp, QDate(2009, 1, 1), QDate(2010, 2, 28), 10.0, 9.6, 9.8);
+    rate(grp, QDate(2010, 3, 1), QDate(), 10.5, 10.0, 10.25);
+    rate(grp, QDate(2008, 1, 1), QDate(2008, 6, 30), 8.0, 7.5, 7.75);
+    const qint64 salary = payGroup(mtar, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("PLohn"), 2400.0},
+                                          {QStringLiteral("GLohn"), 2300.0}, {QStringLiteral("ELohn"), 2350.0}});
+    const qint64 noRates = payGroup(mtar, {{QStringLiteral("TarName"), QStringLiteral("EG 1")}});
+    const qint64 otherArea = payGroup(mtar, {{QStringLiteral("TarGebiet"), QStringLiteral("O")}});
+    const qint64 noArea = payGroup(mtar, {{QStringLiteral("TarGebiet"), QVariant()}, {QStringLiteral("TarGiltBis"), QDate(2010, 2, 28)}});
+    const qint64 late = payGroup(masterTariff(QDate(2005, 1, 1), QDate(), {1, 2}), {{QStringLiteral("TarGiltVon"), QDate(2005, 1, 1)}});
+    const qint64 elsewhere = payGroup(masterTariff(QDate(2002, 1, 1), QDate(), {3}));
+    rate(late, QDate(2005, 1, 1), QDate(), 12.0, 11.0, 11.5);
+    const auto bound = [](qint64 g) {
+        return QVariantMap{{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), g}, {QStringLiteral("TarSN"), 1},
+                           {QStringLiteral("TarZulage"), 0.4}, {QStringLiteral("TarZulageUP"), 0.2}};
+    };
+    employee(2001);
+    employee(2002, bound(grp));
+    employee(2003, {{QStringLiteral("TarBindung"), 1}});
+    employee(2004, bound(grp));
+    history(2004, QDate(2009, 1, 1), {{QStringLiteral("stdlohn"), 12.5}, {QStringLiteral("AZKtoJN"), 1}});
+    history(2004, QDate(2010, 3, 1), merged(bound(noRates), {{QStringLiteral("wostd"), 30.0}}));
+    history(2004, QDate(2010, 3, 2), merged(bound(grp), {{QStringLiteral("wostd"), 38.0}}));
+    employee(2005, merged(bound(salary), {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("gehalt"), 2000.0}}));
+    employee(2006, merged(bound(grp), {{QStringLiteral("ttg"), QStringLiteral("A")}}));
+    employee(2007, bound(otherArea));
+    employee(2008, bound(noArea));
+    employee(2009, bound(late), 2);
+    employee(2010, merged(bound(grp), {{QStringLiteral("ein"), QVariant()}}));
+    employee(2011, bound(elsewhere));
+    employee(2012, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("gehalt"), 1800.0},
+                    {QStringLiteral("AZKtoLimit"), 80.0}});
+    person("tblBew", 2014, bound(grp));
+
+    struct Who {
+        qint32 persnr, fil;
+        quint8 kind;
+    };
+    const std::vector<Who> people{{2001, 1, 0}, {2002, 1, 0}, {2003, 1, 0}, {2004, 1, 0}, {2005, 1, 0},
+                                  {2006, 1, 0}, {2007, 1, 0}, {2008, 1, 0}, {2009, 2, 0}, {2010, 1, 0},
+                                  {2011, 1, 0}, {2012, 1, 0}, {9999, 1, 0}, {2014, 1, 1}};
+    for (const quint8 kind : {quint8(0), quint8(1)}) {
+        QList<QPair<qint32, qint32>> keys;
+        for (const Who &w : people)
+            if (w.kind == kind)
+                keys << qMakePair(w.persnr, w.fil);
+        const quint64 before = db::statementCount();
+        PersonDataSet all(kind, keys);
+        EXPECT_LE(db::statementCount() - before, 3u);
+        for (const QDate &dat : {QDate(2003, 6, 1), QDate(2008, 12, 31), QDate(2010, 2, 28), QDate(2010, 3, 1), kKeyDate}) {
+            for (const Who &w : people) {
+                if (w.kind != kind)
+                    continue;
+                SCOPED_TRACE(std::to_string(w.persnr) + " at " + dat.toString(Qt::ISODate).toStdString());
+                prompts.messages.clear();
+                fktPerGetData(w.persnr, w.fil, kind, dat, 1);
+                const PersonDataRecord one = rec();
+                const QStringList oneSaid = prompts.texts();
+                prompts.messages.clear();
+                personDataRecord() = PersonDataRecord();
+                const quint64 start = db::statementCount();
+                const PersonDataRecord &many = all.fill(w.persnr, w.fil, dat, 1);
+                EXPECT_EQ(db::statementCount(), start);
+                EXPECT_EQ(differences(one, many), std::vector<std::string>{});
+                EXPECT_EQ(prompts.texts(), oneSaid);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayData, testing::ValuesIn(test::engines()), test::engineName);

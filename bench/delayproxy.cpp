@@ -1,0 +1,115 @@
+// zydelayproxy: a forwarding TCP proxy on the loopback that holds back every chunk a
+// client sends by a fixed delay before it goes on to the server, so that each round
+// trip of a database session costs what it would across an office network. It listens
+// on 127.0.0.1 only and forwards to a port on 127.0.0.1 only.
+//
+//   zydelayproxy LISTEN-PORT TARGET-PORT [DELAY-MICROSECONDS, default 1000]
+//
+// The server's answers go back at once: one delay per round trip.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+bool writeAll(int fd, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+int loopbackSocket()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+void serve(int client, int targetPort, long delayUs)
+{
+    const int server = loopbackSocket();
+    const sockaddr_in target = loopback(targetPort);
+    if (::connect(server, reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0) {
+        ::close(client);
+        ::close(server);
+        return;
+    }
+    pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    char buffer[65536];
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0)
+            break;
+        bool done = false;
+        for (int i = 0; i < 2 && !done; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                done = true;
+                break;
+            }
+            if (i == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            done = !writeAll(fds[1 - i].fd, buffer, n);
+        }
+        if (done)
+            break;
+    }
+    ::close(client);
+    ::close(server);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "Aufruf: zydelayproxy LAUSCH-PORT ZIEL-PORT [VERZÖGERUNG-µs, Vorgabe 1000]\n");
+        return 2;
+    }
+    const int listenPort = std::atoi(argv[1]);
+    const int targetPort = std::atoi(argv[2]);
+    const long delayUs = argc > 3 ? std::atol(argv[3]) : 1000;
+    const int listener = loopbackSocket();
+    const int one = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const sockaddr_in address = loopback(listenPort);
+    if (::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0) {
+        std::perror("zydelayproxy");
+        return 1;
+    }
+    for (;;) {
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        const int flag = 1;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag);
+        std::thread(serve, client, targetPort, delayUs).detach();
+    }
+}

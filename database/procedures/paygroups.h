@@ -1,0 +1,35 @@
+#pragma once
+#include "database/procedures/registry.h"
+#include "platform/zyexport.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPair>
+#include <QSqlRecord>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+// The pay groups of the office with their activations and all their rates, read in one
+// statement, for lists that need the pay data of many persons: they answer what the
+// per-person tariff procedures (prcPerTarDaten1, prcPerTarDaten3) answer, for any group,
+// branch, area and date, from memory.
+namespace zy::db {
+
+class ZY_EXPORT PayGroups {
+public:
+    static PayGroups read(const QSqlDatabase &db);
+
+    // The values of the group (TarID, SN) at the date for the branch in the area, as the
+    // tariff procedures give them; no row where the group does not count there.
+    ProcResult data(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch, const QVariant &area,
+                    const QDate &dat) const;
+    // MTarGiltVon, MTarGiltBis, TarGiltVon, TarGiltBis of the group when its master
+    // tariff is activated for the branch, whatever the date.
+    std::optional<QSqlRecord> activation(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch) const;
+
+private:
+    QHash<QPair<qlonglong, qlonglong>, std::vector<QSqlRecord>> m_rows; // by TarID, SN
+};
+
+} // namespace zy::db
