@@ -2,7 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "dispo/overview/frmZyTUebers.h"
 #include "dispo/overview/mdlZyTUebers.h"
 #include "platform/clock.h"
