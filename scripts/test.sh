@@ -6,6 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# No library includes a header of a layer above its own.
+/usr/bin/python3 "$root/scripts/check-layers.py"
 "$root/scripts/build.sh" "$root/build/test"
 
 pgdir=""

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/zeitraum/zeitraum.h"
 #include "platform/prompt.h"
 
