@@ -1,7 +1,7 @@
 #include "bench/abrbench.h"
 
 #include "common/session.h"
-#include "database/demo/payroll_demo.h"
+#include "demo/payroll_demo.h"
 #include "services/zyabr/clsZyAbr.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "database/schema/schema.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"

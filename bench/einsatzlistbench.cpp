@@ -5,7 +5,7 @@
 #include "common/tempdb.h"
 #include "common/zeitraum/datensatz.h"
 #include "database/db.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/einsatzlisten.h"
 #include "platform/clock.h"

@@ -3,7 +3,7 @@
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
 #include "bench/statementcount.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "dispo/overview/frmZyTUebers.h"
 #include "dispo/overview/mdlZyTUebers.h"
 #include "platform/clock.h"

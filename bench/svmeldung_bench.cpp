@@ -2,7 +2,7 @@
 
 #include "common/session.h"
 #include "database/db.h"
-#include "database/demo/svnet_demo.h"
+#include "demo/svnet_demo.h"
 #include "personnel/reports/svmeldung.h"
 #include "platform/settings.h"
 

@@ -11,12 +11,20 @@ function(zy_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Test code is compiled without optimisation and with line tables only, outside debug
+# builds: that halves its compile time, and the code under test is the libraries, built
+# as configured.
+function(zy_test_code target)
+  target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-O0;-g1>")
+endfunction()
+
 # A GoogleTest binary beside the code it tests; runs offscreen. The list of cases is the
 # same with and without ZY_TEST_PG (a case without its server reports itself skipped),
 # so the list cached at test time never hides the PostgreSQL cases.
 function(zy_test target)
   add_executable(${target} ${ARGN})
   zy_warnings(${target})
+  zy_test_code(${target})
   target_link_libraries(${target} PRIVATE ZyTestSupport)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

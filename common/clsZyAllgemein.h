@@ -1,5 +1,5 @@
 #pragma once
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "platform/zyexport.h"
 
 #include <QList>

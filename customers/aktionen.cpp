@@ -1,5 +1,5 @@
 #include "common/clsZyAllgemein.h"
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/waiting.h"
 #include "common/zeitraum/zeitraum.h"
 #include "customers/forms.h"

@@ -207,6 +207,16 @@ void applySqliteSettings(const QSqlDatabase &d, const QString &schema)
     registerSqliteFunctions(d);
 }
 
+// Opens the connection; on failure it is dropped again and the driver's error thrown.
+void openOrDrop(QSqlDatabase &d, const QString &connectionName)
+{
+    if (d.open())
+        return;
+    const QSqlError e = d.lastError();
+    d = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    throw DbError(e, QString());
+}
 } // namespace
 
 QSqlDatabase open(const QString &connectText, const QString &connectionName, const OpenOptions &options)
@@ -229,23 +239,13 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
                             + (options.readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (options.readOnly) {
             d.setDatabaseName(file);
-            if (!d.open()) {
-                const QSqlError e = d.lastError();
-                d = QSqlDatabase();
-                QSqlDatabase::removeDatabase(connectionName);
-                throw DbError(e, QString());
-            }
+            openOrDrop(d, connectionName);
             return d;
         }
         // The file is attached under its owner's name, so "Zy.tblPers" reads as it is
         // written, and bare names fall through to it from the empty main database.
         d.setDatabaseName(options.attachAs.isEmpty() ? file : QStringLiteral(":memory:"));
-        if (!d.open()) {
-            const QSqlError e = d.lastError();
-            d = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(e, QString());
-        }
+        openOrDrop(d, connectionName);
         try {
             if (!options.attachAs.isEmpty())
                 exec(d, QStringLiteral("ATTACH DATABASE ? AS %1").arg(options.attachAs), {file});

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/commandchannel.h"
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "host/hostmodules.h"
 
 #include <QHash>

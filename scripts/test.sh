@@ -6,7 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/test"
+# No library includes a header of a layer above its own.
+/usr/bin/python3 "$root/scripts/check-layers.py"
+# Line tables only in the libraries: a failing test still names file and line, and the
+# build costs a third less than with full debug information.
+"$root/scripts/build.sh" "$root/build/test" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 pgdir=""
 cleanup() {

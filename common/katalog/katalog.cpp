@@ -1,7 +1,7 @@
 #include "common/katalog/katalog.h"
 
 #include "common/modules.h"
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "platform/variant.h"

@@ -1,7 +1,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/modules.h"
 #include "common/session.h"
-#include "database/demo/help_demo.h"
+#include "demo/help_demo.h"
 #include "platform/settings.h"
 #include "platform/vberror.h"
 #include "services/zypdf/clsZyPDF.h"

@@ -3,7 +3,7 @@
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
-#include "database/demo/help_demo.h"
+#include "demo/help_demo.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
 #include "platform/pdfform.h"

@@ -1,4 +1,4 @@
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "host/aktliste.h"
 #include "host/reportcatalogue.h"
 #include "host/reportrenderer.h"

@@ -1,6 +1,6 @@
 #include "personnel/accounts/qualbuttons.h"
 
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/session.h"
 #include "personnel/accounts/modQual.h"
 #include "personnel/record/frmPersonal.h"

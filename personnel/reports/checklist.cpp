@@ -2,11 +2,10 @@
 
 #include "common/forms/formframework.h"
 #include "common/modules.h"
-#include "common/reporthandoff.h"
 #include "common/session.h"
-#include "common/tempdb.h"
 #include "database/db.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -27,10 +26,8 @@ namespace zy {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
 constexpr int kEntryItems = 20;
 constexpr int kExitItemsShown = 15; // the window and the list; the printout hands all 20
-const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
 const QString kCrLf = QStringLiteral("\r\n");
 
 const char *const kEntryCaptions[kEntryItems] = {
@@ -82,13 +79,8 @@ QPointer<frmPersStatus> &theWindow()
     return w;
 }
 
-struct Step {
-    int number = 2700;
-    QString sql;
-};
-
 // Steps 2720 to 2725: the checklists of one employee.
-void printOne(qint32 nr, qint32 fil, Step &step)
+void printOne(qint32 nr, qint32 fil, lists::ListStep &step)
 {
     step.number = 2720;
     const QSqlDatabase db = session().ensureAdo();
@@ -114,13 +106,12 @@ void printOne(qint32 nr, qint32 fil, Step &step)
                          vb::toString(db::value(r, 0)) + QStringLiteral(", ") + vb::toString(db::value(r, 1))};
     session().repContent = content;
     step.number = 2725;
-    ReportRequest request;
-    request.reportName = QStringLiteral("repCheckliste");
-    request.query = kReportQuery;
-    request.sql = step.sql;
-    request.values = {nr, fil};
-    request.fields = content;
-    fktAllReportToHost(request);
+    lists::HandOff handOff;
+    handOff.report = QStringLiteral("repCheckliste");
+    handOff.sql = step.sql;
+    handOff.values = {nr, fil};
+    handOff.fields = content;
+    lists::handOver(handOff);
     step.number = 2726;
 }
 
@@ -148,11 +139,11 @@ const ListPart kParts[] = {
 };
 
 // Steps 2701 to 2719: every open item of the employees in entry or exit.
-void printOpenItems(qint32 fil, Step &step)
+void printOpenItems(qint32 fil, lists::ListStep &step)
 {
     step.number = 2701;
     const QDate today = Clock::today();
-    const bool allBranches = session().mandantNumber() == kAllBranches;
+    const bool allBranches = lists::allBranches();
     const QSqlDatabase db = session().ensureAdo();
     step.number = 2702;
     step.sql = QStringLiteral("SELECT fldChkNr, fldChkTyp, fldChkText FROM Zy.tblChkFelder");
@@ -168,13 +159,12 @@ void printOpenItems(qint32 fil, Step &step)
     }
     step.number = 2704;
     step.sql.clear();
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
     const QStringList columns{QStringLiteral("Typ"), QStringLiteral("persnr"), QStringLiteral("Fil"),
                               QStringLiteral("name"), QStringLiteral("vorname"), QStringLiteral("geb"),
                               QStringLiteral("ein"), QStringLiteral("aus"), QStringLiteral("bem")};
     QString lastSql;
     QVariantList lastValues;
-    int found = 0;
+    QList<QVariantList> found;
     for (const ListPart &part : kParts) {
         step.number = part.typ == 0 ? 2705 : 2711;
         QString sql = QStringLiteral("SELECT * FROM Zy.%1 WHERE (persnr > 0) AND %2 AND (flg%3 < ?)")
@@ -204,24 +194,23 @@ void printOpenItems(qint32 fil, Step &step)
             rows << row;
         }
         step.number = part.typ == 0 ? 2710 : 2715;
-        temp.addRows(columns, rows);
-        found += rows.size();
+        found << rows;
         lastSql = sql;
         lastValues = values;
     }
+    lists::fillTemp(QStringLiteral("tblPTemp"), columns, found);
     step.number = 2716;
-    if (found == 0) {
-        Prompt::message(QStringLiteral("Keine unerledigten Vorgänge vorhanden."), MsgIcon::Information, MsgButtons::Ok,
-                        Prompt::standardTitle());
+    if (found.isEmpty()) {
+        lists::inform(QStringLiteral("Keine unerledigten Vorgänge vorhanden."));
         return;
     }
     step.number = 2719;
-    ReportRequest request;
-    request.reportName = QStringLiteral("repCheckliste2");
-    request.query = kReportQuery;
-    request.sql = lastSql;
-    request.values = lastValues;
-    fktAllReportToHost(request);
+    lists::HandOff handOff;
+    handOff.report = QStringLiteral("repCheckliste2");
+    handOff.sql = lastSql;
+    handOff.values = lastValues;
+    handOff.keepFields = true;
+    lists::handOver(handOff);
 }
 
 } // namespace
@@ -315,7 +304,7 @@ bool frmPersStatus::bindTo(qint32 persnr, qint32 fil)
 
 void frmPersStatus::save()
 {
-    Step step{0, recordSource()};
+    lists::ListStep step{0, recordSource()};
     try {
         step.number = 1;
         int mode = 0;
@@ -363,19 +352,18 @@ QVariant fktPerStatusOpen(const QVariant &persnr, const QVariant &Fil)
 
 QVariant fktPerStatusDrucken(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
-    try {
-        const auto key = personOfCall(persnr, Fil);
-        if (!key)
-            return {};
-        if (key->first != 0)
-            printOne(key->first, key->second, step);
-        else
-            printOpenItems(key->second, step);
-    } catch (const std::exception &e) {
-        Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, Prompt::standardTitle());
-        fktAllErrorHandler(QStringLiteral("fktPerStatusDrucken"), step.sql, step.number);
-    }
+    lists::runGuarded(
+        QStringLiteral("fktPerStatusDrucken"), 2700,
+        [&](lists::ListStep &step) {
+            const auto key = personOfCall(persnr, Fil);
+            if (!key)
+                return;
+            if (key->first != 0)
+                printOne(key->first, key->second, step);
+            else
+                printOpenItems(key->second, step);
+        },
+        true);
     return {};
 }
 

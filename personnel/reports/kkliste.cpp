@@ -1,28 +1,18 @@
 #include "personnel/reports/kkliste.h"
 
-#include "common/modules.h"
-#include "common/reporthandoff.h"
 #include "common/session.h"
-#include "common/tempdb.h"
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
-#include "personnel/record/edit/editinternal.h"
-#include "personnel/record/frmPersonal.h"
-#include "platform/clock.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
-
-#include <QAction>
-#include <QMenu>
 
 #include <stdexcept>
 
 namespace zy {
 
 namespace {
-
-constexpr qint32 kAllBranches = 999999;
 
 // What the list kinds differ in. The persons come from a person table joined with the
 // insurer table, or from the additions procedure.
@@ -50,11 +40,6 @@ constexpr ListKind kKinds[] = {
 };
 
 const char *const kColumns[] = {"persnr", "Fil", "name", "vorname", "ein", "aus"};
-
-struct Step {
-    int number = 19400;
-    QString sql;
-};
 
 struct Statement {
     QString sql;
@@ -93,20 +78,15 @@ Statement selection(const ListKind &k, qint32 branch, bool allBranches, const Ze
     return s;
 }
 
-void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step &step)
+void runList(const QVariant &branchArgument, const QVariant &kindArgument, lists::ListStep &step)
 {
-    step.number = 19400;
-    SessionState &st = session();
-    const bool allBranches = st.mandantNumber() == kAllBranches;
-    qint32 branch = st.mandantNumber();
-    if (allBranches) {
-        if (!vb::isNumeric(branchArgument))
-            return;
-        branch = vb::toLong(branchArgument);
-    }
+    const std::optional<qint32> branch = lists::listBranch(branchArgument);
+    if (!branch)
+        return;
 
     step.number = 19401;
-    QList<RepParams> content{RepParams{QStringLiteral("ctlLTyp"), QVariant()}};
+    QList<RepParams> content = lists::content({"ctlLTyp"});
+    SessionState &st = session();
     st.repContent = content;
 
     step.number = 19402;
@@ -120,9 +100,11 @@ void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step 
     step.number = k.step;
     ZeitraumWerte period;
     if (k.promptMode >= 0) {
-        period = fktAllZeitraum(k.promptTitle ? QString::fromUtf8(k.promptTitle) : QString(), k.promptMode);
-        if (period.lngJahr == 0)
+        const auto asked =
+            lists::askPeriod(k.promptTitle ? QString::fromUtf8(k.promptTitle) : QString(), k.promptMode);
+        if (!asked)
             return;
+        period = *asked;
     }
     content[0].strParValue = QString::fromUtf8(k.title) + (k.titleWithPeriod ? period.strText : QString());
     st.repContent = content;
@@ -139,7 +121,7 @@ void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step 
     QList<QVariantList> rows;
     step.number = 19410;
     if (k.table) {
-        statement = selection(k, branch, allBranches, period);
+        statement = selection(k, *branch, lists::allBranches(), period);
         step.sql = statement.sql;
         db::Result r = db::exec(db, statement.sql, statement.values);
         while (r.next()) {
@@ -150,9 +132,9 @@ void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step 
         }
     } else {
         const db::ProcArgs args{{QStringLiteral("datD1"), period.datVon}, {QStringLiteral("datD2"), period.datBis},
-                                {QStringLiteral("lngMandant"), branch}};
+                                {QStringLiteral("lngMandant"), *branch}};
         statement.sql = QStringLiteral("CALL prcKKNeuMonat (datD1=?, datD2=?, lngMandant=?);");
-        statement.values = {period.datVon, period.datBis, branch};
+        statement.values = {period.datVon, period.datBis, *branch};
         step.sql = statement.sql;
         rows = db::Procedures::call(db, QStringLiteral("prcKKNeuMonat"), args).rows;
     }
@@ -162,39 +144,30 @@ void runList(const QVariant &branchArgument, const QVariant &kindArgument, Step 
         return;
     }
 
-    step.number = 19411;
-    step.sql.clear();
-    TempTable temp = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
     step.number = 19412;
+    step.sql.clear();
     QStringList columns;
     for (const char *c : kColumns)
         columns << QString::fromLatin1(c);
     columns << QStringLiteral("Typ"); // the insurer's designation
-    temp.addRows(columns, rows);
-    step.number = 19413;
+    lists::fillTemp(QStringLiteral("tblPTemp"), columns, rows);
 
     step.number = 19414;
-    ReportRequest request;
-    request.reportName = QStringLiteral("repKKListe");
-    request.query = QStringLiteral("qryASAPersonalliste");
-    request.sql = statement.sql;
-    request.values = statement.values;
-    request.fields = content;
-    fktAllReportToHost(request);
+    lists::HandOff handOff;
+    handOff.report = QStringLiteral("repKKListe");
+    handOff.sql = statement.sql;
+    handOff.values = statement.values;
+    handOff.fields = content;
+    lists::handOver(handOff);
 }
 
 } // namespace
 
 QVariant fktPerKKListe(const QVariant &branch, const QVariant &kind)
 {
-    Step step;
-    try {
-        runList(branch, kind, step);
-    } catch (const std::exception &) {
-        fktAllErrorHandler(QStringLiteral("fktPerKKListe"), step.sql, step.number);
-    }
+    lists::runGuarded(QStringLiteral("fktPerKKListe"), 19400,
+                      [&](lists::ListStep &step) { runList(branch, kind, step); });
     return {};
 }
-
 
 } // namespace zy

@@ -16,12 +16,14 @@ namespace {
 constexpr qint32 kAllBranches = 999999;
 }
 
-void runGuarded(const QString &name, int firstStep, const std::function<void(ListStep &)> &body)
+void runGuarded(const QString &name, int firstStep, const std::function<void(ListStep &)> &body, bool showReason)
 {
     ListStep step{firstStep, QString()};
     try {
         body(step);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (showReason)
+            Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, Prompt::standardTitle());
         fktAllErrorHandler(name, step.sql, step.number);
     }
 }
@@ -101,7 +103,8 @@ bool handOver(const HandOff &handOff)
         request.sql = handOff.sql;
         request.values = handOff.values;
     }
-    request.fields = handOff.fields;
+    if (!handOff.keepFields)
+        request.fields = handOff.fields;
     request.sort = handOff.repSort;
     request.sortField = handOff.sortField;
     return fktAllReportToHost(request);

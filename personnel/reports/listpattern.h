@@ -1,5 +1,5 @@
 #pragma once
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/zeitraum/zeitraum.h"
 #include "platform/prompt.h"
 
@@ -25,8 +25,10 @@ struct ListStep {
 };
 
 // Runs a list; a failure is reported once under the list's name with the step reached
-// and the statement in hand, and the list ends.
-void runGuarded(const QString &name, int firstStep, const std::function<void(ListStep &)> &body);
+// and the statement in hand, and the list ends. With showReason the failure's own text
+// comes first, for lists whose failures say what the user can mend.
+void runGuarded(const QString &name, int firstStep, const std::function<void(ListStep &)> &body,
+                bool showReason = false);
 
 // True while employees are shown; most lists run for them only and end silently otherwise.
 bool employeesShown();
@@ -80,6 +82,8 @@ struct HandOff {
     std::optional<QString> sortField;
     // RepQuery and SQL stay as they stand (lists that print from a temp table alone).
     bool keepQueryAndSql = false;
+    // RepContent stays as it stands (lists without fields of their own).
+    bool keepFields = false;
 };
 bool handOver(const HandOff &handOff);
 

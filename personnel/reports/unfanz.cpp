@@ -3,7 +3,7 @@
 #include "common/forms/formchanges.h"
 #include "common/forms/formframework.h"
 #include "common/modules.h"
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"

@@ -1,4 +1,4 @@
-#include "database/demo/svnet_demo.h"
+#include "demo/svnet_demo.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
 #include "svbridge/clsZySVNET.h"

@@ -1,7 +1,7 @@
 #include "common/katalog/katalog.h"
 #include "common/modules.h"
 #include "common/tests/sessionfixture.h"
-#include "database/demo/catalogues_demo.h"
+#include "demo/catalogues_demo.h"
 #include "platform/widgets/zybuttonlineedit.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zygridlist.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"

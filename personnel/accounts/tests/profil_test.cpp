@@ -1,4 +1,4 @@
-#include "recordfixture.h"
+#include "personnel/record/tests/recordfixture.h"
 
 #include "common/session.h"
 #include "database/db.h"

@@ -1,4 +1,4 @@
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/widgets/zycombobox.h"

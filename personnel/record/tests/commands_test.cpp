@@ -1,7 +1,7 @@
 #include "common/protokoll/servicewindows.h"
 #include "common/session.h"
 #include "common/waiting.h"
-#include "database/demo/help_demo.h"
+#include "demo/help_demo.h"
 #include "personnel/record/commands.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
-#include "database/demo/catalogues_demo.h"
+#include "demo/catalogues_demo.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 

@@ -1,5 +1,5 @@
 #include "database/db.h"
-#include "database/demo/catalogues_demo.h"
+#include "demo/catalogues_demo.h"
 #include "database/schema/schema.h"
 #include "personnel/record/gridmodels.h"
 #include "personnel/record/personkind.h"

@@ -1,6 +1,6 @@
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/gunt.h"

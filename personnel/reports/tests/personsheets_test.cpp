@@ -1,4 +1,4 @@
-#include "common/reptypes.h"
+#include "platform/reptypes.h"
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
 #include "personnel/record/paydata/persondata.h"

@@ -1,5 +1,5 @@
-#include "database/demo/demo.h"
-#include "database/demo/svnet_demo.h"
+#include "demo/demo.h"
+#include "demo/svnet_demo.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/tests/recordfixture.h"

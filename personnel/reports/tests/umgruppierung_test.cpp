@@ -1,6 +1,6 @@
 #include "common/session.h"
 #include "common/tempdb.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/umgruppierung.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/protokoll/servicewindows.h"
-#include "database/demo/demo.h"
+#include "demo/demo.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"

@@ -1,6 +1,6 @@
 #include "editfixture.h"
 
-#include "database/demo/help_demo.h"
+#include "demo/help_demo.h"
 #include "personnel/accounts/urlkorr.h"
 #include "personnel/record/fieldrules.h"
 #include "platform/widgets/zydatepicker.h"

@@ -1,7 +1,7 @@
 #include "paydatafixture.h"
 
-#include "database/demo/demo.h"
-#include "database/demo/tariffs_demo.h"
+#include "demo/demo.h"
+#include "demo/tariffs_demo.h"
 #include "database/schema/schema.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
 

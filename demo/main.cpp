@@ -1,0 +1,435 @@
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "demo/demo.h"
+#include "demo/payroll_demo.h"
+#include "demo/arbbesch_demo.h"
+#include "demo/matching_demo.h"
+#include "database/schema/schema.h"
+#include "database/uselock.h"
+#include "platform/locale.h"
+#include "platform/settings.h"
+#include "platform/utility.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+
+#include <exception>
+#include <optional>
+
+// Sets up the demo installation: a database with demo data (an SQLite file, or a
+// PostgreSQL server's database) and the installation files. What exists already stays
+// as it is, so that every later start reuses it.
+namespace {
+
+const char *const kUsage =
+    "Aufruf: zydemo [--employees N] [--applicants N] [--force] [--database DATEI | --connect VERBINDUNG] [--install]\n"
+    "  --employees N          Zahl der Mitarbeiter der Demodaten (Vorgabe 200)\n"
+    "  --applicants N         Zahl der Bewerber der Demodaten (Vorgabe 60)\n"
+    "  --force                Schema und Demodaten neu anlegen, ebenso die Installationsdateien\n"
+    "  --database DATEI       Datei der Demodatenbank (Vorgabe <Datenordner>/demo.db)\n"
+    "  --connect VERBINDUNG   die Datenbank einer Verbindungszeichenfolge, etwa\n"
+    "                         \"Driver=PostgreSQL;Host=server;Port=5432;Database=teskzy;UID=zy\"\n"
+    "                         oder \"DSN=Name\" (eine Datenquelle der Datei odbc.ini); das Kennwort\n"
+    "                         kommt aus PGPASSWORD, ~/.pgpass oder der Datenquelle, nie von der Befehlszeile\n"
+    "  --install              die Installationsdateien (zystart.ini, odbc.ini) auf diese Datenbank richten\n"
+    "  --plz-geo DATEI        nur die Koordinaten der Postleitzahlen aus der GeoNames-Datei DE.txt\n"
+    "                         (download.geonames.org/export/zip, CC BY 4.0) in diese Datenbank einlesen\n";
+
+const QString kConnection = QStringLiteral("zydemo");
+
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString &text) : std::runtime_error(text.toStdString()) {}
+};
+
+QString shown(const QString &file) { return QDir::toNativeSeparators(file); }
+
+QString counts(const zy::demo::DemoOptions &o)
+{
+    return QStringLiteral(" (%1 Filialen, %2 Mitarbeiter, %3 Bewerber, %4 Klienten)")
+        .arg(o.branches)
+        .arg(o.employees)
+        .arg(o.applicants)
+        .arg(o.clients);
+}
+
+// Why an existing database is left alone without --force; empty when it may be filled.
+QString refusal(const zy::schema::VersionCheck &check, const QString &label)
+{
+    switch (check.state) {
+    case zy::schema::VersionState::Current:
+    case zy::schema::VersionState::Empty:
+        return QString();
+    case zy::schema::VersionState::Foreign:
+        return QStringLiteral("Die Datenbank „%1“ enthält Tabellen, aber keine Tesk.Zy-Schemaversion: Sie bleibt "
+                              "unverändert.")
+            .arg(label);
+    case zy::schema::VersionState::OtherVersion:
+        return QStringLiteral("Die Datenbank „%1“ hat die Schemaversion %2, dieses Programm legt Version %3 an: "
+                              "Sie bleibt unverändert.")
+            .arg(label)
+            .arg(check.version)
+            .arg(zy::schema::kVersion);
+    }
+    return QString();
+}
+
+zy::schema::VersionCheck versionOf(const zy::db::ConnectString &cs)
+{
+    zy::schema::VersionCheck check{};
+    {
+        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        check = zy::schema::checkVersion(d);
+    }
+    zy::db::close(kConnection);
+    return check;
+}
+
+bool isOlderVersion(const zy::schema::VersionCheck &check)
+{
+    return check.state == zy::schema::VersionState::OtherVersion && check.version >= 1
+           && check.version < zy::schema::kVersion;
+}
+
+// An older schema of ours is brought up to date and keeps its rows; the demo data of
+// what the new version adds come only with a new database.
+void upgradeDatabase(const zy::db::ConnectString &cs, const QString &label, QTextStream &out)
+{
+    try {
+        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        zy::schema::upgrade(d);
+    } catch (const zy::db::DbError &e) {
+        zy::db::close(kConnection);
+        throw Failure(QStringLiteral("Die Datenbank „%1“ ließ sich nicht auf die Schemaversion %2 bringen und bleibt "
+                                     "unverändert: %3")
+                          .arg(label)
+                          .arg(zy::schema::kVersion)
+                          .arg(e.message()));
+    }
+    zy::db::close(kConnection);
+    out << "Datenbank auf Schemaversion " << zy::schema::kVersion << " gebracht, ihre Daten bleiben: " << label
+        << " (--force legt sie mit allen Demodaten neu an)\n";
+}
+
+void removeDatabaseFile(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+void createDatabase(const QString &file, const zy::demo::DemoOptions &options)
+{
+    removeDatabaseFile(file);
+    try {
+        zy::schema::createSqliteFile(file, zy::schema::Store::Main);
+        {
+            QSqlDatabase db = zy::db::open(QStringLiteral("Driver=SQLite;Database=") + file, kConnection);
+            zy::demo::fill(db, options);
+        }
+        zy::db::close(kConnection);
+    } catch (...) {
+        // A half-made file would be taken for a finished demo on the next start.
+        zy::db::close(kConnection);
+        removeDatabaseFile(file);
+        throw;
+    }
+}
+
+// The SQLite file: made when missing or empty, replaced on --force unless a zystart
+// works on it.
+void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &options, QTextStream &out)
+{
+    if (!force && QFileInfo::exists(file)) {
+        const zy::schema::VersionCheck check =
+            versionOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
+        if (check.state == zy::schema::VersionState::Current) {
+            out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
+            return;
+        }
+        if (isOlderVersion(check)) {
+            upgradeDatabase(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file),
+                            out);
+            return;
+        }
+        const QString why = refusal(check, shown(file));
+        if (!why.isEmpty())
+            throw Failure(why + QStringLiteral(" --force legt sie neu an."));
+    }
+    zy::db::DatabaseUse use;
+    switch (use.acquire(file, zy::db::DatabaseUse::Mode::Exclusive)) {
+    case zy::db::DatabaseUse::Result::Held:
+        break;
+    case zy::db::DatabaseUse::Result::InUse:
+        throw Failure(QStringLiteral("Tesk.Zy (zystart) arbeitet gerade mit der Datenbank „%1“: Sie wird nicht "
+                                     "ersetzt. Beenden Sie zuerst jede Sitzung darauf.")
+                          .arg(shown(file)));
+    case zy::db::DatabaseUse::Result::Failed:
+        throw Failure(QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden: %2")
+                          .arg(shown(zy::db::DatabaseUse::lockFile(file)), use.error()));
+    }
+    createDatabase(file, options);
+    out << "Demodatenbank angelegt: " << file << counts(options) << '\n';
+}
+
+// A PostgreSQL database: the schema zy with its version row and the demo data, made when
+// the database holds no schema of ours yet, made anew on --force unless other sessions
+// are connected.
+void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::DemoOptions &options, QTextStream &out)
+{
+    const QString label = cs.label();
+    try {
+        QSqlDatabase d;
+        try {
+            d = zy::db::open(cs, kConnection);
+        } catch (const zy::db::DbError &e) {
+            throw Failure(QStringLiteral("Keine Verbindung zur Datenbank „%1“: %2").arg(label, e.message()));
+        }
+        const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
+        if (!force && check.state == zy::schema::VersionState::Current) {
+            out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
+        } else if (!force && isOlderVersion(check)) {
+            zy::db::close(kConnection);
+            upgradeDatabase(cs, label, out);
+            return;
+        } else {
+            const QString why = force ? QString() : refusal(check, label);
+            if (!why.isEmpty())
+                throw Failure(why + QStringLiteral(" --force legt das Schema zy neu an; was darin steht, geht verloren."));
+            if (check.state != zy::schema::VersionState::Empty) {
+                const int others =
+                    zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                     "current_database() AND pid <> pg_backend_pid()"))
+                        .toInt();
+                if (others > 0)
+                    throw Failure(QStringLiteral("Mit der Datenbank „%1“ sind noch %2 andere Sitzungen verbunden "
+                                                 "(etwa zystart): Das Schema wird nicht ersetzt. Beenden Sie sie zuerst.")
+                                      .arg(label)
+                                      .arg(others));
+                zy::db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
+            }
+            try {
+                zy::schema::create(d, zy::schema::Store::Main);
+                zy::demo::fill(d, options);
+            } catch (...) {
+                // Without its demo data the schema would pass for a finished one next time.
+                try {
+                    zy::db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
+                } catch (...) {
+                }
+                throw;
+            }
+            out << "Datenbank angelegt: " << label << counts(options) << '\n';
+        }
+    } catch (...) {
+        zy::db::close(kConnection);
+        throw;
+    }
+    zy::db::close(kConnection);
+}
+
+// The entry of odbc.ini for a server connection, from the pairs given; the password from
+// the environment, where libpq would take it too.
+QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs)
+{
+    QList<QPair<QString, QString>> entry{{QStringLiteral("Driver"), QStringLiteral("PostgreSQL")},
+                                         {QStringLiteral("Host"), cs.host()},
+                                         {QStringLiteral("Port"), QString::number(cs.port())},
+                                         {QStringLiteral("Database"), cs.database()}};
+    if (!cs.user().isEmpty())
+        entry.append({QStringLiteral("UID"), cs.user()});
+    const QString password = cs.password().isEmpty() ? qEnvironmentVariable("PGPASSWORD") : cs.password();
+    if (!password.isEmpty())
+        entry.append({QStringLiteral("PWD"), password});
+    return entry;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The form templates are drawn with fonts: a GUI application, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    zy::initLocale();
+    zy::util::keepNewFilesPrivate();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    zy::demo::DemoOptions options;
+    bool force = false;
+    bool install = false;
+    QString databaseFile;
+    QString connect;
+    QString postcodeFile;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        // "--name value" or "--name=value": 1 when it matched, 0 when not, -1 when the value is missing.
+        const auto valueOf = [&](const QString &name, QString &into) {
+            if (a.startsWith(name + QLatin1Char('='))) {
+                into = a.mid(name.size() + 1);
+                return 1;
+            }
+            if (a != name)
+                return 0;
+            if (i + 1 >= args.size())
+                return -1;
+            into = args.at(++i);
+            return 1;
+        };
+        QString v;
+        int employees = 0;
+        int applicants = 0;
+        int database = 0;
+        int connection = 0;
+        if (a == QLatin1String("--force")) {
+            force = true;
+        } else if (a == QLatin1String("--install")) {
+            install = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << kUsage;
+            return 0;
+        } else if ((employees = valueOf(QStringLiteral("--employees"), v)) != 0
+                   || (applicants = valueOf(QStringLiteral("--applicants"), v)) != 0) {
+            const char *option = employees != 0 ? "--employees" : "--applicants";
+            if (employees < 0 || applicants < 0) {
+                err << "zydemo: Bei " << option << " fehlt die Zahl.\n";
+                return 2;
+            }
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || n < 0) {
+                err << "zydemo: " << option << " erwartet eine ganze Zahl ab 0, nicht '" << v << "'.\n";
+                return 2;
+            }
+            (employees != 0 ? options.employees : options.applicants) = n;
+        } else if ((database = valueOf(QStringLiteral("--database"), v)) != 0) {
+            if (database < 0 || v.isEmpty()) {
+                err << "zydemo: Bei --database fehlt der Dateiname.\n";
+                return 2;
+            }
+            databaseFile = v;
+        } else if (valueOf(QStringLiteral("--plz-geo"), v) != 0) {
+            if (v.isEmpty()) {
+                err << "zydemo: Bei --plz-geo fehlt der Dateiname.\n";
+                return 2;
+            }
+            postcodeFile = v;
+        } else if ((connection = valueOf(QStringLiteral("--connect"), v)) != 0) {
+            if (connection < 0 || v.trimmed().isEmpty()) {
+                err << "zydemo: Bei --connect fehlt die Verbindungszeichenfolge.\n";
+                return 2;
+            }
+            connect = v;
+        } else {
+            err << "zydemo: Unbekannte Angabe '" << a << "'.\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!connect.isEmpty() && !databaseFile.isEmpty()) {
+        err << "zydemo: --database und --connect schließen sich aus.\n";
+        return 2;
+    }
+
+    if (!postcodeFile.isEmpty()) {
+        try {
+            const QString target = !connect.isEmpty() ? connect
+                                   : QStringLiteral("Driver=SQLite;Database=")
+                                         + (databaseFile.isEmpty() ? QDir(zy::Paths::dataDir()).filePath(QStringLiteral("demo.db"))
+                                                                   : databaseFile);
+            const QSqlDatabase d = zy::db::open(zy::db::ConnectString::parse(target, zy::Paths::dataSourceFile()), kConnection);
+            const int n = zy::demo::importPostcodeCoordinates(d, postcodeFile);
+            out << n << " Postleitzahlen mit Koordinaten eingelesen.\n";
+        } catch (const std::exception &e) {
+            err << "zydemo: " << QString::fromUtf8(e.what()) << '\n';
+            return 1;
+        }
+        return 0;
+    }
+
+    try {
+        const QString dataDir = zy::Paths::dataDir();
+        const QString configDir = zy::Paths::configDir();
+        options.documentFolder = zy::demo::documentFolder(dataDir);
+        std::optional<zy::db::ConnectString> server;
+        // The data source the installation names, and its entry in odbc.ini (none for a
+        // data source the office keeps itself).
+        QString dataSource = QStringLiteral("ZyDemo");
+        bool ownEntry = true;
+        if (!connect.isEmpty()) {
+            const zy::db::ConnectString cs = zy::db::ConnectString::parse(connect, zy::Paths::dataSourceFile());
+            // Other users see a command line: a password there is refused before it is used.
+            if (cs.dataSourceName().isEmpty() && !cs.password().isEmpty()) {
+                err << "zydemo: Ein Kennwort gehört nicht auf die Befehlszeile. Geben Sie es über PGPASSWORD, "
+                       "~/.pgpass oder eine Datenquelle (DSN=) an.\n";
+                return 2;
+            }
+            if (!cs.dataSourceName().isEmpty()) {
+                dataSource = cs.dataSourceName();
+                ownEntry = false;
+            }
+            if (cs.engine() == zy::db::Engine::SQLite)
+                databaseFile = cs.database();
+            else
+                server = cs;
+        }
+
+        QList<QPair<QString, QString>> entry;
+        if (server) {
+            setUpServer(*server, force, options, out);
+            if (ownEntry)
+                entry = serverEntry(*server);
+        } else {
+            if (databaseFile.isEmpty())
+                databaseFile = QDir(dataDir).filePath(QStringLiteral("demo.db"));
+            databaseFile = QFileInfo(databaseFile).absoluteFilePath();
+            QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+            setUpFile(databaseFile, force, options, out);
+            if (ownEntry)
+                entry = {{QStringLiteral("Driver"), QStringLiteral("SQLite")}, {QStringLiteral("Database"), databaseFile}};
+        }
+
+        const QString installationFile = zy::Paths::installationFile();
+        // With a database named by --connect the files change only when asked: they
+        // may point at another database on purpose.
+        const bool write = install || (connect.isEmpty() && (force || !QFileInfo::exists(installationFile)));
+        if (write) {
+            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry);
+            out << "Installationsdatei angelegt: " << installationFile << '\n';
+            {
+                const QSqlDatabase d = zy::db::open(
+                    server ? *server : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
+                    kConnection);
+                zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
+                zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
+            }
+            zy::db::close(kConnection);
+            out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
+            if (entry.isEmpty())
+                out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
+            else
+                out << "Datenquelle " << dataSource << " eingetragen: " << zy::Paths::dataSourceFile() << '\n';
+            out << "Temporäre Datenbank: " << QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB")) << '\n';
+        } else if (!connect.isEmpty()) {
+            out << "Installationsdateien unverändert; --install richtet sie auf diese Datenbank.\n";
+        } else {
+            out << "Installationsdatei vorhanden, unverändert: " << installationFile << '\n';
+            const QSettings sources(zy::Paths::dataSourceFile(), QSettings::IniFormat);
+            const QString used = sources.value(QStringLiteral("ZyDemo/Database")).toString();
+            if (!used.isEmpty() && QFileInfo(used).absoluteFilePath() != databaseFile)
+                out << "Hinweis: die Datenquelle ZyDemo nennt " << used
+                    << "; --force trägt die angegebene Datenbank ein.\n";
+        }
+    } catch (const std::exception &e) {
+        out.flush();
+        err << "zydemo: " << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}

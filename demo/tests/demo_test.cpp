@@ -1,0 +1,1105 @@
+#include "database/connectstring.h"
+#include "database/db.h"
+#include "database/dbmoney.h"
+#include "demo/arbbesch_demo.h"
+#include "demo/contracts_demo.h"
+#include "demo/demo.h"
+#include "database/procedures/registry.h"
+#include "database/schema/schema.h"
+#include "platform/clock.h"
+#include "platform/pdfform.h"
+#include "platform/settings.h"
+#include "testsupport/pdftext.h"
+#include "testsupport/program.h"
+#include "testsupport/testdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <sys/stat.h>
+
+using namespace zy;
+
+namespace {
+
+const QDate kToday(2024, 5, 15);
+
+demo::DemoOptions smallOffice()
+{
+    demo::DemoOptions o;
+    o.employees = 45;
+    o.applicants = 14;
+    o.clients = 7;
+    o.branches = 3;
+    o.seed = 99;
+    return o;
+}
+
+QList<QVariantList> rows(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {})
+{
+    db::Result q = db::exec(conn, sql, values);
+    return db::ProcResult::fromQuery(q.query()).rows;
+}
+
+int count(const QSqlDatabase &conn, const QString &table)
+{
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(table)).toInt();
+}
+
+bool isNull(const QVariant &v) { return v.metaType().id() == QMetaType::Nullptr; }
+
+// Every row of the tables the generator writes, as text, in key order.
+QStringList dump(const QSqlDatabase &conn)
+{
+    QStringList out;
+    for (const char *sql : {"SELECT * FROM Zy.tblFilialen ORDER BY Fil",
+                            "SELECT * FROM Zy.tblZyGruppen ORDER BY GrpID",
+                            "SELECT * FROM Zy.tblZyUser ORDER BY USRIDX",
+                            "SELECT * FROM Zy.tblGrpRechte ORDER BY GrpID, MenID, Mandant",
+                            "SELECT * FROM Zy.tblPers ORDER BY Fil, persnr",
+                            "SELECT * FROM Zy.tblBew ORDER BY Fil, persnr",
+                            "SELECT * FROM Zy.tblKlienten ORDER BY Fil, persnr"}) {
+        for (const QVariantList &r : rows(conn, QString::fromLatin1(sql))) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << (isNull(v) ? QStringLiteral("NULL") : v.toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+int fileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 0777);
+}
+
+class DemoFill : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        DbTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DbTest::TearDown();
+        Clock::set(std::nullopt);
+    }
+};
+
+TEST_P(DemoFill, WritesTheAskedCountsSpreadOverTheBranches)
+{
+    demo::fill(conn, smallOffice());
+
+    const struct {
+        const char *table;
+        int expected;
+    } counts[] = {{"tblFilialen", 3}, {"tblZyGruppen", 4}, {"tblPers", 45}, {"tblBew", 14}, {"tblKlienten", 7}};
+    for (const auto &c : counts)
+        EXPECT_EQ(count(conn, QLatin1String(c.table)), c.expected) << c.table;
+
+    QSet<QString> groups;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT Bezeichnung FROM Zy.tblZyGruppen")))
+        groups << r[0].toString();
+    EXPECT_EQ(groups, (QSet<QString>{QStringLiteral("Geschäftsführung"), QStringLiteral("Disposition"),
+                                     QStringLiteral("Lohnbuchhaltung"), QStringLiteral("Aushilfe")}));
+
+    // Every user belongs to one of the groups and has a level.
+    EXPECT_GT(count(conn, QStringLiteral("tblZyUser")), 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblZyUser u WHERE Level IS NULL OR NOT EXISTS "
+                                              "(SELECT 1 FROM Zy.tblZyGruppen g WHERE g.GrpID = u.GrpID AND g.GrpSN = u.GrpSN)"))
+                  .toInt(),
+              0);
+
+    // Branch firm names are set and distinct.
+    QSet<QString> firms;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen")))
+        firms << r[0].toString();
+    EXPECT_EQ(firms.size(), 3);
+    EXPECT_FALSE(firms.contains(QString()));
+
+    for (const char *table : {"tblPers", "tblBew", "tblKlienten"}) {
+        const QList<QVariantList> perBranch = rows(
+            conn, QStringLiteral("SELECT p.Fil, COUNT(*) FROM Zy.%1 p JOIN Zy.tblFilialen f ON f.Fil = p.Fil GROUP BY p.Fil")
+                      .arg(QLatin1String(table)));
+        ASSERT_EQ(perBranch.size(), 3) << table;
+        int lo = INT_MAX, hi = 0, sum = 0;
+        for (const QVariantList &r : perBranch) {
+            lo = std::min(lo, r[1].toInt());
+            hi = std::max(hi, r[1].toInt());
+            sum += r[1].toInt();
+        }
+        EXPECT_EQ(sum, count(conn, QLatin1String(table))) << table << ": persons of unknown branches";
+        EXPECT_LE(hi - lo, 1) << table;
+    }
+}
+
+TEST_P(DemoFill, PersonNumbersLieInTheirRangeAndAreUniquePerBranch)
+{
+    demo::DemoOptions o = smallOffice();
+    o.employees = 300; // enough to reach the gaps' limit of the range
+    demo::fill(conn, o);
+    const QMap<int, QString> psy = demo::settingsRows(QStringLiteral("/opt/zy"), QStringLiteral("/tmp/zy"));
+
+    const struct {
+        const char *table;
+        int lowRow, highRow;
+    } kinds[] = {{"tblPers", 150, 151}, {"tblBew", 152, 153}, {"tblKlienten", 162, 163}};
+    for (const auto &k : kinds) {
+        const int low = psy.value(k.lowRow).toInt(), high = psy.value(k.highRow).toInt();
+        ASSERT_GT(high, low);
+        QSet<QPair<int, int>> keys;
+        const QList<QVariantList> all = rows(conn, QStringLiteral("SELECT persnr, Fil FROM Zy.%1").arg(QLatin1String(k.table)));
+        for (const QVariantList &r : all) {
+            const int persnr = r[0].toInt();
+            EXPECT_GE(persnr, low) << k.table;
+            EXPECT_LE(persnr, high) << k.table;
+            keys.insert({persnr, r[1].toInt()});
+        }
+        EXPECT_EQ(keys.size(), all.size()) << k.table;
+    }
+}
+
+TEST_P(DemoFill, PersonsCarryPlausibleGermanData)
+{
+    demo::fill(conn, smallOffice());
+
+    const QRegularExpression street(QStringLiteral("^\\D+ \\d{1,3}[a-c]?$"));
+    const QRegularExpression postCode(QStringLiteral("^\\d{5}$"));
+    const QRegularExpression phone(QStringLiteral("^0\\d{2,4} [2-9]\\d{4,7}$"));
+    const QRegularExpression mail(QStringLiteral("^[a-z-]+\\.[a-z-]+\\d*@example\\.(com|net|org)$"));
+    const QRegularExpression umlaut(QStringLiteral("[äöüÄÖÜß]"));
+
+    QHash<QString, QString> genderOf; // first name -> "M"/"W" over all tables
+    const QHash<QString, QString> wellKnown{
+        {QStringLiteral("Thomas"), QStringLiteral("M")}, {QStringLiteral("Michael"), QStringLiteral("M")},
+        {QStringLiteral("Stefan"), QStringLiteral("M")}, {QStringLiteral("Jürgen"), QStringLiteral("M")},
+        {QStringLiteral("Peter"), QStringLiteral("M")},  {QStringLiteral("Mehmet"), QStringLiteral("M")},
+        {QStringLiteral("Sabine"), QStringLiteral("W")}, {QStringLiteral("Petra"), QStringLiteral("W")},
+        {QStringLiteral("Claudia"), QStringLiteral("W")}, {QStringLiteral("Julia"), QStringLiteral("W")},
+        {QStringLiteral("Anna"), QStringLiteral("W")},   {QStringLiteral("Ursula"), QStringLiteral("W")},
+        {QStringLiteral("Ayşe"), QStringLiteral("W")}};
+    int withUmlaut = 0, exits = 0, mails = 0, known = 0;
+    QSet<QString> payTypes, genders;
+    for (const char *table : {"tblPers", "tblBew", "tblKlienten"}) {
+        const bool employee = QLatin1String(table) == QLatin1String("tblPers");
+        const QList<QVariantList> all =
+            rows(conn, QStringLiteral("SELECT name, vorname, geschl, geb, ein, probe, aus, ttg, stdlohn, gehalt, wostd, "
+                                      "adresse, plz, ort, tel, tel_2, email, kk, staat, status FROM Zy.%1")
+                           .arg(QLatin1String(table)));
+        for (const QVariantList &r : all) {
+            const QString name = r[0].toString(), first = r[1].toString(), gender = r[2].toString();
+            SCOPED_TRACE((QLatin1String(table) + QLatin1Char(' ') + first + QLatin1Char(' ') + name).toStdString());
+            ASSERT_TRUE(gender == QLatin1String("M") || gender == QLatin1String("W"));
+            genders << gender;
+            EXPECT_EQ(genderOf.value(first, gender), gender) << "first name with both genders";
+            genderOf.insert(first, gender);
+            if (wellKnown.contains(first)) {
+                ++known;
+                EXPECT_EQ(wellKnown.value(first), gender);
+            }
+            if (name.contains(umlaut) || first.contains(umlaut) || r[13].toString().contains(umlaut))
+                ++withUmlaut;
+
+            const QDate geb = r[3].toDate();
+            ASSERT_TRUE(geb.isValid());
+            EXPECT_LE(geb.addYears(18), kToday);
+            EXPECT_GT(geb.addYears(64), kToday);
+
+            EXPECT_TRUE(street.match(r[11].toString()).hasMatch()) << r[11].toString().toStdString();
+            EXPECT_TRUE(postCode.match(r[12].toString()).hasMatch());
+            EXPECT_FALSE(r[13].toString().isEmpty());
+            EXPECT_TRUE(phone.match(r[14].toString()).hasMatch()) << r[14].toString().toStdString();
+            if (!isNull(r[15])) {
+                EXPECT_TRUE(phone.match(r[15].toString()).hasMatch()) << r[15].toString().toStdString();
+            }
+            if (!isNull(r[16])) {
+                ++mails;
+                EXPECT_TRUE(mail.match(r[16].toString()).hasMatch()) << r[16].toString().toStdString();
+            }
+            EXPECT_FALSE(r[17].toString().isEmpty());
+            EXPECT_FALSE(isNull(r[18]));
+            EXPECT_TRUE(QStringLiteral("0123456").contains(r[19].toString()) && r[19].toString().size() == 1);
+
+            const QString ttg = r[7].toString();
+            ASSERT_TRUE(ttg == QLatin1String("L") || ttg == QLatin1String("A") || ttg == QLatin1String("G"));
+            EXPECT_GT(r[10].toDouble(), 0.0);
+            if (!employee) {
+                EXPECT_TRUE(isNull(r[4]) && isNull(r[8]) && isNull(r[9])) << "no employment for applicants and clients";
+                continue;
+            }
+            payTypes << ttg;
+            const QDate ein = r[4].toDate();
+            ASSERT_TRUE(ein.isValid());
+            EXPECT_LE(geb.addYears(18), ein);
+            EXPECT_LE(ein, kToday);
+            EXPECT_EQ(r[5].toDate(), ein.addMonths(6).addDays(-1));
+            if (!isNull(r[6])) {
+                ++exits;
+                EXPECT_GT(r[6].toDate(), ein);
+                EXPECT_LT(r[6].toDate(), kToday);
+            }
+            if (ttg == QLatin1String("G")) {
+                EXPECT_TRUE(isNull(r[8]));
+                EXPECT_GE(r[9].toDouble(), 2000.0);
+            } else {
+                EXPECT_GE(r[8].toDouble(), 12.82);
+                EXPECT_LT(r[8].toDouble(), 30.0);
+                if (ttg == QLatin1String("A")) {
+                    EXPECT_GT(r[9].toDouble(), 0.0);
+                    EXPECT_LE(r[9].toDouble(), 538.0) << "a mini-job stays below its pay limit";
+                } else {
+                    EXPECT_TRUE(isNull(r[9]));
+                }
+            }
+        }
+    }
+    EXPECT_GT(known, 0);
+    EXPECT_GT(withUmlaut, 0);
+    EXPECT_GT(exits, 0);
+    EXPECT_GT(mails, 0);
+    EXPECT_EQ(genders.size(), 2);
+    EXPECT_EQ(payTypes.size(), 3);
+}
+
+TEST_P(DemoFill, SameSeedGivesTheSameOfficeAnotherSeedAnother)
+{
+    demo::fill(conn, smallOffice());
+    const QStringList first = dump(conn);
+    ASSERT_FALSE(first.isEmpty());
+
+    test::TestDatabase same(GetParam());
+    demo::fill(same.open(QStringLiteral("same")), smallOffice());
+    EXPECT_EQ(dump(same.open(QStringLiteral("same"))), first);
+
+    test::TestDatabase other(GetParam());
+    demo::DemoOptions o = smallOffice();
+    o.seed = 100;
+    demo::fill(other.open(QStringLiteral("other")), o);
+    EXPECT_NE(dump(other.open(QStringLiteral("other"))), first);
+}
+
+TEST_P(DemoFill, GroupRightsAnswerThroughTheRightsProcedure)
+{
+    demo::fill(conn, smallOffice());
+    const auto group = [&](const QString &name) {
+        return db::scalar(conn, QStringLiteral("SELECT GrpID FROM Zy.tblZyGruppen WHERE Bezeichnung = ?"), {name}).toInt();
+    };
+    enum Answer { Denied, Granted, NoAnswer };
+    const struct {
+        const char *group;
+        int menId;
+        int branch;
+        Answer expected;
+    } cases[] = {
+        {"Aushilfe", 101, 1, Denied},     {"Aushilfe", 102, 2, Denied},
+        {"Aushilfe", 201, 1, NoAnswer},   // stored without an answer: the level decides
+        {"Disposition", 201, 1, Granted}, {"Disposition", 1002, 1, Granted}, // own row of branch 1
+        {"Disposition", 1002, 2, Denied}, {"Disposition", 103, 3, NoAnswer},
+        {"Lohnbuchhaltung", 102, 1, Denied}, {"Lohnbuchhaltung", 105, 1, Granted},
+        {"Geschäftsführung", 1001, 1, Granted}, {"Geschäftsführung", 12345, 1, NoAnswer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 Filiale %3").arg(QString::fromUtf8(c.group)).arg(c.menId).arg(c.branch).toStdString());
+        const int grp = group(QString::fromUtf8(c.group));
+        ASSERT_GT(grp, 0);
+        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcGetGrpRecht"),
+                                                      {{QStringLiteral("lngMenID"), c.menId},
+                                                       {QStringLiteral("lngMandant"), c.branch},
+                                                       {QStringLiteral("lngGrpID"), grp},
+                                                       {QStringLiteral("lngGrpSN"), 1}});
+        const QVariant v = r.isEmpty() ? QVariant::fromValue(nullptr) : r.value(0, 0);
+        switch (c.expected) {
+        case Denied: EXPECT_TRUE(!isNull(v) && v.toInt() == 0); break;
+        case Granted: EXPECT_TRUE(!isNull(v) && v.toInt() != 0); break;
+        case NoAnswer: EXPECT_TRUE(isNull(v)); break;
+        }
+    }
+}
+
+TEST_P(DemoFill, RefusesBadOptionsAndDatabasesThatHoldData)
+{
+    const auto with = [](auto change) {
+        demo::DemoOptions o = smallOffice();
+        change(o);
+        return o;
+    };
+    const demo::DemoOptions bad[] = {
+        with([](demo::DemoOptions &o) { o.branches = 0; }),
+        with([](demo::DemoOptions &o) { o.employees = -1; }),
+        with([](demo::DemoOptions &o) { o.branches = 1; o.clients = 20000; }), // range 70000..79999
+    };
+    for (const demo::DemoOptions &o : bad) {
+        EXPECT_THROW(demo::fill(conn, o), db::DbError);
+        EXPECT_EQ(count(conn, QStringLiteral("tblFilialen")), 0);
+    }
+
+    demo::fill(conn, smallOffice());
+    const QStringList before = dump(conn);
+    EXPECT_THROW(demo::fill(conn, smallOffice()), db::DbError);
+    EXPECT_EQ(dump(conn), before);
+}
+
+TEST_P(DemoFill, InstallationSignsInAsTheFirstUserOfTheFilledDatabase)
+{
+    demo::fill(conn, smallOffice());
+    const QString config = database->folder() + QStringLiteral("/config");
+    const QString data = database->folder() + QStringLiteral("/data");
+    demo::writeInstallation(config, data, data + QStringLiteral("/demo.db"));
+
+    QSettings ini(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    const QList<QVariantList> user =
+        rows(conn, QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, gesperrt "
+                                  "FROM Zy.tblZyUser WHERE USRIDX = ?"),
+             {ini.value(QStringLiteral("Sitzung/USRIDX")).toInt()});
+    ASSERT_EQ(user.size(), 1);
+    const QVariantList &u = user.front();
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strName")).toString(), u[0].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAnrede")).toString(), u[1].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAbteilung")).toString(), u[2].toString());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngLevel")).toInt(), u[3].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngGrpID")).toInt(), u[4].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngGrpSN")).toInt(), u[5].toInt());
+    EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strAnmeldename")).toString(), u[6].toString());
+    EXPECT_EQ(u[7].toInt(), 0) << "the demo user is not locked";
+    // The session's branch exists.
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil = ?"),
+                         {ini.value(QStringLiteral("Sitzung/Mandant")).toInt()})
+                  .toInt(),
+              1);
+}
+
+TEST_P(DemoFill, EveryPostCodeOfThePersonsIsAKnownMunicipality)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers p WHERE p.plz IS NOT NULL AND NOT EXISTS "
+                                              "(SELECT 1 FROM Zy.tblGemeinden g WHERE g.GePLZ = p.plz AND g.GeBez = p.ort)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblGemeinden")).toInt(), 10);
+}
+
+// The matching measures distances between postcodes: each postcode of a person has
+// coordinates, and those of the cities lie in the city.
+TEST_P(DemoFill, PostcodeCoordinatesLieInTheirTowns)
+{
+    demo::fill(conn, smallOffice());
+    const struct {
+        const char *town;
+        double latitude, longitude;
+    } centres[] = {{"Köln", 50.9413, 6.9583}, {"Düsseldorf", 51.2277, 6.7735}, {"Bonn", 50.7374, 7.0982}};
+    const auto km = [](double lat1, double lon1, double lat2, double lon2) {
+        const double rad = M_PI / 180, dLat = (lat2 - lat1) * rad, dLon = (lon2 - lon1) * rad;
+        const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
+                         + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+        return 6371 * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+    };
+    int checked = 0;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT DISTINCT p.plz, p.ort, g.Breite, g.Laenge FROM Zy.tblPers p "
+                                                           "LEFT JOIN Zy.tblPLZGeo g ON g.PLZ = p.plz WHERE p.plz IS NOT NULL"))) {
+        const std::string place = (r[0].toString() + QLatin1Char(' ') + r[1].toString()).toStdString();
+        ASSERT_FALSE(isNull(r[2]) || isNull(r[3])) << place;
+        for (const auto &c : centres)
+            if (r[1].toString() == QString::fromUtf8(c.town)) {
+                EXPECT_LT(km(r[2].toDouble(), r[3].toDouble(), c.latitude, c.longitude), 8.0) << place;
+                ++checked;
+            }
+    }
+    EXPECT_GE(checked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoFill, testing::ValuesIn(test::engines()), test::engineName);
+
+// The demo's contract and certificate read as the documents a clerk knows: wording and
+// labels, no field names; every field the catalogues fill is in its place.
+TEST(DemoTemplates, ReadAsTheirDocuments)
+{
+    QTemporaryDir dir;
+    demo::writeContractTemplates(dir.path());
+    demo::writeCertificateTemplate(dir.path());
+    const QString contract = dir.filePath(demo::contractTemplateName(QStringLiteral("AVM")));
+    const QString certificate = dir.filePath(demo::certificateTemplateName());
+    const struct {
+        QString file;
+        QList<pdf::TemplateField> fields;
+        QStringList wording;
+    } documents[] = {
+        {contract, demo::contractTemplateFields(),
+         {"Arbeitsvertrag", "Zwischen", "nachfolgend \"Arbeitnehmer\" genannt", "§ 1 Beginn des Arbeitsverhältnisses",
+          "§ 2 Tätigkeit", "§ 3 Einstellungsort", "§ 4 Vergütung", "§ 5 Arbeitszeit", "§ 6 Befristung",
+          "§ 7 Kündigung", "Kündigungsfrist", "Arbeitgeber", "Arbeitnehmer"}},
+        {certificate, demo::certificateTemplateFields(),
+         {"Arbeitsbescheinigung", "Geburtsdatum", "Versicherungsnummer", "Letzter Beschäftigungsort", "Bruttoentgelt",
+          "gekündigt / beendet am", "Teilzeit"}},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.file.toStdString());
+        const QString text = test::pdfText(d.file);
+        for (const QString &w : d.wording)
+            EXPECT_TRUE(text.contains(w)) << w.toStdString() << "\n" << text.toStdString();
+        const QStringList names = pdf::PdfForm(d.file).fieldNames();
+        for (const pdf::TemplateField &f : d.fields) {
+            EXPECT_TRUE(names.contains(f.name)) << f.name.toStdString();
+            // A name with a capital inside or a digit is no word of the printout.
+            static const QRegularExpression technical(QStringLiteral("[a-z][A-Z_]|\\d"));
+            if (technical.match(f.name).hasMatch()) {
+                EXPECT_FALSE(text.contains(f.name)) << f.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(DemoInstallation, WritesTheFilesTheHostReads)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    const QString dbFile = data + QStringLiteral("/demo.db");
+    demo::writeInstallation(config, data, dbFile);
+
+    const QString zystart = config + QStringLiteral("/zystart.ini"), odbc = config + QStringLiteral("/odbc.ini");
+    EXPECT_EQ(fileMode(zystart), 0600);
+    EXPECT_EQ(fileMode(odbc), 0600);
+    EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("odbc.ini"), QStringLiteral("zystart.ini")}))
+        << "no drafts left behind";
+
+    // sv.net classic's database with the demo firm, named by the registry value DataDir.
+    const QString svFolder = data + QStringLiteral("/sv.net");
+    EXPECT_EQ(Registry::read(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"), QStringLiteral("DataDir")),
+              QDir::toNativeSeparators(svFolder));
+    {
+        QSqlDatabase sv = db::open(QStringLiteral("Driver=SQLite;Database={%1/SVNDat1.mdb}").arg(svFolder),
+                                   QStringLiteral("demo-svnet"), db::OpenOptions{QString(), false});
+        EXPECT_EQ(db::scalar(sv, QStringLiteral("SELECT COUNT(*) FROM FAExt WHERE FABNR = '52841937'")).toInt(), 1);
+    }
+    db::close(QStringLiteral("demo-svnet"));
+
+    // The data source resolves as the host's connect strings name it.
+    for (const char *connect : {"ODBC;DSN=ZyDemo", "DSN=ZyDemo"}) {
+        const db::ConnectString cs = db::ConnectString::parse(QString::fromLatin1(connect), odbc);
+        EXPECT_EQ(cs.engine(), db::Engine::SQLite);
+        EXPECT_EQ(cs.database(), dbFile);
+    }
+
+    QSettings ini(zystart, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Datenbank/DAOConnect")).toString(), QStringLiteral("ODBC;DSN=ZyDemo"));
+    EXPECT_EQ(ini.value(QStringLiteral("Datenbank/ADOConnect")).toString(), QStringLiteral("DSN=ZyDemo"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/Mandant")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/Tarifgebiet")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(ini.value(QStringLiteral("Sitzung/PsyVAnschrift")).toString(),
+              QStringLiteral("Rheinland Personal GmbH · Hohenzollernring 52 · 50672 Köln"));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Benutzer/strKennwort")));
+    EXPECT_TRUE(ini.value(QStringLiteral("Benutzer/strKennwort")).toString().isEmpty());
+
+    const QMap<int, QString> expected = demo::settingsRows(QCoreApplication::applicationDirPath(), data);
+    ini.beginGroup(QStringLiteral("Psy"));
+    QMap<int, QString> written;
+    for (const QString &key : ini.childKeys())
+        written.insert(key.toInt(), ini.value(key).toString());
+    ini.endGroup();
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(written.value(5).size(), 8);
+    EXPECT_EQ(written.value(16), QStringLiteral("1"));
+    EXPECT_EQ(written.value(26), data);
+    EXPECT_EQ(written.value(32), QStringLiteral("0"));
+    EXPECT_TRUE(written.value(173).startsWith(data + QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(written.value(173)).isDir());
+    for (const int row : {0, 2, 3, 4, 12, 28, 40, 73, 74, 150, 151, 152, 153, 154, 155, 162, 163, 176, 193, 194})
+        EXPECT_FALSE(written.value(row).isEmpty()) << row;
+
+    // Support settings as the host reads them; no account or password comes with the demo.
+    InstallationSettings::clear();
+    ASSERT_TRUE(InstallationSettings::load(zystart));
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Server")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Sender")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Recipient")).isEmpty());
+    EXPECT_FALSE(InstallationSettings::value(QStringLiteral("Support/Hotline")).isEmpty());
+    EXPECT_TRUE(ini.contains(QStringLiteral("Support/Account")) && ini.contains(QStringLiteral("Support/Password")));
+    EXPECT_EQ(InstallationSettings::value(QStringLiteral("Support/Account"), QStringLiteral("?")), QString());
+    EXPECT_EQ(InstallationSettings::value(QStringLiteral("Support/Password"), QStringLiteral("?")), QString());
+    InstallationSettings::clear();
+
+    // The temporary report database with its three tables.
+    const QString temp = data + QStringLiteral("/TEMPOR.MDB");
+    {
+        QSqlDatabase t = db::open(QStringLiteral("Driver=SQLite;Database=") + temp, QStringLiteral("tempcheck"),
+                                  db::OpenOptions{QString(), false});
+        for (const char *table : {"tblPTemp", "tblStdTemp", "tblReTemp"})
+            EXPECT_TRUE(t.tables().contains(QLatin1String(table), Qt::CaseInsensitive)) << table;
+    }
+    db::close(QStringLiteral("tempcheck"));
+}
+
+TEST(DemoInstallation, KeepsOtherDataSourcesAndTheTemporaryDatabase)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(data));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    };
+    write(config + QStringLiteral("/odbc.ini"),
+          "[Firma]\nDriver=PostgreSQL\nHost=db.example\nDatabase=zy\n[ZyDemo]\nDriver=PostgreSQL\nHost=alt\n");
+    write(config + QStringLiteral("/zystart.ini"), "[Sitzung]\nMandant=7\nAlt=1\n");
+    write(data + QStringLiteral("/TEMPOR.MDB"), "in use");
+
+    demo::writeInstallation(config, data, data + QStringLiteral("/demo.db"));
+
+    QSettings odbc(config + QStringLiteral("/odbc.ini"), QSettings::IniFormat);
+    EXPECT_EQ(odbc.value(QStringLiteral("Firma/Host")).toString(), QStringLiteral("db.example"));
+    EXPECT_EQ(odbc.value(QStringLiteral("ZyDemo/Driver")).toString(), QStringLiteral("SQLite"));
+    EXPECT_FALSE(odbc.contains(QStringLiteral("ZyDemo/Host"))) << "the demo entry is replaced whole";
+    QSettings zystart(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    EXPECT_EQ(zystart.value(QStringLiteral("Sitzung/Mandant")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(zystart.contains(QStringLiteral("Sitzung/Alt")));
+    EXPECT_EQ(fileMode(config + QStringLiteral("/odbc.ini")), 0600);
+    EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
+
+    QFile temp(data + QStringLiteral("/TEMPOR.MDB"));
+    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(temp.readAll(), QByteArray("in use"));
+}
+
+// The program as the run command starts it: it sets up once and reuses afterwards.
+class Zydemo : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+
+    struct Run {
+        int code;
+        QString out, err;
+    };
+    Run run(const QStringList &args)
+    {
+        const test::ProgramRun r = test::runProgram(
+            QStringLiteral(ZYDEMO_PROGRAM), args,
+            {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+        return {r.code, r.out, r.err};
+    }
+    QStringList files() const
+    {
+        return {data + QStringLiteral("/demo.db"), data + QStringLiteral("/TEMPOR.MDB"),
+                config + QStringLiteral("/zystart.ini"), config + QStringLiteral("/odbc.ini")};
+    }
+    QList<QPair<QByteArray, QDateTime>> snapshot() const
+    {
+        QList<QPair<QByteArray, QDateTime>> s;
+        for (const QString &f : files()) {
+            QFile file(f);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
+            s << qMakePair(file.readAll(), QFileInfo(f).lastModified());
+        }
+        return s;
+    }
+    int employees()
+    {
+        int n = 0;
+        {
+            QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + data + QStringLiteral("/demo.db"),
+                                      QStringLiteral("zydemo-check"));
+            n = count(d, QStringLiteral("tblPers"));
+        }
+        db::close(QStringLiteral("zydemo-check"));
+        return n;
+    }
+};
+
+TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
+{
+    const Run first = run({QStringLiteral("--employees"), QStringLiteral("12")});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(data + QStringLiteral("/demo.db")));
+    EXPECT_TRUE(first.out.contains(config + QStringLiteral("/zystart.ini")));
+    const auto before = snapshot();
+
+    const Run second = run({QStringLiteral("--employees"), QStringLiteral("30")});
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("unverändert")));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(employees(), 12);
+
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees=5"), QStringLiteral("--applicants"),
+                            QStringLiteral("7")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(employees(), 5);
+    {
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + data + QStringLiteral("/demo.db"),
+                                        QStringLiteral("zydemo-check"));
+        EXPECT_EQ(count(d, QStringLiteral("tblBew")), 7);
+    }
+    db::close(QStringLiteral("zydemo-check"));
+    EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
+}
+
+// The database, the document archive, the payroll files and every other file the demo
+// writes hold personal data: its owner's alone, whatever the caller's umask allows.
+TEST_F(Zydemo, PersonalDataIsTheOwnersOnly)
+{
+    const mode_t before = ::umask(022);
+    const Run r = run({QStringLiteral("--employees"), QStringLiteral("6")});
+    ::umask(before);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    int files = 0;
+    QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir()) {
+            EXPECT_EQ(fileMode(path), 0700) << path.toStdString();
+        } else {
+            EXPECT_EQ(fileMode(path), 0600) << path.toStdString();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5);
+    EXPECT_EQ(fileMode(data + QStringLiteral("/demo.db")), 0600);
+}
+
+TEST_F(Zydemo, BadArgumentsCreateNothing)
+{
+    for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("viele")},
+                                    QStringList{QStringLiteral("--employees")},
+                                    QStringList{QStringLiteral("--applicants"), QStringLiteral("-1")},
+                                    QStringList{QStringLiteral("--mitarbeiter"), QStringLiteral("3")}}) {
+        const Run r = run(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zydemo: "))) << r.err.toStdString();
+    }
+    for (const QString &f : files())
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// zydemo on a database named by --connect, as an office sets up its server (on SQLite
+// the same through a connect string).
+class ZydemoConnect : public test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // The schema is zydemo's to make; --force refuses while other sessions are connected.
+        target = emptyDatabase(dir.filePath(QStringLiteral("buero.db")));
+    }
+
+    test::ProgramRun run(QStringList args, const QString &connect = QString())
+    {
+        args << QStringLiteral("--connect") << (connect.isEmpty() ? target : connect);
+        return test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), args,
+                                {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+    }
+
+    // Runs f on a connection of its own to the target, closed again afterwards.
+    template <typename F>
+    auto onTarget(F f)
+    {
+        const QString name = QStringLiteral("zydemo-target");
+        struct Closer {
+            QString name;
+            ~Closer() { db::close(name); }
+        } closer{name};
+        return f(db::open(target, name));
+    }
+    schema::VersionState state()
+    {
+        return onTarget([](const QSqlDatabase &d) { return schema::checkVersion(d).state; });
+    }
+    int employees()
+    {
+        return onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblPers")); });
+    }
+
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QString target;
+};
+
+TEST_P(ZydemoConnect, CreatesTheSchemaOnceAndRecreatesItOnForce)
+{
+    const test::ProgramRun first = run({QStringLiteral("--employees"), QStringLiteral("7")});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("angelegt"))) << first.out.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 7);
+    // Without --install the installation files stay as they are (here: absent).
+    EXPECT_TRUE(first.out.contains(QStringLiteral("--install")));
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/zystart.ini")));
+
+    const test::ProgramRun second = run({QStringLiteral("--employees"), QStringLiteral("9")});
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("unverändert"))) << second.out.toStdString();
+    EXPECT_EQ(employees(), 7);
+
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("4")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 4);
+}
+
+TEST_P(ZydemoConnect, LeavesAForeignDatabaseAloneUnlessForced)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    onTarget([](const QSqlDatabase &d) { return db::exec(d, QStringLiteral("DROP TABLE Zy.tblZySchema")).query().isActive(); });
+
+    const test::ProgramRun refused = run({QStringLiteral("--employees"), QStringLiteral("5")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("keine Tesk.Zy-Schemaversion"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
+    EXPECT_EQ(state(), schema::VersionState::Foreign);
+    EXPECT_EQ(employees(), 3);
+
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("5")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 5);
+}
+
+TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    // Back to version 1: without what later versions added.
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    onTarget([pg](const QSqlDatabase &d) {
+        const std::vector<schema::Table> &all = schema::tables(schema::Store::Main);
+        for (const QString &drop : schema::dropTriggerDdl(db::engineOf(d), 1))
+            db::exec(d, drop);
+        for (const schema::View &v : schema::views())
+            if (v.since > 1)
+                db::exec(d, QStringLiteral("DROP VIEW Zy.%1").arg(QLatin1String(v.name)));
+        for (auto t = all.rbegin(); t != all.rend(); ++t)
+            if (t->since > 1)
+                db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
+        // Indexes that later versions added to the tables of version 1.
+        for (const schema::Table &t : all)
+            if (t.since <= 1)
+                for (const schema::Index &ix : t.indexes)
+                    if (ix.since > 1 && !ix.expression) {
+                        QStringList columns;
+                        for (const char *c : ix.columns)
+                            columns << QString::fromLatin1(c);
+                        db::exec(d, QStringLiteral("DROP INDEX Zy.%1_%2_%3")
+                                        .arg(QLatin1String(ix.unique ? "ux" : "ix"), QLatin1String(t.name),
+                                             columns.join(QLatin1Char('_'))));
+                    }
+        // Columns that later versions added to the tables of version 1.
+        for (const schema::Table &t : all)
+            if (t.since <= 1)
+                for (const schema::Column &c : t.columns)
+                    if (c.since > 1)
+                        db::exec(d, QStringLiteral("ALTER TABLE Zy.%1 DROP COLUMN %2").arg(QLatin1String(t.name), QLatin1String(c.name)));
+        return db::exec(d, QStringLiteral("UPDATE Zy.tblZySchema SET Version = 1")).query().isActive();
+    });
+
+    const test::ProgramRun upgraded = run({QStringLiteral("--employees"), QStringLiteral("5")});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("auf Schemaversion %1 gebracht").arg(schema::kVersion)))
+        << upgraded.out.toStdString();
+    EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 3);
+}
+
+TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)
+{
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString odbc = config + QStringLiteral("/odbc.ini"), zystart = config + QStringLiteral("/zystart.ini");
+    EXPECT_EQ(fileMode(odbc), 0600);
+    EXPECT_EQ(fileMode(zystart), 0600);
+    const QSettings ini(zystart, QSettings::IniFormat);
+    const QString dao = ini.value(QStringLiteral("Datenbank/DAOConnect")).toString();
+    EXPECT_EQ(dao, QStringLiteral("ODBC;DSN=ZyDemo"));
+    // The data source leads to the same database.
+    const db::ConnectString viaSource = db::ConnectString::parse(dao, odbc);
+    const db::ConnectString given = db::ConnectString::parse(target);
+    EXPECT_EQ(viaSource.engine(), given.engine());
+    EXPECT_EQ(viaSource.database(), given.database());
+    EXPECT_EQ(viaSource.port(), given.port());
+
+    // A data source already set up is named, not rewritten.
+    const QByteArray sources = [&] {
+        QFile f(odbc);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const test::ProgramRun again = run({QStringLiteral("--install")}, QStringLiteral("DSN=ZyDemo"));
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("unverändert")));
+    QFile f(odbc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), sources);
+}
+
+// The document fields of the demo persons name files that zydemo wrote into the
+// archive (row 173) and its folders PROFILE and BILDER; the picture is the stored photo.
+TEST_P(ZydemoConnect, DocumentPathsNameFilesInTheArchive)
+{
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("90")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString archive = demo::documentFolder(data);
+    const QList<QVariantList> docs = onTarget([](const QSqlDatabase &d) {
+        return rows(d, QStringLiteral("SELECT Dokument1, Dokument2, Dokument3, Dokument4, Dokument5, Bild FROM Zy.tblPers "
+                                      "WHERE Dokument2 IS NOT NULL OR Dokument3 IS NOT NULL OR Dokument5 IS NOT NULL"));
+    });
+    ASSERT_GE(docs.size(), 2);
+    QSet<QString> folders;
+    for (const QVariantList &row : docs) {
+        for (int i = 0; i < 5; ++i) {
+            if (row[i].isNull() || row[i].toString().isEmpty())
+                continue;
+            const QFileInfo file(row[i].toString());
+            EXPECT_TRUE(file.isFile() && file.size() > 0) << row[i].toString().toStdString();
+            EXPECT_TRUE(file.absoluteFilePath().startsWith(archive + QLatin1Char('/'))) << row[i].toString().toStdString();
+            folders << file.absolutePath();
+            // Each opens by its extension: a PDF profile, the JPG photo.
+            const QString ext = file.suffix().toUpper();
+            EXPECT_EQ(ext, i == 2 ? QStringLiteral("JPG") : QStringLiteral("PDF")) << row[i].toString().toStdString();
+        }
+        QFile picture(row[2].toString());
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(picture.readAll(), row[5].toByteArray());
+    }
+    EXPECT_EQ(folders, QSet<QString>({archive, archive + QStringLiteral("/PROFILE"), archive + QStringLiteral("/BILDER")}));
+}
+
+TEST_P(ZydemoConnect, RefusesAPasswordOnTheCommandLineAndAMissingDataSource)
+{
+    const test::ProgramRun password = run({}, target + QStringLiteral(";PWD=Geheim!7"));
+    EXPECT_EQ(password.code, 2);
+    EXPECT_TRUE(password.err.contains(QStringLiteral("Kennwort gehört nicht auf die Befehlszeile")));
+    EXPECT_FALSE((password.out + password.err).contains(QStringLiteral("Geheim!7")));
+
+    const test::ProgramRun source = run({}, QStringLiteral("DSN=Fehlt"));
+    EXPECT_EQ(source.code, 1);
+    EXPECT_TRUE(source.err.contains(QStringLiteral("Die Datenquellendatei „%1/odbc.ini“ fehlt").arg(config)))
+        << source.err.toStdString();
+    // Nothing was made.
+    if (GetParam() == db::Engine::SQLite) {
+        EXPECT_FALSE(QFileInfo::exists(db::ConnectString::parse(target).database()));
+    } else {
+        EXPECT_EQ(state(), schema::VersionState::Empty);
+    }
+}
+
+// An office's own role owns its database but not the server's catalogues: zydemo's
+// statistics run leaves those alone and prints no server warning.
+TEST_P(ZydemoConnect, PrintsNoServerWarningsForAnOrdinaryOwner)
+{
+    if (GetParam() == db::Engine::PostgreSQL) {
+        const QString name = db::ConnectString::parse(target).database();
+        onTarget([&](const QSqlDatabase &d) {
+            try {
+                db::exec(d, QStringLiteral("CREATE ROLE zy_buero LOGIN"));
+            } catch (const db::DbError &) {
+                // made by an earlier run on this server
+            }
+            db::exec(d, QStringLiteral("ALTER DATABASE %1 OWNER TO zy_buero")
+                            .arg(d.driver()->escapeIdentifier(name, QSqlDriver::TableName)));
+            return 0;
+        });
+        target.replace(QRegularExpression(QStringLiteral("UID=[^;]*")), QStringLiteral("UID=zy_buero"));
+    }
+    const test::ProgramRun r = run({QStringLiteral("--employees"), QStringLiteral("4")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("WARNING"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("WARNING"))) << r.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);
+
+} // namespace
+
+// CV profiles: two to five stages per person of every kind, in time order, the last
+// one possibly open; the categories and industries they name exist.
+TEST_P(DemoFill, EveryPersonHasTwoToFiveOrderedCvStages)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(count(conn, QStringLiteral("tblProfilTypen")), 12);
+    EXPECT_GT(count(conn, QStringLiteral("tblBran")), 0);
+    EXPECT_GT(count(conn, QStringLiteral("tblProfile")), 0);
+    for (const auto &[persons, stages] : {std::pair{"tblPers", "tblProfilP"}, std::pair{"tblBew", "tblProfilB"},
+                                          std::pair{"tblKlienten", "tblProfilK"}}) {
+        SCOPED_TRACE(stages);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 p WHERE (SELECT COUNT(*) FROM Zy.%2 s "
+                                                  "WHERE s.persnr = p.persnr AND s.Fil = p.Fil) NOT BETWEEN 2 AND 5")
+                                       .arg(QLatin1String(persons), QLatin1String(stages)))
+                      .toInt(),
+                  0);
+        // Every stage ends before the next begins; only a person's last stage may be open.
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 a JOIN Zy.%1 b ON b.persnr = a.persnr "
+                                                  "AND b.Fil = a.Fil AND b.PDatumVon > a.PDatumVon "
+                                                  "WHERE a.PDatumBis IS NULL OR a.PDatumBis >= b.PDatumVon")
+                                       .arg(QLatin1String(stages)))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 s WHERE s.PDatumVon IS NULL "
+                                                  "OR s.PDatumBis > ? OR NOT EXISTS (SELECT 1 FROM Zy.tblProfilTypen t "
+                                                  "WHERE t.PTyp = s.PTyp) OR (s.PBranche IS NOT NULL AND NOT EXISTS "
+                                                  "(SELECT 1 FROM Zy.tblBran b WHERE b.BrNr = s.PBranche AND b.SN = s.BRSN))")
+                                       .arg(QLatin1String(stages)),
+                             {kToday})
+                      .toInt(),
+                  0);
+    }
+}
+
+// The contract forms of the demo: each names its template, and every field the catalogue
+// fills is a field of that template; the database fields read the person.
+TEST_P(DemoFill, ContractFormsMatchTheirTemplates)
+{
+    demo::fill(conn, smallOffice());
+    QTemporaryDir dir;
+    demo::writeContractTemplates(dir.path());
+    for (const char *form : {"AVM", "AVB", "AVK"}) {
+        const QString file = demo::contractTemplateName(QString::fromLatin1(form));
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT RepFilename FROM Zy.tblPDFRepFields WHERE RepID = ? AND "
+                                                  "RepFilename IS NOT NULL"),
+                             {QString::fromLatin1(form)})
+                      .toString(),
+                  file);
+        const QStringList fields = pdf::PdfForm(dir.filePath(file)).fieldNames();
+        for (const pdf::TemplateField &f : demo::contractTemplateFields())
+            EXPECT_TRUE(fields.contains(f.name)) << f.name.toStdString();
+        for (const QVariantList &r : rows(conn, QStringLiteral("SELECT RepField, DBTable FROM Zy.tblPDFRepFields "
+                                                               "WHERE RepID = ?"),
+                                          {QString::fromLatin1(form)})) {
+            EXPECT_TRUE(fields.contains(r.at(0).toString())) << form << " " << r.at(0).toString().toStdString();
+            if (isNull(r.at(1)))
+                continue;
+            QString sql = r.at(1).toString();
+            sql.replace(QStringLiteral("%lngID2%"), QStringLiteral("?")).replace(QStringLiteral("%lngID3%"), QStringLiteral("?"));
+            EXPECT_NO_THROW(db::exec(conn, sql, {1000, 1})) << sql.toStdString();
+        }
+    }
+    // A template that is there stays as it is.
+    const QString avm = dir.filePath(demo::contractTemplateName(QStringLiteral("AVM")));
+    const QDateTime written = QFileInfo(avm).lastModified();
+    QFile::remove(dir.filePath(demo::contractTemplateName(QStringLiteral("AVB"))));
+    demo::writeContractTemplates(dir.path());
+    EXPECT_EQ(QFileInfo(avm).lastModified(), written);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(demo::contractTemplateName(QStringLiteral("AVB")))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no drafts left behind";
+}
+
+// Shift planning and the wage split in the demo: codes with colours and forbidden
+// predecessors, plans with a row per week of the month, and order rows of the last weeks
+// that belong to an assignment of their employee.
+TEST_P(DemoFill, ShiftPlansAndOrderRowsOfTheLastWeeks)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_GE(count(conn, QStringLiteral("tblSCodes")), 3);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SCodeNichtNach FROM Zy.tblSCodes WHERE SCodeKurz = 'F'")).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSCodes WHERE SCodeColor IS NULL")).toInt(), 0);
+    // Five or six rows per planned month, the installation number in each.
+    const QDate month(kToday.year(), kToday.month(), 1);
+    for (const QDate &m : {month, month.addMonths(-1)}) {
+        const int passes = m.dayOfWeek() + m.daysInMonth() - 1 > 35 ? 6 : 5;
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblSchichtplanung "
+                                                  "WHERE Jahr = ? AND Monat = ? GROUP BY persnr, Fil HAVING COUNT(*) <> ?) x"),
+                             {m.year(), m.month(), passes})
+                      .toInt(),
+                  0);
+    }
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSchichtplanung WHERE SN = 1 AND "
+                                              "T1d_Plan IS NOT NULL")).toInt(), 0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblStd WHERE ID > 0 AND ANleist01_anz > 0")).toInt(),
+              0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblStd s WHERE s.ID > 0 AND NOT EXISTS (SELECT 1 "
+                                              "FROM Zy.Auftrage a WHERE a.ID = s.ID AND a.FilA = s.FilA AND "
+                                              "a.persnr = s.persnr AND a.Fil = s.Fil)")).toInt(),
+              0);
+}
+
+TEST_P(DemoFill, IssuedItemsPostingsAndTransponderChainsAgree)
+{
+    demo::fill(conn, smallOffice());
+    EXPECT_EQ(count(conn, QStringLiteral("tblSachen")), 8);
+    EXPECT_GT(count(conn, QStringLiteral("tblAusgL")), 5);
+    // What the week rows hold is exactly the retentions minus the refunds marked on the items.
+    const QString units = db::moneySumUnitsSql(QStringLiteral("Wert"));
+    const Money retained = db::moneyFromUnits(
+        db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblAusgL WHERE GebuchtE = 1").arg(units)));
+    const Money refunded = db::moneyFromUnits(
+        db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblAusgL WHERE GebuchtR = 1").arg(units)));
+    const Money posted = db::moneyFromUnits(db::scalar(
+        conn, QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE ID = 0").arg(db::moneySumUnitsSql(QStringLiteral("ANleist08_anz")))));
+    EXPECT_GT(retained, Money());
+    EXPECT_EQ(posted, refunded - retained);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAusgL WHERE (GebuchtR = 1 AND (GebuchtE = 0 OR Rckgabe IS NULL)) "
+                                              "OR Rckgabe < Ausgabe")).toInt(),
+              0);
+
+    // Transponders: each ends the day before the next starts, at most one is current.
+    EXPECT_GT(count(conn, QStringLiteral("tblGPRSZE_Transponder")), 0);
+    QMap<QPair<int, int>, QDate> lastEnd;
+    QSet<QPair<int, int>> current;
+    for (const QVariantList &r : rows(conn, QStringLiteral("SELECT persnr, Fil, TrGiltVon, TrGiltBis FROM Zy.tblGPRSZE_Transponder "
+                                                           "ORDER BY persnr, Fil, TrGiltVon"))) {
+        const QPair<int, int> who{r[0].toInt(), r[1].toInt()};
+        const QDate from = db::dateOf(r[2]), to = db::dateOf(r[3]);
+        ASSERT_FALSE(current.contains(who)) << who.first;
+        if (lastEnd.contains(who)) {
+            EXPECT_EQ(lastEnd[who].addDays(1), from) << who.first;
+        }
+        EXPECT_TRUE(!to.isValid() || to >= from) << who.first;
+        if (to.isValid())
+            lastEnd[who] = to;
+        else
+            current << who;
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE AbschlZ1 = 100 AND AbschlD1 = '31' "
+                                              "AND AbschlZ2 = 50 AND AbschlD2 = '0'")).toInt(),
+              1);
+}
+
+// What the history and the conversions are tried on: an applicant and a client with
+// appointments, qualifications and CV stages; an employee with several
+// history entries, one of them in the future; an employee without orders.
+TEST_P(DemoFill, PersonsForHistoryAndConversion)
+{
+    demo::fill(conn, smallOffice());
+    for (const auto &[persons, appointments, qualifications, stages] :
+         {std::tuple{"tblBew", "BETermine", "tblQualRefB", "tblProfilB"},
+          std::tuple{"tblKlienten", "KLTermine", "tblQualRefK", "tblProfilK"}}) {
+        const QString has = QStringLiteral("EXISTS (SELECT 1 FROM Zy.%1 x WHERE x.persnr = p.persnr AND x.Fil = p.Fil)");
+        EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 p WHERE %2 AND %3 AND %4")
+                                       .arg(QLatin1String(persons), has.arg(QLatin1String(appointments)),
+                                            has.arg(QLatin1String(qualifications)), has.arg(QLatin1String(stages))))
+                      .toInt(),
+                  0)
+            << persons;
+    }
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM (SELECT persnr, Fil FROM Zy.tblPHist GROUP BY persnr, Fil "
+                                              "HAVING COUNT(*) >= 3 AND MAX(GDatum) > ?) x"),
+                         {kToday})
+                  .toInt(),
+              0);
+    EXPECT_GT(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers p WHERE p.Fil = 1 AND NOT EXISTS (SELECT 1 "
+                                              "FROM Zy.Auftrage a WHERE a.persnr = p.persnr AND a.Fil = p.Fil) AND NOT "
+                                              "EXISTS (SELECT 1 FROM Zy.tblIntUeberl i WHERE i.persnr = p.persnr AND "
+                                              "i.Fil = p.Fil)"))
+                  .toInt(),
+              0);
+}
