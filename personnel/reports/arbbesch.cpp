@@ -1,7 +1,7 @@
-#include "common/archive.h"
 #include "personnel/reports/arbbesch.h"
 #include "personnel/reports/arbbeschrows.h"
 
+#include "common/archive.h"
 #include "common/formfill.h"
 #include "common/modules.h"
 #include "common/session.h"
