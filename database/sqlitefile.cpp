@@ -4,6 +4,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -53,8 +54,15 @@ void requireSqliteFile(const QString &file)
     QSqlDatabase::removeDatabase(name);
     if (!error.isValid() || error.type() == QSqlError::NoError)
         return;
-    if (primaryCode(error) == kNotADatabase)
+    if (primaryCode(error) == kNotADatabase) {
+        // No connection can hold locks on a file SQLite refuses: its header may be read
+        // directly. A damaged database with the right header fails at its first statement.
+        QFile f(file);
+        static const QByteArray header("SQLite format 3\0", 16);
+        if (f.open(QIODevice::ReadOnly) && f.read(header.size()) == header)
+            return;
         throw InstallationError(QStringLiteral("Die Datei „%1“ ist keine SQLite-Datenbank.").arg(shown));
+    }
     throw InstallationError(
         QStringLiteral("Die Datenbankdatei „%1“ kann nicht gelesen werden: %2").arg(shown, error.databaseText()));
 }
