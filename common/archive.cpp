@@ -8,7 +8,9 @@
 #include "services/zybas3/printing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace zy {
 
@@ -81,6 +83,24 @@ QString archiveFreePath(const QString &path)
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
+}
+
+QString archiveDraftPath(const QString &path)
+{
+    return path + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part");
+}
+
+QString archiveStore(const QString &draft, const QString &path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = archiveFreePath(path);
+        if (QFile::rename(draft, target)) // fails on a taken name, never replaces it
+            return target;
+        if (!QFileInfo::exists(draft))
+            break;
+    }
+    QFile::remove(draft);
+    return {};
 }
 
 QString fktAllArchivPfad(const QString &strRepID, const QString &strID1, qint32 lngIDDatei1, qint32 lngIDDatei2,

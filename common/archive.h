@@ -21,4 +21,14 @@ ZY_EXPORT QString archiveDefaultRoot();
 // before the extension.
 ZY_EXPORT QString archiveFreePath(const QString &path);
 
+// A name to write a document under beside its archive place before it moves there, of
+// this one print only: workstations printing the same document at once never share a
+// half-written file.
+ZY_EXPORT QString archiveDraftPath(const QString &path);
+
+// Moves a written draft to `path` or, when that name is taken (by another print of the
+// same second), to the next free one of archiveFreePath; never over an existing file.
+// Returns the name it got; empty, with the draft removed, when it cannot move.
+ZY_EXPORT QString archiveStore(const QString &draft, const QString &path);
+
 } // namespace zy

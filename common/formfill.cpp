@@ -183,21 +183,17 @@ void withProgress(const QString &caption, int count, Fill fill)
 // never holds a half-written document, and a document already there stays.
 QString store(pdf::PdfForm &form, const QString &path)
 {
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = archiveDraftPath(path);
     try {
         form.save(part);
     } catch (...) {
         QFile::remove(part);
         throw;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString target = archiveFreePath(path);
-        if (QFile::rename(part, target)) // never replaces a file
-            return target;
-    }
-    QFile::remove(part);
-    throw std::runtime_error(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(path).toStdString());
+    const QString target = archiveStore(part, path);
+    if (target.isEmpty())
+        throw std::runtime_error(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(path).toStdString());
+    return target;
 }
 
 } // namespace

@@ -82,7 +82,7 @@ QString IdCardDocument::make(const QString &kind, const QString &id, qint32 key1
     if (path.isEmpty())
         return {};
     // Written beside its place and renamed there: the archive never holds half a card.
-    const QString part = path + QStringLiteral(".part");
+    const QString part = archiveDraftPath(path);
     {
         QPdfWriter writer(part);
         writer.setPageSize(QPageSize(QSizeF(85.6, 54.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
@@ -94,12 +94,11 @@ QString IdCardDocument::make(const QString &kind, const QString &id, qint32 key1
             return {};
         drawCard(painter, QImage::fromData(m_photo, "JPEG"), fields);
     }
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
+    const QString stored = archiveStore(part, path);
+    if (stored.isEmpty())
         return {};
-    }
-    clsZyPDF().fktShowPDF2(path);
-    return path;
+    clsZyPDF().fktShowPDF2(stored);
+    return stored;
 }
 
 } // namespace zy

@@ -524,8 +524,16 @@ QVariant value(const QSqlQuery &query, const QString &column)
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
-    if (!m_db.transaction())
+    if (engineOf(m_db) == Engine::SQLite) {
+        // The write lock at the start, where the busy timeout waits for it: a deferred
+        // transaction that has read cannot wait later and fails at once with "database
+        // is locked" when another program writes.
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw DbError(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!m_db.transaction()) {
         throw DbError(m_db.lastError(), QStringLiteral("BEGIN"));
+    }
     m_open = true;
 }
 

@@ -31,6 +31,68 @@ bool hasCode(const QString &piece)
     return false;
 }
 
+// The first `count` words of a statement in upper case, comments skipped.
+QStringList leadingWords(const QString &statement, int count)
+{
+    QStringList words;
+    const qsizetype n = statement.size();
+    qsizetype i = 0;
+    while (i < n && words.size() < count) {
+        const QChar c = statement[i];
+        if (c == u'-' && i + 1 < n && statement[i + 1] == u'-') {
+            while (i < n && statement[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && statement[i + 1] == u'*') {
+            const qsizetype end = statement.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && (statement[i].isLetterOrNumber() || statement[i] == u'_'))
+                ++i;
+            words << statement.mid(start, i - start).toUpper();
+            continue;
+        }
+        if (!c.isSpace())
+            break; // a word of the statement's syntax ends the leading words
+        ++i;
+    }
+    return words;
+}
+
+// Why a statement cannot be part of a script's one transaction; empty when it can.
+QString refusal(const QString &statement, int number)
+{
+    const QStringList w = leadingWords(statement, 4);
+    if (w.isEmpty())
+        return {};
+    static const QStringList control{QStringLiteral("BEGIN"),     QStringLiteral("START"),    QStringLiteral("COMMIT"),
+                                     QStringLiteral("END"),       QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
+                                     QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE")};
+    const QString first = w.first();
+    const QString second = w.value(1);
+    if (control.contains(first) || (first == QLatin1String("PREPARE") && second == QLatin1String("TRANSACTION")))
+        return QStringLiteral("Das Skript wurde nicht ausgeführt: Anweisung %1 „%2“ steuert selbst eine Transaktion; "
+                              "das Skript läuft als Ganzes in einer Transaktion.")
+            .arg(number)
+            .arg(statement);
+    const bool createOrDrop = first == QLatin1String("CREATE") || first == QLatin1String("DROP");
+    const bool outside = first == QLatin1String("VACUUM") || first == QLatin1String("ATTACH") ||
+                         first == QLatin1String("DETACH") ||
+                         (createOrDrop && (second == QLatin1String("DATABASE") || second == QLatin1String("TABLESPACE"))) ||
+                         (first == QLatin1String("ALTER") && second == QLatin1String("SYSTEM")) ||
+                         ((createOrDrop || first == QLatin1String("REINDEX")) && w.contains(QStringLiteral("CONCURRENTLY")));
+    if (outside)
+        return QStringLiteral("Das Skript wurde nicht ausgeführt: Anweisung %1 „%2“ kann nicht innerhalb einer "
+                              "Transaktion laufen.")
+            .arg(number)
+            .arg(statement);
+    return {};
+}
+
 } // namespace
 
 QStringList splitScript(const QString &script)
@@ -92,6 +154,18 @@ ScriptOutcome runScript(const QSqlDatabase &db, const QString &script)
     ScriptOutcome outcome;
     const QStringList statements = splitScript(script);
     outcome.statements = int(statements.size());
+    // A statement that ends or leaves the script's transaction would let the rest run
+    // on its own and a failure after it leave half an update: such a script runs not at all.
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString why = refusal(statements.at(i), i + 1);
+        if (!why.isEmpty()) {
+            outcome.ok = false;
+            outcome.failedNumber = i + 1;
+            outcome.failedStatement = statements.at(i);
+            outcome.message = why;
+            return outcome;
+        }
+    }
     int number = 0;
     try {
         Transaction transaction(db);

@@ -26,7 +26,9 @@ struct ScriptOutcome {
 
 // Runs the statements one after another in one transaction; on the first failure the
 // rest is not run and everything is rolled back. A transaction that cannot begin or
-// commit counts as a failure of statement 0.
+// commit counts as a failure of statement 0. A script holding a statement that controls
+// transactions itself (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, ...) or cannot run inside
+// one (VACUUM, ...) is refused before anything runs, naming the first such statement.
 ZY_EXPORT ScriptOutcome runScript(const QSqlDatabase &db, const QString &script);
 
 } // namespace zy::db

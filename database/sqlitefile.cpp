@@ -2,11 +2,25 @@
 
 #include "database/dberror.h"
 
+#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace zy::db {
+
+namespace {
+
+constexpr int kNotADatabase = 26; // SQLITE_NOTADB
+
+QAtomicInteger<int> g_checks;
+
+int primaryCode(const QSqlError &e) { return e.nativeErrorCode().toInt() & 0xff; }
+
+} // namespace
 
 void requireSqliteFile(const QString &file)
 {
@@ -18,16 +32,39 @@ void requireSqliteFile(const QString &file)
         throw InstallationError(QStringLiteral("Die Datenbankdatei „%1“ ist nicht vorhanden.").arg(shown));
     if (!info.isFile())
         throw InstallationError(QStringLiteral("Die Datenbankdatei „%1“ ist keine Datei.").arg(shown));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw InstallationError(
-            QStringLiteral("Die Datenbankdatei „%1“ kann nicht gelesen werden: %2").arg(shown, f.errorString()));
-    // Every SQLite database starts with this header; SQLite itself would only say
-    // "file is not a database" at the first statement.
-    static const QByteArray header("SQLite format 3\0", 16);
-    const QByteArray start = f.read(header.size());
-    if (!start.isEmpty() && start != header)
+    // The header is read by SQLite itself, never through a descriptor of ours: closing
+    // any descriptor of the file would drop every POSIX lock this process holds on it,
+    // those of its open connections included, and another program would then take
+    // itself for the last one and remove the write-ahead log under them.
+    const QString name = QStringLiteral("zy-file-check-%1").arg(g_checks.fetchAndAddRelaxed(1));
+    QSqlError error;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=30000"));
+        d.setDatabaseName(file);
+        if (!d.open()) {
+            error = d.lastError();
+        } else {
+            QSqlQuery q(d);
+            if (!q.exec(QStringLiteral("PRAGMA schema_version")))
+                error = q.lastError();
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isValid() || error.type() == QSqlError::NoError)
+        return;
+    if (primaryCode(error) == kNotADatabase) {
+        // No connection can hold locks on a file SQLite refuses: its header may be read
+        // directly. A damaged database with the right header fails at its first statement.
+        QFile f(file);
+        static const QByteArray header("SQLite format 3\0", 16);
+        if (f.open(QIODevice::ReadOnly) && f.read(header.size()) == header)
+            return;
         throw InstallationError(QStringLiteral("Die Datei „%1“ ist keine SQLite-Datenbank.").arg(shown));
+    }
+    throw InstallationError(
+        QStringLiteral("Die Datenbankdatei „%1“ kann nicht gelesen werden: %2").arg(shown, error.databaseText()));
 }
 
 } // namespace zy::db

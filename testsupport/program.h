@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace zy::test {
 
@@ -15,5 +17,15 @@ struct ProgramRun {
 // and the like) and waits up to two minutes.
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
                       const QMap<QString, QString> &environment = {});
+
+// Runs the test `test` ("Suite.Name") of this test program in separate processes at
+// the same time, one a map of extra environment entries, and waits for all of them.
+// Sharing a database file or folder is only real between processes: a process's
+// POSIX locks and file names are shared by all its connections.
+std::vector<ProgramRun> runTestProcesses(const QString &test, const QList<QMap<QString, QString>> &environments);
+
+// Whether this process was started by runTestProcesses; such tests skip in the test
+// program's own run.
+bool isTestProcess();
 
 } // namespace zy::test

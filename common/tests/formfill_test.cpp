@@ -7,10 +7,12 @@
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
 #include "testsupport/pdftext.h"
+#include "testsupport/program.h"
 
 #include <QDir>
 #include <QWidget>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 
 using namespace zy;
@@ -291,6 +293,69 @@ TEST_P(FormFill, NoCatalogueOrNoPrinterMakesNoForm)
     EXPECT_EQ(fill(), QString());
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_FALSE(QFileInfo::exists(archive));
+}
+
+constexpr int kRounds = 40;
+
+// One workstation printing the contract once a round, the clock fixed at the round's
+// second; the field "Ort" carries the print's own mark.
+TEST(FormFillProcess, PrintsTheContractEachRound)
+{
+    if (!test::isTestProcess())
+        GTEST_SKIP() << "runs as a process of its own";
+    const QString connect = qEnvironmentVariable("ZY_SHARED_CONNECT"), mark = qEnvironmentVariable("ZY_PRINT_MARK");
+    QTemporaryDir temp;
+    schema::createSqliteFile(temp.filePath(QStringLiteral("TEMPOR.MDB")), schema::Store::Temp);
+    session().reset();
+    clsZyAllgemein allg;
+    allg.fktPsySet(26, 1, temp.path());
+    ASSERT_TRUE(allg.fktDBInit(connect, connect));
+    allg.fktPsySet(12, 1, qEnvironmentVariable("ZY_PRINT_INSTALL"));
+    allg.fktPsySet(173, 1, qEnvironmentVariable("ZY_PRINT_ARCHIVE"));
+    test::ScriptedPrompts prompts;
+    for (int round = 0; round < kRounds; ++round) {
+        Clock::set(QDateTime(QDate(2026, 12, 13), QTime(18, 0, 0).addSecs(round)));
+        const QString own = QStringLiteral("%1 %2").arg(mark).arg(round);
+        session().repContent = QList<RepParams>{{QStringLiteral("Ort"), own}};
+        const QString path = fktAllPDFForm(QStringLiteral("AVM"), QStringLiteral("MA"), 1234, 1, 1234, 1, QString(), false);
+        ASSERT_FALSE(path.isEmpty()) << "round " << round << ": " << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(pdf::fieldValues(path).value("Ort"), own) << path.toStdString();
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
+    Clock::set(std::nullopt);
+    allg.fktShutDown();
+}
+
+// Two workstations print the same contract in the same seconds: each round two archived
+// documents, each with its own print's values, and no failure.
+TEST_P(FormFill, TwoWorkstationsPrintingTheSameContractKeepBothDocuments)
+{
+    standardForm();
+    QList<QMap<QString, QString>> environments;
+    for (const char *mark : {"A", "B"})
+        environments << QMap<QString, QString>{{QStringLiteral("ZY_SHARED_CONNECT"), database->connectString()},
+                                               {QStringLiteral("ZY_PRINT_INSTALL"), install},
+                                               {QStringLiteral("ZY_PRINT_ARCHIVE"), archive},
+                                               {QStringLiteral("ZY_PRINT_MARK"), QString::fromLatin1(mark)}};
+    for (const test::ProgramRun &r : test::runTestProcesses(QStringLiteral("FormFillProcess.PrintsTheContractEachRound"), environments)) {
+        EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << r.out.toStdString();
+    }
+    QStringList expected, marks;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString stem = QStringLiteral("AVMMA00001234.000001.13122026.%1").arg(QTime(18, 0, 0).addSecs(round).toString(QStringLiteral("HHmmss")));
+        expected << stem + QStringLiteral(".PDF") << stem + QStringLiteral("-2.PDF");
+        for (const char *mark : {"A", "B"})
+            marks << QStringLiteral("%1 %2").arg(QLatin1String(mark)).arg(round);
+    }
+    expected.sort();
+    marks.sort();
+    EXPECT_EQ(archived(), expected) << "no draft left, no document lost";
+    QStringList found;
+    for (const QString &f : archived())
+        found << pdf::fieldValues(QDir(folder()).filePath(f)).value("Ort");
+    found.sort();
+    EXPECT_EQ(found, marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FormFill, testing::ValuesIn(test::engines()), test::engineName);

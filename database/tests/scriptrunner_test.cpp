@@ -64,6 +64,60 @@ TEST_P(ScriptRunner, CommitsOnlyWhenEveryStatementSucceeds)
     EXPECT_FALSE(db::hasColumn(conn, QStringLiteral("tblSkriptTest"), QStringLiteral("a")));
 }
 
+// A statement that ends or leaves the script's one transaction refuses the whole script
+// before anything runs: with it, the rest would run on its own and a failure after it
+// would leave half an update behind.
+TEST_P(ScriptRunner, RefusesScriptsThatControlTransactionsThemselves)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (2020)"));
+    const struct {
+        const char *name;
+        const char *script;
+        int refused; // number of the statement named; 0: the script runs
+        const char *statement;
+    } cases[] = {
+        {"a commit in the middle",
+         "INSERT INTO Zy.tblJahre (Jahr) VALUES (2041);\nCOMMIT;\nINSERT INTO Zy.tblJahre (Jahr) VALUES (2042);\n"
+         "INSERT INTO Zy.tblJahre (Jahr) VALUES (2020);",
+         2, "COMMIT"},
+        {"a trailing end", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2041);\nUPDATE Zy.tblJahre SET Jahr = 2019 WHERE Jahr = 2020;\nend;", 3,
+         "end"},
+        {"a rollback followed by a delete", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2041);\nROLLBACK;\nDELETE FROM Zy.tblJahre;", 2,
+         "ROLLBACK"},
+        {"the old server block",
+         "BEGIN TRANSACTION;\nDELETE FROM Zy.tblJahre;\nINSERT INTO Zy.tblJahre (Jahr) VALUES (2041);\nCOMMIT TRANSACTION;", 1,
+         "BEGIN TRANSACTION"},
+        {"start transaction", "DELETE FROM Zy.tblJahre; START TRANSACTION; SELECT 1", 2, "START TRANSACTION"},
+        {"a savepoint and its release",
+         "DELETE FROM Zy.tblJahre; SAVEPOINT vorher; INSERT INTO Zy.tblJahre (Jahr) VALUES (2041); RELEASE vorher", 2,
+         "SAVEPOINT vorher"},
+        {"vacuum behind a comment", "DELETE FROM Zy.tblJahre;\n/* aufräumen */ vacuum", 2, "/* aufräumen */ vacuum"},
+        {"words inside a text or a comment",
+         "-- COMMIT am Ende\nINSERT INTO Zy.tblJahre (Jahr) SELECT 2041 WHERE 'END' <> 'BEGIN'", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblJahre WHERE Jahr <> 2020"));
+        const db::ScriptOutcome outcome = db::runScript(conn, QString::fromUtf8(c.script));
+        if (c.refused == 0) {
+            EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
+            EXPECT_EQ(years(), 2);
+            continue;
+        }
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.failedNumber, c.refused);
+        EXPECT_EQ(outcome.failedStatement, QString::fromUtf8(c.statement));
+        EXPECT_TRUE(outcome.message.startsWith(
+            QStringLiteral("Das Skript wurde nicht ausgeführt: Anweisung %1 „%2“ ").arg(c.refused).arg(QString::fromUtf8(c.statement))))
+            << outcome.message.toStdString();
+        // Every row as before, and the connection is out of any transaction.
+        EXPECT_EQ(years(), 1);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Jahr FROM Zy.tblJahre")).toInt(), 2020);
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (2043)"));
+        EXPECT_EQ(years(), 2);
+    }
+}
+
 TEST_P(ScriptRunner, PayGroupUsageCountsEachKindOfPerson)
 {
     // Group 5/2: two employees, no applicant, one client; others of another group or installation.

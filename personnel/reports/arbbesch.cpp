@@ -1,6 +1,7 @@
 #include "personnel/reports/arbbesch.h"
 #include "personnel/reports/arbbeschrows.h"
 
+#include "common/archive.h"
 #include "common/formfill.h"
 #include "common/modules.h"
 #include "common/session.h"
@@ -308,8 +309,7 @@ void writeExtraFields(const QString &path, const QList<std::pair<QString, QStrin
     pdf::PdfForm form(path);
     for (const auto &[name, value] : fields)
         form.setField(name, value);
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = archiveDraftPath(path);
     try {
         form.save(part);
         std::filesystem::rename(std::filesystem::path(part.toStdString()), std::filesystem::path(path.toStdString()));

@@ -38,6 +38,86 @@ bool plainEntry(zip_t *zip, zip_uint64_t index)
     return mode == 0 || S_ISREG(mode) || S_ISDIR(mode);
 }
 
+// Why `to` cannot take a file of the package; empty when it can. Its folder must be one
+// (or be creatable below one) that we may write to, and a file there a file we may replace.
+QString obstacle(const QString &to)
+{
+    const QFileInfo info(to);
+    if (info.exists() && (info.isDir() || !info.isWritable()))
+        return to;
+    QFileInfo folder(info.absolutePath());
+    while (!folder.exists())
+        folder = QFileInfo(folder.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return folder.absoluteFilePath();
+    return {};
+}
+
+// The folders that mkpath would create for `path`, the outermost first.
+QStringList missingFolders(const QString &path)
+{
+    QStringList out;
+    for (QFileInfo f(path); !f.exists(); f = QFileInfo(f.absolutePath()))
+        out.prepend(f.absoluteFilePath());
+    return out;
+}
+
+// Moves the staged files into the installation folder, all or nothing: every target is
+// checked first, each replaced file is kept aside in the staging folder, and on a failure
+// everything moved so far goes back.
+bool installFiles(const QStringList &files, const QString &staging, const QDir &target, QString &error)
+{
+    for (const QString &name : files) {
+        const QString blocked = obstacle(target.filePath(name));
+        if (!blocked.isEmpty()) {
+            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(target.filePath(name));
+            return false;
+        }
+    }
+    // Beside the installation folder too, so that replaced files move aside by renaming.
+    QTemporaryDir asideFolder(QFileInfo(target.absolutePath()).absolutePath() + QStringLiteral("/.zywebupdate-alt-XXXXXX"));
+    if (!asideFolder.isValid()) {
+        error = QStringLiteral("Kein Platz zum Entpacken neben %1.").arg(target.absolutePath());
+        return false;
+    }
+    const QDir aside(asideFolder.path());
+    QStringList createdFolders, keptAside, moved;
+    const auto undo = [&] {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::remove(target.filePath(*it));
+        for (const QString &name : std::as_const(keptAside))
+            if (!QFile::rename(aside.filePath(name), target.filePath(name)))
+                asideFolder.setAutoRemove(false); // an old file that could not go back stays there
+        for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
+            QDir().rmdir(*it);
+    };
+    for (const QString &name : files) {
+        const QString to = target.filePath(name);
+        bool ok = true;
+        const QStringList folders = missingFolders(QFileInfo(to).absolutePath());
+        if (!folders.isEmpty()) {
+            ok = QDir().mkpath(QFileInfo(to).absolutePath());
+            createdFolders << folders;
+        }
+        if (ok && QFileInfo::exists(to)) {
+            ok = QDir().mkpath(QFileInfo(aside.filePath(name)).absolutePath()) && QFile::rename(to, aside.filePath(name));
+            if (ok)
+                keptAside << name;
+        }
+        if (ok) {
+            ok = QFile::rename(QDir(staging).filePath(name), to);
+            if (ok)
+                moved << name;
+        }
+        if (!ok) {
+            undo();
+            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(to);
+            return false;
+        }
+    }
+    return true;
+}
+
 struct ZipCloser {
     zip_t *zip;
     ~ZipCloser()
@@ -149,15 +229,7 @@ bool unpackPackage(const QString &package, const QString &installFolder, QString
         }
         files << name;
     }
-    for (const QString &name : std::as_const(files)) {
-        const QString to = target.filePath(name);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        if (!QFile::rename(QDir(staging.path()).filePath(name), to)) {
-            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(to);
-            return false;
-        }
-    }
+    return installFiles(files, staging.path(), target, error);
     return true;
 }
 

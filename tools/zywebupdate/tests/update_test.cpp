@@ -6,6 +6,8 @@
 #include "tools/zywebupdate/update.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
@@ -180,6 +182,48 @@ TEST_P(OnlineUpdate, AFailingScriptRollsBackAndBlocksTheRestart)
     EXPECT_EQ(years(), 0);
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("FEHLER: Anweisung 2: "))) << log.join(u'\n').toStdString();
     EXPECT_FALSE(hostStarted(0)); // nothing was started at all
+}
+
+// Every file of the installation folder with its bytes, folders as empty entries.
+static QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out.insert(QDir(folder).relativeFilePath(path),
+                   it.fileInfo().isDir() ? QByteArray("<Ordner>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<?>")));
+    }
+    return out;
+}
+
+// A package whose second file cannot be put in place installs nothing: the file before it
+// is back as it was, and neither its script nor its program runs.
+TEST_P(OnlineUpdate, APackageThatCannotPlaceAFileInstallsNothing)
+{
+    QDir().mkpath(install + QStringLiteral("/plugins/alt"));
+    writeFile(install + QStringLiteral("/plugins/alt/a.so"), "a");
+    publish(QStringLiteral("ZY550B001FIX006.zip"),
+            zipBytes({{"veraltet.dll", "ersetzt"},
+                      {"plugins", "eine Datei, wo ein Ordner steht"},
+                      {"neu/neu.dll", "neu"},
+                      {"ZyWebUpdate.INI", "[SQL]\n1=update.sql\n[Ausführen]\n1=nachher.sh\n"},
+                      {"update.sql", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2030);"},
+                      {"nachher.sh", "#!/bin/sh\necho ja > lief.txt\n"}},
+                     database->folder() + QStringLiteral("/scratch.zip")),
+            true);
+    const QMap<QString, QByteArray> before = snapshot(install);
+    EXPECT_FALSE(update(QStringLiteral("ZY550B001FIX006.zip")));
+    EXPECT_EQ(snapshot(install), before);
+    EXPECT_TRUE(log.contains(QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(QDir(install).filePath(QStringLiteral("plugins")))))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.last(), QStringLiteral("FEHLER: Fehler beim FTP-Download / beim Entpacken der Datei 'ZY550B001FIX006.zip'."));
+    EXPECT_EQ(years(), 0);
+    EXPECT_FALSE(hostStarted(0));
+    // Nothing of the package is left beside the installation either.
+    EXPECT_EQ(QDir(database->folder()).entryList({QStringLiteral(".zywebupdate*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
 }
 
 TEST(UpdateSettings, OwnerReadableAndComplete)

@@ -1,0 +1,76 @@
+#include "database/db.h"
+#include "testsupport/program.h"
+#include "testsupport/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+// Several programs on one SQLite file, as an office runs them: a workstation keeps its
+// two session connections while short programs (the script runner, the updater) open,
+// write and end. Only separate processes show it: the locks that tell SQLite's last
+// connection from the others are per process.
+
+namespace {
+
+const char *const kConnect = "ZY_SHARED_CONNECT";
+const char *const kYear = "ZY_SHARED_YEAR";
+
+QList<int> years(const QSqlDatabase &d)
+{
+    QList<int> out;
+    db::Result q = db::exec(d, QStringLiteral("SELECT Jahr FROM Zy.tblJahre ORDER BY Jahr"));
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+} // namespace
+
+// A short program: opens, writes its row, ends normally.
+TEST(SqliteSharingProcess, WritesOneRowAndEnds)
+{
+    if (!test::isTestProcess())
+        GTEST_SKIP() << "runs as a process of its own";
+    const QString connect = qEnvironmentVariable(kConnect);
+    {
+        QSqlDatabase d = db::open(connect, QStringLiteral("writer"));
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {qEnvironmentVariable(kYear).toInt()});
+    }
+    db::close(QStringLiteral("writer"));
+}
+
+TEST(SqliteSharing, RowsOfShortProgramsSurviveBesideAWorkstation)
+{
+    test::TestDatabase database(db::Engine::SQLite);
+    const QString connect = database.connectString();
+    // The workstation: two session connections, the second opened while the first is.
+    QSqlDatabase first = db::open(connect, QStringLiteral("station-1"));
+    QSqlDatabase second = db::open(connect, QStringLiteral("station-2"));
+    QList<int> committed;
+    for (int round = 0; round < 6; ++round) {
+        for (int program : {3000, 4000}) {
+            const int year = program + round;
+            const std::vector<test::ProgramRun> runs = test::runTestProcesses(
+                QStringLiteral("SqliteSharingProcess.WritesOneRowAndEnds"),
+                {{{QLatin1String(kConnect), connect}, {QLatin1String(kYear), QString::number(year)}}});
+            ASSERT_EQ(runs.at(0).code, 0) << runs.at(0).out.toStdString() << runs.at(0).err.toStdString();
+            ASSERT_TRUE(runs.at(0).out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << runs.at(0).out.toStdString();
+            committed << year;
+        }
+        // The workstation writes too, and reads what the others wrote.
+        db::exec(first, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {5000 + round});
+        committed << 5000 + round;
+        std::sort(committed.begin(), committed.end());
+        EXPECT_EQ(years(second), committed) << "round " << round;
+    }
+    first = QSqlDatabase();
+    second = QSqlDatabase();
+    db::close(QStringLiteral("station-1"));
+    db::close(QStringLiteral("station-2"));
+
+    const QSqlDatabase fresh = db::open(connect, QStringLiteral("reader"));
+    EXPECT_EQ(years(fresh), committed);
+    EXPECT_EQ(db::scalar(fresh, QStringLiteral("PRAGMA Zy.integrity_check")).toString(), QStringLiteral("ok"));
+    db::close(QStringLiteral("reader"));
+}
