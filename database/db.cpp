@@ -522,9 +522,9 @@ QVariant value(const QSqlQuery &query, const QString &column)
     return value(query, i);
 }
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
 {
-    if (engineOf(m_db) == Engine::SQLite) {
+    if (engineOf(m_db) == Engine::SQLite && kind == Kind::Write) {
         // The write lock at the start, where the busy timeout waits for it: a deferred
         // transaction that has read cannot wait later and fails at once with "database
         // is locked" when another program writes.
@@ -533,6 +533,14 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
             throw DbError(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
     } else if (!m_db.transaction()) {
         throw DbError(m_db.lastError(), QStringLiteral("BEGIN"));
+    }
+    if (engineOf(m_db) == Engine::PostgreSQL && kind == Kind::Read) {
+        try {
+            exec(m_db, QStringLiteral("SET TRANSACTION READ ONLY"));
+        } catch (...) {
+            m_db.rollback();
+            throw;
+        }
     }
     m_open = true;
 }

@@ -135,7 +135,10 @@ inline QVariant value(const Result &result, const QString &column) { return valu
 // A transaction that rolls back unless it was committed.
 class ZY_EXPORT Transaction {
 public:
-    explicit Transaction(QSqlDatabase db); // throws DbError when it cannot begin
+    // A write transaction takes SQLite's write lock at its start; a read transaction stays
+    // deferred there and is read-only on PostgreSQL.
+    enum class Kind { Write, Read };
+    explicit Transaction(QSqlDatabase db, Kind kind = Kind::Write); // throws DbError when it cannot begin
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -181,9 +181,7 @@ ReportTable runStatement(const QString &recordSource, const QVariantList &values
     // failed statement leaves PostgreSQL's transaction unable to free it.
     QSqlQuery q(d);
     q.setForwardOnly(true);
-    db::Transaction tx(d);
-    if (db::engineOf(d) == db::Engine::PostgreSQL)
-        db::exec(d, QStringLiteral("SET TRANSACTION READ ONLY"));
+    db::Transaction tx(d, db::Transaction::Kind::Read);
     if (!q.prepare(statement))
         throw db::DbError(q.lastError(), statement);
     for (int i = 0; i < values.size(); ++i)

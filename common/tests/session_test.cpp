@@ -95,12 +95,14 @@ TEST_P(SessionTest, DbInitOpensBothConnectionsAndTheTemporaryDatabase)
     EXPECT_TRUE(watch.isNull());
 }
 
-// A failure of the database itself (a damaged file, a server that refuses) is a case
-// for the error routine and the support report.
+// A failure of the database itself (a damaged file) is a case for the error routine and
+// the support report; a server that cannot be reached is the installation's matter: no
+// report, and the problem names host and port.
 TEST_P(SessionTest, DbInitReportsTheFailingStep)
 {
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
     QString refused = database->connectString() + QStringLiteral(";Port=1;PWD=Geheim99");
-    if (GetParam() == db::Engine::SQLite) {
+    if (!pg) {
         const QString damaged = tempFolder + QStringLiteral("/kaputt.db");
         QFile f(damaged);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -116,9 +118,19 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
         {database->connectString(), refused, "Zeile: 104"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
         test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::No);
+        if (!pg)
+            prompts.answer(MsgResult::No);
         EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
+        if (pg) {
+            EXPECT_TRUE(prompts.messages.empty());
+            EXPECT_TRUE(session().dbInitProblem.startsWith(QStringLiteral("Keine Verbindung zum Datenbankserver „")))
+                << session().dbInitProblem.toStdString();
+            EXPECT_TRUE(session().dbInitProblem.contains(QStringLiteral("Port 1,")));
+            EXPECT_FALSE(session().dbInitProblem.contains(QStringLiteral("Geheim99")));
+            continue;
+        }
         ASSERT_FALSE(prompts.messages.empty());
         const QString shown = prompts.messages.front().text;
         EXPECT_TRUE(shown.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: "))) << shown.toStdString();

@@ -33,7 +33,7 @@ TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
              db::open(database->connectString() + QStringLiteral(";UID=niemand;PWD=GeHeIm123"),
                       QStringLiteral("abgelehnt"));
          },
-         QStringLiteral("Die Verbindung zur Datenbank ist fehlgeschlagen.")},
+         QStringLiteral("Keine Verbindung zum Datenbankserver „")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -44,7 +44,7 @@ TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
             ADD_FAILURE() << "no failure";
         } catch (const db::DbError &e) {
             const QStringList lines = e.message().split(QLatin1Char('\n'));
-            EXPECT_EQ(lines.first(), c.sentence);
+            EXPECT_TRUE(lines.first().startsWith(c.sentence)) << lines.first().toStdString();
             ASSERT_GE(lines.size(), 2) << "the driver's own text follows";
             EXPECT_FALSE(lines.at(1).trimmed().isEmpty());
             EXPECT_FALSE(e.message().contains(QStringLiteral("GeHeIm123")));
