@@ -55,6 +55,9 @@ frmPDF::frmPDF()
     m_view->setDocument(m_document);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitInView); // the page's height fits the window
+    // A fitting zoom that shows or hides the scroll bar changes the width it fits to, which
+    // fits again without end: the bar stays, so the width does too.
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     m_toolBar->setObjectName(QStringLiteral("tbrPDF"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);

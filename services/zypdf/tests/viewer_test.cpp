@@ -128,6 +128,30 @@ TEST_F(ViewerTest, TheViewFollowsTheWindowLess400Twips)
     }
 }
 
+// A fitting zoom settles at every window size: showing or hiding the scroll bar must not
+// change the width it fits to, or the view fits again without end and draws nothing.
+TEST_F(ViewerTest, AFittingZoomSettlesAtEveryWindowSize)
+{
+    clsZyPDF().fktShowPDF2(dir.filePath("plain.pdf"));
+    ASSERT_NE(viewer(), nullptr);
+    viewer()->show();
+    for (auto *fit : {"cmdSeite", "cmdBreite"}) {
+        viewer()->findChild<QAction *>(QString::fromLatin1(fit))->trigger();
+        for (int width = 380; width <= 700; width += 7) {
+            for (int height = 300; height <= 900; height += 37) {
+                viewer()->resize(width, height);
+                for (int i = 0; i < 3; ++i)
+                    QCoreApplication::processEvents();
+                const int settled = viewer()->view()->viewport()->width();
+                for (int i = 0; i < 3; ++i) {
+                    QCoreApplication::processEvents();
+                    ASSERT_EQ(viewer()->view()->viewport()->width(), settled) << fit << " " << width << "x" << height;
+                }
+            }
+        }
+    }
+}
+
 // A document of three pages, "Seite 1" to "Seite 3", the second one landscape.
 void writeThreePages(const QString &path)
 {
