@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "database/localcount.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/statements.h"
 #include "testsupport/pdftext.h"
 
 #include <QSqlRecord>
@@ -240,20 +241,16 @@ TEST_P(Lists, ListsReadAsManyStatementsForMoreEmployees)
          }},
     };
     test::FakeHost host(QList<host::HostModule>{});
-    const auto statements = [&](const Case &c) {
-        test::ScriptedPrompts prompts;
-        const quint64 local = db::localCount(), all = db::statementCount();
-        c.run(prompts);
-        return (db::statementCount() - all) - (db::localCount() - local);
-    };
+    QStringList names;
     for (const Case &c : cases)
-        statements(c); // what a first run sets up once
-    std::vector<quint64> few;
-    for (const Case &c : cases)
-        few.push_back(statements(c));
-    hire(6);
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(statements(cases[i]), few[i]) << cases[i].list;
+        names << QString::fromLatin1(c.list);
+    test::expectStatementsIndependentOfSize(
+        names,
+        [&](int i) {
+            test::ScriptedPrompts prompts;
+            return test::mainStatementsOf([&] { cases[static_cast<size_t>(i)].run(prompts); });
+        },
+        [&] { hire(6); });
     host.serve();
 }
 

@@ -7,6 +7,7 @@
 #include "personnel/accounts/accountlists.h"
 #include "personnel/record/personkind.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/statements.h"
 
 #include <gtest/gtest.h>
 
@@ -239,22 +240,19 @@ TEST_P(AccountLists, ListsReadAsManyStatementsForMoreEmployees)
         {"account printout, all", "2009", [] { fktPerZKto(1, QVariant(), 1, 3); }},
         {"key-date account list", "10.03.2010", [] { fktPerZKtoListe(); }},
     };
-    const auto statements = [&](const Case &c) {
-        prompts.answerInput(QString::fromLatin1(c.period));
-        const quint64 local = db::localCount(), all = db::statementCount();
-        c.run();
-        return (db::statementCount() - all) - (db::localCount() - local);
-    };
     test::FakeHost host;
     hire(3);
+    QStringList names;
     for (const Case &c : cases)
-        statements(c); // what a first run sets up once
-    std::vector<quint64> few;
-    for (const Case &c : cases)
-        few.push_back(statements(c));
-    hire(6);
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(statements(cases[i]), few[i]) << cases[i].list;
+        names << QString::fromLatin1(c.list);
+    test::expectStatementsIndependentOfSize(
+        names,
+        [&](int i) {
+            const Case &c = cases[static_cast<size_t>(i)];
+            prompts.answerInput(QString::fromLatin1(c.period));
+            return test::mainStatementsOf(c.run);
+        },
+        [&] { hire(6); });
     host.serve();
 }
 
