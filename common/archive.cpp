@@ -94,7 +94,7 @@ QString archiveStore(const QString &draft, const QString &path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = archiveFreePath(path);
-        if (QFile::rename(draft, target)) // fails on a taken name, never replaces it
+        if (util::moveToFreeName(draft, target))
             return target;
         if (!QFileInfo::exists(draft))
             break;

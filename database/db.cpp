@@ -564,4 +564,10 @@ void Transaction::commit()
     m_open = false;
 }
 
+void Transaction::lockTable(const QString &table)
+{
+    if (engineOf(m_db) == Engine::PostgreSQL)
+        exec(m_db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
 } // namespace zy::db

@@ -143,6 +143,10 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit(); // throws DbError
+    // Holds off every other writer of the table (a schema name such as "Zy.Auftrage")
+    // until the end: numbers chosen as the highest plus one stay free until the commit.
+    // SQLite's write transaction holds the whole file already.
+    void lockTable(const QString &table); // throws DbError
 
 private:
     QSqlDatabase m_db;

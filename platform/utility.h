@@ -18,6 +18,10 @@ ZY_EXPORT QString rightPart(int count, const QString &text);
 ZY_EXPORT qint64 fileSize(const QString &path);
 // True when `path` names an existing file (not a folder).
 ZY_EXPORT bool fileExists(const QString &path);
+// Moves a file to a name that must be free, in one step: false when that name is
+// taken (it is never replaced) or the move fails. QFile::rename would copy over a file
+// that appears under the name in the meantime.
+ZY_EXPORT bool moveToFreeName(const QString &from, const QString &to);
 // Creates the folder with every missing parent; true when it exists afterwards.
 ZY_EXPORT bool createFolder(const QString &path);
 // Files and folders the program creates from now on are its user's alone (0600 and

@@ -28,4 +28,9 @@ std::vector<ProgramRun> runTestProcesses(const QString &test, const QList<QMap<Q
 // program's own run.
 bool isTestProcess();
 
+// In a process of runTestProcesses: returns once every process of that run has got
+// to the same `step`, so that what follows overlaps for real (start-up times differ
+// by far more than a short test takes). Elsewhere it returns at once.
+void startTogether(const QString &step = QStringLiteral("start"));
+
 } // namespace zy::test

@@ -317,6 +317,7 @@ TEST(FormFillProcess, PrintsTheContractEachRound)
         Clock::set(QDateTime(QDate(2026, 12, 13), QTime(18, 0, 0).addSecs(round)));
         const QString own = QStringLiteral("%1 %2").arg(mark).arg(round);
         session().repContent = QList<RepParams>{{QStringLiteral("Ort"), own}};
+        test::startTogether(QString::number(round));
         const QString path = fktAllPDFForm(QStringLiteral("AVM"), QStringLiteral("MA"), 1234, 1, 1234, 1, QString(), false);
         ASSERT_FALSE(path.isEmpty()) << "round " << round << ": " << prompts.texts().join('|').toStdString();
         EXPECT_EQ(pdf::fieldValues(path).value("Ort"), own) << path.toStdString();

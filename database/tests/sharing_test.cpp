@@ -44,8 +44,10 @@ TEST(SqliteSharing, RowsOfShortProgramsSurviveBesideAWorkstation)
 {
     test::TestDatabase database(db::Engine::SQLite);
     const QString connect = database.connectString();
-    // The workstation: two session connections, the second opened while the first is.
+    // The workstation: two session connections, the second opened once the first has
+    // read (and so holds its lock on the file), as a session's start does.
     QSqlDatabase first = db::open(connect, QStringLiteral("station-1"));
+    years(first);
     QSqlDatabase second = db::open(connect, QStringLiteral("station-2"));
     QList<int> committed;
     for (int round = 0; round < 6; ++round) {

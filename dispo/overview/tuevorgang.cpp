@@ -238,23 +238,25 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
         const QVariant usridx = clsZyAllgemein().USRIDX();
         for (int copy = 0; copy < std::max(1, copies); ++copy) {
             qint32 next = 0;
-            // Another workstation may take the number between choosing and writing: the
-            // next one is taken then.
-            for (int attempt = 0;; ++attempt) {
+            // The highest number plus one; false when the range is used up.
+            const auto choose = [&] {
                 const std::optional<qint32> chosen = nextNumber(conn, table, branch, sql, step);
-                if (!chosen) {
-                    Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1 zur Verfügung.\rSie müssen den Ihnen "
-                                                   "zugewiesenen Nummernkreis erweitern.")
-                                        .arg(u(d.rangeWord)),
-                                    MsgIcon::Warning, MsgButtons::Ok, kTitle);
-                    return;
+                if (chosen) {
+                    next = *chosen;
+                    if (numberHook())
+                        numberHook()(next);
                 }
-                next = *chosen;
-                if (numberHook())
-                    numberHook()(next);
-                try {
-                    step = 26919;
-                    db::Transaction tx(conn);
+                return chosen.has_value();
+            };
+            bool rangeUsedUp = !choose();
+            if (!rangeUsedUp) {
+                step = 26919;
+                db::Transaction tx(conn);
+                tx.lockTable(QStringLiteral("Zy.") + table);
+                // Another workstation may have taken the number before the lock: under it
+                // the next free one is chosen again, and no one else can take that one.
+                rangeUsedUp = exists(conn, table, next, branch) && !choose();
+                if (!rangeUsedUp) {
                     const db::ProcArgs args{{QStringLiteral("lngANr"), number},    {QStringLiteral("lngFilA"), branch},
                                             {QStringLiteral("lngUSRIDX"), usridx}, {QStringLiteral("lngANrNeu"), next},
                                             {QStringLiteral("lngFilANeu"), branch}, {QStringLiteral("lngSN"), sn}};
@@ -281,11 +283,14 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
                         }
                     }
                     tx.commit();
-                    break;
-                } catch (const db::DbError &) {
-                    if (attempt >= 9 || !exists(conn, table, next, branch))
-                        throw;
                 }
+            }
+            if (rangeUsedUp) {
+                Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1 zur Verfügung.\rSie müssen den Ihnen "
+                                               "zugewiesenen Nummernkreis erweitern.")
+                                    .arg(u(d.rangeWord)),
+                                MsgIcon::Warning, MsgButtons::Ok, kTitle);
+                return;
             }
             step = 26931;
             sql = QStringLiteral("SELECT * FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(QLatin1String(d.view));

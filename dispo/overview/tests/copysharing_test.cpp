@@ -41,6 +41,7 @@ TEST(OverviewCopyProcess, CopiesAssignment11Of12)
     dispo::fktTUebersFormLoad();
     {
         test::ScriptedPrompts prompts;
+        test::startTogether();
         for (int i = 0; i < kCopies; ++i)
             dispo::fktTUebersAufDuplik(dispo::EntryKind::Assignment, 11, 12, 1);
         EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
