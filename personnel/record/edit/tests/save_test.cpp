@@ -462,6 +462,28 @@ TEST_P(Save, TheProgramEndAsksForEditsOfTheHiddenWindow)
     }
 }
 
+// Another entry chosen in the history list: what is typed then is still asked for at
+// the program end, and Ja writes it into that entry.
+TEST_P(Save, TheProgramEndAsksForEditsAfterAnotherEntryWasChosen)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    fktPerHistSel(april, 1);
+    ASSERT_EQ(shown("wostd"), QStringLiteral("38,0"));
+    EXPECT_FALSE(personal::recordHasPendingEdits()) << "choosing an entry is no edit";
+    type("wostd", QStringLiteral("30"));
+    type("name", QStringLiteral("Neumann"));
+    EXPECT_TRUE(personal::recordHasPendingEdits());
+    form->ctlComButton(24)->click();
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(entry(april, "wostd").toDouble(), 30.0);
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+}
+
 TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen)
 {
     employeeWithHistory();
