@@ -1,6 +1,8 @@
 #pragma once
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace zy::test {
 
@@ -12,6 +14,28 @@ inline QString pdfText(const QString &path)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What keeps a printout from reading as German to an office: a title other than
+// `title`, a raw column, field or report name, a cell elided to nothing. Empty when
+// there is none.
+inline QStringList printoutFaults(const QString &text, const QString &title)
+{
+    static const char *const rawNames[] = {"persnr", "name_komplett", "AufStart", "PraesWert", "vorname", "stdlohn",
+                                           "ctlTitel", "STag:", "VBez", "VAnschrift", "LTyp", "BefristetBis",
+                                           "repMAEintritte", "WerIstWo", "repMatching", "repMonatsliste",
+                                           "repDispoliste", "tblPTemp", "tblStdTemp", "tblReTemp", "01tag", "Fil ",
+                                           "az0", "azs0", "Val1", "Str1"};
+    QStringList faults;
+    if (!text.trimmed().startsWith(title))
+        faults << QStringLiteral("title: ") + text.trimmed().left(80);
+    for (const char *raw : rawNames)
+        if (text.contains(QString::fromLatin1(raw)))
+            faults << QStringLiteral("raw name: ") + QString::fromLatin1(raw);
+    static const QRegularExpression elidedAway(QStringLiteral(R"((^|\s)…(\s|$))"));
+    if (text.contains(elidedAway))
+        faults << QStringLiteral("a cell elided away");
+    return faults;
 }
 
 } // namespace zy::test

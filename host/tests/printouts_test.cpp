@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/variant.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/prompts.h"
 
 #include <QDirIterator>
@@ -158,13 +159,6 @@ protected:
     static inline const QDate kToday{2026, 11, 16};
 };
 
-// Raw names that must not reach paper: the columns and fields of the tables the
-// lists fill, and report names.
-const char *const kRawNames[] = {"persnr", "name_komplett", "AufStart", "PraesWert", "vorname", "stdlohn",
-                                 "ctlTitel", "STag:", "VBez", "VAnschrift", "LTyp", "BefristetBis",
-                                 "repMAEintritte", "WerIstWo", "repMatching", "tblPTemp", "tblStdTemp", "tblReTemp",
-                                 "01tag", "Fil ", "az0", "azs0"};
-
 } // namespace
 
 // The lists of the master record and its accounts, run on a small
@@ -242,11 +236,7 @@ TEST_P(PrintoutTest, ListsPrintReadableGerman)
         ASSERT_EQ(r.kind, QStringLiteral("R"));
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
         const QString text = pdfText(r.pdfPath);
-        EXPECT_TRUE(text.trimmed().startsWith(QString::fromUtf8(c.title))) << text.left(400).toStdString();
-        for (const char *raw : kRawNames)
-            EXPECT_FALSE(text.contains(QString::fromLatin1(raw))) << raw << "\n" << text.left(3000).toStdString();
-        static const QRegularExpression elidedAway(QStringLiteral(R"((^|\s)…(\s|$))"));
-        EXPECT_FALSE(text.contains(elidedAway)) << "a cell elided away";
+        EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(c.title)), QStringList()) << text.left(3000).toStdString();
         if (c.listsPeople) {
             for (const auto &person : people) {
                 EXPECT_TRUE(text.contains(QString::number(person.first))) << person.first;
@@ -267,9 +257,7 @@ TEST_P(PrintoutTest, TheCustomersListOfPresentsPrintsReadableGerman)
     const host::RenderResult result = host::ReportRenderer(out.path()).render(*report);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     const QString text = pdfText(result.path);
-    EXPECT_TRUE(text.trimmed().startsWith(QStringLiteral("Aktionsliste"))) << text.left(400).toStdString();
-    for (const char *raw : kRawNames)
-        EXPECT_FALSE(text.contains(QString::fromLatin1(raw))) << raw << "\n" << text.left(3000).toStdString();
+    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Aktionsliste")), QStringList()) << text.left(3000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrintoutTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -2,6 +2,7 @@
 
 #include "common/waiting.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QAction>
 #include <QMenu>
@@ -256,7 +257,9 @@ TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
     EXPECT_TRUE(r.handOff.repContent.isEmpty());
     EXPECT_TRUE(r.handOff.sql.contains(QStringLiteral("Zy.qryPersonal2")));
     EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
-    EXPECT_TRUE(QFile::exists(r.pdfPath));
+    const QString text = test::pdfText(r.pdfPath);
+    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Matching: Trefferliste")), QStringList())
+        << text.left(3000).toStdString();
     ASSERT_FALSE(host.reports.empty());
     EXPECT_EQ(host.reports.back().recordSource, r.handOff.sql);
     // The host brings back the window named in FocusBack.

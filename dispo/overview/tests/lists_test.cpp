@@ -254,4 +254,38 @@ TEST_P(Lists, ListsReadAsManyStatementsForMoreEmployees)
     host.serve();
 }
 
+// Each list as printed and read back: its German title, no raw name, the people in it.
+TEST_P(Lists, EveryListPrintsReadableGerman)
+{
+    office();
+    struct Case {
+        const char *title;
+        std::function<void(test::ScriptedPrompts &)> run;
+    };
+    const std::vector<Case> cases{
+        {"Monatsliste", [](test::ScriptedPrompts &) { dispo::fktTUebersMonatsliste(keyDate()); }},
+        {"Wer ist wo?", [](test::ScriptedPrompts &) { dispo::fktTUebersStichtagsliste(keyDate(), false); }},
+        {"Dispositionsliste",
+         [](test::ScriptedPrompts &p) {
+             p.answerInput(QStringLiteral("20/24"));
+             dispo::fktTUebersDispoliste(0);
+         }},
+    };
+    test::FakeHost host(QList<host::HostModule>{});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const size_t before = host.requests.size();
+        test::ScriptedPrompts prompts;
+        c.run(prompts);
+        host.serve();
+        ASSERT_GT(host.requests.size(), before);
+        const auto &r = host.requests.back();
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = test::pdfText(r.pdfPath);
+        EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(c.title)), QStringList()) << text.left(3000).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Müller")) && text.contains(QStringLiteral("Zander")))
+            << text.left(3000).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Lists, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
