@@ -97,7 +97,9 @@ ProcResult prcPHistSetAll(const QSqlDatabase &db, const QVariantList &a)
 // prcFaktGehaltSetAll (HDatum): for every tariff-bound person of each kind, the wages
 // of the pay group at the date (the rate covering the date that started last; the
 // group's own wages without one) and the hourly wage they give with the person's
-// supplement. A person paid by own wage keeps its own stdlohn: no row is written.
+// supplement. A person paid by own wage keeps its own stdlohn: no row is written. An
+// employee's binding, group and supplement are those of the history entry valid at
+// the date, as the pay data reads them; before the first entry the person row's.
 ProcResult prcFaktGehaltSetAll(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant date = a.value(0);
@@ -115,25 +117,37 @@ ProcResult prcFaktGehaltSetAll(const QSqlDatabase &db, const QVariantList &a)
     Transaction tx(db);
     registerDate(db, date);
     for (const KindTable &k : kKinds) {
-        const QString table = QString::fromLatin1(k.table);
+        const bool employees = k.kind == 0;
+        const auto column = [employees](const char *name) {
+            const QString c = QString::fromLatin1(name);
+            return employees ? historyStateColumn(QStringLiteral("p"), c) : QStringLiteral("p.") + c;
+        };
+        // The person with the pay group it has at the date, and that group.
+        const QString bound =
+            QStringLiteral("JOIN Zy.%1 p ON 1 = 1 %2 JOIN Zy.tblTarife t ON (t.TarID = %3) AND (t.SN = %4) "
+                           "WHERE (%5 = 1)")
+                .arg(QString::fromLatin1(k.table),
+                     employees ? QStringLiteral("LEFT JOIN Zy.tblPHist h ON (h.PHistID = %1)")
+                                     .arg(validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
+                                                            QStringLiteral("d.Stichtag")))
+                               : QString(),
+                     column("TarID"), column("TarSN"), column("TarBindung"));
         exec(db,
              upsert(columns, QStringLiteral("SELECT Stichtag, %1, persnr, Fil, PLohn + COALESCE(TarZulage, 0), PLohn, "
-                                            "GLohn, TarName FROM (SELECT d.Stichtag, p.persnr, p.Fil, p.TarZulage, "
-                                            "%3 AS PLohn, %4 AS GLohn, t.TarName FROM Zy.tblPStandTag d "
-                                            "JOIN Zy.%2 p ON p.TarBindung = 1 "
-                                            "JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) "
-                                            "WHERE d.Stichtag = ?) w WHERE 1 = 1")
+                                            "GLohn, TarName FROM (SELECT d.Stichtag, p.persnr, p.Fil, %2 AS TarZulage, "
+                                            "%3 AS PLohn, %4 AS GLohn, t.TarName FROM Zy.tblPStandTag d %5 "
+                                            "AND (d.Stichtag = ?)) w WHERE 1 = 1")
                                  .arg(k.kind)
-                                 .arg(table, rate("PLohn"), rate("GLohn"))),
+                                 .arg(column("TarZulage"), rate("PLohn"), rate("GLohn"), bound)),
              {date});
         exec(db,
              QStringLiteral("UPDATE Zy.tblPStand SET %1 WHERE (Stichtag = ?) AND (PersArt = %2) AND (TarName IS NOT NULL "
-                            "OR stdlohn IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM Zy.%3 p JOIN Zy.tblTarife t "
-                            "ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) WHERE (p.persnr = tblPStand.persnr) "
-                            "AND (p.Fil = tblPStand.Fil) AND (p.TarBindung = 1))")
+                            "OR stdlohn IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM Zy.tblPStandTag d %3 "
+                            "AND (d.Stichtag = tblPStand.Stichtag) AND (p.persnr = tblPStand.persnr) "
+                            "AND (p.Fil = tblPStand.Fil))")
                  .arg(cleared(columns))
                  .arg(k.kind)
-                 .arg(table),
+                 .arg(bound),
              {date});
     }
     tx.commit();

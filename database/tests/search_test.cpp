@@ -6,6 +6,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 using namespace zy;
 
@@ -217,6 +218,42 @@ TEST_P(SearchDb, TheViewsOfferTheColumnsInTheSearchStatementsOrder)
         EXPECT_EQ(main, expected) << view;
         EXPECT_EQ(shown.size(), statement.size() + further.size()) << view;
     }
+}
+
+// An employee's pay group at a date is the one of the history entry valid then: a
+// regrouping by a history entry shows in the lists and the search from its first day.
+TEST_P(SearchDb, HourlyWageFollowsTheHistoryEntryValidAtTheDate)
+{
+    for (const auto &[id, name, plohn] : {std::tuple{7, "EG 2", 10.0}, std::tuple{8, "EG 3", 20.0}})
+        test::insertRow(conn, "tblTarife",
+                        {{QStringLiteral("TarID"), id}, {QStringLiteral("SN"), 1}, {QStringLiteral("TarName"), QString::fromLatin1(name)},
+                         {QStringLiteral("PLohn"), plohn}, {QStringLiteral("GLohn"), plohn - 1}});
+    person(1001, 1, {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), 7}, {QStringLiteral("TarSN"), 1},
+                     {QStringLiteral("TarZulage"), 0.5}, {QStringLiteral("stdlohn"), 99.0}});
+    const auto entry = [&](const QDate &from, int bound, int group, double supplement) {
+        test::insertRow(conn, "tblPHist",
+                        {{QStringLiteral("SN"), 1}, {QStringLiteral("persnr"), 1001}, {QStringLiteral("Fil"), 1},
+                         {QStringLiteral("GDatum"), from}, {QStringLiteral("TarBindung"), bound},
+                         {QStringLiteral("TarID"), group}, {QStringLiteral("TarSN"), 1},
+                         {QStringLiteral("TarZulage"), supplement}},
+                        "PHistID");
+    };
+    entry(QDate(2024, 4, 1), 1, 8, 1.0);
+    entry(QDate(2024, 9, 1), 0, 8, 1.0);
+    const QDate march(2024, 3, 1), may(2024, 5, 1), october(2024, 10, 1);
+    for (const QDate &d : {march, may, october}) {
+        call("prcPHistSetAll", d);
+        call("prcFaktGehaltSetAll", d);
+    }
+    EXPECT_EQ(searchValue(conn, "TarName", 1001, march).toString(), QStringLiteral("EG 2")); // before the first entry
+    EXPECT_DOUBLE_EQ(searchValue(conn, "stdlohn", 1001, march).toDouble(), 10.5);
+    EXPECT_EQ(searchValue(conn, "TarName", 1001, may).toString(), QStringLiteral("EG 3"));
+    EXPECT_DOUBLE_EQ(searchValue(conn, "stdlohn", 1001, may).toDouble(), 21.0);
+    EXPECT_DOUBLE_EQ(searchValue(conn, "stdlohn", 1001, october).toDouble(), 99.0); // no longer bound: own wage
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarName FROM Zy.qryPersonal3 WHERE (Stichtag = ?) AND (persnr = 1001)"),
+                         {may})
+                  .toString(),
+              QStringLiteral("EG 3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchDb, testing::ValuesIn(test::engines()), test::engineName);
