@@ -255,6 +255,7 @@ int main(int argc, char **argv)
     // The form templates are drawn with fonts: a GUI application, without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    zy::util::ensureRuntimeFolder();
     QGuiApplication app(argc, argv);
     zy::initLocale();
     zy::util::keepNewFilesPrivate();

@@ -42,23 +42,6 @@ public:
     QString fileDialog(const zy::FileDialogRequest &) override { return QString(); }
 };
 
-// The user's private runtime folder as the desktop session would give it (owner only).
-void ensureRuntimeFolder()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QFileInfo info(folder);
-    // A folder of someone else, or open to others, is not used: Qt then says why.
-    if (info.isDir() && info.ownerId() == ::getuid()
-        && (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                  | QFile::WriteOther | QFile::ExeOther))
-               == 0)
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,7 +63,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Without a runtime folder Qt makes one itself and says so in English on the console.
-    ensureRuntimeFolder();
+    zy::util::ensureRuntimeFolder();
     QApplication app(argc, argv);
     zy::initLocale();
     zy::util::keepNewFilesPrivate();

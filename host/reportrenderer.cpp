@@ -271,6 +271,7 @@ int compareValues(const QVariant &a, const QVariant &b, const QCollator &collato
 // A column as printed: its caption, and the texts of its cells.
 struct PrintColumn {
     QString caption;
+    bool captioned = true; // false: printed under the column's own name
     bool right = false;
     bool key = false;
     QStringList cells;
@@ -360,6 +361,7 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
             continue;
         PrintColumn col;
         col.caption = pick.caption.caption ? QString::fromUtf8(pick.caption.caption) : t.columns.at(pick.column);
+        col.captioned = pick.caption.caption != nullptr;
         col.key = pick.caption.key;
         const ColumnFormat format = settledFormat(pick.caption.format, t, pick.column);
         bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date;
@@ -865,7 +867,12 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     if (QFileInfo(path).size() == 0)
         return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
                                .arg(QDir::toNativeSeparators(path))};
-    return {path, QString()};
+    RenderResult done{path, QString()};
+    for (const PrintTable &t : std::as_const(printed))
+        for (const PrintColumn &c : t.columns)
+            if (!c.captioned)
+                done.uncaptioned << c.caption;
+    return done;
 }
 
 } // namespace zy::host

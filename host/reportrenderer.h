@@ -20,6 +20,7 @@ struct ReportTable {
 struct RenderResult {
     QString path;  // the PDF file, when written
     QString error; // German text, when not
+    QStringList uncaptioned; // columns printed under their own name: no caption known for them
 
     bool ok() const { return error.isEmpty(); }
 };

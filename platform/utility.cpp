@@ -72,6 +72,22 @@ bool moveToFreeName(const QString &from, const QString &to)
     return true;
 }
 
+void ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QFileInfo info(folder);
+    // A folder of someone else, or open to others, is not used: Qt then says why.
+    if (info.isDir() && info.ownerId() == ::getuid()
+        && (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther))
+               == 0)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 bool createFolder(const QString &path)
 {
     return !path.isEmpty() && QDir().mkpath(path);

@@ -27,6 +27,9 @@ ZY_EXPORT bool createFolder(const QString &path);
 // Files and folders the program creates from now on are its user's alone (0600 and
 // 0700): they hold personal data.
 ZY_EXPORT void keepNewFilesPrivate();
+// Before the application object: the user's private runtime folder where the desktop
+// session gave none, so that Qt needs not warn about it on the console.
+ZY_EXPORT void ensureRuntimeFolder();
 // The folder that holds `path` (a file or a folder), without a final "/";
 // "/" for the root and for entries directly under it, empty when the path has no folder part.
 ZY_EXPORT QString parentFolder(const QString &path);

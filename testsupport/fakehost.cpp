@@ -53,6 +53,7 @@ void FakeHost::renderReport(const host::HostReport &report)
     if (!requests.empty()) {
         requests.back().pdfPath = result.path;
         requests.back().renderError = result.error;
+        requests.back().uncaptioned = result.uncaptioned;
     }
 }
 

@@ -21,6 +21,7 @@ public:
         host::HandOff handOff; // as it stood when the host found the request
         QString pdfPath;       // "R": the rendered file
         QString renderError;   // "R": why there is none
+        QStringList uncaptioned; // "R": columns printed under their own name
     };
 
     explicit FakeHost(QList<host::HostModule> modules = host::hostModules());

@@ -10,6 +10,7 @@
 #include "personnel/reports/kkliste.h"
 #include "personnel/reports/perslisten.h"
 #include "personnel/reports/umgruppierung.h"
+#include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
 #include "testsupport/fakehost.h"
@@ -219,6 +220,37 @@ TEST_P(PrintoutTest, ListsPrintReadableGerman)
              p.answerInput(month);
              fktPerKKListe(1, 0);
          }},
+        {"Mitarbeiter im Zeitraum", "Mitarbeiter im Zeitraum", true,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(month);
+             fktPerDruckenPersListe(1, 8);
+         }},
+        {"Lohnsteuerkarten-Kontrollliste", "Lohnsteuerkarten-Kontrollliste", false,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(QString::number(kToday.year()));
+             fktPerDruckenPersListe(1, 1);
+         }},
+        {"Exportliste", "Exportliste", false, [&](test::ScriptedPrompts &) { fktPerDruckenPersListe(0, 7); }},
+        {"Umgruppierungsliste", "Umgruppierungsliste", false,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(month);
+             fktPerUmgruppierungsliste();
+         }},
+        {"Krankenkassen (Neuanmeldungen)", "Krankenkassenliste", false,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(month);
+             fktPerKKListe(1, 2);
+         }},
+        {"Krankenkassen (Stichtag)", "Krankenkassenliste", false,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(day);
+             fktPerKKListe(1, 3);
+         }},
+        {"Unfallanzeigen-Liste", "Unfallanzeigen-Liste", false,
+         [&](test::ScriptedPrompts &p) {
+             p.answerInput(QString::number(kToday.year()));
+             fktPerBGUnfAnzListe();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +267,7 @@ TEST_P(PrintoutTest, ListsPrintReadableGerman)
         const auto &r = host.requests.back();
         ASSERT_EQ(r.kind, QStringLiteral("R"));
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
         const QString text = pdfText(r.pdfPath);
         EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(c.title)), QStringList()) << text.left(3000).toStdString();
         if (c.listsPeople) {
@@ -256,6 +289,7 @@ TEST_P(PrintoutTest, TheCustomersListOfPresentsPrintsReadableGerman)
     QTemporaryDir out;
     const host::RenderResult result = host::ReportRenderer(out.path()).render(*report);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(result.uncaptioned, QStringList()) << "columns without a German caption";
     const QString text = pdfText(result.path);
     EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Aktionsliste")), QStringList()) << text.left(3000).toStdString();
 }

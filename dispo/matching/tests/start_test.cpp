@@ -257,6 +257,7 @@ TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
     EXPECT_TRUE(r.handOff.repContent.isEmpty());
     EXPECT_TRUE(r.handOff.sql.contains(QStringLiteral("Zy.qryPersonal2")));
     EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
     const QString text = test::pdfText(r.pdfPath);
     EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Matching: Trefferliste")), QStringList())
         << text.left(3000).toStdString();

@@ -281,6 +281,7 @@ TEST_P(Lists, EveryListPrintsReadableGerman)
         ASSERT_GT(host.requests.size(), before);
         const auto &r = host.requests.back();
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
         const QString text = test::pdfText(r.pdfPath);
         EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(c.title)), QStringList()) << text.left(3000).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Müller")) && text.contains(QStringLiteral("Zander")))
