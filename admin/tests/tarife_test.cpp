@@ -208,6 +208,7 @@ TEST_P(PayGroups, DeletingRefusesGroupsNamedOnlyByHistoryOrRegrouping)
         rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
         c.use(tarId);
         test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes); // a question to delete would be confirmed
         verw.fktExpTarife(tarId, kSN);
         click(6);
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});

@@ -322,6 +322,7 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
             fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
         }
         ASSERT_NE(session().cnADO().driver(), before) << "the connection was opened anew";
+        ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.shown);
         ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));

@@ -30,6 +30,8 @@ protected:
                 db::exec(conn, QStringLiteral("CREATE ROLE \"Zy\" LOGIN SUPERUSER"));
             } catch (const db::DbError &) {
             }
+            // The README's set-up may have made the role first, without the rights here.
+            db::exec(conn, QStringLiteral("ALTER ROLE \"Zy\" LOGIN SUPERUSER"));
         }
         test::writeDataSource(dsnFile, QStringLiteral("A"), database->connectString(), owner);
         test::writeDataSource(dsnFile, QStringLiteral("B"), QStringLiteral("Driver=SQLite;Database=/nonexistent/zy.db"), owner);

@@ -452,7 +452,7 @@ TEST_P(Save, TheProgramEndAsksForEditsOfTheHiddenWindow)
         prompts.messages.clear();
         prompts.answer(c.answer);
         EXPECT_EQ(settleAllPendingEdits(), c.ends);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        ASSERT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
         EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(personValue("name").toString(), c.written ? QStringLiteral("Neumann") : QStringLiteral("Müller"));
         EXPECT_EQ(entry(january, "wostd").toDouble(), c.written ? 30.0 : 35.0);
