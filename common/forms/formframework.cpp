@@ -974,6 +974,16 @@ void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql)
         const Kind kind = kindOf(w);
         if (!isBound(kind))
             continue;
+        // A control the row has no value for keeps what it showed, typed edits included:
+        // only what the row fills counts as shown at load.
+        const bool holds = kind == Kind::MLCombo2
+                               ? [&] {
+                                     const KeyColumns keys = keyColumns(multiColumn(w), record);
+                                     return keys.first >= 0 && keys.second >= 0;
+                                 }()
+                               : record.find(w->objectName()) >= 0;
+        if (!holds)
+            continue;
         try {
             fillControl(w, kind, record, form);
         } catch (const std::exception &e) {
@@ -1093,12 +1103,12 @@ void fktAllFormClear(QWidget *form)
     }
 }
 
-void fktAllFormMarkShown(QWidget *form)
+void fktAllFormMarkShown(QWidget *form, const QStringList &names)
 {
     const auto controls = form->findChildren<QWidget *>();
     for (QWidget *w : controls) {
         const Kind kind = kindOf(w);
-        if (isBound(kind))
+        if (isBound(kind) && (names.isEmpty() || names.contains(w->objectName())))
             markShown(w, kind);
     }
 }

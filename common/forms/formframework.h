@@ -61,7 +61,8 @@ ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);
 // after the window's own code has put its computed values into bound controls: a save
 // counts a control that still shows it as unchanged. fktAllFormLoad marks the controls
 // it fills; fktAllFormClear forgets the marks.
-ZY_EXPORT void fktAllFormMarkShown(QWidget *form);
+// With `names`, only the controls of those names: what the user typed elsewhere stays an edit.
+ZY_EXPORT void fktAllFormMarkShown(QWidget *form, const QStringList &names = {});
 
 // Empties the bound controls ("AutoDB" and untagged controls keep their contents).
 // Throws VbError when a tagged control cannot take the value.

@@ -150,8 +150,10 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
             groups->setEnabled(false);
         }
         step = 9171;
-        // The computed pay fields are what the entry looks like, not a change to save.
-        fktAllFormMarkShown(form);
+        // The computed pay fields are what the entry looks like, not a change to save;
+        // an edit typed before the switch in a field the entry does not hold still is.
+        fktAllFormMarkShown(form, {QStringLiteral("stdlohn"), QStringLiteral("PLohn"), QStringLiteral("gehalt"),
+                                   QStringLiteral("PGehalt"), QStringLiteral("wostd"), QStringLiteral("TarDD")});
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerHistSel"), sql, step);
     }

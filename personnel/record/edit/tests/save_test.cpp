@@ -462,6 +462,26 @@ TEST_P(Save, TheProgramEndAsksForEditsOfTheHiddenWindow)
     }
 }
 
+// An edit typed before another history entry is chosen is not taken for loaded: the
+// entry's row does not hold the name, and the program end still asks for it.
+TEST_P(Save, AnEditTypedBeforeAnotherEntryIsChosenIsStillAskedFor)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    ASSERT_TRUE(personal::recordHasPendingEdits());
+    fktPerHistSel(april, 1);
+    ASSERT_EQ(shown("wostd"), QStringLiteral("38,0"));
+    ASSERT_EQ(shown("name"), QStringLiteral("Neumann"));
+    EXPECT_TRUE(personal::recordHasPendingEdits());
+    form->ctlComButton(24)->click();
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+}
+
 // Another entry chosen in the history list: what is typed then is still asked for at
 // the program end, and Ja writes it into that entry.
 TEST_P(Save, TheProgramEndAsksForEditsAfterAnotherEntryWasChosen)
