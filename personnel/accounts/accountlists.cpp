@@ -237,11 +237,14 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
     const int monthKey = period.lngJahr * 100 + period.intMonat;
     QVariantList accountValues{monthKey};
     accountValues += values;
-    step.sql = QStringLiteral("SELECT p.persnr, p.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM Zy.tblPers p "
-                              "LEFT JOIN Zy.AZKto a ON (a.persnr = p.persnr) AND (a.Fil = p.Fil) "
-                              "AND (a.jahr * 100 + a.monat = (SELECT MAX(b.jahr * 100 + b.monat) FROM Zy.AZKto b "
-                              "WHERE (b.persnr = p.persnr) AND (b.Fil = p.Fil) AND (b.jahr * 100 + b.monat <= ?))) "
-                              "WHERE %1")
+    // The latest month is found once per employee before the join: as a join condition
+    // it ran once per account row of the employee, squared in the rows an employee has.
+    step.sql = QStringLiteral("WITH l AS MATERIALIZED (SELECT p.persnr, p.Fil, (SELECT MAX(b.jahr * 100 + b.monat) "
+                              "FROM Zy.AZKto b WHERE (b.persnr = p.persnr) AND (b.Fil = p.Fil) "
+                              "AND (b.jahr * 100 + b.monat <= ?)) AS latest FROM Zy.tblPers p WHERE %1) "
+                              "SELECT l.persnr, l.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM l "
+                              "LEFT JOIN Zy.AZKto a ON (a.persnr = l.persnr) AND (a.Fil = l.Fil) "
+                              "AND (a.jahr * 100 + a.monat = l.latest)")
                    .arg(active);
     struct Account {
         QVariant hours, year, previousYear;
