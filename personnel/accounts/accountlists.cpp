@@ -237,14 +237,14 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
     const int monthKey = period.lngJahr * 100 + period.intMonat;
     QVariantList accountValues{monthKey};
     accountValues += values;
-    // The latest month is found once per employee before the join: as a join condition
-    // it ran once per account row of the employee, squared in the rows an employee has.
-    step.sql = QStringLiteral("WITH l AS MATERIALIZED (SELECT p.persnr, p.Fil, (SELECT MAX(b.jahr * 100 + b.monat) "
-                              "FROM Zy.AZKto b WHERE (b.persnr = p.persnr) AND (b.Fil = p.Fil) "
-                              "AND (b.jahr * 100 + b.monat <= ?)) AS latest FROM Zy.tblPers p WHERE %1) "
-                              "SELECT l.persnr, l.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM l "
+    // The latest months of all employees come grouped before the join: as a subquery in
+    // the join condition they ran once per account row, squared in an employee's rows.
+    step.sql = QStringLiteral("SELECT p.persnr, p.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM Zy.tblPers p "
+                              "LEFT JOIN (SELECT b.persnr, b.Fil, MAX(b.jahr * 100 + b.monat) AS latest FROM Zy.AZKto b "
+                              "WHERE (b.jahr * 100 + b.monat <= ?) GROUP BY b.persnr, b.Fil) l "
+                              "ON (l.persnr = p.persnr) AND (l.Fil = p.Fil) "
                               "LEFT JOIN Zy.AZKto a ON (a.persnr = l.persnr) AND (a.Fil = l.Fil) "
-                              "AND (a.jahr * 100 + a.monat = l.latest)")
+                              "AND (a.jahr * 100 + a.monat = l.latest) WHERE %1")
                    .arg(active);
     struct Account {
         QVariant hours, year, previousYear;
