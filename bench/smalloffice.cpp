@@ -12,6 +12,15 @@ namespace {
 const QString kAdminConnection = QStringLiteral("zybench-small-admin");
 }
 
+QString fillRoute(const QString &connect)
+{
+    const QString measured = qEnvironmentVariable("ZY_BENCH_PG");
+    const QString direct = qEnvironmentVariable("ZY_BENCH_PG_FILL");
+    if (measured.isEmpty() || direct.isEmpty() || !connect.startsWith(measured))
+        return connect;
+    return direct + connect.mid(measured.size());
+}
+
 void addSmallOffices(std::deque<SmallOffice> &offices, const QString &prefix, int employees, const QString &pgAdmin,
                      const QString &workFolder, const std::function<void(const QString &, int)> &fill)
 {
@@ -26,16 +35,16 @@ void addSmallOffices(std::deque<SmallOffice> &offices, const QString &prefix, in
     pg.connect = pgAdmin + QStringLiteral(";Database=") + pg.pgDatabase;
     offices.push_back(pg); // listed before it is made: dropSmallOffices drops what a failure left
     {
-        QSqlDatabase d = db::open(pgAdmin, kAdminConnection);
+        QSqlDatabase d = db::open(fillRoute(pgAdmin), kAdminConnection);
         db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.pgDatabase));
         db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pg.pgDatabase));
     }
     {
-        QSqlDatabase d = db::open(pg.connect, kAdminConnection);
+        QSqlDatabase d = db::open(fillRoute(pg.connect), kAdminConnection);
         schema::create(d, schema::Store::Main);
     }
     db::close(kAdminConnection);
-    fill(pg.connect, employees);
+    fill(fillRoute(pg.connect), employees);
 }
 
 void dropSmallOffices(const std::deque<SmallOffice> &offices)
@@ -44,7 +53,7 @@ void dropSmallOffices(const std::deque<SmallOffice> &offices)
         if (o.pgDatabase.isEmpty())
             continue;
         try {
-            QSqlDatabase d = db::open(o.pgAdmin, kAdminConnection);
+            QSqlDatabase d = db::open(fillRoute(o.pgAdmin), kAdminConnection);
             db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
         } catch (const std::exception &) {
         }

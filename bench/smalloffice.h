@@ -22,4 +22,9 @@ void addSmallOffices(std::deque<SmallOffice> &offices, const QString &prefix, in
 // Drops the server databases among the offices.
 void dropSmallOffices(const std::deque<SmallOffice> &offices);
 
+// The route by which an office on the server is made, filled and dropped: with
+// ZY_BENCH_PG_FILL set, that connect string in place of ZY_BENCH_PG at the head of
+// `connect` (the same server without a delaying proxy in between), else `connect`.
+QString fillRoute(const QString &connect);
+
 } // namespace zy::bench

@@ -17,6 +17,7 @@
 #include "bench/grosspaybench.h"
 #include "bench/einauslistbench.h"
 #include "bench/umgrbench.h"
+#include "bench/smalloffice.h"
 #include "common/clsZyAllgemein.h"
 #include "common/katalog/katalog.h"
 #include "common/personpicker.h"
@@ -84,7 +85,9 @@ const char *const kUsage =
     "                       (Vorgabe: je Größe im Cache-Ordner des Benutzers, zybench/office-N-XXXXXXXX.db)\n"
     "  --zy-statements      die SQL-Anweisungen einer Ladung mit ihrer Anzahl ausgeben (SQLite)\n"
     "  ZY_BENCH_PG          Verbindung zur Wartungsdatenbank eines PostgreSQL-Servers\n"
-    "                       (Driver=PostgreSQL;Host=..;Port=..;UID=..;Database=postgres): misst auch dort\n";
+    "                       (Driver=PostgreSQL;Host=..;Port=..;UID=..;Database=postgres): misst auch dort\n"
+    "  ZY_BENCH_PG_FILL     derselbe Server auf direktem Weg (etwa ohne Verzögerungs-Proxy): legt die\n"
+    "                       Datenbanken darüber an, füllt und löscht sie; gemessen wird über ZY_BENCH_PG\n";
 
 constexpr int kDefaultEmployees = 5000;
 int g_employees = kDefaultEmployees;
@@ -274,7 +277,7 @@ void setUpPostgresOffice(Office &o, const QString &admin)
     o.connect = admin + QStringLiteral(";Database=") + o.pgDatabase;
     const QString connection = QStringLiteral("zybench-admin");
     {
-        QSqlDatabase d = zy::db::open(admin, connection);
+        QSqlDatabase d = zy::db::open(zy::bench::fillRoute(admin), connection);
         zy::db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
         zy::db::exec(d, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(o.pgDatabase));
     }
@@ -283,11 +286,11 @@ void setUpPostgresOffice(Office &o, const QString &admin)
             .arg(g_employees)
             .arg(o.pgDatabase));
     {
-        QSqlDatabase d = zy::db::open(o.connect, connection);
+        QSqlDatabase d = zy::db::open(zy::bench::fillRoute(o.connect), connection);
         zy::schema::create(d, zy::schema::Store::Main);
     }
     zy::db::close(connection);
-    fillOffice(o.connect);
+    fillOffice(zy::bench::fillRoute(o.connect));
 }
 
 void dropPostgresOffice(const Office &o)
@@ -296,7 +299,7 @@ void dropPostgresOffice(const Office &o)
         return;
     const QString connection = QStringLiteral("zybench-admin");
     try {
-        QSqlDatabase d = zy::db::open(o.pgAdmin, connection);
+        QSqlDatabase d = zy::db::open(zy::bench::fillRoute(o.pgAdmin), connection);
         zy::db::exec(d, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(o.pgDatabase));
     } catch (const std::exception &e) {
         say(QStringLiteral("Die Datenbank %1 konnte nicht gelöscht werden: %2")

@@ -7,7 +7,9 @@
 #include <QPair>
 #include <QSqlRecord>
 #include <QVariant>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 // The pay groups of the office with their activations and all their rates, read in one
@@ -21,7 +23,8 @@ public:
     static PayGroups read(const QSqlDatabase &db);
 
     // The values of the group (TarID, SN) at the date for the branch in the area, as the
-    // tariff procedures give them; no row where the group does not count there.
+    // tariff procedures give them; no row where the group does not count there. Each
+    // answer is kept: a list asks for the same few groups at one date for every person.
     ProcResult data(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch, const QVariant &area,
                     const QDate &dat) const;
     // MTarGiltVon, MTarGiltBis, TarGiltVon, TarGiltBis of the group when its master
@@ -29,7 +32,12 @@ public:
     std::optional<QSqlRecord> activation(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch) const;
 
 private:
+    ProcResult pick(const std::vector<QSqlRecord> &rows, const QVariant &branch, const QVariant &area, const QDate &dat) const;
+
     QHash<QPair<qlonglong, qlonglong>, std::vector<QSqlRecord>> m_rows; // by TarID, SN
+    // TarID, SN, branch, area (none where Null) and date of an answer given before
+    using Asked = std::tuple<qlonglong, qlonglong, std::optional<qlonglong>, std::optional<QString>, QDate>;
+    mutable std::map<Asked, ProcResult> m_answers;
 };
 
 } // namespace zy::db

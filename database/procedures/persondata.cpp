@@ -507,14 +507,27 @@ bool sameBranch(const QSqlRecord &r, const QVariant &branch)
 ProcResult PayGroups::data(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch, const QVariant &area,
                            const QDate &dat) const
 {
-    GroupPick pick;
     if (tarId.isNull() || tarSn.isNull() || !tarId.isValid() || !tarSn.isValid())
-        return pick.result();
+        return GroupPick().result();
     const auto it = m_rows.constFind({tarId.toLongLong(), tarSn.toLongLong()});
     if (it == m_rows.cend())
-        return pick.result();
+        return GroupPick().result();
+    const auto given = [](const QVariant &v) { return !v.isNull() && v.isValid(); };
+    const Asked asked{tarId.toLongLong(), tarSn.toLongLong(),
+                      given(branch) ? std::optional(branch.toLongLong()) : std::nullopt,
+                      given(area) ? std::optional(area.toString()) : std::nullopt, dat};
+    const auto known = m_answers.find(asked);
+    if (known != m_answers.end())
+        return known->second;
+    return m_answers.emplace(asked, pick(*it, branch, area, dat)).first->second;
+}
+
+ProcResult PayGroups::pick(const std::vector<QSqlRecord> &rows, const QVariant &branch, const QVariant &area,
+                           const QDate &dat) const
+{
+    GroupPick pick;
     const QString areaText = area.isNull() || !area.isValid() ? QString() : area.toString();
-    for (const QSqlRecord &r : *it) {
+    for (const QSqlRecord &r : rows) {
         const QVariant groupArea = r.value(QStringLiteral("zyArea"));
         const bool inArea = groupArea.isNull() || groupArea.toString().isEmpty()
                             || (!area.isNull() && area.isValid() && groupArea.toString() == areaText);

@@ -37,8 +37,10 @@ public:
     void open(const QString &text, int count) { clsZyAllgemein().fktVBMsg(text, QVariant(-count)); }
     void progress(const QString &text, int done)
     {
-        if (m_clock.elapsed() < 100 && done > 1)
+        // The first row shows; the lists without a count pass 0 for every row.
+        if (m_shown && m_clock.elapsed() < 100)
             return;
+        m_shown = true;
         m_clock.restart();
         if (m_bar)
             clsZyAllgemein().fktVBMsg(text, QVariant(done));
@@ -48,6 +50,7 @@ public:
 
 private:
     bool m_bar;
+    bool m_shown = false;
     QElapsedTimer m_clock;
 };
 

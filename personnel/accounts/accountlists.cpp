@@ -237,11 +237,14 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
     const int monthKey = period.lngJahr * 100 + period.intMonat;
     QVariantList accountValues{monthKey};
     accountValues += values;
+    // The latest months of all employees come grouped before the join: as a subquery in
+    // the join condition they ran once per account row, squared in an employee's rows.
     step.sql = QStringLiteral("SELECT p.persnr, p.Fil, a.kto_vaz, a.kto_url, a.kto_urlvj FROM Zy.tblPers p "
-                              "LEFT JOIN Zy.AZKto a ON (a.persnr = p.persnr) AND (a.Fil = p.Fil) "
-                              "AND (a.jahr * 100 + a.monat = (SELECT MAX(b.jahr * 100 + b.monat) FROM Zy.AZKto b "
-                              "WHERE (b.persnr = p.persnr) AND (b.Fil = p.Fil) AND (b.jahr * 100 + b.monat <= ?))) "
-                              "WHERE %1")
+                              "LEFT JOIN (SELECT b.persnr, b.Fil, MAX(b.jahr * 100 + b.monat) AS latest FROM Zy.AZKto b "
+                              "WHERE (b.jahr * 100 + b.monat <= ?) GROUP BY b.persnr, b.Fil) l "
+                              "ON (l.persnr = p.persnr) AND (l.Fil = p.Fil) "
+                              "LEFT JOIN Zy.AZKto a ON (a.persnr = l.persnr) AND (a.Fil = l.Fil) "
+                              "AND (a.jahr * 100 + a.monat = l.latest) WHERE %1")
                    .arg(active);
     struct Account {
         QVariant hours, year, previousYear;
@@ -347,34 +350,30 @@ struct AccountPerson {
 const char *const kMonthColumns[] = {"az02", "az03", "az04", "az05", "az06", "azs01", "azs02",
                                      "azs03", "azs04", "azs05", "azs06", "azs07"};
 
-QVariantHash accountMonth(const QSqlRecord *row)
+// The figures of one month in the order of kMonthColumns.
+QVariantList accountMonth(const QSqlRecord *row)
 {
-    QVariantHash out;
     const auto num = [row](const char *column) {
         const QVariant v = row->value(QString::fromLatin1(column));
         return vb::isNumeric(v) ? vb::toDouble(v) : 0.0;
     };
-    if (!row || num("UrlAnspr") == -1000) {
-        for (const char *c : kMonthColumns)
-            out.insert(QString::fromLatin1(c), QVariant(QMetaType(QMetaType::Double)));
-        return out;
-    }
+    if (!row || num("UrlAnspr") == -1000)
+        return QVariantList(std::size(kMonthColumns), QVariant(QMetaType(QMetaType::Double)));
     const bool closed = num("Abgest") != 0;
     const double zMonat = closed ? num("ZMonat") : 0.0;
     const double lMonat = closed ? num("LMonat") : 0.0;
-    out.insert(QStringLiteral("az02"), num("UMonat"));
-    out.insert(QStringLiteral("az03"), num("kto_urlvj"));
-    out.insert(QStringLiteral("az04"), num("kto_url"));
-    out.insert(QStringLiteral("az05"), num("kto_url") + num("kto_urlvj"));
-    out.insert(QStringLiteral("az06"), num("UrlAnspr"));
-    out.insert(QStringLiteral("azs01"), num("kto_vaz_vormonat"));
-    out.insert(QStringLiteral("azs02"), zMonat);
-    out.insert(QStringLiteral("azs03"), num("kto_vaz"));
-    out.insert(QStringLiteral("azs04"), lMonat);
-    out.insert(QStringLiteral("azs05"), num("ZWert"));
-    out.insert(QStringLiteral("azs06"), num("ZWert") - num("kto_vaz_vormonat"));
-    out.insert(QStringLiteral("azs07"), zMonat - num("kto_vaz_vormonat"));
-    return out;
+    return {num("UMonat"),
+            num("kto_urlvj"),
+            num("kto_url"),
+            num("kto_url") + num("kto_urlvj"),
+            num("UrlAnspr"),
+            num("kto_vaz_vormonat"),
+            zMonat,
+            num("kto_vaz"),
+            lMonat,
+            num("ZWert"),
+            num("ZWert") - num("kto_vaz_vormonat"),
+            zMonat - num("kto_vaz_vormonat")};
 }
 
 // Returns false when the run ended without a report.
@@ -448,18 +447,8 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
         step.number = 9119;
         for (int m = 1; m <= 12; ++m) {
             const auto it = months.constFind({e.persnr, m});
-            QVariantHash row = accountMonth(it == months.cend() ? nullptr : &*it);
-            row.insert(QStringLiteral("persnr"), e.persnr);
-            row.insert(QStringLiteral("Fil"), branch);
-            row.insert(QStringLiteral("name"), e.name);
-            row.insert(QStringLiteral("vorname"), e.vorname);
-            row.insert(QStringLiteral("kst"), e.kst);
-            row.insert(QStringLiteral("AZ"), m);
-            row.insert(QStringLiteral("LWert"), double(url1));
-            QVariantList cells;
-            for (const QString &c : columns)
-                cells << row.value(c);
-            rows << cells;
+            rows << accountMonth(it == months.cend() ? nullptr : &*it)
+                        + QVariantList{e.persnr, branch, e.name, e.vorname, e.kst, m, double(url1)};
         }
         progress.done(++done, QStringLiteral("Mitarbeiterkonten auswerten..."));
     }

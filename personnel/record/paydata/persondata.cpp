@@ -318,7 +318,10 @@ struct PersonDataSet::Rows final : public Reads {
     Row history(qint32 pnr, qint32 fil, const QDate &dat) override
     {
         // The entry with the latest valid-from date on or before the date, the later entry between equal dates.
-        for (const Entry &e : entries.value({pnr, fil}))
+        const auto own = entries.constFind({pnr, fil});
+        if (own == entries.cend())
+            return {};
+        for (const Entry &e : *own)
             if (e.from.isValid() && e.from <= dat)
                 return Row::of(e.record, {"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
                                           "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"});
