@@ -965,6 +965,57 @@ GanttItem ZyGantt::itemAt(const QPoint &boardPos) const
     return index.isValid() ? itemOf(int(index.internalId()), -1) : GanttItem{};
 }
 
+// Where the grid columns begin on paper. The columns after the first (the dates) get the
+// width their widest text needs, so that no date is cut; the first column (the names)
+// takes the rest. Where that leaves the names too little, the columns keep the ratio of
+// their widths on screen.
+QList<double> ZyGantt::paintedColumns(const QPainter &p, const GanttPaint &g, const std::vector<int> &flat) const
+{
+    const int columns = int(m_model->captions.size());
+    QList<double> colX;
+    if (columns == 0) {
+        colX.append(g.gridWidth);
+        return colX;
+    }
+    QFont bold = p.font();
+    bold.setBold(true);
+    const QFontMetricsF plainMetrics(p.font()), boldMetrics(bold);
+    QList<double> needed(columns, 0.0);
+    for (int c = 0; c < columns; ++c)
+        needed[c] = plainMetrics.horizontalAdvance(m_model->captions[c]) + 4;
+    for (int i = 0; i < g.rowCount; ++i) {
+        const int index = g.firstRow + i;
+        if (index < 0 || size_t(index) >= flat.size())
+            break;
+        const Node &n = m_model->nodes[size_t(flat[size_t(index)])];
+        const QFontMetricsF &m = n.data.heading ? boldMetrics : plainMetrics;
+        for (int c = 1; c < columns; ++c)
+            needed[c] = std::max(needed[c], m.horizontalAdvance(n.data.cells.value(c - 1)) + 4);
+    }
+    double rest = g.gridWidth;
+    for (int c = 1; c < columns; ++c)
+        rest -= needed[c];
+    QList<double> widths(columns, 0.0);
+    if (rest >= needed[0] || rest >= g.gridWidth / 3.0) {
+        widths[0] = rest;
+        for (int c = 1; c < columns; ++c)
+            widths[c] = needed[c];
+    } else {
+        double total = 0;
+        for (int c = 0; c < columns; ++c)
+            total += m_model->widths.value(c, 75);
+        for (int c = 0; c < columns; ++c)
+            widths[c] = total > 0 ? g.gridWidth * m_model->widths.value(c, 75) / total : 0;
+    }
+    double x = 0;
+    for (int c = 0; c < columns; ++c) {
+        colX.append(x);
+        x += widths[c];
+    }
+    colX.append(g.gridWidth);
+    return colX;
+}
+
 void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
 {
     const std::vector<int> &flat = m_model->flatOrder();
@@ -980,17 +1031,7 @@ void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
     p.scale(g.scaleX, g.scaleY);
     p.setClipRect(QRectF(0, 0, right + 1, headerH + double(g.rowCount) * kRowHeight + 1));
     drawDayHeader(p, x0, 0, headerH, from, to, dw, right);
-    // Grid columns shrink to the grid area in their width ratio.
-    QList<double> colX;
-    double total = 0;
-    for (int i = 0; i < m_model->captions.size(); ++i)
-        total += m_model->widths.value(i, 75);
-    double x = 0;
-    for (int i = 0; i < m_model->captions.size(); ++i) {
-        colX.append(x);
-        x += total > 0 ? g.gridWidth * m_model->widths.value(i, 75) / total : 0;
-    }
-    colX.append(g.gridWidth);
+    const QList<double> colX = paintedColumns(p, g, flat);
     if (g.gridWidth > 0) {
         p.setPen(Qt::black);
         for (int c = 0; c < m_model->captions.size(); ++c)
@@ -1018,7 +1059,12 @@ void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
             for (int c = 0; c < m_model->captions.size(); ++c) {
                 const QString text = c == 0 ? n.data.caption : n.data.cells.value(c - 1);
                 const double left = colX[c] + 2 + (c == 0 ? indent : 0);
-                const QRectF cellRect(left, y, colX[c + 1] - left - 2, kRowHeight);
+                // The caption runs on over the empty cells beside it, as an employee's name does.
+                int end = c + 1;
+                if (c == 0)
+                    while (end < m_model->captions.size() && n.data.cells.value(end - 1).isEmpty())
+                        ++end;
+                const QRectF cellRect(left, y, colX[end] - left - 2, kRowHeight);
                 p.drawText(cellRect, Qt::AlignVCenter | Qt::AlignLeft,
                            QFontMetricsF(f).elidedText(text, Qt::ElideRight, cellRect.width()));
             }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTreeView;
@@ -207,6 +208,7 @@ private:
     GanttItem itemOf(int row, int bar) const;
     void unindexRow(int row);
     void syncScroll();
+    QList<double> paintedColumns(const QPainter &p, const GanttPaint &g, const std::vector<int> &flat) const;
 
     std::unique_ptr<GanttModel> m_model;
     QTreeView *m_tree = nullptr;

@@ -95,6 +95,24 @@ TEST_P(BoardPrint, SixtyRowsToAPage)
     }
 }
 
+// The printed grid shows every date whole; a long name gives way instead.
+TEST_P(BoardPrint, DatesPrintWholeBesideLongNames)
+{
+    board().clear();
+    const int employee = board().addRow(-1, widgets::GanttRowData{dispo::Kind::Employee, 1, 1,
+                                                                  QStringLiteral("Brandt, Klaus-Dieter Maximilian"),
+                                                                  {}, false, true});
+    board().addRow(employee, widgets::GanttRowData{dispo::Kind::Employee, 2, 1, QStringLiteral("Autoteile Weber"),
+                                                   {QStringLiteral("09.10.2026"), QStringLiteral("12.10.2026")}});
+    test::ScriptedPrompts prompts;
+    form->ctlComButton(2)->click();
+    const QStringList p = pages();
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("09.10.2026"))) << p[0].toStdString();
+    EXPECT_TRUE(p[0].contains(QStringLiteral("12.10.2026"))) << p[0].toStdString();
+    EXPECT_TRUE(p[0].contains(QStringLiteral("Brandt"))) << p[0].toStdString();
+}
+
 // An empty board, and a workstation without printer, print nothing and say why.
 TEST_P(BoardPrint, EmptyBoardAndNoPrinterPrintNothing)
 {
