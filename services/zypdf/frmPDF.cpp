@@ -72,13 +72,13 @@ frmPDF::frmPDF()
         {"cmdZurueck", "◀", "Vorherige Seite", QKeySequence(Qt::Key_PageUp), &frmPDF::previousPage},
         {"cmdVor", "▶", "Nächste Seite", QKeySequence(Qt::Key_PageDown), &frmPDF::nextPage},
         {nullptr, nullptr, nullptr, {}, nullptr},
-        {"cmdBreite", "Seitenbreite", "An die Fensterbreite anpassen", {}, &frmPDF::fitWidth},
-        {"cmdSeite", "Ganze Seite", "Ganze Seite anzeigen", {}, &frmPDF::fitPage},
+        {"cmdBreite", "Breite", "An die Fensterbreite anpassen", {}, &frmPDF::fitWidth},
+        {"cmdSeite", "Seite", "Ganze Seite anzeigen", {}, &frmPDF::fitPage},
         {"cmdGroesser", "+", "Vergrößern", QKeySequence(QKeySequence::ZoomIn), &frmPDF::zoomIn},
         {"cmdKleiner", "−", "Verkleinern", QKeySequence(QKeySequence::ZoomOut), &frmPDF::zoomOut},
         {nullptr, nullptr, nullptr, {}, nullptr},
         {"cmdDrucken", "Drucken…", "Drucken", QKeySequence(QKeySequence::Print), nullptr},
-        {"cmdSpeichern", "Kopie speichern…", "Eine Kopie der Datei speichern", QKeySequence(QKeySequence::Save),
+        {"cmdSpeichern", "Speichern…", "Eine Kopie der Datei speichern", QKeySequence(QKeySequence::Save),
          nullptr},
     };
     for (const Command &c : commands) {

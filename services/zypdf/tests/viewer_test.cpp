@@ -70,6 +70,8 @@ TEST_F(ViewerTest, ShowsOnlyExistingFilesNamedPdfInAnyCase)
         EXPECT_TRUE(viewer()->isVisible());
         EXPECT_EQ(viewer()->windowTitle(), "Zy PDF Viewer");
         EXPECT_EQ(viewer()->size(), QSize(506, 726));
+        // Every command shows in the toolbar, none behind its overflow button.
+        EXPECT_LE(viewer()->toolBar()->sizeHint().width(), viewer()->width());
         EXPECT_EQ(viewer()->document()->status(), QPdfDocument::Status::Ready) << c.file;
         EXPECT_EQ(viewer()->view()->pageNavigator()->currentPage(), 0);
         EXPECT_EQ(viewer()->view()->zoomMode(), QPdfView::ZoomMode::FitInView);
