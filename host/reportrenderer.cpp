@@ -19,10 +19,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace zy::host {
@@ -412,9 +414,9 @@ public:
         if (n == 0)
             return;
 
-        QList<double> widths;
+        QList<double> naturalWidths;
         for (const PrintColumn &col : t.columns)
-            widths << naturalWidth(col, fm, fmh, m_width);
+            naturalWidths << naturalWidth(col, fm, fmh, m_width);
 
         QList<QList<int>> bands;
         QList<int> keys;
@@ -422,7 +424,7 @@ public:
         for (int c = 0; c < n; ++c)
             if (t.columns.at(c).key) {
                 keys << c;
-                keyWidth += widths.at(c);
+                keyWidth += naturalWidths.at(c);
             }
         if (keyWidth > m_width / 2) { // keys that fill the page are not repeated
             keys.clear();
@@ -433,7 +435,7 @@ public:
         for (int c = 0; c < n; ++c) {
             if (keys.contains(c) && !bands.isEmpty())
                 continue;
-            if (!band.isEmpty() && used + widths.at(c) > m_width) {
+            if (!band.isEmpty() && used + naturalWidths.at(c) > m_width) {
                 bands << band;
                 band = keys;
                 used = keyWidth;
@@ -441,7 +443,7 @@ public:
                     continue;
             }
             band << c;
-            used += widths.at(c);
+            used += naturalWidths.at(c);
         }
         if (!band.isEmpty() && (bands.isEmpty() || band.size() > keys.size()))
             bands << band;
@@ -449,6 +451,7 @@ public:
         const double rowHeight = fm.height() * 1.35;
         for (int b = 0; b < bands.size(); ++b) {
             const QList<int> &cols = bands.at(b);
+            const QList<double> widths = widened(t, cols, naturalWidths, fm, fmh);
             if (b > 0) {
                 newPage();
                 line(QStringLiteral("Fortsetzung (Spalten %1 bis %2 von %3)")
@@ -473,17 +476,33 @@ public:
             };
             ensureRoom(rowHeight * 2.2);
             heading();
+            const double lineStep = fm.lineSpacing();
             for (qsizetype r = 0; r < t.rows; ++r) {
-                if (ensureRoom(rowHeight))
+                // A text longer than its column runs on over a few lines of the row.
+                QList<QStringList> lines;
+                qsizetype most = 1;
+                for (int c : cols) {
+                    const PrintColumn &col = t.columns.at(c);
+                    lines << (col.right ? QStringList{col.cells.at(r)}
+                                        : wrapped(col.cells.at(r), body, widths.at(c) - 2 * pad));
+                    most = std::max(most, lines.last().size());
+                }
+                const double height = rowHeight + double(most - 1) * lineStep;
+                if (ensureRoom(height))
                     heading();
                 double x = 0;
-                for (int c : cols) {
-                    const QRectF cell(x + pad, m_y, widths.at(c) - 2 * pad, rowHeight);
-                    m_p.drawText(cell, (t.columns.at(c).right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                                 fm.elidedText(t.columns.at(c).cells.at(r), Qt::ElideRight, cell.width()));
+                for (qsizetype i = 0; i < cols.size(); ++i) {
+                    const int c = cols.at(i);
+                    const double w = widths.at(c) - 2 * pad;
+                    const QStringList &cellLines = lines.at(i);
+                    for (qsizetype l = 0; l < cellLines.size(); ++l) {
+                        const QRectF cell(x + pad, m_y + double(l) * lineStep, w, rowHeight);
+                        m_p.drawText(cell, (t.columns.at(c).right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                                     fm.elidedText(cellLines.at(l), Qt::ElideRight, w));
+                    }
                     x += widths.at(c);
                 }
-                m_y += rowHeight;
+                m_y += height;
             }
             m_y += rowHeight;
         }
@@ -504,6 +523,52 @@ public:
     }
 
 private:
+    // A band's columns at their natural widths; the room the band leaves on the page goes
+    // to the columns that were shortened, in the measure they were.
+    QList<double> widened(const PrintTable &t, const QList<int> &cols, QList<double> widths, const QFontMetricsF &fm,
+                          const QFontMetricsF &fmh) const
+    {
+        double used = 0;
+        double shortfall = 0;
+        QList<double> wanted(widths.size(), 0.0);
+        for (int c : cols) {
+            used += widths.at(c);
+            wanted[c] = naturalWidth(t.columns.at(c), fm, fmh, std::numeric_limits<double>::max());
+            shortfall += std::max(0.0, wanted.at(c) - widths.at(c));
+        }
+        const double spare = m_width - used;
+        if (spare <= 0 || shortfall <= 0)
+            return widths;
+        for (int c : cols)
+            widths[c] += std::min(1.0, spare / shortfall) * std::max(0.0, wanted.at(c) - widths.at(c));
+        return widths;
+    }
+
+    // A cell's text in lines of the given width: at most four, the last shortened with "…".
+    QStringList wrapped(const QString &text, const QFont &f, double width) const
+    {
+        const QFontMetricsF fm(f, &m_writer);
+        if (text.isEmpty() || fm.horizontalAdvance(text) <= width)
+            return {text};
+        constexpr qsizetype kMostLines = 4;
+        QTextLayout layout(text, f, &m_writer);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList out;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (out.size() == kMostLines - 1) {
+                out << text.mid(line.textStart()).simplified();
+                break;
+            }
+            out << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return out;
+    }
+
     // Starts a new page when the next piece does not fit; true when it did.
     bool ensureRoom(double height)
     {
@@ -796,14 +861,14 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
                                            .arg(report.name),
-                                       QString::fromUtf8(e.what()))};
+                                       QString::fromUtf8(e.what())), {}};
     }
     for (ReportTable &t : tables)
         sortRows(t, report.sort);
 
     if (!QDir().mkpath(m_folder))
         return {QString(), QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
-                               .arg(QDir::toNativeSeparators(m_folder))};
+                               .arg(QDir::toNativeSeparators(m_folder)), {}};
     const QDateTime now = Clock::now();
     const QString fileName = fileNameFor(report.name, now);
     QString path = QDir(m_folder).filePath(fileName);
@@ -836,7 +901,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         QPainter painter;
         if (!painter.begin(&writer))
             return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                                   .arg(QDir::toNativeSeparators(path))};
+                                   .arg(QDir::toNativeSeparators(path)), {}};
         PdfReport pdf(writer, painter);
         pdf.line(title, pdf.font(16, true), 0.1);
         pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
@@ -866,8 +931,8 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     }
     if (QFileInfo(path).size() == 0)
         return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                               .arg(QDir::toNativeSeparators(path))};
-    RenderResult done{path, QString()};
+                               .arg(QDir::toNativeSeparators(path)), {}};
+    RenderResult done{path, QString(), {}};
     for (const PrintTable &t : std::as_const(printed))
         for (const PrintColumn &c : t.columns)
             if (!c.captioned)

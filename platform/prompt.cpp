@@ -85,6 +85,8 @@ public:
         box.setTextValue(r.defaultText);
         box.setOkButtonText(QString::fromUtf8(buttonFor(MsgResult::Ok).text));
         box.setCancelButtonText(QString::fromUtf8(buttonFor(MsgResult::Cancel).text));
+        // Wide enough that the window manager shows the whole title beside its buttons.
+        box.setMinimumWidth(box.fontMetrics().horizontalAdvance(r.title) * 5 / 4 + 120);
         if (box.exec() != QDialog::Accepted)
             return std::nullopt;
         return box.textValue();

@@ -32,7 +32,7 @@ QString FakeHost::kinds() const
 
 void FakeHost::requestReceived(const host::HostRequest &request)
 {
-    requests.push_back(Request{request.library, request.kind, request.argument, request.handOff, {}, {}});
+    requests.push_back(Request{request.library, request.kind, request.argument, request.handOff, {}, {}, {}});
 }
 
 bool FakeHost::runFunction(const host::HostCall &call)

@@ -271,7 +271,8 @@ TEST_P(HostReportTest, ProcedureCallIsRunAsRecordSource)
     EXPECT_FALSE(host::ReportRenderer(QDir::tempPath()).render(report).ok());
 }
 
-// A long list runs over several pages, repeats its heading and elides long texts.
+// A long list runs over several pages and repeats its heading; a long text runs on over
+// a few lines of its row, and only what is longer still is shortened.
 TEST_P(HostReportTest, LongListRunsOverSeveralPages)
 {
     ASSERT_TRUE(openSession());
@@ -280,6 +281,9 @@ TEST_P(HostReportTest, LongListRunsOverSeveralPages)
                   10.0);
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET vorname = ? WHERE persnr = 1"),
              {QString(300, QLatin1Char('x'))});
+    const QString remark = QStringLiteral("Personalfragebogen fehlt, Arbeitsvertrag nicht unterschrieben, "
+                                          "Steuer-Identifikationsnummer fehlt, Sozialversicherungsausweis fehlt");
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET vorname = ? WHERE persnr = 2"), {remark});
     host::HostReport report;
     report.name = QStringLiteral("Personalliste / lang");
     report.recordSource = QStringLiteral("SELECT persnr, name, vorname FROM Zy.tblPers");
@@ -293,6 +297,7 @@ TEST_P(HostReportTest, LongListRunsOverSeveralPages)
     EXPECT_LT(text.indexOf(QStringLiteral("Name150")), text.indexOf(QStringLiteral("Name001")));
     EXPECT_GE(text.count(QStringLiteral("Vorname")), 3); // heading on every page
     EXPECT_FALSE(text.contains(QString(300, QLatin1Char('x'))));
+    EXPECT_TRUE(text.simplified().contains(remark)) << text.left(3000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostReportTest, testing::ValuesIn(test::engines()), test::engineName);
