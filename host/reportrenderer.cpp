@@ -544,13 +544,13 @@ private:
         return widths;
     }
 
-    // A cell's text in lines of the given width: at most four, the last shortened with "…".
+    // A cell's text in lines of the given width: at most ten, the last shortened with "…".
     QStringList wrapped(const QString &text, const QFont &f, double width) const
     {
         const QFontMetricsF fm(f, &m_writer);
         if (text.isEmpty() || fm.horizontalAdvance(text) <= width)
             return {text};
-        constexpr qsizetype kMostLines = 4;
+        constexpr qsizetype kMostLines = 10;
         QTextLayout layout(text, f, &m_writer);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
