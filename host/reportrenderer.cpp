@@ -545,11 +545,12 @@ private:
     }
 
     // A cell's text in lines of the given width: at most ten, the last shortened with "…".
-    QStringList wrapped(const QString &text, const QFont &f, double width) const
+    QStringList wrapped(const QString &cell, const QFont &f, double width) const
     {
         const QFontMetricsF fm(f, &m_writer);
-        if (text.isEmpty() || fm.horizontalAdvance(text) <= width)
-            return {text};
+        if (cell.isEmpty() || fm.horizontalAdvance(cell) <= width)
+            return {cell};
+        const QString text = cell.simplified();
         constexpr qsizetype kMostLines = 10;
         QTextLayout layout(text, f, &m_writer);
         QTextOption option;
@@ -563,10 +564,12 @@ private:
                 out << text.mid(line.textStart()).simplified();
                 break;
             }
-            out << text.mid(line.textStart(), line.textLength()).trimmed();
+            const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+            if (!part.isEmpty())
+                out << part;
         }
         layout.endLayout();
-        return out;
+        return out.isEmpty() ? QStringList{text} : out;
     }
 
     // Starts a new page when the next piece does not fit; true when it did.
