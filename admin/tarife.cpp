@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace zy {
@@ -50,16 +49,6 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
 
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
-
-// The rate columns show dates and amounts as every grid does; editing keeps the plain value.
-class RateFormat : public QStyledItemDelegate {
-public:
-    RateFormat(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
-    QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
-
-private:
-    GridShow m_show;
-};
 
 } // namespace
 
@@ -107,7 +96,7 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        m_grid->setItemDelegateForColumn(c, new RateFormat(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
+        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
     grid->addWidget(m_grid, row++, 0, 1, 4);
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (!m_filling)

@@ -1,4 +1,5 @@
 #include "common/clsZyAllgemein.h"
+#include "common/forms/griddatacontrol.h"
 #include "platform/reptypes.h"
 #include "common/waiting.h"
 #include "common/zeitraum/zeitraum.h"
@@ -34,11 +35,13 @@ constexpr int kDirtyRole = Qt::UserRole + 1;
 struct ListColumn {
     const char *caption;
     int width; // 0 hidden, -1 as it comes
+    GridShow show = GridShow::General;
 };
 const ListColumn kContactColumns[] = {{"PaNr", 0}, {"PASN", 0}, {"Ansprechpartner", 200}, {"Bemerkung", 560}};
-const ListColumn kCatalogueColumns[] = {{"PraesID", 0}, {"SN", 0}, {"Präsent", 230}, {"Wert", 70}};
+const ListColumn kCatalogueColumns[] = {{"PraesID", 0}, {"SN", 0}, {"Präsent", 230}, {"Wert", 70, GridShow::Currency}};
 const ListColumn kActionColumns[] = {{"AktionID", 0}, {"SN", 0},     {"Aktion", -1},  {"Empfänger", -1},
-                                     {"Wert", -1},    {"Datum", -1}, {"Feedback", -1}};
+                                     {"Wert", -1, GridShow::Currency}, {"Datum", -1, GridShow::Date},
+                                     {"Feedback", -1}};
 constexpr int kActionDate = 5;
 
 const char *const kTooltips[] = {"zur Präsenteliste hinzufügen", "Präsenteliste speichern", "Präsent löschen",
@@ -60,6 +63,8 @@ template <size_t N> void setUpColumns(QTableView *view, const ListColumn (&colum
         view->setColumnHidden(c, columns[c].width == 0);
         if (columns[c].width > 0)
             view->setColumnWidth(c, columns[c].width);
+        if (columns[c].show != GridShow::General)
+            view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view));
     }
 }
 
@@ -152,6 +157,8 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
     for (int c = 0; c < int(std::size(kActionColumns)); ++c) {
         m_grids[2]->setColumnHidden(c, c < 2 || c > kActionDate);
         m_feedback->setColumnHidden(c, c != kActionDate + 1);
+        if (kActionColumns[c].show != GridShow::General)
+            m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2]));
     }
 
     layout->addWidget(m_grids[0], 0, 0, 1, 3);

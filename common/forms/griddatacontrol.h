@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -36,6 +37,17 @@ enum class GridShow { General, Date, Currency, YesNo };
 // text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), yes/no as
 // "Ja"/"Nein"; General shows the value as it is. Null shows nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
+
+// Shows a column's values as gridText does, for grids on a model of their own; editing
+// keeps the plain value.
+class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
+public:
+    GridShowDelegate(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
+    QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
+
+private:
+    GridShow m_show;
+};
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {

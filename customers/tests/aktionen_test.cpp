@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,6 +78,12 @@ protected:
         }
         return out;
     }
+    // The text a grid shows in a cell.
+    static QString shown(QTableView *view, const QModelIndex &index)
+    {
+        auto *d = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+        return d ? d->displayText(index.data(), QLocale()) : QString();
+    }
     void chooseContact(int row)
     {
         QTableView *g = form()->grid(1);
@@ -133,6 +140,9 @@ TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
     EXPECT_EQ(lines(form()->contacts(), {2}), (QStringList{QStringLiteral("Frau Int"), QString(), QStringLiteral("Int Dritte")}));
     EXPECT_EQ(lines(form()->catalogue(), {2, 3}),
               (QStringList{QStringLiteral("Blumen|30"), QStringLiteral("Wein|12.5"), QStringLiteral("Karte|2")}));
+    // Values show as amounts, as in every grid.
+    QTableView *catalogue = form()->grid(2);
+    EXPECT_EQ(shown(catalogue, form()->catalogue()->index(1, 3)), QString::fromUtf8("12,50 €"));
     EXPECT_EQ(form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDateOrInvalid(),
               QDate(2025, 7, 15));
     // Header clicks sort by value: ascending first, then descending.
@@ -180,6 +190,12 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
     EXPECT_EQ(lines(form()->actions(), {2, 3, 4, 5}),
               (QStringList{QStringLiteral("Essen bei \"O'Malley\"|Dritte|48.35|01.07.2025"),
                            QStringLiteral("Wein|Dritte|12.5|01.06.2025")}));
+    {
+        const QModelIndex value = form()->actions()->index(1, 4), day = form()->actions()->index(1, 5);
+        QTableView *actions = form()->grid(3);
+        EXPECT_EQ(shown(actions, value), QString::fromUtf8("12,50 €"));
+        EXPECT_EQ(shown(actions, day), QStringLiteral("01.06.2025"));
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen WHERE SN = ? AND nr = 500 AND gruppe = 2 AND "
                                    "PaNr = ? AND PASN = 5 AND PraesWert = 48.35 AND PraesDatum = ?"),
                     {kSN, debPa1, QDate(2025, 7, 1)}),
