@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -85,8 +86,10 @@ public:
         box.setTextValue(r.defaultText);
         box.setOkButtonText(QString::fromUtf8(buttonFor(MsgResult::Ok).text));
         box.setCancelButtonText(QString::fromUtf8(buttonFor(MsgResult::Cancel).text));
-        // Wide enough that the window manager shows the whole title beside its buttons.
-        box.setMinimumWidth(box.fontMetrics().horizontalAdvance(r.title) * 5 / 4 + 120);
+        // Wide enough that the window manager shows the whole title beside its buttons; the
+        // dialog sizes itself by its layout, so the entry field carries the width.
+        if (auto *edit = box.findChild<QLineEdit *>())
+            edit->setMinimumWidth(box.fontMetrics().horizontalAdvance(r.title) * 5 / 4 + 100);
         if (box.exec() != QDialog::Accepted)
             return std::nullopt;
         return box.textValue();
