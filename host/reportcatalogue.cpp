@@ -246,13 +246,14 @@ const std::vector<ReportEntry> &entries()
 {
     static const std::vector<ReportEntry> e{
         // The master record's lists.
-        {"Personalliste", "Personalliste", {{"Stichtag", "Stichtag"}}, kPersonList},
-        {"Bewerberliste", "Bewerberliste", {}, kPersonList},
-        {"Klientenliste", "Klientenliste", {}, kPersonList},
-        {"repMAEintritte", "Mitarbeiter-Eintritte", kMonthYear, kPersonKey + cols({"ein", "aus", "BefristetBis"})},
+        {"Personalliste", "Personalliste", {{"Stichtag", "Stichtag"}}, kPersonList, "LTyp"},
+        {"Bewerberliste", "Bewerberliste", {}, kPersonList, "LTyp"},
+        {"Klientenliste", "Klientenliste", {}, kPersonList, "LTyp"},
+        {"repMAEintritte", "Mitarbeiter-Eintritte", kMonthYear, kPersonKey + cols({"ein", "aus", "BefristetBis"}),
+         "ctlTitel"},
         {"repMAAustritte", "Mitarbeiter-Austritte", kMonthYear,
-         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"Num0", "Resturlaub", F::Hours}}},
-        {"repGUnt", "Gesundheitsuntersuchungen", kMonthYear, kExaminations},
+         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"Num0", "Resturlaub", F::Hours}}, "ctlTitel"},
+        {"repGUnt", "Gesundheitsuntersuchungen", kMonthYear, kExaminations, "ctlTitel"},
         {"repAuftragsliste", "Auftragsliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
         {"repBaustellenliste", "Baustellenliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
         // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already.
@@ -274,8 +275,8 @@ const std::vector<ReportEntry> &entries()
         {"repVorsorgekartei", "Vorsorgekartei", {}, {}},
         {"repMAAenderungsliste", "Stammdatenänderungen", kMonthYear,
          kPersonKey + cols({"VDate", "Feld", "WertAlt", "WertNeu", "WhoChngUSRIDX"})},
-        {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}},
-        {"repKKListe", "Krankenkassenliste", kMonthYear, {}},
+        {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}, "LTyp"},
+        {"repKKListe", "Krankenkassenliste", kMonthYear, {}, "ctlLTyp"},
         {"repCheckliste", "Checkliste", {}, {}},
         {"repCheckliste2", "Checkliste (offene Punkte)", {}, {}},
         {"repUAListe", "Unfallanzeigen-Liste", {{"Jahr", "Jahr"}},
@@ -311,8 +312,14 @@ const std::vector<ReportEntry> &entries()
         {"repPersVAZ", "Zeitkonto (Jahresübersicht)", {{"Jahr", "Jahr"}}, kAccountYear},
         {"repPersVAZkurz", "Zeitkonto (Jahresübersicht, kurz)", {{"Jahr", "Jahr"}}, kAccountYear},
         {"repZKtoListe", "Zeitkonto (Stichtag)", {{"Stichtag", "Stichtag"}}, kAccountsAtDay},
-        {"repPersonalSachen", "Ausgegebene Sachen", {}, {}},
-        {"repAusgabeMonatsliste", "Ausgabeliste", kMonthYear, {}},
+        {"repPersonalSachen", "Ausgegebene Sachen", {{"GesWert", "Gesamtwert"}},
+         kPersonKey
+             + std::vector<ColumnCaption>{{"Sache", "Sache", F::Text}, {"Wert", "Wert", F::Money},
+                                          {"Ausgabe", "Ausgabe", F::Date}, {"Rckgabe", "Rückgabe", F::Date}}},
+        // LWert: the deposits posted into the employee's pay.
+        {"repAusgabeMonatsliste", "Ausgabeliste", kMonthYear,
+         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"LWert", "Kaution gebucht", F::Money}},
+         "ctlTitel"},
         // The daily overview, the board and the matching.
         {"repMonatsliste", "Monatsliste", kMonthYear, kMonthList},
         {"WerIstWo", "Wer ist wo?", {{"STag", "Stichtag"}},
@@ -400,12 +407,6 @@ QStringList reportNames()
     QStringList names;
     for (const ReportEntry &e : entries())
         names << QString::fromUtf8(e.name);
-    return names;
-}
-
-const QStringList &titleParameters()
-{
-    static const QStringList names{QStringLiteral("ctlTitel"), QStringLiteral("LTyp"), QStringLiteral("ctlLTyp")};
     return names;
 }
 
