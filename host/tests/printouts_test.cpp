@@ -4,6 +4,7 @@
 #include "host/aktliste.h"
 #include "host/hostmodules.h"
 #include "personnel/accounts/items.h"
+#include "personnel/accounts/profil.h"
 #include "personnel/record/commands.h"
 #include "host/reportcatalogue.h"
 #include "host/reportrenderer.h"
@@ -169,11 +170,9 @@ private:
     PromptHandler *m_previous;
 };
 
-// What a printout must show of its rows.
-enum class Rows {
-    People,    // rows, and the first ones' personnel numbers and names in the text
-    Customers, // rows, and the first ones' customer numbers and names in the text
-};
+// The columns whose first values a printout must show: it has rows, and they are read.
+const QStringList kPeople{QStringLiteral("persnr"), QStringLiteral("name")};
+const QStringList kCustomers{QStringLiteral("nr"), QStringLiteral("bez")};
 
 class PrintoutTest : public hosttest::HostDbTest {
 protected:
@@ -233,7 +232,7 @@ protected:
     // Runs what prints, lets the host render it and reads it back: one new report, rendered,
     // every column captioned, a German title and no raw name, and the first rows' keys and
     // names in the text.
-    void expectPrintout(test::FakeHost &host, const QString &title, Rows rows, const std::function<void()> &print,
+    void expectPrintout(test::FakeHost &host, const QString &title, const QStringList &keys, const std::function<void()> &print,
                         const QStringList &answers = {})
     {
         const size_t before = host.reports.size();
@@ -253,8 +252,6 @@ protected:
 
         const host::HostReport &report = host.reports.back();
         const host::ReportEntry *entry = host::reportEntry(report.name);
-        const QStringList keys = rows == Rows::People ? QStringList{QStringLiteral("persnr"), QStringLiteral("name")}
-                                                      : QStringList{QStringLiteral("nr"), QStringLiteral("bez")};
         int printed = 0;
         for (const host::ReportTable &table : host::ReportRenderer::fetch(report)) {
             for (const QString &key : keys) {
@@ -380,7 +377,7 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
         QStringList answers;
         if (entry->answerSql)
             answers << answerOf(entry->answerSql);
-        expectPrintout(host, QString::fromUtf8(entry->title), Rows::People, [&] {
+        expectPrintout(host, QString::fromUtf8(entry->title), kPeople, [&] {
             personal::runCommand(nullptr, command, key);
             if (row.act != personal::CommandAct::Host)
                 return;
@@ -395,7 +392,8 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
 }
 
 // The account printouts the host's menus and the account windows ask for: the working-time
-// accounts of a year, the issued items of a person, of a month and in all.
+// accounts of a year, the issued items of a person, of a month and in all, a CV; then the
+// host's own "Listen" menu.
 TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
 {
     ASSERT_TRUE(openSession());
@@ -403,23 +401,27 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
     test::FakeHost host;
     const QString ausgPerson = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblAusgL WHERE Fil = 1")).toString();
     ASSERT_FALSE(ausgPerson.isEmpty()) << "the demo office has no issued items";
+    const QString profiled = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblProfilP WHERE Fil = 1")).toString();
+    ASSERT_FALSE(profiled.isEmpty()) << "the demo office has no curriculum vitae";
     const QDate exit = db::dateOf(db::scalar(conn, QStringLiteral("SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1")));
     ASSERT_TRUE(exit.isValid());
     const struct {
         const char *what;
         const char *title;
         std::function<void()> print;
-        QStringList answers;
+        QStringList keys = kPeople;
     } cases[] = {
-        {"Zeitkonten aller Mitarbeiter", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(1, QVariant(), 1, 1); }, {}},
-        {"Zeitkonten, kurz", "Zeitkonto (Jahresübersicht, kurz)", [] { fktPerZKto(1, QVariant(), 1, 2); }, {}},
-        {"Zeitkonten eines Monats", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(10, QVariant(), 1, 1, 2026); }, {}},
-        {"Ausgabebeleg", "Ausgegebene Sachen", [&] { fktAbrAusgabeliste(0, ausgPerson, 1); }, {}},
-        {"Ausgabe-Monatsliste", "Ausgabe-Monatsliste", [&] { fktAbrAusgabeliste(1, exit.year(), exit.month()); }, {}},
+        {"Zeitkonten aller Mitarbeiter", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(1, QVariant(), 1, 1); }},
+        {"Zeitkonten, kurz", "Zeitkonto (Jahresübersicht, kurz)", [] { fktPerZKto(1, QVariant(), 1, 2); }},
+        {"Zeitkonten eines Monats", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(10, QVariant(), 1, 1, 2026); }},
+        {"Ausgabebeleg", "Ausgegebene Sachen", [&] { fktAbrAusgabeliste(0, ausgPerson, 1); }},
+        {"Ausgabe-Monatsliste", "Ausgabe-Monatsliste", [&] { fktAbrAusgabeliste(1, exit.year(), exit.month()); }},
+        {"Lebenslauf", "Lebenslauf", [&] { fktPerProfDrucken(profiled, 1, 0); },
+         {QStringLiteral("PArt"), QStringLiteral("PFirma")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        expectPrintout(host, QString::fromUtf8(c.title), Rows::People, c.print, c.answers);
+        expectPrintout(host, QString::fromUtf8(c.title), c.keys, c.print);
     }
     // The host's own "Listen" menu, with the answers its prompts need where the proposal has
     // no rows. The gross-pay card opens its window, which hands the host no report.
@@ -436,7 +438,7 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
         ASSERT_TRUE(list.available());
         const QString title = list.name.section(QLatin1Char(':'), 0, 0).remove(QChar(0x2026));
         expectPrintout(host, title.startsWith(QLatin1String("Ausgabebeleg")) ? QStringLiteral("Ausgegebene Sachen") : title,
-                       Rows::People, list.open, answers.value(list.name));
+                       kPeople, list.open, answers.value(list.name));
     }
 }
 
@@ -461,7 +463,7 @@ TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
     test::FakeHost host;
     for (const QString &call : calls) {
         SCOPED_TRACE(call.toStdString());
-        expectPrintout(host, QStringLiteral("Aktionsliste"), Rows::Customers, [&] {
+        expectPrintout(host, QStringLiteral("Aktionsliste"), kCustomers, [&] {
             debit::debit().command().write(CommandKind::Function, call);
         });
     }
