@@ -229,6 +229,11 @@ const std::vector<ColumnCaption> kAccountsAtDay =
 const std::vector<ColumnCaption> kAccountYear =
     kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text}, {"AZ", "Monat", F::Integer},
                                             {"LWert", "Zeitkonto (Std.)", F::Hours}};
+// A person's qualifications under the captions of the qualification catalogue.
+const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel", F::Text},
+                                                       {"QualKText", "Kategorie", F::Text},
+                                                       {"QualText", "Qualifikation", F::Text},
+                                                       {"QualNText", "Bewertung", F::Text}};
 const std::vector<ColumnCaption> kPersonList =
     kPersonKey + cols({"geb", "adresse", "plz", "ort", "tel", "ein", "aus", "ttg", "TarName", "stdlohn", "gehalt"});
 const std::vector<ColumnCaption> kOrders =
@@ -312,8 +317,8 @@ const std::vector<ReportEntry> &entries()
           {"PAbschluss", "Abschluss als", F::Text},
           {"PFunktion", "Funktion", F::Text},
           {"PAufgabe", "Aufgaben", F::Text}}},
-        {"repQualProfil", "Qualifikationsprofil", {}, {}},
-        {"repQualProfil2", "Profil", {}, {}},
+        {"repQualProfil", "Qualifikationsprofil", {}, kQualificationProfile},
+        {"repQualProfil2", "Profil", {}, kQualificationProfile},
         // The accounts.
         {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
         {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,

@@ -4,6 +4,7 @@
 #include "host/aktliste.h"
 #include "host/hostmodules.h"
 #include "personnel/accounts/items.h"
+#include "personnel/accounts/frmProfil.h"
 #include "personnel/accounts/profil.h"
 #include "personnel/record/commands.h"
 #include "host/reportcatalogue.h"
@@ -19,6 +20,7 @@
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/prompts.h"
@@ -423,6 +425,21 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
         SCOPED_TRACE(c.what);
         expectPrintout(host, QString::fromUtf8(c.title), c.keys, c.print);
     }
+    // The profile window prints the report chosen in its list.
+    fktPerProfOpen(profiled, 1);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GT(form->ctlProfilTyp()->listCount(), 0);
+    for (int i = 0; i < form->ctlProfilTyp()->listCount(); ++i) {
+        form->ctlProfilTyp()->setListIndex(i);
+        const QString report = form->ctlProfilTyp()->text();
+        SCOPED_TRACE(report.toStdString());
+        const host::ReportEntry *entry = host::reportEntry(report);
+        ASSERT_NE(entry, nullptr);
+        expectPrintout(host, QString::fromUtf8(entry->title), {QStringLiteral("QualText"), QStringLiteral("QualNText")},
+                       [&] { form->ctlComButton(3)->click(); });
+    }
+    delete form;
     // The host's own "Listen" menu, with the answers its prompts need where the proposal has
     // no rows. The gross-pay card opens its window, which hands the host no report.
     const QString entered = answerOf("SELECT MAX(ein) FROM Zy.tblPers WHERE Fil = 1");
