@@ -291,6 +291,7 @@ struct ListEntry {
     const char *command;
     const char *title;
     const char *answerSql = nullptr; // a date whose month is the answer
+    bool everyone = false;           // lists every active employee
 };
 
 } // namespace
@@ -309,6 +310,16 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
                                .toString();
     ASSERT_FALSE(persnr.isEmpty()) << "the demo office has no employee with assignments and examinations";
     const personal::PersonKey key{persnr, QStringLiteral("1")};
+    // The first active employees by number.
+    QList<QPair<int, QString>> people;
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, name FROM Zy.tblPers WHERE Fil = 1 AND ein <= ? "
+                                                     "AND (aus IS NULL OR aus >= ?) ORDER BY persnr"),
+                                {kToday, kToday});
+        while (r.next() && people.size() < 3)
+            people << qMakePair(db::value(r, 0).toInt(), db::value(r, 1).toString());
+    }
+    ASSERT_EQ(people.size(), 3);
 
     static const ListEntry entries[] = {
         {"mnuDropMenuListen/9", "Ausgabeliste (gesamt)"},
@@ -318,16 +329,16 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
         {"mnuDropMenuListen/13", "Gesundheitsuntersuchungen", "SELECT MIN(GiltBis) FROM Zy.tblGUnt WHERE Fil = 1"},
         {"mnuDropMenuListen/14", "Lohnsteuerkarten-Kontrollliste (ungültige Einträge)"},
         {"mnuDropMenuListen/15", "Lohnsteuerkarten-Kontrollliste (ungültige Einträge)"},
-        {"mnuDropMenuListen/16", "Personalliste"},
-        {"mnuDropMenuListen/17", "Personalliste"},
-        {"mnuDropMenuListen/18", "Mitarbeiter im Zeitraum"},
-        {"mnuDropMenuListen/19", "Mitarbeiter im Zeitraum"},
-        {"mnuDropMenuListen/20", "Rückstellungsliste"},
+        {"mnuDropMenuListen/16", "Personalliste", nullptr, true},
+        {"mnuDropMenuListen/17", "Personalliste", nullptr, true},
+        {"mnuDropMenuListen/18", "Mitarbeiter im Zeitraum", nullptr, true},
+        {"mnuDropMenuListen/19", "Mitarbeiter im Zeitraum", nullptr, true},
+        {"mnuDropMenuListen/20", "Rückstellungsliste", nullptr, true},
         {"mnuDropMenuListen/21", "Stammdatenänderungen"},
         {"mnuDropMenuListen/22", "Umgruppierungsliste"},
         {"mnuDropMenuListen/23", "Unfallanzeigen-Liste"},
         {"mnuDropMenuListen/24", "Zeitkonto (Jahresübersicht)"},
-        {"mnuDropMenuListen/25", "Zeitkonto (Stichtag)"},
+        {"mnuDropMenuListen/25", "Zeitkonto (Stichtag)", nullptr, true},
         {"mnuDropMenuListenAbschlag/1", "Abschlagsliste (bar + unbar, nach Lohnmonat)",
          "SELECT MAX(AbschlDatum) FROM Zy.tblAbschlaege WHERE Fil = 1 AND bestaetigt = 1"},
         {"mnuDropMenuListenAbschlag/2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)"},
@@ -344,7 +355,7 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
         {"mnuDropMenuListenEinAus/6", "Mitarbeiter-Befristungen"},
         {"mnuDropMenuListenKK/1", "Krankenkassenliste"},
         {"mnuDropMenuListenKK/2", "Krankenkassenliste"},
-        {"mnuDropMenuListenKK/3", "Krankenkassenliste"},
+        {"mnuDropMenuListenKK/3", "Krankenkassenliste", nullptr, true},
         {"mnuDropMenuListenPGS/1", "Kurzfristig Beschäftigte"},
         {"mnuDropMenuListenPGS/2", "Geringfügig Beschäftigte"},
         {"mnuDropMenuListenPGS/3", "Liste der Gleitzonenfälle"},
@@ -389,6 +400,13 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
             ASSERT_EQ(host.functionsRun.value(host.functionsRun.size() - 1), call);
             EXPECT_TRUE(host::runListFunction(host::parseHostCall(call)));
         }, answers);
+        if (entry->everyone) {
+            const QString text = pdfText(host.requests.back().pdfPath);
+            for (const auto &[number, name] : people) {
+                EXPECT_TRUE(text.contains(QString::number(number))) << number;
+                EXPECT_TRUE(text.contains(name)) << name.toStdString();
+            }
+        }
     }
     EXPECT_EQ(run.size(), qsizetype(std::size(entries))) << "cases for entries the menu does not have";
 }
