@@ -1,5 +1,7 @@
 #include "demo/demo.h"
 #include "common/zeitraum/datensatz.h"
+#include "customers/clsZyDebit.h"
+#include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "host/aktliste.h"
 #include "host/hostmodules.h"
@@ -27,6 +29,8 @@
 
 #include <QDirIterator>
 #include <QHash>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QPushButton>
 #include <algorithm>
 #include <QFile>
@@ -477,30 +481,59 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
     }
 }
 
-// Every list of the customers' actions window, in the three forms it asks the host for:
-// one present, a period, one customer.
+// Every list of the customers' actions window, from its three buttons: the present chosen
+// in the catalogue, a period, the customer shown.
 TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
 {
     ASSERT_TRUE(openSession());
-    db::Result first = db::exec(conn, QStringLiteral("SELECT nr, gruppe, Praesent, PraesDatum FROM Zy.tblDebAktionen "
-                                                     "WHERE Praesent IS NOT NULL ORDER BY PraesDatum, AktionID"));
-    ASSERT_TRUE(first.next()) << "the demo office has no customer actions";
-    const QString nr = db::value(first, 0).toString(), gruppe = db::value(first, 1).toString();
-    QString present = db::value(first, 2).toString();
-    const QDate day = db::dateOf(db::value(first, 3));
-    present.replace(QLatin1Char('\''), QStringLiteral("''")).replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    const QString calls[] = {
-        QStringLiteral("fktDebAktListe(0,\"Praesent='%1'\",\"Praesent\")").arg(present),
-        QStringLiteral("fktDebAktListe(0,\"PraesDatum>='%1' AND PraesDatum<='%2'\",\"plz\")")
-            .arg(day.toString(Qt::ISODate), day.addYears(1).toString(Qt::ISODate)),
-        QStringLiteral("fktDebAktListe(1,\"tblDebAktionen.nr=%1 AND tblDebAktionen.gruppe=%2\",\"nr\")").arg(nr, gruppe),
+    int nr = 0, gruppe = 0;
+    QString present;
+    QDate day;
+    {
+        db::Result first = db::exec(conn, QStringLiteral("SELECT nr, gruppe, Praesent, PraesDatum FROM Zy.tblDebAktionen "
+                                                         "WHERE Praesent IS NOT NULL ORDER BY PraesDatum, AktionID"));
+        ASSERT_TRUE(first.next()) << "the demo office has no customer actions";
+        nr = db::value(first, 0).toInt();
+        gruppe = db::value(first, 1).toInt();
+        present = db::value(first, 2).toString();
+        day = db::dateOf(db::value(first, 3));
+    }
+
+    clsZyDebit debit;
+    ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+    struct Unload {
+        clsZyDebit &debit;
+        ~Unload()
+        {
+            debit.fktShutDown();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            debit::debit().reset();
+            QSqlDatabase::removeDatabase(debit::kTempConnection);
+        }
+    } unload{debit};
+    debit.fktExpDebAktionen(nr, gruppe, 0);
+    frmAktionen *form = frmAktionen::loaded();
+    ASSERT_NE(form, nullptr);
+    const QStandardItemModel *catalogue = form->catalogue();
+    int row = 0;
+    while (row < catalogue->rowCount() && catalogue->index(row, 2).data().toString() != present)
+        ++row;
+    ASSERT_LT(row, catalogue->rowCount()) << "the present is not in the catalogue";
+    form->grid(2)->setCurrentIndex(catalogue->index(row, 2));
+
+    const struct {
+        const char *what;
+        int button;
+        QStringList answers;
+    } cases[] = {
+        {"Präsent", 7, {}},
+        {"Zeitraum", 8, {day.toString(QStringLiteral("dd.MM.yyyy")), day.addYears(1).toString(QStringLiteral("dd.MM.yyyy"))}},
+        {"Kunde", 9, {}},
     };
     test::FakeHost host;
-    for (const QString &call : calls) {
-        SCOPED_TRACE(call.toStdString());
-        expectPrintout(host, QStringLiteral("Aktionsliste"), kCustomers, [&] {
-            debit::debit().command().write(CommandKind::Function, call);
-        });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPrintout(host, QStringLiteral("Aktionsliste"), kCustomers, [&] { form->button(c.button)->click(); }, c.answers);
     }
 }
 
