@@ -1,4 +1,5 @@
 #include "host/mainwindow.h"
+#include "host/hostmodules.h"
 
 #include "common/clsZyAllgemein.h"
 #include "common/kalender/kalender.h"
@@ -93,6 +94,11 @@ bool MainWindow::runFunction(const HostCall &call)
         openSerienbrief();
         return true;
     }
+    return runListFunction(call);
+}
+
+bool runListFunction(const HostCall &call)
+{
     // The issue lists: year and month, or Null for the overall list.
     if (call.name.compare(QLatin1String("fktAbrAusgabeliste"), Qt::CaseInsensitive) == 0 && call.args.size() == 2) {
         const auto arg = [](const QString &a) {

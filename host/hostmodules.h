@@ -52,6 +52,10 @@ struct HostCall {
     bool valid = false; // a name, and parentheses that close
 };
 
+// Runs a host function that prints a library's list ("fktAbrAusgabeliste(Null,Null)");
+// false for any other.
+bool runListFunction(const HostCall &call);
+
 HostCall parseHostCall(const QString &text);
 
 // A request for a module or host function of the original host that this system does

@@ -229,6 +229,11 @@ const std::vector<ColumnCaption> kAccountsAtDay =
 const std::vector<ColumnCaption> kAccountYear =
     kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text}, {"AZ", "Monat", F::Integer},
                                             {"LWert", "Zeitkonto (Std.)", F::Hours}};
+// A person's qualifications under the captions of the qualification catalogue.
+const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel", F::Text},
+                                                       {"QualKText", "Kategorie", F::Text},
+                                                       {"QualText", "Qualifikation", F::Text},
+                                                       {"QualNText", "Bewertung", F::Text}};
 const std::vector<ColumnCaption> kPersonList =
     kPersonKey + cols({"geb", "adresse", "plz", "ort", "tel", "ein", "aus", "ttg", "TarName", "stdlohn", "gehalt"});
 const std::vector<ColumnCaption> kOrders =
@@ -246,13 +251,14 @@ const std::vector<ReportEntry> &entries()
 {
     static const std::vector<ReportEntry> e{
         // The master record's lists.
-        {"Personalliste", "Personalliste", {{"Stichtag", "Stichtag"}}, kPersonList},
-        {"Bewerberliste", "Bewerberliste", {}, kPersonList},
-        {"Klientenliste", "Klientenliste", {}, kPersonList},
-        {"repMAEintritte", "Mitarbeiter-Eintritte", kMonthYear, kPersonKey + cols({"ein", "aus", "BefristetBis"})},
+        {"Personalliste", "Personalliste", {{"Stichtag", "Stichtag"}}, kPersonList, "LTyp"},
+        {"Bewerberliste", "Bewerberliste", {}, kPersonList, "LTyp"},
+        {"Klientenliste", "Klientenliste", {}, kPersonList, "LTyp"},
+        {"repMAEintritte", "Mitarbeiter-Eintritte", kMonthYear, kPersonKey + cols({"ein", "aus", "BefristetBis"}),
+         "ctlTitel"},
         {"repMAAustritte", "Mitarbeiter-Austritte", kMonthYear,
-         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"Num0", "Resturlaub", F::Hours}}},
-        {"repGUnt", "Gesundheitsuntersuchungen", kMonthYear, kExaminations},
+         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"Num0", "Resturlaub", F::Hours}}, "ctlTitel"},
+        {"repGUnt", "Gesundheitsuntersuchungen", kMonthYear, kExaminations, "ctlTitel"},
         {"repAuftragsliste", "Auftragsliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
         {"repBaustellenliste", "Baustellenliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
         // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already.
@@ -274,8 +280,8 @@ const std::vector<ReportEntry> &entries()
         {"repVorsorgekartei", "Vorsorgekartei", {}, {}},
         {"repMAAenderungsliste", "Stammdatenänderungen", kMonthYear,
          kPersonKey + cols({"VDate", "Feld", "WertAlt", "WertNeu", "WhoChngUSRIDX"})},
-        {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}},
-        {"repKKListe", "Krankenkassenliste", kMonthYear, {}},
+        {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}, "LTyp"},
+        {"repKKListe", "Krankenkassenliste", kMonthYear, {}, "ctlLTyp"},
         {"repCheckliste", "Checkliste", {}, {}},
         {"repCheckliste2", "Checkliste (offene Punkte)", {}, {}},
         {"repUAListe", "Unfallanzeigen-Liste", {{"Jahr", "Jahr"}},
@@ -299,9 +305,20 @@ const std::vector<ReportEntry> &entries()
         {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, {}},
         {"repBruttokarte2", "Bruttokarte", {{"Jahr", "Jahr"}}, {}},
         {"repBruttokarte22S", "Bruttokarte (Seite 2)", {{"Jahr", "Jahr"}}, {}},
-        {"repLebenslauf", "Lebenslauf", {}, {}},
-        {"repQualProfil", "Qualifikationsprofil", {}, {}},
-        {"repQualProfil2", "Profil", {}, {}},
+        // The stages of a CV under the captions of the profile window.
+        {"repLebenslauf", "Lebenslauf", {},
+         {{"PDatumVon", "Von", F::Date},
+          {"PDatumBis", "Bis", F::Date},
+          {"PTyp", "Kategorie", F::Text},
+          {"PArt", "Tätigkeit", F::Text},
+          {"PFirma", "bei (Firma, Schule)", F::Text},
+          {"POrt", "Ort", F::Text},
+          {"PLand", "Land", F::Text},
+          {"PAbschluss", "Abschluss als", F::Text},
+          {"PFunktion", "Funktion", F::Text},
+          {"PAufgabe", "Aufgaben", F::Text}}},
+        {"repQualProfil", "Qualifikationsprofil", {}, kQualificationProfile},
+        {"repQualProfil2", "Profil", {}, kQualificationProfile},
         // The accounts.
         {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
         {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,
@@ -311,8 +328,14 @@ const std::vector<ReportEntry> &entries()
         {"repPersVAZ", "Zeitkonto (Jahresübersicht)", {{"Jahr", "Jahr"}}, kAccountYear},
         {"repPersVAZkurz", "Zeitkonto (Jahresübersicht, kurz)", {{"Jahr", "Jahr"}}, kAccountYear},
         {"repZKtoListe", "Zeitkonto (Stichtag)", {{"Stichtag", "Stichtag"}}, kAccountsAtDay},
-        {"repPersonalSachen", "Ausgegebene Sachen", {}, {}},
-        {"repAusgabeMonatsliste", "Ausgabeliste", kMonthYear, {}},
+        {"repPersonalSachen", "Ausgegebene Sachen", {{"GesWert", "Gesamtwert"}},
+         kPersonKey
+             + std::vector<ColumnCaption>{{"Sache", "Sache", F::Text}, {"Wert", "Wert", F::Money},
+                                          {"Ausgabe", "Ausgabe", F::Date}, {"Rckgabe", "Rückgabe", F::Date}}},
+        // LWert: the deposits posted into the employee's pay.
+        {"repAusgabeMonatsliste", "Ausgabeliste", kMonthYear,
+         kPersonKey + cols({"ein", "aus"}) + std::vector<ColumnCaption>{{"LWert", "Kaution gebucht", F::Money}},
+         "ctlTitel"},
         // The daily overview, the board and the matching.
         {"repMonatsliste", "Monatsliste", kMonthYear, kMonthList},
         {"WerIstWo", "Wer ist wo?", {{"STag", "Stichtag"}},
@@ -400,12 +423,6 @@ QStringList reportNames()
     QStringList names;
     for (const ReportEntry &e : entries())
         names << QString::fromUtf8(e.name);
-    return names;
-}
-
-const QStringList &titleParameters()
-{
-    static const QStringList names{QStringLiteral("ctlTitel"), QStringLiteral("LTyp"), QStringLiteral("ctlLTyp")};
     return names;
 }
 

@@ -56,13 +56,14 @@ struct ReportEntry {
     const char *title;
     std::vector<ReportParameter> parameters;
     std::vector<ColumnCaption> columns;
+    // The variable field that carries the report's own title ("LTyp"); none: the title
+    // above. A report without one may hand on the fields of the list before it.
+    const char *titleField = nullptr;
 };
 
 // The entry of a report name (without regard to case), nullptr when there is none.
 const ReportEntry *reportEntry(const QString &name);
 QStringList reportNames();
 
-// The variable fields that carry a report's own title, in the order they are used.
-const QStringList &titleParameters();
 
 } // namespace zy::host

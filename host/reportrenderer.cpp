@@ -401,6 +401,27 @@ public:
         m_y += fm.height() * (1.0 + gapAfter);
     }
 
+    // The title in full: the largest size from 16 points down that takes it on one line,
+    // wrapped at the smallest when even that does not.
+    void title(const QString &text)
+    {
+        constexpr int kLargest = 16, kSmallest = 10;
+        for (int points = kLargest; points > kSmallest; --points) {
+            const QFont f = font(points, true);
+            if (QFontMetricsF(f, &m_writer).horizontalAdvance(text) <= m_width) {
+                line(text, f, 0.1);
+                return;
+            }
+        }
+        const QFont f = font(kSmallest, true);
+        const QFontMetricsF fm(f, &m_writer);
+        const double height = fm.boundingRect(QRectF(0, 0, m_width, m_height), Qt::TextWordWrap, text).height();
+        ensureRoom(height);
+        m_p.setFont(f);
+        m_p.drawText(QRectF(0, m_y, m_width, height), Qt::AlignLeft | Qt::TextWordWrap, text);
+        m_y += height + fm.height() * 0.1;
+    }
+
     // The table, in bands of columns that fit the page's width: each band after the
     // first starts on a new page and repeats the key columns.
     void table(const PrintTable &t)
@@ -879,12 +900,10 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
 
     const ReportEntry *entry = reportEntry(report.name);
-    QString title;
-    for (const QString &name : titleParameters()) {
-        title = displayText(fieldValue(report, name));
-        if (!title.isEmpty())
-            break;
-    }
+    // Only a report that names its title field takes its title from the fields: another
+    // may hand on those of the list before it.
+    QString title = entry && entry->titleField ? displayText(fieldValue(report, QString::fromLatin1(entry->titleField)))
+                                               : QString();
     if (title.isEmpty())
         title = entry ? QString::fromUtf8(entry->title) : report.name;
     QList<PrintTable> printed;
@@ -906,7 +925,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
             return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
                                    .arg(QDir::toNativeSeparators(path)), {}};
         PdfReport pdf(writer, painter);
-        pdf.line(title, pdf.font(16, true), 0.1);
+        pdf.title(title);
         pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
         // Only the fields the catalogue shows: the others are for the report's own use.
         bool anyField = false;

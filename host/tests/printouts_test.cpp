@@ -1,5 +1,14 @@
 #include "demo/demo.h"
+#include "common/zeitraum/datensatz.h"
+#include "customers/clsZyDebit.h"
+#include "customers/forms.h"
+#include "customers/modDebit.h"
 #include "host/aktliste.h"
+#include "host/hostmodules.h"
+#include "personnel/accounts/items.h"
+#include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/profil.h"
+#include "personnel/record/commands.h"
 #include "host/reportcatalogue.h"
 #include "host/reportrenderer.h"
 #include "hostfixture.h"
@@ -13,11 +22,17 @@
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
+#include "platform/widgets/zycombobox.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/prompts.h"
 
 #include <QDirIterator>
+#include <QHash>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QPushButton>
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -126,6 +141,45 @@ TEST(ReportRenderer, FormatsValuesByTheirColumn)
 
 namespace {
 
+// The office's clerk at the prompts: takes the answers given, else the proposal of an
+// input and the default of a question; keeps every message.
+class Clerk final : public PromptHandler {
+public:
+    Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
+    ~Clerk() override { Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
+    Clerk(const Clerk &) = delete;
+    Clerk &operator=(const Clerk &) = delete;
+
+    QStringList answers; // the inputs' answers in order, before the proposals
+    std::vector<MsgRequest> messages;
+
+    MsgResult message(const MsgRequest &request) override
+    {
+        messages.push_back(request);
+        if (request.defaultButton)
+            return *request.defaultButton;
+        switch (request.buttons) {
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return MsgResult::Ok;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgResult::Yes;
+        default: return MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const InputRequest &request) override
+    {
+        return answers.isEmpty() ? request.defaultText : answers.takeFirst();
+    }
+    QString fileDialog(const FileDialogRequest &) override { return QString(); }
+
+private:
+    PromptHandler *m_previous;
+};
+
+// The columns whose first values a printout must show: it has rows, and they are read.
+const QStringList kPeople{QStringLiteral("persnr"), QStringLiteral("name")};
+const QStringList kCustomers{QStringLiteral("nr"), QStringLiteral("bez")};
+
 class PrintoutTest : public hosttest::HostDbTest {
 protected:
     void SetUp() override
@@ -138,160 +192,349 @@ protected:
         office.clients = 2;
         office.branches = 1;
         demo::fill(conn, office);
+        giveTheListsTheirPeople();
+        // The range of records asked by the assignment lists: the one shown.
+        frmDatensatz::setRunner([](frmDatensatz &dialog) { dialog.Command1()->click(); });
     }
     void TearDown() override
     {
+        frmDatensatz::setRunner(nullptr);
         HostDbTest::TearDown();
         Clock::set(std::nullopt);
     }
 
-    // The first employees by name, as the lists sort them.
-    QList<QPair<int, QString>> firstEmployees(int count)
+    // The demo office marks nobody for export, with a fixed term, in the transition zone,
+    // short-term employed, in tax class 6 or disabled: four of its employees get that, so
+    // that every list of such people has rows.
+    void giveTheListsTheirPeople()
     {
-        QList<QPair<int, QString>> out;
-        db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, name FROM Zy.tblPers WHERE Fil = 1 "
-                                                     "AND ein <= ? AND (aus IS NULL OR aus >= ?) ORDER BY persnr"),
+        QList<int> active;
+        db::Result r = db::exec(conn, QStringLiteral("SELECT persnr FROM Zy.tblPers WHERE Fil = 1 AND ein <= ? "
+                                                     "AND (aus IS NULL OR aus >= ?) ORDER BY persnr DESC"),
                                 {kToday, kToday});
-        while (r.next() && out.size() < count)
-            out << qMakePair(db::value(r, 0).toInt(), db::value(r, 1).toString());
-        return out;
+        while (r.next() && active.size() < 4)
+            active << db::value(r, 0).toInt();
+        ASSERT_EQ(active.size(), 4);
+        const auto set = [&](const char *table, const char *columns, QVariantList values, int persnr) {
+            db::exec(conn, QStringLiteral("UPDATE Zy.%1 SET %2 WHERE persnr = ? AND Fil = 1")
+                               .arg(QLatin1String(table), QLatin1String(columns)),
+                     values << persnr);
+        };
+        set("tblPers", "Export = 1, BehGrad = ?", {30.0}, active[0]);
+        set("tblPers", "Gleitzone = 1, BehGrad = ?", {60.0}, active[1]);
+        for (const char *table : {"tblPers", "tblPHist"})
+            set(table, "PGS = ?, stklasse = ?", {QStringLiteral("110"), 6}, active[2]);
+        set("tblPers", "Befristet = 1, BefristetBis = ?", {kToday.addDays(5)}, active[3]);
+    }
+
+    // The answer a statement gives: "MM/yyyy" of a date, or the text.
+    QString answerOf(const char *sql)
+    {
+        const QVariant v = db::scalar(conn, QString::fromLatin1(sql));
+        const QDate d = db::dateOf(v);
+        return d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : v.toString();
+    }
+
+    // Runs what prints, lets the host render it and reads it back: one new report, rendered,
+    // every column captioned, a German title and no raw name, and the first rows' keys and
+    // names in the text.
+    void expectPrintout(test::FakeHost &host, const QString &title, const QStringList &keys, const std::function<void()> &print,
+                        const QStringList &answers = {})
+    {
+        const size_t before = host.reports.size();
+        Clerk clerk;
+        clerk.answers = answers;
+        print();
+        host.serve();
+        for (const MsgRequest &m : clerk.messages)
+            EXPECT_NE(m.icon, MsgIcon::Information) << "a notice instead of rows: " << m.text.toStdString();
+        EXPECT_TRUE(clerk.answers.isEmpty()) << "fewer questions than answers";
+        ASSERT_GT(host.reports.size(), before) << "nothing printed";
+        const test::FakeHost::Request &r = host.requests.back();
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
+        const QString text = pdfText(r.pdfPath);
+        EXPECT_EQ(test::printoutFaults(text, title), QStringList()) << text.left(3000).toStdString();
+
+        const host::HostReport &report = host.reports.back();
+        const host::ReportEntry *entry = host::reportEntry(report.name);
+        int printed = 0;
+        for (const host::ReportTable &table : host::ReportRenderer::fetch(report)) {
+            for (const QString &key : keys) {
+                const auto column = std::find_if(table.columns.cbegin(), table.columns.cend(), [&](const QString &c) {
+                    return c.compare(key, Qt::CaseInsensitive) == 0;
+                });
+                if (column == table.columns.cend())
+                    continue;
+                // Only the columns the catalogue shows.
+                if (entry && !entry->columns.empty()
+                    && std::none_of(entry->columns.cbegin(), entry->columns.cend(), [&](const host::ColumnCaption &c) {
+                           return key.compare(QString::fromUtf8(c.name), Qt::CaseInsensitive) == 0;
+                       }))
+                    continue;
+                const int at = int(column - table.columns.cbegin());
+                for (int i = 0; i < std::min<qsizetype>(3, table.rows.size()); ++i) {
+                    const QString value = host::ReportRenderer::displayText(table.rows[i].value(at)).trimmed();
+                    if (value.isEmpty())
+                        continue;
+                    ++printed;
+                    EXPECT_TRUE(text.contains(value)) << key.toStdString() << ": " << value.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(printed, 0) << "no row shows " << keys.join(QStringLiteral(" and ")).toStdString() << "\n"
+                              << text.left(2000).toStdString();
     }
 
     static inline const QDate kToday{2026, 11, 16};
 };
 
+// One entry of the master record's "Listen" menu: the title of its printout and the
+// answers to its prompts where the proposal (this month, year or day) has no rows.
+struct ListEntry {
+    const char *command;
+    const char *title;
+    const char *answerSql = nullptr; // a date whose month is the answer
+    bool everyone = false;           // lists every active employee
+};
+
 } // namespace
 
-// The lists of the master record and its accounts, run on a small
-// demo office and read back: a German title, no raw name, and the people in the rows.
-TEST_P(PrintoutTest, ListsPrintReadableGerman)
+// Every entry of the master record's "Listen" menu, run through the window's own command
+// dispatch on a small demo office and read back. Entries of the payroll, which this
+// system does not contain, are left out by their call.
+TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
+{
+    ASSERT_TRUE(openSession());
+    personnel().personKind = 0;
+    // An employee with assignments and examinations, for the entries about the one shown.
+    const QString persnr = db::scalar(conn, QStringLiteral(
+                                                "SELECT MIN(a.persnr) FROM Zy.Auftrage a WHERE a.Fil = 1 AND a.persnr > 0 "
+                                                "AND EXISTS (SELECT 1 FROM Zy.tblGUnt g WHERE g.persnr = a.persnr AND g.Fil = 1)"))
+                               .toString();
+    ASSERT_FALSE(persnr.isEmpty()) << "the demo office has no employee with assignments and examinations";
+    const personal::PersonKey key{persnr, QStringLiteral("1")};
+    // The first active employees by number.
+    QList<QPair<int, QString>> people;
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, name FROM Zy.tblPers WHERE Fil = 1 AND ein <= ? "
+                                                     "AND (aus IS NULL OR aus >= ?) ORDER BY persnr"),
+                                {kToday, kToday});
+        while (r.next() && people.size() < 3)
+            people << qMakePair(db::value(r, 0).toInt(), db::value(r, 1).toString());
+    }
+    ASSERT_EQ(people.size(), 3);
+
+    static const ListEntry entries[] = {
+        {"mnuDropMenuListen/9", "Ausgabeliste (gesamt)"},
+        {"mnuDropMenuListen/10", "Checkliste (offene Punkte)"},
+        {"mnuDropMenuListen/11", "Exportliste"},
+        {"mnuDropMenuListen/12", "Gesundheitsuntersuchungen", "SELECT MAX(Unters) FROM Zy.tblGUnt WHERE Fil = 1"},
+        {"mnuDropMenuListen/13", "Gesundheitsuntersuchungen", "SELECT MIN(GiltBis) FROM Zy.tblGUnt WHERE Fil = 1"},
+        {"mnuDropMenuListen/14", "Lohnsteuerkarten-Kontrollliste (ungültige Einträge)"},
+        {"mnuDropMenuListen/15", "Lohnsteuerkarten-Kontrollliste (ungültige Einträge)"},
+        {"mnuDropMenuListen/16", "Personalliste", nullptr, true},
+        {"mnuDropMenuListen/17", "Personalliste", nullptr, true},
+        {"mnuDropMenuListen/18", "Mitarbeiter im Zeitraum", nullptr, true},
+        {"mnuDropMenuListen/19", "Mitarbeiter im Zeitraum", nullptr, true},
+        {"mnuDropMenuListen/20", "Rückstellungsliste", nullptr, true},
+        {"mnuDropMenuListen/21", "Stammdatenänderungen"},
+        {"mnuDropMenuListen/22", "Umgruppierungsliste"},
+        {"mnuDropMenuListen/23", "Unfallanzeigen-Liste"},
+        {"mnuDropMenuListen/24", "Zeitkonto (Jahresübersicht)"},
+        {"mnuDropMenuListen/25", "Zeitkonto (Stichtag)", nullptr, true},
+        {"mnuDropMenuListenAbschlag/1", "Abschlagsliste (bar + unbar, nach Lohnmonat)",
+         "SELECT MAX(AbschlDatum) FROM Zy.tblAbschlaege WHERE Fil = 1 AND bestaetigt = 1"},
+        {"mnuDropMenuListenAbschlag/2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)"},
+        {"mnuDropMenuListenAbschlag/3", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)"},
+        {"mnuDropMenuListenEinsatz/1", "Auftragsliste"},
+        {"mnuDropMenuListenEinsatz/2", "Baustellenliste"},
+        {"mnuDropMenuListenEinsatz/3", "Auftragsliste"},
+        {"mnuDropMenuListenEinsatz/4", "Vorsorgekartei"},
+        {"mnuDropMenuListenEinAus/1", "Mitarbeiter-Austritte", "SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1"},
+        {"mnuDropMenuListenEinAus/2", "Mitarbeiter-Austritte", "SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1"},
+        {"mnuDropMenuListenEinAus/3", "Mitarbeiter-Eintritte", "SELECT MAX(ein) FROM Zy.tblPers WHERE Fil = 1"},
+        {"mnuDropMenuListenEinAus/4", "Mitarbeiter-Eintritte", "SELECT MAX(ein) FROM Zy.tblPers WHERE Fil = 1"},
+        {"mnuDropMenuListenEinAus/5", "Mitarbeiter-Befristungen"},
+        {"mnuDropMenuListenEinAus/6", "Mitarbeiter-Befristungen"},
+        {"mnuDropMenuListenKK/1", "Krankenkassenliste"},
+        {"mnuDropMenuListenKK/2", "Krankenkassenliste"},
+        {"mnuDropMenuListenKK/3", "Krankenkassenliste", nullptr, true},
+        {"mnuDropMenuListenPGS/1", "Kurzfristig Beschäftigte"},
+        {"mnuDropMenuListenPGS/2", "Geringfügig Beschäftigte"},
+        {"mnuDropMenuListenPGS/3", "Liste der Gleitzonenfälle"},
+        {"mnuDropMenuListenPGS/4", "Lohnsteuerkarten-Kontrollliste (Steuerklasse 6)"},
+        {"mnuDropMenuListenPGS/5", "Lohnsteuerkarten-Kontrollliste (Steuerklasse 6)"},
+        {"mnuDropMenuListenPGS/6", "Mini-Job-Liste"},
+        {"mnuDropMenuListenPGS/7", "Behinderte Mitarbeiter"},
+        {"mnuDropMenuListenPGS/8", "Schwerbehinderte Mitarbeiter"},
+        {"mnuDropMenuListenVMA/1", "Einsatzliste"},
+        {"mnuDropMenuListenVMA/2", "Einsatzliste"},
+        {"mnuDropMenuListenVMA/3", "Einsatzliste"},
+        {"mnuDropMenuListenVMA/4", "Einsatzliste"},
+    };
+    // The payroll's lists: this system only says it does not contain them.
+    const QStringList payroll{QStringLiteral("fktAbrLohnartenliste"), QStringLiteral("fktAbrAbrechnungsliste")};
+
+    test::FakeHost host;
+    host.scriptFunction(QStringLiteral("fktAbrAusgabeliste"), true);
+    QSet<QString> run;
+    for (const personal::CommandRow &row : personal::commandTable()) {
+        const QString command = QString::fromUtf8(row.command);
+        if (!command.startsWith(QLatin1String("mnuDropMenuListen")))
+            continue;
+        if (row.act == personal::CommandAct::Host
+            && payroll.contains(personal::hostCallText(row, key).section(QLatin1Char('('), 0, 0)))
+            continue;
+        SCOPED_TRACE(row.command);
+        const auto entry = std::find_if(std::begin(entries), std::end(entries),
+                                        [&](const ListEntry &e) { return command == QLatin1String(e.command); });
+        ASSERT_NE(entry, std::end(entries)) << "an entry of the menu without its case";
+        run << command;
+        QStringList answers;
+        if (entry->answerSql)
+            answers << answerOf(entry->answerSql);
+        expectPrintout(host, QString::fromUtf8(entry->title), kPeople, [&] {
+            personal::runCommand(nullptr, command, key);
+            if (row.act != personal::CommandAct::Host)
+                return;
+            // The host runs the list as its window does.
+            host.serve();
+            const QString call = personal::hostCallText(row, key);
+            ASSERT_EQ(host.functionsRun.value(host.functionsRun.size() - 1), call);
+            EXPECT_TRUE(host::runListFunction(host::parseHostCall(call)));
+        }, answers);
+        if (entry->everyone) {
+            const QString text = pdfText(host.requests.back().pdfPath);
+            for (const auto &[number, name] : people) {
+                EXPECT_TRUE(text.contains(QString::number(number))) << number;
+                EXPECT_TRUE(text.contains(name)) << name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(run.size(), qsizetype(std::size(entries))) << "cases for entries the menu does not have";
+}
+
+// The account printouts the host's menus and the account windows ask for: the working-time
+// accounts of a year, the issued items of a person, of a month and in all, a CV; then the
+// host's own "Listen" menu.
+TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
 {
     ASSERT_TRUE(openSession());
     personnel().personKind = 0;
     test::FakeHost host;
-    const QString month = kToday.toString(QStringLiteral("MM/yyyy"));
-    const QString day = kToday.toString(QStringLiteral("dd.MM.yyyy"));
-    const QList<QPair<int, QString>> people = firstEmployees(3);
-    ASSERT_EQ(people.size(), 3);
-
-    struct Case {
+    const QString ausgPerson = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblAusgL WHERE Fil = 1")).toString();
+    ASSERT_FALSE(ausgPerson.isEmpty()) << "the demo office has no issued items";
+    const QString profiled = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblProfilP WHERE Fil = 1")).toString();
+    ASSERT_FALSE(profiled.isEmpty()) << "the demo office has no curriculum vitae";
+    const QDate exit = db::dateOf(db::scalar(conn, QStringLiteral("SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1")));
+    ASSERT_TRUE(exit.isValid());
+    const struct {
         const char *what;
-        const char *title;     // in the printout
-        bool listsPeople;      // the first employees appear
-        std::function<void(test::ScriptedPrompts &)> run;
+        const char *title;
+        std::function<void()> print;
+        QStringList keys = kPeople;
+    } cases[] = {
+        {"Zeitkonten aller Mitarbeiter", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(1, QVariant(), 1, 1); }},
+        {"Zeitkonten, kurz", "Zeitkonto (Jahresübersicht, kurz)", [] { fktPerZKto(1, QVariant(), 1, 2); }},
+        {"Zeitkonten eines Monats", "Zeitkonto (Jahresübersicht)", [] { fktPerZKto(10, QVariant(), 1, 1, 2026); }},
+        {"Ausgabebeleg", "Ausgegebene Sachen", [&] { fktAbrAusgabeliste(0, ausgPerson, 1); }},
+        {"Ausgabe-Monatsliste", "Ausgabe-Monatsliste", [&] { fktAbrAusgabeliste(1, exit.year(), exit.month()); }},
+        {"Lebenslauf", "Lebenslauf", [&] { fktPerProfDrucken(profiled, 1, 0); },
+         {QStringLiteral("PArt"), QStringLiteral("PFirma")}},
     };
-    const QString firstOfMonth = QDate(kToday.year(), kToday.month(), 1).toString(QStringLiteral("dd.MM.yyyy"));
-    const std::vector<Case> cases{
-        {"Personalliste (alphabetisch)", "Personalliste", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(firstOfMonth);
-             p.answer(MsgResult::No);
-             fktPerDruckenPersListe(1, 0);
-         }},
-        {"Personalliste (numerisch)", "Personalliste", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(firstOfMonth);
-             p.answer(MsgResult::No);
-             fktPerDruckenPersListe(0, 0);
-         }},
-        {"Eintrittsliste", "Mitarbeiter-Eintritte", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(db::dateOf(db::scalar(conn, QStringLiteral("SELECT MAX(ein) FROM Zy.tblPers WHERE Fil = 1")))
-                               .toString(QStringLiteral("MM/yyyy")));
-             fktPerEinAusListe(1, 0, QStringLiteral("N"));
-         }},
-        {"Stammdatenänderungsliste", "Stammdatenänderungen", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerAenderungsliste(1);
-         }},
-        {"Rückstellungsliste", "Rückstellungsliste", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerAbschlagsliste(4);
-         }},
-        {"Zeitkonto (Stichtag)", "Zeitkonto", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(day);
-             fktPerZKtoListe();
-         }},
-        {"Krankenkassenliste", "Krankenkassenliste", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerKKListe(1, 0);
-         }},
-        {"Mitarbeiter im Zeitraum", "Mitarbeiter im Zeitraum", true,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerDruckenPersListe(1, 8);
-         }},
-        {"Lohnsteuerkarten-Kontrollliste", "Lohnsteuerkarten-Kontrollliste", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(QString::number(kToday.year()));
-             fktPerDruckenPersListe(1, 1);
-         }},
-        {"Exportliste", "Exportliste", false, [&](test::ScriptedPrompts &) { fktPerDruckenPersListe(0, 7); }},
-        {"Umgruppierungsliste", "Umgruppierungsliste", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerUmgruppierungsliste();
-         }},
-        {"Krankenkassen (Neuanmeldungen)", "Krankenkassenliste", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(month);
-             fktPerKKListe(1, 2);
-         }},
-        {"Krankenkassen (Stichtag)", "Krankenkassenliste", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(day);
-             fktPerKKListe(1, 3);
-         }},
-        {"Unfallanzeigen-Liste", "Unfallanzeigen-Liste", false,
-         [&](test::ScriptedPrompts &p) {
-             p.answerInput(QString::number(kToday.year()));
-             fktPerBGUnfAnzListe();
-         }},
-    };
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t before = host.requests.size();
-        {
-            test::ScriptedPrompts prompts;
-            c.run(prompts);
-            host.serve();
-            // No notice that the list is empty or failed (the pay data's own warnings aside).
-            for (const MsgRequest &m : prompts.messages)
-                EXPECT_NE(m.icon, MsgIcon::Information) << m.text.toStdString();
-        }
-        ASSERT_GT(host.requests.size(), before);
-        const auto &r = host.requests.back();
-        ASSERT_EQ(r.kind, QStringLiteral("R"));
-        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
-        EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
-        const QString text = pdfText(r.pdfPath);
-        EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(c.title)), QStringList()) << text.left(3000).toStdString();
-        if (c.listsPeople) {
-            for (const auto &person : people) {
-                EXPECT_TRUE(text.contains(QString::number(person.first))) << person.first;
-                EXPECT_TRUE(text.contains(person.second)) << person.second.toStdString();
-            }
-        }
+        expectPrintout(host, QString::fromUtf8(c.title), c.keys, c.print);
+    }
+    // The profile window prints the report chosen in its list.
+    fktPerProfOpen(profiled, 1);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GT(form->ctlProfilTyp()->listCount(), 0);
+    for (int i = 0; i < form->ctlProfilTyp()->listCount(); ++i) {
+        form->ctlProfilTyp()->setListIndex(i);
+        const QString report = form->ctlProfilTyp()->text();
+        SCOPED_TRACE(report.toStdString());
+        const host::ReportEntry *entry = host::reportEntry(report);
+        ASSERT_NE(entry, nullptr);
+        expectPrintout(host, QString::fromUtf8(entry->title), {QStringLiteral("QualText"), QStringLiteral("QualNText")},
+                       [&] { form->ctlComButton(3)->click(); });
+    }
+    delete form;
+    // The host's own "Listen" menu, with the answers its prompts need where the proposal has
+    // no rows. The gross-pay card opens its window, which hands the host no report.
+    const QString entered = answerOf("SELECT MAX(ein) FROM Zy.tblPers WHERE Fil = 1");
+    const QHash<QString, QStringList> answers{
+        {QStringLiteral("Ausgabe-Monatsliste…"), {QString::number(exit.year()), QString::number(exit.month())}},
+        {QStringLiteral("Ausgabebeleg eines Mitarbeiters…"), {ausgPerson}},
+        {QStringLiteral("Krankenkassen: Neuanmeldungen eines Monats"), {entered}},
+    };
+    for (const host::HostModule &list : host::hostLists()) {
+        if (list.name == QStringLiteral("Jahresbruttokarte…"))
+            continue;
+        SCOPED_TRACE(list.name.toStdString());
+        ASSERT_TRUE(list.available());
+        const QString title = list.name.section(QLatin1Char(':'), 0, 0).remove(QChar(0x2026));
+        expectPrintout(host, title.startsWith(QLatin1String("Ausgabebeleg")) ? QStringLiteral("Ausgegebene Sachen") : title,
+                       kPeople, list.open, answers.value(list.name));
     }
 }
 
-// The customers' list of presents, as the customer window asks the host for it.
-TEST_P(PrintoutTest, TheCustomersListOfPresentsPrintsReadableGerman)
+// Every list of the customers' actions window, from its three buttons: the present chosen
+// in the catalogue, a period, the customer shown.
+TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
 {
     ASSERT_TRUE(openSession());
-    const std::optional<host::HostReport> report = host::debAktListeReport(host::parseHostCall(
-        QStringLiteral("fktDebAktListe(0,\"PraesDatum>='2000-01-01' AND PraesDatum<='2099-12-31'\",\"plz\")")));
-    ASSERT_TRUE(report.has_value());
-    QTemporaryDir out;
-    const host::RenderResult result = host::ReportRenderer(out.path()).render(*report);
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_EQ(result.uncaptioned, QStringList()) << "columns without a German caption";
-    const QString text = pdfText(result.path);
-    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Aktionsliste")), QStringList()) << text.left(3000).toStdString();
+    int nr = 0, gruppe = 0;
+    QString present;
+    QDate day;
+    {
+        db::Result first = db::exec(conn, QStringLiteral("SELECT nr, gruppe, Praesent, PraesDatum FROM Zy.tblDebAktionen "
+                                                         "WHERE Praesent IS NOT NULL ORDER BY PraesDatum, AktionID"));
+        ASSERT_TRUE(first.next()) << "the demo office has no customer actions";
+        nr = db::value(first, 0).toInt();
+        gruppe = db::value(first, 1).toInt();
+        present = db::value(first, 2).toString();
+        day = db::dateOf(db::value(first, 3));
+    }
+
+    clsZyDebit debit;
+    ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+    struct Unload {
+        clsZyDebit &debit;
+        ~Unload()
+        {
+            debit.fktShutDown();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            debit::debit().reset();
+            QSqlDatabase::removeDatabase(debit::kTempConnection);
+        }
+    } unload{debit};
+    debit.fktExpDebAktionen(nr, gruppe, 0);
+    frmAktionen *form = frmAktionen::loaded();
+    ASSERT_NE(form, nullptr);
+    const QStandardItemModel *catalogue = form->catalogue();
+    int row = 0;
+    while (row < catalogue->rowCount() && catalogue->index(row, 2).data().toString() != present)
+        ++row;
+    ASSERT_LT(row, catalogue->rowCount()) << "the present is not in the catalogue";
+    form->grid(2)->setCurrentIndex(catalogue->index(row, 2));
+
+    const struct {
+        const char *what;
+        int button;
+        QStringList answers;
+    } cases[] = {
+        {"Präsent", 7, {}},
+        {"Zeitraum", 8, {day.toString(QStringLiteral("dd.MM.yyyy")), day.addYears(1).toString(QStringLiteral("dd.MM.yyyy"))}},
+        {"Kunde", 9, {}},
+    };
+    test::FakeHost host;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPrintout(host, QStringLiteral("Aktionsliste"), kCustomers, [&] { form->button(c.button)->click(); }, c.answers);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrintoutTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -420,19 +420,20 @@ QString keyCommand(int key, int modifiers)
     return held ? QStringLiteral("Shift+") + name : name;
 }
 
-void runCommand(frmPersonal *form, const QString &command)
+void runCommand(frmPersonal *form, const QString &command) { runCommand(form, command, keyOf(form)); }
+
+void runCommand(frmPersonal *form, const QString &command, const PersonKey &key)
 {
     const CommandRow *row = findCommand(command);
     if (!row || row->act == CommandAct::Waiting || isWaiting(kWindow, command))
         return;
-    const PersonKey key = keyOf(form);
     if (row->act == CommandAct::Routine) {
         const ActionScope action;
         row->routine(form, key);
         return;
     }
     // A request to the host: it is not waited for.
-    if (row->hide)
+    if (row->hide && form)
         form->hide();
     SessionState &st = session();
     st.focusBack = QStringLiteral("Personalmenü");

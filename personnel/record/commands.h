@@ -49,6 +49,9 @@ ZY_EXPORT const CommandRow *findCommand(const QString &command);
 ZY_EXPORT QString hostCallText(const CommandRow &row, const PersonKey &key);
 // Runs a command of the window; a waiting or unknown one does nothing.
 ZY_EXPORT void runCommand(frmPersonal *form, const QString &command);
+// The same for the person given; the window may be null for the commands that do not
+// touch it (the lists).
+ZY_EXPORT void runCommand(frmPersonal *form, const QString &command, const PersonKey &key);
 // The key's command name ("F7", "Shift+F7"); empty for any other key.
 ZY_EXPORT QString keyCommand(int key, int modifiers);
 

@@ -270,6 +270,12 @@ TEST_P(Lists, EveryListPrintsReadableGerman)
              p.answerInput(QStringLiteral("20/24"));
              dispo::fktTUebersDispoliste(0);
          }},
+        // The window asks for its branch's list unless the session stands for every branch.
+        {"Dispositionsliste",
+         [](test::ScriptedPrompts &p) {
+             p.answerInput(QStringLiteral("20/24"));
+             dispo::fktTUebersDispoliste(1);
+         }},
     };
     test::FakeHost host(QList<host::HostModule>{});
     for (const Case &c : cases) {
