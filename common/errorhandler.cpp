@@ -17,7 +17,7 @@ namespace {
 const QChar CR(13);
 
 // A value as the classic "&" concatenation shows it: Null and Empty as "".
-QString text(const QVariant &v)
+QString concatText(const QVariant &v)
 {
     try {
         return vb::hasValue(v) ? vb::toString(v) : QString();
@@ -28,7 +28,7 @@ QString text(const QVariant &v)
 
 QString replyAddress()
 {
-    const QString address = text(session().psyValue(28));
+    const QString address = concatText(session().psyValue(28));
     return util::isValidEmail(address) ? address : QString();
 }
 
@@ -53,7 +53,7 @@ void sendSupportMail(const QString &report)
     MailMessage mail;
     mail.senderName = QStringLiteral("Haldris Support");
     mail.senderAddress = sender;
-    mail.subject = QStringLiteral("SUPPORTANFRAGE (") + text(session().psyValue(0)).left(40) + QLatin1Char(')');
+    mail.subject = QStringLiteral("SUPPORTANFRAGE (") + concatText(session().psyValue(0)).left(40) + QLatin1Char(')');
     mail.body = report;
     mail.recipients = {recipient};
     mail.replyTo = replyAddress();
@@ -108,11 +108,11 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
     const QString reply = replyAddress();
     const QStringList lines{
         QStringLiteral("BERICHTSDATUM = ") + vb::toString(Clock::now()),
-        QStringLiteral("KUNDE = ") + text(st.psyValue(0)),
+        QStringLiteral("KUNDE = ") + concatText(st.psyValue(0)),
         QStringLiteral("ANTWORTADRESSE = ") + (reply.isEmpty() ? QStringLiteral("[unbekannt]") : reply),
-        QStringLiteral("KUNDENNUMMER = ") + text(st.gvarKDNR),
-        QStringLiteral("SERIENNUMMER = ") + text(st.psyValue(16)),
-        QStringLiteral("USERCODE = ") + text(st.psyValue(40)),
+        QStringLiteral("KUNDENNUMMER = ") + concatText(st.gvarKDNR),
+        QStringLiteral("SERIENNUMMER = ") + concatText(st.psyValue(16)),
+        QStringLiteral("USERCODE = ") + concatText(st.psyValue(40)),
         QStringLiteral("IP-ADRESSE = ") + util::ipAddress(),
         QStringLiteral("BETRIEBSSYSTEM = ") + util::operatingSystemName(),
         QStringLiteral("WINDOWS-BENUTZER = ") + util::userName(),

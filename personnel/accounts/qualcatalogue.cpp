@@ -6,6 +6,7 @@
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 
 #include <QHeaderView>
@@ -77,7 +78,6 @@ const std::array<Level, 4> &levels()
     return l;
 }
 
-QString u(const char *text) { return QString::fromUtf8(text); }
 QString key(const Level &l) { return QLatin1String(l.columns[0].name); }
 
 void inform(const char *text) { Prompt::message(u(text), MsgIcon::Information, MsgButtons::Ok, kTitle); }

@@ -19,6 +19,13 @@ struct PendingEdits;
 
 namespace zy::personal {
 
+// The branch number that stands for every branch.
+constexpr qint32 kAllBranches = 999999;
+
+// Backgrounds of the pay-group fields: plain, and marked for a second look.
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kHighlight = 0xD3BAFE;
+
 // The text a text box or list of the window shows; empty when there is no such control.
 QString textOf(frmPersonal *form, const char *name);
 

@@ -13,6 +13,7 @@
 #include "personnel/record/paydata/values.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -51,13 +52,6 @@ public:
     ~GuardHold() { release(); }
     void release() { loadGuard() = false; }
 };
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString twoDecimals(double value) { return germanLocale().toString(value, 'f', 2); }
 
 QString cellText(const QVariant &v)
 {
