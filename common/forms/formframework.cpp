@@ -347,7 +347,7 @@ QString percentText(const QVariant &v)
     return vb::toString(QVariant(*n * 100.0)) + QStringLiteral(" %");
 }
 
-QString dateText(const QVariant &v)
+QString dateControlText(const QVariant &v)
 {
     if (isNullValue(v))
         return QString();
@@ -456,7 +456,7 @@ void fillControl(QWidget *w, Kind kind, const RowIndex &record, QWidget *form)
         setTextOf(w, percentText(value));
         break;
     case Kind::Date:
-        setTextOf(w, dateText(value));
+        setTextOf(w, dateControlText(value));
         break;
     case Kind::DateP:
         setDateOf(w, asDate(value));
@@ -570,7 +570,7 @@ bool showsStored(QWidget *w, Kind kind, const QVariant &stored)
     case Kind::Float: return textOf(w) == floatText(stored);
     case Kind::Integer: return textOf(w) == asText(stored);
     case Kind::Prozent: return textOf(w) == percentText(stored);
-    case Kind::Date: return textOf(w) == dateText(stored);
+    case Kind::Date: return textOf(w) == dateControlText(stored);
     case Kind::ComboID: return !listPosition(w, stored) && listIndexOf(w) == -1;
     case Kind::Check: return isNullValue(stored) && checkValueOf(w) == 0;
     default: return false;

@@ -51,7 +51,7 @@ constexpr EinAusKind kEinAusKinds[] = {
      "Keine Mitarbeiter mit Gesundheitsuntersuchungen in ", "Gesundheitsuntersuchungen", "repGUnt"},
 };
 
-const EinAusKind *kindOf(const QVariant &argument)
+const EinAusKind *einAusKindOf(const QVariant &argument)
 {
     const int number = vb::isNumeric(argument) ? vb::toLong(argument) : -1;
     for (const EinAusKind &k : kEinAusKinds)
@@ -120,7 +120,7 @@ void runEinAusList(const QVariant &branchArgument, const QVariant &kindArgument,
 {
     if (!lists::employeesShown())
         return;
-    const EinAusKind *k = kindOf(kindArgument);
+    const EinAusKind *k = einAusKindOf(kindArgument);
     if (!k)
         throw std::runtime_error("Unbekannte Listenart.");
     step.number = 19901;
