@@ -1,5 +1,6 @@
 #include "demo/arbbesch_demo.h"
 #include "demo/contracts_demo.h"
+#include "demo/demotools.h"
 #include "demo/payroll_demo.h"
 
 #include "database/db.h"
