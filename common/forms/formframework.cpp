@@ -39,7 +39,6 @@ using widgets::ZyDatePicker;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyMultiLineTextBox;
 
-const QChar CR(13);
 const QString kNull = QStringLiteral("NULL");
 
 enum class Kind {
@@ -871,7 +870,7 @@ void Collector::compareBlob(QWidget *w, const QVariant &stored)
 
 void loadFailed(const QString &description, const QString &statement)
 {
-    Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + CR + description + CR + statement + CR
+    Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + kCr + description + kCr + statement + kCr
                         + hotlineLine(),
                     MsgIcon::Warning);
 }
@@ -1081,9 +1080,9 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
         c.step = 298;
         return {};
     } catch (const std::exception &e) {
-        Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + CR + QStringLiteral("Zeile: ")
-                            + QString::number(c.step) + CR + QStringLiteral("Feld: ") + c.field + CR
-                            + c.changes.rawText() + CR + describe(e) + CR + hotlineLine(),
+        Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + kCr + QStringLiteral("Zeile: ")
+                            + QString::number(c.step) + kCr + QStringLiteral("Feld: ") + c.field + kCr
+                            + c.changes.rawText() + kCr + describe(e) + kCr + hotlineLine(),
                         MsgIcon::Warning);
         return {};
     }

@@ -18,7 +18,6 @@ namespace zy {
 namespace {
 
 const QString kTitle = QStringLiteral("Tesk.Zy® 5.50");
-const QChar CR(13);
 
 // A catalogue level: its table and grid columns (key and SN first), and the texts and
 // statements of creating and deleting one of its rows.
@@ -240,7 +239,7 @@ void fktPerQualLöschen()
             const QVariant count = db::Procedures::call(db, QLatin1String(l->countProcedure), args).value(0, 0);
             const qint64 n = vb::hasValue(count) ? count.toLongLong() : 0;
             step = 2880;
-            if (n >= 1 && !ask(u(l->inUse).arg(text).arg(n) + CR + u(l->lost)))
+            if (n >= 1 && !ask(u(l->inUse).arg(text).arg(n) + kCr + u(l->lost)))
                 return;
         }
         step = 2885;

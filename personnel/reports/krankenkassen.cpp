@@ -37,7 +37,6 @@ constexpr quint32 kLabelColour = 14854529; // &HE2A981
 constexpr quint32 kFocusColour = 0xFFFFFF;
 const char *const kUnknown = "[unbekannt]";
 const char *const kGradientProperty = "GradientColor2";
-const char *const kInsurersCacheKey = "Krankenkassen"; // the master window's list, read once a session
 
 enum class FieldKind { Text, Locked, List, Memo, Heading };
 struct FieldDef {

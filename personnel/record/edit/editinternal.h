@@ -7,9 +7,11 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
+class QSqlRecord;
 class QWidget;
 
 namespace zy {
@@ -39,6 +41,11 @@ struct NumberRange {
     std::optional<double> high;
 };
 NumberRange numberRange(const PersonKindTraits &kind);
+
+// A column's value of a row; Null where the row has no such column or holds Null.
+QVariant column(const QSqlRecord &row, const char *name);
+// Two keys are the same when both are numbers of the same value.
+bool sameKey(const QVariant &a, const QVariant &b);
 
 // The pay groups of the branch valid at the date for the pay type in the tariff area
 // (prcPerTarDaten2: TarID, TarSN, name, productive wage, base wage).

@@ -31,7 +31,6 @@ using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
 // The session cache's entry of the health insurers' short names.
-constexpr const char *kInsurersCacheKey = "Krankenkassen";
 
 // The tariff area of the pay group, read with the part that names the group.
 constexpr const char *kAreaColumn = "zyTarGebiet";
@@ -63,10 +62,7 @@ bool isNonZero(const QVariant &v)
     return vb::isNumeric(v) && vb::toDouble(v) != 0;
 }
 
-bool sameKey(const QVariant &a, const QVariant &b)
-{
-    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
-}
+using personal::sameKey;
 
 void setTextColour(QWidget *w, const QColor &colour)
 {
@@ -84,11 +80,7 @@ QString logText()
 }
 
 // A column of a row read, Null when the row lacks it or holds Null.
-QVariant column(const QSqlRecord &row, const char *name)
-{
-    const int i = row.indexOf(QString::fromLatin1(name));
-    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
-}
+using personal::column;
 
 QString fixedPartSql(const PersonKindTraits &kind)
 {
@@ -224,6 +216,17 @@ void personal::lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
 }
 
 namespace personal {
+
+QVariant column(const QSqlRecord &row, const char *name)
+{
+    const int i = row.indexOf(QString::fromLatin1(name));
+    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
+}
 
 void fillInsurerList(frmPersonal *form, const QSqlDatabase &db, bool fresh)
 {

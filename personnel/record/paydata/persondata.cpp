@@ -31,7 +31,6 @@ namespace {
 
 // Tables and procedures of each person kind, as far as the pay data need them.
 // (A shared table of the kinds' traits is to replace this one.)
-const QChar CR(13);
 // Weeks per month as the salary conversion has always used it (not 13/3).
 constexpr double kWeeksPerMonth = 4.33333;
 
@@ -233,8 +232,8 @@ void reportTariffProblem(quint8 errRep, const PersonKindTraits &kind, qint32 pnr
 {
     const QString who = QStringLiteral("Für ") + QString::fromLatin1(kind.messageWord) + QLatin1Char(' ') + QString::number(pnr);
     report(errRep,
-           who + QLatin1Char('.') + QString::number(mandant) + problem + CR + QStringLiteral("Stichtag: ")
-               + dat.toString(QStringLiteral("dd.MM.yyyy")) + CR
+           who + QLatin1Char('.') + QString::number(mandant) + problem + kCr + QStringLiteral("Stichtag: ")
+               + dat.toString(QStringLiteral("dd.MM.yyyy")) + kCr
                + QStringLiteral("Bitte überprüfen Sie das Tarifsystem, sowie die Entgeltgruppe (Gültigkeitsdauer, "
                                 "Tarifgebiet, Lohn/Gehalt)."),
            who + problem);
