@@ -21,6 +21,9 @@ ZY_EXPORT VerwState &verw();
 // or the first of today's month when none has an end.
 ZY_EXPORT QDate nextRateStart(const QDate &latestEnd, const QDate &today);
 
+// The library's error report of a routine that failed at a step, with the statement in hand.
+void report(const char *routine, const QString &sql, int step);
+
 // Pay groups ("Entgeltgruppen"). Each does nothing when a key is not a number and
 // reports its own failures.
 ZY_EXPORT void fktChfTarifLaden(const QVariant &tarId, const QVariant &sn);

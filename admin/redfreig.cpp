@@ -157,11 +157,6 @@ bool readFields(frmRedFreigeben *form, std::array<int, 5> &values)
     return all;
 }
 
-void report(const char *routine, const QString &sql, int step)
-{
-    clsZyAllgemein().fktVBErrorHandler(QString::fromLatin1(routine), sql, step);
-}
-
 void releaseButton(frmRedFreigeben *form, int row)
 {
     auto *b = new QPushButton(QStringLiteral("freigeben"));

@@ -253,11 +253,6 @@ int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
 const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
 
-void report(const char *routine, const QString &sql, int step)
-{
-    clsZyAllgemein().fktVBErrorHandler(QString::fromLatin1(routine), sql, step);
-}
-
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
 {
     list->clear();

@@ -46,8 +46,6 @@ struct AllBranches {
     ~AllBranches() { zy::clsZyAllgemein().setMandant(QStringLiteral("1")); }
 };
 
-void report(benchmark::State &state, const StatementCount &before) { before.report(state); }
-
 QDate lastMonth() { return zy::Clock::today().addMonths(-1); }
 
 void benchList(benchmark::State &state, const Run *run, int kind)
@@ -66,7 +64,7 @@ void benchList(benchmark::State &state, const Run *run, int kind)
         zy::fktPerAbschlagsliste(kind);
         QCoreApplication::processEvents();
     }
-    report(state, before);
+    before.report(state);
     state.counters["rows"] = zy::db::scalar(QSqlDatabase::database(zy::kTempConnection),
                                             QStringLiteral("SELECT COUNT(*) FROM tblStdTemp"))
                                  .toDouble();
@@ -89,7 +87,7 @@ void benchAccounts(benchmark::State &state, const Run *run, bool keyDateList)
             zy::fktPerZKto(1, QVariant(), 1, 1);
         QCoreApplication::processEvents();
     }
-    report(state, before);
+    before.report(state);
 }
 
 void benchItems(benchmark::State &state, const Run *run)
@@ -103,7 +101,7 @@ void benchItems(benchmark::State &state, const Run *run)
     const StatementCount before;
     for (auto _ : state)
         zy::fktAbrAusgabeliste(1, QVariant(), QVariant());
-    report(state, before);
+    before.report(state);
 }
 
 // A retention of an item issued just before, to an employee of the office.

@@ -26,11 +26,11 @@ namespace zy::bench {
 
 namespace {
 
-QString s_active; // the office the library is connected to
+QString s_activeDispo; // the office the library is connected to
 
-void fill(const QString &connect, int employees)
+void fillDispo(const QString &connect, int employees)
 {
-    const QString connection = QStringLiteral("zybench-dispo-fill");
+    const QString connection = QStringLiteral("zybench-dispo-fillDispo");
     {
         QSqlDatabase d = db::open(connect, connection);
         demo::DemoOptions options;
@@ -42,7 +42,7 @@ void fill(const QString &connect, int employees)
 
 widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
 
-void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
+void benchDispoLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
 {
     BoardScope scope(state, *o, *work);
     frmZyDispo::instance()->ctlBest()->setChecked(openOrders);
@@ -111,7 +111,7 @@ BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QStr
     clsZyAllgemein allg;
     m_mandant = allg.Mandant();
     allg.setMandant(QStringLiteral("999999"));
-    if (s_active == o.connect && dispo::dispo().isOpen())
+    if (s_activeDispo == o.connect && dispo::dispo().isOpen())
         return;
     const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
     QDir().mkpath(temp);
@@ -124,7 +124,7 @@ BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QStr
     } catch (const VbError &) {
     }
     if (clsZyDispo().fktDBInit(QString(), o.connect))
-        s_active = o.connect;
+        s_activeDispo = o.connect;
     else
         state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
     allg.fktPsySet(26, 1, row26);
@@ -137,7 +137,7 @@ BoardScope::~BoardScope() { clsZyAllgemein().setMandant(m_mandant); }
 void addSmallDispoOffices(std::deque<DispoOffice> &offices, int employees, const QString &pgAdmin,
                           const QString &workFolder)
 {
-    addSmallOffices(offices, QStringLiteral("dispo"), employees, pgAdmin, workFolder, fill);
+    addSmallOffices(offices, QStringLiteral("dispo"), employees, pgAdmin, workFolder, fillDispo);
 }
 
 void registerDispoBenchmarks(const DispoOffice &office, const QString &workFolder)
@@ -151,8 +151,8 @@ void registerDispoBenchmarks(const DispoOffice &office, const QString &workFolde
     const std::string frame = (base + QStringLiteral("/Bild")).toStdString();
     // With " mit offenen Bestellungen" ticked: two statements more, whatever the numbers.
     const std::string open = (base + QStringLiteral("/offen")).toStdString();
-    for (auto *b : {benchmark::RegisterBenchmark(load.c_str(), benchLoad, &office, work, false),
-                    benchmark::RegisterBenchmark(open.c_str(), benchLoad, &office, work, true),
+    for (auto *b : {benchmark::RegisterBenchmark(load.c_str(), benchDispoLoad, &office, work, false),
+                    benchmark::RegisterBenchmark(open.c_str(), benchDispoLoad, &office, work, true),
                     benchmark::RegisterBenchmark(fetch.c_str(), benchFetch, &office, work),
                     benchmark::RegisterBenchmark(frame.c_str(), benchFrame, &office, work)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
@@ -165,7 +165,7 @@ void closeDispo(const std::deque<DispoOffice> &offices)
     } catch (const VbError &) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    s_active.clear();
+    s_activeDispo.clear();
     dropSmallOffices(offices);
 }
 

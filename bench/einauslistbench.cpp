@@ -99,7 +99,7 @@ void examinations(const QDate &month)
     tx.commit();
 }
 
-void bench(benchmark::State &state, const Run *run, int kind)
+void benchEinAusList(benchmark::State &state, const Run *run, int kind)
 {
     if (!run->open()) {
         state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
@@ -136,7 +136,7 @@ void registerEinAusLists(const QString &office, std::function<bool()> open)
     const Run *run = keepRun(office, std::move(open));
     const std::string o = office.toStdString();
     for (int kind : {1, 5})
-        benchmark::RegisterBenchmark(("fktPerEinAusListe/" + o + "/" + std::to_string(kind)).c_str(), bench, run, kind)
+        benchmark::RegisterBenchmark(("fktPerEinAusListe/" + o + "/" + std::to_string(kind)).c_str(), benchEinAusList, run, kind)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
 }

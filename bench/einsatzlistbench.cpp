@@ -21,9 +21,9 @@ namespace zy::bench {
 
 namespace {
 
-void fill(const QString &connect, int employees)
+void fillAssignments(const QString &connect, int employees)
 {
-    const QString connection = QStringLiteral("zybench-einsatzliste-fill");
+    const QString connection = QStringLiteral("zybench-einsatzliste-fillAssignments");
     {
         QSqlDatabase d = db::open(connect, connection);
         demo::DemoOptions options;
@@ -85,7 +85,7 @@ void addEinsatzlistOffices(std::deque<SmallOffice> &offices, int employees, cons
                            const QString &workFolder)
 {
     // The size in the prefix: the server database is named by prefix and process alone.
-    addSmallOffices(offices, QStringLiteral("einsatzliste%1").arg(employees), employees, pgAdmin, workFolder, fill);
+    addSmallOffices(offices, QStringLiteral("einsatzliste%1").arg(employees), employees, pgAdmin, workFolder, fillAssignments);
 }
 
 void registerEinsatzlistBenchmarks(const SmallOffice &office, std::function<bool()> openSession)

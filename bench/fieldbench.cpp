@@ -1,5 +1,6 @@
 #include "bench/fieldbench.h"
 #include "bench/sessionrun.h"
+#include "bench/statementcount.h"
 
 #include "common/session.h"
 #include "database/db.h"
@@ -57,13 +58,7 @@ QByteArray photo(qint64 size)
     return bytes;
 }
 
-void report(benchmark::State &state, quint64 before)
-{
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
-}
-
-void benchLoad(benchmark::State &state, const Run *run, bool withPhoto)
+void benchFieldLoad(benchmark::State &state, const Run *run, bool withPhoto)
 {
     if (!run->open()) {
         state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
@@ -79,7 +74,7 @@ void benchLoad(benchmark::State &state, const Run *run, bool withPhoto)
         zy::fktPerPNr(person.persnr, person.fil);
         QCoreApplication::processEvents();
     }
-    report(state, before);
+    reportStatements(state, before);
     zy::db::exec(db, QStringLiteral("UPDATE Zy.tblPers SET Bild=NULL WHERE persnr=? AND Fil=?"),
                  {person.persnr, person.fil});
 }
@@ -94,7 +89,7 @@ void benchRefill(benchmark::State &state, const Run *run, void (*refill)(zy::frm
     const quint64 before = zy::db::statementCount();
     for (auto _ : state)
         refill(form);
-    report(state, before);
+    reportStatements(state, before);
 }
 
 // The correction of the first and of the last employee in turn, up to the question.
@@ -111,7 +106,7 @@ void benchCorrection(benchmark::State &state, const Run *run)
         const Person &p = (odd = !odd) ? first : last;
         zy::fktPerUrlKorr(p.persnr, p.fil, p.year);
     }
-    report(state, before);
+    reportStatements(state, before);
 }
 
 } // namespace
@@ -124,8 +119,8 @@ void registerFieldRules(const QString &office, std::function<bool()> open)
     const std::string banks = name("Nachfuellen") + "/Banken", offices = name("Nachfuellen") + "/Finanzaemter",
                       municipalities = name("Nachfuellen") + "/Gemeinden";
     const std::string correction = name("fktPerUrlKorr");
-    for (auto *b : {benchmark::RegisterBenchmark(withPhoto.c_str(), benchLoad, run, true),
-                    benchmark::RegisterBenchmark(without.c_str(), benchLoad, run, false),
+    for (auto *b : {benchmark::RegisterBenchmark(withPhoto.c_str(), benchFieldLoad, run, true),
+                    benchmark::RegisterBenchmark(without.c_str(), benchFieldLoad, run, false),
                     benchmark::RegisterBenchmark(banks.c_str(), benchRefill, run, &zy::personal::refillBanks),
                     benchmark::RegisterBenchmark(offices.c_str(), benchRefill, run, &zy::personal::refillTaxOffices),
                     benchmark::RegisterBenchmark(municipalities.c_str(), benchRefill, run,

@@ -1,5 +1,6 @@
 #include "bench/grosspaybench.h"
 #include "bench/sessionrun.h"
+#include "bench/statementcount.h"
 
 #include "common/session.h"
 #include "database/db.h"
@@ -49,12 +50,6 @@ qint32 busiestEmployee(int year)
         .toInt();
 }
 
-void report(benchmark::State &state, quint64 before)
-{
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
-                                                      benchmark::Counter::kAvgIterations);
-}
-
 // Times the call with the period prompt answered; statements per call as a counter.
 void timed(benchmark::State &state, const QString &period, const std::function<void()> &call)
 {
@@ -63,7 +58,7 @@ void timed(benchmark::State &state, const QString &period, const std::function<v
     const quint64 before = zy::db::statementCount();
     for (auto _ : state)
         call();
-    report(state, before);
+    reportStatements(state, before);
 }
 
 void benchYearView(benchmark::State &state, const Run *run)

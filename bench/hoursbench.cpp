@@ -17,14 +17,14 @@ namespace zy::bench {
 
 namespace {
 
-QString s_active; // the office the library is connected to
+QString s_activeHours; // the office the library is connected to
 
 // Branch 1: employees 1 … n, 100 customers, each employee on one or two assignments
 // of the month (every third from the 1st to the 10th, the others from the 8th on, some
 // without end); branch 2 lends a tenth as many employees to branch 1's orders.
-void fill(const QString &connect, int employees)
+void fillHours(const QString &connect, int employees)
 {
-    const QString connection = QStringLiteral("zybench-hours-fill");
+    const QString connection = QStringLiteral("zybench-hours-fillHours");
     {
         QSqlDatabase d = db::open(connect, connection);
         db::Transaction tx(d);
@@ -56,7 +56,7 @@ void fill(const QString &connect, int employees)
 
 void benchShowing(benchmark::State &state, const HoursOffice *o)
 {
-    if (s_active != o->connect || !hours::hours().isOpen()) {
+    if (s_activeHours != o->connect || !hours::hours().isOpen()) {
         try {
             clsZyStd().fktShutDown();
         } catch (const VbError &) {
@@ -65,7 +65,7 @@ void benchShowing(benchmark::State &state, const HoursOffice *o)
             state.SkipWithError("ZyStd konnte nicht verbunden werden.");
             return;
         }
-        s_active = o->connect;
+        s_activeHours = o->connect;
     }
     // The second week of the month lies wholly in it.
     const QDate day(Clock::today().year(), Clock::today().month(), 8);
@@ -85,7 +85,7 @@ void benchShowing(benchmark::State &state, const HoursOffice *o)
 void addHoursOffices(std::deque<HoursOffice> &offices, int employees, const QString &pgAdmin,
                      const QString &workFolder)
 {
-    addSmallOffices(offices, QStringLiteral("hours"), employees, pgAdmin, workFolder, fill);
+    addSmallOffices(offices, QStringLiteral("hours"), employees, pgAdmin, workFolder, fillHours);
 }
 
 void registerHoursBenchmarks(const HoursOffice &office)
@@ -106,7 +106,7 @@ void closeHours(const std::deque<HoursOffice> &offices)
     } catch (const VbError &) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    s_active.clear();
+    s_activeHours.clear();
     dropSmallOffices(offices);
 }
 

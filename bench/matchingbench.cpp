@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace {
+namespace matchingbench {
 
 using namespace zy;
 using matching::frmZyMatching;
@@ -160,11 +161,13 @@ void benchRun(benchmark::State &state, Setting *s)
     report(state, db::statementCount() - statements, matching::commitCount() - commits);
 }
 
+} // namespace matchingbench
 } // namespace
 
 void registerMatchingBenchmarks(const QString &office, const QString &connect, const QString &workFolder,
                                 std::function<bool()> openSession)
 {
+    using namespace matchingbench;
     g_settings.push_back(std::make_unique<Setting>(Setting{office, connect, workFolder, std::move(openSession)}));
     Setting *s = g_settings.back().get();
     for (size_t i = 0; i < criteria().size(); ++i) {

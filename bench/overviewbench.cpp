@@ -22,9 +22,9 @@ namespace {
 constexpr int kCustomers = 500;
 
 // The demo office, its assignments and orders moved onto 500 customers.
-void fill(const QString &connect, int employees)
+void fillOverview(const QString &connect, int employees)
 {
-    const QString connection = QStringLiteral("zybench-overview-fill");
+    const QString connection = QStringLiteral("zybench-overview-fillOverview");
     {
         QSqlDatabase d = db::open(connect, connection);
         demo::DemoOptions options;
@@ -61,7 +61,7 @@ private:
     PromptHandler *m_next;
 };
 
-void benchLoad(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
+void benchOverviewLoad(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
                bool onlyFree)
 {
     if (!(*session)())
@@ -116,7 +116,7 @@ void benchList(benchmark::State &state, const DispoOffice *o, const QString *wor
 
 void addOverviewOffices(std::deque<DispoOffice> &offices, int employees, const QString &pgAdmin, const QString &workFolder)
 {
-    addSmallOffices(offices, QStringLiteral("overview"), employees, pgAdmin, workFolder, fill);
+    addSmallOffices(offices, QStringLiteral("overview"), employees, pgAdmin, workFolder, fillOverview);
 }
 
 void registerOverviewBenchmarks(const DispoOffice &office, const QString &workFolder, std::function<bool()> openSession)
@@ -137,7 +137,7 @@ void registerOverviewBenchmarks(const DispoOffice &office, const QString &workFo
     for (const auto &r : runs) {
         names.push_back((QLatin1String(r.name) + QLatin1Char('/') + base).toStdString());
         benchmark::internal::Benchmark *b =
-            r.list < 0 ? benchmark::RegisterBenchmark(names.back().c_str(), benchLoad, &office, work, session, r.list == -2)
+            r.list < 0 ? benchmark::RegisterBenchmark(names.back().c_str(), benchOverviewLoad, &office, work, session, r.list == -2)
                        : benchmark::RegisterBenchmark(names.back().c_str(), benchList, &office, work, session, r.list);
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)->Iterations(3);
     }

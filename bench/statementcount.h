@@ -23,4 +23,11 @@ struct StatementCount {
     }
 };
 
+// The statements of the measured calls against the main database, per call.
+inline void reportStatements(benchmark::State &state, quint64 before)
+{
+    state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
+                                                      benchmark::Counter::kAvgIterations);
+}
+
 } // namespace zybench

@@ -17,14 +17,14 @@ namespace zybench {
 
 namespace {
 
-struct Run {
+struct BridgeRun {
     QString office;
     QString connect;
     QString workFolder;
     std::function<bool()> open;
 };
 
-void benchSvMeldung(benchmark::State &state, const Run *run)
+void benchSvMeldung(benchmark::State &state, const BridgeRun *run)
 {
     if (!run->open()) {
         state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
@@ -73,9 +73,9 @@ void benchSvMeldung(benchmark::State &state, const Run *run)
     st.gstrDAOConnect = previousConnect;
 }
 
-std::vector<std::unique_ptr<Run>> &runs()
+std::vector<std::unique_ptr<BridgeRun>> &bridgeRuns()
 {
-    static std::vector<std::unique_ptr<Run>> r;
+    static std::vector<std::unique_ptr<BridgeRun>> r;
     return r;
 }
 
@@ -83,9 +83,9 @@ std::vector<std::unique_ptr<Run>> &runs()
 
 void registerSvMeldung(const QString &office, const QString &connect, const QString &workFolder, std::function<bool()> open)
 {
-    runs().push_back(std::make_unique<Run>(Run{office, connect, workFolder, std::move(open)}));
+    bridgeRuns().push_back(std::make_unique<BridgeRun>(BridgeRun{office, connect, workFolder, std::move(open)}));
     const std::string name = QStringLiteral("fktPerSVMeldung/%1").arg(office).toStdString();
-    benchmark::RegisterBenchmark(name.c_str(), benchSvMeldung, runs().back().get())
+    benchmark::RegisterBenchmark(name.c_str(), benchSvMeldung, bridgeRuns().back().get())
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(3)

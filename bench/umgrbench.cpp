@@ -40,7 +40,7 @@ public:
     int notices = 0;
 };
 
-void bench(benchmark::State &state, const Run *run, const std::function<void()> &list)
+void measureList(benchmark::State &state, const Run *run, const std::function<void()> &list)
 {
     if (!run->open()) {
         state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
@@ -77,17 +77,17 @@ void bench(benchmark::State &state, const Run *run, const std::function<void()> 
 
 void benchRegrouping(benchmark::State &state, const Run *run)
 {
-    bench(state, run, [] { zy::fktPerUmgruppierungsliste(); });
+    measureList(state, run, [] { zy::fktPerUmgruppierungsliste(); });
 }
 
 void benchChanges(benchmark::State &state, const Run *run)
 {
-    bench(state, run, [] { zy::fktPerAenderungsliste(1); });
+    measureList(state, run, [] { zy::fktPerAenderungsliste(1); });
 }
 
 void benchPersonnelList(benchmark::State &state, const Run *run, int kind)
 {
-    bench(state, run, [kind] { zy::fktPerDruckenPersListe(0, kind); });
+    measureList(state, run, [kind] { zy::fktPerDruckenPersListe(0, kind); });
 }
 
 } // namespace

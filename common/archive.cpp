@@ -29,7 +29,7 @@ struct ArchiveKind {
 };
 
 // Folders and file names by document kind; any other kind goes to SONSTIGES.
-constexpr ArchiveKind kKinds[] = {
+constexpr ArchiveKind kArchiveKinds[] = {
     {"ANGA", "KUNDEN/<D1:8><D2:6>/ANGEBOTE", Names::Files},
     {"RECH", "KUNDEN/<D1:8>.<D2:6>/RECHNUNGEN", Names::Records},
     {"GUTS", "KUNDEN/<D1:8>.<D2:6>/GUTSCHRIFTEN", Names::Records},
@@ -48,7 +48,7 @@ constexpr ArchiveKind kOther{"", "SONSTIGES", Names::Files};
 
 const ArchiveKind &kindOf(const QString &kind)
 {
-    for (const ArchiveKind &k : kKinds)
+    for (const ArchiveKind &k : kArchiveKinds)
         if (kind == QString::fromUtf8(k.kind))
             return k;
     return kOther;

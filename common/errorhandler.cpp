@@ -14,10 +14,9 @@ namespace zy {
 
 namespace {
 
-const QChar CR(13);
 
 // A value as the classic "&" concatenation shows it: Null and Empty as "".
-QString text(const QVariant &v)
+QString concatText(const QVariant &v)
 {
     try {
         return vb::hasValue(v) ? vb::toString(v) : QString();
@@ -28,7 +27,7 @@ QString text(const QVariant &v)
 
 QString replyAddress()
 {
-    const QString address = text(session().psyValue(28));
+    const QString address = concatText(session().psyValue(28));
     return util::isValidEmail(address) ? address : QString();
 }
 
@@ -43,7 +42,7 @@ void sendSupportMail(const QString &report)
     const QString sender = InstallationSettings::value(QStringLiteral("Support/Sender"));
     const QString recipient = InstallationSettings::value(QStringLiteral("Support/Recipient"));
     if (server.isEmpty() || sender.isEmpty() || recipient.isEmpty()) {
-        warn(failed + CR + QStringLiteral("Der Mailversand ist nicht eingerichtet."));
+        warn(failed + kCr + QStringLiteral("Der Mailversand ist nicht eingerichtet."));
         return;
     }
     smtp.setServer(server);
@@ -53,23 +52,23 @@ void sendSupportMail(const QString &report)
     MailMessage mail;
     mail.senderName = QStringLiteral("Haldris Support");
     mail.senderAddress = sender;
-    mail.subject = QStringLiteral("SUPPORTANFRAGE (") + text(session().psyValue(0)).left(40) + QLatin1Char(')');
+    mail.subject = QStringLiteral("SUPPORTANFRAGE (") + concatText(session().psyValue(0)).left(40) + QLatin1Char(')');
     mail.body = report;
     mail.recipients = {recipient};
     mail.replyTo = replyAddress();
 
     if (smtp.connect() != 1) {
-        warn(failed + CR + QStringLiteral("Der Mailserver ist nicht erreichbar.") + CR + smtp.lastError());
+        warn(failed + kCr + QStringLiteral("Der Mailserver ist nicht erreichbar.") + kCr + smtp.lastError());
         return;
     }
     if (smtp.login() != 1) {
-        warn(failed + CR + QStringLiteral("Der Login am Mailserver ist fehlgeschlagen.") + CR + smtp.lastError());
+        warn(failed + kCr + QStringLiteral("Der Login am Mailserver ist fehlgeschlagen.") + kCr + smtp.lastError());
         return;
     }
     if (smtp.send(mail) == 1)
         Prompt::message(QStringLiteral("Ihre Supportanfrage wurde versandt."), MsgIcon::Information, MsgButtons::Ok);
     else
-        warn(failed + CR + smtp.lastError());
+        warn(failed + kCr + smtp.lastError());
 }
 
 // Tests the OLE DB connection by re-opening it; false when the database is lost.
@@ -108,11 +107,11 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
     const QString reply = replyAddress();
     const QStringList lines{
         QStringLiteral("BERICHTSDATUM = ") + vb::toString(Clock::now()),
-        QStringLiteral("KUNDE = ") + text(st.psyValue(0)),
+        QStringLiteral("KUNDE = ") + concatText(st.psyValue(0)),
         QStringLiteral("ANTWORTADRESSE = ") + (reply.isEmpty() ? QStringLiteral("[unbekannt]") : reply),
-        QStringLiteral("KUNDENNUMMER = ") + text(st.gvarKDNR),
-        QStringLiteral("SERIENNUMMER = ") + text(st.psyValue(16)),
-        QStringLiteral("USERCODE = ") + text(st.psyValue(40)),
+        QStringLiteral("KUNDENNUMMER = ") + concatText(st.gvarKDNR),
+        QStringLiteral("SERIENNUMMER = ") + concatText(st.psyValue(16)),
+        QStringLiteral("USERCODE = ") + concatText(st.psyValue(40)),
         QStringLiteral("IP-ADRESSE = ") + util::ipAddress(),
         QStringLiteral("BETRIEBSSYSTEM = ") + util::operatingSystemName(),
         QStringLiteral("WINDOWS-BENUTZER = ") + util::userName(),
@@ -123,7 +122,7 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
         QStringLiteral("ZEILE = ") + QString::number(intZeile),
         QStringLiteral("SQL-BEFEHL = ") + strSQL,
     };
-    return lines.join(CR);
+    return lines.join(kCr);
 }
 
 QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, int intZeile)
@@ -134,10 +133,10 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
         const QString report = fktAllSupportReport(strFunktion, strSQL, intZeile);
         const QString hotline = InstallationSettings::value(QStringLiteral("Support/Hotline"));
         const QString message =
-            QStringLiteral("FEHLER in ") + strFunktion + QLatin1Char(':') + CR + QStringLiteral("Zeile: ")
-            + QString::number(intZeile) + CR + strSQL + CR + QStringLiteral("Bitte wenden Sie sich an die Hersteller-Hotline: ")
-            + hotline + CR + CR + report + CR
-            + QStringLiteral("Sind Sie damit einverstanden, dass Tesk.Zy eine automatische Email an Haldris sendet?") + CR
+            QStringLiteral("FEHLER in ") + strFunktion + QLatin1Char(':') + kCr + QStringLiteral("Zeile: ")
+            + QString::number(intZeile) + kCr + strSQL + kCr + QStringLiteral("Bitte wenden Sie sich an die Hersteller-Hotline: ")
+            + hotline + kCr + kCr + report + kCr
+            + QStringLiteral("Sind Sie damit einverstanden, dass Tesk.Zy eine automatische Email an Haldris sendet?") + kCr
             + QStringLiteral("Sie erhalten dann schnellstmöglich Unterstützung. Es werden nur die angezeigten Daten übertragen.");
         const MsgResult answer = Prompt::message(message, MsgIcon::Warning, MsgButtons::YesNo);
         const bool alt = Keyboard::altHeld();
@@ -146,14 +145,14 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
             try {
                 sendSupportMail(report);
             } catch (const std::exception &e) {
-                warn(QStringLiteral("Mailversand nicht möglich!") + CR + QString::fromUtf8(e.what()));
+                warn(QStringLiteral("Mailversand nicht möglich!") + kCr + QString::fromUtf8(e.what()));
             }
         }
 
         // A failed mail still goes on to test the connection: a lost database must
         // end the session whatever happened to the mail.
         if (!reopenAdo()) {
-            warn(QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
+            warn(QStringLiteral("Keine Verbindung zur Datenbank!") + kCr + QStringLiteral("Tesk.Zy wird beendet."));
             db::close(kAdoConnection);
             db::close(kDaoConnection);
             fktAllUnloadWindows();

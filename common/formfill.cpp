@@ -52,8 +52,6 @@ struct Progress {
     QString dbField;
 };
 
-QString text(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
-
 bool isZero(const QVariant &v)
 {
     if (!vb::hasValue(v))
@@ -149,7 +147,7 @@ QString ownTemplate(const QSqlDatabase &db, const QString &key, qint32 id1, qint
         if (key != QString::fromUtf8(t.key))
             continue;
         p.sql = QString::fromUtf8(t.sql);
-        const QString path = text(db::scalar(db, p.sql, {id1, id2}));
+        const QString path = vb::rawText(db::scalar(db, p.sql, {id1, id2}));
         if (path.isEmpty())
             return {};
         QString problem;
@@ -241,8 +239,8 @@ QString fktAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lng
         {
             db::Result r = db::exec(db, p.sql, {key});
             while (r.next())
-                rows << CatalogueRow{db::value(r, 0), db::value(r, 1), text(db::value(r, 2)), text(db::value(r, 3)),
-                                     text(db::value(r, 4))};
+                rows << CatalogueRow{db::value(r, 0), db::value(r, 1), vb::rawText(db::value(r, 2)), vb::rawText(db::value(r, 3)),
+                                     vb::rawText(db::value(r, 4))};
         }
 
         p.step = 22660;
@@ -257,7 +255,7 @@ QString fktAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lng
                 }
             if (filename.isEmpty())
                 return {};
-            templ = util::folderPrefix(text(session().psyValue(12))) + QStringLiteral("Formulare/") + filename;
+            templ = util::folderPrefix(vb::rawText(session().psyValue(12))) + QStringLiteral("Formulare/") + filename;
         }
 
         p.step = 22670;
@@ -318,7 +316,7 @@ QString fktAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lng
         p.step = 22700;
         const QList<RepParams> content = session().repContent.value_or(QList<RepParams>());
         withProgress(QStringLiteral("Variable Felder ausfüllen..."), static_cast<int>(content.size()), [&](int i) {
-            form.setField(text(content.at(i).strParField), valueText(content.at(i).strParValue));
+            form.setField(vb::rawText(content.at(i).strParField), valueText(content.at(i).strParValue));
         });
 
         p.step = 22705;

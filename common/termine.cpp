@@ -7,6 +7,7 @@
 #include "database/db.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zydatepicker.h"
@@ -33,7 +34,7 @@ namespace zy {
 namespace {
 
 // Creating takes the codes marked so; showing takes them all.
-const AppointmentKind kKinds[] = {
+const AppointmentKind kAppointmentKinds[] = {
     {"PE", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true},
     {"MI", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true},
     {"MA", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, false},
@@ -53,16 +54,13 @@ AppointmentHooks &hooks()
     return h;
 }
 
-QPointer<frmTerInfo> &theWindow()
+QPointer<frmTerInfo> &terInfoWindow()
 {
     static QPointer<frmTerInfo> w;
     return w;
 }
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-
 // A value as text; Null and Empty give "".
-QString text(const QVariant &value) { return vb::hasValue(value) ? vb::toString(value) : QString(); }
 
 // The appointment with its owner's name and the contact's keys.
 QString infoSql(const AppointmentKind &k)
@@ -91,7 +89,7 @@ bool othersDenied(const QVariant &owner, bool silent)
 // The time of the time text when it reads as one, as "hh:mm".
 QString timeText(const QVariant &value)
 {
-    const QString clock = text(value).trimmed().right(8).trimmed();
+    const QString clock = vb::textOrEmpty(value).trimmed().right(8).trimmed();
     for (const char *format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
         const QTime t = QTime::fromString(clock, u(format));
         if (t.isValid())
@@ -114,7 +112,7 @@ void fillUsers(QComboBox *whos)
     db::Result q = db::exec(session().ensureAdo(),
                             QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser WHERE gesperrt=0 ORDER BY UsrName ASC"));
     while (q.next())
-        whos->addItem(text(db::value(q, 1)), db::value(q, 0));
+        whos->addItem(vb::textOrEmpty(db::value(q, 1)), db::value(q, 0));
     whos->setCurrentIndex(-1);
 }
 
@@ -132,8 +130,8 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 
 const AppointmentKind *findAppointmentKind(const QVariant &kind)
 {
-    const QString code = text(kind).left(2).toUpper();
-    for (const AppointmentKind &k : kKinds)
+    const QString code = vb::textOrEmpty(kind).left(2).toUpper();
+    for (const AppointmentKind &k : kAppointmentKinds)
         if (code == QLatin1String(k.code))
             return &k;
     return nullptr;
@@ -149,14 +147,14 @@ void setAppointmentHooks(AppointmentHooks h) { hooks() = std::move(h); }
 
 frmTerInfo *frmTerInfo::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmTerInfo;
-        fktAllRegisterWindow(theWindow());
+    if (!terInfoWindow()) {
+        terInfoWindow() = new frmTerInfo;
+        fktAllRegisterWindow(terInfoWindow());
     }
-    return theWindow();
+    return terInfoWindow();
 }
 
-frmTerInfo *frmTerInfo::loaded() { return theWindow(); }
+frmTerInfo *frmTerInfo::loaded() { return terInfoWindow(); }
 
 void frmTerInfo::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
 
@@ -302,20 +300,20 @@ QVariant fktTerInfo(const QVariant &kindArg, const QVariant &terminId, const QVa
         step = 7412;
         const QVariant id1 = keyOf(row, k->key1), id2 = keyOf(row, k->key2);
         QString title = QStringLiteral("Termin mit %1 %2.%3 am %4")
-                            .arg(u(k->word), text(id1), text(id2),
+                            .arg(u(k->word), vb::textOrEmpty(id1), vb::textOrEmpty(id2),
                                  date.toString(QStringLiteral("dd.MM.yyyy")));
         const QString time = timeText(row.value(QStringLiteral("Termin1Z")));
         if (!time.isEmpty())
             title += QStringLiteral(" um ") + time;
         form->setWindowTitle(title);
         form->control<QLabel>(QStringLiteral("lblTitel"))->setText(title);
-        form->control<QLineEdit>(QStringLiteral("ID1"))->setText(text(id1));
-        form->control<QLineEdit>(QStringLiteral("ID2"))->setText(text(id2));
+        form->control<QLineEdit>(QStringLiteral("ID1"))->setText(vb::textOrEmpty(id1));
+        form->control<QLineEdit>(QStringLiteral("ID2"))->setText(vb::textOrEmpty(id2));
         step = 7416;
         fillUsers(form->control<QComboBox>(QStringLiteral("Whos")));
         step = 7420;
         form->control<QPushButton>(QStringLiteral("ctlButton_3"))
-            ->setEnabled(!text(row.value(QStringLiteral("Dokument"))).isEmpty());
+            ->setEnabled(!vb::textOrEmpty(row.value(QStringLiteral("Dokument"))).isEmpty());
         step = 7422;
         setEditable(form, !othersDenied(row.value(QStringLiteral("USRIDX")), true));
         step = 7426;
@@ -410,7 +408,7 @@ QVariant fktTerShowDok(const QVariant &terminId, const QVariant &sn)
         step = 7801;
         const QSqlRecord row = readStoredRow(session().ensureAdo(), sql, {vb::toLong(terminId), vb::toLong(sn)});
         step = 7802;
-        const QString path = row.isEmpty() ? QString() : text(row.value(0));
+        const QString path = row.isEmpty() ? QString() : vb::textOrEmpty(row.value(0));
         if (row.isEmpty())
             Prompt::message(QStringLiteral("Termineintrag ist nicht vorhanden."), MsgIcon::Warning);
         else if (path.isEmpty())
@@ -454,9 +452,9 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
                 return vb::Empty();
             const QDateTime now = Clock::now();
             const QString info = QStringLiteral("VON %1 (%2 %3):\r\n")
-                                     .arg(text(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
+                                     .arg(vb::textOrEmpty(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
                                           now.time().toString(QStringLiteral("hh:mm")))
-                               + text(row.value(1));
+                               + vb::textOrEmpty(row.value(1));
             const QString update = QStringLiteral("UPDATE %1 SET USRIDX=?, Termin1Info=?").arg(u(k->table)) + byKey();
             sql = update;
             db::exec(dao, update, {vb::toLong(usrIdx), info, key[0], key[1]});

@@ -25,21 +25,21 @@ using tools::BatchInsert;
 using tools::Rng;
 using tools::activeUsers;
 
-constexpr int kInstallation = 1;   // settings row 16 of the demo installation
+using tools::kInstallation;
 constexpr int kAccountMonths = 60; // closed months of the account: five years
 constexpr int kAdvanceMonths = 6;  // months with advances, the current one included
 
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using tools::round2;
 
-QVariant orNull(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+QVariant dateOrNull(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+using tools::nullInt;
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+using tools::nullText;
 
 QDate monthStart(const QDate &d) { return QDate(d.year(), d.month(), 1); }
 
-struct Employee {
+struct PayEmployee {
     int persnr = 0;
     int fil = 0;
     QDate ein, aus;
@@ -49,13 +49,13 @@ struct Employee {
     double stdlohn = 0;
 };
 
-std::vector<Employee> employees(const QSqlDatabase &db)
+std::vector<PayEmployee> employees(const QSqlDatabase &db)
 {
-    std::vector<Employee> out;
+    std::vector<PayEmployee> out;
     db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus, ttg, wostd, urlanspr, stdlohn, gehalt "
                                               "FROM Zy.tblPers ORDER BY Fil, persnr"));
     while (q.next()) {
-        Employee e;
+        PayEmployee e;
         e.persnr = q.value(0).toInt();
         e.fil = q.value(1).toInt();
         e.ein = db::dateOf(q.value(2));
@@ -72,7 +72,7 @@ std::vector<Employee> employees(const QSqlDatabase &db)
     return out;
 }
 
-QList<QPair<int, int>> persons(const QSqlDatabase &db, const char *table)
+QList<QPair<int, int>> personKeys(const QSqlDatabase &db, const char *table)
 {
     QList<QPair<int, int>> out;
     db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil FROM Zy.%1 ORDER BY Fil, persnr").arg(QLatin1String(table)));
@@ -91,7 +91,7 @@ enum class Day : quint8 { Off, Work, Vacation, Illness };
 // Whole days of vacation the year grants by the month: the annual days pro rata of
 // the months since January (or since the entry in the entry year), as the account
 // credits them at the start of each month.
-double entitlementAt(const Employee &e, int year, int month)
+double entitlementAt(const PayEmployee &e, int year, int month)
 {
     int months = month;
     if (e.ein.year() == year)
@@ -127,7 +127,7 @@ struct MonthDays {
     std::vector<double> hours; // index 0 = the 1st
 };
 
-MonthDays simulateMonth(Rng &rng, const Employee &e, const QDate &first, const QDate &lastRecorded,
+MonthDays simulateMonth(Rng &rng, const PayEmployee &e, const QDate &first, const QDate &lastRecorded,
                         double vacationLeft)
 {
     const int days = first.daysInMonth();
@@ -171,7 +171,7 @@ MonthDays simulateMonth(Rng &rng, const Employee &e, const QDate &first, const Q
 }
 
 // The week rows of a month: one per calendar week with a recorded day in the month.
-void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const MonthDays &m, bool settled, bool showcase)
+void writeWeeks(HoursWriter &w, const PayEmployee &e, const QDate &first, const MonthDays &m, bool settled, bool showcase)
 {
     const int days = first.daysInMonth();
     int d = 1;
@@ -214,7 +214,7 @@ void writeWeeks(HoursWriter &w, const Employee &e, const QDate &first, const Mon
 // rows from `hoursFrom` on, and an account row for each closed month. The vacation
 // account follows the yearly correction: the days carried from December are used
 // first, the year's entitlement is credited month by month.
-void fillEmployee(HoursWriter &w, Rng &rng, const Employee &e, const QDate &today, const QDate &accountsFrom,
+void fillEmployee(HoursWriter &w, Rng &rng, const PayEmployee &e, const QDate &today, const QDate &accountsFrom,
                   const QDate &hoursFrom, bool showcase)
 {
     if (!e.ein.isValid() || e.ein > today)
@@ -276,7 +276,7 @@ void fillEmployee(HoursWriter &w, Rng &rng, const Employee &e, const QDate &toda
 
 // ------------------------------------------------------------ advances, contracts, subsidies
 
-void fillAdvances(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> &staff, const QDate &today,
+void fillAdvances(const QSqlDatabase &db, Rng &rng, const std::vector<PayEmployee> &staff, const QDate &today,
                   const QList<int> &users)
 {
     BatchInsert insert(db, "tblAbschlaege",
@@ -286,7 +286,7 @@ void fillAdvances(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> 
                         QStringLiteral("KasseSN"), QStringLiteral("KasseFilA")},
                        50);
     const QDate currentMonth = monthStart(today);
-    for (const Employee &e : staff) {
+    for (const PayEmployee &e : staff) {
         if (!e.ein.isValid() || e.ttg == QLatin1String("G") || !rng.chance(30))
             continue;
         for (int back = kAdvanceMonths - 1; back >= 0; --back) {
@@ -324,7 +324,7 @@ const std::array<Saver, 5> kSavers{{
 }};
 const std::array<double, 4> kSavingRates{6.65, 13.29, 26.59, 40.0};
 
-void fillBenefits(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> &staff, const QDate &today)
+void fillBenefits(const QSqlDatabase &db, Rng &rng, const std::vector<PayEmployee> &staff, const QDate &today)
 {
     BatchInsert insert(db, "tblVWL",
                        {QStringLiteral("SN"), QStringLiteral("vwl_Typ"), QStringLiteral("vwl_vertr"),
@@ -332,7 +332,7 @@ void fillBenefits(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> 
                         QStringLiteral("vwl_kto"), QStringLiteral("vwl_betr"), QStringLiteral("vwl_von"),
                         QStringLiteral("vwl_bis"), QStringLiteral("persnr"), QStringLiteral("Fil")},
                        50);
-    for (const Employee &e : staff) {
+    for (const PayEmployee &e : staff) {
         if (!e.ein.isValid() || e.ein > today || e.ttg == QLatin1String("A") || !rng.chance(12))
             continue;
         const int contracts = rng.chance(15) ? 2 : 1;
@@ -343,14 +343,14 @@ void fillBenefits(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> 
             insert.add({kInstallation, QString::fromUtf8(s.type),
                         QStringLiteral("%1-%2").arg(QLatin1String(s.prefix)).arg(rng.between(1000000, 9999999)),
                         QString::fromUtf8(s.recipient), rng.between(30000000, 59999999), QString::fromUtf8(s.bank),
-                        rng.between(100000000, 999999999), rng.pick(kSavingRates), from, orNull(to), e.persnr, e.fil});
+                        rng.between(100000000, 999999999), rng.pick(kSavingRates), from, dateOrNull(to), e.persnr, e.fil});
             from = from.addMonths(rng.between(12, 36));
         }
     }
     insert.finish();
 }
 
-void fillSubsidies(const QSqlDatabase &db, Rng &rng, const std::vector<Employee> &staff, const QDate &today)
+void fillSubsidies(const QSqlDatabase &db, Rng &rng, const std::vector<PayEmployee> &staff, const QDate &today)
 {
     BatchInsert insert(db, "tblLZuschuss",
                        {QStringLiteral("SN"), QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("LZuDatum"),
@@ -359,7 +359,7 @@ void fillSubsidies(const QSqlDatabase &db, Rng &rng, const std::vector<Employee>
     const QStringList remarks{QStringLiteral("Eingliederungszuschuss der Agentur für Arbeit"),
                               QStringLiteral("Lohnkostenzuschuss nach Bescheid des Jobcenters"),
                               QStringLiteral("Zuschuss für schwerbehinderte Beschäftigte")};
-    for (const Employee &e : staff) {
+    for (const PayEmployee &e : staff) {
         if (!e.ein.isValid() || e.ein > today || e.ein < today.addYears(-3) || !rng.chance(6))
             continue;
         const QString remark = rng.pick(remarks);
@@ -421,7 +421,7 @@ void fillAccounts(const QSqlDatabase &db, quint32 seed)
 {
     const QDate today = Clock::today();
     Rng rng(seed ^ 0x5A17u);
-    const std::vector<Employee> staff = employees(db);
+    const std::vector<PayEmployee> staff = employees(db);
     const QList<int> users = activeUsers(db);
 
     const QDate accountsFrom = monthStart(today).addMonths(-kAccountMonths);
@@ -429,7 +429,7 @@ void fillAccounts(const QSqlDatabase &db, quint32 seed)
     {
         HoursWriter w{BatchInsert(db, "tblStd", kWeekColumns, 100), BatchInsert(db, "AZKto", kAccountColumns, 100)};
         const auto showcase = grossPayShowcase(db);
-        for (const Employee &e : staff)
+        for (const PayEmployee &e : staff)
             fillEmployee(w, rng, e, today, accountsFrom, hoursFrom,
                          showcase && showcase->first == e.persnr && showcase->second == e.fil);
         w.weeks.finish();
@@ -438,9 +438,9 @@ void fillAccounts(const QSqlDatabase &db, quint32 seed)
     fillAdvances(db, rng, staff, today, users);
     fillBenefits(db, rng, staff, today);
     fillSubsidies(db, rng, staff, today);
-    fillAppointments(db, rng, "MATermine", persons(db, "tblPers"), 35, 4, kEmployeeTopics, today, users);
-    fillAppointments(db, rng, "BETermine", persons(db, "tblBew"), 60, 3, kApplicantTopics, today, users);
-    fillAppointments(db, rng, "KLTermine", persons(db, "tblKlienten"), 50, 3, kClientTopics, today, users);
+    fillAppointments(db, rng, "MATermine", personKeys(db, "tblPers"), 35, 4, kEmployeeTopics, today, users);
+    fillAppointments(db, rng, "BETermine", personKeys(db, "tblBew"), 60, 3, kApplicantTopics, today, users);
+    fillAppointments(db, rng, "KLTermine", personKeys(db, "tblKlienten"), 50, 3, kClientTopics, today, users);
 }
 
 } // namespace zy::demo

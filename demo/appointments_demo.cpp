@@ -14,7 +14,7 @@ using tools::Rng;
 
 namespace {
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 constexpr int kLetters = 6;
 
 QString letterPath(const QString &installationFolder, int n)

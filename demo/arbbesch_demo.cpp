@@ -1,5 +1,6 @@
 #include "demo/arbbesch_demo.h"
 #include "demo/contracts_demo.h"
+#include "demo/demotools.h"
 #include "demo/payroll_demo.h"
 
 #include "database/db.h"
@@ -19,17 +20,13 @@ const char *const kFile = "Arbeitsbescheinigung.pdf";
 // The pay rows the one-page template carries: a year of months and one more.
 constexpr int kTemplatePayRows = 13;
 
-struct DbField {
-    const char *column;
-    const char *typ;
-    const char *field;
-};
+using tools::DbField;
 constexpr DbField kPersonFields[] = {{"name", "", "Name"}, {"vorname", "", "Vorname"}, {"geb", "", "Geburtsdatum"}};
 constexpr DbField kCertificateFields[] = {{"F7", "", "BeschVon"},  {"F8", "", "BeschBis"},  {"F9", "", "ZuletztAls"},
                                           {"F13", "", "Beschaeftigungsort"}, {"F66", "", "BeendetAm"},
                                           {"F169", "F2", "EntgeltSumme"}};
 
-constexpr std::pair<const char *, const char *> kFixedFields[] = {{"Hinweis", "Beträge in € brutto"}};
+constexpr std::pair<const char *, const char *> kCertificateFixedFields[] = {{"Hinweis", "Beträge in € brutto"}};
 
 // The extra fields: the value's name (DBField), the form field and its kind.
 struct ExtraField {
@@ -70,7 +67,7 @@ QList<pdf::TemplateField> certificateTemplateFields()
     for (int k = 0; k < kTemplatePayRows; ++k)
         for (int part = 0; part < 3; ++part)
             fields << pdf::TemplateField{payField(k, part), pdf::TemplateField::Text, {}};
-    for (const auto &[field, text] : kFixedFields)
+    for (const auto &[field, text] : kCertificateFixedFields)
         fields << pdf::TemplateField{QString::fromLatin1(field), pdf::TemplateField::Text, {}};
     for (const ExtraField &e : kExtraFields) {
         QStringList states;
@@ -142,7 +139,7 @@ void fillCertificateForm(const QSqlDatabase &db)
         for (int part = 0; part < 3; ++part)
             add(certificate, QStringLiteral("F%1").arg(85 + 3 * k + part), part == 1 ? QStringLiteral("F2") : QString(),
                 payField(k, part));
-    for (const auto &[field, text] : kFixedFields)
+    for (const auto &[field, text] : kCertificateFixedFields)
         add(none, none, QString::fromUtf8(text), QString::fromLatin1(field));
     for (const ExtraField &e : kExtraFields)
         add(none, QString::fromLatin1(e.value), QString(), QString::fromLatin1(e.field));

@@ -173,7 +173,7 @@ struct Occupation {
     int code;
 };
 // One or more per statistics group of the code's first two digits.
-const Occupation kOccupations[] = {
+const Occupation kOccupationCatalogue[] = {
     {"Landwirt/in", 111},
     {"Gärtner/in", 511},
     {"Bergmann/Bergfrau", 711},
@@ -290,7 +290,7 @@ void fillPickerCatalogues(const QSqlDatabase &db)
     }
     {
         tools::Insert rows(db, QStringLiteral("INSERT INTO Zy.tblBKlassen (BeBez, BeKlasse) VALUES (?, ?)"));
-        for (const Occupation &o : kOccupations)
+        for (const Occupation &o : kOccupationCatalogue)
             rows.run({text(o.name), o.code});
     }
     {
@@ -304,9 +304,9 @@ void fillOccupationVolume(const QSqlDatabase &db, int rows)
 {
     db::Transaction tx(db);
     tools::Insert insert(db, QStringLiteral("INSERT INTO Zy.tblBKlassen (BeBez, BeKlasse) VALUES (?, ?)"));
-    const int kinds = static_cast<int>(std::size(kOccupations));
+    const int kinds = static_cast<int>(std::size(kOccupationCatalogue));
     for (int i = 0; i < rows; ++i) {
-        const Occupation &o = kOccupations[i % kinds];
+        const Occupation &o = kOccupationCatalogue[i % kinds];
         insert.run({QStringLiteral("%1 %2").arg(QString::fromUtf8(o.name)).arg(i + 1, 5, 10, QLatin1Char('0')),
                     (o.code + (i / kinds) % 89) % 10000});
     }

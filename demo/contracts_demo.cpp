@@ -26,13 +26,7 @@ const char *const kContractValues[] = {
     "DrDatum", "AGBez", "AGAdresse", "AGPLZOrt", "AGOrt", "AGOrt2", "Entgeltgruppe", "GLohn", "PLohn", "ELohn",
     "BefristetNeinX", "BefristetOhneGrundX", "BefristetMitGrundX", "BefristetMitGrundDatum",
     "BefristetOhneGrundDatum", "name_komplett", "GGehalt", "PGehalt", "EGehalt", "PLohnMin", "PLohnMax"};
-
-// Database fields: the person row's column, its format code and the form field.
-struct DbField {
-    const char *column;
-    const char *typ;
-    const char *field;
-};
+using tools::DbField;
 constexpr DbField kDbFields[] = {{"geb", "", "Geburtsdatum"},
                                  {"adresse", "", "Strasse"},
                                  {"plz", "", "PLZ"},

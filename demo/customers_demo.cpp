@@ -16,7 +16,7 @@ namespace {
 using tools::Insert;
 using tools::Rng;
 
-constexpr int kInstallation = 1;
+using tools::kInstallation;
 const std::array<const char *, 10> kContacts{"Frau Albers", "Herr Brandt", "Frau Cordes", "Herr Dietz", "Frau Engel",
                                              "Herr Fuchs", "Frau Graf",   "Herr Haas",   "Frau Iske",  "Herr Jansen"};
 const std::array<std::pair<const char *, double>, 6> kPresents{{{"Weinpräsent", 24.9},

@@ -30,6 +30,7 @@
 #include "database/schema/schema.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
+#include "platform/utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ using tools::Rng;
 
 // ---------------------------------------------------------------- fixed data
 
-constexpr int kInstallation = 1; // settings row 16, the SN of every row created here
+using tools::kInstallation;
 
 struct Range {
     int lowRow, highRow;
@@ -274,9 +275,7 @@ struct Person {
     std::optional<double> stdlohn, gehalt, std, wostd, beschAnt, urlanspr;
 };
 
-QString u(const char *s) { return QString::fromUtf8(s); }
-
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using tools::round2;
 
 // The local part of an e-mail address: lower case, umlauts written out, ASCII only.
 QString mailName(const QString &s)

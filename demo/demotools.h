@@ -12,12 +12,31 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariantList>
+#include <cmath>
 #include <functional>
 #include <random>
 
 // What the demo generators share: a fixed random generator, one prepared INSERT
 // run once per row and one INSERT of many rows at a time. Internal to ZyDemo.
 namespace zy::demo::tools {
+
+// Settings row 16 of the demo installation: the SN of every row the generators create.
+constexpr int kInstallation = 1;
+
+// Rounded to cents.
+inline double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+// Typed nulls, as a column of that type reads back.
+inline QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+inline QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+
+// A field of a PDF form filled from the person row: the row's column, its format code and
+// the form field.
+struct DbField {
+    const char *column;
+    const char *typ;
+    const char *field;
+};
 
 // The same seed gives the same office with every compiler.
 class Rng {

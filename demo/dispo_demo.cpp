@@ -3,6 +3,7 @@
 
 #include "database/db.h"
 #include "platform/clock.h"
+#include "platform/utf8.h"
 
 #include <QDate>
 #include <vector>
@@ -14,10 +15,10 @@ namespace {
 using tools::Insert;
 using tools::Rng;
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 constexpr int kWeeks = 10;       // the items lie this many weeks around today
 
-const char *const kFirms[] = {"Metallbau Krüger", "Logistik Nord", "Bäckerei Sommer", "Autoteile Weber",
+const char *const kCustomerFirms[] = {"Metallbau Krüger", "Logistik Nord", "Bäckerei Sommer", "Autoteile Weber",
                               "Klinikum Süd", "Druckerei Lang", "Kunststoff Fuchs", "Lager & Versand Otto",
                               "Elektro Brandt", "Möbelwerk Hahn"};
 const char *const kDepartments[] = {"Montage", "Lager", "Versand", "Produktion", "Verwaltung", "Technik"};
@@ -26,12 +27,10 @@ const char *const kShifts[] = {"06:00", "14:00", "22:00"};
 const char *const kStatuses[] = {"D", "U", "K", "?"};
 const char *const kRemarks[] = {"Urlaub beantragt", "Krank gemeldet", "eingeplant", "Rückfrage Kunde", "Schulung"};
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-
 template <size_t N> QString pick(Rng &rng, const char *const (&list)[N]) { return u(list[rng.below(int(N))]); }
 
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+using tools::nullInt;
+using tools::nullText;
 
 int maxOf(const QSqlDatabase &db, const char *sql)
 {
@@ -39,7 +38,7 @@ int maxOf(const QSqlDatabase &db, const char *sql)
     return v.isNull() ? 0 : v.toInt();
 }
 
-struct Employee {
+struct DispoEmployee {
     int persnr;
     int fil;
     QDate ein;
@@ -53,7 +52,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
     Rng rng(seed ^ 0x5D15u);
     const QDate today = Clock::today();
 
-    std::vector<Employee> employees;
+    std::vector<DispoEmployee> employees;
     {
         db::Result r = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (r.next())
@@ -84,8 +83,8 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
         Insert debit(db, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (?, ?, ?, ?)"));
         for (int i = 0; i < count; ++i) {
             const Customer c{first + i, 0};
-            debit.run({c.nr, c.gruppe, u(kFirms[i % std::size(kFirms)]) + (i >= int(std::size(kFirms))
-                                                                               ? QStringLiteral(" %1").arg(i / int(std::size(kFirms)) + 1)
+            debit.run({c.nr, c.gruppe, u(kCustomerFirms[i % std::size(kCustomerFirms)]) + (i >= int(std::size(kCustomerFirms))
+                                                                               ? QStringLiteral(" %1").arg(i / int(std::size(kCustomerFirms)) + 1)
                                                                                : QString()),
                        pick(rng, kDepartments)});
             customers.push_back(c);
@@ -106,7 +105,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
 
     const QDate from = today.addDays(-7 * kWeeks);
     const QDate until = today.addDays(7 * kWeeks);
-    for (const Employee &e : employees) {
+    for (const DispoEmployee &e : employees) {
         QDate day = from.addDays(rng.below(5));
         while (day <= until) {
             const QDate start = day;

@@ -44,10 +44,10 @@ struct Code {
     const char *name;
 };
 // Bank codes are numbers in person and history rows.
-constexpr Code kBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"38050000", "Sparkasse Bonn"},
+constexpr Code kDocumentBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"38050000", "Sparkasse Bonn"},
                            {"39050000", "Sparkasse Aachen"},   {"37040044", "Commerzbank Köln"}};
 constexpr Code kHistoryBanks[] = {{"37050198", "Sparkasse KölnBonn"}, {"37060590", "Sparda-Bank West"}};
-constexpr Code kTaxOffices[] = {
+constexpr Code kDocumentTaxOffices[] = {
     {"5215", "Köln-Mitte"}, {"5205", "Bonn-Innenstadt"}, {"5201", "Aachen-Innenstadt"}, {"unbek.", "Unbekannt"}};
 constexpr Code kMunicipalities[] = {
     {"05315000", "Köln"}, {"05314000", "Bonn"}, {"05334002", "Aachen"}, {"053340021", "Zu lang"}, {"ohne", "Ohne"}};
@@ -113,8 +113,8 @@ void fillPersonDocuments(const QSqlDatabase &db, quint32 seed, const QString &do
     }
     for (int i = 0; i < employees.size(); ++i) {
         const qint32 persnr = employees.at(i);
-        const Code &bank = kBanks[i % std::size(kBanks)];
-        const Code &office = kTaxOffices[i % std::size(kTaxOffices)];
+        const Code &bank = kDocumentBanks[i % std::size(kDocumentBanks)];
+        const Code &office = kDocumentTaxOffices[i % std::size(kDocumentTaxOffices)];
         const Code &municipality = kMunicipalities[i % std::size(kMunicipalities)];
         const bool withPhoto = i % 25 == 0 && i / 25 < 8;
         const QByteArray bytes = withPhoto ? paintPhoto(rng, i == 0) : QByteArray();

@@ -4,12 +4,11 @@
 #include "demo/demotools.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
+#include "platform/utf8.h"
 
 namespace zy::demo {
 
 namespace {
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 const std::pair<int, const char *> kTypes[] = {
     {1, "Allgemeine Ortskrankenkasse"}, {2, "Betriebskrankenkasse"}, {3, "Innungskrankenkasse"},

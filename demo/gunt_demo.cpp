@@ -3,6 +3,7 @@
 #include "database/db.h"
 #include "demo/demotools.h"
 #include "platform/clock.h"
+#include "platform/utf8.h"
 
 #include <array>
 
@@ -13,16 +14,16 @@ using tools::Rng;
 
 namespace {
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 constexpr int kExamined = 24;    // employees with examinations
 
-struct Kind {
+struct ExamKind {
     int nr;
     const char *text;
     double cost;
     int years; // valid for
 };
-constexpr std::array<Kind, 8> kKinds{{{20, "Lärm", 45.00, 3},
+constexpr std::array<ExamKind, 8> kKinds{{{20, "Lärm", 45.00, 3},
                                       {24, "Hauterkrankungen", 38.50, 3},
                                       {25, "Fahr-, Steuer- und Überwachungstätigkeiten", 89.00, 3},
                                       {26, "Atemschutzgeräte", 62.00, 3},
@@ -34,8 +35,7 @@ constexpr std::array<const char *, 4> kResults{"Keine Bedenken", "Bedingt geeign
 constexpr std::array<const char *, 4> kDoctors{"Dr. med. Petra Albers", "Dr. Jörg Weiß (Arbeitsmedizin)",
                                                "Betriebsarzt Dr. Kühn", "Arbeitsmedizinisches Zentrum Süd"};
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-QString examination(const Kind &k) { return QStringLiteral("%1 (%2)").arg(k.nr).arg(u(k.text)); }
+QString examination(const ExamKind &k) { return QStringLiteral("%1 (%2)").arg(k.nr).arg(u(k.text)); }
 
 } // namespace
 
@@ -44,7 +44,7 @@ void fillExaminations(const QSqlDatabase &db, quint32 seed)
     Rng rng(seed + 2501);
     const QDate today = Clock::today();
     Insert kind(db, QStringLiteral("INSERT INTO Zy.tblGKatalog (GNr, GText, GKosten) VALUES (?, ?, ?)"));
-    for (const Kind &k : kKinds)
+    for (const ExamKind &k : kKinds)
         kind.run({k.nr, u(k.text), k.cost});
 
     QList<int> users;
@@ -76,7 +76,7 @@ void fillExaminations(const QSqlDatabase &db, quint32 seed)
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int n = 0; n < examined.size(); ++n) {
         const Examined &e = examined[n];
-        const Kind &first = rng.pick(kKinds);
+        const ExamKind &first = rng.pick(kKinds);
         // The first runs out around today: some weeks ago, soon, or in a few months.
         const QDate until = today.addDays(rng.between(-40, 120));
         const QDate done = until.addYears(-first.years);
@@ -85,7 +85,7 @@ void fillExaminations(const QSqlDatabase &db, quint32 seed)
                   until, u(rng.pick(kDoctors)), user});
         if (n % 3 == 0) {
             // A second, older one of another kind, still valid for a while.
-            const Kind &second = kKinds[(static_cast<size_t>(rng.below(7)) + static_cast<size_t>(&first - kKinds.data()) + 1)
+            const ExamKind &second = kKinds[(static_cast<size_t>(rng.below(7)) + static_cast<size_t>(&first - kKinds.data()) + 1)
                                         % kKinds.size()];
             const QDate earlier = today.addDays(-rng.between(200, 500));
             exam.run({kInstallation, e.persnr, e.fil, examination(second), earlier, u(kResults[0]),

@@ -14,7 +14,7 @@ namespace {
 using tools::Insert;
 using tools::Rng;
 
-constexpr int kInstallation = 1;
+using tools::kInstallation;
 constexpr int kPlannedPerBranch = 5;
 constexpr int kSplitWeeks = 5;
 

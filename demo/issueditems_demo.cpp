@@ -17,7 +17,7 @@ namespace {
 
 using tools::Rng;
 
-constexpr int kInstallation = 1;
+using tools::kInstallation;
 
 struct CatalogueItem {
     const char *name;
@@ -40,7 +40,7 @@ struct Staff {
     QString ttg;
 };
 
-std::vector<Staff> employees(const QSqlDatabase &db)
+std::vector<Staff> staffList(const QSqlDatabase &db)
 {
     std::vector<Staff> out;
     db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ein, aus, ttg FROM Zy.tblPers WHERE ein IS NOT NULL "
@@ -154,7 +154,7 @@ void fillIssuedItems(const QSqlDatabase &db, quint32 seed)
 {
     Rng rng(seed ^ 0x17E35u);
     const QDate today = Clock::today();
-    const std::vector<Staff> staff = employees(db);
+    const std::vector<Staff> staff = staffList(db);
     fillItems(db, rng, staff, today);
     fillTransponders(db, rng, staff, today);
     fillStandingAdvances(db, rng, staff, today);

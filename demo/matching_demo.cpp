@@ -2,6 +2,7 @@
 #include "demo/demotools.h"
 
 #include "database/db.h"
+#include "platform/utf8.h"
 
 #include <QFile>
 #include <QHash>
@@ -26,8 +27,6 @@ constexpr Licence kLicences[] = {{"B", "Pkw bis 3,5 t"}, {"BE", "Pkw mit Anhäng
 // The states of the European Union by their short code.
 constexpr const char *kEuCodes[] = {"D",  "A",  "B",  "BG", "HR", "CY", "CZ", "DK", "EST", "FIN", "F", "GR", "H", "IRL",
                                     "I",  "LV", "LT", "L",  "M",  "NL", "PL", "P",  "RO",  "SK",  "SLO", "E", "S"};
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 } // namespace
 

@@ -17,9 +17,9 @@ namespace zy::demo {
 
 namespace {
 
-QVariant orNull(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); }
+QVariant amountOrNull(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); }
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using tools::round2;
 
 // A file of the payroll store made under a draft name and renamed into place.
 void writeStoreFile(const QString &path, const std::function<void(const QSqlDatabase &)> &fill)
@@ -57,8 +57,8 @@ void writePayrollYearFile(const QString &path, const std::vector<LohnkontoRow> &
     writeStoreFile(path, [&rows](const QSqlDatabase &d) {
         tools::Insert insert(d, QStringLiteral("INSERT INTO Lohnkonto VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (const LohnkontoRow &r : rows)
-            insert.run({r.personalNr, r.jahr, r.monat, orNull(r.bruttolohn), orNull(r.sachbezuege),
-                        orNull(r.sonstigerBezug), orNull(r.vwlZuschussAG)});
+            insert.run({r.personalNr, r.jahr, r.monat, amountOrNull(r.bruttolohn), amountOrNull(r.sachbezuege),
+                        amountOrNull(r.sonstigerBezug), amountOrNull(r.vwlZuschussAG)});
     });
 }
 

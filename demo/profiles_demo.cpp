@@ -4,6 +4,7 @@
 #include "database/db.h"
 #include "personnel/accounts/profilkategorien.h"
 #include "platform/clock.h"
+#include "platform/utf8.h"
 
 #include <QDate>
 
@@ -18,15 +19,14 @@ namespace {
 using tools::Insert;
 using tools::Rng;
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
+using tools::nullInt;
 
 constexpr std::array kIndustries{"Automobil", "Bau",        "Chemie",   "Elektro", "Gastronomie", "Gesundheit",
                                    "Handel",    "Informatik", "Logistik", "Metall",  "Nahrung",     "Verwaltung"};
 
-constexpr std::array kFirms{"Müller GmbH",  "Schmidt & Söhne", "Nordbau AG",   "Weber Logistik", "Fischer Metall",
+constexpr std::array kFormerEmployers{"Müller GmbH",  "Schmidt & Söhne", "Nordbau AG",   "Weber Logistik", "Fischer Metall",
                               "Stadtwerke",   "Klinikum Süd",    "Becker Handel", "Hoffmann IT",   "Schulz Elektro"};
 constexpr std::array kTowns{"Berlin", "Hamburg", "München", "Köln", "Leipzig", "Dresden", "Hannover", "Essen"};
 constexpr std::array kWork{"Lagerarbeiter", "Schweißer", "Elektriker", "Staplerfahrer", "Monteur",
@@ -34,15 +34,15 @@ constexpr std::array kWork{"Lagerarbeiter", "Schweißer", "Elektriker", "Stapler
 constexpr std::array kSchools{"Hauptschulabschluss", "Mittlere Reife", "Abitur"};
 constexpr std::array kTrades{"Gesellenbrief", "Facharbeiterbrief", "Kaufmannsgehilfenbrief"};
 
-struct Person {
+struct ProfilePerson {
     int persnr;
     int fil;
     QDate born;
 };
 
-std::vector<Person> persons(const QSqlDatabase &db, const char *table)
+std::vector<ProfilePerson> profilePersons(const QSqlDatabase &db, const char *table)
 {
-    std::vector<Person> out;
+    std::vector<ProfilePerson> out;
     db::Result r = db::exec(db, QStringLiteral("SELECT persnr, Fil, geb FROM Zy.%1 ORDER BY Fil, persnr").arg(QLatin1String(table)));
     while (r.next()) {
         const QVariant born = db::value(r, 2);
@@ -81,16 +81,16 @@ void fillProfiles(const QSqlDatabase &db, quint32 seed)
     // Read every person first: the connection writes afterwards.
     const std::pair<const char *, const char *> kinds[] = {
         {"tblPers", "tblProfilP"}, {"tblBew", "tblProfilB"}, {"tblKlienten", "tblProfilK"}};
-    std::vector<std::vector<Person>> all;
+    std::vector<std::vector<ProfilePerson>> all;
     for (const auto &kind : kinds)
-        all.push_back(persons(db, kind.first));
+        all.push_back(profilePersons(db, kind.first));
 
     for (size_t k = 0; k < std::size(kinds); ++k) {
         Insert stage(db, QStringLiteral("INSERT INTO Zy.%1 (SN, persnr, Fil, PDatum, USRIDX, PMonatVon, PJahrVon, "
                                         "PMonatBis, PJahrBis, PTyp, PArt, PFirma, PBranche, BRSN, POrt, PLand, "
                                         "PAbschluss) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                  .arg(QLatin1String(kinds[k].second)));
-        for (const Person &p : all[k]) {
+        for (const ProfilePerson &p : all[k]) {
             // From the sixteenth year on (1990 without a birth date), one stage after the other;
             // the first ends at least three years ago, so that a second one follows.
             QDate at(std::max(1950, p.born.isValid() ? p.born.year() + 16 : 1990), rng.between(1, 12), 1);
@@ -108,7 +108,7 @@ void fillProfiles(const QSqlDatabase &db, quint32 seed)
                 stage.run({kInstallation, p.persnr, p.fil, today, user, at.month(), at.year(),
                            open ? nullInt() : QVariant(end.month()), open ? nullInt() : QVariant(end.year()),
                            category(kind), school ? u("Schule") : u(rng.pick(kWork)),
-                           school ? u("Schule ") + town : u(rng.pick(kFirms)),
+                           school ? u("Schule ") + town : u(rng.pick(kFormerEmployers)),
                            school ? nullInt() : QVariant(rng.between(1, static_cast<int>(std::size(kIndustries)))),
                            school ? nullInt() : QVariant(kInstallation), town, u("Deutschland"), abschluss});
                 if (open)

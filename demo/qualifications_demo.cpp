@@ -2,6 +2,7 @@
 #include "demo/demotools.h"
 
 #include "database/db.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,9 +14,7 @@ namespace {
 using tools::BatchInsert;
 using tools::Rng;
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
-
-QString u(const char *text) { return QString::fromUtf8(text); }
+using tools::kInstallation;
 
 struct Chapter {
     int order;

@@ -16,7 +16,7 @@ namespace zy::demo {
 
 namespace {
 
-struct Employee {
+struct SvEmployee {
     int persnr;
     int fil;
     QString ttg;
@@ -29,7 +29,7 @@ struct Employee {
 void fillSocialInsurance(const QSqlDatabase &db, quint32 seed)
 {
     tools::Rng rng(seed + 11);
-    std::vector<Employee> employees;
+    std::vector<SvEmployee> employees;
     {
         db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ttg, geb, name FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (q.next())
@@ -41,7 +41,7 @@ void fillSocialInsurance(const QSqlDatabase &db, quint32 seed)
     const QString set = QStringLiteral("PGS = ?, B1 = ?, B2 = ?, kz = ?, sv = ?");
     tools::Insert person(db, QStringLiteral("UPDATE Zy.tblPers SET rv_nr = ?, %1 WHERE (persnr = ?) AND (Fil = ?)").arg(set));
     tools::Insert history(db, QStringLiteral("UPDATE Zy.tblPHist SET %1 WHERE (persnr = ?) AND (Fil = ?)").arg(set));
-    for (const Employee &e : employees) {
+    for (const SvEmployee &e : employees) {
         const bool miniJob = e.ttg == QLatin1String("A");
         const QString initial = e.name.isEmpty() ? QStringLiteral("X") : e.name.left(1).toUpper();
         QVariant rvNr = QStringLiteral("%1%2%3%4")

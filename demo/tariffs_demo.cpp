@@ -23,13 +23,13 @@ namespace {
 
 using tools::Rng;
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 const char *const kArea = "W";
 constexpr double kWeeksPerMonth = 4.33333;
 constexpr double kTariffWeek = 35.0;
 
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+using tools::round2;
 
 // What the groups of each level stand for.
 const std::array<const char *, 9> kLevels{
@@ -51,7 +51,7 @@ struct PayType {
 const std::array<PayType, 3> kPayTypes{{{"L", 9}, {"G", 9}, {"A", 2}}};
 
 // A pay group made here: its key and pay type and level, for the assignments.
-struct Group {
+struct TariffGroup {
     qint64 tarId;
     int fil;
     QString ttg;
@@ -90,11 +90,11 @@ QList<int> branches(const QSqlDatabase &db)
     return out;
 }
 
-std::vector<Group> fillMasterTariffs(const QSqlDatabase &db, Rng &rng, const QDate &today)
+std::vector<TariffGroup> fillMasterTariffs(const QSqlDatabase &db, Rng &rng, const QDate &today)
 {
     const int year = today.year();
     const QDate tariffStart(year - 10, 1, 1);
-    std::vector<Group> groups;
+    std::vector<TariffGroup> groups;
     for (const int fil : branches(db)) {
         const qint64 mtarId = db::insertReturningKey(
             db,
@@ -159,17 +159,17 @@ std::vector<Group> fillMasterTariffs(const QSqlDatabase &db, Rng &rng, const QDa
     return groups;
 }
 
-struct Employee {
+struct TariffEmployee {
     int persnr, fil;
     QString ttg;
     QDate ein;
 };
 
 // The group of a pay type at a level, or the nearest level the branch has.
-const Group *groupFor(const std::vector<Group> &groups, int fil, const QString &ttg, int level)
+const TariffGroup *groupFor(const std::vector<TariffGroup> &groups, int fil, const QString &ttg, int level)
 {
-    const Group *best = nullptr;
-    for (const Group &g : groups)
+    const TariffGroup *best = nullptr;
+    for (const TariffGroup &g : groups)
         if (g.fil == fil && g.ttg == ttg && (!best || std::abs(g.level - level) < std::abs(best->level - level)))
             best = &g;
     return best;
@@ -202,9 +202,9 @@ QStringList historyColumns()
     return out;
 }
 
-void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &groups, const QDate &today)
+void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<TariffGroup> &groups, const QDate &today)
 {
-    std::vector<Employee> employees;
+    std::vector<TariffEmployee> employees;
     {
         db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, ttg, ein FROM Zy.tblPers ORDER BY Fil, persnr"));
         while (q.next())
@@ -213,10 +213,10 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
     const bool withHistory = schema::findTable(schema::Store::Main, QStringLiteral("tblPHist")) != nullptr;
     const QStringList copied = withHistory ? historyColumns() : QStringList();
 
-    for (const Employee &e : employees) {
+    for (const TariffEmployee &e : employees) {
         // Most employees are paid by the tariff; mini-jobs in the lower, salaried staff
         // in the upper levels.
-        const Group *group = nullptr;
+        const TariffGroup *group = nullptr;
         if (rng.chance(80)) {
             const int level = e.ttg == QLatin1String("A")   ? rng.between(1, 2)
                               : e.ttg == QLatin1String("G") ? rng.between(4, 9)
@@ -260,7 +260,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
         const bool hasGehalt = !q.value(1).isNull();
         q.release();
 
-        const Group *entryGroup = group;
+        const TariffGroup *entryGroup = group;
         QStringList columns{QStringLiteral("SN"),         QStringLiteral("persnr"),     QStringLiteral("Fil"),
                             QStringLiteral("GiltAbMonat"), QStringLiteral("GiltAbJahr"), QStringLiteral("GDatum"),
                             QStringLiteral("WhoChngUSRIDX"), QStringLiteral("TarBindung"), QStringLiteral("TarID"),
@@ -277,7 +277,7 @@ void bindEmployees(const QSqlDatabase &db, Rng &rng, const std::vector<Group> &g
             stdlohn = round2(stdlohn * raise);
             gehalt = std::round(gehalt * raise);
             if (entryGroup && rng.chance(30))
-                if (const Group *next = groupFor(groups, e.fil, e.ttg, entryGroup->level + 1))
+                if (const TariffGroup *next = groupFor(groups, e.fil, e.ttg, entryGroup->level + 1))
                     entryGroup = next;
             QVariantList values{kInstallation, e.persnr, e.fil, from.month(), from.year(), from, 1,
                                 entryGroup ? 1 : 0,
@@ -298,7 +298,7 @@ void fillTariffs(const QSqlDatabase &db, quint32 seed)
     const QDate today = Clock::today();
     Rng rng(seed);
     requireNoTariffs(db);
-    const std::vector<Group> groups = fillMasterTariffs(db, rng, today);
+    const std::vector<TariffGroup> groups = fillMasterTariffs(db, rng, today);
     bindEmployees(db, rng, groups, today);
 }
 

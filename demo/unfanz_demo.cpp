@@ -8,7 +8,7 @@ namespace zy::demo {
 
 namespace {
 
-constexpr int kInstallation = 1; // settings row 16 of the demo installation
+using tools::kInstallation;
 
 struct Report {
     int daysAgo;

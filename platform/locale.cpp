@@ -35,4 +35,6 @@ const QLocale &germanLocale()
     return german;
 }
 
+QString twoDecimals(double value) { return germanLocale().toString(value, 'f', 2); }
+
 } // namespace zy

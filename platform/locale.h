@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QString>
+
 class QLocale;
 
 namespace zy {
@@ -13,4 +15,7 @@ ZY_EXPORT bool initLocale();
 // The German locale without group separators ("1234,5"), for the libraries' own parsing
 // and formatting: they must not depend on whether a program set the default locale.
 ZY_EXPORT const QLocale &germanLocale();
+
+// A number with two decimals in that form ("1234,50").
+ZY_EXPORT QString twoDecimals(double value);
 } // namespace zy

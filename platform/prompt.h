@@ -8,6 +8,9 @@
 
 namespace zy {
 
+// The line break of message texts.
+inline constexpr QChar kCr{13};
+
 // The one place where the system asks the user something. Windows call these
 // instead of QMessageBox/QInputDialog, so that tests answer by script and never block.
 enum class MsgIcon { None, Information, Warning, Critical, Question };

@@ -143,4 +143,8 @@ template <typename T> static T roundChecked(double d)
 qint32 toLong(const QVariant &v) { return roundChecked<qint32>(toDouble(v)); }
 qint16 toInt(const QVariant &v) { return roundChecked<qint16>(toDouble(v)); }
 
+QString textOrEmpty(const QVariant &v) { return hasValue(v) ? toString(v) : QString(); }
+
+QString rawText(const QVariant &v) { return hasValue(v) ? v.toString() : QString(); }
+
 } // namespace zy::vb

@@ -20,6 +20,10 @@ ZY_EXPORT bool hasValue(const QVariant &v);
 // CStr: Empty gives "", Null raises 94, numbers use the German decimal comma,
 // dates "dd.MM.yyyy" (with time when there is one), booleans "Wahr"/"Falsch".
 ZY_EXPORT QString toString(const QVariant &v);
+// CStr for a value that may be missing: Empty and Null give "".
+ZY_EXPORT QString textOrEmpty(const QVariant &v);
+// QVariant's own text of a value that may be missing (a point in numbers): Empty and Null give "".
+ZY_EXPORT QString rawText(const QVariant &v);
 // CLng: Empty gives 0, Null raises 94, text must read as a number (German or
 // invariant form) or raises 13; fractions round half to even; out of range raises 6.
 ZY_EXPORT qint32 toLong(const QVariant &v);

@@ -39,7 +39,6 @@ using widgets::ZyDatePicker;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyMultiLineTextBox;
 
-const QChar CR(13);
 const QString kNull = QStringLiteral("NULL");
 
 enum class Kind {
@@ -347,7 +346,7 @@ QString percentText(const QVariant &v)
     return vb::toString(QVariant(*n * 100.0)) + QStringLiteral(" %");
 }
 
-QString dateText(const QVariant &v)
+QString dateControlText(const QVariant &v)
 {
     if (isNullValue(v))
         return QString();
@@ -456,7 +455,7 @@ void fillControl(QWidget *w, Kind kind, const RowIndex &record, QWidget *form)
         setTextOf(w, percentText(value));
         break;
     case Kind::Date:
-        setTextOf(w, dateText(value));
+        setTextOf(w, dateControlText(value));
         break;
     case Kind::DateP:
         setDateOf(w, asDate(value));
@@ -570,7 +569,7 @@ bool showsStored(QWidget *w, Kind kind, const QVariant &stored)
     case Kind::Float: return textOf(w) == floatText(stored);
     case Kind::Integer: return textOf(w) == asText(stored);
     case Kind::Prozent: return textOf(w) == percentText(stored);
-    case Kind::Date: return textOf(w) == dateText(stored);
+    case Kind::Date: return textOf(w) == dateControlText(stored);
     case Kind::ComboID: return !listPosition(w, stored) && listIndexOf(w) == -1;
     case Kind::Check: return isNullValue(stored) && checkValueOf(w) == 0;
     default: return false;
@@ -871,7 +870,7 @@ void Collector::compareBlob(QWidget *w, const QVariant &stored)
 
 void loadFailed(const QString &description, const QString &statement)
 {
-    Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + CR + description + CR + statement + CR
+    Prompt::message(QStringLiteral("FEHLER in fktAllFormLoad: ") + kCr + description + kCr + statement + kCr
                         + hotlineLine(),
                     MsgIcon::Warning);
 }
@@ -1081,9 +1080,9 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
         c.step = 298;
         return {};
     } catch (const std::exception &e) {
-        Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + CR + QStringLiteral("Zeile: ")
-                            + QString::number(c.step) + CR + QStringLiteral("Feld: ") + c.field + CR
-                            + c.changes.rawText() + CR + describe(e) + CR + hotlineLine(),
+        Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + kCr + QStringLiteral("Zeile: ")
+                            + QString::number(c.step) + kCr + QStringLiteral("Feld: ") + c.field + kCr
+                            + c.changes.rawText() + kCr + describe(e) + kCr + hotlineLine(),
                         MsgIcon::Warning);
         return {};
     }

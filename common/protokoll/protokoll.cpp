@@ -26,7 +26,7 @@ using protokoll::px;
 
 namespace {
 
-QPointer<frmProtokoll> &current()
+QPointer<frmProtokoll> &protokollWindow()
 {
     static QPointer<frmProtokoll> window;
     return window;
@@ -58,12 +58,12 @@ QString sixDigits(const QString &mandant)
 
 frmProtokoll *frmProtokoll::instance()
 {
-    if (!current())
-        current() = new frmProtokoll;
-    return current();
+    if (!protokollWindow())
+        protokollWindow() = new frmProtokoll;
+    return protokollWindow();
 }
 
-frmProtokoll *frmProtokoll::loaded() { return current(); }
+frmProtokoll *frmProtokoll::loaded() { return protokollWindow(); }
 
 frmProtokoll::frmProtokoll()
     : m_text(new QPlainTextEdit(this))
@@ -100,8 +100,8 @@ frmProtokoll::frmProtokoll()
 void frmProtokoll::closeEvent(QCloseEvent *event)
 {
     // Closing unloads: the next line starts a new, empty window.
-    if (current() == this)
-        current() = nullptr;
+    if (protokollWindow() == this)
+        protokollWindow() = nullptr;
     QWidget::closeEvent(event);
 }
 

@@ -20,7 +20,7 @@ namespace zy {
 
 namespace {
 
-QPointer<frmAutodial> &current()
+QPointer<frmAutodial> &autodialWindow()
 {
     static QPointer<frmAutodial> window;
     return window;
@@ -43,12 +43,12 @@ void setDialUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 frmAutodial *frmAutodial::instance()
 {
-    if (!current())
-        current() = new frmAutodial;
-    return current();
+    if (!autodialWindow())
+        autodialWindow() = new frmAutodial;
+    return autodialWindow();
 }
 
-frmAutodial *frmAutodial::loaded() { return current(); }
+frmAutodial *frmAutodial::loaded() { return autodialWindow(); }
 
 frmAutodial::frmAutodial()
     : m_phone(new QLineEdit(this))
@@ -89,8 +89,8 @@ frmAutodial::frmAutodial()
 
 void frmAutodial::closeEvent(QCloseEvent *event)
 {
-    if (current() == this)
-        current() = nullptr;
+    if (autodialWindow() == this)
+        autodialWindow() = nullptr;
     QWidget::closeEvent(event);
 }
 

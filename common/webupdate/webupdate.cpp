@@ -17,7 +17,6 @@ namespace zy {
 
 namespace {
 
-const QChar CR(13);
 
 void inform(const QString &text) { Prompt::message(text, MsgIcon::Information, MsgButtons::Ok); }
 
@@ -121,7 +120,7 @@ QVariant fktAllWebupdate()
         if (!server) {
             // Missing or unsafe settings are not the server's fault: say what to set up.
             step = 22702;
-            inform(QStringLiteral("Die Online-Aktualisierung ist nicht eingerichtet.") + CR + problem);
+            inform(QStringLiteral("Die Online-Aktualisierung ist nicht eingerichtet.") + kCr + problem);
         } else if (ftp.connect() != 1) {
             step = 22702;
             inform(QStringLiteral("Keine Verbindung zum Update-Server."));
@@ -131,8 +130,8 @@ QVariant fktAllWebupdate()
             step = 22719;
             if (offer.fix > 0) {
                 const MsgResult answer = Prompt::message(
-                    QStringLiteral("Es ist folgende Aktualisierung für Ihre Programmversion verfügbar:") + CR
-                        + offer.name + CR + QStringLiteral("Bereitgestellt am: ") + offer.date + CR
+                    QStringLiteral("Es ist folgende Aktualisierung für Ihre Programmversion verfügbar:") + kCr
+                        + offer.name + kCr + QStringLiteral("Bereitgestellt am: ") + offer.date + kCr
                         + QStringLiteral("Wollen Sie die Aktualisierung installieren?"),
                     MsgIcon::Question, MsgButtons::YesNo);
                 if (answer == MsgResult::Yes)

@@ -30,7 +30,7 @@ std::optional<QDate> readDate(const QVariant &value)
 
 // A month, week or year part: digits only (blanks around them allowed). Anything else,
 // or a number too long to hold, makes the prompt ask again instead of failing.
-std::optional<int> wholeNumber(const QString &part)
+std::optional<int> partNumber(const QString &part)
 {
     const QString t = part.trimmed();
     if (t.isEmpty())
@@ -103,15 +103,15 @@ ZeitraumWerte askMonth(const QString &title, const QDate &proposed)
         if (!answer.contains(separator)) {
             // mmyy or mmyyyy; five or seven characters stay 0 and are asked again below
             if (answer.size() == 4 || answer.size() == 6) {
-                m = wholeNumber(answer.left(2));
-                y = wholeNumber(answer.mid(2));
+                m = partNumber(answer.left(2));
+                y = partNumber(answer.mid(2));
             }
         } else {
             const QRegularExpressionMatch match = pattern.match(answer);
             if (!match.hasMatch())
                 continue;
-            m = wholeNumber(match.captured(1));
-            y = wholeNumber(match.captured(3));
+            m = partNumber(match.captured(1));
+            y = partNumber(match.captured(3));
         }
         if (!m || !y)
             continue;
@@ -140,7 +140,7 @@ ZeitraumWerte askYear(const QString &title, const QDate &proposed)
         year = 0;
         if (!vb::isNumeric(QVariant(answer)) || answer.size() < 2)
             break;
-        const std::optional<int> y = wholeNumber(answer);
+        const std::optional<int> y = partNumber(answer);
         if (!y)
             continue;
         year = fullYear(*y);
@@ -195,8 +195,8 @@ ZeitraumWerte askDayOrWeek(const QString &title, const QDate &proposed)
         const QRegularExpressionMatch match = pattern.match(answer);
         if (!match.hasMatch())
             continue;
-        const std::optional<int> week = wholeNumber(match.captured(1));
-        const std::optional<int> y = wholeNumber(match.captured(3));
+        const std::optional<int> week = partNumber(match.captured(1));
+        const std::optional<int> y = partNumber(match.captured(3));
         if (!week || !y)
             continue;
         const int year = fullYear(*y);

@@ -1,5 +1,6 @@
 #include "database/procedures/assignmentdays.h"
 #include "database/procedures/registry.h"
+#include "testsupport/dates.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
@@ -8,8 +9,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 QString text(const db::WeekSegment &s)
 {

@@ -1,4 +1,5 @@
 #include "database/procedures/registry.h"
+#include "testsupport/dates.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
@@ -7,8 +8,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employees of branches 1 and 2 with fixed terms and examinations around March 2024;
 // user 7 entered most examinations, user 8 was deleted after entering one.

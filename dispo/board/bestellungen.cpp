@@ -30,8 +30,6 @@ struct OpenOrder {
     QDate ende;
 };
 
-QString textOf(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
-
 qint64 customerKey(qint32 nr, qint32 gruppe) { return (qint64(nr) << 32) | quint32(gruppe); }
 
 } // namespace
@@ -104,7 +102,7 @@ bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &las
                 const auto found = byKey.constFind(customerKey(db::value(r, 0).toInt(), db::value(r, 1).toInt()));
                 if (found == byKey.cend())
                     continue;
-                customers[*found].orders.push_back(OpenOrder{textOf(db::value(r, 2)), textOf(db::value(r, 3)),
+                customers[*found].orders.push_back(OpenOrder{vb::rawText(db::value(r, 2)), vb::rawText(db::value(r, 3)),
                                                              db::value(r, 4).toDate(), db::value(r, 5).toDate()});
             }
         }
@@ -116,7 +114,7 @@ bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &las
         } end{board};
         for (const Customer &c : customers) {
             step = 29456;
-            const int row = board.addRow(-1, GanttRowData{Kind::Customer, c.nr, c.gruppe, textOf(c.firma), {}, false, true});
+            const int row = board.addRow(-1, GanttRowData{Kind::Customer, c.nr, c.gruppe, vb::rawText(c.firma), {}, false, true});
             for (const OpenOrder &o : c.orders) {
                 step = 29459;
                 const QDate start = o.start.isValid() ? o.start : lower;
@@ -126,7 +124,7 @@ bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &las
                 const int detail = board.addRow(row, GanttRowData{Kind::OpenOrder + Kind::DetailRow, 0, 0, o.arbbereich,
                                                                   {shortDate(o.start), shortDate(o.ende)}, false, false});
                 board.addBar(detail, GanttBar{Kind::OpenOrder + Kind::DetailBar, 0, 0, start, stop, Colour::Yellow, 8, 0, 0,
-                                              {{o.shift, 20, 2, 0}, {textOf(c.firma), 50, 2, 0}}});
+                                              {{o.shift, 20, 2, 0}, {vb::rawText(c.firma), 50, 2, 0}}});
                 step = 29463;
             }
             step = 29465;

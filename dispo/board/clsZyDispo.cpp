@@ -17,8 +17,6 @@
 
 namespace zy {
 
-using namespace dispo;
-
 RepParams clsZyDispo::AccConnect() const { return dispo::dispo().command().record(); }
 
 void clsZyDispo::setAccConnect(const QVariant &kind) { dispo::dispo().command().setKind(kind); }
@@ -30,7 +28,7 @@ QVariant clsZyDispo::fktVBDispoOpen()
     form->showMaximized();
     form->raise();
     form->activateWindow();
-    fktDisLaden();
+    dispo::fktDisLaden();
     return {};
 }
 
@@ -41,12 +39,12 @@ void clsZyDispo::setFocusBack(const QVariant &value) { dispo::dispo().focusBack 
 bool clsZyDispo::fktDBInit(const QString &, const QString &strADOConnect)
 {
     // The board works on its own connection only.
-    return fktLibraryDBInit(dispo::dispo(), QString(), QString(), strADOConnect, kTempConnection, true);
+    return fktLibraryDBInit(dispo::dispo(), QString(), QString(), strADOConnect, dispo::kTempConnection, true);
 }
 
 void clsZyDispo::fktShutDown()
 {
-    DispoState &st = dispo::dispo();
+    dispo::DispoState &st = dispo::dispo();
     // Closing a connection that is not open fails, as the classic one did; nothing
     // is unloaded then.
     if (!st.isOpen())
@@ -82,7 +80,7 @@ QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
         } else if (strForm == QLatin1String("frmZyTUebers")) {
             // Loading the window runs its set-up.
             if (!frmZyTUebers::loaded())
-                fktTUebersFormLoad();
+                dispo::fktTUebersFormLoad();
             frmZyTUebers *form = frmZyTUebers::instance();
             form->show();
             form->raise();
@@ -96,8 +94,8 @@ QVariant clsZyDispo::fktVBDispoFokus(const QString &strForm)
 
 QVariant clsZyDispo::fktVBTUebersOpen()
 {
-    fktTUebersFormLoad();
-    const QString period = fktTUebersLaden(Clock::today(), false);
+    dispo::fktTUebersFormLoad();
+    const QString period = dispo::fktTUebersLaden(Clock::today(), false);
     frmZyTUebers::instance()->lblZeitraum->setText(period);
     return {};
 }

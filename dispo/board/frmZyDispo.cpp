@@ -6,6 +6,7 @@
 #include "dispo/board/modDispo.h"
 #include "dispo/board/modulecommands.h"
 #include "personnel/record/clsZyPers.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "platform/widgets/zydatepicker.h"
@@ -35,8 +36,6 @@ namespace zy {
 namespace {
 
 QPointer<frmZyDispo> s_form;
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 // What a menu item or a key does: the library's module-switch commands.
 using Act = dispo::SwitchAct;

@@ -8,6 +8,7 @@
 #include "dispo/board/modulecommands.h"
 #include "dispo/matching/mdlMatching.h"
 #include "dispo/matching/searchgrid.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 
@@ -32,8 +33,6 @@ namespace zy::matching {
 namespace {
 
 QPointer<frmZyMatching> g_form;
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 const char *const kFilterTip = "Ergebnisliste filtern";
 

@@ -8,6 +8,7 @@
 #include "dispo/board/modulecommands.h"
 #include "dispo/overview/mdlZyTUebers.h"
 #include "platform/clock.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zygantt.h"
@@ -33,38 +34,36 @@ using widgets::ZyGantt;
 
 namespace {
 
-QPointer<frmZyTUebers> s_form;
+QPointer<frmZyTUebers> s_overview;
 const QString kWindowName = QStringLiteral("frmZyTUebers");
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 // The lists of the menu "Listen".
 enum class ListAct { Dispoliste, HostList, Monatsliste, Stichtagsliste };
 // A menu item: a module-switch command, or (menu "Listen") a list.
-struct MenuItem {
+struct OverviewMenuItem {
     const char *caption;
     dispo::SwitchCommand command;
     ListAct list = ListAct::Dispoliste;
     const char *letter = nullptr; // ListAct::HostList: "S" or "K"
 };
-struct MenuDef {
+struct OverviewMenu {
     const char *name;
     int image; // 0: no picture
-    std::vector<MenuItem> items;
+    std::vector<OverviewMenuItem> items;
 };
 
-std::vector<MenuItem> switchItems()
+std::vector<OverviewMenuItem> switchItems()
 {
-    std::vector<MenuItem> out;
+    std::vector<OverviewMenuItem> out;
     for (const dispo::SwitchItem &i : dispo::switchMenuItems())
         out.push_back({i.caption, i.command});
     return out;
 }
 
-const std::vector<MenuDef> &menus()
+const std::vector<OverviewMenu> &overviewMenus()
 {
     using dispo::SwitchAct;
-    static const std::vector<MenuDef> m{
+    static const std::vector<OverviewMenu> m{
         {"mnuDropMenuDatei", 1, {{"Beenden", {SwitchAct::Quit}}}},
         {"mnuDropMenuWechselnZu", 2, switchItems()},
         {"mnuDropMenuListen",
@@ -82,9 +81,9 @@ const std::vector<MenuDef> &menus()
 
 constexpr int kListen = 2;
 
-QString menuCommand(int menu, int item)
+QString overviewCommand(int menu, int item)
 {
-    return QStringLiteral("%1/%2").arg(QLatin1String(menus().at(size_t(menu)).name)).arg(item);
+    return QStringLiteral("%1/%2").arg(QLatin1String(overviewMenus().at(size_t(menu)).name)).arg(item);
 }
 
 QVariant keyDateOf(const widgets::ZyDatePicker *picker)
@@ -107,7 +106,7 @@ void hostList(const char *letter, const QVariant &keyDate)
                                                 .arg(d->month()));
 }
 
-void runList(frmZyTUebers *form, const MenuItem &item)
+void runList(frmZyTUebers *form, const OverviewMenuItem &item)
 {
     switch (item.list) {
     case ListAct::Dispoliste: {
@@ -150,19 +149,19 @@ widgets::ZyDatePicker *datePicker(const char *name, const char *tip)
 
 frmZyTUebers *frmZyTUebers::instance()
 {
-    if (!s_form)
-        s_form = new frmZyTUebers;
-    return s_form;
+    if (!s_overview)
+        s_overview = new frmZyTUebers;
+    return s_overview;
 }
 
-frmZyTUebers *frmZyTUebers::loaded() { return s_form; }
+frmZyTUebers *frmZyTUebers::loaded() { return s_overview; }
 
 void frmZyTUebers::unload()
 {
-    if (!s_form)
+    if (!s_overview)
         return;
-    frmZyTUebers *form = s_form;
-    s_form = nullptr;
+    frmZyTUebers *form = s_overview;
+    s_overview = nullptr;
     form->m_unloading = true;
     form->close();
     delete form;
@@ -359,11 +358,11 @@ void frmZyTUebers::buildMenus()
     for (int i = 0; i < pop.size(); ++i) {
         QMenu *menu = pop[i];
         menu->clear();
-        const MenuDef &def = menus().at(size_t(i));
+        const OverviewMenu &def = overviewMenus().at(size_t(i));
         menu->setObjectName(QLatin1String(def.name));
-        for (const MenuItem &item : def.items) {
+        for (const OverviewMenuItem &item : def.items) {
             QAction *a = menu->addAction(images.at(def.image - 1), u(item.caption));
-            a->setObjectName(menuCommand(i, int(menu->actions().size())));
+            a->setObjectName(overviewCommand(i, int(menu->actions().size())));
             a->setEnabled(!isWaiting(kWindowName, a->objectName()));
         }
     }
@@ -371,16 +370,16 @@ void frmZyTUebers::buildMenus()
 
 void frmZyTUebers::menuChosen(int menu, int item)
 {
-    if (menu < 0 || menu >= int(menus().size()))
+    if (menu < 0 || menu >= int(overviewMenus().size()))
         return;
-    const MenuDef &def = menus().at(size_t(menu));
-    if (item < 1 || item > int(def.items.size()) || isWaiting(kWindowName, menuCommand(menu, item))) {
+    const OverviewMenu &def = overviewMenus().at(size_t(menu));
+    if (item < 1 || item > int(def.items.size()) || isWaiting(kWindowName, overviewCommand(menu, item))) {
         // Any other item of the module switch only hides the window.
         if (menu == 1)
             hide();
         return;
     }
-    const MenuItem &chosen = def.items.at(size_t(item - 1));
+    const OverviewMenuItem &chosen = def.items.at(size_t(item - 1));
     if (menu == kListen)
         runList(this, chosen);
     else

@@ -89,8 +89,6 @@ struct Loaded {
 
 qint64 groupKey(qint32 a, qint32 b) { return (qint64(a) << 32) | quint32(b); }
 
-QString textOf(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
-
 // The entries of one kind for all customers or cost centres at once, grouped in memory.
 // The columns: ID, FilA, persnr, "start", ende, the two group columns (the second 0 for
 // cost centres), Mitarbeiter. The order: open ends first, then by end and employee.
@@ -117,7 +115,7 @@ QHash<qint64, QList<Entry>> readEntries(const QSqlDatabase &conn, QString &sql, 
         e.fila = db::value(r, 1).toInt();
         e.start = db::dateOf(db::value(r, 3));
         e.ende = db::dateOf(db::value(r, 4));
-        e.text = textOf(db::value(r, 7));
+        e.text = vb::rawText(db::value(r, 7));
         if (unstaffedText && !vb::hasValue(db::value(r, 2)))
             e.text = QStringLiteral("NICHT BESETZT");
         out[groupKey(db::value(r, 5).toInt(), db::value(r, 6).toInt())].append(e);
@@ -200,7 +198,7 @@ QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree)
         for (int i = 0; i < customers.rows.size(); ++i) {
             const qint32 nr = customers.value(i, QStringLiteral("nr")).toInt();
             const qint32 gruppe = customers.value(i, QStringLiteral("gruppe")).toInt();
-            const QString caption = QStringLiteral("%1 (%2.%3)").arg(textOf(customers.value(i, QStringLiteral("bez")))).arg(nr).arg(gruppe);
+            const QString caption = QStringLiteral("%1 (%2.%3)").arg(vb::rawText(customers.value(i, QStringLiteral("bez")))).arg(nr).arg(gruppe);
             const int row = g.addRow(-1, heading(TKind::Customer, nr, gruppe, caption));
             step = 26708;
             addEntries(g, row, EntryKind::Assignment, assignments.value(groupKey(nr, gruppe)), d1, d2, changeable);
@@ -221,7 +219,7 @@ QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree)
         for (int i = 0; i < centres.rows.size(); ++i) {
             const qint32 kst = centres.value(i, QStringLiteral("KSt")).toInt();
             const QString caption =
-                QStringLiteral("%1 (%2)").arg(textOf(centres.value(i, QStringLiteral("Beschreibung")))).arg(kst);
+                QStringLiteral("%1 (%2)").arg(vb::rawText(centres.value(i, QStringLiteral("Beschreibung")))).arg(kst);
             const int row = g.addRow(-1, heading(TKind::CostCentre, kst, 0, caption));
             step = 26730;
             addEntries(g, row, EntryKind::Transfer, transfers.value(groupKey(kst, 0)), d1, d2, changeable);
@@ -237,7 +235,7 @@ QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree)
             for (int i = 0; i < staff.rows.size(); ++i) {
                 const qint32 fil = staff.value(i, QStringLiteral("Fil")).toInt();
                 GanttRowData row{TKind::FreeEmployee, staff.value(i, QStringLiteral("persnr")).toInt(),
-                                 QStringLiteral("M%1").arg(fil), textOf(staff.value(i, QStringLiteral("Mitarbeiter"))), {}};
+                                 QStringLiteral("M%1").arg(fil), vb::rawText(staff.value(i, QStringLiteral("Mitarbeiter"))), {}};
                 row.changeable = false;
                 g.addRow(group, row);
             }

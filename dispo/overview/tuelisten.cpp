@@ -21,7 +21,6 @@ namespace zy::dispo {
 
 namespace {
 
-QString textOf(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
 double numberOr0(const QVariant &v) { return vb::isNumeric(v) ? vb::toDouble(v) : 0.0; }
 
 // The message and progress window of a list: at most ten updates a second, and hidden
@@ -178,7 +177,7 @@ QVariant fktTUebersMonatsliste(const QVariant &keyDate)
             row.insert(QStringLiteral("LZulageUP"), pay.TarZulageUP());
             row.insert(QStringLiteral("PGLohn"), (zulage + plohn) - (pay.TarZulageUP() + pay.GLohn()));
             step = 29164;
-            const QString ttg = textOf(person[4]);
+            const QString ttg = vb::rawText(person[4]);
             if (ttg == QLatin1String("G") || ttg == QLatin1String("A")) {
                 row.insert(QStringLiteral("gehalt"), pay.GGehalt());
                 row.insert(QStringLiteral("PGehalt"), pay.PGehalt());
@@ -251,7 +250,7 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
             db::Result r = db::exec(conn, sql, values);
             while (r.next())
                 people << Person{db::value(r, 0).toInt(), db::value(r, 1).toInt(),
-                                 textOf(db::value(r, 2)) + QStringLiteral(", ") + textOf(db::value(r, 3))};
+                                 vb::rawText(db::value(r, 2)) + QStringLiteral(", ") + vb::rawText(db::value(r, 3))};
         }
         step = 29305;
         if (people.isEmpty()) {
@@ -284,7 +283,7 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
         {
             db::Result r = db::exec(conn, sql, {key->year(), key->month(), key->weekNumber()});
             while (r.next())
-                dayCode.insert(personKey(db::value(r, 0).toInt(), db::value(r, 1).toInt()), textOf(db::value(r, 2)));
+                dayCode.insert(personKey(db::value(r, 0).toInt(), db::value(r, 1).toInt()), vb::rawText(db::value(r, 2)));
         }
         step = 29306;
         const QSqlDatabase temp = QSqlDatabase::database(kTempConnection, false);
@@ -304,13 +303,13 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
             const qint64 k = personKey(p.persnr, p.fil);
             if (const auto a = assignment.constFind(k); a != assignment.cend()) {
                 step = 29310;
-                const QString anr = textOf(a->at(0));
+                const QString anr = vb::rawText(a->at(0));
                 row.insert(QStringLiteral("ID"), vb::toLong(anr.mid(1)));
                 row.insert(QStringLiteral("monat"), a->at(1).toInt());
                 row.insert(QStringLiteral("kw"), a->at(2).toInt());
                 row.insert(QStringLiteral("KoNr"), anr);
-                row.insert(QStringLiteral("durch"), textOf(a->at(3)));
-                row.insert(QStringLiteral("arbbereich"), textOf(a->at(4)).left(50));
+                row.insert(QStringLiteral("durch"), vb::rawText(a->at(3)));
+                row.insert(QStringLiteral("arbbereich"), vb::rawText(a->at(4)).left(50));
                 step = 29311;
                 row.insert(QStringLiteral("AufStart"), db::dateOf(a->at(5)));
                 if (db::dateOf(a->at(6)).isValid())

@@ -9,6 +9,7 @@
 #include "dispo/board/modDispo.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zygantt.h"
@@ -52,8 +53,6 @@ const KindDef &def(EntryKind kind)
     return defs[int(kind)];
 }
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-QString textOf(const QVariant &v) { return vb::hasValue(v) ? v.toString() : QString(); }
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 
 std::function<void(qint32)> &numberHook()
@@ -114,8 +113,8 @@ void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch)
             throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
         form->DispoVon->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("start"))));
         form->DispoBis->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("ende"))));
-        form->ctlKD->setText(textOf(db::value(r, QLatin1String(d.textColumn))));
-        const QString name = textOf(db::value(r, QStringLiteral("name_komplett")));
+        form->ctlKD->setText(vb::rawText(db::value(r, QLatin1String(d.textColumn))));
+        const QString name = vb::rawText(db::value(r, QStringLiteral("name_komplett")));
         form->ctlMA->setText(name.isEmpty() ? QStringLiteral("NICHT BESETZT") : name);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufLaden"), sql, 0);
@@ -304,7 +303,7 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
                 e.fila = branch;
                 e.start = db::dateOf(db::value(r, QStringLiteral("start")));
                 e.ende = db::dateOf(db::value(r, QStringLiteral("ende")));
-                e.text = textOf(db::value(r, QStringLiteral("name_komplett")));
+                e.text = vb::rawText(db::value(r, QStringLiteral("name_komplett")));
                 if (e.text.isEmpty())
                     e.text = QStringLiteral("NICHT BESETZT");
             }
@@ -347,8 +346,8 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
                 db::Result r = db::exec(conn, sql, {number, branch});
                 step = 30005;
                 while (r.next()) {
-                    const QString ex = textOf(db::value(r, 1));
-                    list += (ex.isEmpty() ? textOf(db::value(r, 0)) : ex) + QLatin1Char('.') + textOf(db::value(r, 2)) +
+                    const QString ex = vb::rawText(db::value(r, 1));
+                    list += (ex.isEmpty() ? vb::rawText(db::value(r, 0)) : ex) + QLatin1Char('.') + vb::rawText(db::value(r, 2)) +
                             QLatin1Char('\r');
                 }
             }

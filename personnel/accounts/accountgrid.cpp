@@ -30,7 +30,6 @@ namespace zy {
 
 namespace {
 
-const QChar kCr(13);
 const QColor kGrey(0xC0, 0xC0, 0xC0); // 12632256
 
 // Formats, grey cells and drop-downs of the columns as the window describes them.

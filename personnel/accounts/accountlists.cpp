@@ -31,11 +31,6 @@ const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
 const QString kFullName = QStringLiteral("TRIM(COALESCE(p.name, '')) || CASE WHEN TRIM(COALESCE(p.vorname, '')) = '' "
                                          "THEN '' ELSE ', ' || TRIM(p.vorname) END");
 
-struct Step {
-    int number = 0;
-    QString sql;
-};
-
 // The session's branch, or none (every branch) for 999999.
 std::optional<qint32> sessionBranch()
 {
@@ -80,7 +75,7 @@ void handOff(const QString &report, const ZeitraumWerte &period, const QString &
 
 // ------------------------------------------------------------------ advance lists
 
-void sumList(const ZeitraumWerte &period, Step &step)
+void sumList(const ZeitraumWerte &period, lists::ListStep &step)
 {
     step.number = 25902;
     const int beforeYear = period.intMonat == 1 ? period.lngJahr - 1 : period.lngJahr;
@@ -130,7 +125,7 @@ void sumList(const ZeitraumWerte &period, Step &step)
 
 // Kinds 1 and 3: the unconfirmed advances paid in the month, each with the bank data
 // valid on the first day of its pay month, read together in one statement.
-void paymentList(int kind, const ZeitraumWerte &period, Step &step)
+void paymentList(int kind, const ZeitraumWerte &period, lists::ListStep &step)
 {
     step.number = 25914;
     const QSqlDatabase db = session().cnDAO();
@@ -170,7 +165,7 @@ void paymentList(int kind, const ZeitraumWerte &period, Step &step)
         handOff(QStringLiteral("repAbschlagsliste2"), period, step.sql, values);
 }
 
-void confirmedList(const ZeitraumWerte &period, Step &step)
+void confirmedList(const ZeitraumWerte &period, lists::ListStep &step)
 {
     step.number = 25929;
     QVariantList values{period.lngJahr, period.intMonat};
@@ -203,7 +198,7 @@ void confirmedList(const ZeitraumWerte &period, Step &step)
 
 // The provisions list: per active employee the working-time account and the open
 // vacation, valued with the hourly rate at the month's end.
-void provisionsList(const ZeitraumWerte &period, Step &step)
+void provisionsList(const ZeitraumWerte &period, lists::ListStep &step)
 {
     step.number = 25938;
     const QSqlDatabase db = session().cnDAO();
@@ -311,7 +306,7 @@ void provisionsList(const ZeitraumWerte &period, Step &step)
 
 QVariant fktPerAbschlagsliste(int intTyp)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 25901;
         const QString title = intTyp >= 0 && intTyp <= 3 ? QStringLiteral("Abschlagsliste")
@@ -377,7 +372,7 @@ QVariantList accountMonth(const QSqlRecord *row)
 }
 
 // Returns false when the run ended without a report.
-bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, const ZeitraumWerte &period, Step &step)
+bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, const ZeitraumWerte &period, lists::ListStep &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     QString set;
@@ -461,7 +456,7 @@ bool writeAccounts(int bytTyp, const QVariant &varPNr, qint32 branch, int year, 
 QVariant fktPerZKto(int bytTyp, const QVariant &varPNr, const QVariant &varMandant, const QVariant &varBTyp,
                     std::optional<QVariant> varJahr)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 9101;
         const std::optional<qint32> listBranch = lists::listBranch(varMandant);
@@ -506,7 +501,7 @@ QVariant fktPerZKto(int bytTyp, const QVariant &varPNr, const QVariant &varManda
 
 QVariant fktPerZKtoListe()
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 19300;
         if (personnel().personKind != 0)

@@ -21,12 +21,6 @@ namespace zy {
 namespace {
 
 using lists::inform;
-const QChar kCr(13);
-
-struct Step {
-    int number = 0;
-    QString sql;
-};
 
 struct Booking {
     qint32 persnr, fil;
@@ -35,7 +29,7 @@ struct Booking {
 
 // Asks for the pay month and checks it against entry, exit and settled hours. A month is
 // settled when any of the employee's week rows of that month is.
-std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, Step &step)
+std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, lists::ListStep &step)
 {
     step.number = 2801;
     const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Abschlagszahlung für Monat:"), 0);
@@ -77,7 +71,7 @@ std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, Step &step)
 
 // The employee of the call (both arguments numeric, employees only) and the pay month
 // the user chose and the checks allow.
-std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, Step &step)
+std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, lists::ListStep &step)
 {
     if (!vb::isNumeric(branch) || personnel().personKind != 0)
         return std::nullopt;
@@ -103,7 +97,7 @@ QVariantList insertValues(qint32 persnr, qint32 fil, const QDate &day, const QVa
 
 QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 2800;
         const auto b = booking(varPNr, varMandant, step);
@@ -120,7 +114,7 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
 
 QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, const std::array<StandingAdvance, 4> &standing)
 {
-    Step step;
+    lists::ListStep step;
     try {
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.

@@ -4,6 +4,7 @@
 #include "common/modules.h"
 #include "personnel/accounts/profil.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -26,7 +27,7 @@ namespace zy {
 
 namespace {
 
-QPointer<frmProfil> &theWindow()
+QPointer<frmProfil> &profilWindow()
 {
     static QPointer<frmProfil> window;
     return window;
@@ -90,8 +91,6 @@ const struct {
     {"Lebenslauf drucken", QStyle::SP_FileDialogContentsView},
 };
 
-QString u(const char *text) { return QString::fromUtf8(text); }
-
 } // namespace
 
 // --- the caption labels -------------------------------------------------------------
@@ -125,14 +124,14 @@ void GradientLabel::paintEvent(QPaintEvent *event)
 
 frmProfil *frmProfil::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmProfil;
-        fktAllRegisterWindow(theWindow());
+    if (!profilWindow()) {
+        profilWindow() = new frmProfil;
+        fktAllRegisterWindow(profilWindow());
     }
-    return theWindow();
+    return profilWindow();
 }
 
-frmProfil *frmProfil::loaded() { return theWindow(); }
+frmProfil *frmProfil::loaded() { return profilWindow(); }
 
 frmProfil::frmProfil()
     : m_title(new QLabel(this)), m_grid(new QTableView(this)), m_adodc1(new StageModel(this)),

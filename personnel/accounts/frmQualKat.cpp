@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 
@@ -66,13 +67,11 @@ enum Role { KeyRole = Qt::UserRole, MarkerRole, ImageRole, IdsRole };
 
 const QString kRatingMime = QStringLiteral("application/x-zy-qualnote");
 
-QPointer<frmQualKat> &theWindow()
+QPointer<frmQualKat> &qualKatWindow()
 {
     static QPointer<frmQualKat> w;
     return w;
 }
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 // A tree of the window: the left one takes dropped ratings and asks to remove a node by
 // the Del key or its menu; the right one drags a rating when the window lets it.
@@ -171,13 +170,13 @@ void guarded(const char *handler, const std::function<void()> &f)
 
 frmQualKat *frmQualKat::instance()
 {
-    QPointer<frmQualKat> &w = theWindow();
+    QPointer<frmQualKat> &w = qualKatWindow();
     if (!w)
         w = new frmQualKat;
     return w;
 }
 
-frmQualKat *frmQualKat::loaded() { return theWindow(); }
+frmQualKat *frmQualKat::loaded() { return qualKatWindow(); }
 
 frmQualKat::frmQualKat()
 {
@@ -357,7 +356,7 @@ QTreeWidgetItem *frmQualKat::addNode(QTreeWidget *tree, QTreeWidgetItem *parent,
     item->setData(0, MarkerRole, node.marker());
     item->setData(0, IdsRole,
                   QVariantList{static_cast<int>(node.kind), node.categoryId, node.categorySn, node.id, node.sn});
-    if (auto *window = theWindow().data())
+    if (auto *window = qualKatWindow().data())
         window->setImage(item, image);
     else
         item->setData(0, ImageRole, image);

@@ -24,11 +24,6 @@ namespace {
 
 using lists::inform;
 
-struct Step {
-    int number = 0;
-    QString sql;
-};
-
 // A flag read as the grid shows it: Null is neither set nor clear.
 std::optional<bool> flag(const QVariant &v)
 {
@@ -54,7 +49,7 @@ std::optional<ZeitraumWerte> bookingMonth(const QDate &proposed)
 
 QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int intModus)
 {
-    Step step;
+    lists::ListStep step;
     try {
         const auto key = personOfCall(varPNr, varMandant);
         if (!key || personnel().personKind != 0)
@@ -75,7 +70,7 @@ QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int i
 
 QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 25300;
         if (!vb::isNumeric(varALNr) || !vb::isNumeric(varSN))
@@ -139,7 +134,7 @@ QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
 
 QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant &varMandant)
 {
-    Step step;
+    lists::ListStep step;
     try {
         const QSqlDatabase db = session().cnDAO();
         if (intModus == 0) {

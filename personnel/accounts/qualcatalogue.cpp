@@ -6,6 +6,7 @@
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 
 #include <QHeaderView>
@@ -17,7 +18,6 @@ namespace zy {
 namespace {
 
 const QString kTitle = QStringLiteral("Tesk.Zy® 5.50");
-const QChar CR(13);
 
 // A catalogue level: its table and grid columns (key and SN first), and the texts and
 // statements of creating and deleting one of its rows.
@@ -77,7 +77,6 @@ const std::array<Level, 4> &levels()
     return l;
 }
 
-QString u(const char *text) { return QString::fromUtf8(text); }
 QString key(const Level &l) { return QLatin1String(l.columns[0].name); }
 
 void inform(const char *text) { Prompt::message(u(text), MsgIcon::Information, MsgButtons::Ok, kTitle); }
@@ -240,7 +239,7 @@ void fktPerQualLöschen()
             const QVariant count = db::Procedures::call(db, QLatin1String(l->countProcedure), args).value(0, 0);
             const qint64 n = vb::hasValue(count) ? count.toLongLong() : 0;
             step = 2880;
-            if (n >= 1 && !ask(u(l->inUse).arg(text).arg(n) + CR + u(l->lost)))
+            if (n >= 1 && !ask(u(l->inUse).arg(text).arg(n) + kCr + u(l->lost)))
                 return;
         }
         step = 2885;

@@ -57,13 +57,13 @@ struct Month {
     float balance = 0;
 };
 
-struct Person {
+struct EmploymentSpan {
     QDate ein;
     QDate aus;
 };
 
 // Step 9208 onwards for one month, from the month before.
-void computeMonth(Month &m, const Month &previous, int month, const QDate &first, const Person &p,
+void computeMonth(Month &m, const Month &previous, int month, const QDate &first, const EmploymentSpan &p,
                   const std::optional<QDate> &typedExit, float carryOver)
 {
     const bool beforeEntry = util::lastDayOfMonth(first.year(), first.month()) < p.ein;
@@ -117,7 +117,7 @@ QVariant fktPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint3
 
         step = 9202;
         sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
-        Person person;
+        EmploymentSpan person;
         {
             db::Result row = db::exec(db, sql, {nr, fil});
             step = 9203;

@@ -58,8 +58,6 @@ public:
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-QString text(const QVariant &v) { return vb::hasValue(v) ? vb::toString(v) : QString(); }
-
 // --- the photo window ---------------------------------------------------------------
 
 QPointer<QWidget> &photoWindow()
@@ -145,7 +143,7 @@ void chooseDocument(frmPersonal *form, int index)
         return;
     FileDialogRequest request;
     request.title = QString::fromUtf8(d.title);
-    request.startFolder = text(session().psyValue(d.folderRow)) + QString::fromLatin1(d.subFolder);
+    request.startFolder = vb::textOrEmpty(session().psyValue(d.folderRow)) + QString::fromLatin1(d.subFolder);
     request.filter = filterList(d.filters);
     const QString chosen = Prompt::fileDialog(request);
     if (!chosen.isEmpty())

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
@@ -37,10 +38,6 @@ using widgets::ZyComboBox;
 using widgets::ZyDatePicker;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
-
-QString u(const char *text) { return QString::fromUtf8(text); }
-
-const QChar kCr(13);
 
 bool yes(const QString &text, MsgIcon icon, MsgResult preselected)
 {

@@ -7,6 +7,7 @@
 #include "personnel/reports/svlists.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 #include "platform/widgets/zycombobox.h"
@@ -31,8 +32,6 @@ using widgets::ZyMultiColumnCombo;
 namespace {
 
 constexpr int px(int twips) { return twips / 15; }
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 struct ListColumn {
     const char *caption; // nullptr: a list without header

@@ -19,6 +19,7 @@
 #include "personnel/reports/bkarte2.h"
 #include "personnel/reports/kkliste.h"
 #include "personnel/reports/krankenkassen.h"
+#include "platform/utf8.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
 #include "platform/widgets/zycombobox.h"
@@ -58,13 +59,11 @@ using widgets::ZyTextBox;
 
 namespace {
 
-QPointer<frmPersonal> &theWindow()
+QPointer<frmPersonal> &personalWindow()
 {
     static QPointer<frmPersonal> w;
     return w;
 }
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 const char *const kCommandProperty = "Command";
 
@@ -296,12 +295,12 @@ void addItems(QMenu *menu, const MenuDef &def, int menuNumber, int first)
 
 frmPersonal *frmPersonal::instance()
 {
-    if (!theWindow())
-        theWindow() = new frmPersonal;
-    return theWindow();
+    if (!personalWindow())
+        personalWindow() = new frmPersonal;
+    return personalWindow();
 }
 
-frmPersonal *frmPersonal::loaded() { return theWindow(); }
+frmPersonal *frmPersonal::loaded() { return personalWindow(); }
 
 frmPersonal::frmPersonal()
 {

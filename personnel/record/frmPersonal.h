@@ -20,6 +20,9 @@ namespace zy {
 
 class GridDataControl;
 
+// The session cache entry of the window's list of health insurers, read once a session.
+inline constexpr char kInsurersCacheKey[] = "Krankenkassen";
+
 // "Personal": the master-record window of employees, applicants and clients. It is
 // created once per session and hidden, not destroyed, when the user closes it while
 // the session is open; only the shut-down unloads it. A bound control bears its

@@ -16,6 +16,7 @@
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
@@ -33,8 +34,6 @@
 namespace zy {
 
 namespace {
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 QString textOf(frmPersonal *form, const char *name)
 {

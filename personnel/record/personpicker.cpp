@@ -34,7 +34,7 @@ constexpr int kNumberColumn = 1; // persnr
 constexpr int kNameColumn = 2;   // name_komplett
 constexpr int kFoldedColumn = 6; // name_komplett as the filters compare it (hidden)
 
-QPointer<frmPersAuswahl> &theWindow()
+QPointer<frmPersAuswahl> &pickerWindow()
 {
     static QPointer<frmPersAuswahl> w;
     return w;
@@ -257,14 +257,14 @@ void fktPerÜbersicht(const QString &strCallingForm, const QString &condition, c
 
 frmPersAuswahl *frmPersAuswahl::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmPersAuswahl;
-        fktAllRegisterWindow(theWindow());
+    if (!pickerWindow()) {
+        pickerWindow() = new frmPersAuswahl;
+        fktAllRegisterWindow(pickerWindow());
     }
-    return theWindow();
+    return pickerWindow();
 }
 
-frmPersAuswahl *frmPersAuswahl::loaded() { return theWindow(); }
+frmPersAuswahl *frmPersAuswahl::loaded() { return pickerWindow(); }
 
 frmPersAuswahl::frmPersAuswahl()
     : m_grid(new widgets::ZyGridList(this)), m_adodc1(new QLabel(this)), m_leavers(new QPushButton(this)),

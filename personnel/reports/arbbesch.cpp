@@ -10,6 +10,7 @@
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/frmArbBesch.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
 #include "platform/pdfform.h"
 #include "platform/prompt.h"
@@ -31,11 +32,6 @@ namespace zy {
 namespace {
 
 // Where a routine stands, for the error report.
-struct Step {
-    int number = 0;
-    QString sql;
-};
-
 QString dayText(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 QString span(const QDate &from, const QDate &to) { return dayText(from) + QLatin1Char('-') + dayText(to); }
 
@@ -45,7 +41,7 @@ QVariant textOrNull(const QVariant &v)
     return vb::hasValue(v) ? QVariant(v.toString()) : QVariant(QMetaType::fromType<QString>());
 }
 
-std::optional<std::pair<qint32, qint32>> keyOf(const QVariant &persnr, const QVariant &Fil)
+std::optional<std::pair<qint32, qint32>> personKey(const QVariant &persnr, const QVariant &Fil)
 {
     if (!vb::isNumeric(persnr) || !vb::isNumeric(Fil))
         return std::nullopt;
@@ -63,7 +59,7 @@ const char *const kPrefillColumns = "persnr, Fil, F7, F8, F9, F13, F66, persnr2,
 // the entry, newest entry first. A row with another birth date (both known) is another
 // person of the same name.
 std::optional<QSqlRecord> earlierEmployment(const QSqlDatabase &db, qint32 nr, qint32 fil, const QSqlRecord &me,
-                                            Step &step)
+                                            lists::ListStep &step)
 {
     step.number = 20313;
     step.sql = QStringLiteral("SELECT persnr, ein, aus, beruf1, geb FROM Zy.tblPers WHERE Fil = ? AND name = ? "
@@ -85,7 +81,7 @@ std::optional<QSqlRecord> earlierEmployment(const QSqlDatabase &db, qint32 nr, q
 
 // Steps 20305-20320: the new row with its prefill, in one statement; a row that another
 // workstation has created meanwhile stays as it is.
-void createRow(const QSqlDatabase &db, qint32 nr, qint32 fil, Step &step)
+void createRow(const QSqlDatabase &db, qint32 nr, qint32 fil, lists::ListStep &step)
 {
     step.number = 20305;
     step.sql = QStringLiteral("SELECT ein, aus, beruf1, GekAm, name, vorname, geb FROM Zy.tblPers "
@@ -125,10 +121,10 @@ void createRow(const QSqlDatabase &db, qint32 nr, qint32 fil, Step &step)
     db::exec(db, step.sql, values);
 }
 
-void load(const QVariant &persnr, const QVariant &Fil, Step &step)
+void load(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 20300;
-    const auto key = keyOf(persnr, Fil);
+    const auto key = personKey(persnr, Fil);
     step.number = 20301;
     if (!key || personnel().personKind != 0)
         return;
@@ -157,7 +153,7 @@ struct PayTable {
 
 // Step 25703-25709: the employments taking part, the current one first; the earlier one
 // is the certificate's persnr2. Both need an entry and an exit date.
-QList<arbbesch::Employment> employments(const QSqlDatabase &db, qint32 nr, qint32 fil, Step &step)
+QList<arbbesch::Employment> employments(const QSqlDatabase &db, qint32 nr, qint32 fil, lists::ListStep &step)
 {
     step.number = 25703;
     step.sql = QStringLiteral("SELECT persnr2 FROM Zy.tblArbBesch WHERE persnr = ? AND Fil = ?");
@@ -188,7 +184,7 @@ QList<arbbesch::Employment> employments(const QSqlDatabase &db, qint32 nr, qint3
 // a row for its period and pay, and one row per interruption (the first on the same
 // row). Periods stay within the shown rows; interruptions within the table.
 void addEmployment(const QSqlDatabase &db, qint32 fil, const arbbesch::Employment &e, PayTable &table, int &next,
-                   clsZyAbr &abr, Step &step)
+                   clsZyAbr &abr, lists::ListStep &step)
 {
     const QList<arbbesch::PayMonth> months = arbbesch::payMonths(e);
     if (months.isEmpty())
@@ -256,10 +252,10 @@ QVariantList payValues(const PayTable &table)
     return values;
 }
 
-void importPay(const QVariant &persnr, const QVariant &Fil, Step &step)
+void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 25700;
-    const auto key = keyOf(persnr, Fil);
+    const auto key = personKey(persnr, Fil);
     if (!key)
         return;
     const auto [nr, fil] = *key;
@@ -319,10 +315,10 @@ void writeExtraFields(const QString &path, const QList<std::pair<QString, QStrin
     }
 }
 
-QString print(const QVariant &persnr, const QVariant &Fil, Step &step)
+QString print(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 25800;
-    const auto key = keyOf(persnr, Fil);
+    const auto key = personKey(persnr, Fil);
     if (!key)
         return {};
     const auto [nr, fil] = *key;
@@ -473,7 +469,7 @@ std::optional<QString> extraFieldValue(const QString &dbField, const QVariantMap
 
 void fktPerABLaden(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step;
     try {
         load(persnr, Fil, step);
     } catch (const std::exception &) {
@@ -483,9 +479,9 @@ void fktPerABLaden(const QVariant &persnr, const QVariant &Fil)
 
 void fktPerABSpeichern(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step;
     try {
-        if (!keyOf(persnr, Fil))
+        if (!personKey(persnr, Fil))
             return;
         step.number = 1;
         step.sql = QStringLiteral("SELECT * FROM Zy.qryArbBesch WHERE persnr = ? AND Fil = ?");
@@ -501,7 +497,7 @@ void fktPerABSpeichern(const QVariant &persnr, const QVariant &Fil)
 
 void fktPerABEntgeltLaden(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step;
     try {
         importPay(persnr, Fil, step);
     } catch (const std::exception &) {
@@ -512,7 +508,7 @@ void fktPerABEntgeltLaden(const QVariant &persnr, const QVariant &Fil)
 
 QString fktPerABDrucken(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step;
     try {
         return print(persnr, Fil, step);
     } catch (const std::exception &) {

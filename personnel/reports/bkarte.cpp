@@ -6,6 +6,7 @@
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
 #include "common/session.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/utility.h"
@@ -34,7 +35,7 @@ using widgets::SchedMarking;
 using widgets::SchedStyle;
 
 // Unloaded with the session's windows: the pointer follows.
-QPointer<frmBKarte1> &theWindow()
+QPointer<frmBKarte1> &bKarteWindow()
 {
     static QPointer<frmBKarte1> w;
     return w;
@@ -65,11 +66,6 @@ constexpr int kOtherCode = 2;
 constexpr std::pair<const char *, int> kCodeStyles[] = {
     {"A", 15}, {"B", 3}, {"N", 17}, {"U", 4}, {"S", 4}, {"X", 5}, {"K", 6},
     {"-", 7},  {"W", 8}, {"P", 9},  {"F", 10}, {"Z", 11}, {"M", 12}, {"E", 13}};
-
-struct Step {
-    int number = 19500;
-    QString sql;
-};
 
 // The grid in the making: each bar takes the next row.
 struct Rows {
@@ -110,7 +106,7 @@ void setUpGrid(widgets::ZyScheduler *grid, const QDate &first, const QDate &next
 }
 
 // Steps 7 and 8: assignments or internal transfers of the year.
-void addOrders(Rows &rows, const QSqlDatabase &db, Step &step, const char *view, const char *textColumns, int style,
+void addOrders(Rows &rows, const QSqlDatabase &db, lists::ListStep &step, const char *view, const char *textColumns, int style,
                QChar keyLetter, qint32 nr, qint32 branch, const QDate &first, const QDate &last)
 {
     step.sql = QStringLiteral("SELECT ID, FilA, \"start\", ende, %1 FROM Zy.%2 WHERE (persnr = ?) AND (Fil = ?) "
@@ -140,7 +136,7 @@ void addOrders(Rows &rows, const QSqlDatabase &db, Step &step, const char *view,
 // The day codes of the year's week rows by month and week, read at once; the first
 // row of a week and month counts.
 using WeekCodes = std::array<QString, 7>;
-QHash<int, WeekCodes> readWeekCodes(const QSqlDatabase &db, Step &step, qint32 nr, qint32 branch, int year)
+QHash<int, WeekCodes> readWeekCodes(const QSqlDatabase &db, lists::ListStep &step, qint32 nr, qint32 branch, int year)
 {
     step.sql = QStringLiteral("SELECT Monat, kw, T1d_code, T2d_code, T3d_code, T4d_code, T5d_code, T6d_code, T7d_code "
                               "FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) AND (ID = 0) AND (Jahr = ?) ORDER BY StdID");
@@ -190,7 +186,7 @@ void addDayCodes(Rows &rows, const QHash<int, WeekCodes> &weeks, const QDate &fi
     }
 }
 
-void fillView(const QVariant &persnr, const QVariant &Fil, Step &step)
+void fillView(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 19500;
     if (!vb::isNumeric(persnr) || !vb::isNumeric(Fil))
@@ -253,14 +249,14 @@ void fillView(const QVariant &persnr, const QVariant &Fil, Step &step)
 
 frmBKarte1 *frmBKarte1::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmBKarte1;
-        fktAllRegisterWindow(theWindow());
+    if (!bKarteWindow()) {
+        bKarteWindow() = new frmBKarte1;
+        fktAllRegisterWindow(bKarteWindow());
     }
-    return theWindow();
+    return bKarteWindow();
 }
 
-frmBKarte1 *frmBKarte1::loaded() { return theWindow(); }
+frmBKarte1 *frmBKarte1::loaded() { return bKarteWindow(); }
 
 frmBKarte1::frmBKarte1()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -302,7 +298,7 @@ void frmBKarte1::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event)
 
 QVariant fktPerBKarte(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step{19500, {}};
     try {
         fillView(persnr, Fil, step);
     } catch (const std::exception &) {

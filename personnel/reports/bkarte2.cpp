@@ -9,6 +9,7 @@
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/paydata/persondata.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
@@ -27,13 +28,7 @@ namespace {
 
 constexpr int kCardBound = 550;
 constexpr int kAdvancesBound = 293;
-const char *const kReportQuery = "qryASAPersonalliste";
 const char *const kPersonal2 = "CALL Zy.prcPersonal2 (lngPNr=?, lngMandant=?, HDatum=?);";
-
-struct Step {
-    int number = 9400;
-    QString sql;
-};
 
 // RepContent in the making: entries appended to a list of a fixed upper bound.
 struct Content {
@@ -50,7 +45,6 @@ struct Content {
 
 bool isNullish(const QVariant &v) { return !vb::hasValue(v); }
 double nz(const QVariant &v) { return isNullish(v) ? 0.0 : vb::toDouble(v); }
-QString amount(double v) { return germanLocale().toString(v, 'f', 2); }
 // A number as the system writes it without a format ("12,5", "150").
 QString plain(double v) { return vb::toString(v); }
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -63,7 +57,7 @@ db::ProcArgs monthArgs(qint32 nr, qint32 branch, int year, int month)
 }
 
 // The first row of a month procedure; the card relies on one.
-QVariantList firstRow(const QSqlDatabase &db, const char *procedure, const db::ProcArgs &args, Step &step)
+QVariantList firstRow(const QSqlDatabase &db, const char *procedure, const db::ProcArgs &args, lists::ListStep &step)
 {
     const QString name = QString::fromLatin1(procedure);
     step.sql = db::Procedures::callText(name, args);
@@ -74,7 +68,7 @@ QVariantList firstRow(const QSqlDatabase &db, const char *procedure, const db::P
 }
 
 // Step 6: the eight latest assignments, a pause after the first three entries of each.
-void addAssignments(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, Step &step)
+void addAssignments(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, lists::ListStep &step)
 {
     fktAllMsg(QStringLiteral("Auftragsdaten laden"), -8);
     step.sql = QStringLiteral("SELECT a.ID, d.bez, a.arbort, a.sonst, a.leist01, a.MAleist01, a.MAleist31, a.MAleist02, "
@@ -93,12 +87,12 @@ void addAssignments(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch
         hostPause(1000);
         const QVariant sonst = db::value(r, 3);
         c.add(name(4), isNullish(sonst) ? QVariant(QString()) : QVariant(sonst.toString().left(50)));
-        c.add(name(5), amount(nz(db::value(r, 4))));
-        c.add(name(6), amount(nz(db::value(r, 5))));
+        c.add(name(5), twoDecimals(nz(db::value(r, 4))));
+        c.add(name(6), twoDecimals(nz(db::value(r, 5))));
         c.add(name(7), db::value(r, 10));
-        c.add(name(8), amount(nz(db::value(r, 8))));
+        c.add(name(8), twoDecimals(nz(db::value(r, 8))));
         // The stored reports expect the assignment's rate here once more.
-        c.add(name(9), amount(nz(db::value(r, 4))));
+        c.add(name(9), twoDecimals(nz(db::value(r, 4))));
         fktAllMsg(QStringLiteral("Auftragsdaten laden"), n);
     }
     fktAllMsg(QString(), 0);
@@ -107,7 +101,7 @@ void addAssignments(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch
 // Step 8: every day of the year with its code and hours; the year's week rows are read
 // at once, the first row of a month and week counts.
 void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, const QDate &ein,
-             const QDate &aus, Step &step)
+             const QDate &aus, lists::ListStep &step)
 {
     struct Week {
         std::array<QVariant, 7> hours;
@@ -144,7 +138,7 @@ void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int y
             const QVariant code = w->codes[size_t(d.dayOfWeek() - 1)];
             const QVariant hours = w->hours[size_t(d.dayOfWeek() - 1)];
             text = (isNullish(code) ? QString() : code.toString()) + QStringLiteral("\r\n") +
-                   (isNullish(hours) ? QString() : amount(vb::toDouble(hours)));
+                   (isNullish(hours) ? QString() : twoDecimals(vb::toDouble(hours)));
         }
         c.add(name, text);
         fktAllMsg(QStringLiteral("Stundendaten laden"), i + 1);
@@ -153,7 +147,7 @@ void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int y
 }
 
 // Step 9: the month totals and the working-time account.
-void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, Step &step)
+void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, lists::ListStep &step)
 {
     step.sql = QStringLiteral("SELECT monat, kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) AND (jahr = ?)");
     QHash<int, double> account;
@@ -167,7 +161,7 @@ void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int
         const QString mm = two(m);
         const QVariantList prod = firstRow(db, "Zy.prcMitProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFS"}, std::pair{1, "@UFK"}, std::pair{2, "@UFU"}, std::pair{3, "@UFXW"}})
-            c.add(QString::fromLatin1(prefix) + mm, amount(nz(prod.value(i))));
+            c.add(QString::fromLatin1(prefix) + mm, twoDecimals(nz(prod.value(i))));
         const QVariantList unprod = firstRow(db, "Zy.prcMitUnProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFUU"}, std::pair{1, "@UFUK"}}) {
             const double v = nz(unprod.value(i));
@@ -180,7 +174,7 @@ void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int
 }
 
 // Step 10: the first three pay rates valid from the year's end back.
-void addRates(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, const QDate &last, Step &step)
+void addRates(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, const QDate &last, lists::ListStep &step)
 {
     const db::ProcArgs args{{QStringLiteral("lngPNr"), nr}, {QStringLiteral("lngMandant"), branch},
                             {QStringLiteral("datD"), last}};
@@ -190,14 +184,14 @@ void addRates(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, cons
         const int row = n - 1;
         c.add(QStringLiteral("HistAb%1").arg(n), r.value(row, QStringLiteral("GDatum")));
         c.add(QStringLiteral("Entgeltgruppe%1").arg(n), r.value(row, QStringLiteral("TarName")));
-        c.add(QStringLiteral("GLohn%1").arg(n), amount(nz(r.value(row, QStringLiteral("PLohn")))));
-        c.add(QStringLiteral("TarZulage%1").arg(n), amount(nz(r.value(row, QStringLiteral("TarZulage")))));
-        c.add(QStringLiteral("GesLohn%1").arg(n), amount(nz(r.value(row, QStringLiteral("GesLohn")))));
+        c.add(QStringLiteral("GLohn%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("PLohn")))));
+        c.add(QStringLiteral("TarZulage%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("TarZulage")))));
+        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("GesLohn")))));
     }
 }
 
 // Step 14: up to five confirmed advances a month, and the hours-recording line.
-void addAdvances(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, Step &step)
+void addAdvances(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, lists::ListStep &step)
 {
     struct Advance {
         QVariant date, desk, amount, user;
@@ -248,14 +242,14 @@ ReportRequest cardRequest(const char *report, qint32 nr, qint32 branch, const QD
 {
     ReportRequest r;
     r.reportName = QString::fromLatin1(report);
-    r.query = QString::fromLatin1(kReportQuery);
+    r.query = QString::fromLatin1(lists::kPersonListQuery);
     r.sql = QString::fromLatin1(kPersonal2);
     r.values = {nr, branch, last};
     r.fields = fields;
     return r;
 }
 
-void printCard(const QVariant &persnr, const QVariant &Fil, Step &step)
+void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 9400;
     if (!vb::isNumeric(persnr) || !vb::isNumeric(Fil))
@@ -293,7 +287,7 @@ void printCard(const QVariant &persnr, const QVariant &Fil, Step &step)
     step.number = 9425;
     addAssignments(card, db, nr, branch, step);
     step.number = 9430;
-    card.add(QStringLiteral("wostd"), amount(personDataRecord().AZWoche));
+    card.add(QStringLiteral("wostd"), twoDecimals(personDataRecord().AZWoche));
     step.number = 9435;
     addDays(card, db, nr, branch, year, ein, aus, step);
     step.number = 9440;
@@ -333,7 +327,7 @@ void printCard(const QVariant &persnr, const QVariant &Fil, Step &step)
 
 QVariant fktPerB2Karte(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step{9400, {}};
     try {
         printCard(persnr, Fil, step);
     } catch (const std::exception &) {

@@ -73,7 +73,7 @@ QString allFlags()
     return (flagNames(QLatin1Char('E'), kEntryItems) + flagNames(QLatin1Char('A'), kEntryItems)).join(QStringLiteral(", "));
 }
 
-QPointer<frmPersStatus> &theWindow()
+QPointer<frmPersStatus> &statusWindow()
 {
     static QPointer<frmPersStatus> w;
     return w;
@@ -217,14 +217,14 @@ void printOpenItems(qint32 fil, lists::ListStep &step)
 
 frmPersStatus *frmPersStatus::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmPersStatus;
-        fktAllRegisterWindow(theWindow());
+    if (!statusWindow()) {
+        statusWindow() = new frmPersStatus;
+        fktAllRegisterWindow(statusWindow());
     }
-    return theWindow();
+    return statusWindow();
 }
 
-frmPersStatus *frmPersStatus::loaded() { return theWindow(); }
+frmPersStatus *frmPersStatus::loaded() { return statusWindow(); }
 
 frmPersStatus::frmPersStatus()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)

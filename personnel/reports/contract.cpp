@@ -12,6 +12,7 @@
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/paydata/values.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -36,18 +37,9 @@ struct ContractKind {
 };
 constexpr ContractKind kContractKinds[] = {{"AVM", true}, {"AVB", false}, {"AVK", false}};
 
-const char *const kReportQuery = "qryASAPersonalliste";
-
-QString amount(double value) { return germanLocale().toString(value, 'f', 2); }
-
 QString dateText(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
 // Where the routine stands, for the error report.
-struct Step {
-    int number = 20400;
-    QString sql;
-};
-
 // "Druckdatum:" until a date or nothing is given.
 std::optional<QDate> askPrintDate()
 {
@@ -90,13 +82,13 @@ QDate fixedTermEnd(const QSqlRecord &row)
 }
 
 // Entries 7 to 15 from the person row.
-void fillFromPersonRow(QList<RepParams> &content, const QSqlRecord &row, Step &step)
+void fillFromPersonRow(QList<RepParams> &content, const QSqlRecord &row, lists::ListStep &step)
 {
     const PersonDataRecord &pd = personDataRecord();
     const bool salaried = row.value(QStringLiteral("ttg")).toString().trimmed() == QLatin1String("G");
-    set(content, 7, "GLohn", amount(salaried ? pd.GGehalt : pd.GLohn));
-    set(content, 8, "PLohn", amount(salaried ? pd.PGehalt : pd.PLohn));
-    set(content, 9, "ELohn", amount(salaried ? pd.EGehalt : pd.ELohn));
+    set(content, 7, "GLohn", twoDecimals(salaried ? pd.GGehalt : pd.GLohn));
+    set(content, 8, "PLohn", twoDecimals(salaried ? pd.PGehalt : pd.PLohn));
+    set(content, 9, "ELohn", twoDecimals(salaried ? pd.EGehalt : pd.ELohn));
 
     step.number = 20407;
     const QVariant fixedTerm = row.value(QStringLiteral("Befristet"));
@@ -125,17 +117,17 @@ QString rangeText(const QVariant &v)
 {
     if (!vb::hasValue(v))
         return {};
-    return vb::isNumeric(v) ? amount(vb::toDouble(v)) : v.toString();
+    return vb::isNumeric(v) ? twoDecimals(vb::toDouble(v)) : v.toString();
 }
 
-void markChecklist(qint32 nr, qint32 branch, Step &step)
+void markChecklist(qint32 nr, qint32 branch, lists::ListStep &step)
 {
     step.number = 20414;
     step.sql = QStringLiteral("UPDATE Zy.tblPers SET flgE03 = 1 WHERE (Fil = ?) AND (persnr = ?)");
     db::exec(session().cnDAO(), step.sql, {branch, nr});
 }
 
-void printContract(const QVariant &persnr, const QVariant &Fil, Step &step)
+void printContract(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 20400;
     if (!vb::isNumeric(persnr))
@@ -194,9 +186,9 @@ void printContract(const QVariant &persnr, const QVariant &Fil, Step &step)
 
     step.number = 20409;
     const PersonDataRecord &pd = personDataRecord();
-    set(content, 16, "GGehalt", amount(pd.GGehalt));
-    set(content, 17, "PGehalt", amount(pd.PGehalt));
-    set(content, 18, "EGehalt", amount(pd.EGehalt));
+    set(content, 16, "GGehalt", twoDecimals(pd.GGehalt));
+    set(content, 17, "PGehalt", twoDecimals(pd.PGehalt));
+    set(content, 18, "EGehalt", twoDecimals(pd.EGehalt));
 
     step.number = 20410;
     const db::ProcArgs args{{QStringLiteral("dat"), *printDate}, {QStringLiteral("lngPNr"), nr},
@@ -232,7 +224,7 @@ void printContract(const QVariant &persnr, const QVariant &Fil, Step &step)
         step.number = 20418;
         ReportRequest request;
         request.reportName = report;
-        request.query = QString::fromLatin1(kReportQuery);
+        request.query = QString::fromLatin1(lists::kPersonListQuery);
         // Only the kind's view and the two numbers checked above reach the host.
         request.sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr = ?) AND (Fil = ?)").arg(view);
         request.values = {nr, branch};
@@ -252,7 +244,7 @@ void printContract(const QVariant &persnr, const QVariant &Fil, Step &step)
 
 QVariant fktPerDruckenAV(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step{20400, {}};
     try {
         printContract(persnr, Fil, step);
     } catch (const std::exception &) {

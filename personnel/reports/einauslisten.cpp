@@ -31,7 +31,7 @@ struct EinAusKind {
 constexpr auto kExaminationColumns = "Fil|persnr|name|vorname|ein|aus|geschl|ort|plz|adresse|GKarte|GUnt|GiltBis|GiltBis2|"
                                      "Ergebnis|Unters|Arzt|Disponent|TarName";
 
-constexpr EinAusKind kKinds[] = {
+constexpr EinAusKind kEinAusKinds[] = {
     {0, "SELECT Fil, persnr, name, vorname, ein, aus, BefristetBis FROM Zy.tblPers WHERE (ein >= ?) AND (ein <= ?)",
      " AND (Fil = ?)", nullptr, nullptr, "Fil|persnr|name|vorname|ein|aus|BefristetBis", "Keine Eintritte in ",
      "Mitarbeiter-Eintritte", "repMAEintritte"},
@@ -51,10 +51,10 @@ constexpr EinAusKind kKinds[] = {
      "Keine Mitarbeiter mit Gesundheitsuntersuchungen in ", "Gesundheitsuntersuchungen", "repGUnt"},
 };
 
-const EinAusKind *kindOf(const QVariant &argument)
+const EinAusKind *einAusKindOf(const QVariant &argument)
 {
     const int number = vb::isNumeric(argument) ? vb::toLong(argument) : -1;
-    for (const EinAusKind &k : kKinds)
+    for (const EinAusKind &k : kEinAusKinds)
         if (k.kind == number)
             return &k;
     return nullptr;
@@ -116,11 +116,11 @@ Selection select(const EinAusKind &k, qint32 branch, const ZeitraumWerte &period
     return s;
 }
 
-void run(const QVariant &branchArgument, const QVariant &kindArgument, const QVariant &order, lists::ListStep &step)
+void runEinAusList(const QVariant &branchArgument, const QVariant &kindArgument, const QVariant &order, lists::ListStep &step)
 {
     if (!lists::employeesShown())
         return;
-    const EinAusKind *k = kindOf(kindArgument);
+    const EinAusKind *k = einAusKindOf(kindArgument);
     if (!k)
         throw std::runtime_error("Unbekannte Listenart.");
     step.number = 19901;
@@ -170,7 +170,7 @@ void run(const QVariant &branchArgument, const QVariant &kindArgument, const QVa
 QVariant fktPerEinAusListe(const QVariant &branch, const QVariant &kind, const QVariant &order)
 {
     lists::runGuarded(QStringLiteral("fktPerEinAusListe"), 19900,
-                      [&](lists::ListStep &step) { run(branch, kind, order, step); });
+                      [&](lists::ListStep &step) { runEinAusList(branch, kind, order, step); });
     return {};
 }
 

@@ -157,7 +157,7 @@ const Advance kAdvances[] = {{"F324", 1, "F66"}, {"F84", 2, "F85"}, {"F1785", 3,
 const char *const kKindProperty = "ZyCertificateKind";
 const QString kRowSql = QStringLiteral("SELECT * FROM Zy.qryArbBesch WHERE persnr = ? AND Fil = ?");
 
-QPointer<frmArbBesch> &theWindow()
+QPointer<frmArbBesch> &arbBeschWindow()
 {
     static QPointer<frmArbBesch> w;
     return w;
@@ -335,14 +335,14 @@ QWidget *makeField(QWidget *parent, const FieldDef &f)
 
 frmArbBesch *frmArbBesch::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmArbBesch;
-        fktAllRegisterWindow(theWindow());
+    if (!arbBeschWindow()) {
+        arbBeschWindow() = new frmArbBesch;
+        fktAllRegisterWindow(arbBeschWindow());
     }
-    return theWindow();
+    return arbBeschWindow();
 }
 
-frmArbBesch *frmArbBesch::loaded() { return theWindow(); }
+frmArbBesch *frmArbBesch::loaded() { return arbBeschWindow(); }
 
 frmArbBesch::frmArbBesch()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),

@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/frmPersonal.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
@@ -36,7 +37,6 @@ constexpr quint32 kLabelColour = 14854529; // &HE2A981
 constexpr quint32 kFocusColour = 0xFFFFFF;
 const char *const kUnknown = "[unbekannt]";
 const char *const kGradientProperty = "GradientColor2";
-const char *const kInsurersCacheKey = "Krankenkassen"; // the master window's list, read once a session
 
 enum class FieldKind { Text, Locked, List, Memo, Heading };
 struct FieldDef {
@@ -87,7 +87,7 @@ constexpr Catalogue kCatalogues[] = {
 const QString kRowSql = QStringLiteral("SELECT * FROM Zy.Krankenkassen WHERE kk = ?");
 
 // Unloaded with the session's windows: the pointer follows.
-QPointer<frmPersKrankenkassen> &theWindow()
+QPointer<frmPersKrankenkassen> &insurersWindow()
 {
     static QPointer<frmPersKrankenkassen> w;
     return w;
@@ -123,11 +123,6 @@ public:
     }
 };
 
-struct Step {
-    int number = 25100;
-    QString sql;
-};
-
 ZyComboBox *masterInsurerField()
 {
     frmPersonal *form = frmPersonal::loaded();
@@ -141,7 +136,7 @@ void setMasterText(const QString &text)
 }
 
 // Steps 25113 to 25118: the lists, then the row.
-void fillAndBind(frmPersKrankenkassen *w, const QString &kk, Step &step)
+void fillAndBind(frmPersKrankenkassen *w, const QString &kk, lists::ListStep &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     step.number = 25113;
@@ -168,7 +163,7 @@ void fillAndBind(frmPersKrankenkassen *w, const QString &kk, Step &step)
     step.number = 25119;
 }
 
-void checkInsurer(qint16 mode, const QVariant &kkValue, Step &step)
+void checkInsurer(qint16 mode, const QVariant &kkValue, lists::ListStep &step)
 {
     step.number = 25100;
     const QSqlDatabase db = session().ensureAdo();
@@ -230,14 +225,14 @@ void checkInsurer(qint16 mode, const QVariant &kkValue, Step &step)
 
 frmPersKrankenkassen *frmPersKrankenkassen::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmPersKrankenkassen;
-        fktAllRegisterWindow(theWindow());
+    if (!insurersWindow()) {
+        insurersWindow() = new frmPersKrankenkassen;
+        fktAllRegisterWindow(insurersWindow());
     }
-    return theWindow();
+    return insurersWindow();
 }
 
-frmPersKrankenkassen *frmPersKrankenkassen::loaded() { return theWindow(); }
+frmPersKrankenkassen *frmPersKrankenkassen::loaded() { return insurersWindow(); }
 
 frmPersKrankenkassen::frmPersKrankenkassen()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -341,7 +336,7 @@ void frmPersKrankenkassen::bindTo(const QString &kk)
 
 void frmPersKrankenkassen::save()
 {
-    Step step;
+    lists::ListStep step{25100, {}};
     try {
         step.sql = kRowSql;
         const QSqlDatabase db = session().ensureAdo();
@@ -384,7 +379,7 @@ void frmPersKrankenkassen::closeEvent(QCloseEvent *event) { fktAllCloseWindow(th
 
 QVariant fktPerKrankenkassen(qint16 mode, const QVariant &kk)
 {
-    Step step;
+    lists::ListStep step{25100, {}};
     try {
         checkInsurer(mode, kk, step);
     } catch (const std::exception &) {

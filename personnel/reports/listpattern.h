@@ -18,6 +18,9 @@
 // report. The lists differ only in what they select.
 namespace zy::lists {
 
+// The report query the person sheets, the contract and the employment card print from.
+inline constexpr char kPersonListQuery[] = "qryASAPersonalliste";
+
 // Where a list stands, for its error report: the step reached and the statement in hand.
 struct ListStep {
     int number = 0;

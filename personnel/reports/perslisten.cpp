@@ -26,7 +26,7 @@ struct PersListKind {
     Active active;
     const char *title;     // "LTyp"; one ending in a blank takes the period text
 };
-constexpr PersListKind kKinds[] = {
+constexpr PersListKind kPersListKinds[] = {
     {4, true, nullptr, nullptr, Active::Asked, nullptr},
     {1, false, "((LStKarte IS NULL) OR (LStKarte = '') OR (LStKarte < ?)) AND ((stklasse IS NULL) OR (stklasse <> 6))",
      "year", Active::InPeriod, "Lohnsteuerkarten-Kontrollliste (ungültige Einträge) "},
@@ -52,12 +52,12 @@ bool yes(const char *question)
                            MsgResult::No) == MsgResult::Yes;
 }
 
-void run(const QVariant &orderArgument, const QVariant &kindArgument, lists::ListStep &step)
+void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, lists::ListStep &step)
 {
     const int kindNumber = vb::isNumeric(kindArgument) ? vb::toLong(kindArgument) : -1;
-    if (kindNumber < 0 || kindNumber >= int(std::size(kKinds)))
+    if (kindNumber < 0 || kindNumber >= int(std::size(kPersListKinds)))
         throw std::runtime_error("Unbekannte Listenart.");
-    const PersListKind &k = kKinds[kindNumber];
+    const PersListKind &k = kPersListKinds[kindNumber];
     const int personKind = personnel().personKind;
     if (personKind > 2)
         throw std::runtime_error("Unbekannte Personenart.");
@@ -149,7 +149,7 @@ void run(const QVariant &orderArgument, const QVariant &kindArgument, lists::Lis
 QVariant fktPerDruckenPersListe(const QVariant &order, const QVariant &kind)
 {
     lists::runGuarded(QStringLiteral("fktPerDruckenPersListe"), 9300,
-                      [&](lists::ListStep &step) { run(order, kind, step); });
+                      [&](lists::ListStep &step) { runPersList(order, kind, step); });
     return {};
 }
 

@@ -31,11 +31,6 @@ namespace {
 using lists::inform;
 const QByteArray kLineEnd("\r\n");
 
-struct Step {
-    int number = 0;
-    QString sql;
-};
-
 // The characters 0x80 to 0x9F of the code page; 0 where it has none.
 constexpr char16_t kHighRow[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -123,7 +118,7 @@ QByteArray toWindows1252(const QString &text)
 
 QVariant fktPerExport()
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 9600;
         SessionState &st = session();
@@ -224,7 +219,7 @@ QVariant fktPerExport()
 
 QVariant fktPerKonsistenz()
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 25500;
         const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Konsistenzprüfung"), 0);

@@ -9,6 +9,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -21,7 +22,6 @@ namespace zy {
 
 namespace {
 
-const QString kReportQuery = QStringLiteral("qryASAPersonalliste");
 const QString kPersonalCall = QStringLiteral("CALL Zy.prcPersonal2 (lngPNr=?, lngMandant=?, HDatum=?);");
 
 // A number padded with zeros to the width; a longer one keeps all its digits.
@@ -35,16 +35,11 @@ QString paddedText(const QString &text, int width)
     return ok ? padded(n, width) : text;
 }
 
-struct Step {
-    int number = 0;
-    QString sql;
-};
-
 void request(const QString &report, const QString &sql, const QVariantList &values, std::optional<QList<RepParams>> fields)
 {
     ReportRequest r;
     r.reportName = report;
-    r.query = kReportQuery;
+    r.query = QString::fromLatin1(lists::kPersonListQuery);
     r.sql = sql;
     r.values = values;
     r.fields = std::move(fields);
@@ -70,7 +65,7 @@ QString idCardShortCode(const QString &customerNumber, qint32 fil, qint32 persnr
 
 QVariant fktPerDruckenSteckbrief(const QVariant &persnr, const QVariant &Fil)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 19200;
         const auto key = personOfCall(persnr, Fil);
@@ -115,7 +110,7 @@ QVariant fktPerDruckenSteckbrief(const QVariant &persnr, const QVariant &Fil)
 
 QVariant fktPerDispokarte(const QVariant &persnr, const QVariant &Fil, int mode)
 {
-    Step step;
+    lists::ListStep step;
     try {
         step.number = 9650;
         const auto key = personOfCall(persnr, Fil);

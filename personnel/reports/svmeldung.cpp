@@ -7,6 +7,7 @@
 #include "database/procedures/registry.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/listpattern.h"
 #include "personnel/reports/svlists.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -34,7 +35,7 @@ const char *const kHistoryColumns[] = {"Elternsch", "kz", "PGS", "sv", "B1", "B2
 
 using Row = QHash<QString, QVariant>;
 
-void inform(const QString &text) { Prompt::message(text, MsgIcon::Information); }
+using lists::inform;
 
 QString employeeSelect()
 {

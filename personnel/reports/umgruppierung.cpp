@@ -20,7 +20,7 @@ const QString kTemp = QStringLiteral("tblPTemp");
 // Regrouping counts the months of employment from this day at the earliest.
 const QDate kBeginning(2003, 1, 1);
 
-QString keyOf(const QVariant &persnr, const QVariant &fil)
+QString answerKey(const QVariant &persnr, const QVariant &fil)
 {
     return QString::number(persnr.toLongLong()) + QLatin1Char('/') + QString::number(fil.toLongLong());
 }
@@ -62,14 +62,14 @@ void runRegrouping(lists::ListStep &step)
     const db::ProcResult answers = db::Procedures::call(db, QStringLiteral("Zy.prcTarUmgruppAlle"), all);
     QHash<QString, int> answerOf;
     for (int i = 0; i < answers.rows.size(); ++i)
-        answerOf.insert(keyOf(answers.value(i, 0), answers.value(i, 1)), i);
+        answerOf.insert(answerKey(answers.value(i, 0), answers.value(i, 1)), i);
 
     step.number = 9506;
     QList<QVariantList> rows;
     rows.reserve(employees.rows.size());
     for (int i = 0; i < employees.rows.size(); ++i) {
         const QVariantList &e = employees.rows.at(i);
-        const auto answer = answerOf.constFind(keyOf(e.value(0), e.value(1)));
+        const auto answer = answerOf.constFind(answerKey(e.value(0), e.value(1)));
         const bool found = answer != answerOf.cend();
         rows << QVariantList{e.value(0), e.value(1), e.value(2), e.value(3), e.value(4), e.value(5),
                              found ? answers.value(*answer, 2) : QVariant(QMetaType::fromType<QDate>()),

@@ -41,7 +41,7 @@ const QString kTreeHeader = QStringLiteral("Gespeicherte Unfallanzeigen");
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kExtraEntries = 39; // the empty entry and at most 38 derived ones
 
-QPointer<frmUnfAnz> &theWindow()
+QPointer<frmUnfAnz> &unfAnzWindow()
 {
     static QPointer<frmUnfAnz> w;
     return w;
@@ -161,14 +161,14 @@ void deleteReport(const QVariant &UnfAnzIDX)
 
 frmUnfAnz *frmUnfAnz::instance()
 {
-    if (!theWindow()) {
-        theWindow() = new frmUnfAnz;
-        fktAllRegisterWindow(theWindow());
+    if (!unfAnzWindow()) {
+        unfAnzWindow() = new frmUnfAnz;
+        fktAllRegisterWindow(unfAnzWindow());
     }
-    return theWindow();
+    return unfAnzWindow();
 }
 
-frmUnfAnz *frmUnfAnz::loaded() { return theWindow(); }
+frmUnfAnz *frmUnfAnz::loaded() { return unfAnzWindow(); }
 
 frmUnfAnz::frmUnfAnz()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),

@@ -105,7 +105,7 @@ QVariantList personValues(const QSqlDatabase &db, qint32 persnr, qint32 fil, lis
     return values << date(db::value(r, 6)) << date(db::value(r, 7));
 }
 
-void run(const QVariant &persnrArg, const QVariant &filArg, lists::ListStep &step)
+void runCareFile(const QVariant &persnrArg, const QVariant &filArg, lists::ListStep &step)
 {
     if (!lists::employeesShown() || !vb::isNumeric(persnrArg))
         return;
@@ -173,7 +173,7 @@ void run(const QVariant &persnrArg, const QVariant &filArg, lists::ListStep &ste
 
 QVariant fktPerVorsK(const QVariant &persnr, const QVariant &Fil)
 {
-    lists::runGuarded(QStringLiteral("fktPerVorsK"), 20250, [&](lists::ListStep &step) { run(persnr, Fil, step); });
+    lists::runGuarded(QStringLiteral("fktPerVorsK"), 20250, [&](lists::ListStep &step) { runCareFile(persnr, Fil, step); });
     return vb::Empty();
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 const QString User = QStringLiteral("update");
-const QString Password = QStringLiteral("Upd-Pw-93xk");
+const QString kFtpPassword = QStringLiteral("Upd-Pw-93xk");
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s)
 {
@@ -48,7 +48,7 @@ protected:
         writeFile("550/liesmich.txt", "Text", utc(2024, 6, 1, 12, 0, 0));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZY_TEST_FTP_PASSWORD", Password);
+        env.insert("ZY_TEST_FTP_PASSWORD", kFtpPassword);
         QStringList args{root.path(), User};
         if (!withMlsd)
             args << "--no-mlsd";
@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     }
 
-    void configure(zy::FtpClient &c, const QString &password = Password) const
+    void configure(zy::FtpClient &c, const QString &password = kFtpPassword) const
     {
         c.setServer(QStringLiteral("ftp://127.0.0.1:%1").arg(server.port()));
         c.setUser(User);
@@ -292,10 +292,10 @@ TEST(FtpClientAlone, UnreachableServer)
     zy::FtpClient c;
     c.setServer(QStringLiteral("127.0.0.1:%1").arg(zy::test::closedPort()));
     c.setUser(User);
-    c.setPassword(Password);
+    c.setPassword(kFtpPassword);
     EXPECT_EQ(c.connect(), 0);
     EXPECT_FALSE(c.lastError().isEmpty());
-    EXPECT_FALSE(c.lastError().contains(Password));
+    EXPECT_FALSE(c.lastError().contains(kFtpPassword));
 
     c.setServer("");
     EXPECT_EQ(c.connect(), 0);
@@ -328,7 +328,7 @@ TEST_F(FtpTls, RequiredTlsFetchesOverFtpsAndRefusesWhatItCannotTrust)
     configure(untrusted);
     untrusted.setRequireTls(true);
     EXPECT_EQ(untrusted.connect(), 0);
-    EXPECT_FALSE(untrusted.lastError().contains(Password));
+    EXPECT_FALSE(untrusted.lastError().contains(kFtpPassword));
 }
 
 TEST_F(FtpTls, RequiredTlsRefusesAPlainServer)

@@ -16,8 +16,8 @@ using svnet::SvList;
 namespace {
 
 const QChar CR(13);
-const QString kFirm = QStringLiteral("52841937");
-std::atomic<int> g_sources{0};
+using test::kFirm;
+std::atomic<int> g_bridgeSources{0};
 
 QString created() { return QStringLiteral("Meldung erstellt (sv.net Version 7)."); }
 QString corrected() { return QStringLiteral("Meldung korrigiert (sv.net Version 7)."); }
@@ -40,7 +40,7 @@ protected:
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         svFolder = database->folder() + QStringLiteral("/sv.net");
         svFile = demo::createSvNetDatabase(svFolder, kFirm);
-        dataSource = QStringLiteral("ZyBridge%1").arg(++g_sources);
+        dataSource = QStringLiteral("ZyBridge%1").arg(++g_bridgeSources);
         test::addDataSource(dataSource, database->connectString());
         test::insertInsurer(conn);
         addEmployee(1001, QStringLiteral("Schmidt"), QStringLiteral("12010190S123"));

@@ -14,8 +14,8 @@ using namespace zy;
 
 namespace {
 
-const QString kFirm = QStringLiteral("52841937");
-std::atomic<int> g_sources{0};
+using test::kFirm;
+std::atomic<int> g_earlierSources{0};
 
 // The columns that only the earlier layout of sv.net classic's tables has.
 const char *const kEarlierColumns[] = {
@@ -37,7 +37,7 @@ protected:
         DbTest::SetUp();
         Clock::set(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         svFolder = database->folder() + QStringLiteral("/sv.net");
-        dataSource = QStringLiteral("ZyEarlier%1").arg(++g_sources);
+        dataSource = QStringLiteral("ZyEarlier%1").arg(++g_earlierSources);
         test::addDataSource(dataSource, database->connectString());
         test::insertInsurer(conn);
         test::insertNotifiableEmployee(conn, 1001, QStringLiteral("Schmidt"), QStringLiteral("12010190S123"));

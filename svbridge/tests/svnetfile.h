@@ -15,6 +15,9 @@
 // a data source of the main database, and reading sv.net classic's file.
 namespace zy::test {
 
+// The employer number of the test installation.
+inline const QString kFirm = QStringLiteral("52841937");
+
 // The data source `name` in the installation's data-source file, with the pairs of `connect`.
 inline void addDataSource(const QString &name, const QString &connect)
 {

@@ -15,12 +15,6 @@
 
 using namespace zy;
 
-namespace {
-
-Money euros(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-} // namespace
-
 class AccountLists : public AccountsTest {
 protected:
     void advance(int persnr, const QDate &paid, int year, int month, const char *amount, bool confirmed, bool cash = false)

@@ -3,6 +3,7 @@
 
 #include "common/session.h"
 #include "personnel/record/personkind.h"
+#include "platform/money.h"
 
 // A session of branch 1, installation 1, on employees, for the routines of the accounts.
 class AccountsTest : public PayDataTest {
@@ -20,3 +21,6 @@ protected:
         PayDataTest::TearDown();
     }
 };
+
+// An amount as the fixtures write it: euros("12,50").
+inline zy::Money euros(const char *text) { return *zy::Money::parse(QString::fromLatin1(text)); }

@@ -10,12 +10,6 @@
 
 using namespace zy;
 
-namespace {
-
-Money euros(const char *text) { return *Money::parse(QString::fromLatin1(text)); }
-
-} // namespace
-
 class IssuedItems : public AccountsTest {
 protected:
     qint64 item(int persnr, const QVariantMap &over)

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -29,12 +30,12 @@ namespace {
 
 using widgets::ZyTextBox;
 
-constexpr qint32 kAllBranches = 999999;
+using personal::kAllBranches;
 constexpr int kConversionRight = 101;
 constexpr int kProbationRow = 176;
 
 // One direction of the conversion, by the current kind.
-struct Direction {
+struct ConversionDirection {
     quint8 from;
     quint8 to;
     const char *procedure;
@@ -43,13 +44,11 @@ struct Direction {
     const char *sourceWord;
     const char *targetWord;
 };
-constexpr Direction kDirections[] = {
+constexpr ConversionDirection kConversionDirections[] = {
     {1, 0, "prcBewNehmen", "prcBewTermineNehmen", "Bewerber zum Mitarbeiter übernehmen", "Bewerber", "Mitarbeiter"},
     {2, 0, "prcKliNehmen", "prcKliTermineNehmen", "Klient zum Mitarbeiter übernehmen", "Klient", "Mitarbeiter"},
     {0, 1, "prcMAzuBew", "prcMATermineZuBew", "Mitarbeiter zum Bewerber zurückstufen", "Mitarbeiter", "Bewerber"},
 };
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 std::function<void()> &beforeWriteHook()
 {
@@ -93,7 +92,7 @@ void forgetShown(qint32 nr, qint32 fil)
 
 // The answers the conversion collects before it writes.
 struct Plan {
-    const Direction *direction;
+    const ConversionDirection *direction;
     qint32 source;
     qint32 target;
     qint32 fil;
@@ -148,7 +147,7 @@ std::optional<qint32> targetNumber(const PersonKindTraits &target, const QString
 }
 
 // Step 6: persons of the target kind under the same name are named, the conversion goes on.
-void nameHint(const PersonKindTraits &source, const PersonKindTraits &target, const Direction &d, qint32 nr,
+void nameHint(const PersonKindTraits &source, const PersonKindTraits &target, const ConversionDirection &d, qint32 nr,
               qint32 fil, QString &sql)
 {
     const QSqlDatabase db = session().ensureAdo();
@@ -224,7 +223,7 @@ bool sourceMayGo(const Plan &plan, QString &sql)
 bool convert(const Plan &plan, QString &sql, int &step)
 {
     const QSqlDatabase db = session().ensureAdo();
-    const Direction &d = *plan.direction;
+    const ConversionDirection &d = *plan.direction;
     runHook(beforeWriteHook());
     db::Transaction tx(db);
     step = 20030;
@@ -313,8 +312,8 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
                 return;
             branch = vb::toLong(fil);
         }
-        const Direction *d = nullptr;
-        for (const Direction &candidate : kDirections)
+        const ConversionDirection *d = nullptr;
+        for (const ConversionDirection &candidate : kConversionDirections)
             if (candidate.from == personnel().personKind)
                 d = &candidate;
         if (!d)

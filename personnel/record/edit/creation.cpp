@@ -8,6 +8,7 @@
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/frmPersonal.h"
 #include "platform/prompt.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -24,17 +25,10 @@ using widgets::ZyComboBox;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
-constexpr qint32 kAllBranches = 999999;
-
 std::function<void()> &beforeCreationHook()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 // A wage as the list shows it: the value's text with a decimal comma, 0 when missing.

@@ -7,9 +7,11 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
+class QSqlRecord;
 class QWidget;
 
 namespace zy {
@@ -18,6 +20,13 @@ struct PendingEdits;
 }
 
 namespace zy::personal {
+
+// The branch number that stands for every branch.
+constexpr qint32 kAllBranches = 999999;
+
+// Backgrounds of the pay-group fields: plain, and marked for a second look.
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kHighlight = 0xD3BAFE;
 
 // The text a text box or list of the window shows; empty when there is no such control.
 QString textOf(frmPersonal *form, const char *name);
@@ -32,6 +41,11 @@ struct NumberRange {
     std::optional<double> high;
 };
 NumberRange numberRange(const PersonKindTraits &kind);
+
+// A column's value of a row; Null where the row has no such column or holds Null.
+QVariant column(const QSqlRecord &row, const char *name);
+// Two keys are the same when both are numbers of the same value.
+bool sameKey(const QVariant &a, const QVariant &b);
 
 // The pay groups of the branch valid at the date for the pay type in the tariff area
 // (prcPerTarDaten2: TarID, TarSN, name, productive wage, base wage).

@@ -21,7 +21,7 @@ namespace {
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
-QPointer<frmPersFilWechsel> &theWindow()
+QPointer<frmPersFilWechsel> &filWechselWindow()
 {
     static QPointer<frmPersFilWechsel> w;
     return w;
@@ -69,7 +69,7 @@ frmPersFilWechsel::frmPersFilWechsel() : QWidget(nullptr, Qt::Window)
     fktAllRegisterWindow(this);
 }
 
-frmPersFilWechsel *frmPersFilWechsel::loaded() { return theWindow(); }
+frmPersFilWechsel *frmPersFilWechsel::loaded() { return filWechselWindow(); }
 
 QWidget *frmPersFilWechsel::control(const QString &name) const { return findChild<QWidget *>(name); }
 
@@ -83,9 +83,9 @@ void openFilWechselWindow(frmPersonal *form)
     const QString persnr = personal::textOf(form, "persnr").trimmed();
     if (!vb::isNumeric(persnr))
         return;
-    if (!theWindow())
-        theWindow() = new frmPersFilWechsel;
-    frmPersFilWechsel *w = theWindow();
+    if (!filWechselWindow())
+        filWechselWindow() = new frmPersFilWechsel;
+    frmPersFilWechsel *w = filWechselWindow();
     const auto set = [w](const char *name, const QString &value) {
         if (auto *box = qobject_cast<ZyTextBox *>(w->control(QString::fromLatin1(name))))
             box->setText(value);

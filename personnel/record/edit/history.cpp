@@ -29,16 +29,8 @@ using widgets::ZyComboBox;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
-QVariant column(const QSqlRecord &row, const char *name)
-{
-    const int i = row.indexOf(QString::fromLatin1(name));
-    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
-}
-
-bool sameKey(const QVariant &a, const QVariant &b)
-{
-    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
-}
+using personal::column;
+using personal::sameKey;
 
 QString formatted(double value, int decimals) { return germanLocale().toString(value, 'f', decimals); }
 

@@ -13,6 +13,7 @@
 #include "personnel/record/paydata/values.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
@@ -30,7 +31,6 @@ using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
 // The session cache's entry of the health insurers' short names.
-constexpr const char *kInsurersCacheKey = "Krankenkassen";
 
 // The tariff area of the pay group, read with the part that names the group.
 constexpr const char *kAreaColumn = "zyTarGebiet";
@@ -52,13 +52,6 @@ public:
     void release() { loadGuard() = false; }
 };
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString twoDecimals(double value) { return germanLocale().toString(value, 'f', 2); }
-
 QString cellText(const QVariant &v)
 {
     return vb::hasValue(v) ? vb::toString(v) : QString();
@@ -69,10 +62,7 @@ bool isNonZero(const QVariant &v)
     return vb::isNumeric(v) && vb::toDouble(v) != 0;
 }
 
-bool sameKey(const QVariant &a, const QVariant &b)
-{
-    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
-}
+using personal::sameKey;
 
 void setTextColour(QWidget *w, const QColor &colour)
 {
@@ -90,11 +80,7 @@ QString logText()
 }
 
 // A column of a row read, Null when the row lacks it or holds Null.
-QVariant column(const QSqlRecord &row, const char *name)
-{
-    const int i = row.indexOf(QString::fromLatin1(name));
-    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
-}
+using personal::column;
 
 QString fixedPartSql(const PersonKindTraits &kind)
 {
@@ -230,6 +216,17 @@ void personal::lockPayFields(frmPersonal *form, const QString &ttg, bool bound)
 }
 
 namespace personal {
+
+QVariant column(const QSqlRecord &row, const char *name)
+{
+    const int i = row.indexOf(QString::fromLatin1(name));
+    return i < 0 || row.isNull(i) ? vb::Null() : row.value(i);
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    return vb::isNumeric(a) && vb::isNumeric(b) && vb::toDouble(a) == vb::toDouble(b);
+}
 
 void fillInsurerList(frmPersonal *form, const QSqlDatabase &db, bool fresh)
 {

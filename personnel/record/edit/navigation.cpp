@@ -14,8 +14,6 @@ namespace zy::personal {
 
 namespace {
 
-constexpr qint32 kAllBranches = 999999;
-
 struct Direction {
     QLatin1Char letter;
     bool byName;    // the name-order key persid, else the number

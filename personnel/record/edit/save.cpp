@@ -25,8 +25,8 @@ namespace {
 using widgets::ZyComboBox;
 using widgets::ZyMultiLineTextBox;
 
-constexpr quint32 kWhite = 0xFFFFFF;
-constexpr quint32 kHighlight = 0xD3BAFE;
+using personal::kHighlight;
+using personal::kWhite;
 
 // persnr_E stays disabled while the save runs.
 class EntryDisabled {

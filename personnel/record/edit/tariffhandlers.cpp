@@ -29,8 +29,8 @@ using widgets::ZyComboBox;
 using widgets::ZyMultiColumnCombo;
 using widgets::ZyTextBox;
 
-constexpr quint32 kWhite = 0xFFFFFF;
-constexpr quint32 kHighlight = 0xD3BAFE;
+using personal::kHighlight;
+using personal::kWhite;
 
 bool highlighted(QWidget *w) { return w->palette().color(QPalette::Base) == oleColor(kHighlight); }
 

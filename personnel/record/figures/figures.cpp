@@ -13,6 +13,7 @@
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/utf8.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -36,8 +37,6 @@ using widgets::ZyTextBox;
 namespace {
 
 constexpr int px(int twips) { return twips / 15; }
-
-QString u(const char *text) { return QString::fromUtf8(text); }
 
 template <class T> T *need(const frmPersonal &form, const char *name)
 {

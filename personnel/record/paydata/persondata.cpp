@@ -31,7 +31,6 @@ namespace {
 
 // Tables and procedures of each person kind, as far as the pay data need them.
 // (A shared table of the kinds' traits is to replace this one.)
-const QChar CR(13);
 // Weeks per month as the salary conversion has always used it (not 13/3).
 constexpr double kWeeksPerMonth = 4.33333;
 
@@ -101,7 +100,6 @@ bool hasValue(const QVariant &v) { return vb::hasValue(v); }
 double num(const QVariant &v) { return vb::isNumeric(v) ? vb::toDouble(v) : 0.0; }
 // A column that counts as the default when it is Null.
 double nz(const QVariant &v, double dflt) { return hasValue(v) ? vb::toDouble(v) : dflt; }
-QString text(const QVariant &v) { return hasValue(v) ? vb::toString(v) : QString(); }
 bool flag(const QVariant &v) { return hasValue(v) && vb::toDouble(v) != 0.0; }
 float single(double d) { return static_cast<float>(d); }
 
@@ -234,8 +232,8 @@ void reportTariffProblem(quint8 errRep, const PersonKindTraits &kind, qint32 pnr
 {
     const QString who = QStringLiteral("Für ") + QString::fromLatin1(kind.messageWord) + QLatin1Char(' ') + QString::number(pnr);
     report(errRep,
-           who + QLatin1Char('.') + QString::number(mandant) + problem + CR + QStringLiteral("Stichtag: ")
-               + dat.toString(QStringLiteral("dd.MM.yyyy")) + CR
+           who + QLatin1Char('.') + QString::number(mandant) + problem + kCr + QStringLiteral("Stichtag: ")
+               + dat.toString(QStringLiteral("dd.MM.yyyy")) + kCr
                + QStringLiteral("Bitte überprüfen Sie das Tarifsystem, sowie die Entgeltgruppe (Gültigkeitsdauer, "
                                 "Tarifgebiet, Lohn/Gehalt)."),
            who + problem);
@@ -388,7 +386,7 @@ namespace paydata {
 QString checkedWindowText(const QVariant &column)
 {
     static const QRegularExpression time(QStringLiteral("([0-9]{1,2})(:)([0-9]{1,2})"));
-    const QString s = text(column);
+    const QString s = vb::textOrEmpty(column);
     QString hours = s;
     QString minutes = s;
     hours.replace(time, QStringLiteral("\\1"));
@@ -463,7 +461,7 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
         }
         // An empty pay type counts as wage earner, as the master-record window counts it:
         // a new person has none until it is chosen, and its own wage must still show.
-        const QString storedTtg = text(person["ttg"]).trimmed();
+        const QString storedTtg = vb::textOrEmpty(person["ttg"]).trimmed();
         const QString ttg = storedTtg.isEmpty() ? QStringLiteral("L") : storedTtg;
         const QDate ein = paydata::dateOf(person["ein"]);
         step = 19013;
@@ -555,7 +553,7 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                         rec.TarBindung = true;
                         rec.AZKtoJN = account;
                     } else {
-                        rec.TName = text(t["TarName"]);
+                        rec.TName = vb::textOrEmpty(t["TarName"]);
                         rec.SaArb = flag(t["SaArb"]);
                         rec.SpArb = flag(t["SpArb"]);
                         step = 19030;
@@ -569,10 +567,10 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                         step = 19034;
                         rec.SpArbMin = single(nz(t["SpArbMin"], 0));
                         rec.NaArbMin = single(nz(t["NaArbMin"], 0));
-                        rec.SaArbBis = text(t["SaArbBis"]);
-                        rec.SaArbVon = text(t["SaArbVon"]);
-                        rec.SoArbBis = text(t["SoArbBis"]);
-                        rec.SoArbVon = text(t["SoArbVon"]);
+                        rec.SaArbBis = vb::textOrEmpty(t["SaArbBis"]);
+                        rec.SaArbVon = vb::textOrEmpty(t["SaArbVon"]);
+                        rec.SoArbBis = vb::textOrEmpty(t["SoArbBis"]);
+                        rec.SoArbVon = vb::textOrEmpty(t["SoArbVon"]);
                         for (size_t i = 0; i < kMonthHours.size(); ++i)
                             rec.*kMonthHours[i] = single(nz(t[kMonthHourColumns[i]], 0));
                         rec.Lohnumwandl = single(nz(t["Lohnumwandl"], 0));

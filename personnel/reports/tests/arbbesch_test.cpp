@@ -17,6 +17,7 @@
 #include "platform/variant.h"
 #include "services/zyabr/clsZyAbr.h"
 #include "services/zypdf/clsZyPDF.h"
+#include "testsupport/dates.h"
 #include "testsupport/pdftext.h"
 
 #include <QApplication>
@@ -38,7 +39,6 @@ using namespace zy;
 
 namespace {
 
-const QVariant kNoDate = QVariant(QMetaType::fromType<QDate>());
 const QString kOverwrite = QStringLiteral("Wollen Sie die Werte der Abrechnungszeiträume und der Bruttoentgelte überschreiben?");
 
 QString day(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }

@@ -4,6 +4,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/bkarte2.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employee 501 of branch 1, entered 15.03.2024, with ten assignments, week rows, a pay
 // group history, confirmed advances and hours-recording totals.

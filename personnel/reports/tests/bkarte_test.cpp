@@ -7,6 +7,7 @@
 #include "platform/printing.h"
 #include "platform/widgets/zyscheduler.h"
 #include "services/zybas3/messagewindow.h"
+#include "testsupport/dates.h"
 #include "testsupport/pdftext.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,6 @@ using namespace zy;
 using widgets::SchedBar;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Two employees of branch 1: 501 entered 15.03.2024 and left 30.06.2024, with two
 // assignments, an internal transfer and day codes; 502 with vacation at the year's end.

@@ -4,6 +4,7 @@
 #include "common/waiting.h"
 #include "personnel/reports/checklist.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
 #include <QCheckBox>
@@ -15,8 +16,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 QString flag(char kind, int n) { return QStringLiteral("flg%1%2").arg(QLatin1Char(kind)).arg(n, 2, 10, QLatin1Char('0')); }
 

@@ -5,6 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/einauslisten.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "listfixture.h"
 
@@ -14,9 +15,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-const QVariant kNoDate(QMetaType::fromType<QDate>());
 
 // March 2024 in branches 1 and 2: entries 301, 302 and 401; exits 303 (with an account
 // row for March), 304 (an account row for February only) and 402; fixed terms of 305

@@ -4,6 +4,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/einsatzlisten.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "listfixture.h"
 
@@ -17,7 +18,6 @@ using namespace zy;
 
 namespace {
 
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 QVariant open() { return QVariant(QMetaType::fromType<QDate>()); }
 
 // The record-range dialog's answers: "aktuellen", "alle", "von - bis" with two texts, or

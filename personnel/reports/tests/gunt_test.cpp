@@ -6,6 +6,7 @@
 #include "personnel/reports/gunt.h"
 #include "personnel/reports/vorsorgekartei.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/pdftext.h"
 
@@ -24,8 +25,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employee 17 of branches 1 and 2 with examinations, the catalogue out of order, user 3
 // at installation 7, today 15 March 2024.

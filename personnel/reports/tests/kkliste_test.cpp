@@ -5,6 +5,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/reports/kkliste.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employees, applicants and insurers of two branches; employee 604 changed from the
 // AOK to the TK on 15 March 2024 (its row still names the AOK).

@@ -2,6 +2,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/perslisten.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "listfixture.h"
 
@@ -11,8 +12,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employees of two branches with the columns the kinds select on, applicants and a
 // client. Employee 803 changed to tax class 6 on 15 March 2024 (its row still says 1);

@@ -5,6 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/umgruppierung.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "listfixture.h"
 
@@ -15,9 +16,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-const QVariant noDate = QVariant(QMetaType::fromType<QDate>());
 
 class MasterDataLists : public ListTest {
 protected:
@@ -34,7 +32,7 @@ protected:
         more.insert(QStringLiteral("name"), QStringLiteral("N%1").arg(nr));
         more.insert(QStringLiteral("vorname"), QStringLiteral("V"));
         more.insert(QStringLiteral("ein"), ein);
-        more.insert(QStringLiteral("aus"), aus.isValid() ? aus : noDate);
+        more.insert(QStringLiteral("aus"), aus.isValid() ? aus : kNoDate);
         test::insertRow(conn, "tblPers", more);
     }
     qint64 group(const char *name, const QVariant &gruppe, const QVariant &next = {}, const QVariant &months = {})
@@ -95,7 +93,7 @@ protected:
         MasterDataLists::SetUp();
         const qint64 eg2 = group("EG 2", QStringLiteral("2"));
         const qint64 eg1 = group("EG 1", QStringLiteral("1"), eg2, 12);
-        const qint64 fach = group("Fachkraft", noDate);
+        const qint64 fach = group("Fachkraft", kNoDate);
         const qint64 a = group("Helfer", QStringLiteral("A"), fach);
         const auto in = [](qint64 g) { return QVariantMap{{"TarID", g}, {"TarSN", 1}}; };
         employee(801, 1, d(2020, 3, 15), {}, in(eg1));

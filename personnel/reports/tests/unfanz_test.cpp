@@ -5,6 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 // Employees 501 and 502 of branch 1 and 601 of branch 2; today is 15.06.2024.
 class AccidentReports : public SessionTest {

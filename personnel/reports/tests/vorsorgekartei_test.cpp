@@ -3,6 +3,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/vorsorgekartei.h"
 #include "platform/clock.h"
+#include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 #include "listfixture.h"
 
@@ -12,9 +13,6 @@
 using namespace zy;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
-const QVariant noDate = QVariant(QMetaType::fromType<QDate>());
 
 // Employees of branch 1 and 2: 31 with two examinations (one by a user who has gone)
 // and no nationality or insurer in the catalogues; 32 with assignments, two of them
@@ -36,11 +34,11 @@ protected:
         person(33, 1, "Leer", 0, "AOK");
         person(31, 2, "Zweig", 0, "AOK");
         exam(31, 1, "41 (Bildschirmarbeit)", d(2023, 11, 20), d(2026, 11, 20), 3, "Dr. Özdemir");
-        exam(31, 1, "20 (Lärm)", d(2022, 5, 2), noDate, 9, nullptr); // user 9 has gone
-        exam(31, 2, "other branch", d(2024, 1, 1), noDate, 3, nullptr);
+        exam(31, 1, "20 (Lärm)", d(2022, 5, 2), kNoDate, 9, nullptr); // user 9 has gone
+        exam(31, 2, "other branch", d(2024, 1, 1), kNoDate, 3, nullptr);
         assignment(501, 32, 1, d(2024, 1, 8), d(2024, 2, 29), "Halle", "Lager", "G 25", nullptr, nullptr);
-        assignment(502, 32, 1, d(2024, 3, 4), noDate, "Werk", "Montage", nullptr, nullptr, "G 41");
-        assignment(503, 32, 1, d(2024, 3, 4), noDate, "Büro", "Empfang", nullptr, nullptr, nullptr);
+        assignment(502, 32, 1, d(2024, 3, 4), kNoDate, "Werk", "Montage", nullptr, nullptr, "G 41");
+        assignment(503, 32, 1, d(2024, 3, 4), kNoDate, "Büro", "Empfang", nullptr, nullptr, nullptr);
     }
     void person(int nr, int fil, const char *name, int staat, const char *kk)
     {
@@ -48,7 +46,7 @@ protected:
                         {{"persnr", nr}, {"Fil", fil}, {"name", QString::fromUtf8(name)}, {"vorname", QStringLiteral("Anna")},
                          {"gebname", QStringLiteral("Alt")}, {"adresse", QStringLiteral("Weg 2")}, {"plz", QStringLiteral("50668")},
                          {"ort", QStringLiteral("Köln")}, {"rv_nr", QStringLiteral("12 010180 A 123")}, {"staat", staat},
-                         {"kk", QString::fromLatin1(kk)}, {"ein", d(2020, 1, 1)}, {"aus", noDate}});
+                         {"kk", QString::fromLatin1(kk)}, {"ein", d(2020, 1, 1)}, {"aus", kNoDate}});
     }
     void exam(int persnr, int fil, const char *text, const QDate &done, const QVariant &until, int user, const char *doctor)
     {

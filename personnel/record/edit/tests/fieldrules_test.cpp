@@ -20,10 +20,6 @@
 using namespace zy;
 using widgets::ZyDatePicker;
 
-namespace {
-const QChar kCr(13);
-}
-
 class FieldRules : public EditTest {
 protected:
     void TearDown() override

@@ -19,7 +19,7 @@ namespace {
 
 const QDate kToday(2024, 5, 15);
 
-QDate dateOf(const QVariant &v)
+QDate storedDate(const QVariant &v)
 {
     if (v.isNull())
         return {};
@@ -52,7 +52,7 @@ QStringList dump(const QSqlDatabase &conn)
         for (const QVariantList &r : rows(conn, QString::fromLatin1(sql))) {
             QStringList cells;
             for (const QVariant &v : r)
-                cells << (v.isNull() ? QStringLiteral("NULL") : dateOf(v).isValid() && v.metaType().id() != QMetaType::Double
+                cells << (v.isNull() ? QStringLiteral("NULL") : storedDate(v).isValid() && v.metaType().id() != QMetaType::Double
                                                                      ? v.toString().left(10)
                                                                      : v.toString());
             out << cells.join(QLatin1Char('|'));
@@ -152,7 +152,7 @@ TEST_P(AccountsDemo, AccountsAgreeWithTheHoursRecording)
         const QDate first(year, month, 1);
         EXPECT_LT(first, QDate(kToday.year(), kToday.month(), 1)) << "only closed months";
         EXPECT_GE(first, QDate(kToday.year() - 5, kToday.month(), 1));
-        const QDate ein = dateOf(r[10]), aus = dateOf(r[11]);
+        const QDate ein = storedDate(r[10]), aus = storedDate(r[11]);
         EXPECT_LE(QDate(ein.year(), ein.month(), 1), first);
         if (aus.isValid()) {
             EXPECT_LE(first, aus);

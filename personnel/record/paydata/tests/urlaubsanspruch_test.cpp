@@ -1,6 +1,7 @@
 #include "paydatafixture.h"
 
 #include "personnel/record/paydata/urlaubsanspruch.h"
+#include "testsupport/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@ using namespace zy;
 using paydata::UrlaubsDaten;
 
 namespace {
-
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
 
 struct Case {
     const char *what;
