@@ -2,6 +2,11 @@
 function(zy_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-unused-parameter)
+  # In a batch GCC takes each file for a header and warns of classes that hold its file-local
+  # types; within the one batch they are local all the same.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # A shared library of the system: warnings on, headers from the source root.

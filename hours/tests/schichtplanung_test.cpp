@@ -299,10 +299,12 @@ TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
         EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
         EXPECT_TRUE(prompts.allAnswersUsed());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!c.programEnd)
+        if (!c.programEnd) {
             EXPECT_EQ(Plan::loaded() == nullptr, c.closes);
-        if (!c.closes)
+        }
+        if (!c.closes) {
             EXPECT_EQ(Plan::loaded()->ComboTag[3]->currentText(), QStringLiteral("F"));
+        }
         EXPECT_EQ(planRow(2022, 6, 22).value(2), QString::fromLatin1(c.stored));
         if (failing)
             failUpdates(false);
