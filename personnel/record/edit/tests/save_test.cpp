@@ -31,6 +31,15 @@ protected:
                       {persnr});
     }
     // Makes every update of the history entries fail, as a locked or broken table would.
+    // "Beenden" hides the window; the program end asks for its edits once, and Ja saves them.
+    void endProgramAnsweringYes()
+    {
+        form->ctlComButton(24)->click();
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        EXPECT_TRUE(settleAllPendingEdits());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    }
     void failHistoryUpdates()
     {
         if (db::engineOf(conn) == db::Engine::SQLite) {
@@ -474,11 +483,7 @@ TEST_P(Save, AnEditTypedBeforeAnotherEntryIsChosenIsStillAskedFor)
     ASSERT_EQ(shown("wostd"), QStringLiteral("38,0"));
     ASSERT_EQ(shown("name"), QStringLiteral("Neumann"));
     EXPECT_TRUE(personal::recordHasPendingEdits());
-    form->ctlComButton(24)->click();
-    prompts.messages.clear();
-    prompts.answer(MsgResult::Yes);
-    EXPECT_TRUE(settleAllPendingEdits());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    endProgramAnsweringYes();
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
 }
 
@@ -494,11 +499,7 @@ TEST_P(Save, TheProgramEndAsksForEditsAfterAnotherEntryWasChosen)
     type("wostd", QStringLiteral("30"));
     type("name", QStringLiteral("Neumann"));
     EXPECT_TRUE(personal::recordHasPendingEdits());
-    form->ctlComButton(24)->click();
-    prompts.messages.clear();
-    prompts.answer(MsgResult::Yes);
-    EXPECT_TRUE(settleAllPendingEdits());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    endProgramAnsweringYes();
     EXPECT_EQ(entry(april, "wostd").toDouble(), 30.0);
     EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
