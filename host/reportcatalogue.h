@@ -26,6 +26,9 @@ enum class ColumnFormat {
     Money,   // two decimals and "€"
     Amount,  // two decimals
     Hours,   // two decimals
+    // Texts by what the value names:
+    MasterField, // a column of the master record: the caption the record shows for it
+    User,        // a user's number: the user's name
 };
 
 // A column as the printout names it. key: repeated on every band of a wide table.
