@@ -929,17 +929,11 @@ QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &
 RenderResult ReportRenderer::render(const HostReport &report) const
 {
     QList<ReportTable> tables;
-    try {
-        tables = fetch(report);
-    } catch (const std::exception &e) {
-        return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
-                                           .arg(report.name),
-                                       QString::fromUtf8(e.what())), {}};
-    }
-    for (ReportTable &t : tables)
-        sortRows(t, report.sort);
     const ReportEntry *entry = reportEntry(report.name);
     try {
+        tables = fetch(report);
+        for (ReportTable &t : tables)
+            sortRows(t, report.sort);
         nameValues(tables, entry);
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
