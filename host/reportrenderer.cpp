@@ -11,6 +11,7 @@
 #include "platform/failuretext.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
+#include "personnel/record/frmPersonal.h"
 
 #include <QCollator>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <cmath>
 
 namespace zy::host {
@@ -336,6 +338,51 @@ QString datePartsText(const QVariantList &row, const QList<int> &parts)
     return any ? texts.join(QLatin1Char('.')) : QString();
 }
 
+bool namesSomething(ColumnFormat format) { return format == ColumnFormat::MasterField || format == ColumnFormat::User; }
+
+// The users' names by their numbers, read once for a report.
+QHash<qint64, QString> userNames()
+{
+    QHash<qint64, QString> names;
+    db::Result q = db::exec(session().ensureAdo(), QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser"));
+    while (q.next())
+        names.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
+    return names;
+}
+
+// The values of the columns the catalogue prints by what they name, turned into those
+// names; a value without one stays as it is.
+void nameValues(QList<ReportTable> &tables, const ReportEntry *entry)
+{
+    if (!entry)
+        return;
+    std::optional<QHash<qint64, QString>> users;
+    for (ReportTable &t : tables) {
+        for (const ColumnCaption &c : entry->columns) {
+            if (!namesSomething(c.format))
+                continue;
+            int column = -1;
+            for (int i = 0; i < t.columns.size() && column < 0; ++i)
+                if (t.columns.at(i).compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+                    column = i;
+            if (column < 0)
+                continue;
+            if (c.format == ColumnFormat::User && !users)
+                users = userNames();
+            for (QVariantList &row : t.rows) {
+                QVariant &v = row[column];
+                if (!vb::hasValue(v))
+                    continue;
+                const QString name = c.format == ColumnFormat::MasterField ? frmPersonal::fieldCaption(v.toString().trimmed())
+                                     : vb::isNumeric(v) ? users->value(vb::toLong(v))
+                                                        : QString();
+                if (!name.isEmpty())
+                    v = name;
+            }
+        }
+    }
+}
+
 // The columns a report shows, with their captions; the catalogue's choice when it
 // names columns, else every column. Columns empty in every row are left out.
 PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
@@ -405,7 +452,8 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
         col.captioned = pick.caption.caption != nullptr;
         col.key = pick.caption.key;
         const ColumnFormat format = settledFormat(pick.caption.format, t, pick.column);
-        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date && format != ColumnFormat::YesNo;
+        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date && format != ColumnFormat::YesNo
+                       && !namesSomething(format);
         for (const QVariantList &row : t.rows) {
             const QVariant v = row.value(pick.column);
             col.cells << ReportRenderer::formatText(v, format);
@@ -907,6 +955,8 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         return text;
     }
     case ColumnFormat::Text:
+    case ColumnFormat::MasterField:
+    case ColumnFormat::User:
     case ColumnFormat::Auto:
     case ColumnFormat::DateParts: // a column of its own, made from its parts
         break;
@@ -937,20 +987,21 @@ QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &
 RenderResult ReportRenderer::render(const HostReport &report) const
 {
     QList<ReportTable> tables;
+    const ReportEntry *entry = reportEntry(report.name);
     try {
         tables = fetch(report);
+        for (ReportTable &t : tables)
+            sortRows(t, report.sort);
+        nameValues(tables, entry);
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
                                            .arg(report.name),
                                        QString::fromUtf8(e.what())), {}};
     }
-    for (ReportTable &t : tables)
-        sortRows(t, report.sort);
 
     if (!QDir().mkpath(m_folder))
         return {QString(), QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
                                .arg(QDir::toNativeSeparators(m_folder)), {}};
-    const ReportEntry *entry = reportEntry(report.name);
     // Only a report that names its title field takes its title from the fields: another
     // may hand on those of the list before it.
     QString title = entry && entry->titleField ? displayText(fieldValue(report, QString::fromLatin1(entry->titleField)))

@@ -173,8 +173,8 @@ const char *keep(const QString &text);
 
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema. 2 added qualifications
-// and CV profiles.
-inline constexpr int kVersion = 2;
+// and CV profiles; 3 the pay of the master record in the state prepared for a date.
+inline constexpr int kVersion = 3;
 
 enum class VersionState {
     Current,      // the version row of this program
