@@ -68,8 +68,11 @@ bool moveToFreeName(const QString &from, const QString &to)
     // A file system without that kind of rename: a second link fails as well on a taken name.
     if (::link(source.constData(), target.constData()) != 0)
         return false;
-    ::unlink(source.constData());
-    return true;
+    if (::unlink(source.constData()) == 0)
+        return true;
+    // Not moved after all: the file keeps its one old name.
+    ::unlink(target.constData());
+    return false;
 }
 
 void ensureRuntimeFolder()

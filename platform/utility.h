@@ -19,8 +19,8 @@ ZY_EXPORT qint64 fileSize(const QString &path);
 // True when `path` names an existing file (not a folder).
 ZY_EXPORT bool fileExists(const QString &path);
 // Moves a file to a name that must be free, in one step: false when that name is
-// taken (it is never replaced) or the move fails. QFile::rename would copy over a file
-// that appears under the name in the meantime.
+// taken (it is never replaced) or the move fails, and the file then keeps its old name
+// only. QFile::rename would copy over a file that appears under the name in the meantime.
 ZY_EXPORT bool moveToFreeName(const QString &from, const QString &to);
 // Creates the folder with every missing parent; true when it exists afterwards.
 ZY_EXPORT bool createFolder(const QString &path);
