@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
 #include <QThread>
 #include <QElapsedTimer>
@@ -73,6 +74,14 @@ bool moveToFreeName(const QString &from, const QString &to)
     // Not moved after all: the file keeps its one old name.
     ::unlink(target.constData());
     return false;
+}
+
+bool writeWhole(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(data) == data.size() && file.commit();
 }
 
 void ensureRuntimeFolder()
