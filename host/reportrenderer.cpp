@@ -2,6 +2,7 @@
 
 #include "host/reportcatalogue.h"
 
+#include "common/archive.h"
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
@@ -13,6 +14,7 @@
 #include "platform/variant.h"
 #include "personnel/record/frmPersonal.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -1013,15 +1015,21 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     const QDateTime now = Clock::now();
     const QString fileName = fileNameFor(title, now);
     QString path = QDir(m_folder).filePath(fileName);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
+    const auto unwritable = [&path] {
+        return RenderResult{
+            QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)), {}};
+    };
     QList<PrintTable> printed;
     for (const ReportTable &t : std::as_const(tables))
         if (!t.rows.isEmpty())
             printed << printTable(t, entry);
 
+    // Made in memory, then stored under the first free name: another workstation
+    // printing in the same second keeps its own file, and no file is left half-written.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&document);
         writer.setResolution(300);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -1031,8 +1039,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
             writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
         if (!painter.begin(&writer))
-            return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                                   .arg(QDir::toNativeSeparators(path)), {}};
+            return unwritable();
         PdfReport pdf(writer, painter);
         pdf.title(title);
         pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
@@ -1060,9 +1067,10 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         pdf.finish();
         painter.end();
     }
-    if (QFileInfo(path).size() == 0)
-        return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                               .arg(QDir::toNativeSeparators(path)), {}};
+    const QString stored = document.data().isEmpty() ? QString() : archiveWrite(document.data(), path);
+    if (stored.isEmpty())
+        return unwritable();
+    path = stored;
     RenderResult done{path, QString(), {}};
     for (const PrintTable &t : std::as_const(printed))
         for (const PrintColumn &c : t.columns)

@@ -132,21 +132,38 @@ TEST_P(UpdatePasses, FailuresAndEntriesLeadingOutStopTheRestart)
     EXPECT_FALSE(exists(QStringLiteral("weg.txt")));
 }
 
+// A script that cannot be read (here a folder of its name) fails the pass: it is not run
+// as an empty script, and the scripts after it do not run either.
+TEST_P(UpdatePasses, AnUnreadableScriptFailsTheSqlPass)
+{
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("update.sql")));
+    write(QStringLiteral("danach.sql"), "INSERT INTO Zy.tblJahre (Jahr) VALUES (2040);\n");
+    write(QStringLiteral("ZyWebUpdate.INI"), "[SQL]\n1=update.sql\n2=danach.sql\n");
+    EXPECT_FALSE(run());
+    const QString f = folder + u'/';
+    EXPECT_EQ(log, (QStringList{QStringLiteral("SQL %1update.sql ...").arg(f),
+                                QStringLiteral("FEHLER: Die Datei %1update.sql kann nicht gelesen werden.").arg(f)}));
+    EXPECT_EQ(years(), 0);
+}
+
 TEST(UpdateCleanUp, ReadOnlyMarksClearedAndTemporaryDatabasesDeleted)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Zy"));
     QDir().mkpath(folder + QStringLiteral("/DATA"));
-    for (const char *name : {"Zy0.MDB", "Zy17.MDB", "Zy100.MDB", "DATA/TEMPOR3.MDB", "DATA/TEMPOR.MDB", "ZYSTART"}) {
+    for (const char *name : {"Zy0.MDB", "Zy17.MDB", "Zy17.MDB-wal", "Zy100.MDB", "DATA/TEMPOR3.MDB", "DATA/TEMPOR3.MDB-wal",
+                             "DATA/TEMPOR3.MDB-shm", "DATA/TEMPOR.MDB", "ZYSTART"}) {
         QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         f.setPermissions(QFile::ReadOwner);
     }
     QStringList log;
-    webupdate::cleanUp(folder, [&](const QString &line) { log << line; });
+    webupdate::clearReadOnly(folder);
+    webupdate::deleteTemporaryDatabases(folder, [&](const QString &line) { log << line; });
     QStringList left = QDir(folder).entryList(QDir::Files) + QDir(folder + QStringLiteral("/DATA")).entryList(QDir::Files);
     left.sort();
+    // Each database goes with its journal files.
     EXPECT_EQ(left, (QStringList{QStringLiteral("TEMPOR.MDB"), QStringLiteral("ZYSTART"), QStringLiteral("Zy100.MDB")}));
     EXPECT_EQ(log.size(), 3);
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("ZYSTART"))).isWritable());
