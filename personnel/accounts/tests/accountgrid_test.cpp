@@ -38,6 +38,14 @@ protected:
     {
         return m->index(row, m->record().indexOf(QString::fromLatin1(column)));
     }
+    // A failure in another window: the error routine reports it (no support mail) and
+    // opens the session's connection anew.
+    static void errorElsewhere()
+    {
+        test::ScriptedPrompts failure;
+        failure.answer(MsgResult::No);
+        fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
+    }
     // The four grids of the account windows, each with one row of employee 7: how each
     // opens and saves, a column the user types into, what it shows, what is typed and
     // how it is stored.
@@ -324,11 +332,7 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         const QSqlDriver *before = session().cnADO().driver();
-        {
-            test::ScriptedPrompts failure;
-            failure.answer(MsgResult::No); // no support mail
-            fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
-        }
+        errorElsewhere();
         ASSERT_NE(session().cnADO().driver(), before) << "the connection was opened anew";
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
@@ -352,11 +356,7 @@ TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
-        {
-            test::ScriptedPrompts failure;
-            failure.answer(MsgResult::No); // no support mail
-            fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
-        }
+        errorElsewhere();
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_TRUE(m->isDirty());
