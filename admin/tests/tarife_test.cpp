@@ -9,7 +9,6 @@
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -325,14 +324,9 @@ TEST(RateSharingProcess, AddsARateToEachGroup)
     if (!test::isTestProcess())
         GTEST_SKIP() << "runs as a process of its own";
     const QString connect = qEnvironmentVariable(kConnect);
-    QTemporaryDir temp;
-    schema::createSqliteFile(temp.filePath(QStringLiteral("TEMPOR.MDB")), schema::Store::Temp);
-    session().reset();
-    clsZyAllgemein allg;
-    allg.fktPsySet(26, 1, temp.path());
-    Clock::set(QDateTime(QDate(2025, 7, 15), QTime(9, 0)));
-    ASSERT_TRUE(allg.fktDBInit(connect, connect));
-    allg.fktPsySet(16, 1, 7);
+    ProcessSession station(connect, QDateTime(QDate(2025, 7, 15), QTime(9, 0)));
+    ASSERT_TRUE(station.opened);
+    station.allg.fktPsySet(16, 1, 7);
     clsZyVerw verw;
     ASSERT_TRUE(verw.fktDBInit(QString(), connect));
     QList<int> groups;
@@ -355,8 +349,6 @@ TEST(RateSharingProcess, AddsARateToEachGroup)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     verw::verw().reset();
     QSqlDatabase::removeDatabase(verw::kTempConnection);
-    allg.fktShutDown();
-    Clock::set(std::nullopt);
 }
 
 TEST_P(PayGroups, TwoWorkstationsAddingARateAtOnceAddOne)

@@ -5,7 +5,6 @@
 #include "testsupport/program.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -30,16 +29,11 @@ TEST(NumberSharingProcess, AddsCategoriesAndHistoryEntries)
 {
     if (!test::isTestProcess())
         GTEST_SKIP() << "runs as a process of its own";
-    const QString connect = qEnvironmentVariable(kConnect);
     const int firstYear = qEnvironmentVariableIntValue(kFirstYear);
-    QTemporaryDir temp;
-    schema::createSqliteFile(temp.filePath(QStringLiteral("TEMPOR.MDB")), schema::Store::Temp);
-    session().reset();
     personnel().reset();
-    clsZyAllgemein allg;
-    allg.fktPsySet(26, 1, temp.path());
-    Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
-    ASSERT_TRUE(allg.fktDBInit(connect, connect));
+    ProcessSession station(qEnvironmentVariable(kConnect), QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    ASSERT_TRUE(station.opened);
+    clsZyAllgemein &allg = station.allg;
     allg.setMandant(1);
     allg.fktPsySet(16, 1, 5);
     allg.setUSRIDX(7);
@@ -72,8 +66,6 @@ TEST(NumberSharingProcess, AddsCategoriesAndHistoryEntries)
     form->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     personnel().reset();
-    allg.fktShutDown();
-    Clock::set(std::nullopt);
 }
 
 class NumberSharing : public EditTest {};
