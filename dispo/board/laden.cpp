@@ -2,10 +2,12 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/widgets/zygantt.h"
 
@@ -146,10 +148,11 @@ BoardItem readItem(Source source, const QSqlQuery &q)
     return it;
 }
 
-QString employeeStatement(bool oneBranch)
+QString employeeStatement(db::Engine engine, bool oneBranch)
 {
     return QStringLiteral("SELECT persnr, Fil, name || ', ' || vorname AS name_komplett FROM Zy.tblPers WHERE ")
-           + employeeCondition(QString(), oneBranch);
+           + employeeCondition(QString(), oneBranch) + QStringLiteral(" ORDER BY ")
+           + db::byName(engine, {QStringLiteral("name"), QStringLiteral("vorname")}) + QStringLiteral(", persnr, Fil");
 }
 
 QString itemStatement(Source s, bool oneBranch)
@@ -216,7 +219,8 @@ QVariant fktDisLaden()
         QVariantList employeeValues{last, first};
         if (oneBranch)
             employeeValues << mandant;
-        sql = employeeStatement(oneBranch);
+        const db::Engine engine = db::ConnectString::parse(dispo().adoConnect, Paths::dataSourceFile()).engine();
+        sql = employeeStatement(engine, oneBranch);
         board.clear();
         const QSqlDatabase conn = dispo().connection();
         std::vector<Employee> employees;

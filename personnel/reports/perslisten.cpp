@@ -2,6 +2,7 @@
 
 #include "common/session.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -130,7 +131,8 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
 
     step.number = 9309;
     const bool byName = vb::isNumeric(orderArgument) && vb::toLong(orderArgument) == 1;
-    const QString sort = byName ? QStringLiteral("name_komplett") : QStringLiteral("persnr");
+    const QString sort = byName ? db::byName(db::engineOf(session().ensureAdo()), QStringLiteral("name_komplett"))
+                                : QStringLiteral("persnr");
     sql += QStringLiteral(" ORDER BY %1;").arg(sort);
     step.sql = sql;
 
