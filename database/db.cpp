@@ -279,12 +279,12 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
         const int port = d.port();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        // A server that is down or refuses us is no fault of the program: the user reads
-        // where it was looked for and the server's own words.
+        // A server that is down or refuses us: the user reads where it was looked for
+        // and the server's own words.
         const QString cause = (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed();
-        throw InstallationError(QStringLiteral("Keine Verbindung zum Datenbankserver „%1“, Port %2, Datenbank „%3“.\n%4")
-                                    .arg(host, port > 0 ? QString::number(port) : QStringLiteral("5432"), cs.database(),
-                                         cause));
+        throw ServerRefused(QStringLiteral("Keine Verbindung zum Datenbankserver „%1“, Port %2, Datenbank „%3“.\n%4")
+                                .arg(host, port > 0 ? QString::number(port) : QStringLiteral("5432"), cs.database(),
+                                     cause));
     }
     return d;
 }

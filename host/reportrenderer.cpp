@@ -10,12 +10,12 @@
 #include "database/schema/schema.h"
 #include "platform/clock.h"
 #include "platform/failuretext.h"
+#include "platform/locale.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
 #include "personnel/record/frmPersonal.h"
 
 #include <QBuffer>
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -254,7 +254,8 @@ bool isNumber(const QVariant &v)
     }
 }
 
-int compareValues(const QVariant &a, const QVariant &b, const QCollator &collator)
+// Texts in German name order, as the databases sort them.
+int compareValues(const QVariant &a, const QVariant &b)
 {
     const bool na = !vb::hasValue(a);
     const bool nb = !vb::hasValue(b);
@@ -269,7 +270,7 @@ int compareValues(const QVariant &a, const QVariant &b, const QCollator &collato
         return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
     if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime)
         return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
-    return collator.compare(a.toString(), b.toString());
+    return compareNames(a.toString(), b.toString());
 }
 
 // ----- drawing --------------------------------------------------------------
@@ -866,11 +867,9 @@ void ReportRenderer::sortRows(ReportTable &table, const QString &sortFields)
     }
     if (keys.isEmpty())
         return;
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(table.rows.begin(), table.rows.end(), [&](const QVariantList &a, const QVariantList &b) {
         for (const Key &k : keys) {
-            const int r = compareValues(a.value(k.column), b.value(k.column), collator);
+            const int r = compareValues(a.value(k.column), b.value(k.column));
             if (r != 0)
                 return k.descending ? r > 0 : r < 0;
         }

@@ -173,8 +173,10 @@ const char *keep(const QString &text);
 
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema. 2 added qualifications
-// and CV profiles; 3 the pay of the master record in the state prepared for a date.
+// and CV profiles; 3 the pay of the master record in the state prepared for a date
+// and the German name order on PostgreSQL.
 inline constexpr int kVersion = 3;
+inline constexpr int kNameOrderVersion = 3;
 
 enum class VersionState {
     Current,      // the version row of this program

@@ -1,5 +1,6 @@
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
+#include "database/textcompare.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
@@ -157,6 +158,12 @@ TEST_P(SchemaUpgrade, VersionOneDatabaseGetsTheNewTablesAndKeepsItsRows)
               QStringLiteral("Özdemir"));
     // The new tables come with their keys.
     EXPECT_THROW(test::insertRow(d, "tblQual", {{"SN", 1}, {"QualKID", 5}, {"SNK", 1}}), db::DbError);
+    // Names sort in German order on the older database too.
+    test::insertRow(d, "tblPers", {{"persnr", 18}, {"Fil", 2}, {"name", QStringLiteral("Otto")}});
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT name FROM Zy.tblPers ORDER BY ")
+                                + db::byName(GetParam(), QStringLiteral("name")))
+                  .toString(),
+              QStringLiteral("Otto"));
 
     // Once up to date, nothing more happens.
     EXPECT_NO_THROW(schema::upgrade(d));

@@ -4,6 +4,7 @@
 #include "database/procedures/history.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/paydata/persondata.h"
+#include "database/textcompare.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -160,7 +161,8 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
 
     step.number = 9309;
     const bool byName = vb::isNumeric(orderArgument) && vb::toLong(orderArgument) == 1;
-    const QString sort = byName ? QStringLiteral("name_komplett") : QStringLiteral("persnr");
+    const QString sort = byName ? db::byName(db::engineOf(session().ensureAdo()), QStringLiteral("name_komplett"))
+                                : QStringLiteral("persnr");
     sql += QStringLiteral(" ORDER BY %1;").arg(sort);
     step.sql = sql;
 

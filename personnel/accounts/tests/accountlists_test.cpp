@@ -387,3 +387,35 @@ TEST_P(AccountLists, KeyDateListOfAccountHolders)
     fktPerZKtoListe();
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine Mitarbeiter zum Stichtag 01.01.1990 vorhanden."));
 }
+
+// Both lists by name write their employees in German dictionary order: umlauts as their
+// vowel, ß as ss, accents and Ł as the base letter, case left out.
+TEST_P(AccountLists, ListsByNameFollowGermanOrder)
+{
+    const char *const german[] = {"Böhm", "Brandt", "Jäger", "Jurić", "Łukasz",
+                                  "Otto", "Özdemir", "Straße", "Strasser", "van Dyk"};
+    const int stored[] = {9, 1, 5, 3, 7, 0, 2, 8, 4, 6}; // the order the rows are written in
+    for (int i : stored) {
+        employee(i + 1, {{"name", QString::fromUtf8(german[i])}, {"AZKtoJN", 1}});
+        account(i + 1, 2010, 2, {{"kto_vaz", 1.0}});
+    }
+    QList<int> expected;
+    for (int i = 0; i < 10; ++i)
+        expected << i + 1;
+    const struct {
+        const char *table;
+        std::function<void()> run;
+        const char *typed;
+    } lists[] = {{"tblStdTemp", [] { fktPerAbschlagsliste(4); }, "3/2010"},
+                 {"tblPTemp", [] { fktPerZKtoListe(); }, "10.03.2010"}};
+    for (const auto &list : lists) {
+        test::FakeHost host;
+        prompts.answerInput(QString::fromLatin1(list.typed));
+        list.run();
+        host.serve();
+        QList<int> order;
+        for (const QVariantMap &row : temp(list.table, {"persnr"}))
+            order << row["persnr"].toInt();
+        EXPECT_EQ(order, expected) << list.table;
+    }
+}
