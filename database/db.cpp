@@ -242,13 +242,13 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
             openOrDrop(d, connectionName);
             return d;
         }
-        // The file is attached under its owner's name, so "Zy.tblPers" reads as it is
-        // written, and bare names fall through to it from the empty main database.
-        d.setDatabaseName(options.attachAs.isEmpty() ? file : QStringLiteral(":memory:"));
+        // The file is the main database under its owner's name, so "Zy.tblPers" reads as
+        // it is written and whatever a bare name creates lands in the file too.
+        d.setDatabaseName(file);
         openOrDrop(d, connectionName);
         try {
             if (!options.attachAs.isEmpty())
-                exec(d, QStringLiteral("ATTACH DATABASE ? AS %1").arg(options.attachAs), {file});
+                detail::sqliteNameMain(d, options.attachAs);
             applySqliteSettings(d, options.attachAs);
             if (options.timeoutSeconds != OpenOptions().timeoutSeconds)
                 exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(OpenOptions().timeoutSeconds * 1000));

@@ -205,8 +205,8 @@ ZY_EXPORT void create(const QSqlDatabase &db, Store store);
 } // namespace zy::schema
 
 namespace zy::schema {
-// Creates a new SQLite file holding the store's tables (the main database attached
-// as "Zy", the temporary report database and the sv.net classic database plain).
+// Creates a new SQLite file holding the store's tables (the main database named
+// "Zy", the temporary report database and the sv.net classic database plain).
 // Throws DbError.
 ZY_EXPORT void createSqliteFile(const QString &file, Store store);
 } // namespace zy::schema

@@ -3,6 +3,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/scriptrunner.h"
+#include "database/uselock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -171,9 +172,13 @@ bool runPasses(const QString &folder, const QString &dataSourceFile, const QStri
     const QStringList scripts = entries(QStringLiteral("SQL"));
     if (!scripts.isEmpty() && !dataSource.isEmpty()) {
         const QString connection = QStringLiteral("ZyWebUpdate");
+        // Held while the scripts run, so that the database is not made anew under them.
+        db::DatabaseUse use;
         try {
-            const QSqlDatabase db =
-                db::open(db::ConnectString::parse(QStringLiteral("DSN=") + dataSource, dataSourceFile), connection);
+            const db::ConnectString cs = db::ConnectString::parse(QStringLiteral("DSN=") + dataSource, dataSourceFile);
+            if (use.share(cs) == db::DatabaseUse::Result::InUse)
+                throw db::DbError(QStringLiteral("Die Datenbank „%1“ wird gerade neu angelegt.").arg(cs.database()));
+            const QSqlDatabase db = db::open(cs, connection);
             for (const QString &script : scripts) {
                 log(QStringLiteral("SQL %1 ...").arg(script));
                 // A script that cannot be read is no empty script.

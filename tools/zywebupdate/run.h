@@ -31,7 +31,8 @@ void clearReadOnly(const QString &folder);
 void deleteTemporaryDatabases(const QString &folder, const Log &log);
 
 // The passes of "ZyWebUpdate.INI" in the installation folder: [SQL] scripts through the
-// script runner on the data source, each in its own transaction; [Registrieren] only
+// script runner on the data source, each in its own transaction, under the "in use"
+// lock of an SQLite file (a file being made anew fails the pass); [Registrieren] only
 // logged; [Ausführen] programs run with no arguments as this user, waited for;
 // [Löschen] files deleted. A script that cannot be read fails as a failing one does. An
 // entry that leads out of the folder is refused with a log line. True when the host may be started again: nothing failed and nothing was refused.

@@ -1,4 +1,6 @@
+#include "database/connectstring.h"
 #include "database/db.h"
+#include "database/uselock.h"
 #include "testsupport/printers.h"
 #include "testsupport/testdb.h"
 #include "tools/zywebupdate/run.h"
@@ -144,6 +146,37 @@ TEST_P(UpdatePasses, AnUnreadableScriptFailsTheSqlPass)
     EXPECT_EQ(log, (QStringList{QStringLiteral("SQL %1update.sql ...").arg(f),
                                 QStringLiteral("FEHLER: Die Datei %1update.sql kann nicht gelesen werden.").arg(f)}));
     EXPECT_EQ(years(), 0);
+}
+
+// The SQL pass holds the database file's "in use" lock: while the file is being made
+// anew its scripts do not run, and the host is not started again.
+TEST(UpdateInUse, ScriptsWaitForNoFileBeingMadeAnew)
+{
+    test::TestDatabase database(db::Engine::SQLite);
+    const QString folder = database.folder() + QStringLiteral("/Zy");
+    QDir().mkpath(folder);
+    const QString dsn = database.folder() + QStringLiteral("/odbc.ini");
+    test::writeDataSource(dsn, QStringLiteral("Haupt"), database.connectString());
+    for (const auto &[name, text] : {std::pair{"update.sql", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2040);\n"},
+                                     std::pair{"ZyWebUpdate.INI", "[SQL]\n1=update.sql\n"}}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QString file = db::ConnectString::parse(database.connectString()).database();
+    db::DatabaseUse setUp;
+    ASSERT_EQ(setUp.acquire(file, db::DatabaseUse::Mode::Exclusive), db::DatabaseUse::Result::Held);
+    QStringList log;
+    EXPECT_FALSE(webupdate::runPasses(folder, dsn, QStringLiteral("Haupt"), [&](const QString &line) { log << line; }));
+    EXPECT_EQ(log, QStringList{QStringLiteral("FEHLER: Die Datenbank „%1“ wird gerade neu angelegt.").arg(file)});
+    setUp.release();
+    const auto years = [&] { return db::scalar(database.open(), QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre")).toInt(); };
+    EXPECT_EQ(years(), 0);
+
+    log.clear();
+    EXPECT_TRUE(webupdate::runPasses(folder, dsn, QStringLiteral("Haupt"), [&](const QString &line) { log << line; }))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(years(), 1);
 }
 
 TEST(UpdateCleanUp, ReadOnlyMarksClearedAndTemporaryDatabasesDeleted)
