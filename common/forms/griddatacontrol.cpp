@@ -9,17 +9,26 @@
 #include "platform/variant.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QSqlRecord>
 #include <QTableView>
+#include <algorithm>
 #include <limits>
 
 namespace zy {
 
 namespace {
+
+bool isDateValue(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime;
+}
 
 QVariant typedNull(GridValue kind)
 {
@@ -233,9 +242,73 @@ QString gridText(GridShow show, const QVariant &value)
     case GridShow::YesNo:
         return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case GridShow::General:
+        if (isDateValue(value))
+            return gridText(GridShow::Date, value);
         break;
     }
     return value.toString();
+}
+
+QVariant gridDisplay(GridShow show, const QVariant &value)
+{
+    if (show == GridShow::General && !isDateValue(value))
+        return value;
+    return gridText(show, value);
+}
+
+void fitGridColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    // Values written in digits (dates, times, amounts, numbers) are never cut; free text
+    // keeps the column's width and may be cut.
+    static const QRegularExpression digits(QStringLiteral("^[-+0-9.,:/ €%]+$"));
+    const int rows = std::min(model->rowCount(), 1000);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        int need = header->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const auto *delegate = qobject_cast<const QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
+            const QString shown = delegate ? delegate->displayText(index.data(), grid->locale()) : index.data().toString();
+            if (!shown.isEmpty() && digits.match(shown).hasMatch())
+                need = std::max(need, grid->sizeHintForIndex(index).width());
+        }
+        if (grid->columnWidth(c) < need)
+            grid->setColumnWidth(c, need);
+    }
+}
+
+void keepGridColumnsFitted(QTableView *grid)
+{
+    fitGridColumns(grid);
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    // Connected after the header, whose own handling of a reset sets the widths back.
+    const auto refit = [grid, model] {
+        if (grid->model() == model)
+            fitGridColumns(grid);
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, refit);
+    // Rows come one by one into some models: the grid fits once they are all in.
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, [grid, refit] {
+        if (grid->property("zyFitPending").toBool())
+            return;
+        grid->setProperty("zyFitPending", true);
+        QMetaObject::invokeMethod(
+            grid,
+            [grid, refit] {
+                grid->setProperty("zyFitPending", false);
+                refit();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 const GridCaption *GridDataControl::shown(int column) const
@@ -252,6 +325,8 @@ QVariant GridDataControl::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole && index.isValid())
         if (const GridCaption *c = shown(index.column()); c && c->show != GridShow::General)
             return gridText(c->show, QSqlTableModel::data(index, Qt::EditRole));
+    if (role == Qt::DisplayRole && index.isValid())
+        return gridDisplay(GridShow::General, QSqlTableModel::data(index, role));
     return QSqlTableModel::data(index, role);
 }
 

@@ -35,8 +35,13 @@ enum class GridShow { General, Date, Currency, YesNo };
 
 // The text a grid shows for a value, the same in every grid: dates "dd.MM.yyyy" (a date
 // text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), yes/no as
-// "Ja"/"Nein"; General shows the value as it is. Null shows nothing.
+// "Ja"/"Nein"; General shows a date as a date and any other value as it is. Null shows
+// nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
+
+// What a model gives its grid to show: gridText's text, except that General leaves a
+// value other than a date to the grid (numbers in the program's German form).
+ZY_EXPORT QVariant gridDisplay(GridShow show, const QVariant &value);
 
 // Shows a column's values as gridText does, for grids on a model of their own; editing
 // keeps the plain value.
@@ -48,6 +53,13 @@ public:
 private:
     GridShow m_show;
 };
+
+// Widens the grid's shown columns so that none cuts its caption or a value written in
+// digits (a date, a time, an amount, a number); free text keeps the column's width.
+// Columns never get narrower. Called after the grid's rows or widths were set.
+ZY_EXPORT void fitGridColumns(QTableView *grid);
+// Fits the columns now and whenever the grid's model gives it new rows.
+ZY_EXPORT void keepGridColumnsFitted(QTableView *grid);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
