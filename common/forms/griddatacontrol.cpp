@@ -266,6 +266,8 @@ void fitGridColumns(QTableView *grid)
     // keeps the column's width and may be cut.
     static const QRegularExpression digits(QStringLiteral("^[-+0-9.,:/ €%]+$"));
     const int rows = std::min(model->rowCount(), 1000);
+    // A cell's text has the column's width less the grid line, and a pixel to spare.
+    const int gridLine = grid->showGrid() ? 2 : 1;
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
@@ -275,7 +277,7 @@ void fitGridColumns(QTableView *grid)
             const auto *delegate = qobject_cast<const QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
             const QString shown = delegate ? delegate->displayText(index.data(), grid->locale()) : index.data().toString();
             if (!shown.isEmpty() && digits.match(shown).hasMatch())
-                need = std::max(need, grid->sizeHintForIndex(index).width());
+                need = std::max(need, grid->sizeHintForIndex(index).width() + gridLine);
         }
         if (grid->columnWidth(c) < need)
             grid->setColumnWidth(c, need);

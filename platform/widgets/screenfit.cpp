@@ -11,17 +11,18 @@ namespace zy::widgets {
 
 namespace {
 
-// The frame the window manager puts around a window; before the first showing it is
-// not known yet, and a usual title bar and border are assumed.
+// The frame the window manager puts around a window; until the window manager has framed
+// the window it is not known, and a usual title bar and border are assumed.
 QMargins frameOf(const QWidget *window)
 {
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    if (window->testAttribute(Qt::WA_WState_Visible) || !known.isNull())
+    if (!known.isNull() || window->windowFlags().testFlag(Qt::FramelessWindowHint)
+        || QGuiApplication::platformName() == QLatin1String("offscreen"))
         return known;
-    return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : QMargins(4, 30, 4, 4);
+    return QMargins(4, 30, 4, 4);
 }
 
 class ScreenFit : public QObject {
