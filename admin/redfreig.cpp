@@ -87,7 +87,7 @@ frmRedFreigeben::frmRedFreigeben(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kColumns[c].width);
     }
-    keepGridColumnsFitted(m_grid);
+    setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, 5, 0, 1, 4);
 }
 

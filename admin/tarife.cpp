@@ -97,7 +97,7 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
     }
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
         m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
-    keepGridColumnsFitted(m_grid);
+    setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (!m_filling)

@@ -144,7 +144,7 @@ QTableView *makeView(QWidget *parent, QAbstractItemModel *model)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                        | QAbstractItemView::AnyKeyPressed);
-    keepGridColumnsFitted(v);
+    setUpGridDisplay(v);
     return v;
 }
 

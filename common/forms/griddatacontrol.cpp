@@ -249,13 +249,6 @@ QString gridText(GridShow show, const QVariant &value)
     return value.toString();
 }
 
-QVariant gridDisplay(GridShow show, const QVariant &value)
-{
-    if (show == GridShow::General && !isDateValue(value))
-        return value;
-    return gridText(show, value);
-}
-
 void fitGridColumns(QTableView *grid)
 {
     const QAbstractItemModel *model = grid->model();
@@ -284,8 +277,21 @@ void fitGridColumns(QTableView *grid)
     }
 }
 
-void keepGridColumnsFitted(QTableView *grid)
+namespace {
+// Dates as every grid shows them; any other value as the grid would show it.
+class GridDateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return isDateValue(value) ? gridText(GridShow::Date, value) : QStyledItemDelegate::displayText(value, locale);
+    }
+};
+} // namespace
+
+void setUpGridDisplay(QTableView *grid)
 {
+    grid->setItemDelegate(new GridDateDelegate(grid));
     fitGridColumns(grid);
     QAbstractItemModel *model = grid->model();
     if (!model)
@@ -327,8 +333,6 @@ QVariant GridDataControl::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole && index.isValid())
         if (const GridCaption *c = shown(index.column()); c && c->show != GridShow::General)
             return gridText(c->show, QSqlTableModel::data(index, Qt::EditRole));
-    if (role == Qt::DisplayRole && index.isValid())
-        return gridDisplay(GridShow::General, QSqlTableModel::data(index, role));
     return QSqlTableModel::data(index, role);
 }
 

@@ -39,10 +39,6 @@ enum class GridShow { General, Date, Currency, YesNo };
 // nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 
-// What a model gives its grid to show: gridText's text, except that General leaves a
-// value other than a date to the grid (numbers in the program's German form).
-ZY_EXPORT QVariant gridDisplay(GridShow show, const QVariant &value);
-
 // Shows a column's values as gridText does, for grids on a model of their own; editing
 // keeps the plain value.
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
@@ -58,8 +54,10 @@ private:
 // digits (a date, a time, an amount, a number); free text keeps the column's width.
 // Columns never get narrower. Called after the grid's rows or widths were set.
 ZY_EXPORT void fitGridColumns(QTableView *grid);
-// Fits the columns now and whenever the grid's model gives it new rows.
-ZY_EXPORT void keepGridColumnsFitted(QTableView *grid);
+// The one set-up of how a grid shows its values: dates "dd.MM.yyyy" in every column
+// without a delegate of its own (other values as the grid shows them), and the columns
+// fitted now and whenever the grid's model gives it new rows.
+ZY_EXPORT void setUpGridDisplay(QTableView *grid);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {

@@ -129,7 +129,7 @@ QTableView *grid(const char *name, QAbstractItemModel *model)
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->setMinimumHeight(110);
-    keepGridColumnsFitted(g);
+    setUpGridDisplay(g);
     return g;
 }
 

@@ -30,7 +30,8 @@ QVariant GridArrayModel::data(const QModelIndex &index, int role) const
     if (v.metaType().id() == QMetaType::Nullptr)
         return {};
     if (role == Qt::DisplayRole)
-        return gridDisplay(m_shows.value(index.column(), GridShow::General), v);
+        if (const auto show = m_shows.constFind(index.column()); show != m_shows.cend())
+            return gridText(*show, v);
     return v;
 }
 

@@ -64,8 +64,8 @@ void fitWindowToScreen(QWidget *window)
         return;
     // A window's position is that of its frame.
     const QSize outer = window->size().grownBy(frame);
-    const QPoint at(std::clamp(window->x(), area.left(), area.left() + area.width() - outer.width()),
-                    std::clamp(window->y(), area.top(), area.top() + area.height() - outer.height()));
+    const QPoint at(std::clamp(window->x(), area.left(), std::max(area.left(), area.left() + area.width() - outer.width())),
+                    std::clamp(window->y(), area.top(), std::max(area.top(), area.top() + area.height() - outer.height())));
     if (at != window->pos())
         window->move(at);
 }
