@@ -1,5 +1,6 @@
 #include "admin/forms.h"
 #include "admin/modVerw.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
 #include "platform/prompt.h"
@@ -86,6 +87,7 @@ frmRedFreigeben::frmRedFreigeben(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kColumns[c].width);
     }
+    setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, 5, 0, 1, 4);
 }
 

@@ -97,20 +97,22 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
     }
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
         m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
+    setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
         if (!m_filling)
             m_dirty.insert(item->row());
     });
 
-    auto *buttons = new QHBoxLayout;
+    // Two rows of four, so that the window with its captioned buttons fits a small screen.
+    auto *buttons = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton%1").arg(i));
         b->setToolTip(QString::fromUtf8(kTooltips[i]));
         b->setText(QString::fromUtf8(kTooltips[i]));
         connect(b, &QPushButton::clicked, this, [this, i] { clicked(i); });
-        buttons->addWidget(b);
+        buttons->addWidget(b, i / 4, i % 4);
     }
     grid->addLayout(buttons, row, 0, 1, 4);
 }

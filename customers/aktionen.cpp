@@ -66,6 +66,7 @@ template <size_t N> void setUpColumns(QTableView *view, const ListColumn (&colum
         if (columns[c].show != GridShow::General)
             view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view));
     }
+    setUpGridDisplay(view);
 }
 
 void fill(QStandardItemModel *model, const QList<QVariantList> &rows, int editableFrom)
@@ -160,6 +161,8 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
         if (kActionColumns[c].show != GridShow::General)
             m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2]));
     }
+    setUpGridDisplay(m_grids[2]);
+    setUpGridDisplay(m_feedback);
 
     layout->addWidget(m_grids[0], 0, 0, 1, 3);
     auto *band = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/widgets/screenfit.h"
 #include "platform/utility.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     zy::util::ensureRuntimeFolder();
     QApplication app(argc, argv);
     zy::initLocale();
+    zy::widgets::keepWindowsOnScreen();
     zy::util::keepNewFilesPrivate();
 
     StreamPrompts streamPrompts;

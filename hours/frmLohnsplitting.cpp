@@ -1,5 +1,6 @@
 #include "hours/frmLohnsplitting.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "hours/modStd.h"
 #include "platform/prompt.h"
@@ -143,6 +144,7 @@ QTableView *makeView(QWidget *parent, QAbstractItemModel *model)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                        | QAbstractItemView::AnyKeyPressed);
+    setUpGridDisplay(v);
     return v;
 }
 

@@ -16,10 +16,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zy::stdwin {
 
@@ -257,10 +260,17 @@ void fillCustomers(QComboBox *combo, const QSqlDatabase &db, qint32 mandant, qin
         if (chosen > 0 && n.toString() == nr.toString() && g.toString() == grp.toString())
             again = model->rowCount() - 1;
     }
+    // The list's widths at least, wider where a caption or a name needs it; the list
+    // drops down as wide as its columns.
     if (auto *tree = qobject_cast<QTreeView *>(combo->view())) {
-        tree->setColumnWidth(0, 100);
-        tree->setColumnWidth(1, 50);
-        tree->setColumnWidth(2, 200);
+        const int widths[] = {100, 50, 200};
+        int total = 0;
+        for (int c = 0; c < 3; ++c) {
+            tree->resizeColumnToContents(c);
+            tree->setColumnWidth(c, std::max(widths[c], tree->columnWidth(c)));
+            total += tree->columnWidth(c);
+        }
+        tree->setMinimumWidth(total + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth());
     }
     combo->setCurrentIndex(again);
 }

@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -162,11 +163,22 @@ quint32 frmSchichtplanung::cellColour(const QComboBox *cell) { return cell->prop
 
 bool frmSchichtplanung::eventFilter(QObject *watched, QEvent *event)
 {
-    const int i = watched->property("cell").toInt();
-    if (i > 0 && event->type() == QEvent::FocusIn && watched == ComboTag[i]->lineEdit())
-        cellEntered(i);
-    else if (i > 0 && event->type() == QEvent::FocusOut && watched == ComboTag[i]->lineEdit())
-        cellLeft(i);
+    // The cell's line edit takes the focus through the combo, which hands it the focus
+    // events without passing them through its filters: the combo's own events count. A
+    // drop-down list opening or closing neither enters nor leaves the cell.
+    const bool entered = event->type() == QEvent::FocusIn, left = event->type() == QEvent::FocusOut;
+    if ((entered || left) && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        // A widget being destroyed is no longer a combo or a line edit: it is left alone.
+        const QComboBox *combo = qobject_cast<QLineEdit *>(watched) ? qobject_cast<QComboBox *>(watched->parent())
+                                                                   : qobject_cast<QComboBox *>(watched);
+        const int i = watched->property("cell").toInt();
+        if (combo && i > 0 && combo == ComboTag[i]) {
+            if (entered)
+                cellEntered(i);
+            else
+                cellLeft(i);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,12 +2,17 @@
 #include "platform/shownmessage.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <memory>
 #include <vector>
 
 namespace zy {
@@ -51,6 +56,32 @@ std::vector<MsgResult> buttonSet(MsgButtons buttons)
     }
     return {MsgResult::Ok};
 }
+
+// Qt's file dialog writes the files' dates and sizes in the system's form, which on a
+// system without a German locale names the months in English ("15 Dec 2026"): those two
+// columns in the program's German form instead.
+class GermanFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(file))
+            return QLocale().formattedDataSize(files->size(file));
+        if (index.column() == kDateColumn)
+            if (const QDateTime changed = files->lastModified(file); changed.isValid())
+                return QLocale().toString(changed, QStringLiteral("dd.MM.yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
 
 class DialogPrompts final : public PromptHandler {
 public:
@@ -100,15 +131,10 @@ public:
 
     QString fileDialog(const FileDialogRequest &r) override
     {
-        QString start = r.startFolder;
-        if (!r.fileName.isEmpty())
-            start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
-        switch (r.kind) {
-        case FileDialogRequest::Save: return QFileDialog::getSaveFileName(nullptr, r.title, start, r.filter);
-        case FileDialogRequest::Folder: return QFileDialog::getExistingDirectory(nullptr, r.title, r.startFolder);
-        case FileDialogRequest::Open: break;
-        }
-        return QFileDialog::getOpenFileName(nullptr, r.title, start, r.filter);
+        const std::unique_ptr<QFileDialog> dialog(makeFileDialog(r));
+        if (dialog->exec() != QDialog::Accepted)
+            return {};
+        return dialog->selectedFiles().value(0);
     }
 };
 
@@ -117,6 +143,31 @@ PromptHandler *g_handler = nullptr;
 std::optional<bool> g_altOverride;
 
 } // namespace
+
+QFileDialog *makeFileDialog(const FileDialogRequest &r, QWidget *parent)
+{
+    QString start = r.startFolder;
+    if (!r.fileName.isEmpty() && r.kind != FileDialogRequest::Folder)
+        start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
+    auto *dialog = new QFileDialog(parent, r.title, start, r.filter);
+    // Qt's own dialog, whose texts and columns are German whatever the desktop.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new GermanFileDetails(dialog));
+    switch (r.kind) {
+    case FileDialogRequest::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        break;
+    case FileDialogRequest::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileDialogRequest::Open:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    return dialog;
+}
 
 ShownMessage shownMessage(const QString &text)
 {

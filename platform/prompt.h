@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
+class QWidget;
+
 namespace zy {
 
 // The line break of message texts.
@@ -38,6 +41,10 @@ struct FileDialogRequest {
     QString fileName; // proposed name (save)
     QString filter;   // "Text (*.txt)"
 };
+
+// The file dialog the program shows for a request (Qt's own, in German throughout);
+// the caller owns it.
+ZY_EXPORT QFileDialog *makeFileDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
 
 class ZY_EXPORT PromptHandler {
 public:

@@ -9,17 +9,26 @@
 #include "platform/variant.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QSqlRecord>
 #include <QTableView>
+#include <algorithm>
 #include <limits>
 
 namespace zy {
 
 namespace {
+
+bool isDateValue(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime;
+}
 
 QVariant typedNull(GridValue kind)
 {
@@ -276,9 +285,81 @@ QString gridText(GridShow show, const QVariant &value)
     case GridShow::YesNo:
         return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case GridShow::General:
+        if (isDateValue(value))
+            return gridText(GridShow::Date, value);
         break;
     }
     return value.toString();
+}
+
+void fitGridColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    // Values written in digits (dates, times, amounts, numbers) are never cut; free text
+    // keeps the column's width and may be cut.
+    static const QRegularExpression digits(QStringLiteral("^[-+0-9.,:/ €%]+$"));
+    const int rows = std::min(model->rowCount(), 1000);
+    // A cell's text has the column's width less the grid line, and a pixel to spare.
+    const int gridLine = grid->showGrid() ? 2 : 1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        int need = header->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const auto *delegate = qobject_cast<const QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
+            const QString shown = delegate ? delegate->displayText(index.data(), grid->locale()) : index.data().toString();
+            if (!shown.isEmpty() && digits.match(shown).hasMatch())
+                need = std::max(need, grid->sizeHintForIndex(index).width() + gridLine);
+        }
+        if (grid->columnWidth(c) < need)
+            grid->setColumnWidth(c, need);
+    }
+}
+
+namespace {
+// Dates as every grid shows them; any other value as the grid would show it.
+class GridDateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return isDateValue(value) ? gridText(GridShow::Date, value) : QStyledItemDelegate::displayText(value, locale);
+    }
+};
+} // namespace
+
+void setUpGridDisplay(QTableView *grid)
+{
+    grid->setItemDelegate(new GridDateDelegate(grid));
+    fitGridColumns(grid);
+    QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    // Connected after the header, whose own handling of a reset sets the widths back.
+    const auto refit = [grid, model] {
+        if (grid->model() == model)
+            fitGridColumns(grid);
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, refit);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, grid, refit);
+    // Rows come one by one into some models: the grid fits once they are all in.
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, grid, [grid, refit] {
+        if (grid->property("zyFitPending").toBool())
+            return;
+        grid->setProperty("zyFitPending", true);
+        QMetaObject::invokeMethod(
+            grid,
+            [grid, refit] {
+                grid->setProperty("zyFitPending", false);
+                refit();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 const GridCaption *GridDataControl::shown(int column) const

@@ -35,7 +35,8 @@ enum class GridShow { General, Date, Currency, YesNo };
 
 // The text a grid shows for a value, the same in every grid: dates "dd.MM.yyyy" (a date
 // text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), yes/no as
-// "Ja"/"Nein"; General shows the value as it is. Null shows nothing.
+// "Ja"/"Nein"; General shows a date as a date and any other value as it is. Null shows
+// nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 
 // Shows a column's values as gridText does, for grids on a model of their own; editing
@@ -48,6 +49,15 @@ public:
 private:
     GridShow m_show;
 };
+
+// Widens the grid's shown columns so that none cuts its caption or a value written in
+// digits (a date, a time, an amount, a number); free text keeps the column's width.
+// Columns never get narrower. Called after the grid's rows or widths were set.
+ZY_EXPORT void fitGridColumns(QTableView *grid);
+// The one set-up of how a grid shows its values: dates "dd.MM.yyyy" in every column
+// without a delegate of its own (other values as the grid shows them), and the columns
+// fitted now and whenever the grid's model gives it new rows.
+ZY_EXPORT void setUpGridDisplay(QTableView *grid);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {

@@ -113,7 +113,7 @@ void SearchGrid::setTickColumn(const char *field, std::function<void(const QVari
 void SearchGrid::bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values,
                       const QString &defaultOrder, const Driving &driving)
 {
-    m_db = db;
+    m_connection = db.connectionName();
     m_driving = driving;
     m_fromWhere = fromWhere;
     m_values = values;
@@ -187,6 +187,7 @@ void SearchGrid::run(const QString &order)
         if (m_columns[i].width > 0)
             setColumnWidth(int(i), m_columns[i].width);
     }
+    fitGridColumns(this);
     if (!selected.isEmpty())
         for (int r = 0; r < rowCount(); ++r) {
             bool same = true;
@@ -214,8 +215,9 @@ void SearchGrid::readPage()
     } done{m_reading};
     QList<QVariantList> page;
     const QVariantList values = m_values + QVariantList{kPage, m_offset};
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     {
-        db::Result r = db::exec(m_db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"), values);
+        db::Result r = db::exec(db, m_pageInside ? m_statement : m_statement + QStringLiteral(" LIMIT ? OFFSET ?"), values);
         while (r.next()) {
             QVariantList row;
             for (int c = 0; c < int(m_columns.size()); ++c)
@@ -227,7 +229,7 @@ void SearchGrid::readPage()
     // A short page of a driving table may have lost rows to the join (a person deleted
     // since the search): the next page starts after every driving row this one took.
     if (m_pageInside && read < kPage)
-        read = db::scalar(m_db, m_pageRows, values).toInt();
+        read = db::scalar(db, m_pageRows, values).toInt();
     m_offset += read;
     m_model->more = false;
     if (!page.isEmpty())

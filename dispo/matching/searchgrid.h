@@ -69,7 +69,9 @@ private:
     std::vector<bool> m_ascendingNext;
     class Model;
     Model *m_model;
-    QSqlDatabase m_db;
+    // The connection by name: a window kept for the next search must not keep the
+    // connection in use after the library closed it.
+    QString m_connection;
     QString m_fromWhere, m_defaultOrder, m_order, m_statement;
     QString m_pageRows; // with a driving table: how many of its rows a page took
     QVariantList m_values;

@@ -113,3 +113,18 @@ TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WageSplit, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
+
+// No grid cuts a caption of its quantities ("Fahrkostenersatz", "Urlaubsabgeltung").
+TEST_P(WageSplit, EveryCaptionIsShownWhole)
+{
+    week(20, {30, 0});
+    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    ASSERT_NE(f, nullptr);
+    for (QTableView *grid : f->TDBGrid1) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+                    << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    }
+}

@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 using namespace zy;
 
@@ -148,6 +150,29 @@ TEST_P(StaffPerCustomer, TheWindowShowsTheWeeksDaysInTheMonthAndNarrowsByCustome
         std_.fktExtPerKdÜbersicht(1, 2025, 1, kw, 0);
         EXPECT_EQ(hours::DefaultInstance<stdwin::frmPersAuswahl>::loaded(), nullptr) << kw.toString().toStdString();
     }
+}
+
+// The customer list drops down with every name and caption whole.
+TEST_P(StaffPerCustomer, TheCustomerListShowsWholeNames)
+{
+    const QString longName = QStringLiteral("Rheinische Werft- und Maschinenbaugesellschaft mbH & Co. KG");
+    exec(QStringLiteral("UPDATE Zy.tblDebit SET bez = ? WHERE nr = 70002"), {longName});
+    stdwin::frmPersAuswahl &f = show();
+    auto *list = qobject_cast<QTreeView *>(f.ctlKunde->view());
+    ASSERT_NE(list, nullptr);
+    const int name = f.ctlKunde->findText(longName);
+    ASSERT_GT(name, 0);
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << c;
+        for (int r = 0; r < f.ctlKunde->count(); ++r)
+            EXPECT_GE(list->columnWidth(c), list->sizeHintForIndex(f.ctlKunde->model()->index(r, c)).width())
+                << r << "," << c;
+        total += list->columnWidth(c);
+    }
+    EXPECT_GE(list->columnWidth(0), 100) << "at least the list's own widths";
+    EXPECT_GE(list->columnWidth(2), 200);
+    EXPECT_GE(list->minimumWidth(), total) << "the list drops down as wide as its columns";
 }
 
 TEST_P(StaffPerCustomer, SearchesFilterTheListAndHeadersSortByTheirMarkers)

@@ -3,11 +3,15 @@
 #include "hours/frmSchichtplanung.h"
 #include "platform/pendingedits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 using namespace zy;
 
@@ -161,6 +165,36 @@ TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
     type(f.ComboTag[14], QStringLiteral("N"));
     focus(f.ComboTag[15], QEvent::FocusIn);
     EXPECT_EQ(f.ComboTag[15]->currentText(), QString());
+}
+
+// The cell's colour follows the code however it came in: typed or chosen from the list,
+// with the focus moving as it does for the user (through the combo, not its line edit).
+TEST_P(ShiftPlan, ATypedOrChosenCodeColoursTheCellWhenTheFocusLeavesIt)
+{
+    frmSchichtplanung &f = show(2022, 6);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(f.isActiveWindow());
+    const struct {
+        const char *how;
+        int cell;
+        std::function<void(QComboBox *)> enter;
+        quint32 colour;
+    } cases[] = {
+        {"typed", 10, [](QComboBox *c) { QTest::keyClicks(c->lineEdit(), QStringLiteral("F")); }, 0x0000FF},
+        {"typed, wrong case", 11, [](QComboBox *c) { QTest::keyClicks(c->lineEdit(), QStringLiteral("n")); }, 0xFFFFFF},
+        {"chosen", 12, [](QComboBox *c) { c->setCurrentIndex(c->findText(QStringLiteral("N"))); }, 0xFF0000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QComboBox *cell = f.ComboTag[c.cell];
+        cell->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(cell->hasFocus());
+        cell->lineEdit()->clear();
+        c.enter(cell);
+        f.ComboTag[c.cell + 7]->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(frmSchichtplanung::cellColour(cell), c.colour);
+    }
 }
 
 TEST_P(ShiftPlan, TheFillButtonAsksWithTheWeekdayNamesOfItsRange)

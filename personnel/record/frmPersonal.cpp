@@ -130,6 +130,7 @@ QTableView *grid(const char *name, QAbstractItemModel *model)
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->setMinimumHeight(110);
+    setUpGridDisplay(g);
     return g;
 }
 
@@ -907,6 +908,8 @@ void frmPersonal::build()
         auto *payments = page(lists, "Zahlungen");
         auto *layout = new QVBoxLayout(payments);
         m_listeZArray = new GridArrayModel({}, this);
+        // Abschlagsdatum, Jahr, Monat, Betrag, bestätigt, Art.
+        m_listeZArray->setColumnShow(3, GridShow::Currency);
         m_listeZ = grid("ListeZ", m_listeZArray);
         layout->addWidget(m_listeZ, 1);
         auto *fields = new QWidget;

@@ -8,14 +8,19 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -190,6 +195,41 @@ TEST(QtTexts, TextFieldMenusAndFileDialogsAreGerman)
     const SeenDialog seen = pressInRealDialog([&] { Prompt::fileDialog(open); }, QStringLiteral("Abbrechen"));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+}
+
+// The file dialog's details name the files' dates and sizes in German, whatever the
+// system's locale (Qt takes those from the system: "15 Mar 2024 10:30" on a C locale).
+TEST(QtTexts, FileDialogDetailsAreGerman)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("Lohnliste.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1536, 'x'));
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
+    file.close();
+
+    FileDialogRequest open;
+    open.title = QStringLiteral("Dokument wählen");
+    open.startFolder = folder.path();
+    const std::unique_ptr<QFileDialog> dialog(makeFileDialog(open));
+    dialog->show();
+    auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    QAbstractItemModel *shown = details->model();
+    const auto fileRow = [&]() -> QModelIndex {
+        const QModelIndex root = details->rootIndex();
+        for (int r = 0; r < shown->rowCount(root); ++r)
+            if (shown->index(r, 0, root).data().toString() == QLatin1String("Lohnliste.pdf"))
+                return shown->index(r, 0, root);
+        return {};
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileRow().isValid(); }));
+    const QModelIndex row = fileRow();
+    EXPECT_EQ(row.siblingAtColumn(3).data().toString(), QStringLiteral("15.03.2024 10:30"));
+    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), QLocale().formattedDataSize(1536));
+    EXPECT_TRUE(row.siblingAtColumn(1).data().toString().contains(QLatin1Char(','))) << "1,5 KB";
 }
 
 // Figures in tab-separated columns ("Urlaub neu berechnen") show as a table: every value in

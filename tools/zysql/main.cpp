@@ -1,6 +1,7 @@
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/widgets/screenfit.h"
 #include "tools/zysql/zysqlrun.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     zy::initLocale();
+    zy::widgets::keepWindowsOnScreen();
     QStringList words = app.arguments();
     words.removeFirst();
     const QString path = words.join(u' ');

@@ -1,6 +1,7 @@
 #include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/widgets/screenfit.h"
 #include "tools/zywebupdate/run.h"
 #include "tools/zywebupdate/update.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     using namespace zy;
     QApplication app(argc, argv);
     initLocale();
+    widgets::keepWindowsOnScreen();
     QStringList args = app.arguments();
     args.removeFirst();
     if (args.join(u' ').trimmed().isEmpty()) {

@@ -317,3 +317,29 @@ TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportAsksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MatchingStart, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
+
+namespace {
+QStringList g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+}
+} // namespace
+
+// The hit lists read through the library's connection by its name: once the library
+// closes it, no list of the window, kept for the next search, still holds it.
+TEST_P(MatchingStart, TheConnectionClosesWhileTheWindowKeepsItsLists)
+{
+    open();
+    tickAll();
+    ASSERT_TRUE(matching::fktMatch1Qual(1));
+    matching::fktMatchSpeichern(1);
+    ASSERT_TRUE(form().TDBGrid1->isBound());
+    ASSERT_TRUE(form().TDBGrid2->isBound());
+    g_warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    dispo.fktShutDown();
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(QLatin1Char('\n')).toStdString();
+}

@@ -128,6 +128,7 @@ void showDataGrid(QTableView *grid, Control *control, std::initializer_list<int>
     }
     for (const Width &w : widths)
         grid->setColumnWidth(w.column - 1, px(w.twips));
+    fitGridColumns(grid);
 }
 
 template <class Control>

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
@@ -211,6 +213,74 @@ TEST_P(Figures, GridsKeepTheirCaptionsAndShowDatesAndAmounts)
     EXPECT_EQ(shown(orders, 2, 1), QString());
     EXPECT_EQ(shown(orders, 1, 2), QStringLiteral("30.04.2024"));
     EXPECT_EQ(shown(orders, 0, 5), QStringLiteral("18,50 €"));
+}
+
+// The five grids of the lower pages show dates "dd.MM.yyyy" and amounts with two
+// decimals and thousands separators, and no column cuts its caption or a date, an
+// amount or a time.
+TEST_P(Figures, GridsShowGermanFormsAndFitCaptionsAndValues)
+{
+    fullRecord();
+    advance(conn, 1001, 1, QDate(2024, 5, 28), 3355.0, 2024, 5);
+    insert(conn, "MATermine",
+           {{QStringLiteral("SN"), 1}, {QStringLiteral("persnr"), 1001}, {QStringLiteral("Fil"), 1},
+            {QStringLiteral("USRIDX"), 1}, {QStringLiteral("Termin1D"), QDate(2024, 9, 14)},
+            {QStringLiteral("Termin1Z"), QStringLiteral("30.12.1899 10:45:00")},
+            {QStringLiteral("Termin1Info"), QStringLiteral("Vorstellung")}, {QStringLiteral("Termin1OK"), 0}},
+           "TerminID");
+    frmPersonal &form = window();
+    fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15));
+    fktPerTermineFuellen(form, 1001, 1);
+
+    const auto column = [](QTableView *grid, const char *caption) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c) && grid->model()->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
+                return c;
+        ADD_FAILURE() << "no column " << caption;
+        return 0;
+    };
+    // The text a cell shows: the model's display value as the grid's delegate renders it.
+    const auto text = [](QTableView *grid, int row, int c) {
+        const QModelIndex index = grid->model()->index(row, c);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
+        return delegate->displayText(index.data(), grid->locale());
+    };
+    const struct {
+        QTableView *grid;
+        int row;
+        const char *caption;
+        const char *shown;
+    } cells[] = {
+        {form.ListeZ(), 0, "Abschlagsdatum", "28.05.2024"},
+        {form.ListeZ(), 0, "Betrag", "3.355,00 €"},
+        {form.ListeZ(), 2, "Betrag", "150,00 €"},
+        {form.ListeT(), 0, "Datum", "14.09.2024"},
+        {form.ListeT(), 0, "Zeit", "10:45:00"},
+        {form.ListeA(), 0, "von", "02.05.2024"},
+        {form.ListeA(), 1, "bis", "30.04.2024"},
+        {form.VWLListe(), 0, "gilt von", "01.07.2020"},
+        {form.ListeLZu(), 0, "Datum", "01.07.2023"},
+        {form.ListeLZu(), 0, "Zuschuss, EUR", "450,00 €"},
+    };
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(cell.caption);
+        EXPECT_EQ(text(cell.grid, cell.row, column(cell.grid, cell.caption)), QString::fromUtf8(cell.shown));
+    }
+
+    const QRegularExpression value(QStringLiteral("^[0-9.,:€ -]+$"));
+    for (QTableView *grid : {form.ListeZ(), form.ListeT(), form.ListeA(), form.VWLListe(), form.ListeLZu()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << caption.toStdString();
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (const QString shown = text(grid, r, c); value.match(shown).hasMatch())
+                    EXPECT_GE(grid->columnWidth(c), grid->sizeHintForIndex(grid->model()->index(r, c)).width())
+                        << caption.toStdString() << " " << shown.toStdString();
+        }
+    }
 }
 
 // A person without advances, assignments or contracts shows empty grids, not those
