@@ -232,7 +232,12 @@ void ZyDatePicker::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         default:
-            settleTyped();
+            // A grid's editor keeps what is no date for the grid to refuse; the edit's own
+            // Enter would put the old date back first.
+            if (!settleTyped() && m_cellEditor) {
+                event->ignore();
+                return;
+            }
             break;
         }
     } else if (!isEmpty() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
