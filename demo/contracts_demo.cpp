@@ -21,17 +21,30 @@ constexpr Form kForms[] = {{"AVM", "Arbeitsvertrag_MA.pdf", "tblPers"},
                            {"AVB", "Arbeitsvertrag_BE.pdf", "tblBew"},
                            {"AVK", "Arbeitsvertrag_KL.pdf", "tblKlienten"}};
 
-// The contract values the printout hands over, by the names of its parameter list.
+// The contract values the printout hands over, by the names of its parameter list, that
+// the form prints. The salary entries are not among them: for a salaried person the pay
+// entries carry the salaries already, so one pay line serves both kinds of pay.
 const char *const kContractValues[] = {
     "DrDatum", "AGBez", "AGAdresse", "AGPLZOrt", "AGOrt", "AGOrt2", "Entgeltgruppe", "GLohn", "PLohn", "ELohn",
     "BefristetNeinX", "BefristetOhneGrundX", "BefristetMitGrundX", "BefristetMitGrundDatum",
-    "BefristetOhneGrundDatum", "name_komplett", "GGehalt", "PGehalt", "EGehalt", "PLohnMin", "PLohnMax"};
+    "BefristetOhneGrundDatum", "name_komplett", "PLohnMin", "PLohnMax"};
 using tools::DbField;
 constexpr DbField kDbFields[] = {{"geb", "", "Geburtsdatum"},
                                  {"adresse", "", "Strasse"},
                                  {"plz", "", "PLZ"},
                                  {"ort", "", "Wohnort"},
-                                 {"wostd", "F1", "Wochenstunden"}};
+                                 {"wostd", "F1", "Wochenstunden"},
+                                 {"ein", "", "Eintritt"},
+                                 {"beruf1", "", "Taetigkeit"},
+                                 {"anrede", "", "Anrede"},
+                                 {"verguetung", "", "Verguetung"},
+                                 {"einheit", "", "Einheit"}};
+// The salutation by sex and the words of the pay line by the kind of pay ("G": salary).
+constexpr const char *kPersonColumns =
+    "geb, adresse, plz, ort, wostd, ein, beruf1, "
+    "CASE geschl WHEN 'W' THEN 'Frau' WHEN 'M' THEN 'Herrn' ELSE 'Frau / Herrn' END AS anrede, "
+    "CASE ttg WHEN 'G' THEN 'Monatsgehalt' ELSE 'Stundenlohn' END AS verguetung, "
+    "CASE ttg WHEN 'G' THEN 'je Monat' ELSE 'je Stunde' END AS einheit";
 
 // Fixed fields: the form field and its text.
 constexpr std::pair<const char *, const char *> kFixedFields[] = {{"Gerichtsstand", "Köln"},
@@ -45,25 +58,24 @@ const char *const kContractText[] = {
     "{AGAdresse:200}  {AGPLZOrt:200}",
     "- nachfolgend \"Arbeitgeber\" genannt -",
     "",
-    "und Frau / Herrn {name_komplett:250} geboren am {Geburtsdatum:80}",
+    "und {Anrede:70} {name_komplett:250} geboren am {Geburtsdatum:80}",
     "wohnhaft in {Strasse:180} {PLZ:45} {Wohnort:160}",
     "- nachfolgend \"Arbeitnehmer\" genannt -",
     "",
     "wird folgender Arbeitsvertrag für die Arbeitnehmerüberlassung geschlossen:",
     "# § 1 Beginn des Arbeitsverhältnisses",
-    "Das Arbeitsverhältnis beginnt mit dem Tag, an dem der Arbeitnehmer die Arbeit aufnimmt.",
+    "Das Arbeitsverhältnis beginnt am {Eintritt:80}.",
     "Die ersten sechs Monate gelten als Probezeit.",
     "# § 2 Tätigkeit",
     "Der Arbeitnehmer wird als Leiharbeitnehmer bei Kunden des Arbeitgebers eingesetzt,",
-    "mit Tätigkeiten der Entgeltgruppe {Entgeltgruppe:260}.",
+    "als {Taetigkeit:220} mit Tätigkeiten der Entgeltgruppe {Entgeltgruppe:200}.",
     "# § 3 Einstellungsort",
     "Einstellungsort ist {AGOrt:160}.",
     "Der Arbeitnehmer kann an wechselnden Einsatzorten tätig werden.",
     "# § 4 Vergütung",
-    "Stundenlohn im Einsatz {PLohn:60} €, Grundlohn in einsatzfreien Zeiten {GLohn:60} €,",
-    "weitere Stufe der Entgeltgruppe {ELohn:60} € je Stunde (bei Monatsgehalt: je Monat).",
-    "Monatsgehalt: im Einsatz {PGehalt:60} €, Grundgehalt {GGehalt:60} €, weitere Stufe {EGehalt:60} €.",
-    "Die Stundenlöhne der Entgeltgruppen reichen von {PLohnMin:110} € bis {PLohnMax:110} €.",
+    "{Verguetung:75} im Einsatz {PLohn:60} €, in einsatzfreien Zeiten {GLohn:60} €,",
+    "weitere Stufe der Entgeltgruppe {ELohn:60} €, jeweils brutto {Einheit:60}.",
+    "Die Entgelte der Entgeltgruppen reichen von {PLohnMin:110} € bis {PLohnMax:110} €.",
     "# § 5 Arbeitszeit",
     "Die regelmäßige wöchentliche Arbeitszeit beträgt {Wochenstunden:50} Stunden.",
     "# § 6 Befristung",
@@ -129,9 +141,8 @@ void fillContractForms(const QSqlDatabase &db)
     const QVariant none = QVariant(QMetaType(QMetaType::QString));
     for (const Form &f : kForms) {
         const QString id = QString::fromLatin1(f.id);
-        const QString statement = QStringLiteral("SELECT geb, adresse, plz, ort, wostd FROM Zy.%1 "
-                                                 "WHERE (persnr = %lngID2%) AND (Fil = %lngID3%)")
-                                      .arg(QLatin1String(f.table));
+        const QString statement = QStringLiteral("SELECT %1 FROM Zy.%2 WHERE (persnr = %lngID2%) AND (Fil = %lngID3%)")
+                                      .arg(QLatin1String(kPersonColumns), QLatin1String(f.table));
         bool first = true;
         for (const DbField &d : kDbFields) {
             db::exec(db, insert,

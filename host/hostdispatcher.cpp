@@ -153,6 +153,10 @@ void HostDispatcher::serve(CommandChannel *channel)
         m_pendingSort = request.argument;
     } else if (kind == CommandKind::Report) {
         printReport(request);
+    } else if (const std::optional<QString> outside =
+                   kind == CommandKind::Selection && m_asking ? outsideSelection(m_asking->objectName(), request.argument)
+                                                              : std::nullopt) {
+        m_backend.refuse(*outside, bringBackAsking(m_focusBack));
     } else {
         m_backend.showSelection(kind, request.argument);
     }

@@ -9,6 +9,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "personnel/accounts/items.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -169,6 +170,20 @@ QList<qint32> employeeBranches(qint32 persnr)
     return branches;
 }
 
+// The table that holds the order the user names: the orders, else the assignments, as
+// the daily overview shows both with their number and branch ("539 / 1"). An order in
+// neither is left to the matching window to report.
+QString orderTable(qint32 anr, qint32 fil)
+{
+    const QSqlDatabase db = session().ensureAdo();
+    for (const char *table : {"tblAufG", "Auftrage"}) {
+        const QString name = QString::fromLatin1(table);
+        if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE ID=? AND FilA=?").arg(name), {anr, fil}).toInt() > 0)
+            return name;
+    }
+    return QStringLiteral("tblAufG");
+}
+
 // The actions of a customer (kind 0) or prospect (1), asked for by number and group.
 void openActions()
 {
@@ -183,10 +198,72 @@ void openActions()
                                                       Prompt::standardTitle(), QStringLiteral("0"));
     if (!kind)
         return;
-    clsZyDebit().fktExpDebAktionen(number->trimmed(), group->trimmed(), qint16(kind->trimmed() == QLatin1String("1")));
+    const bool prospect = kind->trimmed() == QLatin1String("1");
+    // The window of a customer nobody has would open empty and say nothing.
+    bool okNumber = false, okGroup = false;
+    const qint32 nr = number->trimmed().toInt(&okNumber);
+    const qint32 gruppe = group->trimmed().toInt(&okGroup);
+    const QString what = prospect ? QStringLiteral("Interessenten") : QStringLiteral("Kunden");
+    if (!okNumber || !okGroup) {
+        Prompt::message(QStringLiteral("Bitte geben Sie Nummer und Gruppe des %1 als Zahlen ein.").arg(what),
+                        MsgIcon::Information);
+        return;
+    }
+    const QString table = prospect ? QStringLiteral("tblInteress") : QStringLiteral("tblDebit");
+    if (db::scalar(session().ensureAdo(), QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE nr=? AND gruppe=?").arg(table),
+                   {nr, gruppe})
+            .toInt()
+        == 0) {
+        Prompt::message(QStringLiteral("Es gibt keinen %1 mit der Nummer %2 und der Gruppe %3.").arg(what).arg(nr).arg(gruppe),
+                        MsgIcon::Information);
+        return;
+    }
+    clsZyDebit().fktExpDebAktionen(nr, gruppe, qint16(prospect));
 }
 
-// A pay group, asked for by number and installation number.
+// The pay group typed as its number or its name, of the installation number; a text
+// that finds none, or a name that several groups bear, is told the user.
+std::optional<qint32> payGroupOf(const QString &typed, const QString &snText)
+{
+    bool ok = false;
+    const qint32 sn = snText.toInt(&ok);
+    if (!ok) {
+        Prompt::message(QStringLiteral("„%1“ ist keine Installationsnummer. Bitte geben Sie eine Zahl ein.").arg(snText),
+                        MsgIcon::Information);
+        return std::nullopt;
+    }
+    const QSqlDatabase db = session().ensureAdo();
+    const qint32 number = typed.toInt(&ok);
+    QList<qint32> found;
+    if (ok) {
+        db::Result q = db::exec(db, QStringLiteral("SELECT TarID FROM Zy.tblTarife WHERE TarID=? AND SN=?"), {number, sn});
+        while (q.next())
+            found << db::value(q, 0).toInt();
+    } else if (!typed.isEmpty()) {
+        const db::Comparison name =
+            db::compare(db::engineOf(db), QStringLiteral("TarName"), db::ValueKind::Text, db::CompareOp::Equal, typed);
+        db::Result q = db::exec(db, QStringLiteral("SELECT TarID FROM Zy.tblTarife WHERE %1 AND SN=? ORDER BY TarID").arg(name.sql),
+                                name.values + QVariantList{sn});
+        while (q.next())
+            found << db::value(q, 0).toInt();
+    }
+    if (found.size() == 1)
+        return found.first();
+    if (found.isEmpty()) {
+        Prompt::message(QStringLiteral("Es gibt keine Entgeltgruppe „%1“ mit der Installationsnummer %2.").arg(typed).arg(sn),
+                        MsgIcon::Information);
+        return std::nullopt;
+    }
+    QStringList numbers;
+    for (const qint32 id : found)
+        numbers << QString::number(id);
+    Prompt::message(QStringLiteral("Die Entgeltgruppe „%1“ gibt es mehrmals (Nummern %2). Bitte geben Sie die Nummer ein.")
+                        .arg(typed, numbers.join(QStringLiteral(", "))),
+                    MsgIcon::Information);
+    return std::nullopt;
+}
+
+// A pay group, asked for by number or name and installation number.
 void openPayGroup()
 {
     const std::optional<QString> number = Prompt::input(QStringLiteral("Entgeltgruppe:"));
@@ -196,7 +273,8 @@ void openPayGroup()
                                                     QStringLiteral("1"));
     if (!sn)
         return;
-    clsZyVerw().fktExpTarife(number->trimmed(), sn->trimmed());
+    if (const std::optional<qint32> group = payGroupOf(number->trimmed(), sn->trimmed()))
+        clsZyVerw().fktExpTarife(*group, sn->trimmed().toInt());
 }
 
 } // namespace
@@ -232,31 +310,50 @@ void openMatching()
     const std::optional<QString> order = Prompt::input(QStringLiteral("Auftragsnummer (leer: freie Suche):"));
     if (!order)
         return;
-    QVariant anr = order->trimmed().isEmpty() ? QVariant(0) : QVariant(order->trimmed());
-    QVariant fil = 0;
-    if (!order->trimmed().isEmpty()) {
-        const std::optional<QString> branch = Prompt::input(QStringLiteral("Filiale des Auftrags:"), Prompt::standardTitle(),
-                                                            clsZyAllgemein().Mandant().toString());
-        if (!branch)
-            return;
-        fil = branch->trimmed();
-    }
+    const QString typed = order->trimmed();
+    // The library takes its arguments by reference, as the original interface did.
     QVariant table = QStringLiteral("tblAufG");
-    clsZyDispo().fktVBMatchingOpen(anr, fil, table);
+    if (typed.isEmpty()) {
+        QVariant none = 0, noBranch = 0;
+        clsZyDispo().fktVBMatchingOpen(none, noBranch, table);
+        return;
+    }
+    bool ok = false;
+    const qint32 anr = typed.toInt(&ok);
+    if (!ok || anr <= 0) {
+        Prompt::message(QStringLiteral("„%1“ ist keine Auftragsnummer. Bitte geben Sie eine Zahl ein "
+                                       "(leer: freie Suche).")
+                            .arg(typed),
+                        MsgIcon::Information);
+        return;
+    }
+    const std::optional<QString> branch = Prompt::input(QStringLiteral("Filiale des Auftrags:"), Prompt::standardTitle(),
+                                                        clsZyAllgemein().Mandant().toString());
+    if (!branch)
+        return;
+    const qint32 fil = branch->trimmed().toInt(&ok);
+    if (!ok || fil <= 0) {
+        Prompt::message(QStringLiteral("„%1“ ist keine Filiale. Bitte geben Sie die Nummer der Filiale ein.")
+                            .arg(branch->trimmed()),
+                        MsgIcon::Information);
+        return;
+    }
+    QVariant orderNumber = anr, branchOfOrder = fil;
+    table = orderTable(anr, fil);
+    clsZyDispo().fktVBMatchingOpen(orderNumber, branchOfOrder, table);
 }
 
 QList<HostModule> hostSelections()
 {
-    // Orders pick at today, the cash book over the current month, delegated staff over
-    // this week (Monday to Sunday).
+    // Orders pick at today, delegated staff over this week (Monday to Sunday).
     return {
         {QStringLiteral("Mitarbeiter"),
          [] { clsZyPers().fktExpPerÜbersicht(QStringLiteral("Aufträge"), Clock::today(), 0); }},
+        // Its choice would go to the cash book, which this system does not contain.
         {QStringLiteral("Kassenbuch"),
          [] {
-             const QDate today = Clock::today();
-             const QDate first(today.year(), today.month(), 1);
-             clsZyPers().fktExpPerÜbersicht(QStringLiteral("Kassenbuch"), first, 0, first.addMonths(1).addDays(-1));
+             Prompt::message(*outsideOfSystem(parseHostCall(QStringLiteral("fktAllOpen(\"Kassenbuch\")"))),
+                             MsgIcon::Information);
          }},
         {QStringLiteral("Delegierte"),
          [] {
@@ -379,6 +476,16 @@ std::optional<QString> outsideOfSystem(const HostCall &call)
             return QStringLiteral("„%1“ gehört zum Modul „%2“, und das gehört nicht zu Tesk.Zy für Linux.")
                 .arg(QString::fromUtf8(f.caption), QString::fromUtf8(f.module));
     return std::nullopt;
+}
+
+std::optional<QString> outsideSelection(const QString &window, const QString &argument)
+{
+    if (window != QLatin1String("frmZyMatching"))
+        return std::nullopt;
+    const QStringList key = argument.split(QLatin1Char(';'));
+    return QStringLiteral("„Übernehmen“ (Person %1, Filiale %2) gehört zum Modul „Aufträge“, und das gehört nicht zu "
+                          "Tesk.Zy für Linux. Der Auftrag wurde nicht besetzt.")
+        .arg(key.value(0), key.value(1));
 }
 
 HostCall parseHostCall(const QString &text)

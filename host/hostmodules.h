@@ -58,6 +58,11 @@ bool runListFunction(const HostCall &call);
 
 HostCall parseHostCall(const QString &text);
 
+// A choice ("E") handed over by a window whose choice goes to a module outside this
+// system (the take-over of matching staffs the order in "Aufträge"): the message that
+// says what happened, else nullopt.
+std::optional<QString> outsideSelection(const QString &window, const QString &argument);
+
 // A request for a module or host function of the original host that this system does
 // not contain: the message that says so, else nullopt.
 std::optional<QString> outsideOfSystem(const HostCall &call);

@@ -26,6 +26,10 @@ enum class ColumnFormat {
     Money,   // two decimals and "€"
     Amount,  // two decimals
     Hours,   // two decimals
+    YesNo,   // 0: "Nein", another number: "Ja"
+    // A date kept in three columns, named "day|month|year": one column dd.MM.yyyy; a
+    // missing part prints as "?" and no part is dropped.
+    DateParts,
 };
 
 // A column as the printout names it. key: repeated on every band of a wide table.
@@ -45,6 +49,7 @@ const ColumnCaption *columnCaption(const QString &column);
 struct ReportParameter {
     const char *name;
     const char *label;
+    ColumnFormat format = ColumnFormat::Auto;
 };
 
 // A printed report: its German title, the variable fields it shows besides the

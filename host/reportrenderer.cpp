@@ -316,6 +316,26 @@ ColumnFormat settledFormat(ColumnFormat format, const ReportTable &t, int c)
     return fraction ? ColumnFormat::Amount : ColumnFormat::Auto;
 }
 
+// Day, month and year kept apart: "dd.MM.yyyy" with "??" or "????" for a missing part;
+// empty when all three are missing.
+QString datePartsText(const QVariantList &row, const QList<int> &parts)
+{
+    QStringList texts;
+    bool any = false;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QVariant v = row.value(parts.at(i));
+        const int width = i == 2 ? 4 : 2;
+        if (!vb::hasValue(v) || ReportRenderer::displayText(v).trimmed().isEmpty()) {
+            texts << QString(width, QLatin1Char('?'));
+            continue;
+        }
+        any = true;
+        texts << (isNumber(v) ? QStringLiteral("%1").arg(qlonglong(std::llround(v.toDouble())), width, 10, QLatin1Char('0'))
+                              : ReportRenderer::displayText(v).trimmed());
+    }
+    return any ? texts.join(QLatin1Char('.')) : QString();
+}
+
 // The columns a report shows, with their captions; the catalogue's choice when it
 // names columns, else every column. Columns empty in every row are left out.
 PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
@@ -323,6 +343,7 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
     struct Pick {
         int column;
         ColumnCaption caption;
+        QList<int> parts = {}; // ColumnFormat::DateParts: day, month, year
     };
     QList<Pick> picks;
     auto indexOf = [&t](const char *name) {
@@ -333,6 +354,14 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
     };
     if (entry && !entry->columns.empty()) {
         for (const ColumnCaption &wanted : entry->columns) {
+            if (wanted.format == ColumnFormat::DateParts) {
+                QList<int> parts;
+                for (const QString &name : QString::fromLatin1(wanted.name).split(QLatin1Char('|')))
+                    parts << indexOf(name.toLatin1().constData());
+                if (!parts.contains(-1))
+                    picks << Pick{parts.first(), wanted, parts};
+                continue;
+            }
             const int c = indexOf(wanted.name);
             if (c < 0)
                 continue;
@@ -356,6 +385,16 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
     out.title = t.title;
     out.rows = t.rows.size();
     for (const Pick &pick : picks) {
+        if (!pick.parts.isEmpty()) {
+            PrintColumn col;
+            col.caption = QString::fromUtf8(pick.caption.caption);
+            col.captioned = true;
+            for (const QVariantList &row : t.rows)
+                col.cells << datePartsText(row, pick.parts);
+            if (std::any_of(col.cells.cbegin(), col.cells.cend(), [](const QString &c) { return !c.isEmpty(); }))
+                out.columns << col;
+            continue;
+        }
         const bool used = std::any_of(t.rows.cbegin(), t.rows.cend(), [&pick](const QVariantList &row) {
             return !ReportRenderer::displayText(row.value(pick.column)).isEmpty();
         });
@@ -366,7 +405,7 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
         col.captioned = pick.caption.caption != nullptr;
         col.key = pick.caption.key;
         const ColumnFormat format = settledFormat(pick.caption.format, t, pick.column);
-        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date;
+        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date && format != ColumnFormat::YesNo;
         for (const QVariantList &row : t.rows) {
             const QVariant v = row.value(pick.column);
             col.cells << ReportRenderer::formatText(v, format);
@@ -813,7 +852,14 @@ QString ReportRenderer::displayText(const QVariant &value)
                     return vb::toString(dt);
             }
         }
-        return s.simplified();
+        // A cell is printed on its own lines: lines of the value ("bem" of the checklist,
+        // one open point a line) stay apart as "; ".
+        static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
+        QStringList lines;
+        for (const QString &line : s.split(lineBreak))
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+        return lines.join(QStringLiteral("; "));
     }
     default:
         try {
@@ -839,6 +885,11 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         const QString text = german.toString(v, 'f', 2);
         return format == ColumnFormat::Money ? text + QStringLiteral(" €") : text;
     }
+    case ColumnFormat::YesNo:
+        if (isNumber(value) || vb::parseNumber(value.toString()))
+            return (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0 ? QStringLiteral("Ja")
+                                                                                                   : QStringLiteral("Nein");
+        return displayText(value);
     case ColumnFormat::Integer:
         if (isNumber(value) && value.toDouble() == std::floor(value.toDouble()))
             return QString::number(static_cast<qint64>(value.toDouble()));
@@ -857,6 +908,7 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
     }
     case ColumnFormat::Text:
     case ColumnFormat::Auto:
+    case ColumnFormat::DateParts: // a column of its own, made from its parts
         break;
     }
     if (format == ColumnFormat::Auto && value.metaType().id() == QMetaType::QDateTime)
@@ -868,13 +920,18 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
 
 QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &when)
 {
+    // Other characters, a run of them as one "_": no folder parts, a readable name.
     QString base;
-    for (const QChar c : reportName.trimmed())
-        base += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c : QLatin1Char('_');
+    for (const QChar c : reportName.trimmed()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            base += c;
+        else if (!base.endsWith(QLatin1Char('_')))
+            base += QLatin1Char('_');
+    }
     base = base.left(80);
     if (base.isEmpty())
         base = QStringLiteral("Bericht");
-    return base + QLatin1Char('_') + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".pdf");
+    return base + QLatin1Char('_') + when.toString(QStringLiteral("dd.MM.yyyy_HHmmss")) + QStringLiteral(".pdf");
 }
 
 RenderResult ReportRenderer::render(const HostReport &report) const
@@ -893,12 +950,6 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     if (!QDir().mkpath(m_folder))
         return {QString(), QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
                                .arg(QDir::toNativeSeparators(m_folder)), {}};
-    const QDateTime now = Clock::now();
-    const QString fileName = fileNameFor(report.name, now);
-    QString path = QDir(m_folder).filePath(fileName);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
-
     const ReportEntry *entry = reportEntry(report.name);
     // Only a report that names its title field takes its title from the fields: another
     // may hand on those of the list before it.
@@ -906,6 +957,13 @@ RenderResult ReportRenderer::render(const HostReport &report) const
                                                : QString();
     if (title.isEmpty())
         title = entry ? QString::fromUtf8(entry->title) : report.name;
+
+    // Named by its title: the viewer proposes this name when the clerk saves a copy.
+    const QDateTime now = Clock::now();
+    const QString fileName = fileNameFor(title, now);
+    QString path = QDir(m_folder).filePath(fileName);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
     QList<PrintTable> printed;
     for (const ReportTable &t : std::as_const(tables))
         if (!t.rows.isEmpty())
@@ -931,7 +989,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         bool anyField = false;
         if (entry) {
             for (const ReportParameter &p : shownParameters(*entry)) {
-                const QString value = formatText(fieldValue(report, QString::fromLatin1(p.name)), ColumnFormat::Auto);
+                const QString value = formatText(fieldValue(report, QString::fromLatin1(p.name)), p.format);
                 if (value.isEmpty())
                     continue;
                 const QString label = QString::fromUtf8(p.label);

@@ -52,7 +52,7 @@ public:
     // decimals and German separators, euro amounts with "€".
     static QString formatText(const QVariant &value, ColumnFormat format);
 
-    // "<report name, sanitised>_<yyyyMMdd-HHmmss>.pdf"
+    // "<title, sanitised>_<dd.MM.yyyy_HHmmss>.pdf"
     static QString fileNameFor(const QString &reportName, const QDateTime &when);
 
     // True when the statement holds more than one command (";" outside texts and

@@ -1,4 +1,5 @@
 #include "platform/prompt.h"
+#include "platform/shownmessage.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -57,7 +58,9 @@ public:
     {
         QMessageBox box;
         box.setWindowTitle(r.title);
-        box.setText(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        const ShownMessage shown = shownMessage(r.text);
+        box.setTextFormat(shown.richText ? Qt::RichText : Qt::PlainText);
+        box.setText(shown.text);
         switch (r.icon) {
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
         case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -114,6 +117,41 @@ PromptHandler *g_handler = nullptr;
 std::optional<bool> g_altOverride;
 
 } // namespace
+
+ShownMessage shownMessage(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return {QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')), false};
+    const QString lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString html = QStringLiteral("<html><body>");
+    bool inTable = false;
+    for (const QString &line : lines.split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1Char('\t'))) {
+            if (inTable)
+                html += QStringLiteral("</table>");
+            inTable = false;
+            html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+            continue;
+        }
+        if (!inTable)
+            html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
+        inTable = true;
+        html += QStringLiteral("<tr>");
+        for (QString cell : line.split(QLatin1Char('\t'))) {
+            // "|" opens a group of columns: a rule on the cell's left instead of the sign.
+            const bool group = cell.startsWith(QLatin1Char('|'));
+            if (group)
+                cell.remove(0, 1);
+            html += QStringLiteral("<td align=\"right\" style=\"white-space:nowrap;%1\">%2</td>")
+                        .arg(group ? QStringLiteral(" border-left: 1px solid gray; padding-left: 8px;") : QString(),
+                             cell.toHtmlEscaped());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    if (inTable)
+        html += QStringLiteral("</table>");
+    return {html + QStringLiteral("</body></html>"), true};
+}
 
 QString Prompt::standardTitle() { return QStringLiteral("Tesk.Zy® 5.50"); }
 

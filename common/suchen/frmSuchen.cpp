@@ -209,6 +209,9 @@ frmSuchen *fktAllSuchenOpen(const QString &strArt)
     }
     frmSuchen *f = z.fenster;
     f->show();
+    // Asked for again while behind the record window: it comes to the front.
+    f->raise();
+    f->activateWindow();
     f->setWindowTitle(QStringLiteral("Mitarbeiter/Bewerber suchen"));
     for (int i = 0; i < 3; ++i) {
         fuellen(f->K1(i), suchFelder());

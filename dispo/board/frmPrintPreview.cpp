@@ -5,11 +5,14 @@
 #include "platform/printing.h"
 #include "platform/prompt.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -17,7 +20,18 @@ namespace zy {
 
 namespace {
 QPointer<frmPrintPreview> s_preview;
+
+// The wanted size, no larger than the screen the window is shown on.
+QSize fittingSize(const QWidget *window, const QSize &wanted)
+{
+    const QScreen *shown = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!shown)
+        return wanted;
+    // The frame of the window manager takes some room as well.
+    const QSize room = shown->availableGeometry().size() - QSize(16, 40);
+    return wanted.boundedTo(room);
 }
+} // namespace
 
 frmPrintPreview *frmPrintPreview::instance()
 {
@@ -31,11 +45,12 @@ void frmPrintPreview::unload()
     delete s_preview.data();
 }
 
-frmPrintPreview::frmPrintPreview() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+// A window of its own with the window manager's frame: it can be moved and closed like
+// every other. Its size is the picture's; on a smaller screen the picture scrolls.
+frmPrintPreview::frmPrintPreview() : QWidget(nullptr, Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Druckvorschau"));
-    setFixedSize(556, 813);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto *titleLine = new QHBoxLayout;
@@ -59,11 +74,17 @@ frmPrintPreview::frmPrintPreview() : QWidget(nullptr, Qt::Window | Qt::Frameless
     QPalette pal = m_picture->palette();
     pal.setColor(QPalette::Window, Qt::white);
     m_picture->setPalette(pal);
-    layout->addWidget(m_picture);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ctlPictureArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_picture);
+    layout->addWidget(scroll);
     setPicture(blankPicture());
+    resize(fittingSize(this, QSize(556, 813)));
     connect(m_print, &QPushButton::clicked, this, &frmPrintPreview::printPicture);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
+
 
 QPixmap frmPrintPreview::blankPicture() const
 {

@@ -67,6 +67,8 @@ const char *const kComTips[] = {"Dispotafel anzeigen", "Neuen Dispovorgang anleg
                                 "Vorgang speichern",
                                 "Druckvorschau (Vortag + 3 Tage, 1 Seite, ab aktuellem Vorgang)"};
 const char *const kStatusCaptions[] = {"-", "D", "U", "K"};
+// The one-letter captions say little to a new user: the tooltip names the status.
+const char *const kStatusTips[] = {"Status noch offen", "Disposition (eingeplant)", "Urlaub", "Krankheit"};
 
 // The name a command goes by in the list of those waiting for their routine.
 QString menuCommand(int menu, int item)
@@ -194,6 +196,7 @@ void frmZyDispo::build()
     for (int i = 0; i < 4; ++i) {
         auto *b = new QPushButton(u(kStatusCaptions[i]));
         b->setObjectName(QStringLiteral("ctlDispoNeu_%1").arg(i));
+        b->setToolTip(u(kStatusTips[i]));
         b->setCheckable(true);
         b->setFixedWidth(28);
         m_statusButtons << b;
@@ -256,6 +259,7 @@ void frmZyDispo::buildMenu(int index)
     for (const MenuItem &item : def.items) {
         QAction *a = menu->addAction(XPImageList301().at(def.image - 1), u(item.caption));
         a->setObjectName(menuCommand(index, int(menu->actions().size())));
+        a->setVisible(dispo::offeredInMenu(item.command));
     }
     applyCommandStates();
 }
@@ -264,6 +268,10 @@ void frmZyDispo::applyCommandStates()
 {
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         b->setEnabled(!isWaiting(dispo::kWindow, b->objectName()));
+    // "Listen" and "Extras" have no menu on the board: shown, but not offered.
+    for (int i = 0; i < int(m_menuButtons.size()); ++i)
+        if (!menus().at(size_t(i)).name)
+            m_menuButtons[i]->setEnabled(false);
     m_best->setEnabled(!isWaiting(dispo::kWindow, QStringLiteral("ctlBest")));
     for (QMenu *menu : m_pops)
         for (QAction *a : menu->actions())

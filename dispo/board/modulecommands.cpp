@@ -91,6 +91,8 @@ const std::vector<SwitchKey> &switchKeys()
     return keys;
 }
 
+bool offeredInMenu(const SwitchCommand &command) { return command.act != SwitchAct::SetUp; }
+
 void runSwitch(QWidget *window, const SwitchCommand &c, const QString &routine)
 {
     switch (c.act) {

@@ -39,6 +39,10 @@ struct SwitchKey {
 // every window of the library.
 const std::vector<SwitchItem> &switchMenuItems();
 const std::vector<SwitchKey> &switchKeys();
+// The fourth item of "Wechseln Zu..." repeats the caption "Personal" and only sets the
+// board up again out of sight: it keeps its place (the items after it keep their numbers)
+// but is not shown.
+bool offeredInMenu(const SwitchCommand &command);
 // Runs the command for the window; a failed support start is reported under `routine`.
 // SetUp runs the board's set-up and hides the window.
 void runSwitch(QWidget *window, const SwitchCommand &command, const QString &routine);

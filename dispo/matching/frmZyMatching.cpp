@@ -479,6 +479,7 @@ void frmZyMatching::buildMenus()
         for (const MenuItem &item : def.items) {
             QAction *a = menu->addAction(images.at(def.image - 1), u(item.caption));
             a->setObjectName(menuCommand(i, int(menu->actions().size())));
+            a->setVisible(dispo::offeredInMenu(item.command));
             a->setEnabled(!isWaiting(kWindow, a->objectName()));
         }
     }

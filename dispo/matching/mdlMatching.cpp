@@ -192,6 +192,9 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             }
             step = 29805;
             if (row.isEmpty()) {
+                // Nothing to hand a person to: "Übernehmen" is not offered.
+                for (QPushButton *b : std::as_const(f->ctlAbschliessen))
+                    b->setEnabled(false);
                 Prompt::message(QStringLiteral("Der Auftrag %1.%2 existiert nicht.").arg(anr).arg(fila), MsgIcon::Information);
                 return {};
             }

@@ -363,6 +363,7 @@ void frmZyTUebers::buildMenus()
         for (const OverviewMenuItem &item : def.items) {
             QAction *a = menu->addAction(images.at(def.image - 1), u(item.caption));
             a->setObjectName(overviewCommand(i, int(menu->actions().size())));
+            a->setVisible(dispo::offeredInMenu(item.command));
             a->setEnabled(!isWaiting(kWindowName, a->objectName()));
         }
     }

@@ -291,13 +291,106 @@ TEST_P(HostReportTest, LongListRunsOverSeveralPages)
     QTemporaryDir out;
     const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
-    EXPECT_TRUE(QFileInfo(result.path).fileName().startsWith(QStringLiteral("Personalliste___lang_")));
+    EXPECT_TRUE(QFileInfo(result.path).fileName().startsWith(QStringLiteral("Personalliste_lang_")));
     const QString text = pdfText(result.path);
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 3")));
     EXPECT_LT(text.indexOf(QStringLiteral("Name150")), text.indexOf(QStringLiteral("Name001")));
     EXPECT_GE(text.count(QStringLiteral("Vorname")), 3); // heading on every page
     EXPECT_FALSE(text.contains(QString(300, QLatin1Char('x'))));
     EXPECT_TRUE(text.simplified().contains(remark)) << text.left(3000).toStdString();
+}
+
+// The matching hit list prints its scores as the points they are, not as money.
+TEST_P(HostReportTest, MatchingHitListPrintsScoresAsWholeNumbers)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1184, QStringLiteral("Scholz"), QStringLiteral("Nicole"), QDate(1990, 3, 1), 12.5);
+    host::HostReport report;
+    report.name = QStringLiteral("repMatching");
+    report.recordSource = QStringLiteral("SELECT -1099 AS Val1, ? AS Str1, persnr, Fil, name, vorname FROM Zy.tblPers");
+    report.recordValues = {QStringLiteral("Stapler")};
+    QTemporaryDir out;
+    const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QString text = pdfText(result.path);
+    EXPECT_TRUE(text.contains(QStringLiteral("-1099"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1.099,00"))) << text.toStdString();
+    // Saved under its German title, not the report's inner name.
+    EXPECT_TRUE(QFileInfo(result.path).fileName().startsWith(QStringLiteral("Matching_Trefferliste_")))
+        << result.path.toStdString();
+}
+
+// The accident list prints the accident day as one date; parts that make no date are
+// printed as they are, a missing one as "?", none dropped.
+TEST_P(HostReportTest, AccidentListPrintsTheAccidentDayAsOneColumn)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1001, QStringLiteral("Scholz"), QStringLiteral("Nicole"), QDate(1990, 3, 1), 12.5);
+    const QVariant none = QVariant(QMetaType(QMetaType::Int));
+    const struct {
+        QVariant day, month, year;
+        const char *printed;
+    } cases[] = {
+        {12, 5, 2026, "12.05.2026"},
+        {3, 4, none, "03.04.????"},
+        {none, 11, 2025, "??.11.2025"},
+        {31, 2, 2026, "31.02.2026"},
+    };
+    for (const auto &c : cases)
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblUnfAnz (SN, persnr, Fil, U27A, U27B, U27C, U31) VALUES (1, 1001, 1, ?, ?, ?, ?)"),
+                 {c.day, c.month, c.year, QStringLiteral("Lager")});
+    host::HostReport report;
+    report.name = QStringLiteral("repUAListe");
+    report.recordSource = QStringLiteral("SELECT p.persnr, p.Fil, u.UADatum, u.U31, u.U27A, u.U27B, u.U27C, u.U22 "
+                                         "FROM Zy.tblPers p INNER JOIN Zy.tblUnfAnz u ON u.persnr = p.persnr AND u.Fil = p.Fil");
+    QTemporaryDir out;
+    const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QString text = pdfText(result.path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Unfalltag"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Monat"))) << text.toStdString();
+    for (const auto &c : cases)
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.printed))) << c.printed << "\n" << text.toStdString();
+}
+
+// The receipt of issued items prints its total as money.
+TEST_P(HostReportTest, ReceiptPrintsItsTotalAsMoney)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1001, QStringLiteral("Scholz"), QStringLiteral("Nicole"), QDate(1990, 3, 1), 12.5);
+    for (const auto &[total, printed] : {std::pair{QVariant(25.0), "Gesamtwert: 25,00 €"},
+                                         std::pair{QVariant(1234.5), "Gesamtwert: 1.234,50 €"}}) {
+        host::HostReport report;
+        report.name = QStringLiteral("repPersonalSachen");
+        report.recordSource = QStringLiteral("SELECT persnr, name FROM Zy.tblPers");
+        report.fields = {RepParams{QStringLiteral("GesWert"), total}};
+        QTemporaryDir out;
+        const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_TRUE(pdfText(result.path).contains(QString::fromUtf8(printed))) << pdfText(result.path).toStdString();
+    }
+}
+
+// The disposition list prints under each caption what the list writes into that column of
+// the shared temp table: the assignment, its customer, the fixed-term flag, the rates.
+TEST_P(HostReportTest, DispositionListCaptionsNameWhatTheColumnsHold)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1001, QStringLiteral("Scholz"), QStringLiteral("Nicole"), QDate(1990, 3, 1), 12.5);
+    host::HostReport report;
+    report.name = QStringLiteral("repDispoliste");
+    report.recordSource = QStringLiteral("SELECT persnr AS pn, Fil, name AS name_komplett, 539 AS KSt, ? AS Disponent, "
+                                         "0 AS vom, 14.5 AS az00, 2.25 AS az01, 28.9 AS az02 FROM Zy.tblPers");
+    report.recordValues = {QStringLiteral("Lager Nord GmbH")};
+    QTemporaryDir out;
+    const host::RenderResult result = host::ReportRenderer(out.path()).render(report);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    const QString text = pdfText(result.path);
+    for (const char *shown : {"Auftrag", "539", "Kunde", "Lager Nord GmbH", "Befristet", "Nein", "Stundenlohn", "14,50 €",
+                              "VMA/Fahrgeld je Std.", "2,25 €", "Verrechnungssatz", "28,90 €"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const char *wrong : {"Disponent", "Kostenstelle", "Std./Woche", "Zeitkonto"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(wrong))) << wrong;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostReportTest, testing::ValuesIn(test::engines()), test::engineName);

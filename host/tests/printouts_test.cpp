@@ -347,9 +347,9 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
          "SELECT MAX(AbschlDatum) FROM Zy.tblAbschlaege WHERE Fil = 1 AND bestaetigt = 1"},
         {"mnuDropMenuListenAbschlag/2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)"},
         {"mnuDropMenuListenAbschlag/3", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)"},
-        {"mnuDropMenuListenEinsatz/1", "Auftragsliste"},
+        {"mnuDropMenuListenEinsatz/1", "Einsatzliste (Aufträge intern und extern, chronologisch)"},
         {"mnuDropMenuListenEinsatz/2", "Baustellenliste"},
-        {"mnuDropMenuListenEinsatz/3", "Auftragsliste"},
+        {"mnuDropMenuListenEinsatz/3", "Einsatzliste (Aufträge intern und extern, chronologisch)"},
         {"mnuDropMenuListenEinsatz/4", "Vorsorgekartei"},
         {"mnuDropMenuListenEinAus/1", "Mitarbeiter-Austritte", "SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1"},
         {"mnuDropMenuListenEinAus/2", "Mitarbeiter-Austritte", "SELECT MAX(aus) FROM Zy.tblPers WHERE Fil = 1"},
@@ -454,7 +454,8 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
     ASSERT_GT(form->ctlProfilTyp()->listCount(), 0);
     for (int i = 0; i < form->ctlProfilTyp()->listCount(); ++i) {
         form->ctlProfilTyp()->setListIndex(i);
-        const QString report = form->ctlProfilTyp()->text();
+        // The list shows the description; the report's name is its first column.
+        const QString report = form->ctlProfilTyp()->listItemText(i, 1);
         SCOPED_TRACE(report.toStdString());
         const host::ReportEntry *entry = host::reportEntry(report);
         ASSERT_NE(entry, nullptr);

@@ -87,7 +87,9 @@ TEST(ReportRenderer, ShowsValuesInGermanForms)
         {QVariant(QStringLiteral("2024-03-01")), "01.03.2024"},
         {QVariant(QStringLiteral("2024-03-01T08:30:00")), "01.03.2024 08:30:00"},
         {QVariant(QStringLiteral("2024-13-45")), "2024-13-45"},
-        {QVariant(QStringLiteral("Zeile 1\nZeile 2")), "Zeile 1 Zeile 2"},
+        // Lines stay apart: the open points of the checklist, each ending in CR LF.
+        {QVariant(QStringLiteral("Zeile 1\nZeile 2")), "Zeile 1; Zeile 2"},
+        {QVariant(QStringLiteral("Personalfragebogen\r\nBankverbindung  fehlt\r\n")), "Personalfragebogen; Bankverbindung fehlt"},
         {vb::Null(), ""},
         {QVariant(), ""},
         {QVariant(qlonglong(4711)), "4711"},
@@ -98,9 +100,11 @@ TEST(ReportRenderer, ShowsValuesInGermanForms)
         EXPECT_EQ(ReportRenderer::displayText(c.value), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(ReportRenderer::fileNameFor(QStringLiteral("../Brutto/Karte 2024"), QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9))),
-              QStringLiteral("___Brutto_Karte_2024_20240301-080509.pdf"));
+              QStringLiteral("_Brutto_Karte_2024_01.03.2024_080509.pdf"));
+    EXPECT_EQ(ReportRenderer::fileNameFor(QStringLiteral("Matching: Trefferliste"), QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9))),
+              QStringLiteral("Matching_Trefferliste_01.03.2024_080509.pdf"));
     EXPECT_EQ(ReportRenderer::fileNameFor(QString(), QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9))),
-              QStringLiteral("Bericht_20240301-080509.pdf"));
+              QStringLiteral("Bericht_01.03.2024_080509.pdf"));
 }
 
 TEST(HostCall, ReadsNameAndArguments)

@@ -1,5 +1,10 @@
+#include "admin/clsZyVerw.h"
+#include "admin/forms.h"
+#include "customers/clsZyDebit.h"
+#include "customers/forms.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
+#include "dispo/matching/frmZyMatching.h"
 #include "hours/clsZyStd.h"
 #include "hours/frmSchichtplanung.h"
 #include "hours/modStd.h"
@@ -393,7 +398,6 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
         QString answer;
     } cases[] = {
         {"Mitarbeiter", "Mitarbeiter zum 15.05.2024", QStringLiteral("1001;1")},
-        {"Kassenbuch", "Mitarbeiter zwischen 01.05.2024 und 31.05.2024", QStringLiteral("1005;1")},
         {"Delegierte", "delegierte Mitarbeiter zwischen 13.05.2024 und 19.05.2024", QStringLiteral("1003;2")},
     };
     {
@@ -411,6 +415,14 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
             serve();
             EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Auswahl: ") + c.answer) << c.entry;
         }
+        // The cash book is outside this system: its entry says so and opens no picker.
+        delete frmPersAuswahl::loaded();
+        auto *cashBook = window.findChild<QAction *>(QStringLiteral("AuswahlKassenbuch"));
+        ASSERT_NE(cashBook, nullptr);
+        cashBook->trigger();
+        EXPECT_EQ(frmPersAuswahl::loaded(), nullptr);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Modul „Kassenbuch“ gehört nicht zu Tesk.Zy für Linux.")});
+        prompts.messages.clear();
     }
     // The same through the fake host's record of requests.
     test::FakeHost host;
@@ -423,11 +435,146 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
         emit frmPersAuswahl::loaded()->TDBGrid1()->chosen(0);
         host.serve();
     }
-    ASSERT_EQ(host.selections.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(host.selections.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
         EXPECT_EQ(host.selections[i], (std::pair{QStringLiteral("E"), cases[i].answer}));
     EXPECT_TRUE(prompts.messages.empty());
     Clock::set(std::nullopt);
+}
+
+// "Verwaltung (Entgeltgruppen)": the group is found by its number or its name; what finds
+// none, or a name several groups bear, is told, and no window opens.
+TEST_P(MainWindowTest, PayGroupIsFoundByNumberOrNameOrTheUserIsTold)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyVerw().fktDBInit(database->connectString(), database->connectString()));
+    const auto group = [&](int sn, const char *name) {
+        return int(test::insertRow(conn, "tblTarife",
+                                   {{"SN", sn}, {"MTarID", 1}, {"MTarSN", 1}, {"TarName", QString::fromUtf8(name)},
+                                    {"TarGebiet", "W"}, {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                   "TarID"));
+    };
+    const int eg3 = group(1, "EG 3");
+    group(1, "EG 4");
+    group(2, "EG 4");
+    const int eg4b = group(1, "EG 4");
+    const int ueber = group(1, "Überlassung");
+    const struct {
+        QString typed, sn;
+        int opened;      // the group shown; 0: none
+        QString message; // empty: none
+    } cases[] = {
+        {QString::number(eg3), QStringLiteral("1"), eg3, {}},
+        {QStringLiteral(" eg 3 "), QStringLiteral("1"), eg3, {}},
+        {QStringLiteral("überlassung"), QStringLiteral("1"), ueber, {}},
+        {QStringLiteral("EG 9"), QStringLiteral("1"), 0,
+         QStringLiteral("Es gibt keine Entgeltgruppe „EG 9“ mit der Installationsnummer 1.")},
+        {QString::number(eg3), QStringLiteral("2"), 0,
+         QStringLiteral("Es gibt keine Entgeltgruppe „%1“ mit der Installationsnummer 2.").arg(eg3)},
+        {QStringLiteral("EG 4"), QStringLiteral("1"), 0,
+         QStringLiteral("Die Entgeltgruppe „EG 4“ gibt es mehrmals (Nummern %1, %2). Bitte geben Sie die Nummer ein.")
+             .arg(eg3 + 1)
+             .arg(eg4b)},
+        {QStringLiteral("EG 3"), QStringLiteral("eins"), 0,
+         QStringLiteral("„eins“ ist keine Installationsnummer. Bitte geben Sie eine Zahl ein.")},
+    };
+    host::MainWindow window{host::Installation()};
+    auto *action = window.findChild<QAction *>(QString::fromUtf8("Chefmenü"));
+    ASSERT_NE(action, nullptr);
+    for (const auto &c : cases) {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(c.typed);
+        prompts.answerInput(c.sn);
+        if (frmTarife::loaded())
+            frmTarife::loaded()->hide();
+        action->trigger();
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.typed.toStdString();
+        const bool shown = frmTarife::loaded() && frmTarife::loaded()->isVisible();
+        EXPECT_EQ(shown, c.opened != 0) << c.typed.toStdString();
+        if (shown)
+            EXPECT_EQ(frmTarife::loaded()->control<QLineEdit>(QStringLiteral("TarID"))->text(), QString::number(c.opened))
+                << c.typed.toStdString();
+    }
+    clsZyVerw().fktShutDown();
+}
+
+// "Matching" finds the orders and the assignments the daily overview shows by number and
+// branch; a number that is none is told and opens nothing.
+TEST_P(MainWindowTest, MatchingFindsOrdersAndAssignmentsAndRefusesWhatIsNoNumber)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyDispo().fktDBInit(QString(), database->connectString()));
+    test::insertRow(conn, "Auftrage", {{"ID", 539}, {"FilA", 1}, {"nr", 600}, {"gruppe", 1}});
+    test::insertRow(conn, "tblAufG", {{"ID", 12}, {"FilA", 1}, {"nr", 600}, {"gruppe", 1}});
+    const QString notANumber =
+        QStringLiteral("„abc“ ist keine Auftragsnummer. Bitte geben Sie eine Zahl ein (leer: freie Suche).");
+    const struct {
+        QStringList answers;
+        const char *shownOrder; // nullptr: no matching window
+        QStringList messages;
+    } cases[] = {
+        {{QStringLiteral("539"), QStringLiteral("1")}, "539", {}},
+        {{QStringLiteral("12"), QStringLiteral("1")}, "12", {}},
+        {{QString()}, "0", {}},
+        {{QStringLiteral("abc")}, nullptr, {notANumber}},
+        {{QStringLiteral("539"), QStringLiteral("x")}, nullptr,
+         {QStringLiteral("„x“ ist keine Filiale. Bitte geben Sie die Nummer der Filiale ein.")}},
+        {{QStringLiteral("539"), QStringLiteral("2")}, "", {QStringLiteral("Der Auftrag 539.2 existiert nicht.")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers.join(QLatin1Char('/')).toStdString());
+        matching::frmZyMatching::unload();
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No); // no qualifications of the customer: not all shown
+        for (const QString &a : c.answers)
+            prompts.answerInput(a);
+        host::openMatching();
+        QStringList texts = prompts.texts();
+        texts.removeIf([](const QString &t) { return t.startsWith(QStringLiteral("Bei dem Kunden")); });
+        EXPECT_EQ(texts, c.messages);
+        matching::frmZyMatching *form = matching::frmZyMatching::loaded();
+        if (!c.shownOrder) {
+            EXPECT_TRUE(!form || !form->isVisible());
+            continue;
+        }
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        if (*c.shownOrder)
+            EXPECT_EQ(form->ID->text(), QString::fromLatin1(c.shownOrder));
+    }
+}
+
+// "Kunden (Aktionen)": a customer or prospect nobody has is told, and no empty window opens.
+TEST_P(MainWindowTest, ActionsOfAnUnknownCustomerAreRefusedWithAMessage)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyDebit().fktDBInit(database->connectString(), database->connectString()));
+    test::insertRow(conn, "tblDebit", {{"nr", 600}, {"gruppe", 0}, {"bez", QStringLiteral("Lager GmbH")}});
+    const struct {
+        const char *number, *group, *kind;
+        bool opens;
+        const char *message;
+    } cases[] = {
+        {"600", "0", "0", true, nullptr},
+        {"70002", "0", "0", false, "Es gibt keinen Kunden mit der Nummer 70002 und der Gruppe 0."},
+        {"600", "0", "1", false, "Es gibt keinen Interessenten mit der Nummer 600 und der Gruppe 0."},
+        {"abc", "0", "0", false, "Bitte geben Sie Nummer und Gruppe des Kunden als Zahlen ein."},
+    };
+    host::MainWindow window{host::Installation()};
+    auto *action = window.findChild<QAction *>(QStringLiteral("Debitoren"));
+    ASSERT_NE(action, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        if (frmAktionen::loaded())
+            frmAktionen::loaded()->hide();
+        test::ScriptedPrompts prompts;
+        for (const char *answer : {c.number, c.group, c.kind})
+            prompts.answerInput(QString::fromLatin1(answer));
+        action->trigger();
+        EXPECT_EQ(prompts.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        EXPECT_EQ(frmAktionen::loaded() && frmAktionen::loaded()->isVisible(), c.opens);
+    }
+    clsZyDebit().fktShutDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -45,20 +45,21 @@ QString issueLock(const QSqlRecord &row, const QString &column)
 }
 
 struct Button {
-    const char *caption; // nullptr: the tooltip only
+    const char *caption;
     const char *tooltip;
 };
 
+// The buttons that had only a picture and a tooltip get a short caption of their own.
 const Button kButtons[9] = {
-    {nullptr, "Neuen Ausgabevorgang anlegen"},
-    {nullptr, "Ausgabevorgang speichern"},
+    {"Neu", "Neuen Ausgabevorgang anlegen"},
+    {"Speichern", "Ausgabevorgang speichern"},
     {"Kaution buchen", "Kaution (Einbehalt oder Auszahlung) in die Abrechnung übernehmen"},
     {"Quittung drucken", "Ausgabebeleg wird gedruckt"},
     {"Ausgabeliste (alle ausgegebenen Sachen)", "alle ausgegebenen und nicht zurückerhaltenen Sachen"},
-    {nullptr, "NeueSache anlegen"},
-    {nullptr, "Sache speichern"},
-    {nullptr, "Ausgabevorgang löschen"},
-    {nullptr, "Sache aus Liste löschen"},
+    {"Neue Sache", "NeueSache anlegen"},
+    {"Sache speichern", "Sache speichern"},
+    {"Löschen", "Ausgabevorgang löschen"},
+    {"Sache löschen", "Sache aus Liste löschen"},
 };
 
 QPointer<frmAusgListe> &slot()
@@ -75,9 +76,9 @@ frmAusgListe::frmAusgListe(QWidget *parent)
                                {{"Sache", "Sache", 200},
                                 {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency},
                                 {"Ausgabe", "ausgegeben am", 120, GridValue::Date, GridShow::Date},
-                                {"GebuchtE", "gebucht", 70, GridValue::Number, GridShow::General, true},
+                                {"GebuchtE", "gebucht", 70, GridValue::Number, GridShow::YesNo, true},
                                 {"Rckgabe", "zurückgegeben am", 120, GridValue::Date, GridShow::Date},
-                                {"GebuchtR", "gebucht", 70, GridValue::Number, GridShow::General, true}},
+                                {"GebuchtR", "gebucht", 70, GridValue::Number, GridShow::YesNo, true}},
                                kRoutine, this)),
       m_catalogue(new AccountGrid("Zy.tblSachen", {QStringLiteral("SachID")},
                                   {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency}},
@@ -107,8 +108,7 @@ frmAusgListe::frmAusgListe(QWidget *parent)
     for (int i = 0; i < 9; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
-        if (kButtons[i].caption)
-            b->setText(QString::fromUtf8(kButtons[i].caption));
+        b->setText(QString::fromUtf8(kButtons[i].caption));
         b->setToolTip(QString::fromUtf8(kButtons[i].tooltip));
         connect(b, &QPushButton::clicked, this, [this, i] { command(i); });
         bar->addWidget(b, 0, i);
@@ -229,8 +229,11 @@ void frmAusgListe::command(int index)
         m_issues->save();
         break;
     case 2: {
-        if (row < 0 || row >= Adodc1()->rowCount())
+        if (row < 0 || row >= Adodc1()->rowCount()) {
+            Prompt::message(QStringLiteral("Bitte wählen Sie zuerst den Ausgabevorgang aus, dessen Kaution gebucht werden soll."),
+                            MsgIcon::Information);
             return;
+        }
         // The posting reads the stored row: what the grid holds is saved first.
         m_issues->save();
         if (Adodc1()->isDirty())

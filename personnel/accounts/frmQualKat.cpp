@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
+#include "personnel/accounts/modQual.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -455,8 +456,20 @@ void frmQualKat::buttonClicked(int index)
 
 void frmQualKat::saveGridRow(int row)
 {
-    if (!m_model->table().isEmpty() && m_model->hasChange(row))
-        m_model->save(session().ensureAdo(), row);
+    if (m_model->table().isEmpty() || !m_model->hasChange(row))
+        return;
+    m_model->save(session().ensureAdo(), row);
+    // A renamed entry shows in the trees and the picker at once; the level and the picked
+    // category stay as they were.
+    const std::optional<QualNode> category = pickedCategory();
+    bool enabled[7] = {};
+    for (int i = 3; i <= 6; ++i)
+        enabled[i] = m_buttons[i]->isEnabled();
+    fktPerQualQShow(hiddenText("persnr"), hiddenText("Fil"), hiddenText("intTyp").toInt());
+    if (category)
+        pickCategory(*category);
+    for (int i = 3; i <= 6; ++i)
+        m_buttons[i]->setEnabled(enabled[i]);
 }
 
 void frmQualKat::handBack()

@@ -89,6 +89,10 @@ void fillReportTypes(frmProfil *form, const QSqlDatabase &db, QString &sql)
         list->setColumnWidth(1, 120);
         list->setColumnWidth(2, 160);
     }
+    // The clerk chooses by the description; the report's name stays in the first column
+    // for the printout, unseen.
+    list->setColumnWidth(1, 0);
+    list->setTextColumn(2);
     if (!db::hasColumn(db, QStringLiteral("tblProfile"), QStringLiteral("ProfilID"))) {
         list->addListItem(QStringLiteral("repQualProfil\tLebenslauf"));
         list->addListItem(QStringLiteral("repQualProfil2\tProfil"));
@@ -272,7 +276,8 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         }
         step = 2103;
         const frmProfil *form = frmProfil::loaded();
-        const QString report = form ? form->ctlProfilTyp()->text() : QString();
+        const widgets::ZyComboBox *types = form ? form->ctlProfilTyp() : nullptr;
+        const QString report = types && types->listIndex() >= 0 ? types->listItemText(types->listIndex(), 1) : QString();
         const QString stages = QStringLiteral("qryQualProfilP");
         if (report == QLatin1String("repQualProfil")) {
             step = 2104;

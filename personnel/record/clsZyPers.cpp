@@ -57,8 +57,14 @@ QVariant clsZyPers::fktVBPersOpen()
     const qint32 branch = vb::toLong(st.mandant);
     if (branch > 0) {
         auto *box = frmPersonal::instance()->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
-        box->addListItem(QString::number(branch));
-        box->setText(QString::number(branch));
+        // A branch missing from the branch table is added, a listed one not again.
+        const QString text = QString::number(branch);
+        bool listed = false;
+        for (int row = 0; row < box->listCount() && !listed; ++row)
+            listed = box->listItemText(row, box->textColumn()) == text;
+        if (!listed)
+            box->addListItem(text);
+        box->setText(text);
     }
     return {};
 }

@@ -277,12 +277,16 @@ void fktPerFormLoad()
 
         step = 2335;
         {
-            // Branches are only added: a second set-up lists them twice.
+            // Emptied first like the other lists: a second set-up lists each branch once.
             db::Result q = db::exec(db, QStringLiteral("SELECT Fil FROM Zy.tblFilialen ORDER BY Fil ASC"));
             step = 2336;
             auto *branches = listControl<ZyComboBox>(form, "Fil");
+            const QString shown = branches->text();
+            branches->clearList();
             while (q.next())
                 branches->addListItem(cellText(db::value(q, 0)));
+            if (!shown.isEmpty())
+                branches->setText(shown);
         }
         step = 2337;
         form->buildMenu(0);

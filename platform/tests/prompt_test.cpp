@@ -1,4 +1,5 @@
 #include "platform/prompt.h"
+#include "platform/shownmessage.h"
 #include "testsupport/printers.h"
 
 #include <QAbstractButton>
@@ -189,4 +190,27 @@ TEST(QtTexts, TextFieldMenusAndFileDialogsAreGerman)
     const SeenDialog seen = pressInRealDialog([&] { Prompt::fileDialog(open); }, QStringLiteral("Abbrechen"));
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+}
+
+// Figures in tab-separated columns ("Urlaub neu berechnen") show as a table: every value in
+// a cell of its own, escaped, nothing run together; other messages stay plain text.
+TEST(ShownMessage, TabbedFiguresShowAsATable)
+{
+    const QString question = QStringLiteral("Das Urlaubskonto wird wie folgt korrigiert:\r(Anspruch jeweils zum Monatsbeginn)\r"
+                                            "Monat\t|gen.\t|Vorj. Alt\tVorj. Neu\r1\t|2,5\t|3\t0\r"
+                                            "Soll das Urlaubskonto korrigiert werden? <ja>");
+    const ShownMessage shown = shownMessage(question);
+    EXPECT_TRUE(shown.richText);
+    EXPECT_EQ(shown.text.count(QStringLiteral("<tr>")), 2);
+    EXPECT_EQ(shown.text.count(QStringLiteral("<td")), 8);
+    for (const char *cell : {">Monat</td>", ">gen.</td>", ">Vorj. Alt</td>", ">2,5</td>", ">0</td>"})
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(cell))) << cell;
+    EXPECT_FALSE(shown.text.contains(QLatin1Char('\t')));
+    EXPECT_FALSE(shown.text.contains(QStringLiteral(">|")));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("korrigiert werden? &lt;ja&gt;")));
+    EXPECT_LT(shown.text.indexOf(QStringLiteral("Anspruch jeweils")), shown.text.indexOf(QStringLiteral("<table")));
+
+    const ShownMessage plain = shownMessage(QStringLiteral("Zeile 1\rZeile 2 <b>"));
+    EXPECT_FALSE(plain.richText);
+    EXPECT_EQ(plain.text, QStringLiteral("Zeile 1\nZeile 2 <b>"));
 }

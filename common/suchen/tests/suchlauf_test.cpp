@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -72,6 +73,19 @@ TEST_P(SuchLauf, TheWindowIsSetUpAsTheListsSay)
     EXPECT_EQ(form->L1(1)->listItemText(1, 1), QStringLiteral("ODER"));
     EXPECT_FALSE(form->ctlSuchen(2)->isEnabled());
     EXPECT_EQ(form->ctlSuchen(2)->toolTip(), QStringLiteral("Suchergebnis als Liste drucken"));
+}
+
+// Asked for again while another window is in front, the search window comes to the front.
+TEST_P(SuchLauf, AskedForAgainTheWindowComesToTheFront)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    EXPECT_EQ(fktAllSuchenOpen(QStringLiteral("Personal")), form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form);
 }
 
 // Hits open the picker on a bound statement of the persons' keys; the sort list gets the

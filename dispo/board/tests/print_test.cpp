@@ -149,7 +149,11 @@ TEST_P(BoardPrint, PreviewAndItsOrientation)
     frmPrintPreview *preview = frmPrintPreview::instance();
     form->ctlComButton(4)->click();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Druckvorschau"));
-    EXPECT_EQ(preview->size(), QSize(556, 813));
+    // Framed like every window, and no larger than the screen: the picture scrolls there.
+    EXPECT_FALSE(preview->windowFlags() & Qt::FramelessWindowHint);
+    const QSize room = preview->screen()->availableGeometry().size();
+    EXPECT_EQ(preview->size(), QSize(556, 813).boundedTo(room - QSize(16, 40)));
+    EXPECT_LE(preview->height(), room.height());
     EXPECT_EQ(preview->Picture1()->size(), QSize(548, 753));
     EXPECT_EQ(preview->picture().size(), QSize(548, 753));
     EXPECT_EQ(preview->printButton()->toolTip(), QString::fromUtf8("Übersicht drucken"));

@@ -49,6 +49,13 @@ TEST_P(BoardWindow, SetUpBuildsTheWindowItsMenusAndTheBoard)
         EXPECT_NE(form->control(QString::fromUtf8(name)), nullptr) << name;
     EXPECT_EQ(form->ctlBest()->text(), QStringLiteral(" mit offenen Bestellungen"));
     EXPECT_EQ(form->ctlComButton(4)->toolTip(), QStringLiteral("Druckvorschau (Vortag + 3 Tage, 1 Seite, ab aktuellem Vorgang)"));
+    // Menu buttons without a menu are not offered; the status buttons say what they stand for.
+    const bool withMenu[] = {true, true, false, false, true};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(form->ctlMenu(i)->isEnabled(), withMenu[i]) << i;
+    const char *const statusTips[] = {"Status noch offen", "Disposition (eingeplant)", "Urlaub", "Krankheit"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form->ctlDispoNeu(i)->toolTip(), QString::fromUtf8(statusTips[i])) << i;
 
     auto captions = [&](int i) {
         QStringList out;
@@ -62,6 +69,13 @@ TEST_P(BoardWindow, SetUpBuildsTheWindowItsMenusAndTheBoard)
                                         QStringLiteral("Personal"), QStringLiteral("Rechnungen"),
                                         QStringLiteral("Stundenerfassung"), QStringLiteral("Tagesübersicht"),
                                         QStringLiteral("Termine"), QStringLiteral("Verwaltung")}));
+    // Each entry is offered once: the fourth item (the board's set-up) keeps its place unseen.
+    QStringList offered;
+    for (QAction *a : form->pop(1)->actions())
+        if (a->isVisible())
+            offered << a->text();
+    EXPECT_EQ(offered.join(QLatin1Char('|')), QStringLiteral("Abrechnung|Adressen|Aufträge|Kassenbuch|Kunden|Personal|"
+                                                             "Rechnungen|Stundenerfassung|Tagesübersicht|Termine|Verwaltung"));
     EXPECT_TRUE(captions(2).isEmpty());
     EXPECT_TRUE(captions(3).isEmpty());
     EXPECT_EQ(captions(4), (QStringList{QStringLiteral("Hilfe zu Tesk.Zy"), QStringLiteral("Online-Support anfordern")}));

@@ -93,8 +93,11 @@ TEST_P(MatchingStart, UnknownOrdersForeignTablesAndCustomersWithoutQualification
         if (c.qualifications >= 0) {
             EXPECT_EQ(form().TDBGrid2->rowCount(), c.qualifications);
         }
+        // Without an order there is nobody to take over to.
+        const bool ordered = c.anr.toInt() != 0 && !c.message.endsWith(QStringLiteral(" existiert nicht."));
+        for (QPushButton *b : std::as_const(form().ctlAbschliessen))
+            EXPECT_EQ(b->isEnabled(), ordered);
         if (c.anr.toString() == QLatin1String("abc")) {
-            EXPECT_FALSE(form().ctlAbschliessen[2]->isEnabled());
             EXPECT_EQ(form().nr->text(), QStringLiteral("0"));
             EXPECT_EQ(form().ctlFilter7->currentDateOrInvalid(), today());
         }
@@ -237,6 +240,13 @@ TEST_P(MatchingStart, TakeOverAfterASortHandsBackTheSelectedRowAndHides)
     EXPECT_EQ(host.requests.back().kind, QStringLiteral("E"));
     EXPECT_EQ(host.requests.back().argument, QStringLiteral("1003;1"));
     EXPECT_FALSE(form().isVisible());
+    // Staffing the order belongs to the orders module: the host says so, and the window returns.
+    EXPECT_TRUE(host.selections.empty());
+    EXPECT_EQ(host.refusals, QStringList{QStringLiteral("„Übernehmen“ (Person 1003, Filiale 1) gehört zum Modul "
+                                                        "„Aufträge“, und das gehört nicht zu Tesk.Zy für Linux. Der "
+                                                        "Auftrag wurde nicht besetzt.")});
+    host.bringBackRefused();
+    EXPECT_TRUE(form().isVisible());
 }
 
 TEST_P(MatchingStart, HitListComesBackAsAReportOfThisSearchAndTheWindowReturns)
@@ -275,6 +285,12 @@ TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportAsksFirst)
     open();
     matching::frmZyMatching &f = form();
     ASSERT_EQ(f.pop[1]->actions().size(), 12);
+    QStringList offered;
+    for (QAction *a : f.pop[1]->actions())
+        if (a->isVisible())
+            offered << a->text();
+    EXPECT_EQ(offered.size(), 11);
+    EXPECT_EQ(offered.removeDuplicates(), 0) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.pop[1]->objectName(), QStringLiteral("mnuDropMenuWechselnZu"));
     EXPECT_TRUE(f.pop[2]->actions().isEmpty());
     EXPECT_TRUE(f.pop[4]->actions().at(1)->isEnabled());

@@ -86,6 +86,13 @@ TEST_P(OverviewWindow, OpeningShowsTodaysOverviewWithEveryControl)
     EXPECT_EQ(captions(0), QStringList{QStringLiteral("Beenden")});
     EXPECT_EQ(captions(1).size(), 12);
     EXPECT_EQ(captions(1).at(3), QStringLiteral("Personal"));
+    // Each switch entry is offered once: the set-up item of the same caption is not shown.
+    QStringList offered;
+    for (QAction *a : f->pop[1]->actions())
+        if (a->isVisible())
+            offered << a->text();
+    EXPECT_EQ(offered.size(), 11);
+    EXPECT_EQ(offered.removeDuplicates(), 0) << offered.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(captions(2), (QStringList{QStringLiteral("Dispoliste"), QStringLiteral("Kostenstellenliste"),
                                         QStringLiteral("Monatsliste"), QStringLiteral("Statusliste"),
                                         QStringLiteral("Stichtagsliste")}));

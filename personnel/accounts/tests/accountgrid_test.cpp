@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QSqlDriver>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -189,6 +191,51 @@ TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
     w->ctlComButton(2)->click();
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Soll dieser Transponder gelöscht werden?"));
     EXPECT_EQ(m->rowCount(), 1);
+}
+
+namespace {
+// The text a grid's delegate shows for a cell.
+struct ShownText : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+QString shown(QTableView *grid, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
+    if (!delegate)
+        return QStringLiteral("<kein Delegate>");
+    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &ShownText::initStyleOption;
+    (delegate->*init)(&option, index);
+    return option.text;
+}
+} // namespace
+
+// Issued items say what they show: every button has a caption, the posted flags read
+// "Ja"/"Nein", and posting without a chosen row says so.
+TEST_P(AccountWindows, IssuedItemsSayWhatButtonsAndFlagsMean)
+{
+    employee(5);
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0},
+                        {"Ausgabe", QDate(2010, 1, 4)}, {"GebuchtE", 1}, {"GebuchtR", 0}});
+    fktPerAusgOpen(5, 1);
+    frmAusgListe *w = frmAusgListe::loaded();
+    ASSERT_NE(w, nullptr);
+    QStringList captions;
+    for (QPushButton *b : w->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^ctlComButton"))))
+        captions << b->text();
+    EXPECT_EQ(captions.size(), 9);
+    EXPECT_FALSE(captions.contains(QString())) << captions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(captions.removeDuplicates(), 0) << captions.join(QLatin1Char('|')).toStdString();
+    GridDataControl *m = w->Adodc1();
+    EXPECT_EQ(shown(w->TDBGrid1(), cell(m, 0, "GebuchtE")), QStringLiteral("Ja"));
+    EXPECT_EQ(shown(w->TDBGrid1(), cell(m, 0, "GebuchtR")), QStringLiteral("Nein"));
+    EXPECT_EQ(shown(w->TDBGrid1(), cell(m, 0, "Wert")), QStringLiteral("30,00 €"));
+
+    w->TDBGrid1()->setCurrentIndex(QModelIndex());
+    prompts.messages.clear();
+    w->command(2);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie zuerst den Ausgabevorgang aus, dessen Kaution "
+                                                          "gebucht werden soll.")});
 }
 
 // Issued items: posted flags locked, the retention locks value and issue date, the refund

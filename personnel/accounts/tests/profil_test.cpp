@@ -210,6 +210,10 @@ TEST_P(ProfilTest, ReportTypesFollowTheKeyColumnOfTblProfile)
     test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repProfilLang")}, {s("PBeschr"), s("Langprofil")}});
     fktPerProfOpen(17, 2);
     EXPECT_EQ(entries(), (QStringList{s("repProfilKurz/Kurzprofil"), s("repProfilLang/Langprofil")}));
+    // The clerk sees and chooses the description, not the report's inner name.
+    frmProfil::loaded()->ctlProfilTyp()->setListIndex(1);
+    EXPECT_EQ(frmProfil::loaded()->ctlProfilTyp()->text(), s("Langprofil"));
+    EXPECT_EQ(frmProfil::loaded()->ctlProfilTyp()->textColumn(), 2);
 
     // An older installation's table without the key column.
     db::exec(conn, QStringLiteral("DROP TABLE Zy.tblProfile"));

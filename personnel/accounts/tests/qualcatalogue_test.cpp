@@ -217,6 +217,12 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat WHERE QualKText = ?"), {renamed}), 0);
     w->TDBGrid1()->setCurrentIndex(m->index(1, 2));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat WHERE QualKText = ?"), {renamed}), 1);
+    // The tree shows the new name at once; the grid keeps its level and row.
+    EXPECT_EQ(w->ctlQualKat()->findItems(renamed, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+    EXPECT_TRUE(w->ctlQualKat()->findItems(QStringLiteral("Technik"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_FALSE(w->ctlComButton(3)->isEnabled()) << "the category level stays chosen";
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(w->TDBGrid1()->currentIndex().row(), 1);
     EXPECT_EQ(prompts.messages.size(), 1u) << "only the refused number of before";
 }
 

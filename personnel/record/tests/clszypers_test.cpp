@@ -74,6 +74,14 @@ TEST_P(PersonnelClass, OpenShowsEmployeesAndTheSessionBranch)
     EXPECT_EQ(branchItems(form).size(), 4) << "branch 0 is not added";
     EXPECT_EQ(form->control<widgets::ZyComboBox>(QStringLiteral("Fil"))->text(), QStringLiteral("2"));
 
+    // A branch of the table, and one added before, are not listed again.
+    for (const char *branch : {"1", "999999", "1"}) {
+        allg.setMandant(QString::fromLatin1(branch));
+        pers.fktVBPersOpen();
+        EXPECT_EQ(branchItems(form).join(QLatin1Char(' ')), QStringLiteral("1 2 3 999999")) << branch;
+        EXPECT_EQ(form->control<widgets::ZyComboBox>(QStringLiteral("Fil"))->text(), QString::fromLatin1(branch));
+    }
+
     // A branch that is no number fails the call.
     allg.setMandant(QStringLiteral("Nord"));
     EXPECT_THROW(pers.fktVBPersOpen(), VbError);

@@ -285,15 +285,17 @@ TEST_P(FormLoad, BuildsTheFiveMenusWithNumberedItems)
               (QStringList{QStringLiteral("Hilfe zu Tesk.Zy"), QStringLiteral("Online-Support anfordern")}));
 }
 
-TEST_P(FormLoad, ASecondRunAddsTheBranchesAgainAndRebuildsTheRest)
+TEST_P(FormLoad, ASecondRunListsEachBranchOnceAndRebuildsTheRest)
 {
     fillCatalogues();
     test::ScriptedPrompts prompts;
     frmPersonal *form = setUpWindow();
     const QStringList states = items(list(form, "staat"));
     const QStringList denominations = items(list(form, "konfess"));
+    list(form, "Fil")->setText(QStringLiteral("2"));
     fktPerFormLoad();
-    EXPECT_EQ(items(list(form, "Fil")).join(QLatin1Char(' ')), QStringLiteral("1 2 3 1 2 3"));
+    EXPECT_EQ(items(list(form, "Fil")).join(QLatin1Char(' ')), QStringLiteral("1 2 3"));
+    EXPECT_EQ(list(form, "Fil")->text(), QStringLiteral("2")) << "the branch shown stays";
     EXPECT_EQ(items(list(form, "staat")), states);
     EXPECT_EQ(items(list(form, "konfess")), denominations);
     EXPECT_EQ(list(form, "geschl")->listCount(), 2);

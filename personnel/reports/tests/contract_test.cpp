@@ -154,6 +154,11 @@ TEST_P(Contract, EmployeeGetsTheFilledFormInTheArchive)
         const RepParams &p = session().repContent->at(i);
         EXPECT_EQ(p.strParField.toString(), QLatin1String(kNames[i]));
         const QString value = p.strParValue.toString();
+        // The demo form prints one pay line: the salaries are not its fields.
+        if (QByteArray(kNames[i]).endsWith("Gehalt")) {
+            EXPECT_FALSE(values.contains(QLatin1String(kNames[i]))) << kNames[i];
+            continue;
+        }
         EXPECT_EQ(values.value(QLatin1String(kNames[i])), value) << kNames[i];
         if (!value.isEmpty()) {
             EXPECT_TRUE(text.contains(value)) << kNames[i] << ": " << value.toStdString();
@@ -161,6 +166,41 @@ TEST_P(Contract, EmployeeGetsTheFilledFormInTheArchive)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Bäckerei Weiß & Söhne €")));
     EXPECT_TRUE(text.contains(QStringLiteral("Köln"))) << "a fixed field of the catalogue";
+}
+
+// The demo form leaves nothing to fill by hand: the start date, the salutation by sex,
+// the activity, and only the pay line of the person's kind of pay.
+TEST_P(Contract, DemoFormNamesStartSalutationActivityAndOnePayLine)
+{
+    const struct {
+        const char *geschl, *ttg;
+        const char *salutation, *pay, *unit, *otherPay;
+    } cases[] = {
+        {"W", "L", "Frau Weiß, Jürgen", "Stundenlohn im Einsatz", "jeweils brutto je Stunde", "Monatsgehalt"},
+        {"M", "G", "Herrn Weiß, Jürgen", "Monatsgehalt im Einsatz", "jeweils brutto je Monat", "Stundenlohn"},
+        {"M", "A", "Herrn Weiß, Jürgen", "Stundenlohn im Einsatz", "jeweils brutto je Stunde", "Monatsgehalt"},
+    };
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ein = ?, beruf1 = ? WHERE persnr = ?"),
+             {QDate(2026, 11, 2), QStringLiteral("Lagerhelfer"), employee});
+    int second = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.geschl) + c.ttg);
+        Clock::set(QDateTime(QDate(2026, 12, 13), QTime(18, 6, ++second))); // a file of its own
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET geschl = ?, ttg = ? WHERE persnr = ?"),
+                 {QString::fromLatin1(c.geschl), QString::fromLatin1(c.ttg), employee});
+        test::ScriptedPrompts prompts;
+        print(employee, {QStringLiteral("13.12.2026")}, prompts);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
+        const QString flat = database->folder() + QStringLiteral("/flat.pdf");
+        QFile::remove(flat);
+        pdf::flattenCopy(zypdf::shownFile(), flat);
+        const QString text = test::pdfText(flat).simplified();
+        for (const char *wanted : {c.salutation, "Das Arbeitsverhältnis beginnt am 02.11.2026", "als Lagerhelfer mit",
+                                   c.pay, c.unit})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherPay))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Frau / Herrn")));
+    }
 }
 
 // An applicant's contract is the form "AVB" under BEWERBER; no checklist flag moves.
