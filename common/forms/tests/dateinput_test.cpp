@@ -111,45 +111,38 @@ TEST_F(TypedDates, DateTextFieldShowsTheDateItStandsFor)
     EXPECT_EQ(box.text(), QStringLiteral("31.02.1990"));
 }
 
-// A grid cell that holds a date, filled or empty, is edited with the picker.
-TEST_F(TypedDates, GridCellTakesWhatAClerkTypes)
-{
-    widgets::ZyDatePicker::serveDateCells();
-    for (const Typed &c : kTyped) {
-        for (const QVariant &before : {QVariant(QMetaType(QMetaType::QDate)), QVariant(QDate(2025, 3, 15))}) {
-            SCOPED_TRACE(std::string(c.text) + " over " + before.toString().toStdString());
-            QStandardItemModel model(1, 1);
-            model.setData(model.index(0, 0), before, Qt::EditRole);
-            QTableView view;
-            view.setModel(&model);
-            view.show();
-            view.edit(model.index(0, 0));
-            auto *editor = view.viewport()->findChild<ZyDatePicker *>();
-            ASSERT_NE(editor, nullptr);
-            QTest::keyClicks(editor, QString::fromLatin1(c.text));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents(); // the grid takes the value once the key is handled
-            EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole), QVariant(c.date));
-        }
-    }
-}
-
-// A text that is no date reaches the grid as text, which a date column refuses.
-TEST_F(TypedDates, GridRefusesWhatIsNoDate)
+// What a one-cell grid holds after the text is typed into its cell's editor and Enter.
+QVariant typedIntoCell(const QVariant &before, const QString &text)
 {
     widgets::ZyDatePicker::serveDateCells();
     QStandardItemModel model(1, 1);
-    model.setData(model.index(0, 0), QDate(2025, 3, 15), Qt::EditRole);
+    model.setData(model.index(0, 0), before, Qt::EditRole);
     QTableView view;
     view.setModel(&model);
     view.show();
     view.edit(model.index(0, 0));
     auto *editor = view.viewport()->findChild<ZyDatePicker *>();
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("31.02.2026"));
+    if (!editor)
+        return QStringLiteral("no date editor");
+    QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the grid takes the value once the key is handled
-    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole), QVariant(QStringLiteral("31.02.2026")));
+    return model.data(model.index(0, 0), Qt::EditRole);
+}
+
+// A grid cell that holds a date, filled or empty, is edited with the picker.
+TEST_F(TypedDates, GridCellTakesWhatAClerkTypes)
+{
+    for (const Typed &c : kTyped)
+        for (const QVariant &before : {QVariant(QMetaType(QMetaType::QDate)), QVariant(QDate(2025, 3, 15))})
+            EXPECT_EQ(typedIntoCell(before, QString::fromLatin1(c.text)), QVariant(c.date))
+                << c.text << " over " << before.toString().toStdString();
+}
+
+// A text that is no date reaches the grid as text, which a date column refuses.
+TEST_F(TypedDates, GridRefusesWhatIsNoDate)
+{
+    EXPECT_EQ(typedIntoCell(QDate(2025, 3, 15), QStringLiteral("31.02.2026")), QVariant(QStringLiteral("31.02.2026")));
 
     const GridColumn column{"Datum", GridValue::Date};
     for (const Typed &c : kTyped)
