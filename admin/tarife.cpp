@@ -462,14 +462,31 @@ void fktChfTarEgNeu(const QVariant &tarIdArg, const QVariant &snArg)
         int tarId = 0, sn = 0;
         if (!keys(tarIdArg, snArg, tarId, sn))
             return;
-        sql = QStringLiteral("SELECT TarEgID FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) AND (TarGiltBis IS NULL)");
         step = 31551;
         const QSqlDatabase conn = verw().connection();
-        step = 31552;
+        // The check and the new rate's start (after the latest end) in the transaction
+        // that writes it, under the rates' lock: two workstations cannot both add an
+        // open rate from the same day.
         bool openEnded = false;
         {
-            db::Result r = db::exec(conn, sql, {tarId, sn});
-            openEnded = r.next();
+            db::Transaction tx(conn);
+            tx.lockTable(QStringLiteral("Zy.tblTarEntgelte"));
+            sql = QStringLiteral("SELECT TarEgID FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) AND "
+                                 "(TarGiltBis IS NULL)");
+            step = 31552;
+            openEnded = db::exec(conn, sql, {tarId, sn}).next();
+            if (!openEnded) {
+                sql = QStringLiteral("SELECT MAX(TarGiltBis) FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)");
+                step = 31554;
+                const QVariant latest = db::scalar(conn, sql, {tarId, sn});
+                step = 31555;
+                const QDate start = nextRateStart(latest.isNull() ? QDate() : latest.toDate(), Clock::today());
+                sql = QStringLiteral("INSERT INTO Zy.tblTarEntgelte (SN, TarID, TarSN, TarDatum, TarGiltVon, PLohn, "
+                                     "GLohn, ELohn) VALUES (?, ?, ?, ?, ?, 0, 0, 0)");
+                step = 31556;
+                db::exec(conn, sql, {installation(), tarId, sn, start, start});
+                tx.commit();
+            }
         }
         step = 31553;
         if (openEnded) {
@@ -478,15 +495,6 @@ void fktChfTarEgNeu(const QVariant &tarIdArg, const QVariant &snArg)
                             MsgIcon::Warning);
             return;
         }
-        sql = QStringLiteral("SELECT MAX(TarGiltBis) FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)");
-        step = 31554;
-        const QVariant latest = db::scalar(conn, sql, {tarId, sn});
-        step = 31555;
-        const QDate start = nextRateStart(latest.isNull() ? QDate() : latest.toDate(), Clock::today());
-        sql = QStringLiteral("INSERT INTO Zy.tblTarEntgelte (SN, TarID, TarSN, TarDatum, TarGiltVon, PLohn, GLohn, ELohn) "
-                             "VALUES (?, ?, ?, ?, ?, 0, 0, 0)");
-        step = 31556;
-        db::exec(conn, sql, {installation(), tarId, sn, start, start});
         step = 31557;
         fktChfTarifLaden(tarId, sn);
     } catch (const std::exception &) {

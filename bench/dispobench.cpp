@@ -70,7 +70,7 @@ void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *wo
     for (auto _ : state) {
         rows = 0;
         {
-            db::Result r = db::exec(conn, dispo::employeeStatement(false), values);
+            db::Result r = db::exec(conn, dispo::employeeStatement(db::engineOf(conn), false), values);
             while (r.next()) {
                 benchmark::DoNotOptimize(r.value(2));
                 ++rows;

@@ -73,14 +73,20 @@ QString archiveDefaultRoot() { return QDir(Paths::dataDir()).filePath(QStringLit
 
 QString archiveFreePath(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    // A link takes its name too, one that leads nowhere included: writing there would
+    // write through it.
+    const auto taken = [](const QString &name) {
+        const QFileInfo info(name);
+        return info.exists() || info.isSymLink();
+    };
+    if (!taken(path))
         return path;
     const QFileInfo info(path);
     const QString stem = info.dir().filePath(info.completeBaseName());
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 2;; ++n) {
         const QString candidate = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
-        if (!QFileInfo::exists(candidate))
+        if (!taken(candidate))
             return candidate;
     }
 }
@@ -101,6 +107,14 @@ QString archiveStore(const QString &draft, const QString &path)
     }
     QFile::remove(draft);
     return {};
+}
+
+QString archiveWrite(const QByteArray &data, const QString &path)
+{
+    const QString draft = archiveDraftPath(path);
+    if (!util::writeWhole(draft, data))
+        return {};
+    return archiveStore(draft, path);
 }
 
 QString fktAllArchivPfad(const QString &strRepID, const QString &strID1, qint32 lngIDDatei1, qint32 lngIDDatei2,

@@ -31,4 +31,9 @@ ZY_EXPORT QString archiveDraftPath(const QString &path);
 // Returns the name it got; empty, with the draft removed, when it cannot move.
 ZY_EXPORT QString archiveStore(const QString &draft, const QString &path);
 
+// A new file of `data` under `path` or the next free name, by way of a draft that is
+// written whole first; never over an existing file. Returns the name it got; empty,
+// with nothing left behind, when it cannot be written (a full disk).
+ZY_EXPORT QString archiveWrite(const QByteArray &data, const QString &path);
+
 } // namespace zy

@@ -140,6 +140,14 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
             throw db::DbError(QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
         }
         return true;
+    } catch (const db::ServerRefused &e) {
+        // The error routine reports the failing step first, then the host names the
+        // server and its cause. No session stays open, whatever the routine re-opened.
+        fktAllErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
+        db::close(kDaoConnection);
+        db::close(kAdoConnection);
+        st.dbInitProblem = e.message();
+        return false;
     } catch (const db::InstallationError &e) {
         // Not a fault of the program: no support report, and no session that would
         // fail at the first window.

@@ -283,8 +283,9 @@ QString fktAllPDFForm(const QString &strRepID, const QString &strID1, qint32 lng
                 if (vb::hasValue(row.statement) && row.statement.toString() == statement)
                     fields << &row;
             p.step = 22688;
-            // Read only: whatever the statement does is rolled back.
-            db::Transaction readOnly(db);
+            // Read only: whatever the statement does is rolled back. It takes no write lock,
+            // so that other workstations may write while the form is filled.
+            db::Transaction readOnly(db, db::Transaction::Kind::Read);
             db::Result r = db::exec(db, bound, values);
             if (!r.next())
                 continue;

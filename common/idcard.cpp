@@ -6,6 +6,7 @@
 #include "platform/code128.h"
 #include "services/zypdf/clsZyPDF.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -81,10 +82,12 @@ QString IdCardDocument::make(const QString &kind, const QString &id, qint32 key1
     const QString path = fktAllArchivPfad(kind, id, key1, key2, archiveKey1, archiveKey2);
     if (path.isEmpty())
         return {};
-    // Written beside its place and renamed there: the archive never holds half a card.
-    const QString part = archiveDraftPath(path);
+    // Made in memory and written whole: the archive never holds half a card, and nothing
+    // stays behind when writing fails.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(part);
+        QPdfWriter writer(&pdf);
         writer.setPageSize(QPageSize(QSizeF(85.6, 54.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(600);
@@ -94,7 +97,7 @@ QString IdCardDocument::make(const QString &kind, const QString &id, qint32 key1
             return {};
         drawCard(painter, QImage::fromData(m_photo, "JPEG"), fields);
     }
-    const QString stored = archiveStore(part, path);
+    const QString stored = archiveWrite(pdf.data(), path);
     if (stored.isEmpty())
         return {};
     clsZyPDF().fktShowPDF2(stored);

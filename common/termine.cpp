@@ -5,6 +5,7 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/utf8.h"
@@ -109,8 +110,9 @@ void refreshPersonList(const AppointmentKind &k, const QVariant &id1, const QVar
 void fillUsers(QComboBox *whos)
 {
     whos->clear();
-    db::Result q = db::exec(session().ensureAdo(),
-                            QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser WHERE gesperrt=0 ORDER BY UsrName ASC"));
+    const QSqlDatabase db = session().ensureAdo();
+    db::Result q = db::exec(db, QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser WHERE gesperrt=0 ORDER BY ")
+                                    + db::byName(db::engineOf(db), QStringLiteral("UsrName")));
     while (q.next())
         whos->addItem(vb::textOrEmpty(db::value(q, 1)), db::value(q, 0));
     whos->setCurrentIndex(-1);

@@ -242,13 +242,13 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
             openOrDrop(d, connectionName);
             return d;
         }
-        // The file is attached under its owner's name, so "Zy.tblPers" reads as it is
-        // written, and bare names fall through to it from the empty main database.
-        d.setDatabaseName(options.attachAs.isEmpty() ? file : QStringLiteral(":memory:"));
+        // The file is the main database under its owner's name, so "Zy.tblPers" reads as
+        // it is written and whatever a bare name creates lands in the file too.
+        d.setDatabaseName(file);
         openOrDrop(d, connectionName);
         try {
             if (!options.attachAs.isEmpty())
-                exec(d, QStringLiteral("ATTACH DATABASE ? AS %1").arg(options.attachAs), {file});
+                detail::sqliteNameMain(d, options.attachAs);
             applySqliteSettings(d, options.attachAs);
             if (options.timeoutSeconds != OpenOptions().timeoutSeconds)
                 exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(OpenOptions().timeoutSeconds * 1000));
@@ -279,12 +279,12 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
         const int port = d.port();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
-        // A server that is down or refuses us is no fault of the program: the user reads
-        // where it was looked for and the server's own words.
+        // A server that is down or refuses us: the user reads where it was looked for
+        // and the server's own words.
         const QString cause = (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed();
-        throw InstallationError(QStringLiteral("Keine Verbindung zum Datenbankserver „%1“, Port %2, Datenbank „%3“.\n%4")
-                                    .arg(host, port > 0 ? QString::number(port) : QStringLiteral("5432"), cs.database(),
-                                         cause));
+        throw ServerRefused(QStringLiteral("Keine Verbindung zum Datenbankserver „%1“, Port %2, Datenbank „%3“.\n%4")
+                                .arg(host, port > 0 ? QString::number(port) : QStringLiteral("5432"), cs.database(),
+                                     cause));
     }
     return d;
 }

@@ -19,13 +19,13 @@ class QSqlQueryModel;
 namespace zy::db {
 
 struct OpenOptions {
-    // SQLite: the schema name under which the file is attached ("Zy" for the main
-    // database; empty opens the file as the main database, as for the temporary one).
+    // SQLite: the schema name the file goes by ("Zy" for the main database; empty
+    // leaves it "main", as for the temporary one).
     QString attachAs = QStringLiteral("Zy");
     // SQLite: create the file when it is missing (schema set-up and tests only).
     bool create = false;
     // How long the open may wait: PostgreSQL's connect time-out; on SQLite the wait for
-    // another connection's lock while the file is attached and set up (its statements
+    // another connection's lock while the file is set up (its statements
     // wait the usual 10 s afterwards).
     int timeoutSeconds = 10;
     // SQLite: the file as it is, read-only (another program's file): nothing is created,

@@ -30,4 +30,11 @@ public:
     using DbError::DbError;
 };
 
+// A database server that cannot be reached or refuses the login: the message names
+// host, port, database and the server's own cause (never the password).
+class ZY_EXPORT ServerRefused : public InstallationError {
+public:
+    using InstallationError::InstallationError;
+};
+
 } // namespace zy::db

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/connectstring.h"
 #include "platform/zyexport.h"
 
 #include <QSqlDatabase>
@@ -10,11 +11,19 @@
 // succeeded.
 namespace zy::db {
 
-// The statements of a script, split at ";" outside quotes ('…' with '' inside, "…")
-// and comments (-- to the line's end, /* … */). Comments stay inside the statement they
-// stand in; a piece holding nothing but blanks and comments is dropped. Statements
-// come trimmed, without their ";".
-ZY_EXPORT QStringList splitScript(const QString &script);
+// The statements of a script, each cut at the ";" that completes it: never inside a
+// quote ('…' with '' inside, "…") or a comment (-- to the line's end, /* … */); on
+// SQLite never inside a trigger's BEGIN … END (SQLite's own rule for a complete
+// statement); on PostgreSQL never inside a dollar quote ($$ … $$, $tag$ … $tag$), an
+// escape string (E'…\'…') or a nested comment. Comments stay inside the statement they
+// stand in; a piece holding nothing but blanks and comments is dropped. Statements come
+// trimmed, without their ";". A quote, comment or trigger body left open makes the rest
+// of the script the last statement, and `complete` false.
+struct ScriptStatements {
+    QStringList statements;
+    bool complete = true;
+};
+ZY_EXPORT ScriptStatements splitScript(const QString &script, Engine engine);
 
 struct ScriptOutcome {
     bool ok = true;
@@ -28,7 +37,12 @@ struct ScriptOutcome {
 // rest is not run and everything is rolled back. A transaction that cannot begin or
 // commit counts as a failure of statement 0. A script holding a statement that controls
 // transactions itself (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT, ...) or cannot run inside
-// one (VACUUM, ...) is refused before anything runs, naming the first such statement.
+// one (VACUUM, ...), or one left open (see splitScript), is refused before anything
+// runs, naming the first such statement. On SQLite the script runs as SQLite's procedure
+// for schema changes asks: foreign keys unenforced during the transaction (so that a
+// table can be dropped and built anew without its dependent rows going with it), and
+// checked all at once before the commit: a row left without its parent rolls the whole
+// script back (a failure of statement 0 naming the table).
 ZY_EXPORT ScriptOutcome runScript(const QSqlDatabase &db, const QString &script);
 
 } // namespace zy::db

@@ -9,6 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace zy::db::detail {
 
 namespace {
@@ -71,6 +75,23 @@ std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql)
 }
 
 bool sqliteAutocommit(const QSqlDatabase &db) { return sqlite3_get_autocommit(handleOf(db)) != 0; }
+
+void sqliteNameMain(const QSqlDatabase &db, const QString &name)
+{
+    // SQLite keeps the pointer for the connection's lifetime: every name is kept for good
+    // (there is one, "Zy").
+    static std::mutex mutex;
+    static std::set<std::string> names;
+    const char *kept = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        kept = names.insert(name.toStdString()).first->c_str();
+    }
+    sqlite3 *h = handleOf(db);
+    if (sqlite3_db_config(h, SQLITE_DBCONFIG_MAINDBNAME, kept) != SQLITE_OK)
+        throw DbError(QStringLiteral("Die Datenbank kann nicht als „%1“ geöffnet werden: ").arg(name) + lastError(h),
+                      QString());
+}
 
 void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,
                       const QList<QVariantList> &rows)

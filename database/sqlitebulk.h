@@ -15,6 +15,10 @@ std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql);
 // Whether the connection is outside any transaction.
 bool sqliteAutocommit(const QSqlDatabase &db);
 
+// Gives the connection's main database (its file) the schema name `name` in place of
+// "main", so that "name.table" and bare names both lead to the file. Throws DbError.
+void sqliteNameMain(const QSqlDatabase &db, const QString &name);
+
 // Runs the prepared INSERT for each row, binding each value as the Qt driver would;
 // the caller holds the transaction. Throws DbError.
 void sqliteInsertRows(const QSqlDatabase &db, void *statement, const QString &sql, int columns,

@@ -14,6 +14,7 @@ namespace zy::db {
 
 namespace {
 
+constexpr int kReadOnly = 8;      // SQLITE_READONLY
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
 QAtomicInteger<int> g_checks;
@@ -53,6 +54,11 @@ void requireSqliteFile(const QString &file)
     }
     QSqlDatabase::removeDatabase(name);
     if (!error.isValid() || error.type() == QSqlError::NoError)
+        return;
+    // A writer that died in the middle of a transaction left a journal (or a log) that
+    // must be played back before the file can be read; a read-only connection may not,
+    // the first read-write connection does.
+    if (primaryCode(error) == kReadOnly)
         return;
     if (primaryCode(error) == kNotADatabase) {
         // No connection can hold locks on a file SQLite refuses: its header may be read

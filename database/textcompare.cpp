@@ -1,6 +1,7 @@
 #include "database/textcompare.h"
 
 #include "database/dberror.h"
+#include "platform/locale.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -70,7 +71,34 @@ void sqliteSoundex(sqlite3_context *ctx, int, sqlite3_value **argv)
         resultText(ctx, soundex(asText(argv[0])));
 }
 
+int sqliteNameCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return compareNames(QString::fromUtf8(static_cast<const char *>(a), lengthA),
+                        QString::fromUtf8(static_cast<const char *>(b), lengthB));
+}
+
 } // namespace
+
+QString byName(Engine engine, const QString &expression)
+{
+    return expression + (engine == Engine::PostgreSQL ? QStringLiteral(" COLLATE zy.zy_name")
+                                                      : QStringLiteral(" COLLATE zy_name"));
+}
+
+QString byName(Engine engine, const QStringList &expressions)
+{
+    QStringList terms;
+    for (const QString &e : expressions)
+        terms << byName(engine, e);
+    return terms.join(QStringLiteral(", "));
+}
+
+QString postgresCollationDdl()
+{
+    // German is the root order of ICU; level 1 leaves accents and case out, and
+    // PostgreSQL breaks a tie by the bytes, as compareNames does.
+    return QStringLiteral("CREATE COLLATION zy.zy_name (provider = icu, locale = 'de-u-ks-level1')");
+}
 
 QString foldForCompare(const QString &text)
 {
@@ -167,7 +195,8 @@ void registerSqliteFunctions(const QSqlDatabase &db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     if (sqlite3_create_function_v2(h, "zy_fold", 1, flags, nullptr, sqliteFold, nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_create_function_v2(h, "zy_soundex", 1, flags, nullptr, sqliteSoundex, nullptr, nullptr, nullptr)
-               != SQLITE_OK)
+               != SQLITE_OK
+        || sqlite3_create_collation_v2(h, "zy_name", SQLITE_UTF8, nullptr, sqliteNameCollation, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), QString());
 }
 

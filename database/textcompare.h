@@ -38,9 +38,19 @@ ZY_EXPORT QString foldForCompare(const QString &text);
 // only; empty for a text without letters.
 ZY_EXPORT QString soundex(const QString &text);
 
-// SQLite: registers zy_fold and zy_soundex on the connection (db::open does it).
+// An ORDER BY term (or the left side of a comparison) that puts the text expression in
+// German name order (zy::compareNames) on either engine.
+ZY_EXPORT QString byName(Engine engine, const QString &expression);
+// The same for several, joined by ", " (name, first name).
+ZY_EXPORT QString byName(Engine engine, const QStringList &expressions);
+
+// SQLite: registers zy_fold, zy_soundex and the collation zy_name on the connection
+// (db::open does it).
 void registerSqliteFunctions(const QSqlDatabase &db);
 // PostgreSQL: the statements that create zy.zy_fold and zy.zy_soundex with the schema.
 ZY_EXPORT QStringList postgresFunctionDdl();
+// PostgreSQL: the statement that creates the collation zy.zy_name, an ICU collation
+// that compares at the primary level (since schema version 3).
+ZY_EXPORT QString postgresCollationDdl();
 
 } // namespace zy::db

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zy::db {
@@ -23,11 +24,17 @@ DatabaseUse::Result DatabaseUse::acquire(const QString &databaseFile, Mode mode)
     release();
     m_error.clear();
     const QByteArray path = QFile::encodeName(lockFile(databaseFile));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A lock needs only a descriptor for reading, and the file must be readable for
+    // every user of the database, whatever the creator's umask (an older one made it
+    // for its owner only: its owner puts that right).
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return Result::Failed;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0444) != 0444)
+        ::fchmod(fd, (st.st_mode & 07777) | 0444);
     if (::flock(fd, (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int e = errno;
         ::close(fd);
@@ -38,6 +45,16 @@ DatabaseUse::Result DatabaseUse::acquire(const QString &databaseFile, Mode mode)
     }
     m_fd = fd;
     return Result::Held;
+}
+
+DatabaseUse::Result DatabaseUse::share(const ConnectString &cs)
+{
+    release();
+    m_error.clear();
+    if (cs.engine() != Engine::SQLite || !QFileInfo::exists(cs.database()))
+        return Result::Held;
+    const Result r = acquire(cs.database(), Mode::Shared);
+    return r == Result::Failed ? Result::Held : r;
 }
 
 void DatabaseUse::release()

@@ -165,8 +165,8 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
     case zy::db::DatabaseUse::Result::Held:
         break;
     case zy::db::DatabaseUse::Result::InUse:
-        throw Failure(QStringLiteral("Tesk.Zy (zystart) arbeitet gerade mit der Datenbank „%1“: Sie wird nicht "
-                                     "ersetzt. Beenden Sie zuerst jede Sitzung darauf.")
+        throw Failure(QStringLiteral("Tesk.Zy (zystart, ZySQL oder die Online-Aktualisierung) arbeitet gerade mit "
+                                     "der Datenbank „%1“: Sie wird nicht ersetzt. Beenden Sie zuerst jede Sitzung darauf.")
                           .arg(shown(file)));
     case zy::db::DatabaseUse::Result::Failed:
         throw Failure(QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden: %2")

@@ -183,10 +183,7 @@ InstallationResult holdDatabase(const Installation &in, db::DatabaseUse &use)
     } catch (const db::DbError &) {
         return {true, QString()}; // fktDBInit says what is wrong
     }
-    if (cs.engine() != db::Engine::SQLite || !QFileInfo::exists(cs.database()))
-        return {true, QString()};
-    // A folder without write rights holds no lock file; that alone stops no session.
-    if (use.acquire(cs.database(), db::DatabaseUse::Mode::Shared) == db::DatabaseUse::Result::InUse)
+    if (use.share(cs) == db::DatabaseUse::Result::InUse)
         return {false, QStringLiteral("Die Datenbank „%1“ wird gerade neu angelegt. Starten Sie Tesk.Zy danach erneut.")
                            .arg(shown(cs.database()))};
     return {true, QString()};

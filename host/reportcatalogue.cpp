@@ -226,9 +226,30 @@ const std::vector<ColumnCaption> kProvisions = kAccountKey
 const std::vector<ColumnCaption> kAccountsAtDay =
     kPersonKey + cols({"ttg", "ein", "aus", "stdlohn", "gehalt"})
     + std::vector<ColumnCaption>{{"Num0", "Zeitkonto (Std.)", F::Hours}};
+// The year of an account under the captions of the master record's vacation and account
+// pages: days of vacation, hours of the working-time account. LWert is the year's vacation
+// entitlement of the pay data, the same in every month.
+const std::vector<ColumnCaption> kAccountYearShort =
+    kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text},
+                                            {"AZ", "Monat", F::Integer, true},
+                                            {"az02", "Urlaub genommen", F::Amount},
+                                            {"az05", "Resturlaub", F::Amount},
+                                            {"azs01", "Zeitkonto Vormonat (Std.)", F::Hours},
+                                            {"azs03", "Zeitkonto (Std.)", F::Hours}};
 const std::vector<ColumnCaption> kAccountYear =
-    kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text}, {"AZ", "Monat", F::Integer},
-                                            {"LWert", "Zeitkonto (Std.)", F::Hours}};
+    kPersonKey + std::vector<ColumnCaption>{{"kst", "Kostenstelle", F::Text},
+                                            {"AZ", "Monat", F::Integer, true},
+                                            {"az06", "Urlaubsanspruch", F::Amount},
+                                            {"az02", "Urlaub genommen", F::Amount},
+                                            {"az03", "Urlaubskonto Vorjahr", F::Amount},
+                                            {"az04", "Urlaubskonto", F::Amount},
+                                            {"az05", "Resturlaub", F::Amount},
+                                            {"azs01", "Zeitkonto Vormonat (Std.)", F::Hours},
+                                            {"azs02", "Veränderung (Std.)", F::Hours},
+                                            {"azs04", "Stunden Monat", F::Hours},
+                                            {"azs03", "Zeitkonto (Std.)", F::Hours},
+                                            {"azs05", "Wert Zeitkonto", F::Money},
+                                            {"LWert", "Jahresurlaub", F::Amount}};
 // A person's qualifications under the captions of the qualification catalogue.
 const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel", F::Text},
                                                        {"QualKText", "Kategorie", F::Text},
@@ -263,7 +284,8 @@ const std::vector<ReportEntry> &entries()
         {"repAuftragsliste", "Einsatzliste (Aufträge intern und extern, chronologisch)", {{"F1", ""}, {"F2", ""}, {"F3", ""}},
          kOrders},
         {"repBaustellenliste", "Baustellenliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
-        // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already.
+        // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already. The allowances are the
+        // amounts the wage split holds for the week.
         {"repEinsatzliste", "Einsatzliste", {{"Jahr", ""}},
          kPersonKey
              + std::vector<ColumnCaption>{{"ein", nullptr},
@@ -272,16 +294,22 @@ const std::vector<ReportEntry> &entries()
                                           {"d02", "Bis", F::Date},
                                           {"kst", "Tage", F::Integer},
                                           {"Einsatz", "Einsatzort", F::Text},
-                                          {"ANleist02", "VMA stfr.", F::Integer},
-                                          {"ANleist16", "VMA stpfl.", F::Integer},
-                                          {"ANleist31", "VMA pausch.", F::Integer},
-                                          {"ANleist17", "FG stfr.", F::Integer},
-                                          {"ANleist18", "FG stpfl.", F::Integer},
-                                          {"ANleist34", "FG pausch.", F::Integer},
-                                          {"ANleist03", "ÜN", F::Integer}}},
+                                          {"ANleist02", "VMA stfr.", F::Money},
+                                          {"ANleist16", "VMA stpfl.", F::Money},
+                                          {"ANleist31", "VMA pausch.", F::Money},
+                                          {"ANleist17", "FG stfr.", F::Money},
+                                          {"ANleist18", "FG stpfl.", F::Money},
+                                          {"ANleist34", "FG pausch.", F::Money},
+                                          {"ANleist03", "ÜN", F::Money}}},
         {"repVorsorgekartei", "Vorsorgekartei", {}, {}},
+        // The log keeps the column and the user's number: printed as the record and the
+        // users' list name them.
         {"repMAAenderungsliste", "Stammdatenänderungen", kMonthYear,
-         kPersonKey + cols({"VDate", "Feld", "WertAlt", "WertNeu", "WhoChngUSRIDX"})},
+         kPersonKey + cols({"VDate"})
+             + std::vector<ColumnCaption>{{"Feld", "Feld", F::MasterField},
+                                          {"WertAlt", nullptr},
+                                          {"WertNeu", nullptr},
+                                          {"WhoChngUSRIDX", "Geändert von", F::User}}},
         {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}, "LTyp"},
         {"repKKListe", "Krankenkassenliste", kMonthYear, {}, "ctlLTyp"},
         {"repCheckliste", "Checkliste", {}, {}},
@@ -326,7 +354,7 @@ const std::vector<ReportEntry> &entries()
         {"repAbschlagsliste3", "Abschlagsliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvancesByPayMonth},
         {"repRueckstellungsliste", "Rückstellungsliste", kMonthYear, kProvisions},
         {"repPersVAZ", "Zeitkonto (Jahresübersicht)", {{"Jahr", "Jahr"}}, kAccountYear},
-        {"repPersVAZkurz", "Zeitkonto (Jahresübersicht, kurz)", {{"Jahr", "Jahr"}}, kAccountYear},
+        {"repPersVAZkurz", "Zeitkonto (Jahresübersicht, kurz)", {{"Jahr", "Jahr"}}, kAccountYearShort},
         {"repZKtoListe", "Zeitkonto (Stichtag)", {{"Stichtag", "Stichtag"}}, kAccountsAtDay},
         {"repPersonalSachen", "Ausgegebene Sachen", {{"GesWert", "Gesamtwert", F::Money}},
          kPersonKey

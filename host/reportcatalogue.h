@@ -30,6 +30,9 @@ enum class ColumnFormat {
     // A date kept in three columns, named "day|month|year": one column dd.MM.yyyy; a
     // missing part prints as "?" and no part is dropped.
     DateParts,
+    // Texts by what the value names:
+    MasterField, // a column of the master record: the caption the record shows for it
+    User,        // a user's number: the user's name
 };
 
 // A column as the printout names it. key: repeated on every band of a wide table.

@@ -2,6 +2,7 @@
 
 #include "host/reportcatalogue.h"
 
+#include "common/archive.h"
 #include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
@@ -9,10 +10,12 @@
 #include "database/schema/schema.h"
 #include "platform/clock.h"
 #include "platform/failuretext.h"
+#include "platform/locale.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
+#include "personnel/record/frmPersonal.h"
 
-#include <QCollator>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -25,6 +28,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <cmath>
 
 namespace zy::host {
@@ -250,7 +254,8 @@ bool isNumber(const QVariant &v)
     }
 }
 
-int compareValues(const QVariant &a, const QVariant &b, const QCollator &collator)
+// Texts in German name order, as the databases sort them.
+int compareValues(const QVariant &a, const QVariant &b)
 {
     const bool na = !vb::hasValue(a);
     const bool nb = !vb::hasValue(b);
@@ -265,7 +270,7 @@ int compareValues(const QVariant &a, const QVariant &b, const QCollator &collato
         return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
     if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime)
         return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
-    return collator.compare(a.toString(), b.toString());
+    return compareNames(a.toString(), b.toString());
 }
 
 // ----- drawing --------------------------------------------------------------
@@ -334,6 +339,51 @@ QString datePartsText(const QVariantList &row, const QList<int> &parts)
                               : ReportRenderer::displayText(v).trimmed());
     }
     return any ? texts.join(QLatin1Char('.')) : QString();
+}
+
+bool namesSomething(ColumnFormat format) { return format == ColumnFormat::MasterField || format == ColumnFormat::User; }
+
+// The users' names by their numbers, read once for a report.
+QHash<qint64, QString> userNames()
+{
+    QHash<qint64, QString> names;
+    db::Result q = db::exec(session().ensureAdo(), QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser"));
+    while (q.next())
+        names.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
+    return names;
+}
+
+// The values of the columns the catalogue prints by what they name, turned into those
+// names; a value without one stays as it is.
+void nameValues(QList<ReportTable> &tables, const ReportEntry *entry)
+{
+    if (!entry)
+        return;
+    std::optional<QHash<qint64, QString>> users;
+    for (ReportTable &t : tables) {
+        for (const ColumnCaption &c : entry->columns) {
+            if (!namesSomething(c.format))
+                continue;
+            int column = -1;
+            for (int i = 0; i < t.columns.size() && column < 0; ++i)
+                if (t.columns.at(i).compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+                    column = i;
+            if (column < 0)
+                continue;
+            if (c.format == ColumnFormat::User && !users)
+                users = userNames();
+            for (QVariantList &row : t.rows) {
+                QVariant &v = row[column];
+                if (!vb::hasValue(v))
+                    continue;
+                const QString name = c.format == ColumnFormat::MasterField ? frmPersonal::fieldCaption(v.toString().trimmed())
+                                     : vb::isNumeric(v) ? users->value(vb::toLong(v))
+                                                        : QString();
+                if (!name.isEmpty())
+                    v = name;
+            }
+        }
+    }
 }
 
 // The columns a report shows, with their captions; the catalogue's choice when it
@@ -405,7 +455,8 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
         col.captioned = pick.caption.caption != nullptr;
         col.key = pick.caption.key;
         const ColumnFormat format = settledFormat(pick.caption.format, t, pick.column);
-        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date && format != ColumnFormat::YesNo;
+        bool numbers = format != ColumnFormat::Text && format != ColumnFormat::Date && format != ColumnFormat::YesNo
+                       && !namesSomething(format);
         for (const QVariantList &row : t.rows) {
             const QVariant v = row.value(pick.column);
             col.cells << ReportRenderer::formatText(v, format);
@@ -816,11 +867,9 @@ void ReportRenderer::sortRows(ReportTable &table, const QString &sortFields)
     }
     if (keys.isEmpty())
         return;
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(table.rows.begin(), table.rows.end(), [&](const QVariantList &a, const QVariantList &b) {
         for (const Key &k : keys) {
-            const int r = compareValues(a.value(k.column), b.value(k.column), collator);
+            const int r = compareValues(a.value(k.column), b.value(k.column));
             if (r != 0)
                 return k.descending ? r > 0 : r < 0;
         }
@@ -907,6 +956,8 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         return text;
     }
     case ColumnFormat::Text:
+    case ColumnFormat::MasterField:
+    case ColumnFormat::User:
     case ColumnFormat::Auto:
     case ColumnFormat::DateParts: // a column of its own, made from its parts
         break;
@@ -937,20 +988,21 @@ QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &
 RenderResult ReportRenderer::render(const HostReport &report) const
 {
     QList<ReportTable> tables;
+    const ReportEntry *entry = reportEntry(report.name);
     try {
         tables = fetch(report);
+        for (ReportTable &t : tables)
+            sortRows(t, report.sort);
+        nameValues(tables, entry);
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
                                            .arg(report.name),
                                        QString::fromUtf8(e.what())), {}};
     }
-    for (ReportTable &t : tables)
-        sortRows(t, report.sort);
 
     if (!QDir().mkpath(m_folder))
         return {QString(), QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden.")
                                .arg(QDir::toNativeSeparators(m_folder)), {}};
-    const ReportEntry *entry = reportEntry(report.name);
     // Only a report that names its title field takes its title from the fields: another
     // may hand on those of the list before it.
     QString title = entry && entry->titleField ? displayText(fieldValue(report, QString::fromLatin1(entry->titleField)))
@@ -962,15 +1014,21 @@ RenderResult ReportRenderer::render(const HostReport &report) const
     const QDateTime now = Clock::now();
     const QString fileName = fileNameFor(title, now);
     QString path = QDir(m_folder).filePath(fileName);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(m_folder).filePath(fileName.chopped(4) + QStringLiteral("-%1.pdf").arg(n));
+    const auto unwritable = [&path] {
+        return RenderResult{
+            QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)), {}};
+    };
     QList<PrintTable> printed;
     for (const ReportTable &t : std::as_const(tables))
         if (!t.rows.isEmpty())
             printed << printTable(t, entry);
 
+    // Made in memory, then stored under the first free name: another workstation
+    // printing in the same second keeps its own file, and no file is left half-written.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&document);
         writer.setResolution(300);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
@@ -980,8 +1038,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
             writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
         if (!painter.begin(&writer))
-            return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                                   .arg(QDir::toNativeSeparators(path)), {}};
+            return unwritable();
         PdfReport pdf(writer, painter);
         pdf.title(title);
         pdf.line(QStringLiteral("Erstellt am %1").arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), pdf.font(8), 1.0);
@@ -1009,9 +1066,10 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         pdf.finish();
         painter.end();
     }
-    if (QFileInfo(path).size() == 0)
-        return {QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.")
-                               .arg(QDir::toNativeSeparators(path)), {}};
+    const QString stored = document.data().isEmpty() ? QString() : archiveWrite(document.data(), path);
+    if (stored.isEmpty())
+        return unwritable();
+    path = stored;
     RenderResult done{path, QString(), {}};
     for (const PrintTable &t : std::as_const(printed))
         for (const PrintColumn &c : t.columns)

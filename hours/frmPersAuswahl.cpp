@@ -2,6 +2,7 @@
 
 #include "database/db.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "hours/modStd.h"
 #include "platform/variant.h"
 #include "platform/widgets/zybuttonlineedit.h"
@@ -240,7 +241,8 @@ void fillCustomers(QComboBox *combo, const QSqlDatabase &db, qint32 mandant, qin
                          "d.gruppe = a.gruppe WHERE (")
         + (typ == 0 ? QStringLiteral("a.Fil") : QStringLiteral("a.FilA"))
         + QStringLiteral("=?) AND (a.\"start\"<=?) AND ((a.ende>=?) OR (a.ende IS NULL)) GROUP BY a.nr, a.gruppe, d.bez "
-                         "ORDER BY d.bez, a.nr, a.gruppe");
+                         "ORDER BY ")
+        + db::byName(db::engineOf(db), QStringLiteral("d.bez")) + QStringLiteral(", a.nr, a.gruppe");
     db::Result q = db::exec(db, sql, {mandant, d2, d1});
     const QSignalBlocker block(combo);
     model->clear();

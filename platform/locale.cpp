@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace zy {
 
 bool initLocale()
@@ -50,6 +52,51 @@ int fullYear(const QString &digits, const QDate &base)
     return y < 30 ? 2000 + y : 1900 + y;
 }
 
+// The ASCII marks in the order of the Unicode collation (as PostgreSQL's ICU sorts them),
+// all before the digits.
+const QString kAsciiMarks = QStringLiteral("_-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$");
+
+// A character of a name as its key appends it: letters in lower case, ä ö ü and accented
+// letters as their base letter (the text comes decomposed), the letters without a
+// decomposition by hand; blanks and marks before digits, digits before letters.
+void appendKeyOf(QString &key, QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+        key += c;
+        return;
+    }
+    if (u >= u'A' && u <= u'Z') {
+        key += QChar(char16_t(u + 32));
+        return;
+    }
+    switch (u) {
+    case u'ß': case u'ẞ': key += QStringLiteral("ss"); return;
+    case u'Æ': case u'æ': key += QStringLiteral("ae"); return;
+    case u'Œ': case u'œ': key += QStringLiteral("oe"); return;
+    case u'Ł': case u'ł': key += QLatin1Char('l'); return;
+    case u'Ø': case u'ø': key += QLatin1Char('o'); return;
+    case u'Đ': case u'đ': key += QLatin1Char('d'); return;
+    case u'ı': key += QLatin1Char('i'); return;
+    default: break;
+    }
+    if (c.isMark())
+        return;
+    if (c.isSpace())
+        key += QChar(char16_t(1));
+    else if (c.isLetterOrNumber())
+        key += c.toCaseFolded();
+    else if (const qsizetype mark = kAsciiMarks.indexOf(c); mark >= 0)
+        key += QChar(char16_t(2 + mark));
+    else
+        key += QChar(char16_t(2 + kAsciiMarks.size()));
+}
+
+bool isAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 std::optional<QDate> typedDate(const QString &text, const QDate &base)
@@ -84,5 +131,23 @@ std::optional<QDate> typedDate(const QString &text, const QDate &base)
 }
 
 QString dateText(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString nameSortKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (const QChar c : isAscii(text) ? text : text.normalized(QString::NormalizationForm_D))
+        appendKeyOf(key, c);
+    return key;
+}
+
+int compareNames(const QString &a, const QString &b)
+{
+    const int byKey = nameSortKey(a).compare(nameSortKey(b));
+    if (byKey != 0)
+        return byKey;
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return ua < ub ? -1 : (ub < ua ? 1 : 0);
+}
 
 } // namespace zy

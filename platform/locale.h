@@ -28,4 +28,11 @@ ZY_EXPORT QString twoDecimals(double value);
 ZY_EXPORT std::optional<QDate> typedDate(const QString &text, const QDate &base = QDate());
 // The form a date is shown in: "01.12.2026".
 ZY_EXPORT QString dateText(const QDate &date);
+
+// German name order (DIN 5007, variant 1), the order of every list by name: ä ö ü as
+// a o u, ß as ss, accents and the letters Ł Ø Đ as their base letter, case left out;
+// blanks before marks, marks before digits, digits before letters. The key two names
+// are compared by; names with the same key keep the order of their UTF-8 bytes.
+ZY_EXPORT QString nameSortKey(const QString &text);
+ZY_EXPORT int compareNames(const QString &a, const QString &b);
 } // namespace zy

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
 #include <QThread>
 #include <QElapsedTimer>
@@ -68,8 +69,19 @@ bool moveToFreeName(const QString &from, const QString &to)
     // A file system without that kind of rename: a second link fails as well on a taken name.
     if (::link(source.constData(), target.constData()) != 0)
         return false;
-    ::unlink(source.constData());
-    return true;
+    if (::unlink(source.constData()) == 0)
+        return true;
+    // Not moved after all: the file keeps its one old name.
+    ::unlink(target.constData());
+    return false;
+}
+
+bool writeWhole(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(data) == data.size() && file.commit();
 }
 
 void ensureRuntimeFolder()

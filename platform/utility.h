@@ -19,9 +19,12 @@ ZY_EXPORT qint64 fileSize(const QString &path);
 // True when `path` names an existing file (not a folder).
 ZY_EXPORT bool fileExists(const QString &path);
 // Moves a file to a name that must be free, in one step: false when that name is
-// taken (it is never replaced) or the move fails. QFile::rename would copy over a file
-// that appears under the name in the meantime.
+// taken (it is never replaced) or the move fails, and the file then keeps its old name
+// only. QFile::rename would copy over a file that appears under the name in the meantime.
 ZY_EXPORT bool moveToFreeName(const QString &from, const QString &to);
+// Writes `data` as the file `path`: into a new file beside it that takes the name only
+// once it is whole, so that a failure (a full disk) leaves an old file as it was.
+ZY_EXPORT bool writeWhole(const QString &path, const QByteArray &data);
 // Creates the folder with every missing parent; true when it exists afterwards.
 ZY_EXPORT bool createFolder(const QString &path);
 // Files and folders the program creates from now on are its user's alone (0600 and

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev qt6-translations-l10n
   libqpdf-dev libcurl4-openssl-dev libsodium-dev libzip-dev
-  postgresql-15 sqlite3
+  postgresql-15 sqlite3 libsqlite3-dev
   python3 python3-pyftpdlib python3-openssl python3-aiosmtpd
   xvfb xauth fonts-dejavu-core poppler-utils
 )

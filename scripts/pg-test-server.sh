@@ -25,6 +25,9 @@ start)
   chmod 700 "$dir"
   port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   as_owner "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  # Every role logs in without a password but zy_refused: the tests of a refused login
+  # use it with a wrong one.
+  as_owner sed -i '1i host all zy_refused all scram-sha-256' "$dir/data/pg_hba.conf"
   as_owner mkdir -p "$dir/sock"
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$dir/sock -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \

@@ -1,4 +1,5 @@
 #include "admin/tests/verwfixture.h"
+#include "testsupport/program.h"
 #include "testsupport/prompts.h"
 #include "platform/widgets/zydatepicker.h"
 
@@ -345,3 +346,62 @@ TEST_P(PayGroups, NextRateAfterTheOneEndedInTheGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
+
+// Two workstations add a rate to the same pay group at the same moment, each in a process
+// of its own: one rate is added, the other workstation is told to end the open one first.
+
+namespace {
+const char *const kConnect = "ZY_SHARED_CONNECT";
+constexpr int kGroups = 20;
+const QString kOpenRate =
+    QStringLiteral("Sie müssen 'gilt bis' für alle Entgelte eintragen, bevor ein neuer Eintrag erstellt werden kann!");
+} // namespace
+
+// One workstation: a session and the administration library as the host opens them, then
+// "Neu" on the rates of each group, started together with the other workstation.
+TEST(RateSharingProcess, AddsARateToEachGroup)
+{
+    if (!test::isTestProcess())
+        GTEST_SKIP() << "runs as a process of its own";
+    const QString connect = qEnvironmentVariable(kConnect);
+    ProcessSession station(connect, QDateTime(QDate(2025, 7, 15), QTime(9, 0)));
+    ASSERT_TRUE(station.opened);
+    station.allg.fktPsySet(16, 1, 7);
+    clsZyVerw verw;
+    ASSERT_TRUE(verw.fktDBInit(QString(), connect));
+    QList<int> groups;
+    {
+        db::Result q = db::exec(verw::verw().connection(), QStringLiteral("SELECT TarID FROM Zy.tblTarife ORDER BY TarID"));
+        while (q.next())
+            groups << q.value(0).toInt();
+    }
+    ASSERT_EQ(groups.size(), kGroups);
+    {
+        test::ScriptedPrompts prompts;
+        for (int g : groups) {
+            test::startTogether(QStringLiteral("group%1").arg(g));
+            verw::fktChfTarEgNeu(g, 7);
+        }
+        for (const QString &t : prompts.texts())
+            EXPECT_EQ(t, kOpenRate);
+    }
+    verw.fktShutDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    verw::verw().reset();
+    QSqlDatabase::removeDatabase(verw::kTempConnection);
+}
+
+TEST_P(PayGroups, TwoWorkstationsAddingARateAtOnceAddOne)
+{
+    for (int g = 0; g < kGroups; ++g)
+        group(kSN, "EG");
+    const QMap<QString, QString> env{{QLatin1String(kConnect), database->connectString()}};
+    const std::vector<test::ProgramRun> runs =
+        test::runTestProcesses(QStringLiteral("RateSharingProcess.AddsARateToEachGroup"), {env, env});
+    for (const test::ProgramRun &r : runs) {
+        EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << r.out.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte")), kGroups);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT TarID) FROM Zy.tblTarEntgelte")), kGroups);
+}

@@ -880,17 +880,24 @@ void loadFailed(const QString &description, const QString &statement)
                     MsgIcon::Warning);
 }
 
+// A label's text as the user reads it: without its shortcut mark and colon.
+QString labelCaption(const QLabel *label)
+{
+    QString caption = label->text();
+    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
 // The caption the user reads beside a control (its label), else its name.
 QString captionOf(QWidget *form, const QString &control)
 {
     const auto labels = form->findChildren<QLabel *>();
     for (const QLabel *label : labels) {
         if (label->buddy() && label->buddy()->objectName() == control) {
-            QString caption = label->text();
-            caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            caption = caption.trimmed();
-            if (caption.endsWith(QLatin1Char(':')))
-                caption.chop(1);
+            const QString caption = labelCaption(label);
             if (!caption.isEmpty())
                 return caption;
         }
@@ -1129,6 +1136,33 @@ void fktAllFormMarkShown(QWidget *form, const QStringList &names)
         if (isBound(kind) && (names.isEmpty() || names.contains(w->objectName())))
             markShown(w, kind);
     }
+}
+
+QHash<QString, QString> formCaptions(QWidget *form)
+{
+    QHash<QString, QString> out;
+    const auto labels = form->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        const QString caption = labelCaption(label);
+        QWidget *buddy = label->buddy();
+        if (!buddy || caption.isEmpty())
+            continue;
+        // A label may caption a box that holds the control beside a button of its own.
+        QList<QWidget *> captioned{buddy};
+        if (buddy->objectName().isEmpty())
+            captioned = buddy->findChildren<QWidget *>();
+        for (const QWidget *w : captioned)
+            if (!w->objectName().isEmpty() && !out.contains(w->objectName().toLower()))
+                out.insert(w->objectName().toLower(), caption);
+    }
+    // A check box carries its caption itself.
+    const auto boxes = form->findChildren<QCheckBox *>();
+    for (const QCheckBox *box : boxes) {
+        const QString caption = box->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
+        if (!box->objectName().isEmpty() && !caption.isEmpty() && !out.contains(box->objectName().toLower()))
+            out.insert(box->objectName().toLower(), caption);
+    }
+    return out;
 }
 
 } // namespace zy

@@ -2,6 +2,7 @@
 #include "common/forms/formchanges.h"
 #include "platform/zyexport.h"
 
+#include <QHash>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QString>
@@ -68,6 +69,10 @@ ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);
 // it fills; fktAllFormClear forgets the marks.
 // With `names`, only the controls of those names: what the user typed elsewhere stays an edit.
 ZY_EXPORT void fktAllFormMarkShown(QWidget *form, const QStringList &names = {});
+
+// The captions the user reads beside the controls (their labels), by the controls'
+// names in lower case; a control without a label is not in it.
+ZY_EXPORT QHash<QString, QString> formCaptions(QWidget *form);
 
 // Empties the bound controls ("AutoDB" and untagged controls keep their contents).
 // Throws VbError when a tagged control cannot take the value.

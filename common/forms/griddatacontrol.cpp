@@ -68,14 +68,57 @@ GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
     setEditStrategy(QSqlTableModel::OnManualSubmit);
     widgets::ZyDatePicker::serveDateCells();
     // The rows of the old connection can no longer be read (PostgreSQL's driver is gone
-    // with it): they are read again on the new one, pending edits dropped.
+    // with it): they are read again on the new one, and what the user typed and has not
+    // saved yet is typed into them again, so that the next save writes it there.
     onAdoReopened(this, [this] {
+        const QList<PendingRow> pending = pendingRows();
         try {
             refresh();
         } catch (const std::exception &) {
             // Left empty; the window's next read reports what fails.
+            return;
         }
+        retype(pending);
     });
+}
+
+QList<GridDataControl::PendingRow> GridDataControl::pendingRows() const
+{
+    // Only the edited cells and their rows' keys, which the table model holds in its
+    // cache of edited rows: the old rows' query is never asked.
+    const QSqlRecord columns = QSqlQueryModel::record();
+    QList<PendingRow> out;
+    for (int row = 0; row < rowCount(); ++row) {
+        PendingRow p;
+        for (const GridColumn &c : m_editable) {
+            const int i = columns.indexOf(QString::fromLatin1(c.column));
+            if (i >= 0 && isDirty(index(row, i)))
+                p.values.append({i, QSqlTableModel::data(index(row, i), Qt::EditRole)});
+        }
+        if (p.values.isEmpty())
+            continue;
+        for (const QString &k : m_key)
+            p.key << QSqlTableModel::data(index(row, columns.indexOf(k)), Qt::EditRole);
+        out << p;
+    }
+    return out;
+}
+
+void GridDataControl::retype(const QList<PendingRow> &pending)
+{
+    if (pending.isEmpty())
+        return;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QVariantList key = keyOf(row);
+        for (const PendingRow &p : pending) {
+            if (p.key != key)
+                continue;
+            // A row gone meanwhile takes nothing; one locked meanwhile refuses as it
+            // refuses the user.
+            for (const auto &[column, value] : p.values)
+                setData(index(row, column), value);
+        }
+    }
 }
 
 void GridDataControl::setWriteTarget(const QString &table, const QStringList &key, const QList<GridColumn> &editable)

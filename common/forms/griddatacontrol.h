@@ -94,7 +94,8 @@ public:
     QString recordSource() const { return m_sql; }
     QVariantList recordValues() const { return m_values; }
     // Runs the record source again on the session's OLE DB connection; pending edits are
-    // dropped. An empty record source leaves the model as it is. Throws db::DbError.
+    // dropped (but not when the error routine opened that connection anew: then they are
+    // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
     void refresh();
     bool select() override;
 
@@ -134,6 +135,13 @@ protected:
     bool insertRowIntoTable(const QSqlRecord &values) override;
 
 private:
+    // The typed values of the edited rows, by each row's key.
+    struct PendingRow {
+        QVariantList key;
+        QList<std::pair<int, QVariant>> values; // column, value
+    };
+    QList<PendingRow> pendingRows() const;
+    void retype(const QList<PendingRow> &pending);
     const GridColumn *editable(int column) const;
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;

@@ -5,6 +5,7 @@
 #include "common/protokoll/support.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/utility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -145,13 +146,8 @@ void frmProtokoll::saveLog()
         path.remove(QStringLiteral("*."));
         if (path.isEmpty())
             return;
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            return;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write((text + CRLF).toUtf8());
-        file.close();
+        // An old file of the name is replaced only by a whole new one.
+        util::writeWhole(path, (text + CRLF).toUtf8());
     } catch (...) {
     }
 }

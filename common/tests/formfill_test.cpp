@@ -10,6 +10,8 @@
 #include "testsupport/program.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,6 +173,40 @@ TEST_P(FormFill, FillsTheThreeSourcesIntoTheArchive)
               folder() + QStringLiteral("/AVMMA00001234.000001.13122026.180509-2.PDF"))
         << "a second document in the same second gets a number";
     EXPECT_EQ(pdf::fieldValues(path).value("Name"), QStringLiteral("Weiß")) << "the first stays";
+}
+
+// The fill only reads: while its fields are filled another workstation writes at once,
+// without waiting for a lock (its busy timeout is nought here).
+TEST_P(FormFill, AnotherWorkstationWritesWhileTheFormIsFilled)
+{
+    standardForm();
+    const bool sqlite = db::engineOf(conn) == db::Engine::SQLite;
+    if (sqlite)
+        db::exec(conn, QStringLiteral("PRAGMA busy_timeout=0"));
+    bool during = false, readOnly = false;
+    QString failure;
+    auto &window = bas3::MessageWindow::instance();
+    const QMetaObject::Connection watch =
+        QObject::connect(window.progressBar(), &QProgressBar::valueChanged, [&](int) {
+            if (during || window.label()->text() != QStringLiteral("Datenbankfelder ausfüllen..."))
+                return;
+            during = true;
+            try {
+                db::exec(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {2040});
+            } catch (const db::DbError &e) {
+                failure = e.message();
+            }
+            readOnly = sqlite || db::scalar(session().ensureAdo(), QStringLiteral("SHOW transaction_read_only")).toString()
+                                     == QLatin1String("on");
+        });
+    test::ScriptedPrompts prompts;
+    const QString path = fill();
+    QObject::disconnect(watch);
+    ASSERT_TRUE(during);
+    EXPECT_EQ(failure, QString());
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(path.isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre WHERE Jahr = ?"), {2040}).toInt(), 1);
 }
 
 // The person's own template when it is a PDF file that exists; else a warning and the

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+#include "testsupport/localserver.h"
 #include "services/zybas3/messagewindow.h"
 
 #include <QLabel>
@@ -95,47 +96,62 @@ TEST_P(SessionTest, DbInitOpensBothConnectionsAndTheTemporaryDatabase)
     EXPECT_TRUE(watch.isNull());
 }
 
-// A failure of the database itself (a damaged file) is a case for the error routine and
-// the support report; a server that cannot be reached is the installation's matter: no
-// report, and the problem names host and port.
+// A connection the database refuses goes through the error routine with the failing step
+// (101 the ODBC, 104 the OLE DB connection) and no statement; a server that refuses then
+// leaves the host the words that name host, port and the server's cause. Refused here: a
+// closed port and a wrong password on PostgreSQL (the test server asks the role
+// zy_refused for its password), a damaged file on SQLite. No password is ever shown.
 TEST_P(SessionTest, DbInitReportsTheFailingStep)
 {
     const bool pg = GetParam() == db::Engine::PostgreSQL;
-    QString refused = database->connectString() + QStringLiteral(";Port=1;PWD=Geheim99");
-    if (!pg) {
+    struct Refusal {
+        const char *name;
+        QString connect;
+        QString cause; // in the host's words after the error routine; none on SQLite
+    };
+    std::vector<Refusal> refusals;
+    if (pg) {
+        const int closed = test::closedPort();
+        refusals.push_back({"geschlossener Port", database->connectString() + QStringLiteral(";Port=%1;PWD=Geheim99").arg(closed),
+                            QStringLiteral("„127.0.0.1“, Port %1,").arg(closed)});
+        refusals.push_back({"falsches Kennwort", database->connectString() + QStringLiteral(";UID=zy_refused;PWD=Geheim99"),
+                            QStringLiteral("zy_refused")});
+    } else {
         const QString damaged = tempFolder + QStringLiteral("/kaputt.db");
         QFile f(damaged);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\xff'));
         f.close();
-        refused = QStringLiteral("Driver=SQLite;Database=") + damaged + QStringLiteral(";PWD=Geheim99");
+        refusals.push_back({"beschädigte Datei", QStringLiteral("Driver=SQLite;Database=") + damaged + QStringLiteral(";PWD=Geheim99"),
+                            QString()});
     }
-    const struct {
-        QString dao, ado;
-        const char *step;
-    } cases[] = {
-        {refused, database->connectString(), "Zeile: 101"},
-        {database->connectString(), refused, "Zeile: 104"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.step);
-        test::ScriptedPrompts prompts;
-        if (!pg)
-            prompts.answer(MsgResult::No);
-        EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
-        if (pg) {
-            EXPECT_TRUE(prompts.messages.empty());
-            EXPECT_TRUE(session().dbInitProblem.startsWith(QStringLiteral("Keine Verbindung zum Datenbankserver „")))
-                << session().dbInitProblem.toStdString();
-            EXPECT_TRUE(session().dbInitProblem.contains(QStringLiteral("Port 1,")));
-            EXPECT_FALSE(session().dbInitProblem.contains(QStringLiteral("Geheim99")));
-            continue;
+    for (const Refusal &r : refusals) {
+        const struct {
+            QString dao, ado;
+            int step;
+        } cases[] = {
+            {r.connect, database->connectString(), 101},
+            {database->connectString(), r.connect, 104},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(r.name) + " " + std::to_string(c.step));
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // the error routine's offer to mail
+            EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+            const QString shown = prompts.messages.front().text;
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r\r").arg(c.step)))
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("Geheim99")));
+            if (r.cause.isEmpty())
+                continue;
+            EXPECT_FALSE(session().cnDAO().isValid() && session().cnDAO().isOpen()) << "no half-open session";
+            const QString problem = session().dbInitProblem;
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("Keine Verbindung zum Datenbankserver „"))) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(r.cause)) << problem.toStdString();
+            EXPECT_GE(problem.split(QLatin1Char('\n')).size(), 2) << "the server's own words on the next line";
+            EXPECT_FALSE(problem.contains(QStringLiteral("Geheim99")));
         }
-        ASSERT_FALSE(prompts.messages.empty());
-        const QString shown = prompts.messages.front().text;
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: "))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.step))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("Geheim99")));
     }
 }
 

@@ -2,11 +2,14 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/schema/schema.h"
+#include "platform/clock.h"
 #include "platform/prompt.h"
 #include "testsupport/prompts.h"
 #include "testsupport/testdb.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QTemporaryDir>
 #include <functional>
 
 // A session opened on a fresh database, as the host opens it: temporary database
@@ -65,4 +68,33 @@ protected:
 
     zy::clsZyAllgemein allg;
     QString tempFolder;
+};
+
+// The session of a test process (test::runTestProcesses) on the shared database, opened as
+// the host opens it, with a temporary database of its own and the clock at `now`; ended,
+// the clock free again, when it goes.
+class ProcessSession {
+public:
+    ProcessSession(const QString &connect, const QDateTime &now)
+    {
+        zy::schema::createSqliteFile(m_temp.filePath(QStringLiteral("TEMPOR.MDB")), zy::schema::Store::Temp);
+        zy::session().reset();
+        allg.fktPsySet(26, 1, m_temp.path());
+        zy::Clock::set(now);
+        opened = allg.fktDBInit(connect, connect);
+    }
+    ~ProcessSession()
+    {
+        allg.fktShutDown();
+        zy::Clock::set(std::nullopt);
+    }
+    ProcessSession(const ProcessSession &) = delete;
+    ProcessSession &operator=(const ProcessSession &) = delete;
+
+private:
+    QTemporaryDir m_temp; // first: the session's temporary database lives in it
+
+public:
+    zy::clsZyAllgemein allg;
+    bool opened = false;
 };

@@ -1,5 +1,6 @@
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "platform/variant.h"
 
 #include <QDate>
@@ -44,12 +45,14 @@ ProcResult prcPAbschl(const QSqlDatabase &db, const QVariantList &a)
                        "FROM Zy.tblAbschlaege a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil) "
                        "WHERE (%7 OR %8) AND (? = %9 OR a.Fil = ?) "
                        "GROUP BY p.persnr, p.Fil, p.name, p.vorname "
-                       "ORDER BY p.name, p.vorname, p.persnr, p.Fil")
+                       "ORDER BY ")
             .arg(sum(inBefore + QStringLiteral(" AND ") + nonCash), sum(inBefore + QStringLiteral(" AND ") + confirmed),
                  sum(inBefore + QStringLiteral(" AND ") + cash), sum(inMonth + QStringLiteral(" AND ") + nonCash),
                  sum(inMonth + QStringLiteral(" AND ") + confirmed), sum(inMonth + QStringLiteral(" AND ") + cash),
                  inBefore, inMonth)
-            .arg(kAllBranches);
+            .arg(kAllBranches)
+        + byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})
+        + QStringLiteral(", p.persnr, p.Fil");
     const QVariantList values = before + before + before + month + month + month + before + month +
                                 QVariantList{branch, branch};
     Result q = exec(db, sql, values);

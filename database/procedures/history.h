@@ -4,6 +4,7 @@
 
 #include "database/schema/schema.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -38,6 +39,18 @@ QString stateSelect(const std::vector<QString> &columns);
 // where no entry is valid. Runs in its own transaction.
 void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
                          const std::optional<std::pair<QVariant, QVariant>> &employee);
+
+// The pay the master record shows for an employee at a date: its productive hourly wage
+// and monthly salary.
+struct PreparedPay {
+    qint32 persnr = 0;
+    qint32 fil = 0;
+    double lohn = 0;
+    double gehalt = 0;
+};
+// Keeps that pay in the state prepared for the date (which prepareHistoryState has
+// registered), writing only rows whose values changed. Runs in its own transaction.
+ZY_EXPORT void preparePay(const QSqlDatabase &db, const QDate &date, const std::vector<PreparedPay> &pay);
 
 // A table of the main store by its name without owner; throws std::logic_error for a
 // name the schema does not have (a fault of the code, not of the data).

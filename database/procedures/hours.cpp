@@ -1,4 +1,5 @@
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -36,8 +37,10 @@ ProcBody staffList(Staff kind, bool oneCustomer)
         + assignmentJoin(kind);
     if (oneCustomer)
         sql += QStringLiteral(" AND a.nr = ? AND a.gruppe = ?");
-    sql += QStringLiteral(" ORDER BY p.name, p.vorname, p.persnr, p.Fil");
     return [sql, oneCustomer](const QSqlDatabase &db, const QVariantList &a) {
+        const QString ordered = sql + QStringLiteral(" ORDER BY ")
+                                + byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})
+                                + QStringLiteral(", p.persnr, p.Fil");
         const QDate d1 = dateOf(a.value(3));
         const QDate d2 = dateOf(a.value(4));
         QVariantList values{a.value(0), a.value(4), a.value(3)};
@@ -48,7 +51,7 @@ ProcBody staffList(Staff kind, bool oneCustomer)
                                 QStringLiteral("PEin"), QStringLiteral("PAus")};
         for (int k = 1; k <= 7; ++k)
             r.columns << QStringLiteral("PStatus%1").arg(k);
-        Result q = exec(db, sql, values);
+        Result q = exec(db, ordered, values);
         QVariant lastNr, lastFil;
         while (q.next()) {
             const QVariant nr = value(q, 0), fil = value(q, 1);

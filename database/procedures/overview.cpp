@@ -1,6 +1,7 @@
 #include "database/procedures/registry.h"
 
 #include "database/schema/schema.h"
+#include "database/textcompare.h"
 #include "platform/variant.h"
 
 #include <QDate>
@@ -43,7 +44,8 @@ ProcResult customers(const QSqlDatabase &db, const QVariantList &a, bool onlyFre
                    .arg(branch(QStringLiteral("b")), overlaps(QStringLiteral("b")));
         values << fil << fil << d2 << d1;
     }
-    Result r = exec(db, sql + QStringLiteral(" ORDER BY d.bez, d.nr, d.gruppe"), values);
+    sql += QStringLiteral(" ORDER BY ") + byName(engineOf(db), QStringLiteral("d.bez")) + QStringLiteral(", d.nr, d.gruppe");
+    Result r = exec(db, sql, values);
     return ProcResult::fromQuery(r.query());
 }
 
@@ -79,8 +81,8 @@ ProcResult prcFreieMA(const QSqlDatabase &db, const QVariantList &a)
                                    "WHERE p.ein <= ? AND (p.aus >= ? OR p.aus IS NULL) AND (? = 0 OR p.Fil = ?) "
                                    "AND NOT EXISTS (SELECT 1 FROM Zy.Auftrage x WHERE %1) "
                                    "AND NOT EXISTS (SELECT 1 FROM Zy.tblIntUeberl x WHERE %1) "
-                                   "ORDER BY p.name, p.vorname, p.persnr")
-                        .arg(runs),
+                                   "ORDER BY %2, p.persnr")
+                        .arg(runs, byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})),
                     {day, day, fil, fil, day, day, day, day});
     return ProcResult::fromQuery(r.query());
 }
@@ -159,8 +161,9 @@ ProcResult prcDispoliste(const QSqlDatabase &db, const QVariantList &a)
                         "LEFT JOIN Zy.Auftrage a ON a.persnr = p.persnr AND a.Fil = p.Fil AND %1 "
                         "LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe "
                         "WHERE p.ein <= ? AND (p.aus >= ? OR p.aus IS NULL) AND (? = 0 OR p.Fil = ?) "
-                        "ORDER BY p.name, p.vorname, p.persnr, CASE WHEN a.\"start\" IS NULL THEN 0 ELSE 1 END, a.\"start\", a.ID")
-                        .arg(overlaps(QStringLiteral("a"))),
+                        "ORDER BY %2, p.persnr, CASE WHEN a.\"start\" IS NULL THEN 0 ELSE 1 END, a.\"start\", a.ID")
+                        .arg(overlaps(QStringLiteral("a")),
+                             byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})),
                     {d2, d1, d2, d1, fil, fil});
     return ProcResult::fromQuery(r.query());
 }

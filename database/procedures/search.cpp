@@ -1,6 +1,8 @@
 #include "database/procedures/history.h"
 #include "database/procedures/registry.h"
 
+#include <algorithm>
+
 // The state of persons at a date, prepared for the search views: set-based, into
 // Zy.tblPStand under the date, writing only rows whose values changed. The person rows
 // are never touched: they keep what the master-record window edits.
@@ -82,6 +84,26 @@ void prepareHistoryState(const QSqlDatabase &db, const QVariant &date,
                         "AND (h.persnr = tblPStand.persnr) AND (h.Fil = tblPStand.Fil) AND (h.GDatum <= ?))%2")
              .arg(cleared(columns), oneStand),
          clearValues);
+    tx.commit();
+}
+
+void preparePay(const QSqlDatabase &db, const QDate &date, const std::vector<PreparedPay> &pay)
+{
+    const QStringList columns{QStringLiteral("PDLohn"), QStringLiteral("PDGehalt")};
+    // A few hundred rows a statement keep within both engines' limit of bound values.
+    constexpr size_t kRowsPerStatement = 200;
+    Transaction tx(db);
+    registerDate(db, date);
+    for (size_t first = 0; first < pay.size(); first += kRowsPerStatement) {
+        const size_t last = std::min(pay.size(), first + kRowsPerStatement);
+        QStringList rows;
+        QVariantList values;
+        for (size_t i = first; i < last; ++i) {
+            rows << QStringLiteral("(?, ?, ?, ?, ?, ?)");
+            values << date << 0 << pay[i].persnr << pay[i].fil << pay[i].lohn << pay[i].gehalt;
+        }
+        exec(db, upsert(columns, QStringLiteral("VALUES %1").arg(rows.join(QStringLiteral(", ")))), values);
+    }
     tx.commit();
 }
 

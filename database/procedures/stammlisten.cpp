@@ -1,5 +1,6 @@
 #include "database/procedures/history.h"
 #include "database/procedures/registry.h"
+#include "platform/locale.h"
 
 #include <QDate>
 #include <QStringList>
@@ -145,7 +146,7 @@ ProcResult prcMAErlaubnisse(const QSqlDatabase &db, const QVariantList &a)
     std::stable_sort(r.rows.begin(), r.rows.end(), [](const QVariantList &x, const QVariantList &y) {
         if (x.at(8).toDate() != y.at(8).toDate())
             return x.at(8).toDate() < y.at(8).toDate();
-        return x.at(4).toString() < y.at(4).toString();
+        return compareNames(x.at(4).toString(), y.at(4).toString()) < 0;
     });
     return r;
 }

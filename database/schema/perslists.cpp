@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The views the personnel lists hand to the host: every person column, with the state
-// prepared for a date (Stichtag) where it differs from the person row, and the
+// prepared for a date (Stichtag) where it differs from the person row (the pay as the
+// master record shows it at the date, where prepared), and the
 // validity of the person's pay group. A list names its date, or reads the rows without
 // one (Stichtag empty); the person rows are not written.
 namespace zy::schema {
@@ -29,8 +30,14 @@ void addPersonListViews(std::vector<View> &views)
         QStringList atDate, asStands;
         for (const Column &c : findTable(Store::Main, QString::fromLatin1(k.table))->columns) {
             const QString name = QString::fromLatin1(c.name);
-            atDate << (prepared.contains(name) ? QStringLiteral("COALESCE(s.%1, p.%1) AS %1").arg(name)
-                                               : QStringLiteral("p.") + name);
+            // The pay as the master record shows it, where the list prepared it.
+            if (name == QLatin1String("stdlohn"))
+                atDate << QStringLiteral("COALESCE(s.PDLohn, s.stdlohn, p.stdlohn) AS stdlohn");
+            else if (name == QLatin1String("gehalt"))
+                atDate << QStringLiteral("COALESCE(s.PDGehalt, s.gehalt, p.gehalt) AS gehalt");
+            else
+                atDate << (prepared.contains(name) ? QStringLiteral("COALESCE(s.%1, p.%1) AS %1").arg(name)
+                                                   : QStringLiteral("p.") + name);
             asStands << QStringLiteral("p.") + name;
         }
         const QString nameKomplett =
@@ -51,7 +58,8 @@ void addPersonListViews(std::vector<View> &views)
                 .arg(atDate.join(QStringLiteral(", ")), table)
                 .arg(k.kind)
                 .arg(tariff, asStands.join(QStringLiteral(", ")));
-        views.push_back(View{.name = k.view, .select = keep(select), .since = 2});
+        // Their form of version 3, which brought the prepared pay.
+        views.push_back(View{.name = k.view, .select = keep(select), .since = 3});
     }
 }
 

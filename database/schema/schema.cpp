@@ -307,6 +307,8 @@ QStringList ddl(Store store, db::Engine e, int version)
             out << tableDdl(t, e, version);
     if (store == Store::Main && pg)
         out << db::postgresFunctionDdl();
+    if (store == Store::Main && pg && version >= kNameOrderVersion)
+        out << db::postgresCollationDdl();
     if (store == Store::Main)
         for (const View &v : views())
             if (v.since <= version)
@@ -331,6 +333,9 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
     for (auto v = all.rbegin(); v != all.rend(); ++v)
         out << QStringLiteral("DROP VIEW IF EXISTS %1%2")
                        .arg(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."), QString::fromLatin1(v->name));
+    // SQLite's name order comes with every connection.
+    if (pg && fromVersion < kNameOrderVersion)
+        out << db::postgresCollationDdl();
     for (const Table &t : tables(Store::Main)) {
         if (t.since > fromVersion) {
             out << tableDdl(t, e, kVersion);

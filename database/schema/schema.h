@@ -173,8 +173,10 @@ const char *keep(const QString &text);
 
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema. 2 added qualifications
-// and CV profiles.
-inline constexpr int kVersion = 2;
+// and CV profiles; 3 the pay of the master record in the state prepared for a date
+// and the German name order on PostgreSQL.
+inline constexpr int kVersion = 3;
+inline constexpr int kNameOrderVersion = 3;
 
 enum class VersionState {
     Current,      // the version row of this program
@@ -203,8 +205,8 @@ ZY_EXPORT void create(const QSqlDatabase &db, Store store);
 } // namespace zy::schema
 
 namespace zy::schema {
-// Creates a new SQLite file holding the store's tables (the main database attached
-// as "Zy", the temporary report database and the sv.net classic database plain).
+// Creates a new SQLite file holding the store's tables (the main database named
+// "Zy", the temporary report database and the sv.net classic database plain).
 // Throws DbError.
 ZY_EXPORT void createSqliteFile(const QString &file, Store store);
 } // namespace zy::schema

@@ -56,6 +56,10 @@ void addSearchTables(std::vector<Table> &tables)
                                {"B2", Type::Text, false, false, nullptr, 2},
                                {"kz", Type::Text, false, false, nullptr, 2},
                                {"Elternsch", Type::Flag, false, false, nullptr, 2},
+                               // The productive hourly wage and monthly salary the master record shows
+                               // at the date, as the personnel lists prepare them.
+                               {"PDLohn", Type::Float, false, false, nullptr, 3},
+                               {"PDGehalt", Type::Float, false, false, nullptr, 3},
                            },
                            {"Stichtag", "PersArt", "persnr", "Fil"},
                            {}});

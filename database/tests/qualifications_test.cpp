@@ -1,5 +1,6 @@
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
+#include "database/textcompare.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
@@ -157,10 +158,46 @@ TEST_P(SchemaUpgrade, VersionOneDatabaseGetsTheNewTablesAndKeepsItsRows)
               QStringLiteral("Özdemir"));
     // The new tables come with their keys.
     EXPECT_THROW(test::insertRow(d, "tblQual", {{"SN", 1}, {"QualKID", 5}, {"SNK", 1}}), db::DbError);
+    // Names sort in German order on the older database too.
+    test::insertRow(d, "tblPers", {{"persnr", 18}, {"Fil", 2}, {"name", QStringLiteral("Otto")}});
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT name FROM Zy.tblPers ORDER BY ")
+                                + db::byName(GetParam(), QStringLiteral("name")))
+                  .toString(),
+              QStringLiteral("Otto"));
 
     // Once up to date, nothing more happens.
     EXPECT_NO_THROW(schema::upgrade(d));
     EXPECT_EQ(schema::checkVersion(d).version, schema::kVersion);
+    d = QSqlDatabase();
+    db::close(QStringLiteral("upgrade"));
+}
+
+// A database of version 2 gets the prepared pay beside the state it holds, and the lists'
+// views show it.
+TEST_P(SchemaUpgrade, VersionTwoDatabaseGetsThePreparedPayAndKeepsItsState)
+{
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt2.db"));
+    test::createOlderSchema(connect, 2);
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"));
+    const QDate day(2024, 5, 15);
+    test::insertRow(d, "tblPers", {{"persnr", 17}, {"Fil", 2}, {"stdlohn", 11.0}, {"gehalt", 500.0}});
+    test::insertRow(d, "tblPStandTag", {{"Stichtag", day}});
+    test::insertRow(d, "tblPStand", {{"Stichtag", day}, {"PersArt", 0}, {"persnr", 17}, {"Fil", 2}, {"wostd", 20.0}});
+    ASSERT_FALSE(db::hasColumn(d, QStringLiteral("tblPStand"), QStringLiteral("PDLohn")));
+
+    schema::upgrade(d);
+    EXPECT_EQ(schema::checkVersion(d).state, schema::VersionState::Current);
+    EXPECT_DOUBLE_EQ(db::scalar(d, QStringLiteral("SELECT wostd FROM Zy.tblPStand WHERE persnr = 17")).toDouble(), 20.0);
+    const auto listed = [&](const char *column) {
+        return db::scalar(d, QStringLiteral("SELECT %1 FROM Zy.qryPersonal3 WHERE (Stichtag = ?) AND (persnr = 17)")
+                                 .arg(QLatin1String(column)),
+                          {day})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(listed("stdlohn"), 11.0) << "nothing prepared: the row's wage";
+    db::exec(d, QStringLiteral("UPDATE Zy.tblPStand SET PDLohn = 12.5, PDGehalt = 0 WHERE persnr = 17"));
+    EXPECT_DOUBLE_EQ(listed("stdlohn"), 12.5);
+    EXPECT_DOUBLE_EQ(listed("gehalt"), 0.0);
     d = QSqlDatabase();
     db::close(QStringLiteral("upgrade"));
 }

@@ -1,8 +1,10 @@
 #include "database/procedures/registry.h"
 #include "database/textcompare.h"
+#include "platform/locale.h"
 #include "testsupport/testdb.h"
 
 #include <QDate>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -257,3 +259,52 @@ TEST_P(SearchDb, HourlyWageFollowsTheHistoryEntryValidAtTheDate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SearchDb, testing::ValuesIn(test::engines()), test::engineName);
+
+namespace {
+
+// German dictionary order: umlauts as their vowel, ß as ss, accents and Ł as the base
+// letter, case left out; names alike in that way in the order of their bytes.
+const char *const kGermanOrder[] = {
+    "Bohm",    "Böhm",      "bohm",      "Brandt", "Jäger",  "Jurić",    "Łukasz",
+    "Lz",      "Müller Lüdenscheidt",    "Müller-Lüdenscheidt", "Müllerin", "O'Brien", "Ørsted er",
+    "Ørstedt", "Otto",      "Özdemir",   "Straße", "Strasser", "van Dyk", "Vanderbilt",
+};
+
+QStringList germanOrder()
+{
+    QStringList out;
+    for (const char *n : kGermanOrder)
+        out << QString::fromUtf8(n);
+    return out;
+}
+
+QStringList shuffled(QStringList names)
+{
+    std::reverse(names.begin(), names.end());
+    std::rotate(names.begin(), names.begin() + 5, names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(TextCompare, NamesCompareInGermanDictionaryOrder)
+{
+    QStringList names = shuffled(germanOrder());
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return compareNames(a, b) < 0; });
+    EXPECT_EQ(names, germanOrder());
+    EXPECT_EQ(nameSortKey(QStringLiteral("Jäger-Straße É")), nameSortKey(QStringLiteral("jager-STRASSE e")));
+}
+
+// The same order from either engine, through the one ORDER BY term of the database layer.
+TEST_P(SearchDb, NamesSortInGermanOrderOnTheEngine)
+{
+    int persnr = 0;
+    for (const QString &name : shuffled(germanOrder()))
+        person(++persnr, 1, {{QStringLiteral("name"), name}});
+    QStringList sorted;
+    db::Result r = db::exec(conn, QStringLiteral("SELECT name FROM Zy.tblPers ORDER BY ")
+                                      + db::byName(GetParam(), QStringLiteral("name")));
+    while (r.next())
+        sorted << r.value(0).toString();
+    EXPECT_EQ(sorted, germanOrder());
+}

@@ -2,7 +2,10 @@
 #include "testsupport/program.h"
 #include "testsupport/testdb.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <unistd.h>
 
 using namespace zy;
 
@@ -75,4 +78,46 @@ TEST(SqliteSharing, RowsOfShortProgramsSurviveBesideAWorkstation)
     EXPECT_EQ(years(fresh), committed);
     EXPECT_EQ(db::scalar(fresh, QStringLiteral("PRAGMA Zy.integrity_check")).toString(), QStringLiteral("ok"));
     db::close(QStringLiteral("reader"));
+}
+
+// A writer in rollback-journal mode that dies in the middle of a transaction larger
+// than its page cache: changed pages are in the file already, the journal holds the
+// committed ones.
+TEST(SqliteSharingProcess, DiesInTheMiddleOfAWrite)
+{
+    if (!test::isTestProcess())
+        GTEST_SKIP() << "runs as a process of its own";
+    QSqlDatabase d = db::open(qEnvironmentVariable(kConnect), QStringLiteral("writer"));
+    ASSERT_EQ(db::scalar(d, QStringLiteral("PRAGMA Zy.journal_mode=DELETE")).toString(), QStringLiteral("delete"));
+    db::exec(d, QStringLiteral("PRAGMA Zy.cache_size=10"));
+    db::exec(d, QStringLiteral("CREATE TABLE Zy.tblAbsturz (n INTEGER PRIMARY KEY, t TEXT)"));
+    const QString text = QString(400, u'x');
+    {
+        db::Transaction t(d);
+        for (int n = 1; n <= 1000; ++n)
+            db::exec(d, QStringLiteral("INSERT INTO Zy.tblAbsturz (n, t) VALUES (?, ?)"), {n, QStringLiteral("vorher") + text});
+        t.commit();
+    }
+    db::Transaction t(d);
+    db::exec(d, QStringLiteral("UPDATE Zy.tblAbsturz SET t = ?"), {QStringLiteral("nachher") + text});
+    db::exec(d, QStringLiteral("DELETE FROM Zy.tblAbsturz WHERE n > 500"));
+    ::kill(::getpid(), SIGKILL);
+}
+
+TEST(SqliteSharing, AFileWhoseWriterDiedOpensWithItsLastCommit)
+{
+    test::TestDatabase database(db::Engine::SQLite);
+    const QString connect = database.connectString();
+    const std::vector<test::ProgramRun> runs = test::runTestProcesses(
+        QStringLiteral("SqliteSharingProcess.DiesInTheMiddleOfAWrite"), {{{QLatin1String(kConnect), connect}}});
+    ASSERT_EQ(runs.at(0).code, -1) << runs.at(0).out.toStdString() << runs.at(0).err.toStdString();
+    const QString journal = db::ConnectString::parse(connect).database() + QStringLiteral("-journal");
+    ASSERT_GT(QFileInfo(journal).size(), 0) << "the killed writer left its journal";
+
+    const QSqlDatabase d = db::open(connect, QStringLiteral("after"));
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbsturz WHERE t LIKE 'vorher%'")).toInt(), 1000);
+    EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbsturz")).toInt(), 1000);
+    EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA Zy.integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    db::close(QStringLiteral("after"));
 }

@@ -1,6 +1,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
+#include "database/uselock.h"
 #include "demo/arbbesch_demo.h"
 #include "demo/contracts_demo.h"
 #include "demo/demo.h"
@@ -655,7 +656,8 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
 }
 
 // The database, the document archive, the payroll files and every other file the demo
-// writes hold personal data: its owner's alone, whatever the caller's umask allows.
+// writes hold personal data: its owner's alone, whatever the caller's umask allows. The
+// database's "in use" lock file holds nothing and every user of the database takes it.
 TEST_F(Zydemo, PersonalDataIsTheOwnersOnly)
 {
     const mode_t before = ::umask(022);
@@ -663,10 +665,13 @@ TEST_F(Zydemo, PersonalDataIsTheOwnersOnly)
     ::umask(before);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     int files = 0;
+    const QString lock = db::DatabaseUse::lockFile(data + QStringLiteral("/demo.db"));
     QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (it.fileInfo().isDir()) {
+        if (path == lock) {
+            EXPECT_EQ(fileMode(path), 0644);
+        } else if (it.fileInfo().isDir()) {
             EXPECT_EQ(fileMode(path), 0700) << path.toStdString();
         } else {
             EXPECT_EQ(fileMode(path), 0600) << path.toStdString();

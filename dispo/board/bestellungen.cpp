@@ -114,7 +114,7 @@ bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &las
         } end{board};
         for (const Customer &c : customers) {
             step = 29456;
-            const int row = board.addRow(-1, GanttRowData{Kind::Customer, c.nr, c.gruppe, vb::rawText(c.firma), {}, false, true});
+            const int row = board.addRow(-1, GanttRowData{Kind::Customer, c.nr, c.gruppe, vb::rawText(c.firma), {}, false, true, false});
             for (const OpenOrder &o : c.orders) {
                 step = 29459;
                 const QDate start = o.start.isValid() ? o.start : lower;
@@ -122,7 +122,7 @@ bool fktDisBestellungenLaden(qint32 branch, const QDate &first, const QDate &las
                 step = 29460;
                 board.addBar(row, GanttBar{Kind::OpenOrder + Kind::Summary, 0, 0, start, stop, Colour::Yellow, 1, 0, 0, {}});
                 const int detail = board.addRow(row, GanttRowData{Kind::OpenOrder + Kind::DetailRow, 0, 0, o.arbbereich,
-                                                                  {shortDate(o.start), shortDate(o.ende)}, false, false});
+                                                                  {shortDate(o.start), shortDate(o.ende)}, false, false, false});
                 board.addBar(detail, GanttBar{Kind::OpenOrder + Kind::DetailBar, 0, 0, start, stop, Colour::Yellow, 8, 0, 0,
                                               {{o.shift, 20, 2, 0}, {vb::rawText(c.firma), 50, 2, 0}}});
                 step = 29463;

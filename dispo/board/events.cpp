@@ -113,12 +113,37 @@ void frmZyDispo::saveOnCurrentBar()
     if (!isEntryBar(bar))
         return;
     const QString remark = m_bemerkung->text();
+    // The bar shows what is stored: a refused change leaves it as it was.
+    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), m_von->date(), m_bis->date(), QVariant(m_status),
+                             QVariant(remark)))
+        return;
+    const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
     setEntryText(bar, remark);
     bar.start = m_von->date();
     bar.stop = m_bis->date().addDays(1);
+    showEntryDays(current.row, oldStart, oldStop, bar.start, bar.stop);
+}
+
+void frmZyDispo::showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start,
+                               const QDate &stop)
+{
+    m_gantt->setCell(row, 1, dispo::shortDate(start));
+    m_gantt->setCell(row, 2, dispo::shortDate(stop.addDays(-1)));
+    const int parent = m_gantt->parentRow(row);
+    if (parent >= 0 && (oldStart != start || oldStop != stop)) {
+        const QList<GanttBar> &bars = m_gantt->bars(parent);
+        for (int i = 0; i < bars.size(); ++i) {
+            if (bars[i].kind == dispo::Kind::Entry + dispo::Kind::Summary && bars[i].start == oldStart
+                && bars[i].stop == oldStop) {
+                GanttBar &summary = m_gantt->bar(parent, i);
+                summary.start = start;
+                summary.stop = stop;
+                break;
+            }
+        }
+    }
     m_gantt->refresh();
-    dispo::fktDisChange(bar.key, bar.key2.toInt(), m_von->date(), m_bis->date(), QVariant(m_status), QVariant(remark));
 }
 
 void frmZyDispo::rowSelected(const GanttItem &item)
@@ -231,9 +256,20 @@ void frmZyDispo::barChanged(const GanttItem &item)
     if (item.isNone() || item.bar < 0)
         return;
     const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
-    if (!isEntryBar(bar))
+    // Only an entry's detail bar stands for stored days: any other move, and one the
+    // entry routine does not write, goes back at once.
+    if (!isEntryBar(bar) || !dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, bar.stop.addDays(-1))) {
+        m_gantt->refuseMove();
         return;
-    dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, bar.stop.addDays(-1));
+    }
+    const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
+    showEntryDays(item.row, oldStart, oldStop, bar.start, bar.stop);
+    // The edit fields hold the entry being edited: "Vorgang speichern" keeps the move.
+    const GanttItem current = m_gantt->currentBar();
+    if (current.row == item.row && current.bar == item.bar) {
+        m_von->setDate(bar.start);
+        m_bis->setDate(bar.stop.addDays(-1));
+    }
 }
 
 void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &text)
@@ -254,22 +290,25 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
             m_gantt->setCell(item.row, column, !entry && before == limit ? QString() : dispo::shortDate(before));
             return;
         }
-        m_gantt->setCell(item.row, column, dispo::shortDate(typed));
-        if (column == 1) {
-            bar.start = typed;
-            m_gantt->refresh();
-            dispo::fktDisChange(bar.key, bar.key2.toInt(), typed, last);
-        } else {
-            bar.stop = typed.addDays(1);
-            m_gantt->refresh();
-            dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, typed);
+        const QDate start = column == 1 ? typed : bar.start;
+        const QDate stop = column == 1 ? bar.stop : typed.addDays(1);
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), start, stop.addDays(-1))) {
+            m_gantt->setCell(item.row, column, dispo::shortDate(before));
+            return;
         }
+        const QDate oldStart = bar.start, oldStop = bar.stop;
+        bar.start = start;
+        bar.stop = stop;
+        showEntryDays(item.row, oldStart, oldStop, start, stop);
         return;
     }
     if (column == 0 && entry) {
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, last, std::nullopt, QVariant(text))) {
+            m_gantt->setCell(item.row, 0, bar.texts.isEmpty() ? QString() : bar.texts.first().text);
+            return;
+        }
         setEntryText(bar, text);
         m_gantt->refresh();
-        dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, last, std::nullopt, QVariant(text));
     }
 }
 

@@ -94,6 +94,9 @@ private:
     void applyCommandStates();
     void connectEvents();
     void pressOnly(int index);
+    // An entry's detail bar now covers start to stop (stored): its row's cells and its
+    // summary bar (found at the old days) follow it.
+    void showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start, const QDate &stop);
 
     widgets::ZyGantt *m_gantt = nullptr;
     QList<QPushButton *> m_menuButtons;

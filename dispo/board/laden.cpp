@@ -2,10 +2,12 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/widgets/zygantt.h"
 
@@ -146,10 +148,11 @@ BoardItem readItem(Source source, const QSqlQuery &q)
     return it;
 }
 
-QString employeeStatement(bool oneBranch)
+QString employeeStatement(db::Engine engine, bool oneBranch)
 {
     return QStringLiteral("SELECT persnr, Fil, name || ', ' || vorname AS name_komplett FROM Zy.tblPers WHERE ")
-           + employeeCondition(QString(), oneBranch);
+           + employeeCondition(QString(), oneBranch) + QStringLiteral(" ORDER BY ")
+           + db::byName(engine, {QStringLiteral("name"), QStringLiteral("vorname")}) + QStringLiteral(", persnr, Fil");
 }
 
 QString itemStatement(Source s, bool oneBranch)
@@ -170,6 +173,9 @@ int addEmployee(ZyGantt &board, qint32 persnr, qint32 fil, const QVariant &nameK
     row.caption = (vb::hasValue(nameKomplett) ? nameKomplett.toString() : QString()) + QStringLiteral(" (")
                   + QStringLiteral("%1").arg(persnr, 5, 10, QLatin1Char('0')) + QLatin1Char(')');
     row.heading = true;
+    // Only an entry's detail bar may be moved: what a move of any other bar shows could
+    // not be kept.
+    row.changeable = false;
     return board.addRow(-1, row);
 }
 
@@ -192,7 +198,8 @@ void addItem(ZyGantt &board, int employeeRow, const BoardItem &it)
     const quint32 colour = colourOf(it.source);
     const QString full = it.shift.isEmpty() ? it.text : it.text + QStringLiteral(" ab:") + it.shift;
     board.addBar(employeeRow, GanttBar{kind + Kind::Summary, it.key, it.key2, start, stop, colour, 1, 0, 0, {}});
-    const int row = board.addRow(employeeRow, GanttRowData{kind + Kind::DetailRow, 0, 0, it.text, cells, false, false});
+    const int row =
+        board.addRow(employeeRow, GanttRowData{kind + Kind::DetailRow, 0, 0, it.text, cells, false, false, false});
     board.addBar(row, GanttBar{kind + Kind::DetailBar, it.key, it.key2, start, stop, colour, 8, 0, 0,
                                {{full, 50, 2, 0}, {full, 50, 2, 0}}});
 }
@@ -216,7 +223,8 @@ QVariant fktDisLaden()
         QVariantList employeeValues{last, first};
         if (oneBranch)
             employeeValues << mandant;
-        sql = employeeStatement(oneBranch);
+        const db::Engine engine = db::ConnectString::parse(dispo().adoConnect, Paths::dataSourceFile()).engine();
+        sql = employeeStatement(engine, oneBranch);
         board.clear();
         const QSqlDatabase conn = dispo().connection();
         std::vector<Employee> employees;

@@ -1,4 +1,5 @@
 #pragma once
+#include "database/connectstring.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -45,8 +46,8 @@ ZY_EXPORT BoardItem readItem(Source source, const QSqlQuery &query);
 
 // The loading's statements: the employees of the board period (values: last day, first
 // day, and the branch when oneBranch), and one per kind for all of them (the same values,
-// then the upper and the lower board limit).
-ZY_EXPORT QString employeeStatement(bool oneBranch);
+// then the upper and the lower board limit). The employees come in German name order.
+ZY_EXPORT QString employeeStatement(db::Engine engine, bool oneBranch);
 ZY_EXPORT QString itemStatement(Source source, bool oneBranch);
 
 // The open orders' statements: the customers (values: last day, first day, and the

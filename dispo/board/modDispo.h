@@ -59,7 +59,9 @@ ZY_EXPORT void fktDisFormLoad();
 ZY_EXPORT QVariant fktDisLaden();
 ZY_EXPORT void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
                          const QVariant &status, const QVariant &bemerkung);
-ZY_EXPORT void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last,
+// True when the entry was written: false for entry number 0, an entry not found, a
+// denied right or a reported failure (the board then keeps showing what is stored).
+ZY_EXPORT bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last,
                             std::optional<QVariant> status = std::nullopt,
                             std::optional<QVariant> bemerkung = std::nullopt);
 ZY_EXPORT void fktDisDelete(qint32 dnr, qint32 sn);

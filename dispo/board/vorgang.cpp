@@ -127,24 +127,24 @@ void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &star
     }
 }
 
-void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, std::optional<QVariant> status,
+bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, std::optional<QVariant> status,
                   std::optional<QVariant> bemerkung)
 {
     int step = 29600;
     QString sql;
     try {
         if (dnr == 0)
-            return;
+            return false;
         step = 29601;
         sql = kOwnerSql;
         const QSqlDatabase conn = dispo().connection();
         const std::optional<Owner> owner = ownerOf(conn, dnr, sn);
         step = 29603;
         if (!owner)
-            return;
+            return false;
         step = 29604;
         if (!mayTouch(*owner, QStringLiteral("geändert")))
-            return;
+            return false;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
         QVariantList values{first, last};
         step = 29605;
@@ -161,9 +161,11 @@ void fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, 
         values << dnr << sn;
         step = 29607;
         db::exec(conn, sql, values);
+        return true;
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisChange"), sql, step);
     }
+    return false;
 }
 
 void fktDisDelete(qint32 dnr, qint32 sn)

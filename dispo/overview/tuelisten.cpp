@@ -5,6 +5,7 @@
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "dispo/board/modDispo.h"
 #include "personnel/record/paydata/clsZyPData.h"
 #include "personnel/record/paydata/persondata.h"
@@ -237,9 +238,9 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
         }
         if (withAssignment)
             sql += QStringLiteral(" GROUP BY p.persnr, p.Fil, p.name, p.vorname");
-        sql += QStringLiteral(" ORDER BY p.name, p.vorname, p.persnr");
         step = 29303;
         const QSqlDatabase conn = dispo().connection();
+        sql += QStringLiteral(" ORDER BY ") + db::byName(db::engineOf(conn), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr");
         step = 29304;
         struct Person {
             qint32 persnr, fil;

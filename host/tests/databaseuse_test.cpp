@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zy;
 
@@ -117,7 +118,7 @@ TEST_P(DatabaseInUse, ForceRefusesWhileZystartWorksOnTheDatabase)
     const test::ProgramRun refused = zydemo({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("5")});
     EXPECT_EQ(refused.code, 1);
     const QString expected = GetParam() == db::Engine::SQLite
-                                 ? QStringLiteral("Tesk.Zy (zystart) arbeitet gerade mit der Datenbank „")
+                                 ? QStringLiteral("Tesk.Zy (zystart, ZySQL oder die Online-Aktualisierung) arbeitet gerade mit der Datenbank „")
                                  : QStringLiteral("andere Sitzungen verbunden (etwa zystart): Das Schema wird nicht ersetzt.");
     EXPECT_TRUE(refused.err.contains(expected)) << refused.err.toStdString();
     EXPECT_EQ(employees(), 3);
@@ -157,6 +158,39 @@ TEST(DatabaseUse, ZystartWaitsForNoSetUpInProgress)
               db::DatabaseUse::Result::Held);
     EXPECT_EQ(two.acquire(dir.filePath(QStringLiteral("data/demo.db")), db::DatabaseUse::Mode::Shared),
               db::DatabaseUse::Result::Held);
+}
+
+} // namespace
+
+namespace {
+
+// The lock file serves every user of the database: readable by all whatever the umask
+// of the program that made it (a lock needs only a descriptor for reading), and one
+// made for its owner only is put right by its owner.
+TEST(DatabaseUse, LockFileServesEveryUserOfTheDatabase)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.db"));
+    const QString lock = db::DatabaseUse::lockFile(file);
+    const mode_t umaskBefore = ::umask(077);
+    db::DatabaseUse first;
+    const db::DatabaseUse::Result made = first.acquire(file, db::DatabaseUse::Mode::Shared);
+    ::umask(umaskBefore);
+    ASSERT_EQ(made, db::DatabaseUse::Result::Held) << first.error().toStdString();
+    const QFile::Permissions everyoneReads = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    EXPECT_EQ(QFile::permissions(lock) & everyoneReads, everyoneReads);
+    first.release();
+
+    ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+    db::DatabaseUse second;
+    ASSERT_EQ(second.acquire(file, db::DatabaseUse::Mode::Exclusive), db::DatabaseUse::Result::Held);
+    EXPECT_EQ(QFile::permissions(lock) & everyoneReads, everyoneReads);
+    second.release();
+
+    // Another user's file, readable but not writable for us, locks all the same.
+    ASSERT_TRUE(QFile::setPermissions(lock, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    db::DatabaseUse third;
+    EXPECT_EQ(third.acquire(file, db::DatabaseUse::Mode::Shared), db::DatabaseUse::Result::Held) << third.error().toStdString();
 }
 
 } // namespace

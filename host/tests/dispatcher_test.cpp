@@ -2,6 +2,7 @@
 #include "common/tempdb.h"
 #include "host/reportrenderer.h"
 #include "hostfixture.h"
+#include "platform/clock.h"
 #include "platform/pendingedits.h"
 #include "platform/process.h"
 #include "testsupport/launcher.h"
@@ -269,6 +270,39 @@ TEST_P(HostReportTest, ProcedureCallIsRunAsRecordSource)
     report.name = QStringLiteral("Rechte");
     report.recordSource = QStringLiteral("CALL Zy.prcGibtsNicht (a=1)");
     EXPECT_FALSE(host::ReportRenderer(QDir::tempPath()).render(report).ok());
+}
+
+// A report's name taken meanwhile is never written over or through: a second report of
+// the same second gets "-2", and a link standing at the name (here one that leads
+// nowhere, which a look for a file there misses) is left alone.
+TEST_P(HostReportTest, ATakenReportNameIsNeverWrittenOver)
+{
+    ASSERT_TRUE(openSession());
+    addPerson(1, QStringLiteral("Müller"), QStringLiteral("Anna"), QDate(1990, 3, 1), 12.5);
+    Clock::set(QDateTime(QDate(2026, 12, 13), QTime(18, 5, 9)));
+    host::HostReport report;
+    report.name = QStringLiteral("Personalliste");
+    report.recordSource = QStringLiteral("SELECT persnr, name FROM Zy.tblPers");
+    QTemporaryDir out;
+    const host::ReportRenderer renderer(out.path());
+    // The name of this second, then a link that leads nowhere in its place.
+    const host::RenderResult named = renderer.render(report);
+    ASSERT_TRUE(named.ok()) << named.error.toStdString();
+    const QString first = named.path;
+    const QString second = first.chopped(4) + QStringLiteral("-2.pdf"), third = first.chopped(4) + QStringLiteral("-3.pdf");
+    const QString elsewhere = out.filePath(QStringLiteral("anderswo.pdf"));
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(QFile::link(elsewhere, first));
+    const host::RenderResult a = renderer.render(report);
+    const host::RenderResult b = renderer.render(report);
+    Clock::set(std::nullopt);
+    ASSERT_TRUE(a.ok()) << a.error.toStdString();
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+    EXPECT_EQ(a.path, second);
+    EXPECT_EQ(b.path, third);
+    EXPECT_FALSE(QFile::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(pdfText(b.path).contains(QStringLiteral("Müller")));
 }
 
 // A long list runs over several pages and repeats its heading; a long text runs on over

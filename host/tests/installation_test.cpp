@@ -145,7 +145,7 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
                                        .arg(test::closedPort());
              return installation(wrong, wrong.mid(5));
          },
-         "Die Sitzung konnte nicht geöffnet werden.\nKeine Verbindung zum Datenbankserver „127.0.0.1“, Port ", false},
+         "Die Sitzung konnte nicht geöffnet werden.\nKeine Verbindung zum Datenbankserver „127.0.0.1“, Port ", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +169,8 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(leakedSecret(prompts.texts() + g_log), QString());
         if (c.askedToMail) {
-            EXPECT_TRUE(last.text.contains(QStringLiteral("PWD=***")));
+            EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: 101\r\r")))
+                << prompts.messages.front().text.toStdString();
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "database/dbmoney.h"
 #include "database/procedures/history.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "personnel/record/paydata/persondata.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
@@ -140,8 +141,8 @@ void paymentList(int kind, const ZeitraumWerte &period, lists::ListStep &step)
                    .arg(kFullName, bank.join(QStringLiteral(", ")),
                         db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"),
                                              QStringLiteral("(a.LohnJahr * 10000 + a.LohnMonat * 100 + 1)")));
-    step.sql += branchCondition(QStringLiteral("a.Fil"), values) +
-                QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
+    step.sql += branchCondition(QStringLiteral("a.Fil"), values) + QStringLiteral(" ORDER BY ")
+                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(db, step.sql, values);
     step.number = 25916;
     QList<QVariantList> temp;
@@ -175,8 +176,8 @@ void confirmedList(const ZeitraumWerte &period, lists::ListStep &step)
                               "FROM Zy.tblAbschlaege a INNER JOIN Zy.tblPers p ON (p.persnr = a.persnr) AND (p.Fil = a.Fil) "
                               "WHERE (a.LohnJahr = ?) AND (a.LohnMonat = ?) AND (a.bestaetigt = 1)")
                    .arg(kFullName);
-    step.sql += branchCondition(QStringLiteral("a.Fil"), values) +
-                QStringLiteral(" ORDER BY p.name, p.vorname, a.persnr, a.Fil, a.AbschlDatum");
+    step.sql += branchCondition(QStringLiteral("a.Fil"), values) + QStringLiteral(" ORDER BY ")
+                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum");
     db::Result rows = db::exec(session().cnDAO(), step.sql, values);
     step.number = 25931;
     QList<QVariantList> temp;
@@ -211,8 +212,8 @@ void provisionsList(const ZeitraumWerte &period, lists::ListStep &step)
     };
     std::vector<Person> staff;
     step.sql = QStringLiteral("SELECT p.persnr, p.Fil, %1 AS name_komplett, p.ttg FROM Zy.tblPers p WHERE %2 "
-                              "ORDER BY name_komplett ASC, p.persnr, p.Fil")
-                   .arg(kFullName, active);
+                              "ORDER BY %3, p.persnr, p.Fil")
+                   .arg(kFullName, active, db::byName(db::engineOf(db), kFullName));
     {
         db::Result rows = db::exec(db, step.sql, values);
         while (rows.next())
@@ -522,7 +523,8 @@ QVariant fktPerZKtoListe()
                        .arg(db::historyStateColumn(QStringLiteral("p"), QStringLiteral("AZKtoJN")),
                             db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"), QStringLiteral("?")));
         values.prepend(keyDate.year() * 10000 + keyDate.month() * 100 + keyDate.day());
-        step.sql += branchCondition(QStringLiteral("p.Fil"), values) + QStringLiteral(" ORDER BY p.name, p.vorname, p.persnr");
+        step.sql += branchCondition(QStringLiteral("p.Fil"), values) + QStringLiteral(" ORDER BY ")
+                    + db::byName(db::engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr");
         std::vector<QVariantList> staff;
         {
             db::Result rows = db::exec(db, step.sql, values);

@@ -8,6 +8,7 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
+#include "database/textcompare.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -184,8 +185,9 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
         }
         step.sql = QStringLiteral("SELECT p.persnr, p.Fil, p.name, p.vorname, p.ein, p.aus, s.posted FROM Zy.tblPers p "
                                   "LEFT JOIN (SELECT persnr, Fil, %1 AS posted FROM Zy.tblStd WHERE ID = 0 GROUP BY persnr, Fil) s "
-                                  "ON (s.persnr = p.persnr) AND (s.Fil = p.Fil) WHERE %2 ORDER BY p.name, p.vorname, p.persnr")
-                       .arg(db::moneySumUnitsSql(QStringLiteral("ANleist08_anz")), where);
+                                  "ON (s.persnr = p.persnr) AND (s.Fil = p.Fil) WHERE %2 ORDER BY %3, p.persnr")
+                       .arg(db::moneySumUnitsSql(QStringLiteral("ANleist08_anz")), where,
+                            db::byName(db::engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}));
         if (month && !QDate(year, monthNumber, 1).isValid())
             return {};
         db::Result rows = db::exec(db, step.sql, values);

@@ -174,19 +174,26 @@ void fktPerQualNeu()
         if (!ask(u(l->newQuestion)))
             return;
         const QSqlDatabase db = session().ensureAdo();
-        QVariantList values{qual::installationNumber()};
-        if (l->maxOrderSql) {
-            step = 2915;
-            sql = QLatin1String(l->maxOrderSql);
-            const QVariant highest = db::scalar(db, sql);
-            values << (vb::hasValue(highest) ? highest.toLongLong() : 0) + 1;
+        {
+            // The next order number is chosen and taken in one transaction: another
+            // workstation adding at the same time gets the one after it.
+            db::Transaction tx(db);
+            QVariantList values{qual::installationNumber()};
+            if (l->maxOrderSql) {
+                step = 2915;
+                tx.lockTable(QLatin1String(l->table));
+                sql = QLatin1String(l->maxOrderSql);
+                const QVariant highest = db::scalar(db, sql);
+                values << (vb::hasValue(highest) ? highest.toLongLong() : 0) + 1;
+            }
+            if (category)
+                values << category->categoryId << category->categorySn;
+            values << u(l->newText);
+            step = 2920;
+            sql = QLatin1String(l->insertSql);
+            db::exec(db, sql, values);
+            tx.commit();
         }
-        if (category)
-            values << category->categoryId << category->categorySn;
-        values << u(l->newText);
-        step = 2920;
-        sql = QLatin1String(l->insertSql);
-        db::exec(db, sql, values);
         step = 2925;
         sql.clear();
         rebuild(w, *l, category);

@@ -14,6 +14,7 @@
 #include "personnel/reports/svmeldung.h"
 #include "personnel/reports/contract.h"
 #include "personnel/record/pageactions.h"
+#include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
 #include "personnel/reports/bkarte.h"
 #include "personnel/reports/bkarte2.h"
@@ -301,6 +302,13 @@ frmPersonal *frmPersonal::instance()
 }
 
 frmPersonal *frmPersonal::loaded() { return personalWindow(); }
+
+QString frmPersonal::fieldCaption(const QString &column)
+{
+    // The captions are those of the window's build; they do not change while it lives.
+    static const QHash<QString, QString> captions = formCaptions(instance());
+    return captions.value(column.toLower());
+}
 
 frmPersonal::frmPersonal()
 {

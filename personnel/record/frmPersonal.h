@@ -36,6 +36,9 @@ public:
     static frmPersonal *instance();
     // The window when loaded, else nullptr.
     static frmPersonal *loaded();
+    // The caption the window shows beside the control of a column (any case); empty
+    // when the window has no captioned control for it.
+    static QString fieldCaption(const QString &column);
 
     // A control by its name (the column name of a bound control).
     QWidget *control(const QString &name) const;

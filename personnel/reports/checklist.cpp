@@ -4,6 +4,7 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -177,7 +178,9 @@ void printOpenItems(qint32 fil, lists::ListStep &step)
             sql += QStringLiteral(" AND (Fil = ?)");
             values << fil;
         }
-        sql += QStringLiteral(" ORDER BY name, vorname, Fil, persnr");
+        sql += QStringLiteral(" ORDER BY ")
+               + db::byName(db::engineOf(db), {QStringLiteral("name"), QStringLiteral("vorname")})
+               + QStringLiteral(", Fil, persnr");
         step.sql = sql;
         QList<QVariantList> rows;
         db::Result r = db::exec(db, sql, values);

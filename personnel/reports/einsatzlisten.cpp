@@ -102,8 +102,8 @@ constexpr int kFigureCount = int(std::size(kFigures));
 using WeekKey = std::tuple<qint64, qint64, qint64, int, int>; // persnr, ID, FilA, month, week
 using PieceKey = std::tuple<qint64, qint64, qint64, QDate>;   // persnr, ID, FilA, first day
 
-// What the set statements read for the whole selection, inside one transaction: the
-// correction runs first, then the figures it left are read.
+// What the set statements read for the whole selection: the correction runs and is
+// committed first, then the figures it left are read in one read transaction.
 struct SelectionData {
     QHash<qint64, QList<Assignment>> assignments;
     std::map<WeekKey, QVariantList> weeks;
@@ -114,14 +114,19 @@ SelectionData readSelection(qint32 branch, const Selection &s, const ZeitraumWer
 {
     const QSqlDatabase db = session().cnDAO();
     SelectionData out;
-    db::Transaction tx(db);
 
     step.number = 25220;
     const db::ProcArgs korr{{QStringLiteral("lngMandant"), branch}, {QStringLiteral("lngVonPNr"), s.von},
                             {QStringLiteral("lngBisPNr"), s.bis},   {QStringLiteral("lngJahr"), period.lngJahr},
                             {QStringLiteral("datD1"), period.datVon}, {QStringLiteral("datD2"), period.datBis}};
     step.sql = db::Procedures::callText(QStringLiteral("Zy.prcStdVMAKorrAlle"), korr);
-    db::Procedures::call(db, QStringLiteral("Zy.prcStdVMAKorrAlle"), korr);
+    {
+        // The write lock for the correction only, not for the reading after it.
+        db::Transaction correction(db);
+        db::Procedures::call(db, QStringLiteral("Zy.prcStdVMAKorrAlle"), korr);
+        correction.commit();
+    }
+    db::Transaction tx(db, db::Transaction::Kind::Read);
 
     step.number = 25230;
     step.sql = QStringLiteral("SELECT persnr, ID, FilA, \"start\", ende, arbort FROM Zy.Auftrage WHERE (Fil = ?) "

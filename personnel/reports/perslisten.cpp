@@ -1,7 +1,10 @@
 #include "personnel/reports/perslisten.h"
 
 #include "common/session.h"
+#include "database/procedures/history.h"
 #include "database/procedures/registry.h"
+#include "personnel/record/paydata/persondata.h"
+#include "database/textcompare.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -46,6 +49,31 @@ const char *const kPersonLists[] = {"Personalliste", "Bewerberliste", "Klientenl
 
 constexpr auto kActive = "(ein <= ?) AND ((aus >= ?) OR (aus IS NULL))";
 
+// Every employee's pay as the master record shows it at the date (at the exit date for
+// one who left before, as the record loads such a person), kept with the prepared state:
+// the list prints the record's "Stunden-Produktivlohn" and "Mon.-Produktivgehalt".
+void preparePay(const QSqlDatabase &db, const QDate &date)
+{
+    QList<QPair<qint32, qint32>> keys;
+    QList<QDate> exits;
+    {
+        db::Result q = db::exec(db, QStringLiteral("SELECT persnr, Fil, aus FROM Zy.tblPers WHERE persnr > 0"));
+        while (q.next()) {
+            keys << qMakePair(q.value(0).toInt(), q.value(1).toInt());
+            exits << db::dateOf(db::value(q, 2));
+        }
+    }
+    PersonDataSet payData(0, keys);
+    std::vector<db::PreparedPay> pay;
+    pay.reserve(size_t(keys.size()));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QDate at = exits[i].isValid() && exits[i] < date ? exits[i] : date;
+        const PersonDataRecord &record = payData.fill(keys[i].first, keys[i].second, at, 0);
+        pay.push_back({keys[i].first, keys[i].second, double(record.PLohn), double(record.PGehalt)});
+    }
+    db::preparePay(db, date, pay);
+}
+
 bool yes(const char *question)
 {
     return Prompt::message(QString::fromUtf8(question), MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(),
@@ -80,6 +108,9 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
             step.sql = db::Procedures::callText(QString::fromLatin1(procedure), args);
             db::Procedures::call(db, QString::fromLatin1(procedure), args);
         }
+        step.number = 9304;
+        step.sql.clear();
+        preparePay(db, period->datVon);
     }
 
     step.number = 9305;
@@ -130,7 +161,8 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
 
     step.number = 9309;
     const bool byName = vb::isNumeric(orderArgument) && vb::toLong(orderArgument) == 1;
-    const QString sort = byName ? QStringLiteral("name_komplett") : QStringLiteral("persnr");
+    const QString sort = byName ? db::byName(db::engineOf(session().ensureAdo()), QStringLiteral("name_komplett"))
+                                : QStringLiteral("persnr");
     sql += QStringLiteral(" ORDER BY %1;").arg(sort);
     step.sql = sql;
 

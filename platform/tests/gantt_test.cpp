@@ -196,6 +196,41 @@ TEST(GanttEvents, MovingAndResizingABarGoesByWholeDays)
     EXPECT_EQ(changed.size(), 2);
 }
 
+// The owner of the board decides whether a move stays: one it refuses goes back to the
+// days the bar had, which it may read while it handles the signal. A row whose bars may
+// not change does not let the mouse move them at all.
+TEST(GanttEvents, MovesTheOwnerRefusesAndFixedRowsStayPut)
+{
+    Board board;
+    ZyGantt &g = board.gantt;
+    std::pair<QDate, QDate> before;
+    int handled = 0;
+    QObject::connect(&g, &ZyGantt::barChanged, &g, [&](const GanttItem &) {
+        ++handled;
+        before = g.daysBeforeMove();
+        g.refuseMove();
+    });
+    const auto drag = [&](int row, int days) {
+        const QPoint from = board.centreOf(row, 0);
+        QTest::mousePress(board.chart(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(board.chart(), from + QPoint(days * 30, 0));
+        QTest::mouseRelease(board.chart(), Qt::LeftButton, {}, from + QPoint(days * 30, 0));
+    };
+    drag(board.berndDetail, 3);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(before, std::pair(kFirst.addDays(2), kFirst.addDays(6)));
+    EXPECT_EQ(g.bars(board.berndDetail).at(0).start, kFirst.addDays(2));
+    EXPECT_EQ(g.bars(board.berndDetail).at(0).stop, kFirst.addDays(6));
+    EXPECT_EQ(g.daysBeforeMove(), (std::pair<QDate, QDate>{}));
+    g.refuseMove(); // outside the handler: nothing to put back
+    EXPECT_EQ(g.bars(board.berndDetail).at(0).start, kFirst.addDays(2));
+
+    g.setChangeable(board.annaDetail, false);
+    drag(board.annaDetail, 2);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(g.bars(board.annaDetail).at(0).start, kFirst.addDays(1));
+}
+
 TEST(GanttPaint, DrawsARangeOfRowsAndDaysOntoAnImage)
 {
     Board board;

@@ -144,6 +144,21 @@ TEST(ZyGridList, SortsStablyIgnoringCaseAndUmlauts)
     EXPECT_EQ(column(grid, QStringLiteral("persnr")), (QList<int>{1013, 1006, 1005}));
 }
 
+// A picker sorted by name shows the German order the database lists give.
+TEST(ZyGridList, SortsNamesInGermanOrder)
+{
+    const char *const german[] = {"Böhm, Eva", "Brandt, Eva", "Jäger, Eva", "Jurić, Eva", "Łukasz, Eva",
+                                  "Otto, Eva", "Özdemir, Eva", "Straße, Eva", "Strasser, Eva", "van Dyk, Eva"};
+    QList<QVariantList> rows;
+    for (int i : {9, 1, 5, 3, 7, 0, 2, 8, 4, 6})
+        rows.append({i, QString::fromUtf8(german[i]), 1, QVariant()});
+    ZyGridList grid;
+    setUpGrid(grid);
+    grid.setRows(rows);
+    grid.sortBy(QStringLiteral("name"), Qt::AscendingOrder);
+    EXPECT_EQ(column(grid, QStringLiteral("persnr")), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 TEST(ZyGridList, HeaderClicksSortFromTheSecondColumnOnly)
 {
     ZyGridList grid;

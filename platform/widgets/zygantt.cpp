@@ -543,8 +543,13 @@ void GanttChart::mouseReleaseEvent(QMouseEvent *e)
     }
     m_drag = Drag::None;
     const GanttBar &b = m_owner->m_model->nodes[size_t(m_dragItem.row)].bars[m_dragItem.bar];
-    if (b.start != m_dragStart || b.stop != m_dragStop)
-        emit m_owner->barChanged(m_dragItem);
+    if (b.start == m_dragStart && b.stop == m_dragStop)
+        return;
+    m_owner->m_moved = m_dragItem;
+    m_owner->m_movedStart = m_dragStart;
+    m_owner->m_movedStop = m_dragStop;
+    emit m_owner->barChanged(m_dragItem);
+    m_owner->m_moved = GanttItem{};
 }
 
 void GanttChart::mouseDoubleClickEvent(QMouseEvent *e)
@@ -1097,6 +1102,22 @@ void ZyGantt::paint(QPainter &p, const GanttPaint &g) const
                  barArea(m_model->nodes[size_t(l.toRow)].bars[l.toBar], x0, from, dw, headerH + t * kRowHeight, kRowHeight));
     }
     p.restore();
+}
+
+std::pair<QDate, QDate> ZyGantt::daysBeforeMove() const
+{
+    return m_moved.isNone() ? std::pair<QDate, QDate>{} : std::pair{m_movedStart, m_movedStop};
+}
+
+void ZyGantt::refuseMove()
+{
+    if (m_moved.isNone() || !isRow(m_moved.row) || m_moved.bar >= bars(m_moved.row).size())
+        return;
+    GanttBar &b = bar(m_moved.row, m_moved.bar);
+    b.start = m_movedStart;
+    b.stop = m_movedStop;
+    m_moved = GanttItem{};
+    refresh();
 }
 
 void ZyGantt::refresh()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -183,6 +184,12 @@ public:
     // Draws rows and days as `paint` says onto any painter.
     void paint(QPainter &painter, const GanttPaint &paint) const;
 
+    // While a barChanged signal is handled: the days the bar had before the mouse moved
+    // it, and a way to put it back there (a move its owner does not keep). Outside the
+    // handler the days are invalid and nothing is put back.
+    std::pair<QDate, QDate> daysBeforeMove() const;
+    void refuseMove();
+
     void refresh();
     QTreeView *gridView() const;
     QWidget *chartView() const;
@@ -222,6 +229,8 @@ private:
     int m_gridWidth = 250;
     int m_currentRow = -1;
     int m_currentBar = -1;
+    GanttItem m_moved;          // the bar whose move is being handed on
+    QDate m_movedStart, m_movedStop;
     int m_updating = 0;
 };
 

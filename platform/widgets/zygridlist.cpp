@@ -1,5 +1,6 @@
 #include "platform/widgets/zygridlist.h"
 
+#include "platform/locale.h"
 #include "platform/widgets/zybuttonlineedit.h"
 
 #include <QAbstractTableModel>
@@ -87,7 +88,7 @@ SortKey sortKey(const QVariant &v)
         return {1, static_cast<double>(v.toDate().toJulianDay()), {}};
     if (v.typeId() == QMetaType::QDateTime)
         return {1, static_cast<double>(v.toDateTime().toMSecsSinceEpoch()), {}};
-    return {2, 0, foldedForCompare(v.toString())};
+    return {2, 0, nameSortKey(v.toString())};
 }
 
 bool keyLess(const SortKey &a, const SortKey &b)

@@ -3,6 +3,7 @@
 #include "platform/pdfform.h"
 #include "platform/printing.h"
 #include "platform/prompt.h"
+#include "platform/utility.h"
 
 #include <QAction>
 #include <QDir>
@@ -245,15 +246,12 @@ bool frmPDF::saveCopy()
         target += QStringLiteral(".pdf");
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(m_file).absoluteFilePath())
         return true;
-    // The dialog asked before replacing; a copy goes beside the old file first, so a
-    // failed copy leaves that one as it was.
-    const QString partial = target + QStringLiteral(".teil");
-    QFile::remove(partial);
-    const bool copied = QFile::copy(m_file, partial);
-    if (copied)
-        QFile::remove(target);
-    if (!copied || !QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    // The dialog asked before replacing; the old file stays until the copy is whole.
+    QFile source(m_file);
+    QByteArray data;
+    if (source.open(QIODevice::ReadOnly))
+        data = source.readAll();
+    if (!source.isOpen() || source.error() != QFileDevice::NoError || !util::writeWhole(target, data)) {
         Prompt::message(QStringLiteral("Die Kopie „%1“ konnte nicht gespeichert werden.")
                             .arg(QDir::toNativeSeparators(target)),
                         MsgIcon::Warning, MsgButtons::Ok, kTitle);

@@ -3,6 +3,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/scriptrunner.h"
+#include "database/uselock.h"
 #include "platform/prompt.h"
 
 #include <QFile>
@@ -33,10 +34,18 @@ void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
     for (const QString &name : dataSources(dataSourceFile)) {
         append(name + QStringLiteral("..."));
         QSqlDatabase conn;
+        // Held while the connection is open, so that the database is not made anew under the script.
+        db::DatabaseUse use;
         try {
+            const db::ConnectString cs = db::ConnectString::parse(QStringLiteral("DSN=") + name, dataSourceFile);
+            if (use.share(cs) == db::DatabaseUse::Result::InUse) {
+                append(QStringLiteral("Datenbank nicht verfügbar: Sie wird gerade neu angelegt."));
+                append(QStringLiteral("\r\n"));
+                continue;
+            }
             db::OpenOptions options;
             options.timeoutSeconds = 10;
-            conn = db::open(db::ConnectString::parse(QStringLiteral("DSN=") + name, dataSourceFile), kConnection, options);
+            conn = db::open(cs, kConnection, options);
         } catch (const db::DbError &) {
             append(QStringLiteral("Datenbank nicht verfügbar."));
             append(QStringLiteral("\r\n"));

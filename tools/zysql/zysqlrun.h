@@ -15,7 +15,8 @@ QStringList dataSources(const QString &dataSourceFile);
 // The run over all those data sources; the protocol goes to `append` piece by piece.
 // Each confirmed database runs the script through the script runner in a transaction
 // of its own; a failure writes "FEHLER: " with the statement's number and the
-// database's message in place of "OK.".
+// database's message in place of "OK.". While it works on an SQLite file it holds the
+// file's "in use" lock; a file being made anew is "Datenbank nicht verfügbar".
 void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
                   const std::function<void(const QString &)> &append);
 

@@ -1,4 +1,5 @@
 #include "tools/zywebupdate/package.h"
+#include "platform/utility.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QTemporaryDir>
 
 #include <sodium.h>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace zy::webupdate {
@@ -81,15 +84,26 @@ bool installFiles(const QStringList &files, const QString &staging, const QDir &
         return false;
     }
     const QDir aside(asideFolder.path());
-    QStringList createdFolders, keptAside, moved;
+    QStringList createdFolders, keptAside, touched; // touched: in the order of the moves
+    // Back as it was, newest first. An old file goes back by renaming over the new one, so
+    // that its name is never left empty; one that cannot go back stays in the kept folder.
     const auto undo = [&] {
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            QFile::remove(target.filePath(*it));
-        for (const QString &name : std::as_const(keptAside))
-            if (!QFile::rename(aside.filePath(name), target.filePath(name)))
-                asideFolder.setAutoRemove(false); // an old file that could not go back stays there
+        bool keep = false;
+        for (auto it = touched.crbegin(); it != touched.crend(); ++it) {
+            if (!keptAside.contains(*it)) {
+                QFile::remove(target.filePath(*it));
+            } else if (::rename(QFile::encodeName(aside.filePath(*it)).constData(),
+                                QFile::encodeName(target.filePath(*it)).constData())
+                       != 0) {
+                keep = true;
+            }
+        }
         for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
             QDir().rmdir(*it);
+        if (!keep)
+            return QString();
+        asideFolder.setAutoRemove(false);
+        return QStringLiteral(" Die bisherigen Dateien liegen in %1.").arg(asideFolder.path());
     };
     for (const QString &name : files) {
         const QString to = target.filePath(name);
@@ -100,18 +114,21 @@ bool installFiles(const QStringList &files, const QString &staging, const QDir &
             createdFolders << folders;
         }
         if (ok && QFileInfo::exists(to)) {
-            ok = QDir().mkpath(QFileInfo(aside.filePath(name)).absolutePath()) && QFile::rename(to, aside.filePath(name));
-            if (ok)
+            ok = QDir().mkpath(QFileInfo(aside.filePath(name)).absolutePath())
+                 && util::moveToFreeName(to, aside.filePath(name));
+            if (ok) {
                 keptAside << name;
+                touched << name;
+            }
         }
         if (ok) {
-            ok = QFile::rename(QDir(staging).filePath(name), to);
-            if (ok)
-                moved << name;
+            ok = util::moveToFreeName(QDir(staging).filePath(name), to);
+            if (ok && !keptAside.contains(name))
+                touched << name;
         }
         if (!ok) {
-            undo();
-            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(to);
+            const QString kept = undo();
+            error = QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(to) + kept;
             return false;
         }
     }
@@ -206,31 +223,40 @@ bool unpackPackage(const QString &package, const QString &installFolder, QString
         QDir().mkpath(QFileInfo(path).absolutePath());
         zip_file_t *entry = zip_fopen_index(archive.zip, i, 0);
         QFile out(path);
+        const QString unwritable = QStringLiteral("Der Eintrag '%1' kann nicht entpackt werden.").arg(name);
         if (!entry || !out.open(QIODevice::WriteOnly)) {
             if (entry)
                 zip_fclose(entry);
-            error = QStringLiteral("Der Eintrag '%1' kann nicht entpackt werden.").arg(name);
+            error = unwritable;
             return false;
         }
         char buffer[1 << 15];
         zip_int64_t n = 0;
-        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
-            out.write(buffer, qint64(n));
+        bool written = true;
+        while (written && (n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            written = out.write(buffer, qint64(n)) == qint64(n);
         zip_fclose(entry);
+        if (n < 0) {
+            error = QStringLiteral("Der Eintrag '%1' ist beschädigt.").arg(name);
+            return false;
+        }
         // A program of the package stays runnable; nothing else of the mode is taken.
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive.zip, i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
-            && ((attributes >> 16) & S_IXUSR))
-            out.setPermissions(out.permissions() | QFile::ExeOwner);
-        if (n < 0) {
-            error = QStringLiteral("Der Eintrag '%1' ist beschädigt.").arg(name);
+        if (written && zip_file_get_external_attributes(archive.zip, i, 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IXUSR))
+            written = out.setPermissions(out.permissions() | QFile::ExeOwner);
+        // On the disk before the first file moves: a full disk shows here, not as a
+        // shortened program in the installation folder.
+        written = written && out.flush() && ::fsync(out.handle()) == 0;
+        out.close();
+        if (!written || out.error() != QFileDevice::NoError) {
+            error = unwritable;
             return false;
         }
         files << name;
     }
     return installFiles(files, staging.path(), target, error);
-    return true;
 }
 
 } // namespace zy::webupdate

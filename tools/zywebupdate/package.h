@@ -19,10 +19,12 @@ bool verifySignature(const QString &package, const QString &signatureFile, const
 // Unpacks the package into the installation folder: first every entry into a staging
 // folder beside it, then the files move into place. The whole package is refused, and
 // the installation folder left as it was, for an entry with an absolute path or "..",
-// a symbolic link or a device, and for a file that cannot be put in place (a folder of
-// its name, no write permission): every target is checked before the first file moves,
-// and a move that still fails puts back everything moved before it. False with the
-// reason, which names the file.
+// a symbolic link or a device, for an entry that cannot be written whole (a full disk),
+// and for a file that cannot be put in place (a folder of its name, no write
+// permission): every file is on the disk and every target checked before the first file
+// moves, and a move that still fails puts back everything moved before it, the old files
+// by renaming over the new ones. False with the reason, which names the file (and the
+// folder that keeps old files that could not go back).
 bool unpackPackage(const QString &package, const QString &installFolder, QString &error);
 
 } // namespace zy::webupdate

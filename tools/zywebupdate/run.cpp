@@ -3,6 +3,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/scriptrunner.h"
+#include "database/uselock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -116,21 +117,32 @@ std::optional<Words> parseCommandLine(const QStringList &arguments, const QStrin
     return w;
 }
 
-void cleanUp(const QString &folder, const Log &log)
+void clearReadOnly(const QString &folder)
 {
-    // Read-only marks first, so that the deletes below and the unpacking succeed.
+    // Before the unpacking, so that it may replace every file.
     makeWritable(folder);
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         makeWritable(it.next());
+}
+
+void deleteTemporaryDatabases(const QString &folder, const Log &log)
+{
     for (int n = 0; n <= 99; ++n) {
         for (const QString &name : {QStringLiteral("Zy%1.MDB").arg(n), QStringLiteral("DATA/TEMPOR%1.MDB").arg(n)}) {
             const QString path = QDir(folder).filePath(name);
-            if (QFileInfo::exists(path)) {
-                log(QStringLiteral("Lösche %1 ...").arg(QDir::toNativeSeparators(path)));
-                QFile::remove(path);
-            }
+            if (!QFileInfo::exists(path))
+                continue;
+            log(QStringLiteral("Lösche %1 ...").arg(QDir::toNativeSeparators(path)));
+            // Its journal first: one left behind would be taken for part of a later
+            // database of that name.
+            bool companionsGone = true;
+            for (const QString &companion : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+                if (QFileInfo::exists(companion) && !QFile::remove(companion))
+                    companionsGone = false;
+            if (!companionsGone || !QFile::remove(path))
+                log(QStringLiteral("Die Datei %1 kann nicht gelöscht werden.").arg(QDir::toNativeSeparators(path)));
         }
     }
 }
@@ -160,14 +172,26 @@ bool runPasses(const QString &folder, const QString &dataSourceFile, const QStri
     const QStringList scripts = entries(QStringLiteral("SQL"));
     if (!scripts.isEmpty() && !dataSource.isEmpty()) {
         const QString connection = QStringLiteral("ZyWebUpdate");
+        // Held while the scripts run, so that the database is not made anew under them.
+        db::DatabaseUse use;
         try {
-            const QSqlDatabase db =
-                db::open(db::ConnectString::parse(QStringLiteral("DSN=") + dataSource, dataSourceFile), connection);
+            const db::ConnectString cs = db::ConnectString::parse(QStringLiteral("DSN=") + dataSource, dataSourceFile);
+            if (use.share(cs) == db::DatabaseUse::Result::InUse)
+                throw db::DbError(QStringLiteral("Die Datenbank „%1“ wird gerade neu angelegt.").arg(cs.database()));
+            const QSqlDatabase db = db::open(cs, connection);
             for (const QString &script : scripts) {
                 log(QStringLiteral("SQL %1 ...").arg(script));
+                // A script that cannot be read is no empty script.
                 QFile f(script);
-                f.open(QIODevice::ReadOnly);
-                const db::ScriptOutcome outcome = db::runScript(db, QString::fromUtf8(f.readAll()));
+                QByteArray text;
+                if (f.open(QIODevice::ReadOnly))
+                    text = f.readAll();
+                if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+                    log(QStringLiteral("FEHLER: Die Datei %1 kann nicht gelesen werden.").arg(script));
+                    success = false;
+                    break;
+                }
+                const db::ScriptOutcome outcome = db::runScript(db, QString::fromUtf8(text));
                 if (!outcome.ok) {
                     log(QStringLiteral("FEHLER: Anweisung %1: %2").arg(outcome.failedNumber).arg(outcome.message));
                     success = false;

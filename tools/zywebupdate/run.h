@@ -23,15 +23,19 @@ struct Words {
 // data source an entry of the data-source file; nullopt otherwise.
 std::optional<Words> parseCommandLine(const QStringList &arguments, const QString &dataSourceFile);
 
-// Read-only marks of the folder cleared, then the local temporary databases
-// Zy<n>.MDB and DATA/TEMPOR<n>.MDB (n 0 to 99) deleted, each with its log line.
-void cleanUp(const QString &folder, const Log &log);
+// Read-only marks of the folder and everything in it cleared.
+void clearReadOnly(const QString &folder);
+// The local temporary databases Zy<n>.MDB and DATA/TEMPOR<n>.MDB (n 0 to 99) deleted,
+// each with its log line, their -wal and -shm files first; a database whose companion
+// stays is kept, with a log line.
+void deleteTemporaryDatabases(const QString &folder, const Log &log);
 
 // The passes of "ZyWebUpdate.INI" in the installation folder: [SQL] scripts through the
-// script runner on the data source, each in its own transaction; [Registrieren] only
+// script runner on the data source, each in its own transaction, under the "in use"
+// lock of an SQLite file (a file being made anew fails the pass); [Registrieren] only
 // logged; [Ausführen] programs run with no arguments as this user, waited for;
-// [Löschen] files deleted. An entry that leads out of the folder is refused with a log
-// line. True when the host may be started again: nothing failed and nothing was refused.
+// [Löschen] files deleted. A script that cannot be read fails as a failing one does. An
+// entry that leads out of the folder is refused with a log line. True when the host may be started again: nothing failed and nothing was refused.
 bool runPasses(const QString &folder, const QString &dataSourceFile, const QString &dataSource, const Log &log);
 
 } // namespace zy::webupdate

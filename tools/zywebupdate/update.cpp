@@ -89,10 +89,12 @@ bool runUpdate(const Words &words, const Settings &settings, const QString &inst
         QFile::remove(instructions);
     }
     QDir().mkpath(installFolder);
-    cleanUp(installFolder, log);
+    clearReadOnly(installFolder);
     const QString result = GetUpdFile(settings, words.folder, words.package, installFolder, log, progress);
     if (result != QLatin1String("OK"))
         return false;
+    // Only for a package that was verified and installed: a refused one leaves them.
+    deleteTemporaryDatabases(installFolder, log);
     log(result);
     log(QStringLiteral("Entpacken nach %1 ...").arg(installFolder));
     if (!runPasses(installFolder, dataSourceFile, words.dataSource, log))

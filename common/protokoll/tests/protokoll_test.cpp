@@ -2,6 +2,7 @@
 #include "common/protokoll/servicewindows.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/prompts.h"
 #include "windowfixture.h"
 
@@ -126,6 +127,26 @@ TEST_F(ProcessLogFile, SavesTheLogWhereTheUserChoosesReplacingAnOldFile)
     EXPECT_EQ(QString::fromUtf8(readFile(target)),
               QStringLiteral("Prüfung Mandant:000007 05.03.2026 08:04:09") + CRLF + QStringLiteral("Zeile ä") + CRLF
                   + CRLF);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A log that cannot be written whole (a full disk) leaves the old file as it was.
+TEST_F(ProcessLogFile, ALogThatCannotBeWrittenWholeLeavesTheOldFile)
+{
+    const QString target = path(QStringLiteral("PROTOKOLL.TXT"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    fktAllProtokoll(true, QString(100000, QLatin1Char('x')));
+    prompts.answerFile(target);
+    {
+        const test::FileSizeLimit full(16 * 1024);
+        frmProtokoll::loaded()->saveLog();
+    }
+    EXPECT_EQ(readFile(target), QByteArray("alt"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("PROTOKOLL.TXT")});
     EXPECT_TRUE(prompts.messages.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace zy;
@@ -307,6 +308,134 @@ TEST_P(BoardEvents, HideRequestAndUnload)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(action.isNull());
     EXPECT_TRUE(hint.isNull());
+}
+
+// Bars dragged with the mouse: an entry's detail bar keeps its move (stored, cells, summary
+// bar and edit fields follow, "Vorgang speichern" and a reload keep it); any other bar, and
+// an entry whose change is refused, does not move at all.
+TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (800, 0, 'Autoteile Weber', 'Lager')"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblAufG (ID, FilA, persnr, Fil, \"start\", ende, nr, gruppe) "
+                                  "VALUES (61, 1, 42, 1, ?, ?, 800, 0)"),
+             {QDate(2024, 5, 27), QDate(2024, 5, 29)});
+    const int others = entry(42, 1, QDate(2024, 6, 3), QDate(2024, 6, 4), QStringLiteral("D"), 2, QStringLiteral("fremd"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 111, 0, 0)"));
+    session().connectionsOpened();
+    form->resize(1280, 800);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    dispo::fktDisLaden();
+    board().setFirstDate(QDate(2024, 5, 1));
+    QWidget *chart = board().chartView();
+    const auto drag = [&](const GanttItem &item, int days) {
+        const QRect r = board().itemRect(item);
+        ASSERT_FALSE(r.isEmpty());
+        const QPoint from = r.center() - chart->pos();
+        const QPoint to = from + QPoint(days * board().dayWidth(), 0);
+        QTest::mousePress(chart, Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    };
+    const auto days = [&](const GanttItem &item) {
+        const auto &bar = board().bars(item.row).at(item.bar);
+        return bar.start.toString(Qt::ISODate) + QLatin1Char('/') + bar.stop.toString(Qt::ISODate);
+    };
+    const auto orderStart = [&] {
+        return db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblAufG WHERE ID = 61")));
+    };
+
+    // Bars of other kinds do not follow the mouse, and nothing is stored.
+    const int order = dispo::Kind::Order;
+    for (const int kind : {order + dispo::Kind::DetailBar, order + dispo::Kind::Summary, kAssignmentBar,
+                           dispo::Kind::Entry + dispo::Kind::Summary}) {
+        const GanttItem bar = find(kind);
+        const QString before = days(bar);
+        drag(bar, 2);
+        EXPECT_EQ(days(bar), before) << kind;
+    }
+    EXPECT_EQ(orderStart(), QDate(2024, 5, 27));
+    EXPECT_EQ(stored(), kStored);
+
+    // The entry's detail bar three days on: stored, shown in its cells and summary bar.
+    const GanttItem bar = find(kEntryBar);
+    const GanttItem row = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
+    ASSERT_EQ(bar.row, row.row);
+    drag(bar, 3);
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-16 2024-05-20 D Plan"));
+    EXPECT_EQ(days(bar), QStringLiteral("2024-05-16/2024-05-21"));
+    EXPECT_EQ(board().cell(row.row, 1), QStringLiteral("16.05.2024"));
+    EXPECT_EQ(board().cell(row.row, 2), QStringLiteral("20.05.2024"));
+    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 16));
+    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-16/2024-05-21"));
+
+    // "Vorgang speichern" as vacation keeps the moved days; so does the next load.
+    form->ctlDispoNeu(2)->click();
+    form->Bemerkung()->setText(QStringLiteral("Urlaub"));
+    form->ctlComButton(3)->click();
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-16 2024-05-20 U Urlaub"));
+    form->ctlComButton(0)->click();
+    board().setFirstDate(QDate(2024, 5, 1));
+    const GanttItem reloaded = find(kEntryBar);
+    EXPECT_EQ(days(reloaded), QStringLiteral("2024-05-16/2024-05-21"));
+    EXPECT_EQ(board().cell(reloaded.row, 2), QStringLiteral("20.05.2024"));
+    EXPECT_EQ(days(find(order + dispo::Kind::DetailBar)), QStringLiteral("2024-05-27/2024-05-30"));
+
+    // Another dispatcher's entry without right 111: the denial, and the bar stays.
+    test::ScriptedPrompts prompts;
+    GanttItem foreign;
+    for (const int r : board().findRows(others, kSN))
+        foreign = GanttItem{r, 0, kEntryBar};
+    ASSERT_FALSE(foreign.isNone());
+    drag(foreign, 2);
+    EXPECT_EQ(days(foreign), QStringLiteral("2024-06-03/2024-06-05"));
+    EXPECT_EQ(board().cell(foreign.row, 1), QStringLiteral("03.06.2024"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Dieser Vorhang gehört dem Disponenten 'Bernd Dispo'")));
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblDispo WHERE DNr = ?"), {others})),
+              QDate(2024, 6, 3));
+}
+
+// A new vacation entry dragged a week on and saved stays where it was dragged to.
+TEST_P(BoardEvents, NewEntryDraggedAndSavedStaysMoved)
+{
+    form->resize(1280, 800);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    board().setFirstDate(QDate(2024, 5, 1));
+    form->rowSelected(rowOf(dispo::Kind::Employee));
+    form->ctlDispoNeu(2)->click();
+    form->DispoVon()->setDate(QDate(2024, 5, 27));
+    form->DispoBis()->setDate(QDate(2024, 5, 30));
+    form->Bemerkung()->setText(QStringLiteral("Urlaub"));
+    form->ctlComButton(1)->click();
+    const int dnrNew = db::scalar(conn, QStringLiteral("SELECT MAX(DNr) FROM Zy.tblDispo")).toInt();
+    const QList<int> rows = board().findRows(dnrNew, kSN);
+    ASSERT_EQ(rows.size(), 1);
+    const GanttItem bar{rows.first(), 0, kEntryBar};
+    QWidget *chart = board().chartView();
+    const QPoint from = board().itemRect(bar).center() - chart->pos();
+    const QPoint to = from + QPoint(6 * board().dayWidth(), 0);
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart, to);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    EXPECT_EQ(board().cell(bar.row, 1), QStringLiteral("02.06.2024"));
+    EXPECT_EQ(board().cell(bar.row, 2), QStringLiteral("05.06.2024"));
+    form->ctlComButton(3)->click();
+    const auto storedDays = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status FROM Zy.tblDispo WHERE DNr = ?"), {dnrNew});
+        return r.next() ? db::dateOf(r.value(0)).toString(Qt::ISODate) + QLatin1Char(' ')
+                              + db::dateOf(r.value(1)).toString(Qt::ISODate) + QLatin1Char(' ') + r.value(2).toString()
+                        : QString();
+    };
+    EXPECT_EQ(storedDays(), QStringLiteral("2024-06-02 2024-06-05 U"));
+    EXPECT_EQ(board().bars(bar.row).at(0).start, QDate(2024, 6, 2));
+    form->ctlComButton(0)->click();
+    const QList<int> again = board().findRows(dnrNew, kSN);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(board().bars(again.first()).at(0).start, QDate(2024, 6, 2));
+    EXPECT_EQ(board().cell(again.first(), 2), QStringLiteral("05.06.2024"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BoardEvents, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -199,4 +199,26 @@ TEST_P(Loader, BatchedStatementsGiveTheBoardOfThePerEmployeeStatements)
     EXPECT_EQ(batched, dump(reference));
 }
 
+// The employee rows come in German dictionary order of name and first name on either
+// engine: umlauts as their vowel, ß as ss, accents and Ł as the base letter, case left out.
+TEST_P(Loader, EmployeesInGermanNameOrder)
+{
+    const char *const german[] = {"Böhm", "Brandt", "Jäger", "Jurić", "Łukasz",
+                                  "Otto", "Özdemir", "Straße", "Strasser", "van Dyk"};
+    for (int i : {9, 1, 5, 3, 7, 0, 2, 8, 4, 6})
+        employee(100 - i, 1, QString::fromUtf8(german[i]), QStringLiteral("Eva"), QDate(2020, 1, 1));
+    employee(200, 1, QStringLiteral("Otto"), QStringLiteral("Anton"), QDate(2020, 1, 1));
+    dispo::fktDisLaden();
+    QStringList captions;
+    for (int row : board().topRows())
+        captions << board().row(row).caption;
+    QStringList expected;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 5)
+            expected << QStringLiteral("Otto, Anton (00200)");
+        expected << QStringLiteral("%1, Eva (%2)").arg(QString::fromUtf8(german[i])).arg(100 - i, 5, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(captions, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Loader, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -6,7 +6,6 @@
 #include "testsupport/program.h"
 #include "testsupport/prompts.h"
 
-#include <QTemporaryDir>
 
 using namespace zy;
 
@@ -26,13 +25,9 @@ TEST(OverviewCopyProcess, CopiesAssignment11Of12)
     if (!test::isTestProcess())
         GTEST_SKIP() << "runs as a process of its own";
     const QString connect = qEnvironmentVariable(kConnect);
-    QTemporaryDir temp;
-    schema::createSqliteFile(temp.filePath(QStringLiteral("TEMPOR.MDB")), schema::Store::Temp);
-    session().reset();
-    clsZyAllgemein allg;
-    allg.fktPsySet(26, 1, temp.path());
-    Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
-    ASSERT_TRUE(allg.fktDBInit(connect, connect));
+    ProcessSession station(connect, QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    ASSERT_TRUE(station.opened);
+    clsZyAllgemein &allg = station.allg;
     allg.setMandant(1);
     allg.fktPsySet(16, 1, 7);
     allg.setUSRIDX(1);
@@ -49,8 +44,6 @@ TEST(OverviewCopyProcess, CopiesAssignment11Of12)
     dispo.fktShutDown();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     dispo::dispo().reset();
-    allg.fktShutDown();
-    Clock::set(std::nullopt);
 }
 
 class CopySharing : public OverviewTest {

@@ -41,6 +41,50 @@ protected:
     {
         return m->index(row, m->record().indexOf(QString::fromLatin1(column)));
     }
+    // A failure in another window: the error routine reports it (no support mail) and
+    // opens the session's connection anew.
+    static void errorElsewhere()
+    {
+        test::ScriptedPrompts failure;
+        failure.answer(MsgResult::No);
+        fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
+    }
+    // The four grids of the account windows, each with one row of employee 7: how each
+    // opens and saves, a column the user types into, what it shows, what is typed and
+    // how it is stored.
+    struct GridCase {
+        const char *name;
+        std::function<GridDataControl *()> open;
+        std::function<void()> save;
+        const char *column;
+        QString shown, typed, saved;
+        const char *stored; // reads the saved value
+    };
+    std::vector<GridCase> gridsOfEmployee7()
+    {
+        employee(7);
+        insert("tblAbschlaege", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
+                                 {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+        insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"TransponderNr", "07AA"},
+                                         {"TrGiltVon", QDate(2010, 1, 1)}});
+        insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
+        insert("tblAusgL", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+
+        return {
+            {"advances", [] { fktPerAbschlOpen(7, 1); return frmPersAbschlaege()->Adodc1(); },
+             [] { frmPersAbschlaege()->save(); }, "AbschBetrag", QStringLiteral("10.5"), QStringLiteral("11,25"), QStringLiteral("11.25"),
+             "SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 7"},
+            {"transponders", [] { fktPerTransponderOpen(7, 1); return frmTransponder()->Adodc1(); },
+             [] { frmTransponder()->save(); }, "TransponderNr", QStringLiteral("07AA"), QStringLiteral("07BB"), QStringLiteral("07BB"),
+             "SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 7"},
+            {"issued items", [] { fktPerAusgOpen(7, 1); return frmAusgListe::loaded()->Adodc1(); },
+             [] { frmAusgListe::loaded()->command(1); }, "Sache", QStringLiteral("Schuhe"), QStringLiteral("Helm"), QStringLiteral("Helm"),
+             "SELECT Sache FROM Zy.tblAusgL WHERE persnr = 7"},
+            {"item catalogue", [] { fktPerAusgOpen(7, 1); return frmAusgListe::loaded()->Adodc2(); },
+             [] { frmAusgListe::loaded()->command(6); }, "SachBeschr", QStringLiteral("Helm"), QStringLiteral("Mütze"), QStringLiteral("Mütze"),
+             "SELECT SachBeschr FROM Zy.tblSachen"},
+        };
+    }
 };
 
 // The advances of the session's branch, newest first; the layout as described; confirmed
@@ -330,45 +374,13 @@ INSTANTIATE_TEST_SUITE_P(Engines, AccountWindows, testing::ValuesIn(test::engine
 // still shows its rows, read on the new connection, and an edit saved there lands.
 TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
 {
-    employee(7);
-    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
-                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
-    insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"TransponderNr", "07AA"},
-                                     {"TrGiltVon", QDate(2010, 1, 1)}});
-    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
-    insert("tblAusgL", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
-
-    const struct {
-        const char *name;
-        std::function<GridDataControl *()> open;
-        std::function<void()> save;
-        const char *column;
-        QString shown, typed, saved;
-        const char *stored; // reads the saved value
-    } cases[] = {
-        {"advances", [] { fktPerAbschlOpen(7, 1); return frmPersAbschlaege()->Adodc1(); },
-         [] { frmPersAbschlaege()->save(); }, "AbschBetrag", QStringLiteral("10.5"), QStringLiteral("11,25"), QStringLiteral("11.25"),
-         "SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 7"},
-        {"transponders", [] { fktPerTransponderOpen(7, 1); return frmTransponder()->Adodc1(); },
-         [] { frmTransponder()->save(); }, "TransponderNr", QStringLiteral("07AA"), QStringLiteral("07BB"), QStringLiteral("07BB"),
-         "SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 7"},
-        {"issued items", [] { fktPerAusgOpen(7, 1); return frmAusgListe::loaded()->Adodc1(); },
-         [] { frmAusgListe::loaded()->command(1); }, "Sache", QStringLiteral("Schuhe"), QStringLiteral("Helm"), QStringLiteral("Helm"),
-         "SELECT Sache FROM Zy.tblAusgL WHERE persnr = 7"},
-        {"item catalogue", [] { fktPerAusgOpen(7, 1); return frmAusgListe::loaded()->Adodc2(); },
-         [] { frmAusgListe::loaded()->command(6); }, "SachBeschr", QStringLiteral("Helm"), QStringLiteral("Mütze"), QStringLiteral("Mütze"),
-         "SELECT SachBeschr FROM Zy.tblSachen"},
-    };
+    const std::vector<GridCase> cases = gridsOfEmployee7();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         const QSqlDriver *before = session().cnADO().driver();
-        {
-            test::ScriptedPrompts failure;
-            failure.answer(MsgResult::No); // no support mail
-            fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
-        }
+        errorElsewhere();
         ASSERT_NE(session().cnADO().driver(), before) << "the connection was opened anew";
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
@@ -469,4 +481,27 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("0")));
     frmPersAbschlaege()->save();
     EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 0.0);
+}
+
+// A value typed into a grid and not yet saved outlives an error reported by another
+// window (the error routine opens the connection anew and every grid reads again): the
+// grid still shows it as pending, and the save writes it on the new connection.
+TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
+{
+    const std::vector<GridCase> cases = gridsOfEmployee7();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDataControl *m = c.open();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
+        errorElsewhere();
+        ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
+        ASSERT_EQ(m->rowCount(), 1);
+        EXPECT_TRUE(m->isDirty());
+        EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.saved);
+        EXPECT_EQ(db::scalar(conn, QString::fromLatin1(c.stored)).toString(), c.shown) << "nothing saved yet";
+        c.save();
+        EXPECT_FALSE(m->isDirty());
+        EXPECT_EQ(db::scalar(conn, QString::fromLatin1(c.stored)).toString(), c.saved);
+    }
 }

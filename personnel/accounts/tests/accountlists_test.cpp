@@ -6,11 +6,14 @@
 #include "database/localcount.h"
 #include "personnel/accounts/accountlists.h"
 #include "personnel/record/personkind.h"
+#include "database/procedures/accountfigures.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/statements.h"
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <functional>
 
 using namespace zy;
@@ -301,6 +304,64 @@ TEST_P(AccountLists, AccountPrintoutWritesTwelveMonthsPerEmployee)
     EXPECT_EQ(host.requests.size(), 2u);
 }
 
+// The year printout of one employee read back: each month's row shows the vacation and
+// working-time figures under their captions, equal to what the master record shows for
+// that month (the vacation account of the month, the latest working-time balance); the
+// year's entitlement of the pay data is printed as such, not as the account.
+TEST_P(AccountLists, AccountPrintoutReadsBackAsTheWindowShowsTheAccount)
+{
+    employee(9, {{"name", "Ernst"}, {"vorname", "Ida"}, {"urlanspr", 29.0}});
+    const auto balance = [](int month) { return 150.0 + month * 1.25; };
+    for (int m = 1; m <= 12; ++m)
+        account(9, 2009, m, {{"UMonat", double(m % 3)}, {"kto_urlvj", m < 4 ? 4.0 - m : 0.0}, {"kto_url", 29.0 - m},
+                             {"UrlAnspr", 29.0}, {"kto_vaz_vormonat", balance(m - 1)}, {"kto_vaz", balance(m)},
+                             {"Abgest", 1}, {"ZMonat", 1.25}, {"LMonat", 160.0}, {"ZWert", balance(m) * 12.0}});
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto two = [&](double v) { return german.toString(v, 'f', 2); };
+    const QSqlDatabase db = session().ensureAdo();
+
+    test::FakeHost host;
+    for (const int report : {1, 2}) {
+        SCOPED_TRACE(report);
+        prompts.answerInput(QStringLiteral("2009"));
+        fktPerZKto(0, 9, 1, report);
+        host.serve();
+        ASSERT_FALSE(host.requests.empty());
+        ASSERT_TRUE(host.requests.back().renderError.isEmpty()) << host.requests.back().renderError.toStdString();
+        const QString text = test::pdfText(host.requests.back().pdfPath);
+        for (const char *caption : {"Monat", "Urlaub genommen", "Resturlaub", "Zeitkonto (Std.)"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+        if (report == 1) {
+            // The full printout: every month's balance, in month order, and the entitlement.
+            EXPECT_TRUE(text.contains(QStringLiteral("Jahresurlaub")));
+            qsizetype at = 0;
+            for (int m = 1; m <= 12; ++m) {
+                at = text.indexOf(two(balance(m)), at);
+                EXPECT_GE(at, 0) << "month " << m;
+            }
+            continue;
+        }
+        // The short one, row by row.
+        QStringList rows;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("Ernst")))
+                rows << line.simplified();
+        QStringList expected;
+        for (int m = 1; m <= 12; ++m) {
+            const db::AccountFigures shown =
+                db::readAccountFigures(db, 9, 1, 2009, m, m == 1 ? 2008 : 2009, m == 1 ? 12 : m - 1);
+            expected << QStringLiteral("9 1 Ernst Ida %1 %2 %3 %4 %5")
+                            .arg(m)
+                            .arg(two(m % 3), two(shown.ktoUrl.toDouble() + shown.ktoUrlVj.toDouble()),
+                                 two(balance(m - 1)), two(balance(m)));
+            if (m == 12) {
+                EXPECT_EQ(two(shown.ktoVaz), two(balance(12))) << "the window's balance is the latest month's";
+            }
+        }
+        EXPECT_EQ(rows, expected) << text.toStdString();
+    }
+}
+
 // The key-date list: employees with an account at the key date, a supplement below 30
 // added to the hourly rate, the latest balance.
 TEST_P(AccountLists, KeyDateListOfAccountHolders)
@@ -325,4 +386,36 @@ TEST_P(AccountLists, KeyDateListOfAccountHolders)
     prompts.answerInput(QStringLiteral("01.01.1990"));
     fktPerZKtoListe();
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine Mitarbeiter zum Stichtag 01.01.1990 vorhanden."));
+}
+
+// Both lists by name write their employees in German dictionary order: umlauts as their
+// vowel, ß as ss, accents and Ł as the base letter, case left out.
+TEST_P(AccountLists, ListsByNameFollowGermanOrder)
+{
+    const char *const german[] = {"Böhm", "Brandt", "Jäger", "Jurić", "Łukasz",
+                                  "Otto", "Özdemir", "Straße", "Strasser", "van Dyk"};
+    const int stored[] = {9, 1, 5, 3, 7, 0, 2, 8, 4, 6}; // the order the rows are written in
+    for (int i : stored) {
+        employee(i + 1, {{"name", QString::fromUtf8(german[i])}, {"AZKtoJN", 1}});
+        account(i + 1, 2010, 2, {{"kto_vaz", 1.0}});
+    }
+    QList<int> expected;
+    for (int i = 0; i < 10; ++i)
+        expected << i + 1;
+    const struct {
+        const char *table;
+        std::function<void()> run;
+        const char *typed;
+    } lists[] = {{"tblStdTemp", [] { fktPerAbschlagsliste(4); }, "3/2010"},
+                 {"tblPTemp", [] { fktPerZKtoListe(); }, "10.03.2010"}};
+    for (const auto &list : lists) {
+        test::FakeHost host;
+        prompts.answerInput(QString::fromLatin1(list.typed));
+        list.run();
+        host.serve();
+        QList<int> order;
+        for (const QVariantMap &row : temp(list.table, {"persnr"}))
+            order << row["persnr"].toInt();
+        EXPECT_EQ(order, expected) << list.table;
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "database/procedures/personrows.h"
+#include "database/schema/schema.h"
 #include "personnel/record/documents.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/frmPersFilWechsel.h"
@@ -188,39 +189,39 @@ std::optional<QDate> entryDate(const QString &title)
     }
 }
 
-// Step 10: whether the source may go; an employee with orders or with payroll and
-// statutory records is kept, with the reason.
-bool sourceMayGo(const Plan &plan, QString &sql)
+// Step 10: why the source may not go, empty when it may; an employee with orders or
+// with payroll and statutory records is kept. Asked inside the conversion's transaction,
+// with the tables that keep a person locked, so that no order comes between the check
+// and the deletion.
+QString sourceKept(const Plan &plan, db::Transaction &tx, QString &sql)
 {
     if (plan.direction->from != 0)
-        return true;
+        return {};
+    for (const schema::PersonLink &l : schema::personLinks())
+        if (l.kind == plan.direction->from && l.onDelete == schema::OnPersonDelete::Refuse)
+            tx.lockTable(QStringLiteral("Zy.") + QLatin1String(l.table));
     const QSqlDatabase db = session().ensureAdo();
     sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM Zy.Auftrage WHERE (persnr=?) AND (Fil=?)) + "
                          "(SELECT COUNT(*) FROM Zy.tblIntUeberl WHERE (persnr=?) AND (Fil=?));");
     const QVariant orders = db::scalar(db, sql, {plan.source, plan.fil, plan.source, plan.fil});
     const qint64 count = vb::hasValue(orders) ? orders.toLongLong() : 0;
-    if (count >= 1) {
-        Prompt::message(QStringLiteral("Für diesen Mitarbeiter sind %1 Aufträge angelegt.\nSie können diesen Mitarbeiter "
-                                       "nicht löschen!")
-                            .arg(count),
-                        MsgIcon::Warning, MsgButtons::Ok, u(plan.direction->title));
-        return false;
-    }
+    if (count >= 1)
+        return QStringLiteral("Für diesen Mitarbeiter sind %1 Aufträge angelegt.\nSie können diesen Mitarbeiter "
+                              "nicht löschen!")
+            .arg(count);
     sql.clear();
     const QStringList kept = db::keepingRecords(db, plan.direction->from, plan.source, plan.fil);
-    if (!kept.isEmpty()) {
-        Prompt::message(QStringLiteral("Für diesen Mitarbeiter sind gespeichert: %1.\nSie können diesen Mitarbeiter "
-                                       "nicht löschen!")
-                            .arg(kept.join(QStringLiteral(", "))),
-                        MsgIcon::Warning, MsgButtons::Ok, u(plan.direction->title));
-        return false;
-    }
-    return true;
+    if (!kept.isEmpty())
+        return QStringLiteral("Für diesen Mitarbeiter sind gespeichert: %1.\nSie können diesen Mitarbeiter "
+                              "nicht löschen!")
+            .arg(kept.join(QStringLiteral(", ")));
+    return {};
 }
 
 // Steps 7 to 10 in one transaction: all or nothing. False when the target number was
-// taken meanwhile (nothing written).
-bool convert(const Plan &plan, QString &sql, int &step)
+// taken meanwhile (nothing written). `kept` receives why the source was kept, when its
+// deletion was asked for and refused.
+bool convert(const Plan &plan, QString &kept, QString &sql, int &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     const ConversionDirection &d = *plan.direction;
@@ -253,6 +254,10 @@ bool convert(const Plan &plan, QString &sql, int &step)
         db::Procedures::call(db, u(d.appointments), moved);
     }
     if (plan.deleteSource) {
+        step = 20043;
+        kept = sourceKept(plan, tx, sql);
+    }
+    if (plan.deleteSource && kept.isEmpty()) {
         step = 20044;
         sql = QStringLiteral("DELETE FROM %1 WHERE (persnr=?) AND (Fil=?);")
                   .arg(QLatin1String(personKindTraits(static_cast<PersonKind>(d.from)).personTable));
@@ -350,10 +355,10 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
         plan.appointments = yes(QStringLiteral("Termine von %1 %2 übernehmen?").arg(u(d->sourceWord)).arg(nr),
                                 MsgResult::Yes);
         step = 20027;
-        plan.deleteSource = yes(QStringLiteral("%1 %2 löschen?").arg(u(d->sourceWord)).arg(nr), MsgResult::Yes)
-                            && sourceMayGo(plan, sql);
+        plan.deleteSource = yes(QStringLiteral("%1 %2 löschen?").arg(u(d->sourceWord)).arg(nr), MsgResult::Yes);
 
-        if (!convert(plan, sql, step)) {
+        QString kept;
+        if (!convert(plan, kept, sql, step)) {
             const QString word = personal::numberWord(target);
             Prompt::message(QStringLiteral("Die %1 %2 ist belegt.\nSie müssen eine andere %1 vorschlagen.")
                                 .arg(word)
@@ -361,7 +366,9 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
                             MsgIcon::Warning, MsgButtons::Ok, title);
             return;
         }
-        if (plan.deleteSource)
+        if (!kept.isEmpty())
+            Prompt::message(kept, MsgIcon::Warning, MsgButtons::Ok, title);
+        else if (plan.deleteSource)
             forgetShown(nr, branch);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerBewNehmen"), sql, step);

@@ -120,7 +120,7 @@ QVariant installationNumber();
 void connectHistory(frmPersonal *form);
 // "Historieneintrag löschen": the entry chosen in the history list.
 void deleteChosenHistoryEntry(frmPersonal *form);
-// Tests: runs after the checks of a new history entry, before it is written.
+// Tests: runs before the transaction that checks and writes a new history entry.
 ZY_EXPORT void setBeforeHistoryEntryHook(std::function<void()> hook);
 
 // The handlers of pay type, pay group, tariff binding and the job-share button.

@@ -54,7 +54,7 @@ void monthTaken()
                     MsgIcon::Information);
 }
 
-// Tests: runs after the checks, before the entries are written.
+// Tests: runs before the transaction of the checks and the entries.
 std::function<void()> &beforeEntryHook()
 {
     static std::function<void()> hook;
@@ -170,49 +170,43 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         step = 9902;
         fktPerSpeichern(nr, branch, 2);
 
-        step = 9903;
-        const QSqlDatabase db = session().ensureAdo();
-        sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
-        {
-            db::Result q = db::exec(db, sql, {nr, branch});
-            if (q.next()) {
-                step = 9904;
-                const QDate exit = db::dateOf(q.value(1));
-                if (exit.isValid() && exit < first) {
-                    Prompt::message(QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind "
-                                                   "nicht möglich."),
-                                    MsgIcon::Information);
-                    return;
-                }
-                const QDate entry = db::dateOf(q.value(0));
-                if (entry.isValid() && entry > last) {
-                    Prompt::message(QStringLiteral("Einträge vor Beginn des Beschäftigungsverhältnisses sind nicht "
-                                                   "möglich."),
-                                    MsgIcon::Information);
-                    return;
-                }
-            }
-        }
-
-        step = 9906;
-        sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GiltAbMonat=?) AND "
-                             "(GiltAbJahr=?);");
-        if (db::exec(db, sql, {nr, branch, month.intMonat, month.lngJahr}).next()) {
-            step = 9926;
-            monthTaken();
-            return;
-        }
-
-        // Both entries or none. The state valid today is kept as an entry of its own
-        // before a future one, from the first of the month: every load of this month
-        // looks for the entry valid at the month's first day.
+        // The checks and the entries in one write transaction, so that what was checked
+        // still holds at the write; the history's lock keeps another workstation from
+        // taking the same entry number (the highest plus one) meanwhile.
         step = 9908;
         if (beforeEntryHook())
             beforeEntryHook()();
+        const QSqlDatabase db = session().ensureAdo();
+        enum class Refusal { None, AfterExit, BeforeEntry, MonthTaken } refusal = Refusal::None;
         {
             db::Transaction tx(db);
+            tx.lockTable(QStringLiteral("Zy.tblPHist"));
+            step = 9903;
+            sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
+            {
+                db::Result q = db::exec(db, sql, {nr, branch});
+                if (q.next()) {
+                    step = 9904;
+                    const QDate exit = db::dateOf(q.value(1));
+                    const QDate entry = db::dateOf(q.value(0));
+                    if (exit.isValid() && exit < first)
+                        refusal = Refusal::AfterExit;
+                    else if (entry.isValid() && entry > last)
+                        refusal = Refusal::BeforeEntry;
+                }
+            }
+            if (refusal == Refusal::None) {
+                step = 9906;
+                sql = QStringLiteral("SELECT PHistID, SN FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND "
+                                     "(GiltAbMonat=?) AND (GiltAbJahr=?);");
+                if (db::exec(db, sql, {nr, branch, month.intMonat, month.lngJahr}).next())
+                    refusal = Refusal::MonthTaken;
+            }
+            // Both entries or none. The state valid today is kept as an entry of its own
+            // before a future one, from the first of the month: every load of this month
+            // looks for the entry valid at the month's first day.
             const QDate today = Clock::today();
-            if (first > today) {
+            if (refusal == Refusal::None && first > today) {
                 step = 9909;
                 sql = QStringLiteral("SELECT PerHistIDX FROM Zy.tblPHist WHERE (persnr=?) AND (Fil=?) AND (GDatum<=?);");
                 if (!db::exec(db, sql, {nr, branch, today}).next()) {
@@ -220,15 +214,34 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
                     newEntry(db, nr, branch, QDate(today.year(), today.month(), 1), sql);
                 }
             }
-            step = 9915;
-            if (!newEntry(db, nr, branch, first, sql)) {
-                // Another workstation took the month since the check.
-                step = 9926;
-                monthTaken();
-                return;
+            if (refusal == Refusal::None) {
+                step = 9915;
+                if (newEntry(db, nr, branch, first, sql)) {
+                    step = 9916;
+                    tx.commit();
+                } else {
+                    refusal = Refusal::MonthTaken; // taken since the check (the unique key decides)
+                }
             }
-            step = 9916;
-            tx.commit();
+        }
+        // Told once the transaction has ended: no lock is held while the user reads.
+        switch (refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::AfterExit:
+            Prompt::message(QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind "
+                                           "nicht möglich."),
+                            MsgIcon::Information);
+            return;
+        case Refusal::BeforeEntry:
+            Prompt::message(QStringLiteral("Einträge vor Beginn des Beschäftigungsverhältnisses sind nicht "
+                                           "möglich."),
+                            MsgIcon::Information);
+            return;
+        case Refusal::MonthTaken:
+            step = 9926;
+            monthTaken();
+            return;
         }
 
         step = 9917;

@@ -1,6 +1,7 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/textcompare.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
 #include "platform/prompt.h"
@@ -36,10 +37,11 @@ const Direction *findDirection(const QString &letter)
     return nullptr;
 }
 
-// One statement on the kind's number view; the name-order key has an index per branch.
-QString neighbourSql(const PersonKindTraits &kind, const Direction &d, bool allBranches)
+// One statement on the kind's number view; the numbers have an index per branch, the
+// name-order key goes in German name order as every list by name.
+QString neighbourSql(db::Engine engine, const PersonKindTraits &kind, const Direction &d, bool allBranches)
 {
-    const QString column = d.byName ? QStringLiteral("persid") : QStringLiteral("persnr");
+    const QString column = d.byName ? db::byName(engine, QStringLiteral("persid")) : QStringLiteral("persnr");
     return QStringLiteral("SELECT persnr, Fil FROM %1 WHERE (%2) AND (%3%4?) ORDER BY %3 %5 LIMIT 1;")
         .arg(QString::fromLatin1(kind.numberView),
              allBranches ? QStringLiteral("Fil<>0") : QStringLiteral("Fil=?"), column,
@@ -63,11 +65,12 @@ std::optional<Neighbour> queryNeighbour(const PersonKindTraits &kind, const Dire
     }
     // Consolidated mode looks at every branch, whether the window or the session is in it.
     const bool allBranches = fil == kAllBranches || session().mandantNumber() == kAllBranches;
-    sql = neighbourSql(kind, d, allBranches);
+    const QSqlDatabase db = session().ensureAdo();
+    sql = neighbourSql(db::engineOf(db), kind, d, allBranches);
     const QVariantList values = allBranches ? QVariantList{keyValue} : QVariantList{fil, keyValue};
 
     step = 26503;
-    db::Result row = db::exec(session().ensureAdo(), sql, values);
+    db::Result row = db::exec(db, sql, values);
     if (!row.next())
         return Neighbour{0, 0};
     return Neighbour{vb::toLong(db::value(row, 0)), vb::toLong(db::value(row, 1))};

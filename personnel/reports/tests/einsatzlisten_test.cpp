@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 #include "listfixture.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace zy;
 
@@ -227,6 +229,43 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
     // The settled week kept its tax-free count; the list's correction stays once made.
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist02_anz FROM Zy.tblStd WHERE kw = 1 AND ID = 21")).toDouble(), 3.0);
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist16_anz FROM Zy.tblStd WHERE kw = 52")).toDouble(), 3.0);
+}
+
+// The month list with gaps as printed and read back: per row its days, its place (the
+// order's work place, "Kein Einsatz" for a gap) and the week's allowances as amounts, in
+// the order the list writes the rows.
+TEST_P(AssignmentLists, PrintedMonthListReadsBack)
+{
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("01/2006"));
+    answerRange(Range::Current);
+    fktPerEinsatzliste(QStringLiteral("501"), 1, 2);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    ASSERT_TRUE(host.requests[0].renderError.isEmpty()) << host.requests[0].renderError.toStdString();
+    const QString text = test::pdfText(host.requests[0].pdfPath);
+    for (const char *caption : {"Von", "Bis", "Tage", "Einsatzort", "VMA stfr.", "VMA stpfl.", "FG stfr.", "ÜN"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+    QStringList rows;
+    static const QRegularExpression span(QStringLiteral(R"((\d\d\.\d\d\.2006) +(\d\d\.\d\d\.2006) +(.*)$)"));
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = span.match(line); m.hasMatch())
+            rows << m.captured(1).left(6) + QLatin1Char('-') + m.captured(2).left(6) + QLatin1Char(' ')
+                        + m.captured(3).simplified();
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("01.01.-01.01. 1 Halle 1 0,00 € 3,00 € 0,00 € 4,00 € 0,00 € 0,00 € 1,00 €"),
+                        QStringLiteral("05.01.-08.01. 5 Kein Einsatz"),
+                        QStringLiteral("02.01.-04.01. 3 Halle 1 3,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 €"),
+                        QStringLiteral("09.01.-15.01. 5 Kein Einsatz"),
+                        QStringLiteral("19.01.-22.01. 5 Kein Einsatz"),
+                        QStringLiteral("16.01.-18.01. 3 Lager"),
+                        QStringLiteral("23.01.-25.01. 5 Kein Einsatz"),
+                        QStringLiteral("28.01.-29.01. 5 Kein Einsatz"),
+                        QStringLiteral("26.01.-27.01. 2 Baustelle"),
+                        QStringLiteral("30.01.-31.01. 5 Kein Einsatz"),
+                    }))
+        << text.toStdString();
 }
 
 // The selection handed to the host names its period and gives the persons listed.

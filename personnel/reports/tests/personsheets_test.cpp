@@ -1,3 +1,4 @@
+#include "testsupport/filelimit.h"
 #include "platform/reptypes.h"
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
@@ -126,6 +127,22 @@ TEST_P(PersonSheets, IdCardIsMadeArchivedAndShown)
     files = archived();
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(images(zypdf::shownFile()), 1);
+}
+
+// A card that cannot be written whole (a full disk) leaves nothing in the archive: no
+// shortened card and no draft.
+TEST_P(PersonSheets, AnIdCardThatCannotBeWrittenLeavesNothing)
+{
+    test::FakeHost host;
+    {
+        const test::FileSizeLimit full(4096);
+        fktPerDispokarte(4711, 1, 1);
+    }
+    host.serve();
+    QStringList left;
+    for (QDirIterator it(archive, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        left << it.next();
+    EXPECT_EQ(left, QStringList());
 }
 
 // The dispo card goes to the host with its ten entries, entries 8 and 9 empty; a mode

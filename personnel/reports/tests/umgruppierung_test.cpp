@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 #include "listfixture.h"
 
 #include <QCoreApplication>
@@ -256,6 +257,41 @@ TEST_P(Changes, TheMonthsChangesCopiedByName)
             ++count;
         EXPECT_EQ(count, c.rows.size());
     }
+}
+
+// The printout names each changed field as the master record captions it (a field in a
+// box with its button, a check box) and the user who changed it by name; a user without
+// a row stays a number. The temp table keeps what the log holds.
+TEST_P(Changes, PrintedUnderTheRecordsCaptionsAndTheUsersName)
+{
+    test::insertRow(conn, "tblZyUser", {{"USRIDX", 7}, {"UsrName", QStringLiteral("Anna Müller")}});
+    test::insertRow(conn, "tblPZData",
+                    {{"VDate", d(2024, 3, 25)}, {"persnr", 801}, {"Fil", 1}, {"name", QStringLiteral("N801")},
+                     {"vorname", QStringLiteral("V")}, {"Feld", QStringLiteral("Elternsch")}, {"WertAlt", QStringLiteral("0")},
+                     {"WertNeu", QStringLiteral("1")}, {"WhoChngUSRIDX", 12}},
+                    "PZDataID");
+    allg.setMandant(999999);
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("03/2024"));
+    fktPerAenderungsliste(1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    ASSERT_TRUE(host.requests[0].renderError.isEmpty()) << host.requests[0].renderError.toStdString();
+    const QString text = test::pdfText(host.requests[0].pdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("Geändert von"))) << text.toStdString();
+    QStringList rows;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String(".2024")) && line.contains(QLatin1String("N80")))
+            rows << line.simplified();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("801 1 N801 V 01.03.2024 Ort alt neu Anna Müller"),
+                                 QStringLiteral("801 1 N801 V 20.03.2024 IBAN alt neu Anna Müller"),
+                                 QStringLiteral("801 1 N801 V 25.03.2024 Elternschaft 0 1 12"),
+                                 QStringLiteral("804 2 N804 V 31.03.2024 Krankenversicherung alt neu Anna Müller")}))
+        << text.toStdString();
+    EXPECT_EQ(tempRows({QStringLiteral("Feld"), QStringLiteral("WhoChngUSRIDX")}),
+              (QStringList{QStringLiteral("ort|7"), QStringLiteral("IBAN|7"), QStringLiteral("Elternsch|12"),
+                           QStringLiteral("kk|7")}));
 }
 
 TEST_P(Changes, NothingInTheMonthApplicantsShownAndNoBranch)

@@ -4,6 +4,7 @@
 #include "platform/printing.h"
 #include "platform/prompt.h"
 #include "testsupport/printers.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/prompts.h"
 
 #include <QApplication>
@@ -287,6 +288,47 @@ TEST_F(ViewerTest, SavesACopyOfTheFileItself)
     QStringList files = QDir(out.path()).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{"alt.pdf", "vertrag.pdf"}));
+}
+
+// The copy replaces an old file only once it is whole: a copy that fails (a full disk)
+// leaves the old file as it was, with the warning; no other file of the folder is touched.
+TEST_F(ViewerTest, ACopyReplacesTheOldFileOnlyWhenWhole)
+{
+    const QString filled = dir.filePath("filled.pdf");
+    clsZyPDF().fktShowPDF2(filled);
+    ASSERT_NE(viewer(), nullptr);
+    QTemporaryDir out;
+    const QString target = out.filePath("alt.pdf");
+    for (const auto &[name, text] : {std::pair{"alt.pdf", "alt"}, std::pair{"alt.pdf.teil", "meins"}}) {
+        QFile f(out.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const auto contents = [&out](const char *name) {
+        QFile f(out.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    };
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answerFile(target);
+        {
+            const test::FileSizeLimit full(16);
+            command(viewer(), "cmdSpeichern")->trigger();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Die Kopie „%1“ konnte nicht gespeichert werden.").arg(target)});
+        EXPECT_EQ(contents("alt.pdf"), QByteArray("alt"));
+    }
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answerFile(target);
+        command(viewer(), "cmdSpeichern")->trigger();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(hashOf(target), hashOf(filled));
+    }
+    EXPECT_EQ(contents("alt.pdf.teil"), QByteArray("meins"));
+    QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"alt.pdf", "alt.pdf.teil"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
+#include "database/uselock.h"
+#include "testsupport/program.h"
 #include "testsupport/prompts.h"
 #include "testsupport/testdb.h"
 #include "tools/zysql/zysqlrun.h"
@@ -102,6 +104,111 @@ TEST_P(ZySql, AFailingScriptLeavesItsDatabaseAsItWas)
     prompts.answer(MsgResult::Yes);
     prompts.answer(MsgResult::No);
     EXPECT_TRUE(run().startsWith(QStringLiteral("A...Datei %1 exitiert nicht.\r\n").arg(script)));
+}
+
+// SQLite's way of changing a table: whatever the script creates without a schema name
+// lands in the database file, and the table keeps every row.
+TEST_P(ZySql, ATableRebuiltByTheScriptStaysInTheDatabase)
+{
+    for (int year : {2031, 2032, 2033})
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {year});
+    writeScript("CREATE TABLE new_tblJahre (Jahr INTEGER, Bemerkung TEXT, PRIMARY KEY (Jahr));\n"
+                "INSERT INTO new_tblJahre (Jahr, Bemerkung) SELECT Jahr, 'alt' FROM Zy.tblJahre;\n"
+                "DROP TABLE Zy.tblJahre;\n"
+                "ALTER TABLE new_tblJahre RENAME TO tblJahre;\n"
+                "CREATE INDEX ix_tblJahre_Bemerkung ON tblJahre (Bemerkung);\n");
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    EXPECT_EQ(run(), QStringLiteral("A...OK.\r\nB...Datenbank nicht verfügbar.\r\nC...nicht aktualisiert.\r\nFertig.\r\n"));
+
+    const QSqlDatabase fresh = database->open(QStringLiteral("fresh"));
+    QStringList rows;
+    {
+        db::Result q = db::exec(fresh, QStringLiteral("SELECT Jahr, Bemerkung FROM Zy.tblJahre ORDER BY Jahr"));
+        while (q.next())
+            rows << q.value(0).toString() + u' ' + q.value(1).toString();
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("2031 alt"), QStringLiteral("2032 alt"), QStringLiteral("2033 alt")}));
+    EXPECT_FALSE(db::hasColumn(fresh, QStringLiteral("new_tblJahre"), QStringLiteral("Jahr")));
+    if (GetParam() == db::Engine::SQLite) {
+        EXPECT_EQ(db::scalar(fresh, QStringLiteral("SELECT COUNT(*) FROM Zy.sqlite_master WHERE name = ?"),
+                             {QStringLiteral("ix_tblJahre_Bemerkung")})
+                      .toInt(),
+                  1);
+    }
+}
+
+// While ZySQL works on a database, the demo set-up does not make it anew.
+class WhileAsked final : public PromptHandler {
+public:
+    explicit WhileAsked(std::function<void()> during) : m_during(std::move(during)), m_previous(Prompt::handler())
+    {
+        Prompt::setHandler(this);
+    }
+    ~WhileAsked() override { Prompt::setHandler(m_previous); }
+    MsgResult message(const MsgRequest &) override
+    {
+        m_during();
+        return MsgResult::No;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QString fileDialog(const FileDialogRequest &) override { return {}; }
+
+private:
+    std::function<void()> m_during;
+    PromptHandler *m_previous;
+};
+
+TEST_P(ZySql, TheDemoSetUpDoesNotReplaceTheDatabaseWhileZySqlWorksOnIt)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (2031)"));
+    const QString target = database->connectString();
+    QStringList refusals;
+    {
+        WhileAsked prompts([&] {
+            const test::ProgramRun forced = test::runProgram(
+                QStringLiteral(ZYDEMO_PROGRAM),
+                {QStringLiteral("--connect"), target, QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("2")},
+                {{QStringLiteral("ZY_CONFIG_DIR"), database->folder() + QStringLiteral("/config")},
+                 {QStringLiteral("ZY_DATA_DIR"), database->folder() + QStringLiteral("/data")}});
+            EXPECT_EQ(forced.code, 1) << forced.err.toStdString();
+            refusals << forced.err;
+        });
+        run();
+    }
+    ASSERT_EQ(refusals.size(), 2); // A and C
+    for (const QString &refusal : refusals)
+        EXPECT_TRUE(refusal.contains(GetParam() == db::Engine::SQLite ? QStringLiteral("arbeitet gerade mit der Datenbank „")
+                                                                      : QStringLiteral("andere Sitzungen verbunden")))
+            << refusal.toStdString();
+    EXPECT_EQ(years(), 1);
+}
+
+// A database file being made anew is passed over, its script not run.
+TEST(ZySqlInUse, AFileBeingMadeAnewIsNotAvailable)
+{
+    test::TestDatabase database(db::Engine::SQLite);
+    const QString dsnFile = database.folder() + QStringLiteral("/odbc.ini");
+    test::writeDataSource(dsnFile, QStringLiteral("A"), database.connectString(), QStringLiteral("Zy"));
+    const QString script = database.folder() + QStringLiteral("/update.sql");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("INSERT INTO Zy.tblJahre (Jahr) VALUES (2031);\n");
+    }
+    db::DatabaseUse setUp;
+    ASSERT_EQ(setUp.acquire(db::ConnectString::parse(database.connectString()).database(), db::DatabaseUse::Mode::Exclusive),
+              db::DatabaseUse::Result::Held);
+    QString protocol;
+    {
+        test::ScriptedPrompts prompts;
+        zysql::fktSQLUpdate(script, dsnFile, [&](const QString &piece) { protocol += piece; });
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    EXPECT_EQ(protocol, QStringLiteral("A...Datenbank nicht verfügbar: Sie wird gerade neu angelegt.\r\nFertig.\r\n"));
+    setUp.release();
+    EXPECT_EQ(db::scalar(database.open(), QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre")).toInt(), 0);
 }
 
 TEST(ZySqlSources, WithoutDataSourcesOnlyTheClosingLine)

@@ -1,3 +1,5 @@
+#include "testsupport/failingcalls.h"
+#include "testsupport/filelimit.h"
 #include "testsupport/printers.h"
 #include "tools/zywebupdate/package.h"
 
@@ -147,4 +149,57 @@ TEST_F(Package, EntriesLeadingOutOrNotPlainRefuseTheWholePackage)
         EXPECT_EQ(installed(), QStringList{QStringLiteral("alt.txt=alt")}) << c.name;
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.txt")))) << c.name;
     }
+}
+
+// A disk that fills up while the package is unpacked: nothing is installed, and the
+// message names the file that did not fit.
+TEST_F(Package, AFullDiskInstallsNothingAndNamesTheFile)
+{
+    const QString zip = dir.filePath(QStringLiteral("voll.zip"));
+    writeZip(zip, {{"alt.txt", "ersetzt"}, {"bin/zyprog", QByteArray(256 * 1024, 'x')}, {"neu.txt", "neu"}});
+    QString error;
+    bool unpacked = true;
+    {
+        const test::FileSizeLimit full(64 * 1024);
+        unpacked = webupdate::unpackPackage(zip, install, error);
+    }
+    EXPECT_FALSE(unpacked);
+    EXPECT_EQ(error, QStringLiteral("Der Eintrag 'bin/zyprog' kann nicht entpackt werden."));
+    EXPECT_EQ(installed(), QStringList{QStringLiteral("alt.txt=alt")});
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".zywebupdate*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+// A move that fails halfway puts back what moved before it, an old file by renaming it
+// over the new one. An old file that cannot go back stays beside the installation, and
+// the message names the folder that keeps it; its new file stays in place meanwhile.
+TEST_F(Package, AFailedMovePutsTheOldFilesBackOrNamesWhereTheyAre)
+{
+    {
+        QFile b(install + QStringLiteral("/b.txt"));
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write("alt-b");
+    }
+    const QString zip = dir.filePath(QStringLiteral("p.zip"));
+    writeZip(zip, {{"alt.txt", "neu"}, {"b.txt", "neu-b"}, {"c.txt", "neu-c"}});
+    const QString refused = QStringLiteral("Die Datei %1/b.txt kann nicht ersetzt werden.").arg(install);
+    const QStringList before{QStringLiteral("alt.txt=alt"), QStringLiteral("b.txt=alt-b")};
+
+    test::calls::renameat2RefusedTo.set(install + QStringLiteral("/b.txt"));
+    QString error;
+    EXPECT_FALSE(webupdate::unpackPackage(zip, install, error));
+    test::calls::reset();
+    EXPECT_EQ(error, refused);
+    EXPECT_EQ(installed(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".zywebupdate*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+
+    test::calls::renameat2RefusedTo.set(install + QStringLiteral("/b.txt"));
+    test::calls::renameRefusedTo.set(install + QStringLiteral("/alt.txt"));
+    EXPECT_FALSE(webupdate::unpackPackage(zip, install, error));
+    test::calls::reset();
+    ASSERT_TRUE(error.startsWith(refused + QStringLiteral(" Die bisherigen Dateien liegen in "))) << error.toStdString();
+    const QString kept = error.section(QStringLiteral(" liegen in "), 1).chopped(1);
+    QFile old(kept + QStringLiteral("/alt.txt"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly)) << kept.toStdString();
+    EXPECT_EQ(old.readAll(), QByteArray("alt"));
+    EXPECT_EQ(installed(), (QStringList{QStringLiteral("alt.txt=neu"), QStringLiteral("b.txt=alt-b")}));
 }

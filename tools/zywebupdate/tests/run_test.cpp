@@ -1,4 +1,6 @@
+#include "database/connectstring.h"
 #include "database/db.h"
+#include "database/uselock.h"
 #include "testsupport/printers.h"
 #include "testsupport/testdb.h"
 #include "tools/zywebupdate/run.h"
@@ -132,21 +134,69 @@ TEST_P(UpdatePasses, FailuresAndEntriesLeadingOutStopTheRestart)
     EXPECT_FALSE(exists(QStringLiteral("weg.txt")));
 }
 
+// A script that cannot be read (here a folder of its name) fails the pass: it is not run
+// as an empty script, and the scripts after it do not run either.
+TEST_P(UpdatePasses, AnUnreadableScriptFailsTheSqlPass)
+{
+    QDir().mkpath(QDir(folder).filePath(QStringLiteral("update.sql")));
+    write(QStringLiteral("danach.sql"), "INSERT INTO Zy.tblJahre (Jahr) VALUES (2040);\n");
+    write(QStringLiteral("ZyWebUpdate.INI"), "[SQL]\n1=update.sql\n2=danach.sql\n");
+    EXPECT_FALSE(run());
+    const QString f = folder + u'/';
+    EXPECT_EQ(log, (QStringList{QStringLiteral("SQL %1update.sql ...").arg(f),
+                                QStringLiteral("FEHLER: Die Datei %1update.sql kann nicht gelesen werden.").arg(f)}));
+    EXPECT_EQ(years(), 0);
+}
+
+// The SQL pass holds the database file's "in use" lock: while the file is being made
+// anew its scripts do not run, and the host is not started again.
+TEST(UpdateInUse, ScriptsWaitForNoFileBeingMadeAnew)
+{
+    test::TestDatabase database(db::Engine::SQLite);
+    const QString folder = database.folder() + QStringLiteral("/Zy");
+    QDir().mkpath(folder);
+    const QString dsn = database.folder() + QStringLiteral("/odbc.ini");
+    test::writeDataSource(dsn, QStringLiteral("Haupt"), database.connectString());
+    for (const auto &[name, text] : {std::pair{"update.sql", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2040);\n"},
+                                     std::pair{"ZyWebUpdate.INI", "[SQL]\n1=update.sql\n"}}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QString file = db::ConnectString::parse(database.connectString()).database();
+    db::DatabaseUse setUp;
+    ASSERT_EQ(setUp.acquire(file, db::DatabaseUse::Mode::Exclusive), db::DatabaseUse::Result::Held);
+    QStringList log;
+    EXPECT_FALSE(webupdate::runPasses(folder, dsn, QStringLiteral("Haupt"), [&](const QString &line) { log << line; }));
+    EXPECT_EQ(log, QStringList{QStringLiteral("FEHLER: Die Datenbank „%1“ wird gerade neu angelegt.").arg(file)});
+    setUp.release();
+    const auto years = [&] { return db::scalar(database.open(), QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre")).toInt(); };
+    EXPECT_EQ(years(), 0);
+
+    log.clear();
+    EXPECT_TRUE(webupdate::runPasses(folder, dsn, QStringLiteral("Haupt"), [&](const QString &line) { log << line; }))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(years(), 1);
+}
+
 TEST(UpdateCleanUp, ReadOnlyMarksClearedAndTemporaryDatabasesDeleted)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Zy"));
     QDir().mkpath(folder + QStringLiteral("/DATA"));
-    for (const char *name : {"Zy0.MDB", "Zy17.MDB", "Zy100.MDB", "DATA/TEMPOR3.MDB", "DATA/TEMPOR.MDB", "ZYSTART"}) {
+    for (const char *name : {"Zy0.MDB", "Zy17.MDB", "Zy17.MDB-wal", "Zy100.MDB", "DATA/TEMPOR3.MDB", "DATA/TEMPOR3.MDB-wal",
+                             "DATA/TEMPOR3.MDB-shm", "DATA/TEMPOR.MDB", "ZYSTART"}) {
         QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         f.setPermissions(QFile::ReadOwner);
     }
     QStringList log;
-    webupdate::cleanUp(folder, [&](const QString &line) { log << line; });
+    webupdate::clearReadOnly(folder);
+    webupdate::deleteTemporaryDatabases(folder, [&](const QString &line) { log << line; });
     QStringList left = QDir(folder).entryList(QDir::Files) + QDir(folder + QStringLiteral("/DATA")).entryList(QDir::Files);
     left.sort();
+    // Each database goes with its journal files.
     EXPECT_EQ(left, (QStringList{QStringLiteral("TEMPOR.MDB"), QStringLiteral("ZYSTART"), QStringLiteral("Zy100.MDB")}));
     EXPECT_EQ(log.size(), 3);
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("ZYSTART"))).isWritable());

@@ -130,6 +130,14 @@ protected:
         return files;
     }
     int years() { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre")).toInt(); }
+    // A local temporary database left by the host, with its journal files.
+    void temporaryDatabase()
+    {
+        QDir().mkpath(install + QStringLiteral("/DATA"));
+        for (const char *suffix : {"", "-wal", "-shm"})
+            writeFile(install + QStringLiteral("/DATA/TEMPOR2.MDB") + QLatin1String(suffix), "alt");
+    }
+    QStringList temporaryDatabaseFiles() const { return QDir(install + QStringLiteral("/DATA")).entryList(QDir::Files); }
 
     unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
     QString root, install, dsn, ca;
@@ -140,7 +148,9 @@ protected:
 
 TEST_P(OnlineUpdate, ASignedPackageInstallsRunsAndRestartsTheHost)
 {
+    temporaryDatabase();
     EXPECT_TRUE(update(QStringLiteral("ZY550B001FIX001.zip"))) << log.join(u'\n').toStdString();
+    EXPECT_EQ(temporaryDatabaseFiles(), QStringList()) << "deleted with its journal files";
     EXPECT_EQ(years(), 1);
     EXPECT_TRUE(hostStarted());
     EXPECT_EQ(installed(), (QStringList{QStringLiteral("ZyWebUpdate.INI"), QStringLiteral("host.txt"), QStringLiteral("lief.txt"),
@@ -153,6 +163,7 @@ TEST_P(OnlineUpdate, ASignedPackageInstallsRunsAndRestartsTheHost)
 
 TEST_P(OnlineUpdate, RefusedPackagesChangeNothing)
 {
+    temporaryDatabase();
     const struct {
         const char *package;
         const char *line;
@@ -167,6 +178,7 @@ TEST_P(OnlineUpdate, RefusedPackagesChangeNothing)
         EXPECT_EQ(log.last(), QString::fromUtf8(c.line)) << c.package;
         EXPECT_EQ(installed(), (QStringList{QStringLiteral("veraltet.dll"), QStringLiteral("zystart")})) << c.package;
         EXPECT_FALSE(QFile::exists(database->folder() + QStringLiteral("/ausserhalb.txt")));
+        EXPECT_EQ(temporaryDatabaseFiles().size(), 3) << c.package << ": deleted only for a verified package";
     }
     EXPECT_EQ(years(), 0);
     // A wrong password.

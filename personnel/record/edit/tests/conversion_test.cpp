@@ -214,6 +214,27 @@ TEST_P(Conversion, DeletionRefused)
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblBew")).toInt(), 2);
 }
 
+// An order another workstation gives the employee after the question to delete, before
+// the conversion writes, keeps the employee as well: the check is part of the write.
+TEST_P(Conversion, OrderGivenMeanwhileKeepsTheSource)
+{
+    someone(0, 402);
+    asKind(0);
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    personal::setBeforeConversionWriteHook([&second] {
+        test::insertRow(second, "Auftrage", {{"ID", 2}, {"FilA", 1}, {"persnr", 402}, {"Fil", 1}});
+    });
+    for (int i = 0; i < 4; ++i)
+        prompts.answer(MsgResult::Yes);
+    fktPerBewNehmen(402, 1);
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("Für diesen Mitarbeiter sind 1 Aufträge angelegt.\nSie können diesen Mitarbeiter nicht löschen!"));
+    EXPECT_EQ(count("tblPers", 402), 1);
+    EXPECT_EQ(count("tblQualRefP", 402), 1);
+    EXPECT_EQ(count("tblBew", 5000), 1) << "converted all the same";
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // A failure halfway leaves every table as it was; a target number another workstation
 // takes before the write stays untouched and the user is told.
 TEST_P(Conversion, FailureOrTakenTargetWritesNothing)

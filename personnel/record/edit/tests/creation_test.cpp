@@ -242,6 +242,15 @@ TEST_P(Creation, AnAcceptedProposalSavesTheShownRecordAndCreatesTheNumber)
     EXPECT_EQ(shown("persnr"), QStringLiteral("1001"));
     EXPECT_EQ(shown("persnr_E"), QStringLiteral("1001"));
     EXPECT_EQ(shown("name"), QString());
+
+    // The row is there from the creation on: stepping back to 1000 has nothing to save,
+    // so no question, only the save's notice of the missing activity code; 1001 stays
+    // for the user to fill in later.
+    prompts.messages.clear();
+    fktPerZuPersonalnummer(form, QStringLiteral("0"), 1001);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("ACHTUNG: Bitte weisen Sie einen Tätigkeitsschlüssel zu!")});
+    EXPECT_EQ(shown("name"), QStringLiteral("Erster"));
+    EXPECT_EQ(rows(1001), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Creation, testing::ValuesIn(test::engines()), test::engineName);

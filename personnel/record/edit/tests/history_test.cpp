@@ -134,6 +134,26 @@ TEST_P(History, SameMonthTakenBySecondWorkstation)
     EXPECT_EQ(stored(QStringLiteral("SELECT wostd FROM Zy.tblPHist WHERE persnr=4711")).toDouble(), 12.0);
 }
 
+// An exit another workstation saves after the month was asked, before the write,
+// refuses the entry as the check does: the check is part of the write.
+TEST_P(History, ExitSavedMeanwhileRefusesTheEntry)
+{
+    tariff();
+    employee(4711);
+    fktPerPNr(4711, 1);
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    personal::setBeforeHistoryEntryHook([&second] {
+        db::exec(second, QStringLiteral("UPDATE Zy.tblPers SET aus = ? WHERE persnr = 4711"), {QDate(2024, 6, 30)});
+    });
+    prompts.answerInput(QStringLiteral("08/2024"));
+    form->ctlComButton(0)->click();
+    personal::setBeforeHistoryEntryHook({});
+    EXPECT_TRUE(prompts.texts().contains(
+        QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind nicht möglich.")))
+        << prompts.texts().join(u"|").toStdString();
+    EXPECT_EQ(entries(4711), 0) << "neither the month's entry nor one of today";
+}
+
 // Choosing an entry shows its variable part, the pay at its date, the pay fields locked
 // by the binding and its pay group selected; a save then writes into it alone.
 TEST_P(History, ChoosingAnEntryShowsItAndTheSaveWritesIntoIt)
