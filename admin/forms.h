@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 
@@ -42,6 +43,9 @@ private:
 
     QTableView *m_grid = nullptr;
     QStandardItemModel *m_rates = nullptr;
+    // A date cell's value as a date; a text that is no date is refused and the cell
+    // gets its last date back. False when refused.
+    bool takeDate(QStandardItem *item);
     QSet<int> m_dirty;
     bool m_filling = false;
     int m_tarId = 0;

@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
@@ -48,6 +49,8 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
                                  "Entgeltgruppe löschen", "niedrigere Entgeltgruppe"};
 
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
+// The last date a date cell took, given back when a typed text is no date.
+constexpr int kAcceptedDate = Qt::UserRole + 1;
 QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
 
 } // namespace
@@ -99,9 +102,13 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
     setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
+    widgets::ZyDatePicker::serveDateCells();
     connect(m_rates, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
-        if (!m_filling)
-            m_dirty.insert(item->row());
+        if (m_filling)
+            return;
+        if (item->column() >= kFirstDate && item->column() <= kLastDate && !takeDate(item))
+            return;
+        m_dirty.insert(item->row());
     });
 
     // Two rows of four, so that the window with its captioned buttons fits a small screen.
@@ -162,8 +169,14 @@ void frmTarife::loadRates(int tarId, int sn)
         for (int c = 0; c < int(std::size(kRateColumns)); ++c) {
             auto *item = new QStandardItem;
             const QVariant v = r.value(c);
-            if (!v.isNull())
-                item->setData(c >= kFirstDate && c <= kLastDate ? QVariant(v.toDate()) : v, Qt::EditRole);
+            if (c >= kFirstDate && c <= kLastDate) {
+                // Typed, also when empty: the cell is edited as a date.
+                const QDate d = db::dateOf(v);
+                item->setData(d.isValid() ? QVariant(d) : nullDate(), Qt::EditRole);
+                item->setData(item->data(Qt::EditRole), kAcceptedDate);
+            } else if (!v.isNull()) {
+                item->setData(v, Qt::EditRole);
+            }
             if (c < kFirstDate)
                 item->setEditable(false);
             items << item;
@@ -171,6 +184,28 @@ void frmTarife::loadRates(int tarId, int sn)
         m_rates->appendRow(items);
     }
     m_filling = false;
+}
+
+bool frmTarife::takeDate(QStandardItem *item)
+{
+    const QVariant v = item->data(Qt::EditRole);
+    std::optional<QDate> d;
+    if (v.typeId() == QMetaType::QDate)
+        d = v.toDate();
+    else if (v.isNull() || v.toString().trimmed().isEmpty())
+        d = QDate();
+    else
+        d = typedDate(v.toString());
+    m_filling = true;
+    if (d)
+        item->setData(d->isValid() ? QVariant(*d) : nullDate(), Qt::EditRole);
+    else
+        item->setData(item->data(kAcceptedDate), Qt::EditRole);
+    item->setData(item->data(Qt::EditRole), kAcceptedDate);
+    m_filling = false;
+    if (!d)
+        refuseCellValue(QString::fromUtf8(kRateColumns[item->column()].caption));
+    return d.has_value();
 }
 
 void frmTarife::saveRates()

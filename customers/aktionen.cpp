@@ -572,6 +572,12 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
                 Prompt::message(QStringLiteral("Bitte geben Sie einen Wert ein!"), MsgIcon::Warning);
                 return {};
             }
+            // A present has a value; a negative one is a typing slip, not a gift.
+            if (*typed < 0) {
+                refuseEntry(QStringLiteral("Wert"), form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text(),
+                            QStringLiteral("Bitte geben Sie einen Wert ab 0,00 € ein."));
+                return {};
+            }
             value = *typed;
         }
         sql = QStringLiteral("INSERT INTO %1 (SN, nr, gruppe, PaNr, PASN, PaNameKmpl, Praesent, PraesWert, PraesDatum) "

@@ -53,6 +53,26 @@ std::optional<QString> ask(const QString &prompt, const QVariant &proposal)
     return answer->trimmed();
 }
 
+// A whole number of a range, asked again after a message until it is one; nullopt when
+// cancelled. `field` names the value in the message.
+std::optional<QString> askWhole(const QString &field, const QVariant &proposal, int min, int max)
+{
+    for (QVariant offer = proposal;;) {
+        const std::optional<QString> answer = ask(field + QLatin1Char(':'), offer);
+        if (!answer)
+            return std::nullopt;
+        bool ok = false;
+        const int value = answer->toInt(&ok);
+        if (ok && value >= min && value <= max)
+            return QString::number(value);
+        refuseEntry(field, *answer, QStringLiteral("Bitte geben Sie eine ganze Zahl von %1 bis %2 ein.").arg(min).arg(max));
+        offer = *answer;
+    }
+}
+std::optional<QString> askYear(const QVariant &proposal) { return askWhole(QStringLiteral("Jahr"), proposal, 1951, 2049); }
+std::optional<QString> askMonth(const QVariant &proposal) { return askWhole(QStringLiteral("Monat"), proposal, 1, 12); }
+std::optional<QString> askWeek(const QVariant &proposal) { return askWhole(QStringLiteral("KW"), proposal, 1, 53); }
+
 constexpr qint32 kAllBranches = 999999;
 
 qint32 sessionBranch() { return vb::toLong(clsZyAllgemein().Mandant()); }
@@ -84,8 +104,8 @@ std::vector<HostModule> hoursEntries()
         {QStringLiteral("Schichtplanung"),
          [today] {
              const auto person = askEmployee();
-             const auto year = person ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
-             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
+             const auto year = person ? askYear(today().year()) : std::nullopt;
+             const auto month = year ? askMonth(today().month()) : std::nullopt;
              if (!month || !vb::isNumeric(*year) || !vb::isNumeric(*month))
                  return;
              const clsZyAllgemein allg;
@@ -96,18 +116,18 @@ std::vector<HostModule> hoursEntries()
         {QStringLiteral("Lohnsplitting"),
          [today] {
              const auto person = askEmployee();
-             const auto year = person ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
-             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
-             const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
+             const auto year = person ? askYear(today().year()) : std::nullopt;
+             const auto month = year ? askMonth(today().month()) : std::nullopt;
+             const auto week = month ? askWeek(today().weekNumber()) : std::nullopt;
              if (week)
                  clsZyStd().fktExtLohnsplitting(*year, *month, *week, person->persnr, person->fil);
          }},
         {QStringLiteral("Mitarbeiter pro Kunde"),
          [today] {
              const auto branch = askBranch();
-             const auto year = branch ? ask(QStringLiteral("Jahr:"), today().year()) : std::nullopt;
-             const auto month = year ? ask(QStringLiteral("Monat:"), today().month()) : std::nullopt;
-             const auto week = month ? ask(QStringLiteral("KW:"), today().weekNumber()) : std::nullopt;
+             const auto year = branch ? askYear(today().year()) : std::nullopt;
+             const auto month = year ? askMonth(today().month()) : std::nullopt;
+             const auto week = month ? askWeek(today().weekNumber()) : std::nullopt;
              const auto kind =
                  week ? ask(QStringLiteral("0 = Mitarbeiter bei Kunden, 1 = delegierte Mitarbeiter:"), 0) : std::nullopt;
              if (!kind || !vb::isNumeric(*kind))

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
@@ -102,12 +103,19 @@ public:
             } else {
                 bool ok = false;
                 const double d = QLocale().toDouble(t, &ok);
-                if (!ok)
+                if (!ok) {
+                    refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
                     return false;
+                }
                 v = d;
             }
         } else if (!v.isNull()) {
             v = v.toDouble();
+        }
+        // Quantities of hours and wage items: a negative one would be a deduction in disguise.
+        if (!v.isNull() && v.toDouble() < 0) {
+            refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
+            return false;
         }
         Row &r = m_rows[index.row()];
         QVariant &cell = r.values[index.column() - 1];
@@ -135,10 +143,32 @@ void fktStdLohnsplitting(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, q
 
 namespace {
 
+// Quantities are typed as text, so that what is no number reaches the model and is
+// refused there with a message (a spin box would swallow letters and hand over 0).
+class QuantityEditing : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return new QLineEdit(parent);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const QString typed = static_cast<QLineEdit *>(editor)->text();
+        if (typed != index.data(Qt::DisplayRole).toString())
+            model->setData(index, typed, Qt::EditRole);
+    }
+};
+
 QTableView *makeView(QWidget *parent, QAbstractItemModel *model)
 {
     auto *v = new QTableView(parent);
     v->setModel(model);
+    v->setItemDelegate(new QuantityEditing(v));
     v->verticalHeader()->hide();
     v->horizontalHeader()->setDefaultSectionSize(80);
     v->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 class QLocale;
 
@@ -18,6 +20,14 @@ ZY_EXPORT const QLocale &germanLocale();
 
 // A number with two decimals in that form ("1234,50").
 ZY_EXPORT QString twoDecimals(double value);
+
+// A date as a German user types or pastes it: "1.12.2026", "01.12.26", "01122026",
+// "011226", "2026-12-01". Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// A day alone ("3") or day and month ("3.12", "0312") take the missing parts from
+// `base`. nullopt for any other text and for a day that does not exist ("31.02.2026").
+ZY_EXPORT std::optional<QDate> typedDate(const QString &text, const QDate &base = QDate());
+// The form a date is shown in: "01.12.2026".
+ZY_EXPORT QString dateText(const QDate &date);
 
 // German name order (DIN 5007, variant 1), the order of every list by name: ä ö ü as
 // a o u, ß as ss, accents and the letters Ł Ø Đ as their base letter, case left out;

@@ -206,6 +206,12 @@ ShownMessage shownMessage(const QString &text)
 
 QString Prompt::standardTitle() { return QStringLiteral("Tesk.Zy® 5.50"); }
 
+void refuseEntry(const QString &field, const QString &typed, const QString &expected)
+{
+    Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(field, typed) + kCr + expected,
+                    MsgIcon::Warning);
+}
+
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }
 void Prompt::setHandler(PromptHandler *handler) { g_handler = handler; }
 

@@ -73,6 +73,10 @@ public:
     static PromptHandler *handler();
 };
 
+// The warning on an entry a field cannot take: "Ungültige Eingabe im Feld '<field>':
+// „<typed>“." and, on a line of its own, what the field takes.
+ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
+
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {
 public:

@@ -4,6 +4,7 @@
 #include "platform/widgets/zydatepicker.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -303,6 +304,45 @@ TEST_P(PayGroups, InitFailsAtItsStepAndShutDownIsSafeAnyTime)
     verw.setAccConnect(QStringLiteral("X"));
     EXPECT_EQ(verw.AccConnect().strParField.toString(), QStringLiteral("X"));
     EXPECT_EQ(verw.AccConnect().strParValue.toString(), QStringLiteral("arg"));
+}
+
+// The clerk ends the current rate in the grid, adds the next and gives it an end too:
+// after reopening both rows are as typed; a text that is no date is refused.
+TEST_P(PayGroups, NextRateAfterTheOneEndedInTheGrid)
+{
+    const int tarId = group(kSN, "Gruppe 3");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    auto typeInto = [&](int row, int column, const char *text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+        QTableView *grid = form()->grid();
+        const QModelIndex at = form()->rates()->index(row, column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<widgets::ZyDatePicker *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+    };
+    typeInto(0, 4, "31.12.2026");
+    click(1);
+    EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025|31.12.2026|12.5")});
+    click(0);
+    EXPECT_EQ(rates().value(0), QStringLiteral("01.01.2027|01.01.2027||0"));
+    typeInto(0, 4, "31.02.2027");
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"gilt bis\"!")});
+    EXPECT_FALSE(form()->ratesPending());
+    typeInto(0, 4, "30.6.27");
+    click(1);
+
+    frmTarife::unload();
+    verw.fktExpTarife(tarId, kSN);
+    EXPECT_EQ(rates(), (QStringList{QStringLiteral("01.01.2027|01.01.2027|30.06.2027|0"),
+                                    QStringLiteral("01.01.2025|01.01.2025|31.12.2026|12.5")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltBis IS NULL"), {tarId}), 0);
+    EXPECT_EQ(prompts.texts().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -788,6 +788,10 @@ void Collector::compareMultiColumn2(QWidget *w, const RowIndex &record)
 void Collector::compareDatePicker(QWidget *w, const QString &name, const QVariant &stored)
 {
     step = 261;
+    if (auto *p = qobject_cast<ZyDatePicker *>(w); p && !p->hasAcceptableInput()) {
+        invalid << name; // a typed text that is no date: the stored value stays
+        return;
+    }
     const std::optional<QDate> d = dateOf(w);
     step = 262;
     if (d) {
@@ -808,7 +812,8 @@ void Collector::compareDateText(QWidget *w, const QString &name, const QVariant 
     step = 270;
     const QString t = textOf(w).trimmed();
     step = 271;
-    const QString sqlDate = bas3::Misc::instance().fktAllDateString(t);
+    const std::optional<QDate> typed = typedDate(t);
+    const QString sqlDate = bas3::Misc::instance().fktAllDateString(typed ? QVariant(*typed) : QVariant(t));
     if (!sqlDate.isEmpty()) {
         step = 272;
         const QDate d = QDate::fromString(sqlDate.mid(1, 10), Qt::ISODate);
@@ -1030,6 +1035,20 @@ bool fktAllFormChanged(const QSqlRecord &row, QWidget *form)
         return true; // what cannot be compared is asked for rather than lost
     }
     return c.changed || !c.invalid.isEmpty();
+}
+
+QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form)
+{
+    Collector c;
+    try {
+        collectChanges(row, form, c);
+    } catch (const std::exception &) {
+        return {}; // what cannot be compared is the save's own failure
+    }
+    QStringList captions;
+    for (const QString &name : std::as_const(c.invalid))
+        captions << captionOf(form, name);
+    return captions;
 }
 
 FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode)

@@ -54,6 +54,11 @@ ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QStrin
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
 
+// The captions of the bound controls that hold what their column cannot take (a number
+// field with letters, a date that does not exist), compared as fktAllFormSafe compares
+// them; empty when every field may be saved.
+ZY_EXPORT QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form);
+
 // True when a bound control differs from the stored row as fktAllFormSafe would find
 // it (an invalid entry counts), without asking and without touching anything.
 ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);

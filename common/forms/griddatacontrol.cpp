@@ -4,9 +4,11 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "database/dberror.h"
+#include "platform/locale.h"
 #include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
+#include "platform/widgets/zydatepicker.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -73,6 +75,7 @@ void adoReopened()
 GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
 {
     setEditStrategy(QSqlTableModel::OnManualSubmit);
+    widgets::ZyDatePicker::serveDateCells();
     // The rows of the old connection can no longer be read (PostgreSQL's driver is gone
     // with it): they are read again on the new one, and what the user typed and has not
     // saved yet is typed into them again, so that the next save writes it there.
@@ -268,6 +271,13 @@ void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
             });
 }
 
+void refuseCellValue(const QString &caption)
+{
+    Prompt::message(caption.isEmpty() ? QStringLiteral("Kein zulässiger Eingabewert!")
+                                      : QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption),
+                    MsgIcon::Warning);
+}
+
 QString gridText(GridShow show, const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -376,6 +386,12 @@ QVariant GridDataControl::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole && index.isValid())
         if (const GridCaption *c = shown(index.column()); c && c->show != GridShow::General)
             return gridText(c->show, QSqlTableModel::data(index, Qt::EditRole));
+    // A date column is edited as a date on either engine (SQLite hands dates over as text).
+    if (role == Qt::EditRole && index.isValid())
+        if (const GridColumn *c = editable(index.column()); c && c->kind == GridValue::Date) {
+            const QDate d = db::dateOf(QSqlTableModel::data(index, role));
+            return d.isValid() ? QVariant(d) : typedNull(GridValue::Date);
+        }
     return QSqlTableModel::data(index, role);
 }
 
@@ -443,7 +459,8 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
         return QVariant(*n);
     }
     case GridValue::Date: {
-        const std::optional<QDate> d = vb::dateOf(value);
+        const std::optional<QDate> d =
+            value.metaType().id() == QMetaType::QString ? typedDate(value.toString()) : vb::dateOf(value);
         if (!d)
             return std::nullopt;
         return QVariant(*d);
@@ -466,9 +483,7 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const std::optional<QVariant> v = convert(*column, value);
     if (!v) {
-        Prompt::message(column->caption ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(QString::fromUtf8(column->caption))
-                                        : QStringLiteral("Kein zulässiger Eingabewert!"),
-                        MsgIcon::Warning);
+        refuseCellValue(column->caption ? QString::fromUtf8(column->caption) : QString());
         return false;
     }
     return QSqlTableModel::setData(index, *v, role);

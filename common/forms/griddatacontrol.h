@@ -30,6 +30,10 @@ enum class GridValue {
 ZY_EXPORT void onAdoReopened(QObject *owner, std::function<void()> rebuild);
 ZY_EXPORT void adoReopened();
 
+// "Kein zulässiger Eingabewert für "<caption>"!" (without a caption: "Kein zulässiger
+// Eingabewert!"), the refusal of a value a grid cell cannot take.
+ZY_EXPORT void refuseCellValue(const QString &caption);
+
 // How a grid column shows its values.
 enum class GridShow { General, Date, Currency, YesNo };
 

@@ -163,6 +163,8 @@ ZeitraumWerte askKeyDate(const QString &title, const QDate &proposed)
     const QString answer = answerOf(QStringLiteral("Stichtag:"), title, proposed.toString(kGermanDate));
     if (const std::optional<QDate> date = readDate(QVariant(answer)))
         return singleDay(*date, 0);
+    if (!answer.trimmed().isEmpty())
+        refuseEntry(title, answer, QStringLiteral("Bitte geben Sie den Stichtag als TT.MM.JJJJ ein."));
     ZeitraumWerte w;
     setCancelledDays(w);
     return w;
@@ -189,6 +191,9 @@ ZeitraumWerte askDayOrWeek(const QString &title, const QDate &proposed)
         if (!answer.contains(QLatin1Char('/'))) {
             if (const std::optional<QDate> date = readDate(QVariant(answer)))
                 return singleDay(*date, date->month());
+            // Not taken, as before, but no longer without a word.
+            refuseEntry(title, answer,
+                        QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein."));
             return {};
         }
 

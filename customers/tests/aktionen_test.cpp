@@ -168,6 +168,30 @@ TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
     delete zypdf::viewerWindow();
 }
 
+// A typed action of negative value is named in a message and not recorded.
+TEST_P(Actions, ANegativeValueIsRefused)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen"));
+    for (const char *typed : {"-10", "-0,01"}) {
+        SCOPED_TRACE(typed);
+        prompts.messages.clear();
+        type(QStringLiteral("Blumen"), QString::fromLatin1(typed));
+        form()->button(4)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\r"
+                                                              "Bitte geben Sie einen Wert ab 0,00 € ein.")
+                                                   .arg(QString::fromLatin1(typed))});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), before);
+    }
+    prompts.messages.clear();
+    type(QStringLiteral("Blumen"), QStringLiteral("0"));
+    form()->button(4)->click();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), before + 1);
+}
+
 TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
 {
     test::ScriptedPrompts prompts;

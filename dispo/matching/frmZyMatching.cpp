@@ -8,6 +8,7 @@
 #include "dispo/board/modulecommands.h"
 #include "dispo/matching/mdlMatching.h"
 #include "dispo/matching/searchgrid.h"
+#include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
@@ -393,6 +394,14 @@ QWidget *frmZyMatching::buildTab3()
     line("Führerschein", ctlFuehrerschein, 7);
     ctlAlter = lineEdit("ctlAlter");
     line("Alter", ctlAlter, 11);
+    // An age of letters would leave the search without its age filter unnoticed.
+    connect(ctlAlter, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = ctlAlter->text().trimmed();
+        if (typed.isEmpty() || vb::isNumeric(typed))
+            return;
+        ctlAlter->clear();
+        refuseEntry(QStringLiteral("Alter"), typed, QStringLiteral("Bitte geben Sie das Alter als Zahl ein."));
+    });
     ctlPLZvon = lineEdit("ctlPLZvon");
     ctlPLZbis = lineEdit("ctlPLZbis");
     auto *bis = new QWidget;

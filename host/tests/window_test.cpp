@@ -211,6 +211,43 @@ TEST_P(MainWindowTest, HoursMenuOpensItsWindowsAndShowsAFailureInTheStatusBar)
     hours::hours().reset();
 }
 
+// Year, month and week of the hours windows: what is no whole number of its range is
+// named in a message and asked again, never taken.
+TEST_P(MainWindowTest, HoursValuesOutOfRangeAreAskedAgain)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyStd().fktDBInit(QString(), database->connectString()));
+    addPerson(1001, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+    host::Installation in;
+    host::MainWindow window(in);
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("Stundenerfassung"));
+    ASSERT_NE(menu, nullptr);
+    test::ScriptedPrompts prompts;
+    for (const char *answer : {"1001", "2022", "13", "abc", "6"})
+        prompts.answerInput(QString::fromLatin1(answer));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Monat': „13“.\rBitte geben Sie eine ganze Zahl von 1 bis 12 ein."),
+                           QStringLiteral("Ungültige Eingabe im Feld 'Monat': „abc“.\rBitte geben Sie eine ganze Zahl von 1 bis 12 ein.")}));
+    ASSERT_NE(hours::DefaultInstance<frmSchichtplanung>::loaded(), nullptr);
+    EXPECT_EQ(hours::DefaultInstance<frmSchichtplanung>::loaded()->persnr->text(), QStringLiteral("1001"));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+
+    // The wage split's week: 99 and 0 are asked again; cancelled, nothing opens.
+    prompts.messages.clear();
+    for (const char *answer : {"1001", "2024", "5", "99", "0"})
+        prompts.answerInput(QString::fromLatin1(answer));
+    prompts.answerInput(std::nullopt);
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Ungültige Eingabe im Feld 'KW': „99“.\rBitte geben Sie eine ganze Zahl von 1 bis 53 ein."),
+                           QStringLiteral("Ungültige Eingabe im Feld 'KW': „0“.\rBitte geben Sie eine ganze Zahl von 1 bis 53 ein.")}));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    hours::hours().reset();
+}
+
 // The hours windows of one employee take the person's own branch in an all-branches
 // session; a number nobody has, or letters, are refused before anything is written.
 TEST_P(MainWindowTest, HoursWindowsOfAnEmployeeTakeTheirBranchAndRefuseUnknownNumbers)

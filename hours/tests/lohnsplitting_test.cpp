@@ -3,7 +3,10 @@
 #include "hours/frmLohnsplitting.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -110,6 +113,44 @@ TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
     hours::hours().adoConnect = database->connectString();
     EXPECT_TRUE(f->save());
     EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), 3.0);
+}
+
+// Quantities typed into a cell: letters and negative amounts are refused with a
+// message naming the column, and the cell keeps its value; a number is taken.
+TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
+{
+    const QMap<int, qint64> ids = week(20, {0, 12});
+    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    ASSERT_NE(f, nullptr);
+    QTableView *grid = f->TDBGrid1[0];
+    QAbstractItemModel *m = grid->model();
+    const QModelIndex at = m->index(1, 1);
+    const QString caption = m->headerData(1, Qt::Horizontal).toString();
+    const struct {
+        const char *typed;
+        bool taken;
+        const char *shown;
+    } cases[] = {{"abc", false, "18,00"}, {"-5,00", false, "18,00"}, {"5,5", true, "5,50"}, {"", true, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ScriptedPrompts prompts;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        if (QString::fromLatin1(c.typed).isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+        EXPECT_EQ(prompts.texts(), c.taken ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)});
+        EXPECT_EQ(at.data(Qt::EditRole).isNull() ? QString() : at.data().toString(), QString::fromLatin1(c.shown));
+    }
+    f->ctlComButton3->click();
+    EXPECT_TRUE(stored(ids[12], "ANleist01_anz").isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WageSplit, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

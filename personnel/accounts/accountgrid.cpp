@@ -282,6 +282,16 @@ void AccountGrid::save()
     }
 }
 
+bool AccountGrid::hasPendingEdits()
+{
+    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
+    const auto children = m_grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : children)
+        if (editor->isVisible())
+            QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    return m_model->isDirty();
+}
+
 void AccountGrid::remove(const QString &question, MsgIcon lockIcon)
 {
     const int row = m_grid->currentIndex().row();
@@ -335,6 +345,7 @@ AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget 
     layout->addLayout(bar);
     layout->addWidget(TDBGrid1());
     resize(700, 400);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 void AccountGridWindow::open(qint32 persnr, qint32 fil)
@@ -357,7 +368,28 @@ void AccountGridWindow::reload()
     m_grid->reload();
 }
 
-void AccountGridWindow::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+PendingEdits AccountGridWindow::pendingEdits()
+{
+    const QPointer<AccountGridWindow> window(this);
+    return {windowTitle(), [window] { return window && window->m_grid->hasPendingEdits(); },
+            [window] {
+                if (window)
+                    window->save();
+            },
+            [window] {
+                if (window)
+                    window->Adodc1()->revertAll();
+            }};
+}
+
+void AccountGridWindow::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 void AccountGridWindow::neu()
 {
@@ -411,6 +443,15 @@ QDate dateIn(const QSqlRecord &row, const char *field)
     return v.metaType().id() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
+// An advance is money paid out: a negative amount would be a deduction booked as an advance.
+QString advanceProblem(const QSqlRecord &row)
+{
+    const QVariant amount = row.value(QStringLiteral("AbschBetrag"));
+    if (!amount.isNull() && amount.toDouble() < 0)
+        return QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig.");
+    return {};
+}
+
 QString transponderProblem(const QSqlRecord &row)
 {
     return transponderRowProblem(row.value(QStringLiteral("GPRZZETrID")).toLongLong(), row.value(QStringLiteral("SN")).toLongLong(),
@@ -435,7 +476,8 @@ AccountWindowDesign advancesDesign()
             QStringLiteral("Soll dieser Abschlag gelöscht werden?"),
             true,
             &fktPerAbschlNeu,
-            &advanceLock};
+            &advanceLock,
+            &advanceProblem};
 }
 
 AccountWindowDesign transpondersDesign()

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/forms/griddatacontrol.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/zyexport.h"
 
@@ -84,6 +85,8 @@ public:
     // Reads the rows of the record source again (pending edits dropped).
     void reload() { m_model->refresh(); }
     void save();
+    // Edits not yet saved, a cell still being edited included (it is taken first).
+    bool hasPendingEdits();
     // The current row, unless locked (the reason is shown) or the question is not answered Yes.
     void remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
 
@@ -123,6 +126,9 @@ public:
     void neu();
     void save();
     void remove();
+
+    // The question before the window closes and before the program ends.
+    PendingEdits pendingEdits();
 
 protected:
     AccountGrid *accountGrid() const { return m_grid; }

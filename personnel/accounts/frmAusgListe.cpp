@@ -119,6 +119,7 @@ frmAusgListe::frmAusgListe(QWidget *parent)
     layout->addWidget(TDBGrid1(), 2);
     layout->addWidget(TDBGrid2(), 1);
     resize(760, 520);
+    registerPendingEdits(kRoutine, pendingEdits());
 }
 
 frmAusgListe *frmAusgListe::instance()
@@ -133,7 +134,38 @@ frmAusgListe *frmAusgListe::loaded()
     return slot();
 }
 
-void frmAusgListe::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+PendingEdits frmAusgListe::pendingEdits()
+{
+    const QPointer<frmAusgListe> window(this);
+    return {windowTitle(),
+            [window] {
+                // Both grids are asked, so that a cell being edited in either counts.
+                const bool issues = window && window->m_issues->hasPendingEdits();
+                const bool catalogue = window && window->m_catalogue->hasPendingEdits();
+                return issues || catalogue;
+            },
+            [window] {
+                if (window) {
+                    window->m_issues->save();
+                    window->m_catalogue->save();
+                }
+            },
+            [window] {
+                if (window) {
+                    window->Adodc1()->revertAll();
+                    window->Adodc2()->revertAll();
+                }
+            }};
+}
+
+void frmAusgListe::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 QTableView *frmAusgListe::TDBGrid1() const { return m_issues->grid(); }
 GridDataControl *frmAusgListe::Adodc1() const { return m_issues->control(); }

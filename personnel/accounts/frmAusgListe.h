@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QList>
@@ -37,6 +38,8 @@ public:
     void command(int index);
     // The issue row's item goes to the host, unless a calling window is set.
     void handBack(int row);
+    // The question before the window closes and before the program ends.
+    PendingEdits pendingEdits();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

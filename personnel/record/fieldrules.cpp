@@ -45,7 +45,7 @@ bool yes(const QString &text, MsgIcon icon, MsgResult preselected)
 }
 
 // A date as the window writes one ("15.06.1980", also "15.6.80"); invalid otherwise.
-QDate readDate(const QString &text) { return vb::dateOf(text).value_or(QDate()); }
+QDate readDate(const QString &text) { return typedDate(text).value_or(QDate()); }
 
 QDate pickerDate(frmPersonal *form, const char *name)
 {

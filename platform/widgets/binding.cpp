@@ -1,6 +1,9 @@
 #include "platform/widgets/binding.h"
 
+#include "platform/locale.h"
+
 #include <QHash>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -25,6 +28,14 @@ QWidget *bindControl(QWidget *control, const QString &column, const QString &tag
     if (!tags().contains(control))
         QObject::connect(control, &QObject::destroyed, [](QObject *gone) { tags().remove(gone); });
     tags().insert(control, tag);
+    // A date typed into a text field shows, once it is done, as the date it is stored as.
+    if (tag == QLatin1String("DBDate"))
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+                if (const std::optional<QDate> d = typedDate(edit->text()))
+                    if (edit->text() != dateText(*d))
+                        edit->setText(dateText(*d));
+            });
     return control;
 }
 

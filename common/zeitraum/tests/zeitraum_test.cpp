@@ -172,6 +172,38 @@ TEST_F(Zeitraum, DayOrWeekModeReadsWeeksAndDays)
     });
 }
 
+// A day that does not exist, or a text that is neither date nor week, is named in a
+// message and not taken.
+TEST_F(Zeitraum, AnImpossibleDayIsNamedAndNotTaken)
+{
+    const struct {
+        int mode;
+        const char *answer;
+        const char *expected;
+    } cases[] = {
+        {3, "31.02.2026", "Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein."},
+        {3, "nächste Woche", "Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein."},
+        {2, "31.02.2026", "Bitte geben Sie den Stichtag als TT.MM.JJJJ ein."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        zy::test::ScriptedPrompts prompts;
+        prompts.answerInput(s(c.answer));
+        const ZeitraumWerte w = fktAllZeitraum(s("Dispoliste für KW oder Datum"), c.mode);
+        EXPECT_EQ(w.lngJahr, 0);
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{s("Ungültige Eingabe im Feld 'Dispoliste für KW oder Datum': „%1“.\r%2").arg(s(c.answer), s(c.expected))});
+    }
+    // Empty, short and cancelled answers end the prompt as before, without a message.
+    for (const std::optional<QString> &answer : {std::optional<QString>(s("")), std::optional<QString>(s("2025")),
+                                                 std::optional<QString>()}) {
+        zy::test::ScriptedPrompts prompts;
+        prompts.answerInput(answer);
+        EXPECT_EQ(fktAllZeitraum(s("Titel"), 3).lngJahr, 0);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+}
+
 TEST_F(Zeitraum, PromptTextsTitlesAndPresets)
 {
     struct PromptCase {

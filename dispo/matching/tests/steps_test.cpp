@@ -1,4 +1,8 @@
 #include "matchingfixture.h"
+#include "testsupport/prompts.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 using namespace zy;
 
@@ -175,6 +179,30 @@ TEST_P(MatchingSteps, RefusalsShowTheirMessageAndCallNothing)
         EXPECT_EQ(prompts.texts(), QStringList({c.message}));
     }
     EXPECT_TRUE(calls.empty());
+}
+
+// An age typed as letters is named in a message and not taken; a number stays.
+TEST_P(MatchingSteps, AnAgeOfLettersIsRefusedWhenTyped)
+{
+    open();
+    matching::frmZyMatching &f = form();
+    const struct {
+        const char *typed;
+        const char *kept;
+        bool refused;
+    } cases[] = {{"abc", "", true}, {"3x", "", true}, {"30", "30", false}, {"", "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ScriptedPrompts prompts;
+        f.ctlAlter->clear();
+        QTest::keyClicks(f.ctlAlter, QString::fromLatin1(c.typed));
+        QTest::keyClick(f.ctlAlter, Qt::Key_Return);
+        EXPECT_EQ(f.ctlAlter->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Alter': „%1“.\r"
+                                                                          "Bitte geben Sie das Alter als Zahl ein.")
+                                                                .arg(QString::fromLatin1(c.typed))}
+                                             : QStringList());
+    }
 }
 
 TEST_P(MatchingSteps, CommitKeepsTheScoresAndUndoReturnsToThem)

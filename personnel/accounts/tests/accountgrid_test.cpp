@@ -8,6 +8,7 @@
 #include "personnel/record/personkind.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -390,6 +391,96 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
         EXPECT_EQ(db::scalar(conn, QString::fromLatin1(c.stored)).toString(), c.saved);
         EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.saved);
     }
+}
+
+// An edited account grid asks before its window closes: Ja saves, Nein drops the edit,
+// Abbrechen keeps the window open with the edit; a cell still being edited counts.
+TEST_P(AccountWindows, EditedGridAsksBeforeItsWindowCloses)
+{
+    employee(8);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"TransponderNr", "08AA"},
+                                     {"TrGiltVon", QDate(2010, 1, 1)}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<GridDataControl *()> model;
+        std::function<QTableView *()> grid;
+        const char *column;
+        QString stored, typed, saved;
+        const char *read;
+    } windows[] = {
+        {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
+         [] { return frmPersAbschlaege()->TDBGrid1(); }, "AbschBetrag", QStringLiteral("10.5"), QStringLiteral("11,25"),
+         QStringLiteral("11.25"), "SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 8"},
+        {"transponders", [] { fktPerTransponderOpen(8, 1); return frmTransponder(); }, [] { return frmTransponder()->Adodc1(); },
+         [] { return frmTransponder()->TDBGrid1(); }, "TransponderNr", QStringLiteral("08AA"), QStringLiteral("08BB"),
+         QStringLiteral("08BB"), "SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 8"},
+        {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc1(); },
+         [] { return frmAusgListe::loaded()->TDBGrid1(); }, "Sache", QStringLiteral("Schuhe"), QStringLiteral("Helm"),
+         QStringLiteral("Helm"), "SELECT Sache FROM Zy.tblAusgL WHERE persnr = 8"},
+    };
+    for (const auto &w : windows) {
+        for (const MsgResult answer : {MsgResult::Cancel, MsgResult::No, MsgResult::Yes}) {
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(int(answer)));
+            QWidget *window = w.open();
+            GridDataControl *m = w.model();
+            ASSERT_EQ(m->rowCount(), 1);
+            const QModelIndex at = cell(m, 0, w.column);
+            if (QString::fromLatin1(w.name) == QLatin1String("transponders")) {
+                // Typed into the cell's editor, which is still open when the window closes.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+                w.grid()->setCurrentIndex(at);
+                w.grid()->edit(at);
+                auto *editor = w.grid()->viewport()->findChild<QLineEdit *>();
+                ASSERT_NE(editor, nullptr);
+                editor->setText(w.typed);
+            } else {
+                ASSERT_TRUE(m->setData(at, w.typed));
+            }
+            const size_t asked = prompts.messages.size();
+            prompts.answer(answer);
+            window->close();
+            ASSERT_EQ(prompts.messages.size(), asked + 1);
+            EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Änderungen speichern?"));
+            EXPECT_EQ(prompts.messages.back().buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(window->isVisible(), answer == MsgResult::Cancel);
+            EXPECT_EQ(m->isDirty(), answer == MsgResult::Cancel);
+            EXPECT_EQ(db::scalar(conn, QString::fromLatin1(w.read)).toString(), answer == MsgResult::Yes ? w.saved : w.stored);
+            if (answer == MsgResult::Cancel) {
+                m->revertAll();
+                window->close();
+                EXPECT_FALSE(window->isVisible());
+                EXPECT_EQ(prompts.messages.size(), asked + 1) << "nothing pending: no question";
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// An advance is never negative: the save refuses it and keeps the stored amount.
+TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
+{
+    employee(9);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 9}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    fktPerAbschlOpen(9, 1);
+    GridDataControl *m = frmPersAbschlaege()->Adodc1();
+    ASSERT_EQ(m->rowCount(), 1);
+    for (const char *typed : {"-50", "-0,01"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
+        frmPersAbschlaege()->save();
+        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig."));
+        EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 10.5);
+        m->revertAll();
+    }
+    ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("0")));
+    frmPersAbschlaege()->save();
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 0.0);
 }
 
 // A value typed into a grid and not yet saved outlives an error reported by another

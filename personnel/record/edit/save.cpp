@@ -194,6 +194,28 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         const QSqlDatabase db = session().ensureAdo();
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTable);
         const QSqlRecord fixedRow = readStoredRow(db, sql, key);
+        // A field that holds what its column cannot take stops the whole save: saving the
+        // rest would leave the record half written and the field's entry lost.
+        {
+            QStringList invalid = fktAllFormInvalid(fixedRow, form);
+            if (employee) {
+                const VariablePart part = variablePartOf(nr, branch);
+                invalid += fktAllFormInvalid(readStoredRow(db, part.sql, part.key), form);
+            } else {
+                invalid += fktAllFormInvalid(
+                    readStoredRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable), key),
+                    form);
+            }
+            invalid.removeDuplicates();
+            if (!invalid.isEmpty()) {
+                QStringList lines;
+                for (const QString &caption : std::as_const(invalid))
+                    lines << QStringLiteral("Ungültige Eingabe im Feld '%1'.").arg(caption);
+                lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+                Prompt::message(lines.join(kCr), MsgIcon::Warning);
+                return;
+            }
+        }
 
         step = 9803;
         auto *ttg = form->control<ZyComboBox>(QStringLiteral("ttg"));

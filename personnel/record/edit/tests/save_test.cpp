@@ -533,3 +533,53 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save, testing::ValuesIn(test::engines()), test::engineName);
+
+// A field holding what its column cannot take stops the save until it is corrected:
+// nothing of the record is written, the program end keeps the window open, and the
+// corrected entry is saved whole.
+TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
+{
+    const struct {
+        const char *field;
+        const char *caption;
+        const char *typed;
+        const char *corrected;
+        QVariant saved;
+    } cases[] = {
+        {"geb", "Geburtsdatum", "31.02.1990", "28.2.90", QDate(1990, 2, 28)},
+        {"wostd", "Arbeitszeit wöchentl.", "abc", "37,5", 37.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        employee(4711, {{QStringLiteral("name"), QStringLiteral("Alt")}, {QStringLiteral("geb"), QDate(1980, 5, 1)},
+                        {QStringLiteral("wostd"), 40.0}});
+        fktPerPNr(4711, 1);
+        type("name", QStringLiteral("Neu"));
+        type(c.field, QString::fromUtf8(c.typed));
+        prompts.messages.clear();
+        fktPerSpeichern(4711, 1, 2);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
+                                                              "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")
+                                                   .arg(QString::fromUtf8(c.caption))});
+        EXPECT_EQ(personValue("name").toString(), QStringLiteral("Alt")) << "nothing of the record is written";
+        EXPECT_EQ(shown(c.field), QString::fromUtf8(c.typed)) << "the entry stays for the clerk to correct";
+
+        // The program end asks, the save is refused again, and the window stays.
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        EXPECT_FALSE(settleAllPendingEdits());
+        EXPECT_EQ(personValue("name").toString(), QStringLiteral("Alt"));
+
+        type(c.field, QString::fromUtf8(c.corrected));
+        prompts.messages.clear();
+        fktPerSpeichern(4711, 1, 2);
+        EXPECT_FALSE(prompts.texts().join(u'|').contains(QStringLiteral("Ungültige"))) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neu"));
+        const QVariant value = personValue(c.field);
+        if (c.saved.typeId() == QMetaType::QDate)
+            EXPECT_EQ(db::dateOf(value), c.saved.toDate());
+        else
+            EXPECT_DOUBLE_EQ(value.toDouble(), c.saved.toDouble());
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+    }
+}

@@ -1,0 +1,154 @@
+#include "common/forms/griddatacontrol.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/widgets/binding.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zytextbox.h"
+#include "testsupport/prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zy;
+using widgets::ZyDatePicker;
+
+namespace {
+
+// What a clerk types, and the date it must give; "today" is 17.05.2024.
+const struct Typed {
+    const char *text;
+    QDate date;
+} kTyped[] = {
+    {"01.12.2026", QDate(2026, 12, 1)}, {"1.12.2026", QDate(2026, 12, 1)}, {"01122026", QDate(2026, 12, 1)},
+    {"1.12.26", QDate(2026, 12, 1)},    {"011226", QDate(2026, 12, 1)},    {"31.1.1990", QDate(1990, 1, 31)},
+    {"1.1.30", QDate(1930, 1, 1)},      {"29.02.2024", QDate(2024, 2, 29)}, {"28.2.29", QDate(2029, 2, 28)},
+};
+
+// Texts that are no date; each is refused.
+const char *const kNoDate[] = {"31.02.2026", "32.01.2026", "1.13.2026", "12345", "29.02.2025"};
+
+class TypedDates : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0))); }
+    void TearDown() override { Clock::set(std::nullopt); }
+};
+
+// The date picker, empty and holding another date.
+TEST_F(TypedDates, PickerTakesWhatAClerkTypes)
+{
+    for (const Typed &c : kTyped) {
+        for (const QDate &before : {QDate(), QDate(2025, 3, 15)}) {
+            SCOPED_TRACE(std::string(c.text) + " over " + before.toString().toStdString());
+            ZyDatePicker picker;
+            picker.setCurrentDate(before);
+            QTest::keyClicks(&picker, QString::fromLatin1(c.text));
+            EXPECT_EQ(picker.currentDate(), c.date);
+            QTest::keyClick(&picker, Qt::Key_Return);
+            EXPECT_EQ(picker.currentDate(), c.date);
+            EXPECT_EQ(picker.text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+    }
+}
+
+TEST_F(TypedDates, PickerRefusesWhatIsNoDateAndKeepsItsDate)
+{
+    for (const char *text : kNoDate) {
+        SCOPED_TRACE(text);
+        QWidget window;
+        auto *label = new QLabel(QStringLiteral("Eintrittsdatum:"), &window);
+        auto *picker = new ZyDatePicker(&window);
+        label->setBuddy(picker);
+        picker->setCurrentDate(QDate(2025, 3, 15));
+        test::ScriptedPrompts prompts;
+        QTest::keyClicks(picker, QString::fromLatin1(text));
+        EXPECT_FALSE(picker->hasAcceptableInput());
+        QTest::keyClick(picker, Qt::Key_Return);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(
+            QStringLiteral("Ungültige Eingabe im Feld 'Eintrittsdatum': „%1“.").arg(QString::fromLatin1(text))));
+        EXPECT_EQ(picker->currentDate(), QDate(2025, 3, 15));
+        EXPECT_EQ(picker->text(), QStringLiteral("15.03.2025"));
+        EXPECT_TRUE(picker->hasAcceptableInput());
+    }
+}
+
+TEST_F(TypedDates, PickerTakesAPastedDate)
+{
+    for (const char *pasted : {"01.12.2026", " 1.12.26 ", "2026-12-01"}) {
+        SCOPED_TRACE(pasted);
+        ZyDatePicker picker;
+        picker.setCurrentDate(QDate(2025, 3, 15));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        QTest::keyClick(&picker, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(picker.currentDate(), QDate(2026, 12, 1));
+        EXPECT_EQ(picker.text(), QStringLiteral("01.12.2026"));
+    }
+}
+
+// A bound "DBDate" text field shows the date it stands for once it is left.
+TEST_F(TypedDates, DateTextFieldShowsTheDateItStandsFor)
+{
+    for (const Typed &c : kTyped) {
+        SCOPED_TRACE(c.text);
+        widgets::ZyTextBox box;
+        widgets::bindControl(&box, QStringLiteral("geb"), QStringLiteral("DBDate"));
+        box.setText(QStringLiteral("15.03.1980"));
+        box.selectAll();
+        QTest::keyClicks(&box, QString::fromLatin1(c.text));
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(box.text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    // What is no date stays as typed, for the save to refuse.
+    widgets::ZyTextBox box;
+    widgets::bindControl(&box, QStringLiteral("geb"), QStringLiteral("DBDate"));
+    QTest::keyClicks(&box, QStringLiteral("31.02.1990"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.text(), QStringLiteral("31.02.1990"));
+}
+
+// What a one-cell grid holds after the text is typed into its cell's editor and Enter.
+QVariant typedIntoCell(const QVariant &before, const QString &text)
+{
+    widgets::ZyDatePicker::serveDateCells();
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), before, Qt::EditRole);
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    view.edit(model.index(0, 0));
+    auto *editor = view.viewport()->findChild<ZyDatePicker *>();
+    if (!editor)
+        return QStringLiteral("no date editor");
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+    return model.data(model.index(0, 0), Qt::EditRole);
+}
+
+// A grid cell that holds a date, filled or empty, is edited with the picker.
+TEST_F(TypedDates, GridCellTakesWhatAClerkTypes)
+{
+    for (const Typed &c : kTyped)
+        for (const QVariant &before : {QVariant(QMetaType(QMetaType::QDate)), QVariant(QDate(2025, 3, 15))})
+            EXPECT_EQ(typedIntoCell(before, QString::fromLatin1(c.text)), QVariant(c.date))
+                << c.text << " over " << before.toString().toStdString();
+}
+
+// A text that is no date reaches the grid as text, which a date column refuses.
+TEST_F(TypedDates, GridRefusesWhatIsNoDate)
+{
+    EXPECT_EQ(typedIntoCell(QDate(2025, 3, 15), QStringLiteral("31.02.2026")), QVariant(QStringLiteral("31.02.2026")));
+
+    const GridColumn column{"Datum", GridValue::Date};
+    for (const Typed &c : kTyped)
+        EXPECT_EQ(GridDataControl::convert(column, QString::fromLatin1(c.text)), QVariant(c.date)) << c.text;
+    for (const char *text : kNoDate)
+        EXPECT_FALSE(GridDataControl::convert(column, QString::fromLatin1(text)).has_value()) << text;
+}
+
+} // namespace
