@@ -795,6 +795,9 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
         for (auto t = all.rbegin(); t != all.rend(); ++t)
             if (t->since > 1)
                 db::exec(d, QStringLiteral("DROP TABLE Zy.%1%2").arg(QLatin1String(t->name), pg ? QStringLiteral(" CASCADE") : QString()));
+        // The name order that later versions added on PostgreSQL.
+        if (pg)
+            db::exec(d, QStringLiteral("DROP COLLATION zy.zy_name"));
         // Indexes that later versions added to the tables of version 1.
         for (const schema::Table &t : all)
             if (t.since <= 1)

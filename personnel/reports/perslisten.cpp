@@ -161,9 +161,10 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
 
     step.number = 9309;
     const bool byName = vb::isNumeric(orderArgument) && vb::toLong(orderArgument) == 1;
-    const QString sort = byName ? db::byName(db::engineOf(session().ensureAdo()), QStringLiteral("name_komplett"))
-                                : QStringLiteral("persnr");
-    sql += QStringLiteral(" ORDER BY %1;").arg(sort);
+    // The host sorts again by the plain column, with the same German order.
+    const QString sort = byName ? QStringLiteral("name_komplett") : QStringLiteral("persnr");
+    sql += QStringLiteral(" ORDER BY %1;")
+               .arg(byName ? db::byName(db::engineOf(session().ensureAdo()), sort) : sort);
     step.sql = sql;
 
     step.number = 9310;
