@@ -1,4 +1,5 @@
 #include "host/mainwindow.h"
+#include "host/hostmodules.h"
 
 #include "common/clsZyAllgemein.h"
 #include "personnel/record/clsZyPers.h"
@@ -7,21 +8,6 @@
 #include <QMenuBar>
 
 namespace zy::host {
-
-namespace {
-
-// A whole number from min to max asked of the user; nullopt when cancelled or none.
-std::optional<qint32> askWithin(const QString &prompt, const QString &proposal, qint32 min, qint32 max)
-{
-    const std::optional<QString> answer = Prompt::input(prompt, Prompt::standardTitle(), proposal);
-    if (!answer)
-        return std::nullopt;
-    bool ok = false;
-    const qint32 n = answer->trimmed().toInt(&ok);
-    return ok && n >= min && n <= max ? std::optional(n) : std::nullopt;
-}
-
-} // namespace
 
 void MainWindow::addAccountsMenu()
 {
@@ -33,9 +19,9 @@ void MainWindow::addAccountsMenu()
         connect(a, &QAction::triggered, this, run);
     };
     add("Abschlagslisten…", "Abschlagslisten", [] {
-        const auto kind = askWithin(QStringLiteral("Liste (0 = Summen nach Lohnmonat, 1 = unbestätigte nach Zahldatum, "
-                                                   "2 = bestätigte nach Lohnmonat, 3 = ohne Bericht, 4 = Rückstellungen):"),
-                                    QStringLiteral("0"), 0, 4);
+        const auto kind = askWholeNumber(QStringLiteral("Liste"), 0, 0, 4,
+                                         QStringLiteral("Liste (0 = Summen nach Lohnmonat, 1 = unbestätigte nach Zahldatum, "
+                                                        "2 = bestätigte nach Lohnmonat, 3 = ohne Bericht, 4 = Rückstellungen):"));
         if (kind)
             clsZyPers().fktExpPerAbschlagsliste(static_cast<qint16>(*kind));
     });
@@ -44,7 +30,7 @@ void MainWindow::addAccountsMenu()
         clsZyPers().fktExpPerZKto(1, 0, clsZyAllgemein().Mandant(), 1);
     });
     add("Ausgabeliste eines Mitarbeiters…", "Ausgabeliste", [] {
-        const auto number = askWithin(QStringLiteral("Personalnummer:"), QString(), 1, 999999999);
+        const auto number = askWholeNumber(QStringLiteral("Personalnummer"), QString(), 1, 999999999);
         if (number)
             clsZyPers().fktPerSachSucheÖffnen(*number, clsZyAllgemein().Mandant());
     });

@@ -19,21 +19,6 @@
 
 namespace zy::host {
 
-namespace {
-
-// A whole number asked of the user; nullopt when cancelled or no number.
-std::optional<qint32> askNumber(const QString &prompt, const QString &proposal)
-{
-    const std::optional<QString> answer = Prompt::input(prompt, Prompt::standardTitle(), proposal);
-    if (!answer)
-        return std::nullopt;
-    bool ok = false;
-    const qint32 n = answer->trimmed().toInt(&ok);
-    return ok ? std::optional(n) : std::nullopt;
-}
-
-} // namespace
-
 void MainWindow::addExtrasMenu()
 {
     QMenu *extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
@@ -64,17 +49,17 @@ void MainWindow::addExtrasMenu()
 void MainWindow::askGrossPay()
 {
     const clsZyAllgemein allg;
-    const std::optional<qint32> number = askNumber(QStringLiteral("Personalnummer:"), QString());
+    const std::optional<qint32> number = askWholeNumber(QStringLiteral("Personalnummer"), QString(), 1, 999999999);
     if (!number)
         return;
-    const std::optional<qint32> client = askNumber(QStringLiteral("Mandant im Lohnprogramm:"), allg.Mandant().toString());
+    const std::optional<qint32> client = askWholeNumber(QStringLiteral("Mandant im Lohnprogramm"), allg.Mandant(), 0, 999999999);
     if (!client)
         return;
     const QDate today = Clock::today();
-    const std::optional<qint32> year = askNumber(QStringLiteral("Jahr:"), QString::number(today.year()));
+    const std::optional<qint32> year = askWholeNumber(QStringLiteral("Jahr"), today.year(), 1951, 2049);
     if (!year)
         return;
-    const std::optional<qint32> month = askNumber(QStringLiteral("Monat:"), QString::number(today.month()));
+    const std::optional<qint32> month = askWholeNumber(QStringLiteral("Monat"), today.month(), 1, 12);
     if (!month)
         return;
     const std::optional<Money> sum = clsZyAbr().fktAbrVoksBruttolohnGenau(*number, *client, *year, *month);

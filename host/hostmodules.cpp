@@ -53,21 +53,10 @@ std::optional<QString> ask(const QString &prompt, const QVariant &proposal)
     return answer->trimmed();
 }
 
-// A whole number of a range, asked again after a message until it is one; nullopt when
-// cancelled. `field` names the value in the message.
 std::optional<QString> askWhole(const QString &field, const QVariant &proposal, int min, int max)
 {
-    for (QVariant offer = proposal;;) {
-        const std::optional<QString> answer = ask(field + QLatin1Char(':'), offer);
-        if (!answer)
-            return std::nullopt;
-        bool ok = false;
-        const int value = answer->toInt(&ok);
-        if (ok && value >= min && value <= max)
-            return QString::number(value);
-        refuseEntry(field, *answer, QStringLiteral("Bitte geben Sie eine ganze Zahl von %1 bis %2 ein.").arg(min).arg(max));
-        offer = *answer;
-    }
+    const std::optional<qint32> n = askWholeNumber(field, proposal, min, max);
+    return n ? std::optional(QString::number(*n)) : std::nullopt;
 }
 std::optional<QString> askYear(const QVariant &proposal) { return askWhole(QStringLiteral("Jahr"), proposal, 1951, 2049); }
 std::optional<QString> askMonth(const QVariant &proposal) { return askWhole(QStringLiteral("Monat"), proposal, 1, 12); }
@@ -401,6 +390,24 @@ QList<HostModule> hostLists()
                  clsZyPers().fktExpPerBKarte(person->persnr, person->fil);
          }},
     };
+}
+
+std::optional<qint32> askWholeNumber(const QString &field, const QVariant &proposal, qint32 min, qint32 max,
+                                     const QString &prompt)
+{
+    for (QVariant offer = proposal;;) {
+        const std::optional<QString> answer =
+            Prompt::input(prompt.isEmpty() ? field + QLatin1Char(':') : prompt, Prompt::standardTitle(), offer.toString());
+        if (!answer)
+            return std::nullopt;
+        bool ok = false;
+        const qint32 value = answer->trimmed().toInt(&ok);
+        if (ok && value >= min && value <= max)
+            return value;
+        refuseEntry(field, answer->trimmed(),
+                    QStringLiteral("Bitte geben Sie eine ganze Zahl von %1 bis %2 ein.").arg(min).arg(max));
+        offer = answer->trimmed();
+    }
 }
 
 std::optional<EmployeeKey> askEmployee()

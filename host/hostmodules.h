@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,6 +35,12 @@ struct EmployeeKey {
     qint32 fil = 0;
 };
 std::optional<EmployeeKey> askEmployee();
+
+// A whole number from min to max asked of the user; a text that is none is named in a
+// message (with `field`) and asked again; nullopt when cancelled. `prompt` is the question
+// when it says more than the field's name.
+std::optional<qint32> askWholeNumber(const QString &field, const QVariant &proposal, qint32 min, qint32 max,
+                                     const QString &prompt = {});
 
 // The entries of the menu "Auswahl" in menu order: pickers and catalogues of the
 // libraries for contexts of the host, whose choice comes back as a command record

@@ -364,9 +364,12 @@ TEST_P(MainWindowTest, AccountsMenuOpensTheIssuedItemsOfAnEmployee)
     for (const QAction *a : menu->actions())
         entries << a->text();
     EXPECT_EQ(entries, (QStringList{"Abschlagslisten…", "Zeitkonten…", "Ausgabeliste eines Mitarbeiters…"}));
+    // Letters are named and asked again.
     prompts.answerInput(QStringLiteral("x"));
+    prompts.answerInput(std::nullopt);
     menu->actions().at(2)->trigger();
     EXPECT_EQ(frmAusgListe::loaded(), nullptr);
+    EXPECT_EQ(prompts.messages.size(), 1u);
     prompts.answerInput(QStringLiteral("1001"));
     menu->actions().at(2)->trigger();
     ASSERT_NE(frmAusgListe::loaded(), nullptr);
@@ -444,6 +447,44 @@ TEST_P(MainWindowTest, PickerMenuAnswersWithTheChosenPerson)
 
 // "Verwaltung (Entgeltgruppen)": the group is found by its number or its name; what finds
 // none, or a name several groups bear, is told, and no window opens.
+// A number the host's menus ask for is taken only as a whole number of its range; anything
+// else is named in a message with the field and asked again, the typed text proposed.
+TEST_P(MainWindowTest, MenuNumbersThatAreImpossibleAreNamedAndAskedAgain)
+{
+    ASSERT_TRUE(openSession());
+    const auto refused = [](const char *field, const char *typed, int min, int max) {
+        return QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rBitte geben Sie eine ganze Zahl von %3 bis %4 ein.")
+            .arg(QString::fromUtf8(field), QString::fromUtf8(typed))
+            .arg(min)
+            .arg(max);
+    };
+    const struct {
+        const char *action;
+        QStringList typed; // the last one refused; then cancelled
+        QString message;
+    } cases[] = {
+        {"Abschlagslisten", {"x"}, refused("Liste", "x", 0, 4)},
+        {"Abschlagslisten", {"5"}, refused("Liste", "5", 0, 4)},
+        {"Ausgabeliste", {"abc"}, refused("Personalnummer", "abc", 1, 999999999)},
+        {"Bruttolohn", {"1001", "1", "2026", "13"}, refused("Monat", "13", 1, 12)},
+        {"Bruttolohn", {"1001", "1", "zwei"}, refused("Jahr", "zwei", 1951, 2049)},
+    };
+    host::MainWindow window{host::Installation()};
+    for (const auto &c : cases) {
+        auto *action = window.findChild<QAction *>(QString::fromLatin1(c.action));
+        ASSERT_NE(action, nullptr) << c.action;
+        test::ScriptedPrompts prompts;
+        for (const QString &t : c.typed)
+            prompts.answerInput(t);
+        prompts.answerInput(std::nullopt);
+        action->trigger();
+        EXPECT_EQ(prompts.texts(), QStringList{c.message}) << c.action;
+        ASSERT_EQ(prompts.inputs.size(), size_t(c.typed.size() + 1)) << c.action;
+        EXPECT_EQ(prompts.inputs.back().defaultText, c.typed.last()) << c.action;
+        EXPECT_TRUE(prompts.allAnswersUsed()) << c.action;
+    }
+}
+
 TEST_P(MainWindowTest, PayGroupIsFoundByNumberOrNameOrTheUserIsTold)
 {
     ASSERT_TRUE(openSession());
@@ -491,9 +532,10 @@ TEST_P(MainWindowTest, PayGroupIsFoundByNumberOrNameOrTheUserIsTold)
         EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.typed.toStdString();
         const bool shown = frmTarife::loaded() && frmTarife::loaded()->isVisible();
         EXPECT_EQ(shown, c.opened != 0) << c.typed.toStdString();
-        if (shown)
+        if (shown) {
             EXPECT_EQ(frmTarife::loaded()->control<QLineEdit>(QStringLiteral("TarID"))->text(), QString::number(c.opened))
                 << c.typed.toStdString();
+        }
     }
     clsZyVerw().fktShutDown();
 }
@@ -539,8 +581,9 @@ TEST_P(MainWindowTest, MatchingFindsOrdersAndAssignmentsAndRefusesWhatIsNoNumber
         }
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
-        if (*c.shownOrder)
+        if (*c.shownOrder) {
             EXPECT_EQ(form->ID->text(), QString::fromLatin1(c.shownOrder));
+        }
     }
 }
 
