@@ -15,6 +15,7 @@
 #include "platform/widgets/zytextbox.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QSqlQueryModel>
 #include <QTableView>
 
@@ -386,6 +387,21 @@ void save(frmProfil *form)
     try {
         int mode = 2;
         FormChanges changes = fktAllFormSafe(stored, form, mode);
+        const auto caption = [form](const char *column) {
+            const QWidget *w = form->field(QLatin1String(column));
+            const GradientLabel *label = w ? form->lblPers(w->property("WhatsThisHelpID").toInt()) : nullptr;
+            return label ? label->text() : QString::fromLatin1(column);
+        };
+        // An income below nothing is a typing error: the stage waits until it is corrected.
+        for (const FormChange &c : std::as_const(changes.items)) {
+            if (c.column.compare(QLatin1String("PGehalt"), Qt::CaseInsensitive) != 0 || c.value.isNull())
+                continue;
+            if (vb::isNumeric(c.value) && vb::toDouble(c.value) < 0) {
+                refuseEntry(caption("PGehalt"), QLocale().toString(vb::toDouble(c.value)),
+                            QStringLiteral("Bitte geben Sie ein Einkommen ab 0 ein."));
+                return;
+            }
+        }
         // "3,5" passes the check of the field; it is no month and no year.
         for (const char *column : kWholeColumns) {
             for (qsizetype i = 0; i < changes.items.size(); ++i) {
@@ -397,10 +413,8 @@ void save(frmProfil *form)
                     c.value = static_cast<qint32>(v);
                     continue;
                 }
-                const QWidget *w = form->field(QLatin1String(column));
-                const GradientLabel *label = w ? form->lblPers(w->property("WhatsThisHelpID").toInt()) : nullptr;
                 Prompt::message(QStringLiteral("Im Feld '%1' sind nur ganze Zahlen gültig. Das Feld wird nicht gespeichert.")
-                                    .arg(label ? label->text() : QLatin1String(column)),
+                                    .arg(caption(column)),
                                 MsgIcon::Warning);
                 changes.items.removeAt(i);
                 break;

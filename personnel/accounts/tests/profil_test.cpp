@@ -365,6 +365,34 @@ TEST_P(ProfilTest, SaveWritesOneRowAndRefusesFractions)
     EXPECT_EQ(text(form, "PArt"), s("Schweißen 'MAG'"));
 }
 
+// A negative income is named and nothing of the stage is saved until it is corrected.
+TEST_P(ProfilTest, ANegativeIncomeIsRefusedUntilCorrected)
+{
+    const qint64 id = addStage("tblProfilP", 17, 2, {1, 2001, 0, 0, "Sonstiges", "alt"});
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_EQ(form->currentKey().toLongLong(), id);
+    box(form, "PArt")->setText(s("neu"));
+    box(form, "PGehalt")->setText(QStringLiteral("-500"));
+    form->ctlComButton(1)->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              s("Ungültige Eingabe im Feld 'Einkommen mtl.': „-500“.\rBitte geben Sie ein Einkommen ab 0 ein."));
+    const auto stored = [&](const char *column) {
+        return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblProfilP WHERE ProfilID=?").arg(s(column)), {id});
+    };
+    EXPECT_EQ(stored("PArt").toString(), s("alt"));
+    EXPECT_TRUE(stored("PGehalt").isNull() || stored("PGehalt").toDouble() == 0);
+    EXPECT_EQ(box(form, "PArt")->text(), s("neu")); // what was typed stays for the correction
+
+    box(form, "PGehalt")->setText(QStringLiteral("500"));
+    form->ctlComButton(1)->click();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(stored("PArt").toString(), s("neu"));
+    EXPECT_EQ(stored("PGehalt").toDouble(), 500.0);
+}
+
 // Deleting asks with Yes preselected and removes only the grid's current stage by its
 // key; the detail fields are emptied. No deletes nothing.
 TEST_P(ProfilTest, DeleteAsksAndRemovesTheCurrentStage)
