@@ -217,12 +217,16 @@ void frmZyDispo::build()
     m_bemerkung->setObjectName(QStringLiteral("Bemerkung"));
     m_bemerkung->setToolTip(QStringLiteral("Vorgang Bemerkung"));
     edit->addWidget(m_bemerkung, 1);
+    // The commands take a row of their own: in one row with the entry's fields the board
+    // would not fit a screen 1024 pixels wide.
+    auto *commands = new QHBoxLayout;
+    outer->addLayout(commands);
     for (int i = 0; i < 5; ++i) {
         auto *b = new QPushButton(u(kComCaptions[i]));
         b->setObjectName(QStringLiteral("ctlComButton_%1").arg(i));
         b->setToolTip(u(kComTips[i]));
         m_comButtons << b;
-        edit->addWidget(b);
+        commands->addWidget(b);
     }
     m_comButtons[1]->setText(QStringLiteral("+"));
     m_comButtons[2]->setText(QStringLiteral("Drucken"));
@@ -230,7 +234,8 @@ void frmZyDispo::build()
     m_comButtons[4]->setText(QStringLiteral("Vorschau"));
     m_best = new QCheckBox(QStringLiteral(" mit offenen Bestellungen"));
     m_best->setObjectName(QStringLiteral("ctlBest"));
-    edit->addWidget(m_best);
+    commands->addWidget(m_best);
+    commands->addStretch(1);
     for (const char *name : {"persnr", "Fil"}) {
         auto *hidden = new QLineEdit(this);
         hidden->setObjectName(u(name));

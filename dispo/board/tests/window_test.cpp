@@ -109,6 +109,15 @@ TEST_P(BoardWindow, SetUpBuildsTheWindowItsMenusAndTheBoard)
     EXPECT_EQ(captions(1).size(), 12);
 }
 
+// The board fits a screen 1024 pixels wide with its frame: its rows of controls ask for no more.
+TEST_P(BoardWindow, FitsAScreenOf1024Pixels)
+{
+    dispo.fktVBDispoOpen();
+    frmZyDispo *form = frmZyDispo::loaded();
+    ASSERT_NE(form, nullptr);
+    EXPECT_LE(form->minimumSizeHint().width(), 1008);
+}
+
 TEST_P(BoardWindow, ManualOpensInTheViewerOnlyWhenItsFileExists)
 {
     const QString folder = database->folder() + QStringLiteral("/Zy");
