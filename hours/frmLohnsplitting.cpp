@@ -168,13 +168,14 @@ QTableView *makeView(QWidget *parent, QAbstractItemModel *model)
 {
     auto *v = new QTableView(parent);
     v->setModel(model);
-    v->setItemDelegate(new QuantityEditing(v));
     v->verticalHeader()->hide();
     v->horizontalHeader()->setDefaultSectionSize(80);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                        | QAbstractItemView::AnyKeyPressed);
     setUpGridDisplay(v);
+    // After the shared set-up, whose delegate would give a spin box: the week has no dates.
+    v->setItemDelegate(new QuantityEditing(v));
     return v;
 }
 

@@ -164,8 +164,9 @@ TEST_P(WageSplit, EveryCaptionIsShownWhole)
     ASSERT_NE(f, nullptr);
     for (QTableView *grid : f->TDBGrid1) {
         for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
+            if (!grid->isColumnHidden(c)) {
                 EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
                     << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            }
     }
 }
