@@ -49,8 +49,9 @@ TEST(ScreenFit, ShownWindowsLieWhollyOnTheScreen)
         EXPECT_TRUE(area.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
                                                         << w->frameGeometry().width() << "x"
                                                         << w->frameGeometry().height();
-        if (c.size.width() <= area.width() && c.size.height() <= area.height() && !c.layoutMinimum.isValid())
+        if (c.size.width() <= area.width() && c.size.height() <= area.height() && !c.layoutMinimum.isValid()) {
             EXPECT_EQ(w->size(), c.size) << "a window that fits keeps its size";
+        }
         // Shown again after the program moved it off the screen.
         w->hide();
         w->move(area.right() + 200, area.bottom() + 200);

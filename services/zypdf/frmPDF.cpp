@@ -248,10 +248,10 @@ bool frmPDF::saveCopy()
         return true;
     // The dialog asked before replacing; the old file stays until the copy is whole.
     QFile source(m_file);
-    QByteArray data;
+    QByteArray content;
     if (source.open(QIODevice::ReadOnly))
-        data = source.readAll();
-    if (!source.isOpen() || source.error() != QFileDevice::NoError || !util::writeWhole(target, data)) {
+        content = source.readAll();
+    if (!source.isOpen() || source.error() != QFileDevice::NoError || !util::writeWhole(target, content)) {
         Prompt::message(QStringLiteral("Die Kopie „%1“ konnte nicht gespeichert werden.")
                             .arg(QDir::toNativeSeparators(target)),
                         MsgIcon::Warning, MsgButtons::Ok, kTitle);

@@ -275,10 +275,12 @@ TEST_P(Figures, GridsShowGermanFormsAndFitCaptionsAndValues)
                 continue;
             const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
             EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << caption.toStdString();
-            for (int r = 0; r < grid->model()->rowCount(); ++r)
-                if (const QString shown = text(grid, r, c); value.match(shown).hasMatch())
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                if (const QString shown = text(grid, r, c); value.match(shown).hasMatch()) {
                     EXPECT_GE(grid->columnWidth(c), grid->sizeHintForIndex(grid->model()->index(r, c)).width())
                         << caption.toStdString() << " " << shown.toStdString();
+                }
+            }
         }
     }
 }
