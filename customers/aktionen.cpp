@@ -180,7 +180,11 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
     band->addWidget(value);
     layout->addLayout(band, 1, 0, 1, 3);
 
-    QBoxLayout *left = new QHBoxLayout, *right = new QHBoxLayout, *middle = new QVBoxLayout;
+    // The captions are long: the buttons beside the lists stand in two rows, so each stays
+    // readable on a screen 1024 pixels wide.
+    auto *left = new QGridLayout, *right = new QGridLayout;
+    auto *middle = new QVBoxLayout;
+    int placed[2] = {0, 0};
     for (int i = 0; i <= 10; ++i) {
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("ctlComButton%1").arg(i));
@@ -192,7 +196,14 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
         }
         b->setEnabled(!isWaiting(objectName(), QStringLiteral("ctlComButton_%1").arg(i)));
         connect(b, &QPushButton::clicked, this, [this, i] { clicked(i); });
-        (i == 3 || i == 10 ? middle : i <= 2 || i == 7 ? left : right)->addWidget(b);
+        if (i == 3 || i == 10) {
+            middle->addWidget(b);
+            continue;
+        }
+        const int side = i <= 2 || i == 7 ? 0 : 1;
+        const int perRow = side == 0 ? 2 : 3;
+        (side == 0 ? left : right)->addWidget(b, placed[side] / perRow, placed[side] % perRow);
+        ++placed[side];
     }
     layout->addLayout(left, 2, 0);
     layout->addLayout(right, 2, 2);

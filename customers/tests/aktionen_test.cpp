@@ -19,8 +19,10 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -169,6 +171,22 @@ TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
 }
 
 // A typed action of negative value is named in a message and not recorded.
+// On a screen 1024 pixels wide every button shows its whole caption.
+TEST_P(Actions, ButtonCaptionsStayWholeOnANarrowScreen)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    ASSERT_NE(form(), nullptr);
+    // The window, with its frame, asks for no more than the screen gives; shown so wide,
+    // no button is narrower than its caption.
+    EXPECT_LE(form()->minimumSizeHint().width(), 1008);
+    form()->resize(1008, 700);
+    form()->show();
+    QCoreApplication::processEvents();
+    for (QPushButton *b : form()->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^ctlComButton"))))
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+}
+
 TEST_P(Actions, ANegativeValueIsRefused)
 {
     test::ScriptedPrompts prompts;

@@ -55,7 +55,7 @@ const Button kButtons[9] = {
     {"Speichern", "Ausgabevorgang speichern"},
     {"Kaution buchen", "Kaution (Einbehalt oder Auszahlung) in die Abrechnung übernehmen"},
     {"Quittung drucken", "Ausgabebeleg wird gedruckt"},
-    {"Ausgabeliste (alle ausgegebenen Sachen)", "alle ausgegebenen und nicht zurückerhaltenen Sachen"},
+    {"Ausgabeliste", "alle ausgegebenen und nicht zurückerhaltenen Sachen"},
     {"Neue Sache", "NeueSache anlegen"},
     {"Sache speichern", "Sache speichern"},
     {"Löschen", "Ausgabevorgang löschen"},
