@@ -477,6 +477,35 @@ TEST_P(PayGroups, EditsAreOfferedBeforeTheWindowIsReadAgain)
     EXPECT_EQ(count(nameSql, {low, QStringLiteral("verworfen")}), 0);
 }
 
+// Ja when the database cannot take the edits: the failure is reported, and the window stays
+// on its group with the typed name and rate; once the database answers again Ja saves them.
+TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
+{
+    const int low = group(kSN, "niedrig");
+    group(kSN, "hoch");
+    rate(low, kSN, kSN, QDate(2025, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(low, kSN);
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("neu"));
+    form()->rates()->setData(form()->rates()->index(0, 7), 19.5);
+    verw::verw().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(verw::kConnection);
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    click(3);
+    EXPECT_TRUE(prompts.allAnswersUsed()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(text("TarID"), QString::number(low));
+    EXPECT_EQ(text("TarName"), QStringLiteral("neu"));
+    EXPECT_TRUE(form()->ratesPending());
+    EXPECT_EQ(form()->rates()->data(form()->rates()->index(0, 7)).toDouble(), 19.5);
+
+    verw::verw().adoConnect = database->connectString();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(form()->close());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = 'neu'"), {low}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = 19.5"), {low}), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
 
 // Two workstations add a rate to the same pay group at the same moment, each in a process
