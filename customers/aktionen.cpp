@@ -90,7 +90,7 @@ void fill(QStandardItemModel *model, const QList<QVariantList> &rows, int editab
 }
 
 // The rows of a list whose cells were edited.
-QList<int> takeEdited(QStandardItemModel *model)
+QList<int> editedRows(QStandardItemModel *model)
 {
     QList<int> rows;
     for (int r = 0; r < model->rowCount(); ++r)
@@ -277,8 +277,8 @@ PendingEdits frmAktionen::pendingEdits(Lists lists) const { return listEdits(lis
 
 bool frmAktionen::hasPendingEdits(Lists lists) const
 {
-    return (has(lists, Lists::Catalogue) && !takeEdited(m_catalogue).isEmpty())
-        || (has(lists, Lists::Actions) && !takeEdited(m_actions).isEmpty());
+    return (has(lists, Lists::Catalogue) && !editedRows(m_catalogue).isEmpty())
+        || (has(lists, Lists::Actions) && !editedRows(m_actions).isEmpty());
 }
 
 void frmAktionen::saveEdits(Lists lists)
@@ -410,7 +410,7 @@ void frmAktionen::contactClicked()
 
 void frmAktionen::saveCatalogue()
 {
-    const QList<int> rows = takeEdited(m_catalogue);
+    const QList<int> rows = editedRows(m_catalogue);
     if (rows.isEmpty())
         return;
     const QSqlDatabase conn = debit::debit().connection();
@@ -431,7 +431,7 @@ void frmAktionen::saveCatalogue()
 
 void frmAktionen::saveActions()
 {
-    const QList<int> rows = takeEdited(m_actions);
+    const QList<int> rows = editedRows(m_actions);
     if (rows.isEmpty())
         return;
     const qint16 kind = qint16(hidden("intKdIn").toInt());
