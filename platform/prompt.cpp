@@ -212,6 +212,11 @@ void refuseEntry(const QString &field, const QString &typed, const QString &expe
                     MsgIcon::Warning);
 }
 
+void refuseAmount(const QString &field, const QString &typed)
+{
+    refuseEntry(field, typed, QStringLiteral("Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."));
+}
+
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }
 void Prompt::setHandler(PromptHandler *handler) { g_handler = handler; }
 

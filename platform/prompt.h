@@ -76,6 +76,8 @@ public:
 // The warning on an entry a field cannot take: "Ungültige Eingabe im Feld '<field>':
 // „<typed>“." and, on a line of its own, what the field takes.
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
+// The same for a text that is no amount (Money::parse), with what an amount looks like.
+ZY_EXPORT void refuseAmount(const QString &field, const QString &typed);
 
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {

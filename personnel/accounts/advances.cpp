@@ -116,6 +116,15 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
 {
     lists::ListStep step;
     try {
+        // An amount typed so that it reads as none is named before anything is asked:
+        // it is corrected, not skipped.
+        for (size_t n = 0; n < standing.size(); ++n) {
+            const QString &typed = standing[n].amount;
+            if (!typed.trimmed().isEmpty() && !Money::parse(typed)) {
+                refuseAmount(QStringLiteral("%1. Abschlag").arg(n + 1), typed);
+                return {};
+            }
+        }
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.
         const auto b = booking(varPNr, varMandant, step);

@@ -498,6 +498,30 @@ TEST_P(Certificate, CheckBoxRulesAndTabAdvance)
 
 // --- Pay import -----------------------------------------------------------------------
 
+// A pay row's amount typed over the one it shows, as a clerk writes it: the dot groups
+// thousands, the comma separates the cents.
+TEST_P(Certificate, TypedPayAmountsAreReadAsGerman)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    const struct {
+        const char *typed;
+        qint64 units;
+    } cases[] = {{"2.400", 24000000}, {"2.400,00 €", 24000000}, {"1500,5", 15005000}, {"12,50 €", 125000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F86 = ? WHERE persnr = 100"),
+                 {db::moneyValue(Money::fromEuros(2345))});
+        fktPerABLaden(100, 1);
+        ASSERT_EQ(line("F86")->text(), QStringLiteral("2.345,00 €"));
+        line("F86")->setText(QString::fromUtf8(c.typed));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        QTest::mouseClick(window()->ctlComButton(1), Qt::LeftButton);
+        EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f86"))), Money::fromUnits(c.units));
+    }
+}
+
 TEST_P(Certificate, PayRowsAsATable)
 {
     payrollFiles({100, 101}, {2005, 2006});
