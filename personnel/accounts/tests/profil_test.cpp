@@ -6,16 +6,19 @@
 #include "personnel/accounts/profil.h"
 #include "personnel/record/modPersonal.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "testsupport/fakehost.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
 
 using namespace zy;
 
@@ -583,6 +586,121 @@ TEST_P(ProfilTest, MasterRecordButtonOpensTheProfile)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->OsenXPForm1()->text(), s("Profil von Bewerber 50017.2 (Muster, Max)"));
     EXPECT_EQ(text(form, "PArt"), s("Bewerber"));
+}
+
+// What is typed into a stage stays in its fields until the save button: a header sort
+// keeps it without a question; moving to another stage (by key or click), opening the
+// window again, a new stage, closing and the program end ask first, and each answer does
+// what it says.
+TEST_P(ProfilTest, EditsStayInTheStageUntilSavedOrDropped)
+{
+    const qint64 shown = addStage("tblProfilP", 17, 2, {1, 2010, 0, 0, "Sonstiges", "alt"});
+    const qint64 next = addStage("tblProfilP", 17, 2, {1, 2001, 0, 0, "Rente", "zweite"});
+    const auto stored = [&] {
+        return db::scalar(conn, QStringLiteral("SELECT PArt FROM Zy.tblProfilP WHERE ProfilID=?"), {shown}).toString();
+    };
+    const auto stages = [&] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP")).toInt(); };
+    const auto typeInto = [](frmProfil *form) {
+        widgets::ZyTextBox *art = box(form, "PArt");
+        art->setFocus(Qt::MouseFocusReason);
+        art->selectAll();
+        QTest::keyClicks(art, QStringLiteral("getippt"));
+    };
+    enum Action { KeyDown, Click, HeaderSort, OpenAgain, NewStage, Close, ProgramEnd };
+    const struct {
+        const char *label;
+        Action action;
+        std::optional<MsgResult> answer; // none: nothing is asked
+        bool kept;                       // the typed stage is still the one shown
+        const char *art;                 // what the stage stores afterwards
+        int stagesAfter;
+    } cases[] = {
+        {"header sort", HeaderSort, std::nullopt, true, "alt", 2},
+        {"arrow key, Abbrechen", KeyDown, MsgResult::Cancel, true, "alt", 2},
+        {"arrow key, Nein", KeyDown, MsgResult::No, false, "alt", 2},
+        {"click, Ja", Click, MsgResult::Yes, false, "getippt", 2},
+        {"opened again, Abbrechen", OpenAgain, MsgResult::Cancel, true, "alt", 2},
+        {"opened again, Ja", OpenAgain, MsgResult::Yes, true, "getippt", 2},
+        {"new stage, Abbrechen", NewStage, MsgResult::Cancel, true, "alt", 2},
+        {"new stage, Nein", NewStage, MsgResult::No, false, "alt", 3},
+        {"closing, Abbrechen", Close, MsgResult::Cancel, true, "alt", 2},
+        {"closing, Ja", Close, MsgResult::Yes, true, "getippt", 2},
+        {"program end, Abbrechen", ProgramEnd, MsgResult::Cancel, true, "alt", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblProfilP SET PArt='alt' WHERE ProfilID=?"), {shown});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE ProfilID NOT IN (?, ?)"), {shown, next});
+        fktPerProfOpen(17, 2);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_EQ(form->currentKey().toLongLong(), shown);
+        typeInto(form);
+        ASSERT_TRUE(form->hasPendingEdits());
+        test::ScriptedPrompts prompts;
+        if (c.answer)
+            prompts.answer(*c.answer);
+        QTableView *grid = form->TDBGrid1();
+        switch (c.action) {
+        case KeyDown:
+            grid->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(grid, Qt::Key_Down);
+            break;
+        case Click:
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(form->Adodc1()->index(1, frmProfil::ColPTyp)).center());
+            break;
+        case HeaderSort:
+            emit grid->horizontalHeader()->sectionClicked(frmProfil::ColPTyp);
+            break;
+        case OpenAgain:
+            fktPerProfOpen(17, 2);
+            break;
+        case NewStage:
+            form->ctlComButton(0)->click();
+            break;
+        case Close:
+            form->close(); // closing hides the window
+            break;
+        case ProgramEnd:
+            EXPECT_FALSE(settleAllPendingEdits());
+            break;
+        }
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (c.answer) {
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+            EXPECT_EQ(prompts.messages[0].text, s("Änderungen speichern?"));
+            EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(prompts.messages[0].title, s("Profil von Mitarbeiter 17.2 (Muster, Max)"));
+        } else {
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(stored(), s(c.art));
+        EXPECT_EQ(stages(), c.stagesAfter);
+        const bool typedStays = c.kept && QString::fromUtf8(c.art) == QLatin1String("alt");
+        if (typedStays) {
+            EXPECT_EQ(form->currentKey().toLongLong(), shown);
+            EXPECT_EQ(text(form, "PArt"), s("getippt"));
+            EXPECT_TRUE(form->hasPendingEdits());
+        } else if (c.kept) {
+            EXPECT_EQ(form->currentKey().toLongLong(), shown);
+            EXPECT_EQ(text(form, "PArt"), s("getippt"));
+            EXPECT_FALSE(form->hasPendingEdits());
+        } else {
+            EXPECT_NE(form->currentKey().toLongLong(), shown);
+            EXPECT_NE(text(form, "PArt"), s("getippt"));
+            EXPECT_FALSE(form->hasPendingEdits());
+        }
+        // The grid marks the stage the fields show.
+        EXPECT_EQ(form->currentKey(), form->Adodc2().value(QStringLiteral("ProfilID")));
+        if (c.action == Close) {
+            EXPECT_EQ(form->isVisible(), c.answer == MsgResult::Cancel);
+        }
+        // The next case starts from the stored stage.
+        fktPerProfLaden(form->Adodc2().value(QStringLiteral("ProfilID")), form->Adodc2().value(QStringLiteral("SN")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);
