@@ -251,7 +251,8 @@ const std::vector<ColumnCaption> kAccountYear =
                                             {"azs05", "Wert Zeitkonto", F::Money},
                                             {"LWert", "Jahresurlaub", F::Amount}};
 // A person's qualifications under the captions of the qualification catalogue.
-// The person a CV or profile is about, as the profile window names it.
+// The person a CV or profile is about, as the profile window names it. A profile's
+// title is the description of the kind the clerk chose ("Titel").
 const std::vector<ReportParameter> kProfilePerson{{"Person", ""}};
 const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel", F::Text},
                                                        {"QualKText", "Kategorie", F::Text},
@@ -347,8 +348,8 @@ const std::vector<ReportEntry> &entries()
           {"PAbschluss", "Abschluss als", F::Text},
           {"PFunktion", "Funktion", F::Text},
           {"PAufgabe", "Aufgaben", F::Text}}},
-        {"repQualProfil", "Qualifikationsprofil", kProfilePerson, kQualificationProfile},
-        {"repQualProfil2", "Profil", kProfilePerson, kQualificationProfile},
+        {"repQualProfil", "Qualifikationsprofil", kProfilePerson, kQualificationProfile, "Titel"},
+        {"repQualProfil2", "Profil", kProfilePerson, kQualificationProfile, "Titel"},
         // The accounts.
         {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
         {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,

@@ -89,8 +89,8 @@ const struct {
     {"Neuer Profileintrag", QStyle::SP_FileIcon},
     {"Profileintrag abspeichern", QStyle::SP_DialogSaveButton},
     {"Profileintrag löschen", QStyle::SP_TrashIcon},
-    {"Profil drucken", QStyle::SP_FileDialogDetailedView},
-    {"Lebenslauf drucken", QStyle::SP_FileDialogContentsView},
+    {"Profil drucken", QStyle::SP_FileDialogContentsView},
+    {"Lebenslauf drucken", QStyle::SP_FileDialogDetailedView},
 };
 
 } // namespace
@@ -262,12 +262,21 @@ void frmProfil::build()
         b->setIcon(style()->standardIcon(kButtons[i].icon));
         b->setIconSize(QSize(24, 24));
         m_buttons << b;
-        right->addWidget(b);
     }
     m_profilTyp = new widgets::ZyComboBox(this);
     m_profilTyp->setObjectName(QStringLiteral("ctlProfilTyp"));
     m_profilTyp->setMinimumWidth(140);
-    right->insertWidget(4, m_profilTyp); // beside "Profil drucken"
+    for (int i = 0; i < 3; ++i)
+        right->addWidget(m_buttons[i]);
+    // The kind chosen in the list is what the button beside it prints; the CV has a
+    // button of its own below, apart from the list.
+    auto *profile = new QHBoxLayout;
+    profile->addWidget(m_profilTyp, 1);
+    profile->addWidget(m_buttons[3]);
+    right->addSpacing(12);
+    right->addLayout(profile);
+    right->addSpacing(12);
+    right->addWidget(m_buttons[4]);
     right->addStretch(1);
 
     m_persnr = new widgets::ZyTextBox(this);

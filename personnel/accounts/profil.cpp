@@ -195,16 +195,20 @@ void openFor(const PersonKindTraits &kind, const QVariant &persnrArg, const QVar
 }
 
 // The host's hand-off of a report with the statement of its rows; the printout names
-// the person in its field "Person".
+// the person in its field "Person" and, when the clerk chose the kind by its
+// description, carries that description as its title.
 void postReport(const QString &report, const QString &query, const QString &sql, const QVariantList &values,
-                const QString &person)
+                const QString &person, const QString &title = QString())
 {
     ReportRequest r;
     r.reportName = report;
     r.query = query;
     r.sql = sql;
     r.values = values;
-    r.fields = QList<RepParams>{{QStringLiteral("Person"), person}};
+    QList<RepParams> fields{{QStringLiteral("Person"), person}};
+    if (!title.isEmpty())
+        fields.append({QStringLiteral("Titel"), title});
+    r.fields = fields;
     fktAllReportToHost(r);
 }
 
@@ -294,7 +298,9 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         step = 2103;
         const frmProfil *form = frmProfil::loaded();
         const widgets::ZyComboBox *types = form ? form->ctlProfilTyp() : nullptr;
-        const QString report = types && types->listIndex() >= 0 ? types->listItemText(types->listIndex(), 1) : QString();
+        const bool chosen = types && types->listIndex() >= 0;
+        const QString report = chosen ? types->listItemText(types->listIndex(), 1) : QString();
+        const QString kindChosen = chosen ? types->listItemText(types->listIndex(), 2) : QString();
         const QString stages = QStringLiteral("qryQualProfilP");
         if (report == QLatin1String("repQualProfil")) {
             step = 2104;
@@ -303,7 +309,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
                 return QVariant();
             step = 2105;
             sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(q);
-            postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person);
+            postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person, kindChosen);
             return QVariant();
         }
         step = 2106;
@@ -319,7 +325,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
             return QVariant();
         step = 2108;
         sql = QStringLiteral("SELECT * FROM %1 WHERE (QReihenfolge>0) AND (persnr=?) AND (Fil=?);").arg(q);
-        postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person);
+        postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person, kindChosen);
         step = 2109;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerProfDrucken"), sql, step);

@@ -11,6 +11,7 @@
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -701,6 +702,68 @@ TEST_P(ProfilTest, EditsStayInTheStageUntilSavedOrDropped)
         // The next case starts from the stored stage.
         fktPerProfLaden(form->Adodc2().value(QStringLiteral("ProfilID")), form->Adodc2().value(QStringLiteral("SN")));
     }
+}
+
+// Each printout names the person as the window does; the button beside the list of
+// kinds prints the kind chosen there, under that kind's name, and the CV button the CV.
+// Read back from the printed files.
+TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
+{
+    test::insertRow(conn, "tblProfilTypen", {{s("PTyp"), s("Sonstiges")}, {s("PReihenfolge"), 1}});
+    addStage("tblProfilP", 17, 2, {1, 2001, 12, 2003, "Sonstiges", "Schweißer"});
+    addStage("tblProfilB", 50017, 2, {1, 2005, 0, 0, "Sonstiges", "Lager"});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil")}, {s("PBeschr"), s("Lebenslauf")}});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil2")}, {s("PBeschr"), s("Profil")}});
+    test::ScriptedPrompts prompts;
+    const struct {
+        const char *name;
+        int kind; // PersonKind
+        int persnr;
+        const char *choice; // the kind chosen in the list; nullptr: the CV button
+        const char *title;
+        const char *person;
+    } cases[] = {
+        {"CV", 0, 17, nullptr, "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"Profil", 0, 17, "Profil", "Profil", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"Lebenslauf from the list", 0, 17, "Lebenslauf", "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"applicant's CV", 1, 50017, nullptr, "Lebenslauf", "Bewerber 50017.2 (Muster, Max)"},
+        {"applicant's Profil", 1, 50017, "Profil", "Profil", "Bewerber 50017.2 (Muster, Max)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        personnel().personKind = c.kind;
+        fktPerProfOpen(c.persnr, 2);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        QPushButton *button = form->ctlComButton(c.choice ? 3 : 4);
+        if (c.choice) {
+            widgets::ZyComboBox *kinds = form->ctlProfilTyp();
+            int row = -1;
+            for (int r = 0; r < kinds->listCount(); ++r)
+                if (kinds->listItemText(r, 2) == s(c.choice))
+                    row = r;
+            ASSERT_GE(row, 0);
+            kinds->setListIndex(row);
+            // The button that prints the chosen kind stands beside the list, on its line.
+            const QRect list = kinds->geometry(), beside = button->geometry();
+            EXPECT_TRUE(beside.left() >= list.right() && beside.top() <= list.center().y() && beside.bottom() >= list.center().y())
+                << "list " << list.x() << "," << list.y() << " button " << beside.x() << "," << beside.y();
+        }
+        test::FakeHost host;
+        QTest::mouseClick(button, Qt::LeftButton);
+        host.serve();
+        ASSERT_FALSE(host.requests.empty());
+        const auto &printed = host.requests.back();
+        ASSERT_EQ(printed.kind, s("R"));
+        ASSERT_TRUE(printed.renderError.isEmpty()) << printed.renderError.toStdString();
+        const QString text = test::pdfText(printed.pdfPath);
+        EXPECT_TRUE(text.trimmed().startsWith(s(c.title))) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(s(c.person))) << text.left(400).toStdString();
+        EXPECT_EQ(text.contains(s("Schweißer")) || text.contains(s("Lager")), c.choice == nullptr) << "the stages: the CV only";
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);
