@@ -414,6 +414,15 @@ void frmProfil::rowChosen(const QModelIndex &current)
     // Saved or dropped: the chosen stage (a save read the grid again); otherwise the
     // grid goes back to the stage whose edits stay.
     selectStage(settled ? chosen : shown, settled);
+    // A click selects its cell after the move: the grid marks the stage the fields show
+    // once the click is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_adodc2.isEmpty())
+                selectStage(m_adodc2.value(QStringLiteral("ProfilID")), false);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmProfil::loadCurrentStage()

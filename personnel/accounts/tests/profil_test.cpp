@@ -669,7 +669,11 @@ TEST_P(ProfilTest, EditsStayInTheStageUntilSavedOrDropped)
             EXPECT_FALSE(settleAllPendingEdits());
             break;
         }
+        QCoreApplication::processEvents(); // what follows the click or key
         EXPECT_TRUE(prompts.allAnswersUsed());
+        // The grid marks the one stage the fields show.
+        for (const QModelIndex &marked : grid->selectionModel()->selectedIndexes())
+            EXPECT_EQ(marked.row(), grid->currentIndex().row());
         if (c.answer) {
             ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
             EXPECT_EQ(prompts.messages[0].text, s("Änderungen speichern?"));
