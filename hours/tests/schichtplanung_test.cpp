@@ -36,6 +36,31 @@ protected:
         EXPECT_NE(f, nullptr);
         return *f;
     }
+    // Runs the action with the answers given in turn (Ja, then no support mail for a
+    // failure): the first question must be the save question; returns it.
+    static MsgRequest saveQuestionWhile(const std::vector<MsgResult> &answers, const std::function<void()> &action)
+    {
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : answers)
+            prompts.answer(a);
+        action();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (prompts.messages.empty()) {
+            ADD_FAILURE() << "nothing asked";
+            return {};
+        }
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+        return prompts.messages.front();
+    }
+    // The window shown and active, so that focus and keys reach its cells as the user's do.
+    frmSchichtplanung &shownActive(int year, int month)
+    {
+        frmSchichtplanung &f = show(year, month);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        return f;
+    }
     static void focus(QComboBox *cell, QEvent::Type type)
     {
         QFocusEvent e(type);
@@ -154,9 +179,7 @@ TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
 // with the focus moving as it does for the user (through the combo, not its line edit).
 TEST_P(ShiftPlan, ATypedOrChosenCodeColoursTheCellWhenTheFocusLeavesIt)
 {
-    frmSchichtplanung &f = show(2022, 6);
-    f.show();
-    QApplication::setActiveWindow(&f);
+    frmSchichtplanung &f = shownActive(2022, 6);
     ASSERT_TRUE(f.isActiveWindow());
     const struct {
         const char *how;
@@ -307,15 +330,9 @@ TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
         type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
         if (failing)
             failUpdates(true);
-        test::ScriptedPrompts prompts;
-        for (const MsgResult a : c.answers)
-            prompts.answer(a); // Ja, then no support mail for the failure
-        const bool closed = c.programEnd ? settleAllPendingEdits() : f.close();
+        bool closed = false;
+        saveQuestionWhile(c.answers, [&] { closed = c.programEnd ? settleAllPendingEdits() : f.close(); });
         EXPECT_EQ(closed, c.closes);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!c.programEnd) {
             EXPECT_EQ(Plan::loaded() == nullptr, c.closes);
@@ -335,9 +352,7 @@ TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
 // a code typed next replaces it, however the cell was reached.
 TEST_P(ShiftPlan, ACodeTypedIntoACopiedCellReplacesTheCopy)
 {
-    frmSchichtplanung &f = show(2022, 6);
-    f.show();
-    QApplication::setActiveWindow(&f);
+    frmSchichtplanung &f = shownActive(2022, 6);
     ASSERT_TRUE(f.isActiveWindow());
     const struct {
         const char *how;
@@ -393,15 +408,8 @@ TEST_P(ShiftPlan, ShowingAnotherMonthOrPersonAsksForUnsavedCells)
         type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
         if (failing)
             failUpdates(true);
-        test::ScriptedPrompts prompts;
-        for (const MsgResult a : c.answers)
-            prompts.answer(a); // Ja, then no support mail for the failure
-        std_.fktExtSchPlanungZeigen(kSN, 2022, c.month, c.pnr, 1);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
-        EXPECT_EQ(prompts.messages.front().title, QStringLiteral("Schichtplanung"));
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        const MsgRequest asked = saveQuestionWhile(c.answers, [&] { std_.fktExtSchPlanungZeigen(kSN, 2022, c.month, c.pnr, 1); });
+        EXPECT_EQ(asked.title, QStringLiteral("Schichtplanung"));
         ASSERT_EQ(Plan::loaded(), &f);
         EXPECT_EQ(f.persnr->text(), QString::number(c.refilled ? c.pnr : 1001));
         EXPECT_EQ(f.LabelMonat->text(), QString::number(c.refilled ? c.month : 6));
