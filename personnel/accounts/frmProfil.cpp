@@ -146,7 +146,7 @@ frmProfil::frmProfil()
     registerPendingEdits(objectName(), pendingEdits());
 }
 
-bool frmProfil::hasPendingEdits() const { return !m_adodc2.isEmpty() && fktAllFormChanged(m_adodc2, const_cast<frmProfil *>(this)); }
+bool frmProfil::hasPendingEdits() { return !m_adodc2.isEmpty() && fktAllFormChanged(m_adodc2, this); }
 
 PendingEdits frmProfil::pendingEdits()
 {

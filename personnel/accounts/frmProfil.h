@@ -94,7 +94,7 @@ public:
     QVariant currentKey() const;
 
     // The detail fields differ from the stage as loaded.
-    bool hasPendingEdits() const;
+    bool hasPendingEdits();
     // The question before the window closes, before another stage, person or a new stage
     // is shown in it and before the program ends.
     PendingEdits pendingEdits();
