@@ -19,6 +19,8 @@ QList<std::pair<QString, PendingEdits>> &registry()
 
 bool settlePendingEdits(const PendingEdits &window)
 {
+    if (window.savesFirst && window.save)
+        window.save();
     if (!window.pending || !window.pending())
         return true;
     const QString title = window.title.isEmpty() ? Prompt::standardTitle() : window.title;

@@ -13,9 +13,13 @@ struct PendingEdits {
     std::function<bool()> pending; // edits not yet saved
     std::function<void()> save;    // the window's own save; a failure leaves the edits pending
     std::function<void()> discard; // the edits are dropped: the window asks no more
+    // The window saves without a question when it closes (its save runs first, and
+    // writes what changed): the question follows only a save that failed.
+    bool savesFirst = false;
 };
 
-// "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits.
+// "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits
+// (after its own save, for a window that saves first).
 // True when it may close: nothing pending, saved (nothing pending afterwards) or
 // discarded; false on Abbrechen and after a failed save.
 ZY_EXPORT bool settlePendingEdits(const PendingEdits &window);

@@ -350,6 +350,9 @@ AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget 
 
 void AccountGridWindow::open(qint32 persnr, qint32 fil)
 {
+    // The rows are read again: what is typed into them is settled first.
+    if (!settlePendingEdits(pendingEdits()))
+        return;
     setWindowTitle(QString::fromUtf8(m_design.titlePrefix) + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
@@ -393,6 +396,10 @@ void AccountGridWindow::closeEvent(QCloseEvent *event)
 
 void AccountGridWindow::neu()
 {
+    // The new row is read with the others: what is typed is settled first, so that
+    // neither the new row nor a cancelled prompt drops it.
+    if (!settlePendingEdits(pendingEdits()))
+        return;
     if (m_design.neu)
         m_design.neu(m_persnr->text(), m_fil->text());
     // A button's failure ends in the error routine, never out of the event loop.
