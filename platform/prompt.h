@@ -77,6 +77,25 @@ public:
 // „<typed>“." and, on a line of its own, what the field takes.
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
 
+// Asks until `read` takes the answer. An answer it does not take is named (refuseEntry
+// with `field` and `expected`) and offered again for correcting. nullopt on Cancel, and
+// on an empty answer where `emptyCancels`.
+template <typename T>
+std::optional<T> askUntilTaken(const QString &prompt, const QString &title, QString offer, const QString &field,
+                               const QString &expected, const std::function<std::optional<T>(const QString &)> &read,
+                               bool emptyCancels)
+{
+    for (;;) {
+        const std::optional<QString> answer = Prompt::input(prompt, title, offer);
+        if (!answer || (emptyCancels && answer->trimmed().isEmpty()))
+            return std::nullopt;
+        if (std::optional<T> taken = read(*answer))
+            return taken;
+        refuseEntry(field, answer->trimmed(), expected);
+        offer = answer->trimmed();
+    }
+}
+
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {
 public:
