@@ -301,8 +301,11 @@ TEST_F(Zeitraum, RepeatedQuestionIsTheSameQuestion)
     for (const auto &input : prompts.inputs) {
         EXPECT_EQ(input.prompt, prompts.inputs[0].prompt);
         EXPECT_EQ(input.title, s("Abschlagsliste für Monat/Jahr"));
-        EXPECT_EQ(input.defaultText, s("3/2024"));
     }
+    // First the proposed month; after a refusal the answer given, for correcting.
+    EXPECT_EQ(prompts.inputs[0].defaultText, s("3/2024"));
+    EXPECT_EQ(prompts.inputs[1].defaultText, s("13/2024"));
+    EXPECT_EQ(prompts.inputs[2].defaultText, s("ab/cd"));
 }
 
 TEST_F(Zeitraum, NoQuestionModeAnswersTheDefaultDateOrToday)
