@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
+
 namespace zy {
 
 // A window that may hold typed edits not yet saved: asked for before it closes and
@@ -27,5 +29,8 @@ ZY_EXPORT void registerPendingEdits(const QString &name, PendingEdits window);
 // Before the program ends: each registered window in turn. False as soon as one keeps
 // the program open.
 ZY_EXPORT bool settleAllPendingEdits();
+
+// The cell being typed in a grid joins its model's pending edits.
+ZY_EXPORT void commitOpenEditor(QAbstractItemView *view);
 
 } // namespace zy

@@ -3,10 +3,13 @@
 #include "common/termine.h"
 #include "database/db.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
+#include "testsupport/prompts.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +233,98 @@ TEST_P(Termine, SaveWritesChangesHidesAndRefillsTheList)
     EXPECT_FALSE(form()->isVisible());
     EXPECT_TRUE(refreshed.empty());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What is typed into the shown appointment is asked for before another appointment (or
+// the same one again, a new one, the hand-on) fills the window, and before the program
+// ends: Ja writes it, Nein drops it, Abbrechen keeps the window as it is, and so does a
+// write the database refuses.
+TEST_P(Termine, TypedTextIsAskedForBeforeTheWindowIsFilledAgain)
+{
+    right201(true);
+    const qint64 shown = appointment("MATermine", 1, QStringLiteral("alt"));
+    const qint64 other = appointment("MATermine", 1, QStringLiteral("anderer"));
+    const QString handedOn = QStringLiteral("VON Anna Adler (14.12.26 09:30):\r\n");
+    enum class Action { Other, Same, HandOn, New, ProgramEnd };
+    const struct {
+        const char *name;
+        Action action;
+        MsgResult answer;
+        bool failingWrite;
+        QString stored; // Termin1Info of the shown appointment afterwards
+        bool stays;     // the window still shows it with the typed text
+    } cases[] = {
+        {"another appointment, Abbrechen", Action::Other, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"another appointment, Nein", Action::Other, MsgResult::No, false, QStringLiteral("alt"), false},
+        {"another appointment, Ja", Action::Other, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"another appointment, Ja, the write fails", Action::Other, MsgResult::Yes, true, QStringLiteral("alt"), true},
+        {"the same again, Abbrechen", Action::Same, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"the same again, Ja", Action::Same, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"handing on, Abbrechen", Action::HandOn, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"handing on, Nein", Action::HandOn, MsgResult::No, false, handedOn + QStringLiteral("alt"), false},
+        {"handing on, Ja", Action::HandOn, MsgResult::Yes, false, handedOn + QStringLiteral("neu"), false},
+        {"a new appointment, Abbrechen", Action::New, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, QStringLiteral("neu"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1Info = 'alt', USRIDX = 1 WHERE TerminID = ?"), {shown});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine WHERE TerminID NOT IN (?, ?)"), {shown, other});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktTerInfo(QStringLiteral("PE"), shown, 1);
+        }
+        ASSERT_EQ(appointmentState().id.toLongLong(), shown);
+        auto *text = form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"));
+        ASSERT_EQ(text->toPlainText(), QStringLiteral("alt"));
+        const QString title = form()->windowTitle();
+        text->setPlainText(QStringLiteral("neu"));
+        if (c.failingWrite)
+            test::refuseUpdates(conn, "MATermine");
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        if (c.failingWrite)
+            prompts.answer(MsgResult::No); // no support mail
+        bool ended = true;
+        switch (c.action) {
+        case Action::Other: fktTerInfo(QStringLiteral("PE"), other, 1); break;
+        case Action::Same: fktTerInfo(QStringLiteral("PE"), shown, 1); break;
+        case Action::HandOn: {
+            auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+            whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+            button(4)->click();
+            break;
+        }
+        case Action::New: fktTerNeu(QStringLiteral("PE"), 120, 3); break;
+        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
+        }
+        if (c.failingWrite)
+            test::allowUpdates(conn, "MATermine");
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("Termin1Info")).toString(), c.stored);
+        if (c.stays) {
+            EXPECT_TRUE(form()->isVisible());
+            EXPECT_EQ(appointmentState().id.toLongLong(), shown);
+            EXPECT_EQ(form()->windowTitle(), title);
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("neu"));
+            EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 1) << "not handed on";
+            EXPECT_EQ(count("MATermine"), 2) << "no appointment created";
+        } else if (c.action == Action::Other) {
+            EXPECT_EQ(appointmentState().id.toLongLong(), other);
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("anderer"));
+        } else if (c.action == Action::HandOn) {
+            EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 2);
+            EXPECT_EQ(text->toPlainText(), QString(c.stored).remove(QLatin1Char('\r')));
+        }
+        if (c.action == Action::ProgramEnd) {
+            EXPECT_EQ(ended, !c.stays);
+        }
+    }
 }
 
 TEST_P(Termine, DeleteAsksAndChecksTheRight)

@@ -6,6 +6,7 @@
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
 #include "personnel/accounts/modQual.h"
+#include "platform/pendingedits.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -186,6 +187,7 @@ frmQualKat::frmQualKat()
     build();
     resize(768, 650);
     fktAllRegisterWindow(this);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 void frmQualKat::build()
@@ -472,6 +474,33 @@ void frmQualKat::saveGridRow(int row)
         m_buttons[i]->setEnabled(enabled[i]);
 }
 
+bool frmQualKat::hasPendingEdits()
+{
+    commitOpenEditor(m_grid);
+    return m_model->hasChanges();
+}
+
+PendingEdits frmQualKat::pendingEdits()
+{
+    const QPointer<frmQualKat> window(this);
+    return {windowTitle(), [window] { return window && window->hasPendingEdits(); },
+            [window] {
+                if (!window)
+                    return;
+                // A failed row is reported and stays changed, with the rows after it.
+                guarded("ctlComButton_Click", [window] {
+                    for (const int row : window->m_model->changedRows())
+                        window->saveGridRow(row);
+                });
+            },
+            [window] {
+                if (window)
+                    window->m_model->dropChanges();
+            }};
+}
+
+bool frmQualKat::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }
+
 void frmQualKat::handBack()
 {
     SessionState &st = session();
@@ -500,6 +529,10 @@ void frmQualKat::handBack()
 
 void frmQualKat::closeEvent(QCloseEvent *event)
 {
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
     if (!session().bolShutDown)
         guarded("Form_Unload", [this] { handBack(); });
     fktAllCloseWindow(this, event);

@@ -1,7 +1,9 @@
 #include "personnel/accounts/qualgrid.h"
 #include "platform/widgets/zycombobox.h"
 #include "qualfixture.h"
+#include "platform/pendingedits.h"
 #include "testsupport/prompts.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -193,6 +195,7 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     ASSERT_NE(editor, nullptr) << (view->indexWidget(note) ? view->indexWidget(note)->metaObject()->className() : "none");
     editor->setText(QStringLiteral("100"));
     emit view->itemDelegate()->commitData(editor);
+    emit view->itemDelegate()->closeEditor(editor); // as Enter ends the typing
     EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 100);
     // Quotes in a text and a number go in as typed.
     EXPECT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("Schweißen 'MAG'")));
@@ -224,6 +227,94 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(w->TDBGrid1()->currentIndex().row(), 1);
     EXPECT_EQ(prompts.messages.size(), 1u) << "only the refused number of before";
+}
+
+// A grid row changed and not yet saved is asked for before a level button, "Neu" or
+// "Löschen" reads the grid again, before the window closes and before the program ends:
+// Ja writes it, Nein drops it, Abbrechen keeps the grid as it is; so does a failed write.
+TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowCloses)
+{
+    const qint64 kid = category(QStringLiteral("Technik"), 3);
+    rating(kid, QStringLiteral("gut"), 50);
+    enum class Action { Level, New, Close, ProgramEnd };
+    const struct {
+        const char *name;
+        Action action;
+        MsgResult answer;
+        bool failingWrite;
+        const char *stored; // the rating's text afterwards
+        bool stays;         // the grid still shows the ratings with the edit
+    } cases[] = {
+        {"level button, Abbrechen", Action::Level, MsgResult::Cancel, false, "gut", true},
+        {"level button, Nein", Action::Level, MsgResult::No, false, "gut", false},
+        {"level button, Ja", Action::Level, MsgResult::Yes, false, "sehr gut", false},
+        {"level button, Ja, the write fails", Action::Level, MsgResult::Yes, true, "gut", true},
+        {"Neu, Abbrechen", Action::New, MsgResult::Cancel, false, "gut", true},
+        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "gut", true},
+        {"closing, Ja", Action::Close, MsgResult::Yes, false, "sehr gut", false},
+        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "gut", true},
+        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, "gut", false},
+    };
+    const auto stored = [this] {
+        return db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes")).toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblQualNotes SET QualNText = 'gut'"));
+        frmQualKat *w = nullptr;
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            w = open();
+            ASSERT_NE(w, nullptr);
+            pick(w, QStringLiteral("Technik"));
+            w->ctlComButton(5)->click();
+        }
+        qual::QualGridModel *m = w->Adodc1();
+        ASSERT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("gut")});
+        w->TDBGrid1()->setCurrentIndex(m->index(0, m->columnOf(QStringLiteral("QualNText"))));
+        ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("sehr gut")));
+        if (c.failingWrite)
+            test::refuseUpdates(conn, "tblQualNotes");
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        if (c.failingWrite)
+            prompts.answer(MsgResult::No); // no support mail
+        bool ended = true;
+        switch (c.action) {
+        case Action::Level: w->ctlComButton(3)->click(); break;
+        case Action::New: w->ctlComButton(0)->click(); break;
+        case Action::Close: w->close(); break;
+        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
+        }
+        if (c.failingWrite)
+            test::allowUpdates(conn, "tblQualNotes");
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("sehr gut")});
+            EXPECT_FALSE(w->ctlComButton(5)->isEnabled()) << "the ratings stay the chosen level";
+            EXPECT_TRUE(w->hasPendingEdits());
+        } else {
+            EXPECT_FALSE(w->hasPendingEdits());
+        }
+        if (c.action == Action::Level && !c.stays) {
+            EXPECT_FALSE(w->ctlComButton(3)->isEnabled()) << "the categories are shown";
+        }
+        if (c.action == Action::New) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 1) << "nothing created";
+        }
+        if (c.action == Action::Close) {
+            EXPECT_EQ(w->isVisible(), c.stays);
+        }
+        if (c.action == Action::ProgramEnd) {
+            EXPECT_EQ(ended, !c.stays);
+        }
+    }
 }
 
 // Deleting asks with the entry's text, names the assignments that go (of all five owner

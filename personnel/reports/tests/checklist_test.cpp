@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/refusedupdates.h"
+#include "platform/pendingedits.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -178,6 +180,88 @@ TEST_P(Checklists, WindowOpenSaveAndPrint)
     }
     EXPECT_EQ(c[80], RepParams{});
     EXPECT_EQ(session().repContent, c);
+}
+
+// A box ticked and not saved is asked for before the window shows flags again (the same
+// employee or another), before it closes and before the program ends: Ja writes it,
+// Nein drops it, Abbrechen keeps the window as it is; a failed write keeps it too.
+TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
+{
+    person(501, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 0));
+    person(502, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 1));
+    enum class Action { OpenOther, OpenSame, Close, ProgramEnd };
+    const struct {
+        const char *name;
+        Action action;
+        MsgResult answer;
+        bool failingWrite;
+        int stored;      // flgE18 of 501 afterwards
+        bool stays;      // the window still shows 501 with the tick
+    } cases[] = {
+        {"another employee, Abbrechen", Action::OpenOther, MsgResult::Cancel, false, 0, true},
+        {"another employee, Nein", Action::OpenOther, MsgResult::No, false, 0, false},
+        {"another employee, Ja", Action::OpenOther, MsgResult::Yes, false, 1, false},
+        {"another employee, Ja, the write fails", Action::OpenOther, MsgResult::Yes, true, 0, true},
+        {"the same employee again, Abbrechen", Action::OpenSame, MsgResult::Cancel, false, 0, true},
+        {"the same employee again, Ja", Action::OpenSame, MsgResult::Yes, false, 1, false},
+        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, 0, true},
+        {"closing, Ja", Action::Close, MsgResult::Yes, false, 1, false},
+        {"closing, Ja, the write fails", Action::Close, MsgResult::Yes, true, 0, true},
+        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, 0, true},
+        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, 0, false},
+        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET flgE18 = 0 WHERE persnr = 501"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // ticks a case before may have left
+            fktPerStatusOpen(501, 1);
+        }
+        frmPersStatus *w = frmPersStatus::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
+        w->flag(QStringLiteral("flgE18"))->click();
+        if (c.failingWrite)
+            test::refuseUpdates(conn, "tblPers");
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        if (c.failingWrite)
+            prompts.answer(MsgResult::No); // no support mail
+        bool ended = true;
+        switch (c.action) {
+        case Action::OpenOther: fktPerStatusOpen(502, 1); break;
+        case Action::OpenSame: fktPerStatusOpen(501, 1); break;
+        case Action::Close: w->close(); break;
+        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
+        }
+        if (c.failingWrite)
+            test::allowUpdates(conn, "tblPers");
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(stored(501, QStringLiteral("flgE18")).toInt(), c.stored);
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
+            EXPECT_TRUE(w->hasPendingEdits());
+        } else {
+            EXPECT_FALSE(w->hasPendingEdits());
+        }
+        if (c.action == Action::OpenOther && !c.stays) {
+            EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("502"));
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked()) << "502's own flag";
+        }
+        if (c.action == Action::Close) {
+            EXPECT_EQ(w->isVisible(), c.stays);
+        }
+        if (c.action == Action::ProgramEnd) {
+            EXPECT_EQ(ended, !c.stays);
+        }
+    }
 }
 
 // Who is in the list of open items, with which texts; a Null flag is open.

@@ -5,6 +5,8 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
+#include "testsupport/refusedupdates.h"
+#include "platform/pendingedits.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
@@ -254,6 +256,101 @@ TEST_P(AccidentReports, NewLoadSaveAndTree)
     emit w->tree()->itemClicked(root->child(1), 0);
     EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
     EXPECT_NE(w->loadedReport(), created);
+}
+
+// An edit of the loaded report is asked for before another report fills the fields (a
+// click in the tree, "Neu"), before the window closes and before the program ends: Ja
+// writes it, Nein drops it, Abbrechen keeps the report with the edit; so does a failed write.
+TEST_P(AccidentReports, EditsAreAskedForBeforeAnotherReportFillsTheFieldsOrTheWindowCloses)
+{
+    const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const QString newer = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Tor 1")}});
+    enum class Action { TreeClick, New, Close, ProgramEnd };
+    const struct {
+        const char *name;
+        Action action;
+        MsgResult answer;
+        bool failingWrite;
+        const char *stored; // U31 of the newer report afterwards
+        bool stays;         // the fields still show the newer report with the edit
+    } cases[] = {
+        {"tree click, Abbrechen", Action::TreeClick, MsgResult::Cancel, false, "Tor 1", true},
+        {"tree click, Nein", Action::TreeClick, MsgResult::No, false, "Tor 1", false},
+        {"tree click, Ja", Action::TreeClick, MsgResult::Yes, false, "Rampe Süd", false},
+        {"tree click, Ja, the write fails", Action::TreeClick, MsgResult::Yes, true, "Tor 1", true},
+        {"Neu, Abbrechen", Action::New, MsgResult::Cancel, false, "Tor 1", true},
+        {"Neu, Ja", Action::New, MsgResult::Yes, false, "Rampe Süd", false},
+        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "Tor 1", true},
+        {"closing, Ja", Action::Close, MsgResult::Yes, false, "Rampe Süd", false},
+        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "Tor 1", true},
+        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, "Tor 1", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblUnfAnz SET U31 = ? WHERE UnfAnzIDX = ?"), {QStringLiteral("Tor 1"), newer});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX NOT IN (?, ?)"), {older, newer});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerUnfAnzOpen(501, 1);
+            fktPerUnfAnzLaden(newer);
+        }
+        frmUnfAnz *w = frmUnfAnz::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->loadedReport(), newer);
+        edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+        if (c.failingWrite)
+            test::refuseUpdates(conn, "tblUnfAnz");
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        if (c.failingWrite)
+            prompts.answer(MsgResult::No); // no support mail
+        bool ended = true;
+        switch (c.action) {
+        case Action::TreeClick: {
+            QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+            ASSERT_EQ(root->child(1)->data(0, Qt::UserRole).toString(), older);
+            emit w->tree()->itemClicked(root->child(1), 0);
+            break;
+        }
+        case Action::New: w->ctlComButton(0)->click(); break;
+        case Action::Close: w->close(); break;
+        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
+        }
+        if (c.failingWrite)
+            test::allowUpdates(conn, "tblUnfAnz");
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {newer}).toString(),
+                  QString::fromUtf8(c.stored));
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->loadedReport(), newer);
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
+            if (c.action == Action::TreeClick) {
+                ASSERT_NE(w->tree()->currentItem(), nullptr);
+                EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), newer) << "the tree shows the report held";
+            }
+            EXPECT_TRUE(w->hasPendingEdits());
+        } else {
+            EXPECT_FALSE(w->hasPendingEdits());
+        }
+        if (c.action == Action::TreeClick && !c.stays) {
+            EXPECT_EQ(w->loadedReport(), older);
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
+        }
+        if (c.action == Action::New) {
+            EXPECT_EQ(reports(), c.stays ? 2 : 3) << "Abbrechen creates no report";
+        }
+        if (c.action == Action::Close) {
+            EXPECT_EQ(w->isVisible(), c.stays);
+        }
+        if (c.action == Action::ProgramEnd) {
+            EXPECT_EQ(ended, !c.stays);
+        }
+    }
 }
 
 // Delete: right 103 first, then the question with No preselected; a deleted report
