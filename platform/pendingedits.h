@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QAbstractItemView;
@@ -16,6 +18,31 @@ struct PendingEdits {
     std::function<void()> save;    // the window's own save; a failure leaves the edits pending
     std::function<void()> discard; // the edits are dropped: the window asks no more
 };
+
+// The entry of a window object under its caption: nothing is pending once the window is
+// gone, and a check that cannot read the database finds nothing to save into.
+template <class W>
+PendingEdits windowEdits(W *window, std::function<bool(W &)> pending, std::function<void(W &)> save,
+                         std::function<void(W &)> discard)
+{
+    const QPointer<W> w(window);
+    return {window->windowTitle(),
+            [w, pending] {
+                try {
+                    return w && pending(*w);
+                } catch (const std::exception &) {
+                    return false;
+                }
+            },
+            [w, save] {
+                if (w)
+                    save(*w);
+            },
+            [w, discard] {
+                if (w)
+                    discard(*w);
+            }};
+}
 
 // "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits.
 // True when it may close: nothing pending, saved (nothing pending afterwards) or

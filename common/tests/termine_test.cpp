@@ -3,13 +3,11 @@
 #include "common/termine.h"
 #include "database/db.h"
 #include "platform/clock.h"
-#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
-#include "testsupport/prompts.h"
-#include "testsupport/refusedupdates.h"
+#include "testsupport/settlecases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,27 +243,28 @@ TEST_P(Termine, TypedTextIsAskedForBeforeTheWindowIsFilledAgain)
     const qint64 shown = appointment("MATermine", 1, QStringLiteral("alt"));
     const qint64 other = appointment("MATermine", 1, QStringLiteral("anderer"));
     const QString handedOn = QStringLiteral("VON Anna Adler (14.12.26 09:30):\r\n");
-    enum class Action { Other, Same, HandOn, New, ProgramEnd };
+    enum class Refill { Other, Same, HandOn, New, None };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Refill refill; // None: the program end
         MsgResult answer;
         bool failingWrite;
         QString stored; // Termin1Info of the shown appointment afterwards
         bool stays;     // the window still shows it with the typed text
     } cases[] = {
-        {"another appointment, Abbrechen", Action::Other, MsgResult::Cancel, false, QStringLiteral("alt"), true},
-        {"another appointment, Nein", Action::Other, MsgResult::No, false, QStringLiteral("alt"), false},
-        {"another appointment, Ja", Action::Other, MsgResult::Yes, false, QStringLiteral("neu"), false},
-        {"another appointment, Ja, the write fails", Action::Other, MsgResult::Yes, true, QStringLiteral("alt"), true},
-        {"the same again, Abbrechen", Action::Same, MsgResult::Cancel, false, QStringLiteral("alt"), true},
-        {"the same again, Ja", Action::Same, MsgResult::Yes, false, QStringLiteral("neu"), false},
-        {"handing on, Abbrechen", Action::HandOn, MsgResult::Cancel, false, QStringLiteral("alt"), true},
-        {"handing on, Nein", Action::HandOn, MsgResult::No, false, handedOn + QStringLiteral("alt"), false},
-        {"handing on, Ja", Action::HandOn, MsgResult::Yes, false, handedOn + QStringLiteral("neu"), false},
-        {"a new appointment, Abbrechen", Action::New, MsgResult::Cancel, false, QStringLiteral("alt"), true},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, QStringLiteral("alt"), true},
-        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"another appointment, Abbrechen", Refill::Other, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"another appointment, Nein", Refill::Other, MsgResult::No, false, QStringLiteral("alt"), false},
+        {"another appointment, Ja", Refill::Other, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"another appointment, Ja, the write fails", Refill::Other, MsgResult::Yes, true, QStringLiteral("alt"), true},
+        {"the same again, Abbrechen", Refill::Same, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"the same again, Ja", Refill::Same, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"handing on, Abbrechen", Refill::HandOn, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"handing on, Nein", Refill::HandOn, MsgResult::No, false, handedOn + QStringLiteral("alt"), false},
+        {"handing on, Ja", Refill::HandOn, MsgResult::Yes, false, handedOn + QStringLiteral("neu"), false},
+        {"a new appointment, Abbrechen", Refill::New, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Abbrechen", Refill::None, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Ja", Refill::None, MsgResult::Yes, false, QStringLiteral("neu"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,31 +280,23 @@ TEST_P(Termine, TypedTextIsAskedForBeforeTheWindowIsFilledAgain)
         ASSERT_EQ(text->toPlainText(), QStringLiteral("alt"));
         const QString title = form()->windowTitle();
         text->setPlainText(QStringLiteral("neu"));
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "MATermine");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        if (c.failingWrite)
-            prompts.answer(MsgResult::No); // no support mail
-        bool ended = true;
-        switch (c.action) {
-        case Action::Other: fktTerInfo(QStringLiteral("PE"), other, 1); break;
-        case Action::Same: fktTerInfo(QStringLiteral("PE"), shown, 1); break;
-        case Action::HandOn: {
-            auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
-            whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
-            button(4)->click();
-            break;
-        }
-        case Action::New: fktTerNeu(QStringLiteral("PE"), 120, 3); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "MATermine");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        test::expectSettled(
+            form(), c.refill == Refill::None ? Settle::ProgramEnd : Settle::Reread,
+            [&] {
+                switch (c.refill) {
+                case Refill::Other: fktTerInfo(QStringLiteral("PE"), other, 1); break;
+                case Refill::Same: fktTerInfo(QStringLiteral("PE"), shown, 1); break;
+                case Refill::HandOn: {
+                    auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+                    whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+                    button(4)->click();
+                    break;
+                }
+                case Refill::New: fktTerNeu(QStringLiteral("PE"), 120, 3); break;
+                case Refill::None: break;
+                }
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "MATermine" : nullptr);
         EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("Termin1Info")).toString(), c.stored);
         if (c.stays) {
             EXPECT_TRUE(form()->isVisible());
@@ -314,15 +305,12 @@ TEST_P(Termine, TypedTextIsAskedForBeforeTheWindowIsFilledAgain)
             EXPECT_EQ(text->toPlainText(), QStringLiteral("neu"));
             EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 1) << "not handed on";
             EXPECT_EQ(count("MATermine"), 2) << "no appointment created";
-        } else if (c.action == Action::Other) {
+        } else if (c.refill == Refill::Other) {
             EXPECT_EQ(appointmentState().id.toLongLong(), other);
             EXPECT_EQ(text->toPlainText(), QStringLiteral("anderer"));
-        } else if (c.action == Action::HandOn) {
+        } else if (c.refill == Refill::HandOn) {
             EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 2);
             EXPECT_EQ(text->toPlainText(), QString(c.stored).remove(QLatin1Char('\r')));
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
         }
     }
 }

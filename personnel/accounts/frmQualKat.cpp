@@ -482,21 +482,16 @@ bool frmQualKat::hasPendingEdits()
 
 PendingEdits frmQualKat::pendingEdits()
 {
-    const QPointer<frmQualKat> window(this);
-    return {windowTitle(), [window] { return window && window->hasPendingEdits(); },
-            [window] {
-                if (!window)
-                    return;
-                // A failed row is reported and stays changed, with the rows after it.
-                guarded("ctlComButton_Click", [window] {
-                    for (const int row : window->m_model->changedRows())
-                        window->saveGridRow(row);
-                });
-            },
-            [window] {
-                if (window)
-                    window->m_model->dropChanges();
-            }};
+    return windowEdits<frmQualKat>(
+        this, [](frmQualKat &w) { return w.hasPendingEdits(); },
+        [](frmQualKat &w) {
+            // A failed row is reported and stays changed, with the rows after it.
+            guarded("ctlComButton_Click", [&w] {
+                for (const int row : w.m_model->changedRows())
+                    w.saveGridRow(row);
+            });
+        },
+        [](frmQualKat &w) { w.m_model->dropChanges(); });
 }
 
 bool frmQualKat::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }

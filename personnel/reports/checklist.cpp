@@ -354,16 +354,9 @@ void frmPersStatus::discard()
 
 PendingEdits frmPersStatus::pendingEdits()
 {
-    const QPointer<frmPersStatus> window(this);
-    return {windowTitle(), [window] { return window && window->hasPendingEdits(); },
-            [window] {
-                if (window)
-                    window->write(2);
-            },
-            [window] {
-                if (window)
-                    window->discard();
-            }};
+    return windowEdits<frmPersStatus>(
+        this, [](frmPersStatus &w) { return w.hasPendingEdits(); }, [](frmPersStatus &w) { w.write(2); },
+        [](frmPersStatus &w) { w.discard(); });
 }
 
 bool frmPersStatus::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }

@@ -659,16 +659,9 @@ void frmArbBesch::discard()
 
 PendingEdits frmArbBesch::pendingEdits()
 {
-    const QPointer<frmArbBesch> window(this);
-    return {windowTitle(), [window] { return window && window->hasPendingEdits(); },
-            [window] {
-                if (window)
-                    window->save(2);
-            },
-            [window] {
-                if (window)
-                    window->discard();
-            }};
+    return windowEdits<frmArbBesch>(
+        this, [](frmArbBesch &w) { return w.hasPendingEdits(); }, [](frmArbBesch &w) { w.save(2); },
+        [](frmArbBesch &w) { w.discard(); });
 }
 
 bool frmArbBesch::settleBeforeReading() { return zy::settlePendingEdits(pendingEdits()); }

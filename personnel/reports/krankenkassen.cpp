@@ -321,8 +321,7 @@ void frmPersKrankenkassen::bindTo(const QString &kk)
     // The data control is made anew for every read: a refreshed one kept showing the
     // values it had cached, also after another workstation changed the row.
     m_mapper->clearMapping();
-    m_mapper->setModel(nullptr);
-    delete m_model;
+    delete m_model; // the mapper lets go of it
     m_model = new InsurerRow(this, db);
     m_mapper->setModel(m_model);
     for (QWidget *f : m_fields) {
@@ -399,25 +398,14 @@ bool frmPersKrankenkassen::hasPendingEdits()
 
 PendingEdits frmPersKrankenkassen::pendingEdits()
 {
-    const QPointer<frmPersKrankenkassen> window(this);
-    return {windowTitle(),
-            [window] {
-                try {
-                    return window && window->hasPendingEdits();
-                } catch (const std::exception &) {
-                    return false; // without the database there is nothing to save into
-                }
-            },
-            [window] {
-                if (window)
-                    window->write(2);
-            },
-            [window] {
-                if (!window || !window->m_model)
-                    return;
-                window->m_model->revertAll();
-                window->bindTo(window->m_kk);
-            }};
+    return windowEdits<frmPersKrankenkassen>(
+        this, [](frmPersKrankenkassen &w) { return w.hasPendingEdits(); }, [](frmPersKrankenkassen &w) { w.write(2); },
+        [](frmPersKrankenkassen &w) {
+            if (!w.m_model)
+                return;
+            w.m_model->revertAll();
+            w.bindTo(w.m_kk);
+        });
 }
 
 bool frmPersKrankenkassen::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }

@@ -333,30 +333,22 @@ bool frmUnfAnz::hasPendingEdits() { return !m_row.isEmpty() && fktAllFormChanged
 
 PendingEdits frmUnfAnz::pendingEdits()
 {
-    const QPointer<frmUnfAnz> window(this);
-    return {windowTitle(),
-            [window] {
-                try {
-                    return window && window->hasPendingEdits();
-                } catch (const std::exception &) {
-                    return false; // without the database there is nothing to save into
-                }
-            },
-            [window] {
-                int step = 19452;
-                try {
-                    if (window)
-                        window->save(step, 2);
-                } catch (const std::exception &e) {
-                    // The fields keep what was typed for another try.
-                    Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, Prompt::standardTitle());
-                    fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QString(), step);
-                }
-            },
-            [window] {
-                if (window && !window->m_row.isEmpty())
-                    fktAllFormFill(window->m_row, window, selectReport());
-            }};
+    return windowEdits<frmUnfAnz>(
+        this, [](frmUnfAnz &w) { return w.hasPendingEdits(); },
+        [](frmUnfAnz &w) {
+            int step = 19452;
+            try {
+                w.save(step, 2);
+            } catch (const std::exception &e) {
+                // The fields keep what was typed for another try.
+                Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, Prompt::standardTitle());
+                fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QString(), step);
+            }
+        },
+        [](frmUnfAnz &w) {
+            if (!w.m_row.isEmpty())
+                fktAllFormFill(w.m_row, &w, selectReport());
+        });
 }
 
 bool frmUnfAnz::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }

@@ -1,9 +1,8 @@
 #include "personnel/accounts/qualgrid.h"
 #include "platform/widgets/zycombobox.h"
 #include "qualfixture.h"
-#include "platform/pendingedits.h"
 #include "testsupport/prompts.h"
-#include "testsupport/refusedupdates.h"
+#include "testsupport/settlecases.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -236,27 +235,25 @@ TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowClo
 {
     const qint64 kid = category(QStringLiteral("Technik"), 3);
     rating(kid, QStringLiteral("gut"), 50);
-    enum class Action { Level, New, Close, ProgramEnd };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Settle what;
+        bool byNew; // Reread by "Neu", else by the level button "Kategorien..."
         MsgResult answer;
         bool failingWrite;
         const char *stored; // the rating's text afterwards
         bool stays;         // the grid still shows the ratings with the edit
     } cases[] = {
-        {"level button, Abbrechen", Action::Level, MsgResult::Cancel, false, "gut", true},
-        {"level button, Nein", Action::Level, MsgResult::No, false, "gut", false},
-        {"level button, Ja", Action::Level, MsgResult::Yes, false, "sehr gut", false},
-        {"level button, Ja, the write fails", Action::Level, MsgResult::Yes, true, "gut", true},
-        {"Neu, Abbrechen", Action::New, MsgResult::Cancel, false, "gut", true},
-        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "gut", true},
-        {"closing, Ja", Action::Close, MsgResult::Yes, false, "sehr gut", false},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "gut", true},
-        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, "gut", false},
-    };
-    const auto stored = [this] {
-        return db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes")).toString();
+        {"level button, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "gut", true},
+        {"level button, Nein", Settle::Reread, false, MsgResult::No, false, "gut", false},
+        {"level button, Ja", Settle::Reread, false, MsgResult::Yes, false, "sehr gut", false},
+        {"level button, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "gut", true},
+        {"Neu, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "gut", true},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "gut", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "sehr gut", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "gut", true},
+        {"program end, Nein", Settle::ProgramEnd, false, MsgResult::No, false, "gut", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,47 +269,21 @@ TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowClo
         }
         qual::QualGridModel *m = w->Adodc1();
         ASSERT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("gut")});
-        w->TDBGrid1()->setCurrentIndex(m->index(0, m->columnOf(QStringLiteral("QualNText"))));
-        ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("sehr gut")));
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "tblQualNotes");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        if (c.failingWrite)
-            prompts.answer(MsgResult::No); // no support mail
-        bool ended = true;
-        switch (c.action) {
-        case Action::Level: w->ctlComButton(3)->click(); break;
-        case Action::New: w->ctlComButton(0)->click(); break;
-        case Action::Close: w->close(); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "tblQualNotes");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
-        EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+        const QModelIndex text = m->index(0, m->columnOf(QStringLiteral("QualNText")));
+        w->TDBGrid1()->setCurrentIndex(text);
+        ASSERT_TRUE(m->setData(text, QStringLiteral("sehr gut")));
+        test::expectSettled(w, c.what, [&] { w->ctlComButton(c.byNew ? 0 : 3)->click(); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "tblQualNotes" : nullptr);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes")).toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 1) << "nothing created";
         if (c.stays) {
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("sehr gut")});
             EXPECT_FALSE(w->ctlComButton(5)->isEnabled()) << "the ratings stay the chosen level";
-            EXPECT_TRUE(w->hasPendingEdits());
-        } else {
-            EXPECT_FALSE(w->hasPendingEdits());
-        }
-        if (c.action == Action::Level && !c.stays) {
+        } else if (c.what == Settle::Reread) {
             EXPECT_FALSE(w->ctlComButton(3)->isEnabled()) << "the categories are shown";
-        }
-        if (c.action == Action::New) {
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 1) << "nothing created";
-        }
-        if (c.action == Action::Close) {
-            EXPECT_EQ(w->isVisible(), c.stays);
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
         }
     }
 }

@@ -19,8 +19,7 @@
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/dates.h"
 #include "testsupport/pdftext.h"
-#include "testsupport/refusedupdates.h"
-#include "platform/pendingedits.h"
+#include "testsupport/settlecases.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -719,26 +718,27 @@ TEST_P(Certificate, EditsAreAskedForBeforeTheWindowReadsAgainClosesOrTheProgramE
     payrollFiles({100}, {2006});
     person(100, {{"ein", QDate(2006, 1, 1)}, {"aus", QDate(2006, 2, 28)}});
     person(101, {{"ein", QDate(2006, 1, 1)}, {"vorname", QStringLiteral("Hans")}});
-    enum class Action { OtherCertificate, PayImport, Close, ProgramEnd };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Settle what;
+        bool payImport; // Reread by the pay import, else by another certificate
         MsgResult answer;
         bool failingWrite;
         const char *stored; // F205 of 100 afterwards
         bool stays;         // the window still shows 100 with the typed text
     } cases[] = {
-        {"another certificate, Abbrechen", Action::OtherCertificate, MsgResult::Cancel, false, "", true},
-        {"another certificate, Nein", Action::OtherCertificate, MsgResult::No, false, "", false},
-        {"another certificate, Ja", Action::OtherCertificate, MsgResult::Yes, false, "Sozialplan", false},
-        {"another certificate, Ja, the write fails", Action::OtherCertificate, MsgResult::Yes, true, "", true},
-        {"pay import, Abbrechen", Action::PayImport, MsgResult::Cancel, false, "", true},
-        {"pay import, Nein", Action::PayImport, MsgResult::No, false, "", false},
-        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "", true},
-        {"closing, Ja", Action::Close, MsgResult::Yes, false, "Sozialplan", false},
-        {"closing, Ja, the write fails", Action::Close, MsgResult::Yes, true, "", true},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "", true},
-        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, "Sozialplan", false},
+        {"another certificate, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "", true},
+        {"another certificate, Nein", Settle::Reread, false, MsgResult::No, false, "", false},
+        {"another certificate, Ja", Settle::Reread, false, MsgResult::Yes, false, "Sozialplan", false},
+        {"another certificate, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "", true},
+        {"pay import, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "", true},
+        {"pay import, Nein", Settle::Reread, true, MsgResult::No, false, "", false},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "Sozialplan", false},
+        {"closing, Ja, the write fails", Settle::Close, false, MsgResult::Yes, true, "", true},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "", true},
+        {"program end, Ja", Settle::ProgramEnd, false, MsgResult::Yes, false, "Sozialplan", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -750,49 +750,30 @@ TEST_P(Certificate, EditsAreAskedForBeforeTheWindowReadsAgainClosesOrTheProgramE
         }
         ASSERT_EQ(window()->keyText("persnr"), QStringLiteral("100"));
         line("F205")->setText(QStringLiteral("Sozialplan"));
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "tblArbBesch");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        if (c.action == Action::PayImport && c.answer != MsgResult::Cancel)
-            prompts.answer(MsgResult::No); // the pay table is not overwritten
-        bool ended = true;
-        switch (c.action) {
-        case Action::OtherCertificate: fktPerABLaden(101, 1); break;
-        case Action::PayImport: click(window()->ctlComButton(0)); break;
-        case Action::Close: window()->close(); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "tblArbBesch");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        if (c.action == Action::PayImport) {
-            EXPECT_EQ(prompts.texts().contains(kOverwrite), c.answer != MsgResult::Cancel) << "no import after Abbrechen";
-        }
+        const bool imports = c.payImport && c.answer != MsgResult::Cancel;
+        const QStringList texts = test::expectSettled(
+            window(), c.what,
+            [&] {
+                if (c.payImport)
+                    click(window()->ctlComButton(0));
+                else
+                    fktPerABLaden(101, 1);
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "tblArbBesch" : nullptr, false,
+            imports ? std::vector<MsgResult>{MsgResult::No} : std::vector<MsgResult>{}); // the pay table not overwritten
+        EXPECT_EQ(texts.contains(kOverwrite), imports) << "no import after Abbrechen";
         if (c.failingWrite) {
-            EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("FEHLER AllFormSafeErr"))) << prompts.texts().last().toStdString();
+            EXPECT_TRUE(texts.last().startsWith(QStringLiteral("FEHLER AllFormSafeErr"))) << texts.last().toStdString();
         }
-        EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(text(row(100), "F205"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(window()->hasPendingEdits(), c.stays);
         if (c.stays) {
             EXPECT_TRUE(window()->isVisible());
             EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("100"));
             EXPECT_EQ(line("F205")->text(), QStringLiteral("Sozialplan"));
-            EXPECT_TRUE(window()->hasPendingEdits());
-        } else {
-            EXPECT_FALSE(window()->hasPendingEdits());
-        }
-        if (c.action == Action::OtherCertificate && !c.stays) {
+        } else if (c.what == Settle::Reread && !c.payImport) {
             EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("101"));
             EXPECT_EQ(line("F205")->text(), QString());
-        }
-        if (c.action == Action::Close) {
-            EXPECT_EQ(window()->isVisible(), c.stays);
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
         }
     }
 }

@@ -6,8 +6,7 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
-#include "testsupport/refusedupdates.h"
-#include "platform/pendingedits.h"
+#include "testsupport/settlecases.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -189,27 +188,28 @@ TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
 {
     person(501, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 0));
     person(502, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 1));
-    enum class Action { OpenOther, OpenSame, Close, ProgramEnd };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Settle what;
+        int opened; // the employee opened by Reread
         MsgResult answer;
         bool failingWrite;
-        int stored;      // flgE18 of 501 afterwards
-        bool stays;      // the window still shows 501 with the tick
+        int stored; // flgE18 of 501 afterwards
+        bool stays; // the window still shows 501 with the tick
     } cases[] = {
-        {"another employee, Abbrechen", Action::OpenOther, MsgResult::Cancel, false, 0, true},
-        {"another employee, Nein", Action::OpenOther, MsgResult::No, false, 0, false},
-        {"another employee, Ja", Action::OpenOther, MsgResult::Yes, false, 1, false},
-        {"another employee, Ja, the write fails", Action::OpenOther, MsgResult::Yes, true, 0, true},
-        {"the same employee again, Abbrechen", Action::OpenSame, MsgResult::Cancel, false, 0, true},
-        {"the same employee again, Ja", Action::OpenSame, MsgResult::Yes, false, 1, false},
-        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, 0, true},
-        {"closing, Ja", Action::Close, MsgResult::Yes, false, 1, false},
-        {"closing, Ja, the write fails", Action::Close, MsgResult::Yes, true, 0, true},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, 0, true},
-        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, 0, false},
-        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, 1, false},
+        {"another employee, Abbrechen", Settle::Reread, 502, MsgResult::Cancel, false, 0, true},
+        {"another employee, Nein", Settle::Reread, 502, MsgResult::No, false, 0, false},
+        {"another employee, Ja", Settle::Reread, 502, MsgResult::Yes, false, 1, false},
+        {"another employee, Ja, the write fails", Settle::Reread, 502, MsgResult::Yes, true, 0, true},
+        {"the same employee again, Abbrechen", Settle::Reread, 501, MsgResult::Cancel, false, 0, true},
+        {"the same employee again, Ja", Settle::Reread, 501, MsgResult::Yes, false, 1, false},
+        {"closing, Abbrechen", Settle::Close, 0, MsgResult::Cancel, false, 0, true},
+        {"closing, Ja", Settle::Close, 0, MsgResult::Yes, false, 1, false},
+        {"closing, Ja, the write fails", Settle::Close, 0, MsgResult::Yes, true, 0, true},
+        {"program end, Abbrechen", Settle::ProgramEnd, 0, MsgResult::Cancel, false, 0, true},
+        {"program end, Nein", Settle::ProgramEnd, 0, MsgResult::No, false, 0, false},
+        {"program end, Ja", Settle::ProgramEnd, 0, MsgResult::Yes, false, 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,43 +223,17 @@ TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
         w->flag(QStringLiteral("flgE18"))->click();
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "tblPers");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        if (c.failingWrite)
-            prompts.answer(MsgResult::No); // no support mail
-        bool ended = true;
-        switch (c.action) {
-        case Action::OpenOther: fktPerStatusOpen(502, 1); break;
-        case Action::OpenSame: fktPerStatusOpen(501, 1); break;
-        case Action::Close: w->close(); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "tblPers");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        test::expectSettled(w, c.what, [&] { fktPerStatusOpen(c.opened, 1); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "tblPers" : nullptr);
         EXPECT_EQ(stored(501, QStringLiteral("flgE18")).toInt(), c.stored);
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
         if (c.stays) {
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
             EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
-            EXPECT_TRUE(w->hasPendingEdits());
-        } else {
-            EXPECT_FALSE(w->hasPendingEdits());
-        }
-        if (c.action == Action::OpenOther && !c.stays) {
+        } else if (c.opened == 502) {
             EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("502"));
             EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked()) << "502's own flag";
-        }
-        if (c.action == Action::Close) {
-            EXPECT_EQ(w->isVisible(), c.stays);
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
         }
     }
 }

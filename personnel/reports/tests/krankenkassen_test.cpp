@@ -4,10 +4,8 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/krankenkassen.h"
-#include "platform/pendingedits.h"
 #include "platform/widgets/zycombobox.h"
-#include "testsupport/prompts.h"
-#include "testsupport/refusedupdates.h"
+#include "testsupport/settlecases.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,24 +182,24 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
 // Abbrechen keeps the window as it is; so does a write the database refuses.
 TEST_P(InsurerWindow, EditsAreAskedForBeforeTheWindowIsFilledAgainOrCloses)
 {
-    enum class Action { OpenAgain, Close, ProgramEnd };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Settle what;
         MsgResult answer;
         bool failingWrite;
         const char *tel;  // stored afterwards
         const char *type; // stored afterwards
         bool stays;       // the window still shows the edits
     } cases[] = {
-        {"opened again, Abbrechen", Action::OpenAgain, MsgResult::Cancel, false, "0221 1", "1", true},
-        {"opened again, Nein", Action::OpenAgain, MsgResult::No, false, "0221 1", "1", false},
-        {"opened again, Ja", Action::OpenAgain, MsgResult::Yes, false, "0221 999", "3", false},
-        {"opened again, Ja, the write fails", Action::OpenAgain, MsgResult::Yes, true, "0221 1", "1", true},
-        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "0221 1", "1", true},
-        {"closing, Ja", Action::Close, MsgResult::Yes, false, "0221 999", "3", false},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "0221 1", "1", true},
-        {"program end, Ja", Action::ProgramEnd, MsgResult::Yes, false, "0221 999", "3", false},
+        {"opened again, Abbrechen", Settle::Reread, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"opened again, Nein", Settle::Reread, MsgResult::No, false, "0221 1", "1", false},
+        {"opened again, Ja", Settle::Reread, MsgResult::Yes, false, "0221 999", "3", false},
+        {"opened again, Ja, the write fails", Settle::Reread, MsgResult::Yes, true, "0221 1", "1", true},
+        {"closing, Abbrechen", Settle::Close, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"closing, Ja", Settle::Close, MsgResult::Yes, false, "0221 999", "3", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"program end, Ja", Settle::ProgramEnd, MsgResult::Yes, false, "0221 999", "3", false},
     };
     const auto stored = [this](const char *column) {
         return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.Krankenkassen WHERE kk = 'AOK'").arg(QLatin1String(column)))
@@ -221,42 +219,14 @@ TEST_P(InsurerWindow, EditsAreAskedForBeforeTheWindowIsFilledAgainOrCloses)
         auto *type = qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")));
         static_cast<QLineEdit *>(w->field(QStringLiteral("tel")))->setText(QStringLiteral("0221 999"));
         type->setListIndex(2);
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "Krankenkassen");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        bool ended = true;
-        switch (c.action) {
-        case Action::OpenAgain: fktPerKrankenkassen(-1, QStringLiteral("AOK")); break;
-        case Action::Close: w->close(); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "Krankenkassen");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        test::expectSettled(w, c.what, [] { fktPerKrankenkassen(-1, QStringLiteral("AOK")); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "Krankenkassen" : nullptr, false);
         EXPECT_EQ(stored("tel"), QString::fromLatin1(c.tel));
         EXPECT_EQ(stored("kk_Typ"), QString::fromLatin1(c.type));
-        if (c.stays) {
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(text("tel"), QStringLiteral("0221 999"));
-            EXPECT_EQ(type->text(), QStringLiteral("3"));
-            EXPECT_TRUE(w->hasPendingEdits());
-        } else {
-            EXPECT_FALSE(w->hasPendingEdits());
-        }
-        if (c.action == Action::OpenAgain && !c.stays) {
-            EXPECT_EQ(text("tel"), QString::fromLatin1(c.tel));
-            EXPECT_EQ(type->text(), QString::fromLatin1(c.type));
-        }
-        if (c.action == Action::Close) {
-            EXPECT_EQ(w->isVisible(), c.stays);
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
-        }
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        // Kept as typed, or as stored now.
+        EXPECT_EQ(text("tel"), QString::fromLatin1(c.stays ? "0221 999" : c.tel));
+        EXPECT_EQ(type->text(), QString::fromLatin1(c.stays ? "3" : c.type));
     }
 }
 

@@ -5,8 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
-#include "testsupport/refusedupdates.h"
-#include "platform/pendingedits.h"
+#include "testsupport/settlecases.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
@@ -265,25 +264,26 @@ TEST_P(AccidentReports, EditsAreAskedForBeforeAnotherReportFillsTheFieldsOrTheWi
 {
     const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
     const QString newer = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Tor 1")}});
-    enum class Action { TreeClick, New, Close, ProgramEnd };
+    using test::Settle;
     const struct {
         const char *name;
-        Action action;
+        Settle what;
+        bool byNew; // Reread by "Neu", else by a click on the older report
         MsgResult answer;
         bool failingWrite;
         const char *stored; // U31 of the newer report afterwards
         bool stays;         // the fields still show the newer report with the edit
     } cases[] = {
-        {"tree click, Abbrechen", Action::TreeClick, MsgResult::Cancel, false, "Tor 1", true},
-        {"tree click, Nein", Action::TreeClick, MsgResult::No, false, "Tor 1", false},
-        {"tree click, Ja", Action::TreeClick, MsgResult::Yes, false, "Rampe Süd", false},
-        {"tree click, Ja, the write fails", Action::TreeClick, MsgResult::Yes, true, "Tor 1", true},
-        {"Neu, Abbrechen", Action::New, MsgResult::Cancel, false, "Tor 1", true},
-        {"Neu, Ja", Action::New, MsgResult::Yes, false, "Rampe Süd", false},
-        {"closing, Abbrechen", Action::Close, MsgResult::Cancel, false, "Tor 1", true},
-        {"closing, Ja", Action::Close, MsgResult::Yes, false, "Rampe Süd", false},
-        {"program end, Abbrechen", Action::ProgramEnd, MsgResult::Cancel, false, "Tor 1", true},
-        {"program end, Nein", Action::ProgramEnd, MsgResult::No, false, "Tor 1", false},
+        {"tree click, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"tree click, Nein", Settle::Reread, false, MsgResult::No, false, "Tor 1", false},
+        {"tree click, Ja", Settle::Reread, false, MsgResult::Yes, false, "Rampe Süd", false},
+        {"tree click, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "Tor 1", true},
+        {"Neu, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "Tor 1", true},
+        {"Neu, Ja", Settle::Reread, true, MsgResult::Yes, false, "Rampe Süd", false},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "Rampe Süd", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"program end, Nein", Settle::ProgramEnd, false, MsgResult::No, false, "Tor 1", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,56 +299,35 @@ TEST_P(AccidentReports, EditsAreAskedForBeforeAnotherReportFillsTheFieldsOrTheWi
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->loadedReport(), newer);
         edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
-        if (c.failingWrite)
-            test::refuseUpdates(conn, "tblUnfAnz");
-        test::ScriptedPrompts prompts;
-        prompts.answer(c.answer);
-        if (c.failingWrite)
-            prompts.answer(MsgResult::No); // no support mail
-        bool ended = true;
-        switch (c.action) {
-        case Action::TreeClick: {
-            QTreeWidgetItem *root = w->tree()->topLevelItem(0);
-            ASSERT_EQ(root->child(1)->data(0, Qt::UserRole).toString(), older);
-            emit w->tree()->itemClicked(root->child(1), 0);
-            break;
-        }
-        case Action::New: w->ctlComButton(0)->click(); break;
-        case Action::Close: w->close(); break;
-        case Action::ProgramEnd: ended = settleAllPendingEdits(); break;
-        }
-        if (c.failingWrite)
-            test::allowUpdates(conn, "tblUnfAnz");
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        test::expectSettled(
+            w, c.what,
+            [&] {
+                if (c.byNew) {
+                    w->ctlComButton(0)->click();
+                    return;
+                }
+                QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+                ASSERT_EQ(root->child(1)->data(0, Qt::UserRole).toString(), older);
+                emit w->tree()->itemClicked(root->child(1), 0);
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "tblUnfAnz" : nullptr);
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {newer}).toString(),
                   QString::fromUtf8(c.stored));
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        if (c.byNew) {
+            EXPECT_EQ(reports(), c.stays ? 2 : 3) << "Abbrechen creates no report";
+        }
         if (c.stays) {
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->loadedReport(), newer);
             EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
-            if (c.action == Action::TreeClick) {
+            if (c.what == Settle::Reread && !c.byNew) {
                 ASSERT_NE(w->tree()->currentItem(), nullptr);
                 EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), newer) << "the tree shows the report held";
             }
-            EXPECT_TRUE(w->hasPendingEdits());
-        } else {
-            EXPECT_FALSE(w->hasPendingEdits());
-        }
-        if (c.action == Action::TreeClick && !c.stays) {
+        } else if (c.what == Settle::Reread && !c.byNew) {
             EXPECT_EQ(w->loadedReport(), older);
             EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
-        }
-        if (c.action == Action::New) {
-            EXPECT_EQ(reports(), c.stays ? 2 : 3) << "Abbrechen creates no report";
-        }
-        if (c.action == Action::Close) {
-            EXPECT_EQ(w->isVisible(), c.stays);
-        }
-        if (c.action == Action::ProgramEnd) {
-            EXPECT_EQ(ended, !c.stays);
         }
     }
 }
