@@ -2,6 +2,8 @@
 
 #include "platform/prompt.h"
 
+#include <QAbstractItemView>
+
 #include <QList>
 #include <utility>
 
@@ -58,6 +60,15 @@ bool settleAllPendingEdits()
         if (!settlePendingEdits(entry.second))
             return false;
     return true;
+}
+
+void commitOpenEditor(QAbstractItemView *view)
+{
+    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
+    const auto children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : children)
+        if (editor->isVisible())
+            QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
 }
 
 } // namespace zy

@@ -284,11 +284,7 @@ void AccountGrid::save()
 
 bool AccountGrid::hasPendingEdits()
 {
-    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
-    const auto children = m_grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *editor : children)
-        if (editor->isVisible())
-            QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    commitOpenEditor(m_grid);
     return m_model->isDirty();
 }
 
