@@ -44,7 +44,8 @@ PendingEdits windowEdits(W *window, std::function<bool(W &)> pending, std::funct
             [w, discard] {
                 if (w)
                     discard(*w);
-            }};
+            },
+            false};
 }
 
 // "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits
