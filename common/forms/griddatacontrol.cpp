@@ -80,14 +80,11 @@ GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
     // with it): they are read again on the new one, and what the user typed and has not
     // saved yet is typed into them again, so that the next save writes it there.
     onAdoReopened(this, [this] {
-        const QList<PendingRow> pending = pendingRows();
         try {
-            refresh();
+            refreshKeepingEdits();
         } catch (const std::exception &) {
             // Left empty; the window's next read reports what fails.
-            return;
         }
-        retype(pending);
     });
 }
 
@@ -154,6 +151,13 @@ void GridDataControl::refresh()
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+}
+
+void GridDataControl::refreshKeepingEdits()
+{
+    const QList<PendingRow> pending = pendingRows();
+    refresh();
+    retype(pending);
 }
 
 bool GridDataControl::select()
@@ -269,6 +273,15 @@ void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
                     fktAllErrorHandler(routine, m_sql, 0);
                 }
             });
+}
+
+void commitOpenCell(QTableView *grid)
+{
+    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
+    const auto children = grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : children)
+        if (editor->isVisible())
+            QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget *, editor));
 }
 
 void refuseCellValue(const QString &caption)

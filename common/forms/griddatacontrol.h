@@ -62,6 +62,8 @@ ZY_EXPORT void fitGridColumns(QTableView *grid);
 // without a delegate of its own (other values as the grid shows them), and the columns
 // fitted now and whenever the grid's model gives it new rows.
 ZY_EXPORT void setUpGridDisplay(QTableView *grid);
+// Hands a cell the user is still typing into to the grid's model, as leaving the cell would.
+ZY_EXPORT void commitOpenCell(QTableView *grid);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
@@ -107,6 +109,9 @@ public:
     // dropped (but not when the error routine opened that connection anew: then they are
     // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
     void refresh();
+    // The same, but what the user typed and has not saved yet is typed again into the rows
+    // of the same key, so that it stays pending. Throws db::DbError.
+    void refreshKeepingEdits();
     bool select() override;
 
     // Writes the pending edits in one transaction and reads the rows again; nothing

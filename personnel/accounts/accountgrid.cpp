@@ -284,11 +284,7 @@ void AccountGrid::save()
 
 bool AccountGrid::hasPendingEdits()
 {
-    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
-    const auto children = m_grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *editor : children)
-        if (editor->isVisible())
-            QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    commitOpenCell(m_grid);
     return m_model->isDirty();
 }
 
@@ -401,16 +397,25 @@ void AccountGridWindow::neu()
     } catch (const std::exception &) {
         fktAllErrorHandler(QString::fromLatin1(m_design.name), Adodc1()->recordSource(), 0);
     }
+    tellWritten();
 }
 
 void AccountGridWindow::save()
 {
     m_grid->save();
+    tellWritten();
 }
 
 void AccountGridWindow::remove()
 {
     m_grid->remove(m_design.deleteQuestion);
+    tellWritten();
+}
+
+void AccountGridWindow::tellWritten()
+{
+    if (m_design.written)
+        m_design.written(m_persnr->text().toInt(), m_fil->text().toInt());
 }
 
 namespace {
@@ -477,7 +482,8 @@ AccountWindowDesign advancesDesign()
             true,
             &fktPerAbschlNeu,
             &advanceLock,
-            &advanceProblem};
+            &advanceProblem,
+            &advancesWritten};
 }
 
 AccountWindowDesign transpondersDesign()
