@@ -959,7 +959,7 @@ void frmPersonal::build()
         m_listeZ = grid("ListeZ", m_listeZArray);
         layout->addWidget(m_listeZ, 1);
         auto *fields = new QWidget;
-        Form f(fields, 2);
+        Form f(fields, 1);
         for (const auto &[caption, name] : {std::pair{"Vorschuss Vormonat", "VoVM"}, std::pair{"Lohn Vormonat", "BtVM"},
                                             std::pair{"Vorschuss lfd. Monat", "VoLM"},
                                             std::pair{"Lohn lfd. Monat", "BtLM"}}) {

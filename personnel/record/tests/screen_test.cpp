@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,6 +53,13 @@ void expectWhollyShown(QWidget *window, const QRect &screen)
             EXPECT_TRUE(globalRect(around).contains(r)) << what << " is cut by " << around->metaObject()->className();
         EXPECT_GE(w->width(), w->sizeHint().width()) << what;
     }
+    for (const QLineEdit *field : window->findChildren<QLineEdit *>()) {
+        if (!field->isVisible() || field->text().isEmpty())
+            continue;
+        // The text and the frame and margins around it.
+        const int needed = field->fontMetrics().horizontalAdvance(field->text()) + 10;
+        EXPECT_GE(field->width(), needed) << field->objectName().toStdString() << " " << field->text().toStdString();
+    }
     EXPECT_GT(seen, 0);
 }
 
@@ -89,6 +97,9 @@ TEST_P(SmallScreen, TheMasterRecordShowsEveryButtonAndCaptionWithoutScrolling)
     fktPerFormLoad();
     frmPersonal *form = frmPersonal::loaded();
     ASSERT_NE(form, nullptr);
+    // The figures of the payments page show a five-digit amount whole.
+    for (const char *figure : {"VoVM", "VoLM", "BtVM", "BtLM"})
+        form->control(QString::fromLatin1(figure))->setProperty("Text", QStringLiteral("-99999,99"));
     showFramed(form, screen);
     // Each page of every tab set in turn.
     for (int set = 1; set <= 4; ++set) {
