@@ -681,8 +681,8 @@ void frmPersonal::build()
     // Lower half: the details and the lists side by side; the button bar on the right.
     auto *lower = new QHBoxLayout;
     tabsColumn->addLayout(lower, 1);
-    lower->addWidget(m_tabSets[2], 3);
-    lower->addWidget(m_tabSets[3], 2);
+    lower->addWidget(m_tabSets[2], 2);
+    lower->addWidget(m_tabSets[3], 1);
 
     QTabWidget *details = m_tabSets[2];
     {
