@@ -82,14 +82,11 @@ GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
     // with it): they are read again on the new one, and what the user typed and has not
     // saved yet is typed into them again, so that the next save writes it there.
     onAdoReopened(this, [this] {
-        const QList<PendingRow> pending = pendingRows();
         try {
-            refresh();
+            refreshKeepingEdits();
         } catch (const std::exception &) {
             // Left empty; the window's next read reports what fails.
-            return;
         }
-        retype(pending);
     });
 }
 
@@ -156,6 +153,13 @@ void GridDataControl::refresh()
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+}
+
+void GridDataControl::refreshKeepingEdits()
+{
+    const QList<PendingRow> pending = pendingRows();
+    refresh();
+    retype(pending);
 }
 
 bool GridDataControl::select()

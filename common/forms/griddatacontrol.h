@@ -112,6 +112,9 @@ public:
     // dropped (but not when the error routine opened that connection anew: then they are
     // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
     void refresh();
+    // The same, but what the user typed and has not saved yet is typed again into the rows
+    // of the same key, so that it stays pending. Throws db::DbError.
+    void refreshKeepingEdits();
     bool select() override;
 
     // Writes the pending edits in one transaction and reads the rows again; nothing

@@ -404,16 +404,25 @@ void AccountGridWindow::neu()
     } catch (const std::exception &) {
         fktAllErrorHandler(QString::fromLatin1(m_design.name), Adodc1()->recordSource(), 0);
     }
+    tellWritten();
 }
 
 void AccountGridWindow::save()
 {
     m_grid->save();
+    tellWritten();
 }
 
 void AccountGridWindow::remove()
 {
     m_grid->remove(m_design.deleteQuestion);
+    tellWritten();
+}
+
+void AccountGridWindow::tellWritten()
+{
+    if (m_design.written)
+        m_design.written(m_persnr->text().toInt(), m_fil->text().toInt());
 }
 
 namespace {
@@ -480,7 +489,8 @@ AccountWindowDesign advancesDesign()
             true,
             &fktPerAbschlNeu,
             &advanceLock,
-            &advanceProblem};
+            &advanceProblem,
+            &advancesWritten};
 }
 
 AccountWindowDesign transpondersDesign()

@@ -171,4 +171,20 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
     return {};
 }
 
+namespace {
+std::function<void(qint32, qint32)> &writtenHook()
+{
+    static std::function<void(qint32, qint32)> hook;
+    return hook;
+}
+} // namespace
+
+void onAdvancesWritten(std::function<void(qint32 persnr, qint32 fil)> hook) { writtenHook() = std::move(hook); }
+
+void advancesWritten(qint32 persnr, qint32 fil)
+{
+    if (writtenHook())
+        writtenHook()(persnr, fil);
+}
+
 } // namespace zy
