@@ -85,7 +85,8 @@ QVariant clsZyPers::fktExpPerBewSwitch(quint8 bytPerTyp)
 QVariant clsZyPers::fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt)
 {
     showWindow();
-    fktPerPNr(varPNr, varFil, std::move(datAkt));
+    if (personal::settleShownRecord())
+        fktPerPNr(varPNr, varFil, std::move(datAkt));
     return {};
 }
 

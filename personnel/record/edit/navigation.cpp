@@ -93,12 +93,14 @@ std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direc
     return n;
 }
 
-// Steps 26531 to 26534: save the shown record (asking), then show the other one.
-void moveTo(QWidget *callingForm, const QString &numberText, const QString &filText, qint32 persnr, qint32 loadFil,
-            int &step)
+// Steps 26531 to 26534: the shown record's edits first ("Änderungen speichern?" with
+// Ja, Nein, Abbrechen), then show the other one. Abbrechen, or a save that is refused,
+// stays on the record as typed.
+void moveTo(QWidget *callingForm, qint32 persnr, qint32 loadFil, int &step)
 {
     step = 26531;
-    fktPerSpeichern(numberText, filText, 0);
+    if (!settleShownRecord())
+        return;
     step = 26532;
     QCoreApplication::processEvents();
     if (auto *entry = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr_E")))
@@ -143,23 +145,21 @@ void fktPerZuPersonalnummer(QWidget *callingForm, const QString &direction, cons
         if (!kind)
             return;
         auto *filBox = callingForm->findChild<widgets::ZyComboBox *>(QStringLiteral("Fil"));
-        auto *number = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr"));
         step = 26501;
         const QString filText = filBox ? filBox->text() : QString();
         if (!vb::isNumeric(filText))
             return;
         const qint32 fil = vb::toLong(filText);
-        const QString numberText = number ? number->text() : QString();
 
         if (!d) {
             if (const auto proposed = personal::proposeNumber(*kind, fil, sql, step))
-                personal::moveTo(callingForm, numberText, filText, *proposed, fil, step);
+                personal::moveTo(callingForm, *proposed, fil, step);
             return;
         }
         // The neighbour loads under its own branch: in consolidated mode it does not
         // exist under 999999, and loading it there would offer to create it.
         if (const auto n = personal::findNeighbour(*kind, *d, fil, vb::toString(key), sql, step))
-            personal::moveTo(callingForm, numberText, filText, n->persnr, n->fil, step);
+            personal::moveTo(callingForm, n->persnr, n->fil, step);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerZuPersonalnummer"), sql, step);
     }
