@@ -4,6 +4,7 @@
 #include "database/textcompare.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -95,11 +96,14 @@ std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direc
 
 // Steps 26531 to 26534: the shown record's edits first ("Änderungen speichern?" with
 // Ja, Nein, Abbrechen), then show the other one. Abbrechen, or a save that is refused,
-// stays on the record as typed.
-void moveTo(QWidget *callingForm, qint32 persnr, qint32 loadFil, int &step)
+// stays on the record as typed. Without edits the save runs all the same, for its
+// reminder of a missing activity code.
+void moveTo(QWidget *callingForm, const QString &numberText, const QString &filText, qint32 persnr, qint32 loadFil,
+            int &step)
 {
     step = 26531;
-    if (!settleShownRecord())
+    const PendingEdits edits = recordPendingEdits();
+    if (edits.pending() ? !settlePendingEdits(edits) : !fktPerSpeichern(numberText, filText, 0))
         return;
     step = 26532;
     QCoreApplication::processEvents();
@@ -150,16 +154,18 @@ void fktPerZuPersonalnummer(QWidget *callingForm, const QString &direction, cons
         if (!vb::isNumeric(filText))
             return;
         const qint32 fil = vb::toLong(filText);
+        auto *number = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr"));
+        const QString numberText = number ? number->text() : QString();
 
         if (!d) {
             if (const auto proposed = personal::proposeNumber(*kind, fil, sql, step))
-                personal::moveTo(callingForm, *proposed, fil, step);
+                personal::moveTo(callingForm, numberText, filText, *proposed, fil, step);
             return;
         }
         // The neighbour loads under its own branch: in consolidated mode it does not
         // exist under 999999, and loading it there would offer to create it.
         if (const auto n = personal::findNeighbour(*kind, *d, fil, vb::toString(key), sql, step))
-            personal::moveTo(callingForm, n->persnr, n->fil, step);
+            personal::moveTo(callingForm, numberText, filText, n->persnr, n->fil, step);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerZuPersonalnummer"), sql, step);
     }
