@@ -293,6 +293,9 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
                                      .arg(yearOf, 4, 10, QLatin1Char('0'));
         if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
+        // The employee is shown again afterwards: the edits of the window first.
+        if (!personal::settleShownRecord())
+            return;
         sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
         db::exec(db, sql, {phistId, sn});
         sql.clear();

@@ -1,11 +1,13 @@
 #include "editfixture.h"
 
 #include "common/termine.h"
+#include "personnel/record/clsZyPers.h"
 #include "personnel/record/personpicker.h"
 #include "platform/pendingedits.h"
 #include "platform/widgets/zygridlist.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QTableView>
@@ -201,6 +203,8 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
          0, 1005},
         {"zugehörigen Kontakt öffnen", [&] { openContactOfAppointment(1005); }, 0, 1005},
         {"Bewerber", [&] { clickOn(form->kindButton(PersonKind::Applicant)); }, 1, 0},
+        {"Person aus einem anderen Modul", [&] { clsZyPers().fktExpPerPNr(1005, 1); }, 0, 1005},
+        {"Personenart aus einem anderen Modul", [&] { clsZyPers().fktExpPerBewSwitch(2); }, 2, 0},
     };
     const struct {
         const char *label;
@@ -237,6 +241,42 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
                 EXPECT_EQ(shown("persnr_Ref"), QString());
             }
         }
+    }
+}
+
+// "Historieneintrag löschen" shows the employee again: the edits are asked for after the
+// deletion is confirmed, and Abbrechen keeps the entry and the edits.
+TEST_P(Leaving, DeletingAHistoryEntryAsksForTheEditsFirst)
+{
+    const struct {
+        const char *label;
+        MsgResult answer;
+        bool deleted;
+        bool written;
+    } answers[] = {
+        {"Ja", MsgResult::Yes, true, true},
+        {"Nein", MsgResult::No, true, false},
+        {"Abbrechen", MsgResult::Cancel, false, false},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.label);
+        resetPerson();
+        history(1001, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+        fktPerPNr(1001, 1);
+        ASSERT_TRUE(personnel().loaded.hasEntry());
+        typeInto("persnr_Ref", "R-neu");
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes); // delete the entry
+        prompts.answer(a.answer);
+        for (QAction *action : form->findChildren<QAction *>())
+            if (action->property("Command").toString() == QLatin1String("mnuDropMenuExtras/3"))
+                action->trigger();
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{QStringLiteral("Wollen Sie den Eintrag für Personalnummer 1001 (Gültig ab 01/2024) löschen?"),
+                               kSave}));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist")).toInt(), a.deleted ? 0 : 1);
+        EXPECT_EQ(storedOf("persnr_Ref").toString(), a.written ? QStringLiteral("R-neu") : QStringLiteral("R-alt"));
+        EXPECT_EQ(shown("persnr_Ref"), a.deleted && !a.written ? QStringLiteral("R-alt") : QStringLiteral("R-neu"));
     }
 }
 
