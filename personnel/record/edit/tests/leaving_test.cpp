@@ -131,6 +131,13 @@ TEST_P(Leaving, ARefusedSaveStaysOnTheRecordAsTyped)
         {"numerisch vorblättern", [&] { prompts.answer(MsgResult::Yes); clickButton("ctlNumRechts"); }, {kSave, kRefused}},
         {"alphabetisch vorblättern", [&] { prompts.answer(MsgResult::Yes); clickButton("ctlAlphRechts"); },
          {kSave, kRefused}},
+        {"Neu anlegen",
+         [&] {
+             prompts.answer(MsgResult::Yes); // the proposed number
+             prompts.answer(MsgResult::Yes); // save the edits
+             clickOn(form->ctlComButton(2));
+         },
+         {QStringLiteral("Vorschlag für neue Personalnummer: 1006 Annehmen ?"), kSave, kRefused}},
         {"Neuer Historieneintrag",
          [&] {
              prompts.answerInput(QStringLiteral("06/2024"));
@@ -164,6 +171,7 @@ TEST_P(Leaving, ARefusedSaveStaysOnTheRecordAsTyped)
         EXPECT_EQ(storedOf("persnr_Ref").toString(), QStringLiteral("R-alt"));
         EXPECT_EQ(storedOf("ttg").toString(), QStringLiteral("L"));
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist")).toInt(), 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 2);
 
         // Corrected where the clerk sees it, the record is saved with both entries.
         typeInto("wostd", "37,5");
@@ -384,6 +392,7 @@ TEST_P(Leaving, FieldsOnlyClickedIntoAreNoEdit)
     EXPECT_TRUE(settleAllPendingEdits());
     clickOn(form->ctlComButton(23));
     EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(storedOf("eTIN").toString(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Leaving, testing::ValuesIn(test::engines()), test::engineName);
