@@ -288,6 +288,37 @@ TEST_P(Leaving, DeletingAHistoryEntryAsksForTheEditsFirst)
     }
 }
 
+// "Übernehmen" copies the stored row and empties the window: the edits are asked for
+// before its own questions, and Abbrechen keeps the record as typed.
+TEST_P(Leaving, TheConversionAsksForTheEditsFirst)
+{
+    const QString copy = QStringLiteral("Wollen Sie diesen Mitarbeiter wirklich in einen Bewerber kopieren?");
+    const struct {
+        const char *label;
+        MsgResult answer;
+        QStringList prompts;
+        bool written;
+    } answers[] = {
+        {"Ja", MsgResult::Yes, {kSave, copy}, true},
+        {"Abbrechen", MsgResult::Cancel, {kSave}, false},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.label);
+        resetPerson();
+        fktPerPNr(1001, 1);
+        typeInto("persnr_Ref", "R-neu");
+        prompts.messages.clear();
+        prompts.answer(a.answer);
+        if (a.written)
+            prompts.answer(MsgResult::No); // no copy after all
+        clickOn(form->ctlComButton(22));
+        EXPECT_EQ(prompts.texts(), a.prompts);
+        EXPECT_EQ(storedOf("persnr_Ref").toString(), a.written ? QStringLiteral("R-neu") : QStringLiteral("R-alt"));
+        EXPECT_EQ(shown("persnr_Ref"), QStringLiteral("R-neu"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblBew")).toInt(), 0);
+    }
+}
+
 // Clicking or tabbing through a number field that still shows the record's number does
 // not load the record again over what was typed.
 TEST_P(Leaving, TheSameNumberIsNotLoadedOverTheEdits)
