@@ -22,6 +22,19 @@ const QString kSave = QStringLiteral("Änderungen speichern?");
 const QString kRefused = QStringLiteral("Ungültige Eingabe im Feld 'Arbeitszeit wöchentl.'.\r"
                                         "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
 
+// The answers to "Änderungen speichern?": whether the window goes on, and whether the
+// edits are written.
+const struct {
+    const char *label;
+    MsgResult answer;
+    bool goesOn;
+    bool written;
+} kAnswers[] = {
+    {"Ja", MsgResult::Yes, true, true},
+    {"Nein", MsgResult::No, true, false},
+    {"Abbrechen", MsgResult::Cancel, false, false},
+};
+
 } // namespace
 
 // The shown master-record window, driven by mouse and keys: employee 1001 bound to a pay
@@ -214,18 +227,8 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
         {"Person aus einem anderen Modul", [&] { clsZyPers().fktExpPerPNr(1005, 1); }, 0, 1005},
         {"Personenart aus einem anderen Modul", [&] { clsZyPers().fktExpPerBewSwitch(2); }, 2, 0},
     };
-    const struct {
-        const char *label;
-        MsgResult answer;
-        bool stays;
-        bool written;
-    } answers[] = {
-        {"Ja", MsgResult::Yes, false, true},
-        {"Nein", MsgResult::No, false, false},
-        {"Abbrechen", MsgResult::Cancel, true, false},
-    };
     for (const auto &p : paths) {
-        for (const auto &a : answers) {
+        for (const auto &a : kAnswers) {
             SCOPED_TRACE(std::string(p.path) + " " + a.label);
             resetPerson();
             fktPerPNr(1001, 1);
@@ -236,7 +239,7 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
             ASSERT_EQ(prompts.texts(), QStringList{kSave});
             EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
             EXPECT_EQ(storedOf("persnr_Ref").toString(), a.written ? QStringLiteral("R-neu") : QStringLiteral("R-alt"));
-            if (a.stays) {
+            if (!a.goesOn) {
                 EXPECT_EQ(personnel().personKind, 0);
                 EXPECT_TRUE(form->kindButton(PersonKind::Employee)->isChecked());
                 EXPECT_TRUE(personnel().loaded.shows(1001, 1));
@@ -256,17 +259,7 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
 // deletion is confirmed, and Abbrechen keeps the entry and the edits.
 TEST_P(Leaving, DeletingAHistoryEntryAsksForTheEditsFirst)
 {
-    const struct {
-        const char *label;
-        MsgResult answer;
-        bool deleted;
-        bool written;
-    } answers[] = {
-        {"Ja", MsgResult::Yes, true, true},
-        {"Nein", MsgResult::No, true, false},
-        {"Abbrechen", MsgResult::Cancel, false, false},
-    };
-    for (const auto &a : answers) {
+    for (const auto &a : kAnswers) {
         SCOPED_TRACE(a.label);
         resetPerson();
         history(1001, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
@@ -282,9 +275,9 @@ TEST_P(Leaving, DeletingAHistoryEntryAsksForTheEditsFirst)
         EXPECT_EQ(prompts.texts(),
                   (QStringList{QStringLiteral("Wollen Sie den Eintrag für Personalnummer 1001 (Gültig ab 01/2024) löschen?"),
                                kSave}));
-        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist")).toInt(), a.deleted ? 0 : 1);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist")).toInt(), a.goesOn ? 0 : 1);
         EXPECT_EQ(storedOf("persnr_Ref").toString(), a.written ? QStringLiteral("R-neu") : QStringLiteral("R-alt"));
-        EXPECT_EQ(shown("persnr_Ref"), a.deleted && !a.written ? QStringLiteral("R-alt") : QStringLiteral("R-neu"));
+        EXPECT_EQ(shown("persnr_Ref"), a.goesOn && !a.written ? QStringLiteral("R-alt") : QStringLiteral("R-neu"));
     }
 }
 
