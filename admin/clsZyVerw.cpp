@@ -27,7 +27,13 @@ RepParams clsZyVerw::AccConnect() const { return verw::verw().command().record()
 
 void clsZyVerw::setAccConnect(const QVariant &kind) { verw::verw().command().setKind(kind); }
 
-void clsZyVerw::fktExpTarife(const QVariant &varTarID, const QVariant &varSN) { verw::fktChfTarifLaden(varTarID, varSN); }
+void clsZyVerw::fktExpTarife(const QVariant &varTarID, const QVariant &varSN)
+{
+    // The window shows the group asked for anew: what was typed in it is saved or dropped first.
+    if (frmTarife *open = frmTarife::loaded(); open && !settlePendingEdits(open->pendingEdits()))
+        return;
+    verw::fktChfTarifLaden(varTarID, varSN);
+}
 
 QVariant clsZyVerw::fktExpRedFreig()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QSet>
@@ -35,6 +36,21 @@ public:
     // Button 2: asks, then deletes the current rate. Throws db::DbError.
     void deleteCurrentRate();
     bool ratesPending() const { return !m_dirty.isEmpty(); }
+
+    // The window's edits not yet saved: the group's fields and the rates. Asked for before
+    // the window closes, before the program ends and before a command reads the window
+    // again; saving writes the rates and the group without a further question.
+    PendingEdits pendingEdits() const;
+    // The rates' edits only, asked for before a rate is deleted (the rates are read again).
+    PendingEdits pendingRateEdits() const;
+    bool hasPendingEdits(bool groupToo) const;
+    // The question's save: failures are reported and leave the edits pending.
+    void saveEdits(bool rates, bool group);
+    // Shows the group and its rates as stored again, without showing the window.
+    void discardEdits();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit frmTarife(QWidget *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
 #include "database/db.h"
+#include "database/dbmoney.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zydatepicker.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -51,9 +53,29 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 // The last date a date cell took, given back when a typed text is no date.
 constexpr int kAcceptedDate = Qt::UserRole + 1;
-QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
+
+PendingEdits tarifEdits(bool groupToo)
+{
+    return {QStringLiteral("Entgeltgruppen"),
+            [groupToo] { return frmTarife::loaded() && frmTarife::loaded()->hasPendingEdits(groupToo); },
+            [groupToo] {
+                if (frmTarife::loaded())
+                    frmTarife::loaded()->saveEdits(true, groupToo);
+            },
+            [] {
+                if (frmTarife::loaded())
+                    frmTarife::loaded()->discardEdits();
+            }};
+}
 
 } // namespace
+
+namespace verw {
+namespace {
+void writeGroup(int tarId, int sn, int mode, int &step, QString &sql);
+const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
+} // namespace
+} // namespace verw
 
 frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
 {
@@ -122,6 +144,54 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         buttons->addWidget(b, i / 4, i % 4);
     }
     grid->addLayout(buttons, row, 0, 1, 4);
+    registerPendingEdits(objectName(), tarifEdits(true));
+}
+
+PendingEdits frmTarife::pendingEdits() const { return tarifEdits(true); }
+PendingEdits frmTarife::pendingRateEdits() const { return tarifEdits(false); }
+
+bool frmTarife::hasPendingEdits(bool groupToo) const
+{
+    if (ratesPending())
+        return true;
+    if (!groupToo || m_tarId == 0)
+        return false;
+    // A group deleted meanwhile has no row: nothing of it is compared.
+    return fktAllFormChanged(readStoredRow(verw::verw().connection(), verw::kGroupSql, {m_tarId, m_sn}),
+                             const_cast<frmTarife *>(this));
+}
+
+void frmTarife::saveEdits(bool rates, bool group)
+{
+    int step = 0;
+    QString sql;
+    try {
+        if (rates)
+            saveRates();
+        if (group)
+            verw::writeGroup(m_tarId, m_sn, 2, step, sql);
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmTarife.Änderungen speichern"), sql, step);
+    }
+}
+
+void frmTarife::discardEdits()
+{
+    try {
+        fktAllFormFill(readStoredRow(verw::verw().connection(), verw::kGroupSql, {m_tarId, m_sn}), this, verw::kGroupSql);
+        loadRates(m_tarId, m_sn);
+    } catch (const std::exception &) {
+        clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmTarife.Änderungen verwerfen"), verw::kGroupSql, 0);
+    }
+}
+
+void frmTarife::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 frmTarife *frmTarife::instance()
@@ -174,6 +244,10 @@ void frmTarife::loadRates(int tarId, int sn)
                 const QDate d = db::dateOf(v);
                 item->setData(d.isValid() ? QVariant(d) : nullDate(), Qt::EditRole);
                 item->setData(item->data(Qt::EditRole), kAcceptedDate);
+            } else if (c > kLastDate) {
+                // An amount as a number, whichever form the engine delivered it in.
+                if (const std::optional<Money> m = db::moneyOf(v))
+                    item->setData(db::moneyValue(*m), Qt::EditRole);
             } else if (!v.isNull()) {
                 item->setData(v, Qt::EditRole);
             }
@@ -220,10 +294,8 @@ void frmTarife::saveRates()
             const QVariant v = m_rates->data(m_rates->index(row, c), Qt::EditRole);
             if (c <= kLastDate)
                 values << (v.isValid() && !v.isNull() && v.toDate().isValid() ? QVariant(v.toDate()) : nullDate());
-            else if (const auto n = vb::parseNumber(v.toString()); v.isValid() && n)
-                values << (v.typeId() == QMetaType::Double ? v.toDouble() : *n);
             else
-                values << nullDouble();
+                values << db::moneyValue(db::moneyOf(v)); // the cells hold numbers: the delegate reads what is typed
         }
         values << m_rates->data(m_rates->index(row, 0)).toInt() << m_rates->data(m_rates->index(row, 1)).toInt();
         db::exec(conn,
@@ -251,6 +323,19 @@ void frmTarife::deleteCurrentRate()
 
 void frmTarife::clicked(int index)
 {
+    // Each of these reads the window again: what was typed is saved or dropped first.
+    if ((index == 0 || index == 3 || index == 4 || index == 7) && !settlePendingEdits(pendingEdits()))
+        return;
+    if (index == 2 && m_grid->currentIndex().isValid()) {
+        // The rate to delete by its key: a save reads the rates again.
+        const int row = m_grid->currentIndex().row(), column = m_grid->currentIndex().column();
+        const QVariant id = m_rates->data(m_rates->index(row, 0)), rateSn = m_rates->data(m_rates->index(row, 1));
+        if (!settlePendingEdits(pendingRateEdits()))
+            return;
+        for (int r = 0; r < m_rates->rowCount(); ++r)
+            if (m_rates->data(m_rates->index(r, 0)) == id && m_rates->data(m_rates->index(r, 1)) == rateSn)
+                m_grid->setCurrentIndex(m_rates->index(r, column));
+    }
     const QString tarId = key("TarID"), sn = key("SN");
     try {
         switch (index) {
@@ -288,7 +373,22 @@ bool keys(const QVariant &a, const QVariant &b, int &x, int &y)
 
 int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
-const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
+void writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
+{
+    sql = kGroupSql;
+    step = 31701;
+    const QSqlDatabase conn = verw().connection();
+    step = 31702;
+    const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
+    step = 31703;
+    const FormChanges changes = fktAllFormSafe(row, frmTarife::instance(), mode);
+    step = 31704;
+    if (!changes.empty()) {
+        sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
+        step = 31705;
+        runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
+    }
+}
 
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
 {
@@ -333,20 +433,7 @@ void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
         int tarId = 0, sn = 0;
         if (!keys(tarIdArg, snArg, tarId, sn))
             return;
-        sql = kGroupSql;
-        step = 31701;
-        const QSqlDatabase conn = verw().connection();
-        step = 31702;
-        const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
-        step = 31703;
-        int mode = 0;
-        const FormChanges changes = fktAllFormSafe(row, frmTarife::instance(), mode);
-        step = 31704;
-        if (!changes.empty()) {
-            sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
-            step = 31705;
-            runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
-        }
+        writeGroup(tarId, sn, 0, step, sql);
         step = 31706;
         fktChfTarifLaden(tarId, sn);
     } catch (const std::exception &) {
@@ -427,6 +514,8 @@ void fktChfTarifLoeschen(const QVariant &tarIdArg, const QVariant &snArg)
         if (refusedInUse(usedMeanwhile))
             return;
         step = 31606;
+        // Edits of the deleted group's rates have nothing left to be saved into.
+        frmTarife::instance()->loadRates(tarId, sn);
         frmTarife::instance()->hide();
     } catch (const std::exception &) {
         report("fktChfTarifLoeschen", sql, step);

@@ -25,14 +25,18 @@ endfunction()
 
 # A GoogleTest binary beside the code it tests; runs offscreen. The list of cases is the
 # same with and without ZY_TEST_PG (a case without its server reports itself skipped),
-# so the list cached at test time never hides the PostgreSQL cases.
+# so the list cached at test time never hides the PostgreSQL cases. A caller may set
+# ZY_TEST_PLATFORM to another offscreen platform (a screen of a given size).
 function(zy_test target)
   add_executable(${target} ${ARGN})
   zy_warnings(${target})
   zy_test_code(${target})
   target_link_libraries(${target} PRIVATE ZyTestSupport)
+  if(NOT ZY_TEST_PLATFORM)
+    set(ZY_TEST_PLATFORM offscreen)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ZY_TEST_PLATFORM};LC_ALL=C.UTF-8" TIMEOUT 300)
 endfunction()

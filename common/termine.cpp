@@ -7,6 +7,7 @@
 #include "database/db.h"
 #include "database/textcompare.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
@@ -128,6 +129,76 @@ void setEditable(frmTerInfo *form, bool editable)
 
 QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(column)); }
 
+QVariantList keyOf(const AppointmentState &state) { return {vb::toLong(state.id), vb::toLong(state.sn)}; }
+
+// Writes what the window shows of the current appointment; throws on failure.
+void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
+{
+    const AppointmentKind &k = *state.kind;
+    const QVariantList key = keyOf(state);
+    sql = infoSql(k);
+    step = 7431;
+    SessionState &s = session();
+    const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
+    int mode = 2;
+    step = 7432;
+    const FormChanges changes = fktAllFormSafe(row, form, mode);
+    if (!changes.empty()) {
+        sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
+        step = 7433;
+        runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key);
+    }
+    // What the window shows is stored now: a refill of the same appointment asks nothing.
+    fktAllFormMarkShown(form);
+}
+
+// The shown appointment as stored; empty when the window shows none.
+QSqlRecord storedShown(frmTerInfo *form)
+{
+    const AppointmentState &state = appointmentState();
+    if (!form || !form->isVisible() || !state.kind)
+        return {};
+    return readStoredRow(session().ensureAdo(), infoSql(*state.kind), keyOf(state));
+}
+
+// What is typed into the shown appointment: asked for before another appointment, or
+// the same one read again, fills the window, and before the program ends.
+PendingEdits appointmentEdits()
+{
+    const frmTerInfo *shown = frmTerInfo::loaded();
+    return {shown ? shown->windowTitle() : QString(),
+            [] {
+                try {
+                    frmTerInfo *form = frmTerInfo::loaded();
+                    const QSqlRecord row = storedShown(form);
+                    return !row.isEmpty() && fktAllFormChanged(row, form);
+                } catch (const std::exception &) {
+                    return false; // without the database there is nothing to save into
+                }
+            },
+            [] {
+                int step = 7430;
+                QString sql;
+                try {
+                    if (frmTerInfo *form = frmTerInfo::loaded())
+                        writeShown(form, appointmentState(), sql, step);
+                } catch (const std::exception &) {
+                    fktAllErrorHandler(QStringLiteral("fktTerInfo"), sql, step);
+                }
+            },
+            [] {
+                try {
+                    frmTerInfo *form = frmTerInfo::loaded();
+                    const QSqlRecord row = storedShown(form);
+                    if (!row.isEmpty())
+                        fktAllFormFill(row, form, infoSql(*appointmentState().kind));
+                } catch (const std::exception &) {
+                }
+            }};
+}
+
+bool settleShown() { return settlePendingEdits(appointmentEdits()); }
+
 } // namespace
 
 const AppointmentKind *findAppointmentKind(const QVariant &kind)
@@ -158,7 +229,14 @@ frmTerInfo *frmTerInfo::instance()
 
 frmTerInfo *frmTerInfo::loaded() { return terInfoWindow(); }
 
-void frmTerInfo::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+void frmTerInfo::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settleShown()) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 frmTerInfo::frmTerInfo()
 {
@@ -237,6 +315,7 @@ frmTerInfo::frmTerInfo()
         });
     }
     grid->addLayout(buttons, 4, 0, 1, 4);
+    registerPendingEdits(objectName(), appointmentEdits());
 }
 
 QVariant fktTerNeu(const QVariant &kindArg, const QVariant &number, const QVariant &second)
@@ -252,6 +331,9 @@ QVariant fktTerNeu(const QVariant &kindArg, const QVariant &number, const QVaria
         SessionState &s = session();
         const bool person = k->personKind >= 0;
         const qint32 key2 = numeric(second) ? vb::toLong(second) : (person ? s.mandantNumber() : 0);
+        // The new appointment fills the window: what is typed into the shown one is settled first.
+        if (!settleShown())
+            return vb::Empty();
         const QVariant sn = s.psyValue(16);
         step = 7453;
         sql = QStringLiteral("INSERT INTO %1 (SN, %2, %3, Termin1D, USRIDX) VALUES (?, ?, ?, ?, ?)")
@@ -278,6 +360,10 @@ QVariant fktTerInfo(const QVariant &kindArg, const QVariant &terminId, const QVa
         step = 7401;
         const AppointmentKind *k = findAppointmentKind(kindArg);
         if (!k)
+            return vb::Empty();
+        // Another appointment, or this one read again, fills the window: what is typed
+        // into the shown one is settled first.
+        if (!settleShown())
             return vb::Empty();
         AppointmentState &state = appointmentState();
         state = {terminId, sn, k};
@@ -334,23 +420,10 @@ QVariant fktTerSpeichern()
         frmTerInfo *form = frmTerInfo::loaded();
         if (!state.kind || !form)
             return vb::Empty();
-        const AppointmentKind &k = *state.kind;
-        const QVariantList key{vb::toLong(state.id), vb::toLong(state.sn)};
-        sql = infoSql(k);
-        step = 7431;
-        SessionState &s = session();
-        const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
-        int mode = 2;
-        step = 7432;
-        const FormChanges changes = fktAllFormSafe(row, form, mode);
-        if (!changes.empty()) {
-            sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
-            step = 7433;
-            runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key);
-        }
+        writeShown(form, state, sql, step);
         step = 7434;
         form->hide();
-        refreshPersonList(k, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),
+        refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),
                           form->control<QLineEdit>(QStringLiteral("ID2"))->text());
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktTerInfo"), sql, step);
@@ -435,6 +508,9 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
     try {
         const AppointmentKind *k = appointmentState().kind;
         if (!k || !numeric(terminId) || !numeric(sn) || !numeric(usrIdx))
+            return vb::Empty();
+        // The window shows the handed-on appointment again: what is typed is settled first.
+        if (!settleShown())
             return vb::Empty();
         const QVariantList key{vb::toLong(terminId), vb::toLong(sn)};
         SessionState &s = session();

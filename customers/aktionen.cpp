@@ -6,13 +6,16 @@
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
+#include "database/dbmoney.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
+#include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
 #include "platform/widgets/zydatepicker.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,8 +89,8 @@ void fill(QStandardItemModel *model, const QList<QVariantList> &rows, int editab
     }
 }
 
-// The rows of a list whose cells were edited, with the edit marks removed.
-QList<int> takeEdited(QStandardItemModel *model)
+// The rows of a list whose cells were edited.
+QList<int> editedRows(QStandardItemModel *model)
 {
     QList<int> rows;
     for (int r = 0; r < model->rowCount(); ++r)
@@ -99,19 +102,48 @@ QList<int> takeEdited(QStandardItemModel *model)
     return rows;
 }
 
+// After a save: the rows are as stored, though the list is read again only afterwards.
+void markSaved(QStandardItemModel *model)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (QStandardItem *item = model->item(r, c))
+                item->setData(QVariant(), kDirtyRole);
+}
+
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
-QVariant nullDouble() { return QVariant(QMetaType(QMetaType::Double)); }
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 
-QVariant amount(const QVariant &v)
+// A value cell as stored: the cells hold numbers (their delegate reads what is typed).
+QVariant amount(const QVariant &v) { return db::moneyValue(db::moneyOf(v)); }
+
+// "Wert" as typed, an amount of at least 0,00 €. A negative value is a typing slip, not a
+// gift: it is refused here and `refused` set. nullopt for that and for a text that is no amount.
+std::optional<Money> typedValue(frmAktionen *form, bool &refused)
 {
-    if (!v.isValid() || v.isNull())
-        return nullDouble();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return v.toDouble();
-    const auto n = vb::parseNumber(v.toString());
-    return n ? QVariant(*n) : nullDouble();
+    const QString typed = form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text();
+    const std::optional<Money> value = Money::parse(typed);
+    refused = value && *value < Money();
+    if (refused)
+        refuseEntry(QStringLiteral("Wert"), typed, QStringLiteral("Bitte geben Sie einen Wert ab 0,00 € ein."));
+    return refused ? std::nullopt : value;
 }
+
+PendingEdits listEdits(frmAktionen::Lists lists)
+{
+    return {QStringLiteral("Aktionen"),
+            [lists] { return frmAktionen::loaded() && frmAktionen::loaded()->hasPendingEdits(lists); },
+            [lists] {
+                if (frmAktionen::loaded())
+                    frmAktionen::loaded()->saveEdits(lists);
+            },
+            [lists] {
+                if (frmAktionen::loaded())
+                    frmAktionen::loaded()->discardEdits(lists);
+            }};
+}
+
+bool has(frmAktionen::Lists lists, frmAktionen::Lists one) { return (int(lists) & int(one)) != 0; }
 
 void report(const QString &routine, const QString &sql, int step)
 {
@@ -238,6 +270,56 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
         if (column > 0)
             sortCatalogue(column);
     });
+    registerPendingEdits(objectName(), listEdits(Lists::Both));
+}
+
+PendingEdits frmAktionen::pendingEdits(Lists lists) const { return listEdits(lists); }
+
+bool frmAktionen::hasPendingEdits(Lists lists) const
+{
+    return (has(lists, Lists::Catalogue) && !editedRows(m_catalogue).isEmpty())
+        || (has(lists, Lists::Actions) && !editedRows(m_actions).isEmpty());
+}
+
+void frmAktionen::saveEdits(Lists lists)
+{
+    // Each list on its own, reported under the name of its save button.
+    if (has(lists, Lists::Catalogue)) {
+        try {
+            saveCatalogue();
+        } catch (const std::exception &) {
+            report(QStringLiteral("frmAktionen.Präsenteliste speichern"), QString(), 1);
+        }
+    }
+    if (has(lists, Lists::Actions)) {
+        try {
+            saveActions();
+        } catch (const std::exception &) {
+            report(QStringLiteral("frmAktionen.Aktionen speichern"), QString(), 5);
+        }
+    }
+}
+
+void frmAktionen::discardEdits(Lists lists)
+{
+    try {
+        if (has(lists, Lists::Catalogue))
+            fillCatalogue();
+    } catch (const std::exception &) {
+        report(QStringLiteral("frmAktionen"), QString(), 0);
+    }
+    // A copy: reading the actions again replaces the routine.
+    if (const std::function<void()> reread = m_rereadActions; has(lists, Lists::Actions) && reread)
+        reread();
+}
+
+void frmAktionen::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 frmAktionen *frmAktionen::instance()
@@ -299,8 +381,9 @@ void frmAktionen::fillCatalogue()
     m_filling = false;
 }
 
-void frmAktionen::fillActions(const QList<QVariantList> &rows)
+void frmAktionen::fillActions(const QList<QVariantList> &rows, std::function<void()> reread)
 {
+    m_rereadActions = std::move(reread);
     m_filling = true;
     fill(m_actions, rows, 2);
     m_filling = false;
@@ -318,13 +401,16 @@ void frmAktionen::contactClicked()
 {
     if (m_grids[0]->currentIndex().row() < 0)
         return;
+    // The contact's actions replace the list: what was typed in it is saved or dropped first.
+    if (!settlePendingEdits(pendingEdits(Lists::Actions)))
+        return;
     debit::fktDebAktShow(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), current(m_contacts, 0),
                          current(m_contacts, 1));
 }
 
 void frmAktionen::saveCatalogue()
 {
-    const QList<int> rows = takeEdited(m_catalogue);
+    const QList<int> rows = editedRows(m_catalogue);
     if (rows.isEmpty())
         return;
     const QSqlDatabase conn = debit::debit().connection();
@@ -337,12 +423,15 @@ void frmAktionen::saveCatalogue()
                   m_catalogue->data(m_catalogue->index(r, 0)).toInt(), m_catalogue->data(m_catalogue->index(r, 1)).toInt()});
     }
     transaction.commit();
+    m_filling = true;
+    markSaved(m_catalogue);
+    m_filling = false;
     fillCatalogue();
 }
 
 void frmAktionen::saveActions()
 {
-    const QList<int> rows = takeEdited(m_actions);
+    const QList<int> rows = editedRows(m_actions);
     if (rows.isEmpty())
         return;
     const qint16 kind = qint16(hidden("intKdIn").toInt());
@@ -365,6 +454,9 @@ void frmAktionen::saveActions()
         }
         transaction.commit();
     }
+    m_filling = true;
+    markSaved(m_actions);
+    m_filling = false;
     contactClicked();
 }
 
@@ -423,20 +515,27 @@ void frmAktionen::clicked(int index)
     static const char *const names[] = {"fktDebPraesNeu", "frmAktionen.Präsenteliste speichern", "fktDebPraesDel",
                                         nullptr, nullptr, "frmAktionen.Aktionen speichern", nullptr,
                                         "frmAktionen.Liste", "frmAktionen.Liste", "frmAktionen.Liste", nullptr};
+    // The rows to delete are taken before a save reads their list again.
+    const QVariant presentId = current(m_catalogue, 0), presentSn = current(m_catalogue, 1);
+    const QVariant actionId = current(m_actions, 0), actionSn = current(m_actions, 1);
+    // Adding or deleting reads the list again: its edits are saved or dropped first.
+    if ((index == 0 || index == 2) && !settlePendingEdits(pendingEdits(Lists::Catalogue)))
+        return;
+    if ((index == 3 || index == 4 || index == 6) && !settlePendingEdits(pendingEdits(Lists::Actions)))
+        return;
     try {
         switch (index) {
         case 0: debit::fktDebPraesNeu(); break;
         case 1: saveCatalogue(); break;
         case 2:
-            if (!vb::isNull(current(m_catalogue, 0)))
-                debit::fktDebPraesDel(current(m_catalogue, 0), current(m_catalogue, 1));
+            if (!vb::isNull(presentId))
+                debit::fktDebPraesDel(presentId, presentSn);
             break;
         case 3:
         case 4: debit::fktDebAktNeu(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), index == 3); break;
         case 5: saveActions(); break;
         case 6:
-            debit::fktDebAktDel(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), current(m_actions, 0),
-                                current(m_actions, 1));
+            debit::fktDebAktDel(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), actionId, actionSn);
             break;
         case 7:
         case 8:
@@ -474,6 +573,13 @@ QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 i
         step = 5553;
         const bool first = !frmAktionen::loaded();
         frmAktionen *form = frmAktionen::instance();
+        // The window is read again, for this or another customer: its edits are saved or
+        // dropped first; kept, the window stays as it is.
+        if (!first && !settlePendingEdits(form->pendingEdits())) {
+            form->show();
+            form->raise();
+            return {};
+        }
         if (first) {
             form->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->setCurrentDate(Clock::today());
             fktDebAktShow(-1, 0, 0, 0, 0);
@@ -535,7 +641,7 @@ QVariant fktDebAktShow(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
             rows << row;
         }
         step = 5656;
-        frmAktionen::instance()->fillActions(rows);
+        frmAktionen::instance()->fillActions(rows, [=] { fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg); });
     } catch (const std::exception &) {
         report(QStringLiteral("fktDebAktShow"), sql, step);
     }
@@ -562,14 +668,14 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
         const QString recipient = vb::isNull(ap) ? QStringLiteral("") : vb::toString(ap);
         step = 5607;
         QString present;
-        double value = 0;
+        Money value;
         if (bolAusListe) {
             step = 5609;
             const QVariant name = form->current(form->catalogue(), 2);
             if (vb::isNull(form->current(form->catalogue(), 0)))
                 throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
             present = vb::isNull(name) ? QStringLiteral("") : vb::toString(name);
-            value = vb::toDouble(form->current(form->catalogue(), 3));
+            value = db::moneyOf(form->current(form->catalogue(), 3)).value_or(Money());
         } else {
             step = 5608;
             present = form->control<QLineEdit>(QStringLiteral("ctlPraesent"))->text();
@@ -577,16 +683,12 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
                 Prompt::message(QStringLiteral("Bitte geben Sie eine Aktion ein!"), MsgIcon::Warning);
                 return {};
             }
-            // A double read in German form: "12,50" keeps its cents.
-            const auto typed = vb::parseNumber(form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text());
+            bool refused = false;
+            const std::optional<Money> typed = typedValue(form, refused);
+            if (refused)
+                return {};
             if (!typed) {
                 Prompt::message(QStringLiteral("Bitte geben Sie einen Wert ein!"), MsgIcon::Warning);
-                return {};
-            }
-            // A present has a value; a negative one is a typing slip, not a gift.
-            if (*typed < 0) {
-                refuseEntry(QStringLiteral("Wert"), form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text(),
-                            QStringLiteral("Bitte geben Sie einen Wert ab 0,00 € ein."));
                 return {};
             }
             value = *typed;
@@ -597,7 +699,7 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
         step = 5610;
         db::exec(debit().connection(), sql,
                  {installation(), vb::toLong(nrArg), vb::toLong(gruppeArg), vb::toLong(paNrArg), vb::toLong(paSnArg),
-                  recipient, present, value, date});
+                  recipient, present, db::moneyValue(value), date});
         step = 5611;
         fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg);
     } catch (const std::exception &) {
@@ -630,11 +732,19 @@ QVariant fktDebPraesNeu()
 {
     frmAktionen *form = frmAktionen::instance();
     const QString present = form->control<QLineEdit>(QStringLiteral("ctlPraesent"))->text();
-    const auto value = vb::parseNumber(form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text());
-    if (present.isEmpty() || !value)
+    if (present.isEmpty())
         return {};
+    bool refused = false;
+    const std::optional<Money> value = typedValue(form, refused);
+    if (!value) {
+        // Nothing typed adds nothing; a text that is no amount is named.
+        const QString typed = form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text();
+        if (!refused && !typed.trimmed().isEmpty())
+            refuseAmount(QStringLiteral("Wert"), typed);
+        return {};
+    }
     db::exec(debit().connection(), QStringLiteral("INSERT INTO Zy.tblPraesente (SN, Praesent, PraesWert) VALUES (?, ?, ?)"),
-             {installation(), present, *value});
+             {installation(), present, db::moneyValue(*value)});
     form->fillCatalogue();
     return {};
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QPoint>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -31,10 +33,11 @@ public:
     QStandardItemModel *catalogue() const { return m_catalogue; }
     QStandardItemModel *actions() const { return m_actions; }
 
-    // Fills the lists from a statement's rows (the columns in the list's order).
+    // Fills the lists from a statement's rows (the columns in the list's order). The
+    // actions come with the routine that reads them again (dropping their edits).
     void fillContacts(const QList<QVariantList> &rows);
     void fillCatalogue();
-    void fillActions(const QList<QVariantList> &rows);
+    void fillActions(const QList<QVariantList> &rows, std::function<void()> reread = {});
     // A header click of the catalogue: ascending, then descending, per column.
     void sortCatalogue(int column);
     // The contact row chosen by a click: its actions are loaded.
@@ -50,8 +53,20 @@ public:
     // Where the remark editor opens: by the pointer's last place over the contacts list.
     QPoint remarkEditorPlace() const;
 
+    // The edits of the catalogue and of the actions not yet saved, each list on its own
+    // (the routines read one list again) or both: asked for before a list is read again,
+    // before the window closes and before the program ends.
+    enum class Lists { Catalogue = 1, Actions = 2, Both = 3 };
+    PendingEdits pendingEdits(Lists lists = Lists::Both) const;
+    bool hasPendingEdits(Lists lists) const;
+    // The question's save: a failure is reported and leaves the edits pending.
+    void saveEdits(Lists lists);
+    // The lists read again as stored.
+    void discardEdits(Lists lists);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit frmAktionen(QWidget *parent = nullptr);
@@ -67,6 +82,7 @@ private:
     int m_sortMarker[4] = {};
     bool m_filling = false;
     QPoint m_pointer; // relative to the contacts list
+    std::function<void()> m_rereadActions;
 };
 
 // "Bemerkungen": the remark of one contact; closing it saves the remark.

@@ -28,8 +28,9 @@ std::optional<Money> moneyOf(const QVariant &value)
     case QMetaType::ULongLong:
         return Money::fromEuros(value.toLongLong());
     default:
-        // Text as SQLite may hold it, or PostgreSQL's numeric read at high precision.
-        return Money::parse(value.toString());
+        // Text as SQLite may hold it, or PostgreSQL's numeric read at high precision
+        // ("1.5000"): written by a machine, never in the German form a person types.
+        return Money::parseDecimal(value.toString());
     }
 }
 

@@ -28,10 +28,10 @@ constexpr std::array<CatalogueItem, 8> kCatalogue{{
     {"Sicherheitsschuhe S3", "40"},
     {"Schutzhelm", "15"},
     {"Warnweste", "5"},
-    {"Arbeitshandschuhe", "3,50"},
+    {"Arbeitshandschuhe", "3.50"},
     {"Werkzeugkoffer", "80"},
     {"Schlüssel Lager", "10"},
-    {"Spind-Vorhängeschloss", "7,50"},
+    {"Spind-Vorhängeschloss", "7.50"},
 }};
 
 struct Staff {
@@ -72,14 +72,14 @@ void fillItems(const QSqlDatabase &db, Rng &rng, const std::vector<Staff> &staff
 {
     for (const CatalogueItem &item : kCatalogue)
         db::exec(db, QStringLiteral("INSERT INTO Zy.tblSachen (SachBeschr, Wert) VALUES (?, ?)"),
-                 {QString::fromUtf8(item.name), db::moneyValue(*Money::parse(QLatin1String(item.deposit)))});
+                 {QString::fromUtf8(item.name), db::moneyValue(*Money::parseDecimal(QLatin1String(item.deposit)))});
     for (const Staff &e : staff) {
         if (e.ein > today || !rng.chance(33))
             continue;
         const QDate until = e.aus.isValid() ? std::min(e.aus, today) : today;
         for (int n = rng.between(1, 3); n > 0; --n) {
             const CatalogueItem &item = rng.pick(kCatalogue);
-            const Money deposit = *Money::parse(QLatin1String(item.deposit));
+            const Money deposit = *Money::parseDecimal(QLatin1String(item.deposit));
             const QDate out = dayBetween(rng, e.ein, until);
             const QDate back = rng.chance(40) || (e.aus.isValid() && e.aus <= today) ? dayBetween(rng, out, until) : QDate();
             // Most deposits are retained when issued; most returns are refunded.

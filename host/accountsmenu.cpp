@@ -16,7 +16,7 @@ void MainWindow::addAccountsMenu()
     const auto add = [&](const char *caption, const char *name, auto run) {
         QAction *a = accounts->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
+        onTriggered(a, run);
     };
     add("Abschlagslisten…", "Abschlagslisten", [] {
         const auto kind = askWholeNumber(QStringLiteral("Liste"), 0, 0, 4,

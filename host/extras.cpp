@@ -25,7 +25,7 @@ void MainWindow::addExtrasMenu()
     extras->setObjectName(QStringLiteral("Extras"));
     QAction *calendar = extras->addAction(QStringLiteral("Kalender…"));
     calendar->setObjectName(QStringLiteral("Kalender"));
-    connect(calendar, &QAction::triggered, this, [this] {
+    onTriggered(calendar, [this] {
         clsZyAllgemein().fktVBKalender();
         // The picked day, once the calendar hides.
         frmKalender *w = frmKalender::loaded();
@@ -40,10 +40,10 @@ void MainWindow::addExtrasMenu()
     });
     QAction *update = extras->addAction(QStringLiteral("Online-Aktualisierung…"));
     update->setObjectName(QStringLiteral("OnlineAktualisierung"));
-    connect(update, &QAction::triggered, this, [] { clsZyAllgemein().fktVBAllWebUpdate(); });
+    onTriggered(update, [] { clsZyAllgemein().fktVBAllWebUpdate(); });
     QAction *grossPay = extras->addAction(QStringLiteral("Bruttolohn (Lohnprogramm)…"));
     grossPay->setObjectName(QStringLiteral("Bruttolohn"));
-    connect(grossPay, &QAction::triggered, this, &MainWindow::askGrossPay);
+    onTriggered(grossPay, [this] { askGrossPay(); });
 }
 
 void MainWindow::askGrossPay()

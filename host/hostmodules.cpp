@@ -395,19 +395,17 @@ QList<HostModule> hostLists()
 std::optional<qint32> askWholeNumber(const QString &field, const QVariant &proposal, qint32 min, qint32 max,
                                      const QString &prompt)
 {
-    for (QVariant offer = proposal;;) {
-        const std::optional<QString> answer =
-            Prompt::input(prompt.isEmpty() ? field + QLatin1Char(':') : prompt, Prompt::standardTitle(), offer.toString());
-        if (!answer)
+    return askUntilTaken<qint32>(
+        prompt.isEmpty() ? field + QLatin1Char(':') : prompt, Prompt::standardTitle(), proposal.toString(), field,
+        QStringLiteral("Bitte geben Sie eine ganze Zahl von %1 bis %2 ein.").arg(min).arg(max),
+        [min, max](const QString &answer) -> std::optional<qint32> {
+            bool ok = false;
+            const qint32 value = answer.trimmed().toInt(&ok);
+            if (ok && value >= min && value <= max)
+                return value;
             return std::nullopt;
-        bool ok = false;
-        const qint32 value = answer->trimmed().toInt(&ok);
-        if (ok && value >= min && value <= max)
-            return value;
-        refuseEntry(field, answer->trimmed(),
-                    QStringLiteral("Bitte geben Sie eine ganze Zahl von %1 bis %2 ein.").arg(min).arg(max));
-        offer = answer->trimmed();
-    }
+        },
+        false);
 }
 
 std::optional<EmployeeKey> askEmployee()

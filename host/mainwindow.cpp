@@ -38,20 +38,18 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
             for (const HostModule &entry : module.entries) {
                 QAction *action = sub->addAction(entry.name);
                 action->setObjectName(entry.name);
-                const auto open = entry.open;
-                connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+                onTriggered(action, entry.open);
             }
             continue;
         }
         QAction *action = modules->addAction(module.menuCaption());
         action->setObjectName(module.name);
-        const auto open = module.open;
-        connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+        onTriggered(action, module.open);
     }
     // Beside the modules: no library opens it by name.
     QAction *matching = modules->addAction(QStringLiteral("Matching"));
     matching->setObjectName(QStringLiteral("Matching"));
-    connect(matching, &QAction::triggered, this, [] { openMatching(); });
+    onTriggered(matching, openMatching);
     modules->addSeparator();
     QAction *quitAction = modules->addAction(QStringLiteral("Beenden"));
     quitAction->setObjectName(QStringLiteral("Beenden"));
@@ -64,8 +62,7 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
         for (const HostModule &entry : entries) {
             QAction *action = menu->addAction(entry.name);
             action->setObjectName(name + entry.name);
-            const auto open = entry.open;
-            connect(action, &QAction::triggered, this, [this, open] { openShowingErrors(open); });
+            onTriggered(action, entry.open);
         }
     };
     addEntries(QStringLiteral("&Auswahl"), QStringLiteral("Auswahl"), hostSelections());
@@ -138,6 +135,11 @@ void MainWindow::openShowingErrors(const std::function<void()> &open)
     } catch (const db::DbError &e) {
         statusBar()->showMessage(QString::fromUtf8(e.what()));
     }
+}
+
+void MainWindow::onTriggered(QAction *action, std::function<void()> run)
+{
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] { openShowingErrors(run); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -30,6 +30,9 @@ protected:
 
 private:
     void openShowingErrors(const std::function<void()> &open);
+    // Every menu entry of the host runs under that guard: a failure of a library
+    // never ends the program, and with it the unsaved work of the other windows.
+    void onTriggered(QAction *action, std::function<void()> run);
     // The menu "Extras" and the mail-merge chooser (extras.cpp).
     void addExtrasMenu();
     // The menu "Konten": the employees' account lists (accountsmenu.cpp).

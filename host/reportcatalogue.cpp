@@ -251,6 +251,9 @@ const std::vector<ColumnCaption> kAccountYear =
                                             {"azs05", "Wert Zeitkonto", F::Money},
                                             {"LWert", "Jahresurlaub", F::Amount}};
 // A person's qualifications under the captions of the qualification catalogue.
+// The person a CV or profile is about, as the profile window names it. A profile's
+// title is the description of the kind the clerk chose ("Titel").
+const std::vector<ReportParameter> kProfilePerson{{"Person", ""}};
 const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel", F::Text},
                                                        {"QualKText", "Kategorie", F::Text},
                                                        {"QualText", "Qualifikation", F::Text},
@@ -334,7 +337,7 @@ const std::vector<ReportEntry> &entries()
         {"repBruttokarte2", "Bruttokarte", {{"Jahr", "Jahr"}}, {}},
         {"repBruttokarte22S", "Bruttokarte (Seite 2)", {{"Jahr", "Jahr"}}, {}},
         // The stages of a CV under the captions of the profile window.
-        {"repLebenslauf", "Lebenslauf", {},
+        {"repLebenslauf", "Lebenslauf", kProfilePerson,
          {{"PDatumVon", "Von", F::Date},
           {"PDatumBis", "Bis", F::Date},
           {"PTyp", "Kategorie", F::Text},
@@ -345,8 +348,8 @@ const std::vector<ReportEntry> &entries()
           {"PAbschluss", "Abschluss als", F::Text},
           {"PFunktion", "Funktion", F::Text},
           {"PAufgabe", "Aufgaben", F::Text}}},
-        {"repQualProfil", "Qualifikationsprofil", {}, kQualificationProfile},
-        {"repQualProfil2", "Profil", {}, kQualificationProfile},
+        {"repQualProfil", "Qualifikationsprofil", kProfilePerson, kQualificationProfile, "Titel"},
+        {"repQualProfil2", "Profil", kProfilePerson, kQualificationProfile, "Titel"},
         // The accounts.
         {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
         {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,

@@ -38,10 +38,12 @@ void clsZyStd::fktShutDown()
         throw VbError(3704, QStringLiteral("Der Vorgang ist für ein geschlossenes Objekt nicht zulässig."));
     // The windows first: the remark editor saves on its connection while it unloads.
     DefaultInstance<frmBemerkungen>::unload();
-    // The program end has asked for the plan's unsaved cells already.
+    // The program end has asked for unsaved cells and quantities already.
     if (frmSchichtplanung *plan = DefaultInstance<frmSchichtplanung>::loaded())
         plan->markShown();
     DefaultInstance<frmSchichtplanung>::unload();
+    if (frmLohnsplitting *split = DefaultInstance<frmLohnsplitting>::loaded())
+        split->markSettled();
     DefaultInstance<frmLohnsplitting>::unload();
     DefaultInstance<stdwin::frmPersAuswahl>::unload();
     hours::hours().close();

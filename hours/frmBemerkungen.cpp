@@ -29,6 +29,28 @@ frmBemerkungen::frmBemerkungen()
     ctlID1->setObjectName(QStringLiteral("ctlID1"));
     ctlID2->setObjectName(QStringLiteral("ctlID2"));
     resize(420, 300);
+    registerPendingEdits(objectName(), pendingEdits());
+}
+
+bool frmBemerkungen::hasPendingEdits() const { return TextFeld->toPlainText() != stored; }
+
+PendingEdits frmBemerkungen::pendingEdits()
+{
+    using Editor = hours::DefaultInstance<frmBemerkungen>;
+    PendingEdits edits{QStringLiteral("Text"), [] { return Editor::loaded() && Editor::loaded()->hasPendingEdits(); },
+                       [] {
+                           if (const frmBemerkungen *f = Editor::loaded())
+                               hours::fktStdBemerkung(f->ctlID1->text().toInt(), f->ctlID2->text().toInt(),
+                                                      static_cast<qint16>(f->ctlTyp->text().toInt()), true);
+                       },
+                       [] {
+                           if (frmBemerkungen *f = Editor::loaded())
+                               f->TextFeld->setPlainText(f->stored);
+                       }};
+    edits.savesFirst = true;
+    if (const frmBemerkungen *f = Editor::loaded())
+        edits.title = f->windowTitle();
+    return edits;
 }
 
 void frmBemerkungen::resizeEvent(QResizeEvent *event)
@@ -37,11 +59,20 @@ void frmBemerkungen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void frmBemerkungen::changeEvent(QEvent *event)
+{
+    // The program end's question names the remark the window shows.
+    if (event->type() == QEvent::WindowTitleChange)
+        registerPendingEdits(objectName(), pendingEdits());
+    QWidget::changeEvent(event);
+}
+
 void frmBemerkungen::closeEvent(QCloseEvent *event)
 {
-    if (!m_closed)
-        hours::fktStdBemerkung(ctlID1->text().toInt(), ctlID2->text().toInt(),
-                               static_cast<qint16>(ctlTyp->text().toInt()), true);
+    if (!m_closed && !settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
     m_closed = true;
     event->accept();
 }
@@ -62,6 +93,12 @@ constexpr RemarkKind kKinds[] = {
     {"tblDebit", "nr", "gruppe", "bem", "Kunde"},
 };
 
+bool showsRecord(const frmBemerkungen &f, qint16 intTyp, qint32 lngID1, qint32 lngID2)
+{
+    return f.ctlTyp->text() == QString::number(intTyp) && f.ctlID1->text() == QString::number(lngID1)
+           && f.ctlID2->text() == QString::number(lngID2);
+}
+
 } // namespace
 
 void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus)
@@ -74,9 +111,7 @@ void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus
         const RemarkKind &k = kKinds[intTyp];
         frmBemerkungen *shown = DefaultInstance<frmBemerkungen>::loaded();
         // A save names the record the editor shows; any other changes nothing.
-        if (bolEinAus
-            && (!shown || shown->ctlTyp->text() != QString::number(intTyp) || shown->ctlID1->text() != QString::number(lngID1)
-                || shown->ctlID2->text() != QString::number(lngID2)))
+        if (bolEinAus && (!shown || !showsRecord(*shown, intTyp, lngID1, lngID2)))
             return;
         const QString where = QStringLiteral(" WHERE (%1=?) AND (%2=?)").arg(QLatin1String(k.key1), QLatin1String(k.key2));
         sql = QStringLiteral("SELECT %1, %2, %3 FROM Zy.%4")
@@ -94,12 +129,17 @@ void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus
         const QString storedText = value.isNull() ? QString() : value.toString();
         if (!bolEinAus) {
             step = 28254;
-            // Another remark open in the editor is saved before it is replaced.
-            if (shown && !shown->ctlTyp->text().isEmpty()
-                && (shown->ctlTyp->text() != QString::number(intTyp) || shown->ctlID1->text() != QString::number(lngID1)
-                    || shown->ctlID2->text() != QString::number(lngID2)))
-                fktStdBemerkung(shown->ctlID1->text().toInt(), shown->ctlID2->text().toInt(),
-                                static_cast<qint16>(shown->ctlTyp->text().toInt()), true);
+            if (shown && showsRecord(*shown, intTyp, lngID1, lngID2) && shown->hasPendingEdits()) {
+                // The same record again: the window keeps what was typed into it.
+                shown->show();
+                shown->raise();
+                return;
+            }
+            // Another remark open in the editor is saved before it is replaced; when that
+            // fails, the editor keeps it.
+            if (shown && !shown->ctlTyp->text().isEmpty() && !showsRecord(*shown, intTyp, lngID1, lngID2)
+                && !settlePendingEdits(frmBemerkungen::pendingEdits()))
+                return;
             frmBemerkungen &f = *DefaultInstance<frmBemerkungen>::instance();
             f.show();
             f.raise();
@@ -115,8 +155,11 @@ void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus
         }
         step = 28256;
         const QString text = shown->TextFeld->toPlainText();
-        if (text == storedText)
+        // A text as read is not written: the remark may have changed elsewhere since.
+        if (text == shown->stored || text == storedText) {
+            shown->stored = text;
             return; // unchanged, or both empty
+        }
         sql = QStringLiteral("UPDATE Zy.%1 SET %2=?").arg(QLatin1String(k.table), QLatin1String(k.column)) + where;
         step = storedText.isEmpty() ? 28258 : (text.isEmpty() ? 28257 : 28259);
         db::exec(db, sql,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QWidget>
@@ -21,7 +22,14 @@ public:
     // The remark as last read or written.
     QString stored;
 
+    // The text differs from the remark as read or written.
+    bool hasPendingEdits() const;
+    // Closing saves without a question; only a save that failed asks, so that the text
+    // is neither lost nor the window gone. The program end asks the same way.
+    static PendingEdits pendingEdits();
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 
 #include <QAbstractTableModel>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -64,6 +65,11 @@ public:
     bool hasChanges() const
     {
         return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.changed.any(); });
+    }
+    void markUnchanged()
+    {
+        for (Row &r : m_rows)
+            r.changed.reset();
     }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -133,6 +139,9 @@ private:
 
 void fktStdLohnsplitting(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, qint32 kw)
 {
+    // The window is reused: quantities typed for the week it shows are settled first.
+    if (DefaultInstance<frmLohnsplitting>::loaded() && !settlePendingEdits(frmLohnsplitting::pendingEdits()))
+        return;
     frmLohnsplitting *f = DefaultInstance<frmLohnsplitting>::instance();
     f->show();
     f->raise();
@@ -217,6 +226,59 @@ frmLohnsplitting::frmLohnsplitting() : m_model(new hours::WageSplitModel(this))
     connect(ctlComButton3, &QPushButton::clicked, this, [this] { save(); });
     layout->addWidget(ctlComButton3, 0, Qt::AlignLeft);
     resize(900, 600);
+    registerPendingEdits(objectName(), pendingEdits());
+}
+
+PendingEdits frmLohnsplitting::pendingEdits()
+{
+    using Split = hours::DefaultInstance<frmLohnsplitting>;
+    return {QStringLiteral("Lohnsplitting"), [] { return Split::loaded() && Split::loaded()->hasPendingEdits(); },
+            [] {
+                if (Split::loaded())
+                    Split::loaded()->save();
+            },
+            [] {
+                frmLohnsplitting *f = Split::loaded();
+                if (!f || f->m_week.size() != 5)
+                    return;
+                // The stored quantities again; a week that cannot be read shows no rows
+                // rather than quantities that are not stored.
+                try {
+                    f->load(f->m_week[0], f->m_week[1], f->m_week[2], f->m_week[3], f->m_week[4]);
+                } catch (const std::exception &) {
+                    f->m_model->setRows({});
+                }
+            }};
+}
+
+void frmLohnsplitting::closeEvent(QCloseEvent *event)
+{
+    if (!settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmLohnsplitting::commitEditors()
+{
+    // A grid's pending edit is committed when its current cell moves on.
+    for (QTableView *v : TDBGrid1) {
+        const QModelIndex current = v->currentIndex();
+        v->setCurrentIndex(QModelIndex());
+        v->setCurrentIndex(current);
+    }
+}
+
+bool frmLohnsplitting::hasPendingEdits()
+{
+    commitEditors();
+    return m_model->hasChanges();
+}
+
+void frmLohnsplitting::markSettled()
+{
+    m_model->markUnchanged();
 }
 
 void frmLohnsplitting::load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, qint32 kw)
@@ -247,13 +309,7 @@ void frmLohnsplitting::load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat
 
 bool frmLohnsplitting::save()
 {
-    // A grid's pending edit is committed when its current cell moves on.
-    for (QTableView *v : TDBGrid1) {
-        const QModelIndex current = v->currentIndex();
-        v->setCurrentIndex(QModelIndex());
-        v->setCurrentIndex(current);
-    }
-    if (!m_model->hasChanges() || m_week.size() != 5)
+    if (!hasPendingEdits() || m_week.size() != 5)
         return true;
     QString sql;
     try {

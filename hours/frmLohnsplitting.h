@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QWidget>
@@ -31,8 +32,20 @@ public:
     // Writes the changed rows, then reads the week again; false after a failure, which
     // is shown and keeps the edits.
     bool save();
+    // Quantities typed and not saved, a cell still being edited included.
+    bool hasPendingEdits();
+    // The question before the window closes, before another week is read into it and
+    // before the program ends.
+    static PendingEdits pendingEdits();
+    // Nothing counts as typed any more (the program end has asked already).
+    void markSettled();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A cell still being edited hands its text to the model.
+    void commitEditors();
     hours::WageSplitModel *m_model;
     QList<qint32> m_week;
 };

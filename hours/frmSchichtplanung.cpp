@@ -187,6 +187,11 @@ void frmSchichtplanung::cellEntered(int i)
     if (i % 7 != 1 && ComboTag[i]->currentText().isEmpty()) {
         ComboTag[i]->setEditText(ComboTag[i - 1]->currentText());
         setCellColour(ComboTag[i], cellColour(ComboTag[i - 1]));
+        // The copy is selected, so that a code typed next replaces it; a click that gave
+        // the focus places its cursor afterwards, so it is selected again after the click.
+        QLineEdit *edit = ComboTag[i]->lineEdit();
+        edit->selectAll();
+        QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
 }
 
@@ -308,6 +313,9 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
 
 void fktSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 lngPNr, qint32 lngMandant)
 {
+    // A new showing refills every cell: what was typed and not saved is settled first.
+    if (DefaultInstance<frmSchichtplanung>::loaded() && !settlePendingEdits(planEdits()))
+        return;
     int step = 18500;
     QString sql;
     try {

@@ -49,6 +49,29 @@ std::optional<Money> Money::fromDouble(double value)
     return Money(std::llround(scaled));
 }
 
+namespace {
+
+// Whole euros and decimal digits as a count of ten-thousandths; nullopt when either holds
+// anything but digits, both are empty or the whole euros are too many.
+std::optional<qint64> unitsOf(QString integerPart, QStringView fraction)
+{
+    if ((integerPart.isEmpty() && fraction.isEmpty()) || !allDigits(integerPart) || !allDigits(fraction))
+        return std::nullopt;
+    while (integerPart.size() > 1 && integerPart.front() == u'0')
+        integerPart.remove(0, 1);
+    if (integerPart.size() > kMaxIntegerDigits)
+        return std::nullopt;
+    qint64 units = integerPart.isEmpty() ? 0 : integerPart.toLongLong() * Money::kUnitsPerEuro;
+    qint64 scale = Money::kUnitsPerEuro / 10;
+    for (qsizetype i = 0; i < fraction.size() && i < 4; ++i, scale /= 10)
+        units += (fraction[i].unicode() - '0') * scale;
+    if (fraction.size() > 4 && fraction[4].unicode() >= '5')
+        ++units;
+    return units;
+}
+
+} // namespace
+
 std::optional<Money> Money::parse(const QString &text)
 {
     QStringView s = QStringView(text).trimmed();
@@ -59,45 +82,32 @@ std::optional<Money> Money::parse(const QString &text)
         negative = s.front() == u'-';
         s = s.mid(1);
     }
-    QString integerPart;
-    QStringView fraction;
-    if (const qsizetype comma = s.indexOf(u','); comma >= 0) {
-        if (s.indexOf(u',', comma + 1) >= 0)
-            return std::nullopt;
-        const QStringView whole = s.left(comma);
-        fraction = s.mid(comma + 1);
-        if (whole.contains(u'.')) {
-            if (!isGroupedByThree(whole))
-                return std::nullopt;
-            integerPart = whole.toString().remove(u'.');
-        } else {
-            integerPart = whole.toString();
-        }
-    } else if (const qsizetype dots = s.count(u'.'); dots > 1) {
-        if (!isGroupedByThree(s))
-            return std::nullopt;
-        integerPart = s.toString().remove(u'.');
-    } else if (dots == 1) {
-        const qsizetype dot = s.indexOf(u'.');
-        integerPart = s.left(dot).toString();
-        fraction = s.mid(dot + 1);
-    } else {
-        integerPart = s.toString();
-    }
-    if ((integerPart.isEmpty() && fraction.isEmpty()) || !allDigits(integerPart) || !allDigits(fraction))
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0 && s.indexOf(u',', comma + 1) >= 0)
         return std::nullopt;
-    while (integerPart.size() > 1 && integerPart.front() == u'0')
-        integerPart.remove(0, 1);
-    if (integerPart.size() > kMaxIntegerDigits)
+    const QStringView whole = comma >= 0 ? s.left(comma) : s;
+    const QStringView fraction = comma >= 0 ? s.mid(comma + 1) : QStringView();
+    // A dot only ever groups thousands: "1.500" is fifteen hundred, "1.50" no amount.
+    if (whole.contains(u'.') && !isGroupedByThree(whole))
         return std::nullopt;
+    const std::optional<qint64> units = unitsOf(whole.toString().remove(u'.'), fraction);
+    if (!units)
+        return std::nullopt;
+    return Money(negative ? -*units : *units);
+}
 
-    qint64 units = integerPart.isEmpty() ? 0 : integerPart.toLongLong() * kUnitsPerEuro;
-    qint64 scale = kUnitsPerEuro / 10;
-    for (qsizetype i = 0; i < fraction.size() && i < 4; ++i, scale /= 10)
-        units += (fraction[i].unicode() - '0') * scale;
-    if (fraction.size() > 4 && fraction[4].unicode() >= '5')
-        ++units;
-    return Money(negative ? -units : units);
+std::optional<Money> Money::parseDecimal(const QString &text)
+{
+    QStringView s = QStringView(text).trimmed();
+    const bool negative = s.startsWith(u'-');
+    if (negative)
+        s = s.mid(1);
+    const qsizetype dot = s.indexOf(u'.');
+    const std::optional<qint64> units =
+        unitsOf(s.left(dot >= 0 ? dot : s.size()).toString(), dot >= 0 ? s.mid(dot + 1) : QStringView());
+    if (!units)
+        return std::nullopt;
+    return Money(negative ? -*units : *units);
 }
 
 Money Money::roundedToCent() const

@@ -22,12 +22,16 @@ public:
     // which is exact for every value a currency column holds. nullopt for NaN, infinity or
     // a value outside the range.
     static std::optional<Money> fromDouble(double value);
-    // German ("1.234,5", "-1.234,56 €") or ISO text ("1234.5", "-50"), without binary floats.
-    // A comma makes it German: dots are then thousands separators and must group by three.
-    // Without a comma a single dot is the decimal point, several dots group thousands.
-    // Digits beyond the fourth decimal are rounded half away from zero. Blanks around the
-    // number and a final "€" are allowed; anything else gives nullopt, as does an empty text.
+    // An amount as a person types it, in German: "," is the decimal point and "." groups
+    // thousands by three, so "1.500" and "1.500,00" are 1500 and "1500,5" is 1500,50; "1.50"
+    // and "1500.5" are no amount. A sign in front, blanks around the number and a final "€"
+    // are allowed. Digits beyond the fourth decimal are rounded half away from zero; an empty
+    // text or one that is no amount gives nullopt.
     static std::optional<Money> parse(const QString &text);
+    // An amount as a machine writes it (values read from a database, files, literals in
+    // code): "." is the decimal point, no grouping, no currency sign, an optional leading
+    // "-" ("1234.5", "1.5000"). Rounded as parse() rounds; anything else gives nullopt.
+    static std::optional<Money> parseDecimal(const QString &text);
 
     constexpr qint64 units() const { return m_units; }
     // Binary float of the amount, for the rare API that wants one; never for sums.

@@ -2,6 +2,8 @@
 
 #include "platform/prompt.h"
 
+#include <QAbstractItemView>
+
 #include <QList>
 #include <utility>
 
@@ -19,6 +21,8 @@ QList<std::pair<QString, PendingEdits>> &registry()
 
 bool settlePendingEdits(const PendingEdits &window)
 {
+    if (window.savesFirst && window.save)
+        window.save();
     if (!window.pending || !window.pending())
         return true;
     const QString title = window.title.isEmpty() ? Prompt::standardTitle() : window.title;
@@ -56,6 +60,15 @@ bool settleAllPendingEdits()
         if (!settlePendingEdits(entry.second))
             return false;
     return true;
+}
+
+void commitOpenEditor(QAbstractItemView *view)
+{
+    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
+    const auto children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : children)
+        if (editor->isVisible())
+            QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
 }
 
 } // namespace zy

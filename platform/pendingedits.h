@@ -1,8 +1,12 @@
 #pragma once
 #include "platform/zyexport.h"
 
+#include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
+
+class QAbstractItemView;
 
 namespace zy {
 
@@ -13,9 +17,39 @@ struct PendingEdits {
     std::function<bool()> pending; // edits not yet saved
     std::function<void()> save;    // the window's own save; a failure leaves the edits pending
     std::function<void()> discard; // the edits are dropped: the window asks no more
+    // The window saves without a question when it closes (its save runs first, and
+    // writes what changed): the question follows only a save that failed.
+    bool savesFirst = false;
 };
 
-// "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits.
+// The entry of a window object under its caption: nothing is pending once the window is
+// gone, and a check that cannot read the database finds nothing to save into.
+template <class W>
+PendingEdits windowEdits(W *window, std::function<bool(W &)> pending, std::function<void(W &)> save,
+                         std::function<void(W &)> discard)
+{
+    const QPointer<W> w(window);
+    return {window->windowTitle(),
+            [w, pending] {
+                try {
+                    return w && pending(*w);
+                } catch (const std::exception &) {
+                    return false;
+                }
+            },
+            [w, save] {
+                if (w)
+                    save(*w);
+            },
+            [w, discard] {
+                if (w)
+                    discard(*w);
+            },
+            false};
+}
+
+// "Änderungen speichern?" with Ja, Nein and Abbrechen when the window has pending edits
+// (after its own save, for a window that saves first).
 // True when it may close: nothing pending, saved (nothing pending afterwards) or
 // discarded; false on Abbrechen and after a failed save.
 ZY_EXPORT bool settlePendingEdits(const PendingEdits &window);
@@ -27,5 +61,8 @@ ZY_EXPORT void registerPendingEdits(const QString &name, PendingEdits window);
 // Before the program ends: each registered window in turn. False as soon as one keeps
 // the program open.
 ZY_EXPORT bool settleAllPendingEdits();
+
+// The cell being typed in a grid joins its model's pending edits.
+ZY_EXPORT void commitOpenEditor(QAbstractItemView *view);
 
 } // namespace zy

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QInputDialog>
@@ -57,6 +58,13 @@ std::vector<MsgResult> buttonSet(MsgButtons buttons)
     return {MsgResult::Ok};
 }
 
+// Wide enough that the window manager shows the whole title beside its buttons (its
+// title font may be larger and bold).
+int widthForTitle(const QWidget &dialog, const QString &title)
+{
+    return dialog.fontMetrics().horizontalAdvance(title) * 5 / 4 + 100;
+}
+
 // Qt's file dialog writes the files' dates and sizes in the system's form, which on a
 // system without a German locale names the months in English ("15 Dec 2026"): those two
 // columns in the program's German form instead.
@@ -105,6 +113,10 @@ public:
         }
         if (r.defaultButton)
             box.setDefaultButton(buttonFor(*r.defaultButton).standard);
+        // The box sizes itself by its layout: a spacer across it carries the title's width.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(widthForTitle(box, r.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         const int chosen = box.exec();
         for (const Button &b : kButtons)
             if (b.standard == chosen)
@@ -120,10 +132,9 @@ public:
         box.setTextValue(r.defaultText);
         box.setOkButtonText(QString::fromUtf8(buttonFor(MsgResult::Ok).text));
         box.setCancelButtonText(QString::fromUtf8(buttonFor(MsgResult::Cancel).text));
-        // Wide enough that the window manager shows the whole title beside its buttons; the
-        // dialog sizes itself by its layout, so the entry field carries the width.
+        // The dialog sizes itself by its layout, so the entry field carries the title's width.
         if (auto *edit = box.findChild<QLineEdit *>())
-            edit->setMinimumWidth(box.fontMetrics().horizontalAdvance(r.title) * 5 / 4 + 100);
+            edit->setMinimumWidth(widthForTitle(box, r.title));
         if (box.exec() != QDialog::Accepted)
             return std::nullopt;
         return box.textValue();
@@ -210,6 +221,11 @@ void refuseEntry(const QString &field, const QString &typed, const QString &expe
 {
     Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(field, typed) + kCr + expected,
                     MsgIcon::Warning);
+}
+
+void refuseAmount(const QString &field, const QString &typed)
+{
+    refuseEntry(field, typed, QStringLiteral("Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."));
 }
 
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }

@@ -76,6 +76,27 @@ public:
 // The warning on an entry a field cannot take: "Ungültige Eingabe im Feld '<field>':
 // „<typed>“." and, on a line of its own, what the field takes.
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
+// The same for a text that is no amount (Money::parse), with what an amount looks like.
+ZY_EXPORT void refuseAmount(const QString &field, const QString &typed);
+
+// Asks until `read` takes the answer. An answer it does not take is named (refuseEntry
+// with `field` and `expected`) and offered again for correcting. nullopt on Cancel, and
+// on an empty answer where `emptyCancels`.
+template <typename T>
+std::optional<T> askUntilTaken(const QString &prompt, const QString &title, QString offer, const QString &field,
+                               const QString &expected, const std::function<std::optional<T>(const QString &)> &read,
+                               bool emptyCancels)
+{
+    for (;;) {
+        const std::optional<QString> answer = Prompt::input(prompt, title, offer);
+        if (!answer || (emptyCancels && answer->trimmed().isEmpty()))
+            return std::nullopt;
+        if (std::optional<T> taken = read(*answer))
+            return taken;
+        refuseEntry(field, answer->trimmed(), expected);
+        offer = answer->trimmed();
+    }
+}
 
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {

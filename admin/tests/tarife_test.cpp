@@ -2,6 +2,9 @@
 #include "testsupport/program.h"
 #include "testsupport/prompts.h"
 #include "platform/widgets/zydatepicker.h"
+#include "database/dbmoney.h"
+#include "platform/money.h"
+#include "platform/pendingedits.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -343,6 +346,164 @@ TEST_P(PayGroups, NextRateAfterTheOneEndedInTheGrid)
                                     QStringLiteral("01.01.2025|01.01.2025|31.12.2026|12.5")}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltBis IS NULL"), {tarId}), 0);
     EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+// The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
+// too: read in German and stored exactly; a text that is no amount is refused naming the
+// column, and the cell keeps its value.
+TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
+{
+    const int tarId = group(kSN, "Gruppe");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    const struct {
+        int column;
+        const char *typed;
+        const char *stored; // the column's value read back; nullptr: NULL
+        const char *refusal = nullptr;
+    } cases[] = {
+        {8, "0,50 €", "0.5"},
+        {9, "12,5o", nullptr, "Zulage 2"},
+        {5, "1.500", "1500"},
+        {6, "2.345,5", "2345.5"},
+        {7, "1.50", nullptr, "Ecklohn"},
+        {9, "1500,25", "1500.25"},
+    };
+    static const char *const columns[] = {"", "", "", "", "", "PLohn", "GLohn", "ELohn", "TZulage1", "TZulage2"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.messages.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex at = form()->rates()->index(0, c.column);
+        form()->grid()->setCurrentIndex(at);
+        form()->grid()->edit(at);
+        auto *editor = form()->grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr) << "an amount is edited as text, an empty one too";
+        editor->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!")
+                                                               .arg(QString::fromUtf8(c.refusal))}
+                                             : QStringList());
+        click(1);
+        const QVariant stored = db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblTarEntgelte WHERE TarID = ?")
+                                                     .arg(QString::fromLatin1(columns[c.column])),
+                                           {tarId});
+        if (c.stored) {
+            EXPECT_EQ(db::moneyOf(stored), Money::parseDecimal(QString::fromLatin1(c.stored)));
+        } else {
+            EXPECT_TRUE(stored.isNull());
+        }
+    }
+}
+
+// Next and previous group, a new group, a new rate, deleting a rate, the host opening a group,
+// closing the window and ending the program all read the window again or drop it: each asks
+// first while the group's fields or its rates hold edits. Abbrechen keeps window and edits,
+// Ja saves and goes on, Nein drops the edits and goes on.
+TEST_P(PayGroups, EditsAreOfferedBeforeTheWindowIsReadAgain)
+{
+    const int low = group(kSN, "niedrig");
+    const int high = group(kSN, "hoch");
+    test::ScriptedPrompts prompts;
+    struct Trigger {
+        const char *name;
+        bool rate; // else the group's name is edited
+        std::function<void()> run;
+        bool deletes = false; // asks its own question after Ja, answered Yes
+    };
+    const Trigger triggers[] = {
+        {"the next higher group", true, [&] { click(3); }},
+        {"the next lower group", false, [&] { click(7); }},
+        {"a new group", false, [&] { click(4); }},
+        {"a new rate", true, [&] { click(0); }},
+        {"a rate deleted", true, [&] { form()->grid()->setCurrentIndex(form()->rates()->index(0, 2)); click(2); }, true},
+        {"the host opening a group", false, [&] { verw.fktExpTarife(high, kSN); }},
+        {"the window closed", true, [&] { form()->close(); }},
+        {"the program ending", false, [&] { settleAllPendingEdits(); }},
+    };
+    const QString rateSql = QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = ?");
+    const QString nameSql = QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = ?");
+    int round = 0;
+    for (const Trigger &t : triggers) {
+        SCOPED_TRACE(t.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte"));
+        rate(low, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 6, 30));
+        verw.fktExpTarife(low, kSN);
+        ASSERT_EQ(text("TarID"), QString::number(low));
+        const double typedWage = 20 + ++round;
+        const QString typedName = QStringLiteral("Gruppe %1").arg(round);
+        if (t.rate)
+            form()->rates()->setData(form()->rates()->index(0, 7), typedWage);
+        else
+            form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(typedName);
+
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Cancel);
+        t.run();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_TRUE(form()->isVisible());
+        EXPECT_EQ(text("TarID"), QString::number(low));
+        EXPECT_EQ(form()->rates()->rowCount(), 1);
+        if (t.rate) {
+            EXPECT_TRUE(form()->ratesPending());
+            EXPECT_EQ(form()->rates()->data(form()->rates()->index(0, 7)).toDouble(), typedWage);
+        } else {
+            EXPECT_EQ(text("TarName"), typedName);
+        }
+        EXPECT_EQ(count(rateSql, {low, typedWage}) + count(nameSql, {low, typedName}), 0);
+
+        prompts.answer(MsgResult::Yes);
+        if (t.deletes)
+            prompts.answer(MsgResult::Yes);
+        t.run();
+        EXPECT_TRUE(prompts.allAnswersUsed()) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(t.rate ? count(rateSql, {low, typedWage}) : count(nameSql, {low, typedName}), t.deletes ? 0 : 1);
+        if (t.deletes) {
+            EXPECT_EQ(prompts.texts().last(), QStringLiteral("Sollen diese Entgelte gelöscht werden?"));
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {low}), 0);
+        }
+        EXPECT_FALSE(form()->hasPendingEdits(true));
+    }
+
+    // Nein drops the edit; the command goes on.
+    verw.fktExpTarife(low, kSN);
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("verworfen"));
+    prompts.answer(MsgResult::No);
+    click(3);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(text("TarID"), QString::number(high));
+    EXPECT_EQ(count(nameSql, {low, QStringLiteral("verworfen")}), 0);
+}
+
+// Ja when the database cannot take the edits: the failure is reported, and the window stays
+// on its group with the typed name and rate; once the database answers again Ja saves them.
+TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
+{
+    const int low = group(kSN, "niedrig");
+    group(kSN, "hoch");
+    rate(low, kSN, kSN, QDate(2025, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(low, kSN);
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("neu"));
+    form()->rates()->setData(form()->rates()->index(0, 7), 19.5);
+    verw::verw().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(verw::kConnection);
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    click(3);
+    EXPECT_TRUE(prompts.allAnswersUsed()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(text("TarID"), QString::number(low));
+    EXPECT_EQ(text("TarName"), QStringLiteral("neu"));
+    EXPECT_TRUE(form()->ratesPending());
+    EXPECT_EQ(form()->rates()->data(form()->rates()->index(0, 7)).toDouble(), 19.5);
+
+    verw::verw().adoConnect = database->connectString();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(form()->close());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = 'neu'"), {low}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = 19.5"), {low}), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "database/dberror.h"
+#include "database/dbmoney.h"
 #include "platform/locale.h"
 #include "platform/money.h"
 #include "platform/prompt.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -80,14 +82,11 @@ GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
     // with it): they are read again on the new one, and what the user typed and has not
     // saved yet is typed into them again, so that the next save writes it there.
     onAdoReopened(this, [this] {
-        const QList<PendingRow> pending = pendingRows();
         try {
-            refresh();
+            refreshKeepingEdits();
         } catch (const std::exception &) {
             // Left empty; the window's next read reports what fails.
-            return;
         }
-        retype(pending);
     });
 }
 
@@ -154,6 +153,13 @@ void GridDataControl::refresh()
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+}
+
+void GridDataControl::refreshKeepingEdits()
+{
+    const QList<PendingRow> pending = pendingRows();
+    refresh();
+    retype(pending);
 }
 
 bool GridDataControl::select()
@@ -239,14 +245,27 @@ void GridDataControl::save()
 {
     if (!isDirty())
         return;
-    db::Transaction tx(session().ensureAdo());
-    m_failure = nullptr;
-    if (!submitAll()) {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-        throw db::DbError(QStringLiteral("Die Zeilen konnten nicht neu gelesen werden."), m_sql);
+    // Written here, not by the table model's submitAll(): that takes each row written as
+    // saved, although a later row's failure rolls it back, and the next save would skip
+    // it. Here a failure leaves every edit pending as it was.
+    const QList<PendingRow> pending = pendingRows();
+    const QSqlDatabase db = session().ensureAdo();
+    {
+        db::Transaction tx(db);
+        for (const PendingRow &p : pending) {
+            QStringList sets;
+            QVariantList binds;
+            for (const auto &[column, value] : p.values) {
+                sets << QString::fromLatin1(editable(column)->column) + QStringLiteral("=?");
+                binds << value;
+            }
+            binds << p.key;
+            db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
+                     binds);
+        }
+        tx.commit();
     }
-    tx.commit();
+    refresh();
 }
 
 void GridDataControl::deleteRow(int row)
@@ -288,8 +307,8 @@ QString gridText(GridShow show, const QVariant &value)
         return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value.toString();
     }
     case GridShow::Currency: {
-        const std::optional<Money> m = value.metaType().id() == QMetaType::QString ? Money::parse(value.toString())
-                                                                                    : Money::fromDouble(value.toDouble());
+        // A stored value: PostgreSQL's numeric may come as its text ("1.5000").
+        const std::optional<Money> m = db::moneyOf(value);
         return m ? m->toString() : value.toString();
     }
     case GridShow::YesNo:
@@ -300,6 +319,57 @@ QString gridText(GridShow show, const QVariant &value)
         break;
     }
     return value.toString();
+}
+
+namespace {
+// The text an amount cell is edited as: the amount without its currency sign.
+QString amountEditText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const std::optional<Money> m = db::moneyOf(value);
+    return m ? m->toNumberText() : value.toString();
+}
+} // namespace
+
+QWidget *GridShowDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_show != GridShow::Currency)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *line = new QLineEdit(parent);
+    line->setFrame(false);
+    return line;
+}
+
+void GridShowDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_show == GridShow::Currency) {
+        line->setText(amountEditText(index.data(Qt::EditRole)));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || m_show != GridShow::Currency) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // Left as shown: the value keeps the decimals the cell does not show.
+    const QString typed = line->text().trimmed();
+    if (typed == amountEditText(index.data(Qt::EditRole)))
+        return;
+    if (typed.isEmpty()) {
+        model->setData(index, QVariant(QMetaType(QMetaType::Double)), Qt::EditRole);
+        return;
+    }
+    if (const std::optional<Money> m = Money::parse(typed)) {
+        model->setData(index, db::moneyValue(*m), Qt::EditRole);
+        return;
+    }
+    refuseCellValue(model->headerData(index.column(), Qt::Horizontal).toString());
 }
 
 void fitGridColumns(QTableView *grid)
@@ -452,11 +522,12 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
         return QVariant(static_cast<qint32>(*n));
     }
     case GridValue::Currency: {
-        const std::optional<double> n = value.metaType().id() == QMetaType::QString ? vb::parseNumber(value.toString())
-                                                                                    : std::optional<double>(value.toDouble());
-        if (!n)
+        // Text is what the user typed; any other value came from code as a number.
+        const std::optional<Money> m = value.metaType().id() == QMetaType::QString ? Money::parse(value.toString())
+                                                                                    : Money::fromDouble(value.toDouble());
+        if (!m)
             return std::nullopt;
-        return QVariant(*n);
+        return db::moneyValue(*m);
     }
     case GridValue::Date: {
         const std::optional<QDate> d =

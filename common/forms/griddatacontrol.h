@@ -43,12 +43,17 @@ enum class GridShow { General, Date, Currency, YesNo };
 // nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 
-// Shows a column's values as gridText does, for grids on a model of their own; editing
-// keeps the plain value.
+// Shows a column's values as gridText does, for grids on a model of their own. An amount
+// is edited as text ("1.234,50") and read as typed (Money::parse): an emptied cell takes
+// Null, an amount its value as a double, and a text that is no amount is refused naming
+// the column's caption, the cell keeping its value. Other values keep the plain editing.
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
 public:
     GridShowDelegate(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
     QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
     GridShow m_show;
@@ -107,6 +112,9 @@ public:
     // dropped (but not when the error routine opened that connection anew: then they are
     // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
     void refresh();
+    // The same, but what the user typed and has not saved yet is typed again into the rows
+    // of the same key, so that it stays pending. Throws db::DbError.
+    void refreshKeepingEdits();
     bool select() override;
 
     // Writes the pending edits in one transaction and reads the rows again; nothing

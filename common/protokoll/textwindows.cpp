@@ -159,6 +159,23 @@ void frmBlackScreen::keyPressEvent(QKeyEvent *event)
     close();
 }
 
+// Shown, it holds the keyboard: the window behind gets no key while it covers the screen,
+// and the first key closes it.
+void frmBlackScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    raise();
+    activateWindow();
+    setFocus();
+    grabKeyboard();
+}
+
+void frmBlackScreen::hideEvent(QHideEvent *event)
+{
+    releaseKeyboard();
+    QWidget::hideEvent(event);
+}
+
 void frmBlackScreen::closeEvent(QCloseEvent *event)
 {
     if (blackWindow() == this)

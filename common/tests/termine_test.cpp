@@ -7,6 +7,7 @@
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
+#include "testsupport/settlecases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +231,88 @@ TEST_P(Termine, SaveWritesChangesHidesAndRefillsTheList)
     EXPECT_FALSE(form()->isVisible());
     EXPECT_TRUE(refreshed.empty());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What is typed into the shown appointment is asked for before another appointment (or
+// the same one again, a new one, the hand-on) fills the window, and before the program
+// ends: Ja writes it, Nein drops it, Abbrechen keeps the window as it is, and so does a
+// write the database refuses.
+TEST_P(Termine, TypedTextIsAskedForBeforeTheWindowIsFilledAgain)
+{
+    right201(true);
+    const qint64 shown = appointment("MATermine", 1, QStringLiteral("alt"));
+    const qint64 other = appointment("MATermine", 1, QStringLiteral("anderer"));
+    const QString handedOn = QStringLiteral("VON Anna Adler (14.12.26 09:30):\r\n");
+    enum class Refill { Other, Same, HandOn, New, None };
+    using test::Settle;
+    const struct {
+        const char *name;
+        Refill refill; // None: the program end
+        MsgResult answer;
+        bool failingWrite;
+        QString stored; // Termin1Info of the shown appointment afterwards
+        bool stays;     // the window still shows it with the typed text
+    } cases[] = {
+        {"another appointment, Abbrechen", Refill::Other, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"another appointment, Nein", Refill::Other, MsgResult::No, false, QStringLiteral("alt"), false},
+        {"another appointment, Ja", Refill::Other, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"another appointment, Ja, the write fails", Refill::Other, MsgResult::Yes, true, QStringLiteral("alt"), true},
+        {"the same again, Abbrechen", Refill::Same, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"the same again, Ja", Refill::Same, MsgResult::Yes, false, QStringLiteral("neu"), false},
+        {"handing on, Abbrechen", Refill::HandOn, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"handing on, Nein", Refill::HandOn, MsgResult::No, false, handedOn + QStringLiteral("alt"), false},
+        {"handing on, Ja", Refill::HandOn, MsgResult::Yes, false, handedOn + QStringLiteral("neu"), false},
+        {"a new appointment, Abbrechen", Refill::New, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Abbrechen", Refill::None, MsgResult::Cancel, false, QStringLiteral("alt"), true},
+        {"program end, Ja", Refill::None, MsgResult::Yes, false, QStringLiteral("neu"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1Info = 'alt', USRIDX = 1 WHERE TerminID = ?"), {shown});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine WHERE TerminID NOT IN (?, ?)"), {shown, other});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktTerInfo(QStringLiteral("PE"), shown, 1);
+        }
+        ASSERT_EQ(appointmentState().id.toLongLong(), shown);
+        auto *text = form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"));
+        ASSERT_EQ(text->toPlainText(), QStringLiteral("alt"));
+        const QString title = form()->windowTitle();
+        text->setPlainText(QStringLiteral("neu"));
+        test::expectSettled(
+            form(), c.refill == Refill::None ? Settle::ProgramEnd : Settle::Reread,
+            [&] {
+                switch (c.refill) {
+                case Refill::Other: fktTerInfo(QStringLiteral("PE"), other, 1); break;
+                case Refill::Same: fktTerInfo(QStringLiteral("PE"), shown, 1); break;
+                case Refill::HandOn: {
+                    auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+                    whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+                    button(4)->click();
+                    break;
+                }
+                case Refill::New: fktTerNeu(QStringLiteral("PE"), 120, 3); break;
+                case Refill::None: break;
+                }
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "MATermine" : nullptr);
+        EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("Termin1Info")).toString(), c.stored);
+        if (c.stays) {
+            EXPECT_TRUE(form()->isVisible());
+            EXPECT_EQ(appointmentState().id.toLongLong(), shown);
+            EXPECT_EQ(form()->windowTitle(), title);
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("neu"));
+            EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 1) << "not handed on";
+            EXPECT_EQ(count("MATermine"), 2) << "no appointment created";
+        } else if (c.refill == Refill::Other) {
+            EXPECT_EQ(appointmentState().id.toLongLong(), other);
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("anderer"));
+        } else if (c.refill == Refill::HandOn) {
+            EXPECT_EQ(row("MATermine", shown).value(QStringLiteral("USRIDX")).toInt(), 2);
+            EXPECT_EQ(text->toPlainText(), QString(c.stored).remove(QLatin1Char('\r')));
+        }
+    }
 }
 
 TEST_P(Termine, DeleteAsksAndChecksTheRight)

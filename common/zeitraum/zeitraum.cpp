@@ -83,43 +83,62 @@ ZeitraumWerte singleDay(const QDate &date, int month)
     return w;
 }
 
-ZeitraumWerte askMonth(const QString &title, const QDate &proposed)
+struct MonthOfYear {
+    int month = 0;
+    int year = 0;
+};
+
+// "0324", "032024", "3.24", "3/2024", "3-2024" as month and year within the years the
+// lists know.
+std::optional<MonthOfYear> readMonth(const QString &answer)
 {
     static const QRegularExpression separator(QStringLiteral("[/.-]"));
     static const QRegularExpression pattern(QStringLiteral("([0-9]+)([/.-])([0-9]+)"));
-
-    const QString prompt = title + QChar(13) + QStringLiteral("Monat/Jahr:");
-    const QString preset = QString::number(proposed.month()) + QLatin1Char('/') + QString::number(proposed.year());
-    int year = 0;
-    int month = 0;
-    for (;;) {
-        const QString answer = answerOf(prompt, title, preset);
-        year = 0;
-        month = 0;
-        if (answer.size() < 4 || answer.size() > 7)
-            break;
-        std::optional<int> m = 0;
-        std::optional<int> y = 0;
-        if (!answer.contains(separator)) {
-            // mmyy or mmyyyy; five or seven characters stay 0 and are asked again below
-            if (answer.size() == 4 || answer.size() == 6) {
-                m = partNumber(answer.left(2));
-                y = partNumber(answer.mid(2));
-            }
-        } else {
-            const QRegularExpressionMatch match = pattern.match(answer);
-            if (!match.hasMatch())
-                continue;
-            m = partNumber(match.captured(1));
-            y = partNumber(match.captured(3));
+    if (answer.size() < 4 || answer.size() > 7)
+        return std::nullopt;
+    std::optional<int> m;
+    std::optional<int> y;
+    if (!answer.contains(separator)) {
+        // mmyy or mmyyyy
+        if (answer.size() == 4 || answer.size() == 6) {
+            m = partNumber(answer.left(2));
+            y = partNumber(answer.mid(2));
         }
-        if (!m || !y)
-            continue;
-        month = *m;
-        year = fullYear(*y);
-        if (year >= 1951 && year <= 2049 && month >= 1 && month <= 12)
-            break;
+    } else if (const QRegularExpressionMatch match = pattern.match(answer); match.hasMatch()) {
+        m = partNumber(match.captured(1));
+        y = partNumber(match.captured(3));
     }
+    if (!m || !y)
+        return std::nullopt;
+    const int year = fullYear(*y);
+    if (year < 1951 || year > 2049 || *m < 1 || *m > 12)
+        return std::nullopt;
+    return MonthOfYear{*m, year};
+}
+
+std::optional<int> readYear(const QString &answer)
+{
+    if (!vb::isNumeric(QVariant(answer)) || answer.size() < 2)
+        return std::nullopt;
+    const std::optional<int> y = partNumber(answer);
+    if (!y)
+        return std::nullopt;
+    const int year = fullYear(*y);
+    if (year < 1951 || year > 2049)
+        return std::nullopt;
+    return year;
+}
+
+// An answer that is no period is named and asked again; Cancel or an empty answer
+// ends the prompt without a period.
+ZeitraumWerte askMonth(const QString &title, const QDate &proposed)
+{
+    const std::optional<MonthOfYear> answer = askUntilTaken<MonthOfYear>(
+        title + QChar(13) + QStringLiteral("Monat/Jahr:"), title,
+        QString::number(proposed.month()) + QLatin1Char('/') + QString::number(proposed.year()), title,
+        QStringLiteral("Bitte geben Sie Monat und Jahr als MM/JJJJ ein, das Jahr von 1951 bis 2049."), readMonth, true);
+    const int year = answer ? answer->year : 0;
+    const int month = answer ? answer->month : 0;
 
     ZeitraumWerte w;
     w.lngJahr = year;
@@ -134,19 +153,9 @@ ZeitraumWerte askMonth(const QString &title, const QDate &proposed)
 
 ZeitraumWerte askYear(const QString &title, const QDate &proposed)
 {
-    int year = 0;
-    for (;;) {
-        const QString answer = answerOf(QStringLiteral("Jahr:"), title, QString::number(proposed.year()));
-        year = 0;
-        if (!vb::isNumeric(QVariant(answer)) || answer.size() < 2)
-            break;
-        const std::optional<int> y = partNumber(answer);
-        if (!y)
-            continue;
-        year = fullYear(*y);
-        if (year >= 1951 && year <= 2049)
-            break;
-    }
+    const int year = askUntilTaken<int>(QStringLiteral("Jahr:"), title, QString::number(proposed.year()), title,
+                                        QStringLiteral("Bitte geben Sie ein Jahr von 1951 bis 2049 ein."), readYear, true)
+                         .value_or(0);
 
     ZeitraumWerte w;
     w.lngJahr = year;
@@ -179,47 +188,54 @@ std::optional<QDate> placedDay(int year, int week, int firstWeekday, int step)
     return std::nullopt;
 }
 
-ZeitraumWerte askDayOrWeek(const QString &title, const QDate &proposed)
+std::optional<ZeitraumWerte> readWeek(const QString &answer)
 {
     static const QRegularExpression pattern(QStringLiteral("([0-9]+)(/)([0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(answer);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const std::optional<int> week = partNumber(match.captured(1));
+    const std::optional<int> y = partNumber(match.captured(3));
+    if (!week || !y)
+        return std::nullopt;
+    const int year = fullYear(*y);
+    if (year < 1950 || year > 2050 || *week < 1 || *week > 53)
+        return std::nullopt;
+    // Week 53 of a year with 52 weeks has no days: asked again rather than a period
+    // without dates.
+    const std::optional<QDate> from = placedDay(year, *week, 1, 1);
+    const std::optional<QDate> to = placedDay(year, *week, 7, -1);
+    if (!from || !to)
+        return std::nullopt;
+    ZeitraumWerte w;
+    w.lngJahr = year;
+    w.intMonat = static_cast<qint16>(*week);
+    setDays(w, *from, *to);
+    w.strText = QStringLiteral("KW %1 / %2").arg(*week, 2, 10, QLatin1Char('0')).arg(year, 4, 10, QLatin1Char('0'));
+    return w;
+}
 
+ZeitraumWerte askDayOrWeek(const QString &title, const QDate &proposed)
+{
     const QString prompt = QStringLiteral("Zeitraum (TT.MM.JJJJ oder KW/JJJJ):");
-    for (;;) {
-        const QString answer = answerOf(prompt, title, proposed.toString(kGermanDate));
+    const QString expected =
+        QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein.");
+    for (QString offer = proposed.toString(kGermanDate);;) {
+        const QString answer = answerOf(prompt, title, offer);
         if (answer.size() <= 4)
             return {};
         if (!answer.contains(QLatin1Char('/'))) {
             if (const std::optional<QDate> date = readDate(QVariant(answer)))
                 return singleDay(*date, date->month());
             // Not taken, as before, but no longer without a word.
-            refuseEntry(title, answer,
-                        QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein."));
+            refuseEntry(title, answer, expected);
             return {};
         }
-
-        const QRegularExpressionMatch match = pattern.match(answer);
-        if (!match.hasMatch())
-            continue;
-        const std::optional<int> week = partNumber(match.captured(1));
-        const std::optional<int> y = partNumber(match.captured(3));
-        if (!week || !y)
-            continue;
-        const int year = fullYear(*y);
-        if (year < 1950 || year > 2050 || *week < 1 || *week > 53)
-            continue;
-        // Week 53 of a year with 52 weeks has no days: ask again rather than answer a
-        // period without dates.
-        const std::optional<QDate> from = placedDay(year, *week, 1, 1);
-        const std::optional<QDate> to = placedDay(year, *week, 7, -1);
-        if (!from || !to)
-            continue;
-
-        ZeitraumWerte w;
-        w.lngJahr = year;
-        w.intMonat = static_cast<qint16>(*week);
-        setDays(w, *from, *to);
-        w.strText = QStringLiteral("KW %1 / %2").arg(*week, 2, 10, QLatin1Char('0')).arg(year, 4, 10, QLatin1Char('0'));
-        return w;
+        if (const std::optional<ZeitraumWerte> week = readWeek(answer))
+            return *week;
+        // A week that is none is named and asked again.
+        refuseEntry(title, answer.trimmed(), expected);
+        offer = answer.trimmed();
     }
 }
 

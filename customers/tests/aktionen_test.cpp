@@ -3,6 +3,9 @@
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
+#include "database/dbmoney.h"
+#include "platform/money.h"
+#include "platform/pendingedits.h"
 #include "demo/help_demo.h"
 #include "database/procedures/registry.h"
 #include "platform/clock.h"
@@ -23,7 +26,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zy;
 
@@ -210,6 +215,193 @@ TEST_P(Actions, ANegativeValueIsRefused)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), before + 1);
 }
 
+// Values typed into "Wert" or a value cell, as a clerk writes them: the dot groups thousands,
+// the comma separates the cents. A negative value is refused for the catalogue as for an
+// action, a text that is no amount is named; neither adds a row.
+TEST_P(Actions, ValuesAreReadAsGermanAmounts)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    const QString negative = QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\rBitte geben Sie einen Wert ab 0,00 € ein.");
+    const QString noAmount =
+        QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.");
+    const struct {
+        int button; // 0 the catalogue, 4 an action
+        const char *typed;
+        std::optional<qint64> units; // stored; nullopt: refused with the message
+        QString message;
+    } cases[] = {
+        {0, "1.500", 15000000, {}},
+        {0, "12,50 €", 125000, {}},
+        {0, "-10,00 €", std::nullopt, negative},
+        {0, "12,5o", std::nullopt, noAmount},
+        {0, "1500.50", std::nullopt, noAmount},
+        {4, "1.500,00", 15000000, {}},
+        {4, "1500,5", 15005000, {}},
+        {4, "-10,00 €", std::nullopt, negative},
+        {4, "1.50", std::nullopt, QStringLiteral("Bitte geben Sie einen Wert ein!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPraesente WHERE Praesent = 'Sekt'"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDebAktionen"));
+        prompts.messages.clear();
+        type(QStringLiteral("Sekt"), QString::fromUtf8(c.typed));
+        form()->button(c.button)->click();
+        const QString table = c.button == 0 ? QStringLiteral("Zy.tblPraesente") : QStringLiteral("Zy.tblDebAktionen");
+        const QVariant stored = db::scalar(conn, QStringLiteral("SELECT PraesWert FROM %1 WHERE Praesent = 'Sekt'").arg(table));
+        if (c.units) {
+            EXPECT_EQ(db::moneyOf(stored), Money::fromUnits(*c.units));
+            EXPECT_TRUE(prompts.texts().isEmpty());
+        } else {
+            EXPECT_FALSE(stored.isValid() && !stored.isNull()) << "nothing added";
+            EXPECT_EQ(prompts.texts(), QStringList{c.message.contains(QStringLiteral("%1")) ? c.message.arg(QString::fromUtf8(c.typed))
+                                                                                            : c.message});
+        }
+    }
+
+    // A value cell of the catalogue, typed over through its editor and saved by button 1.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPraesente WHERE Praesent = 'Sekt'"));
+    form()->fillCatalogue();
+    prompts.messages.clear();
+    QTableView *grid = form()->grid(2);
+    const QModelIndex cell = form()->catalogue()->index(0, 3);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("30,00"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1.250,5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+    form()->button(1)->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE Praesent = 'Blumen' AND PraesWert = 1250.5")), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// Choosing a contact (the same one too), adding or deleting an action or a present, opening
+// the window again, closing it and ending the program read a list again or drop it: each asks
+// first while a list holds edits. Abbrechen keeps window and edit, Nein drops the edit and
+// goes on, Ja saves and goes on.
+TEST_P(Actions, EditsAreOfferedBeforeAListIsReadAgain)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    type(QStringLiteral("Anruf"), QStringLiteral("0"));
+    form()->button(4)->click();
+    ASSERT_EQ(form()->actions()->rowCount(), 1);
+    const QString feedback = QStringLiteral("SELECT Feedback FROM Zy.tblDebAktionen");
+    const QString blumen = QStringLiteral("SELECT PraesWert FROM Zy.tblPraesente WHERE Praesent = 'Blumen'");
+    const auto editAction = [&](const QString &text) { form()->actions()->setData(form()->actions()->index(0, 6), text); };
+    const auto editPresent = [&](double value) { form()->catalogue()->setData(form()->catalogue()->index(0, 3), value); };
+
+    struct Trigger {
+        const char *name;
+        bool catalogue; // else the actions list is edited
+        std::function<void()> run;
+        bool deletes = false; // the edited row goes after Ja
+    };
+    const Trigger triggers[] = {
+        {"the same contact chosen", false, [&] { chooseContact(2); }},
+        {"a typed action added", false, [&] { type(QStringLiteral("Brief"), QStringLiteral("0")); form()->button(4)->click(); }},
+        {"an action deleted", false, [&] { form()->grid(3)->setCurrentIndex(form()->actions()->index(0, 2)); form()->button(6)->click(); }, true},
+        {"a present added", true, [&] { type(QStringLiteral("Tee"), QStringLiteral("4")); form()->button(0)->click(); }},
+        {"a present deleted", true, [&] { form()->grid(2)->setCurrentIndex(form()->catalogue()->index(2, 2)); form()->button(2)->click(); }},
+        {"the window opened again", true, [&] { debit.fktExpDebAktionen(500, 2, 0); }},
+        {"the window closed", false, [&] { form()->close(); }},
+        {"the program ending", true, [&] { settleAllPendingEdits(); }},
+    };
+    int round = 0;
+    for (const Trigger &t : triggers) {
+        SCOPED_TRACE(t.name);
+        debit.fktExpDebAktionen(500, 2, 0);
+        chooseContact(2);
+        const int actions = form()->actions()->rowCount(), presents = form()->catalogue()->rowCount();
+        const QString storedFeedback = db::scalar(conn, feedback).toString();
+        const double storedBlumen = db::scalar(conn, blumen).toDouble();
+        const QString typedFeedback = QStringLiteral("Rückmeldung %1").arg(++round);
+        const double typedValue = 40 + round;
+        const auto edit = [&] { t.catalogue ? editPresent(typedValue) : editAction(typedFeedback); };
+        const auto editShown = [&] {
+            return t.catalogue ? form()->catalogue()->data(form()->catalogue()->index(0, 3)).toDouble() == typedValue
+                               : form()->actions()->data(form()->actions()->index(0, 6)).toString() == typedFeedback;
+        };
+
+        // Abbrechen: nothing happens, the edit stays.
+        edit();
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Cancel);
+        t.run();
+        EXPECT_EQ(prompts.texts().value(0), QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages.size(), 1u) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(form()->isVisible());
+        EXPECT_EQ(form()->actions()->rowCount(), actions);
+        EXPECT_EQ(form()->catalogue()->rowCount(), presents);
+        EXPECT_TRUE(editShown());
+        EXPECT_EQ(db::scalar(conn, feedback).toString(), storedFeedback);
+        EXPECT_DOUBLE_EQ(db::scalar(conn, blumen).toDouble(), storedBlumen);
+        EXPECT_TRUE(form()->hasPendingEdits(frmAktionen::Lists::Both));
+
+        // Ja: saved, then the command goes on.
+        prompts.answer(MsgResult::Yes);
+        t.run();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (t.deletes) {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 0) << "the row chosen before is deleted";
+        } else if (t.catalogue) {
+            EXPECT_DOUBLE_EQ(db::scalar(conn, blumen).toDouble(), typedValue);
+        } else {
+            EXPECT_EQ(db::scalar(conn, feedback).toString(), typedFeedback);
+        }
+        EXPECT_FALSE(frmAktionen::loaded()->hasPendingEdits(frmAktionen::Lists::Both));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDebAktionen WHERE Praesent = 'Brief'"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPraesente WHERE Praesent = 'Tee'"));
+        if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")).toInt() == 0)
+            db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDebAktionen (SN, nr, gruppe, PaNr, PASN, PaNameKmpl, Praesent, "
+                                          "PraesWert, PraesDatum) VALUES (7, 500, 2, ?, 5, 'Dritte', 'Anruf', 0, ?)"),
+                     {debPa1, QDate(2025, 7, 1)});
+        if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente")).toInt() < 3)
+            db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPraesente (SN, Praesent, PraesWert) VALUES (1, 'Karte', 2)"));
+    }
+
+    // Nein: the edit is dropped, the list shows what is stored.
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    editAction(QStringLiteral("verworfen"));
+    prompts.answer(MsgResult::No);
+    chooseContact(0);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(form()->actions()->rowCount(), 0);
+    chooseContact(2);
+    EXPECT_NE(db::scalar(conn, feedback).toString(), QStringLiteral("verworfen"));
+    EXPECT_FALSE(form()->hasPendingEdits(frmAktionen::Lists::Both));
+}
+
+// Ja when the database cannot take the edit: the failure is reported, and the window stays
+// open with its lists as they were.
+TEST_P(Actions, AFailedSaveKeepsTheWindowAndItsEdits)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    form()->catalogue()->setData(form()->catalogue()->index(0, 3), 99.0);
+    debit::debit().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    db::close(debit::kConnection);
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    EXPECT_FALSE(form()->close());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_TRUE(form()->isVisible());
+    EXPECT_DOUBLE_EQ(form()->catalogue()->data(form()->catalogue()->index(0, 3)).toDouble(), 99.0);
+    EXPECT_TRUE(form()->hasPendingEdits(frmAktionen::Lists::Catalogue));
+    debit::debit().adoConnect = database->connectString();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(form()->close());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert = 99")), 1);
+}
+
 TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
 {
     test::ScriptedPrompts prompts;
@@ -270,6 +462,9 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
     form()->button(0)->click();
     type(QStringLiteral("ohne Wert"), QStringLiteral("x"));
     form()->button(0)->click();
+    ASSERT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Wert': „x“.\r"
+                                                          "Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.")});
+    prompts.messages.clear();
     EXPECT_EQ(lines(form()->catalogue(), {2, 3}),
               (QStringList{QStringLiteral("Blumen|30"), QStringLiteral("Wein|12.5"), QStringLiteral("Pralinen 'fein'|7.25"),
                            QStringLiteral("Karte|2")}));

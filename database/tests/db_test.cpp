@@ -260,6 +260,30 @@ TEST(DbOpen, AnUnreachableServerIsNamedWithItsCause)
     }
 }
 
+// Text in a currency column was written by a machine: its dot is the decimal point, also
+// where a person's German would read it as grouping ("1.500" is one and a half euros).
+TEST_P(DbLayer, StoredAmountTextIsReadWithADecimalPoint)
+{
+    const struct {
+        QVariant stored;
+        std::optional<qint64> units;
+    } cases[] = {
+        {QStringLiteral("1.500"), 15000},       {QStringLiteral("1.5000"), 15000}, {QStringLiteral("1234.5"), 12345000},
+        {QStringLiteral("-0.0001"), -1},        {QStringLiteral("1500"), 15000000}, {1.5, 15000},
+        {QStringLiteral("1.234,50"), std::nullopt}, {QStringLiteral("abc"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Money> read = db::moneyOf(c.stored);
+        EXPECT_EQ(read, c.units ? std::optional(Money::fromUnits(*c.units)) : std::nullopt) << c.stored.toString().toStdString();
+    }
+    // As the engine hands over a currency value cast to text ("1.5000" or "1.5").
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblAbschlaege (persnr, Fil, AbschBetrag) VALUES (?, ?, ?)"),
+             {9, 1, db::moneyValue(Money::fromUnits(15000))});
+    const QVariant text = db::scalar(conn, QStringLiteral("SELECT CAST(AbschBetrag AS VARCHAR(30)) FROM Zy.tblAbschlaege WHERE persnr = 9"));
+    ASSERT_EQ(text.typeId(), QMetaType::QString);
+    EXPECT_EQ(db::moneyOf(text), Money::fromUnits(15000)) << text.toString().toStdString();
+}
+
 TEST_P(DbLayer, AmountsRoundTripAndSumToTheTenThousandth)
 {
     const QString insert = QStringLiteral("INSERT INTO Zy.tblAbschlaege (persnr, Fil, AbschBetrag) VALUES (?, ?, ?)");

@@ -139,6 +139,22 @@ void fillColumns(QComboBox *box, const QStringList &headers, const QList<QString
 
 QString text(const QVariant &v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
 
+// The window as a free search shows it, without lists: nothing of an earlier order.
+void clearOrder(frmZyMatching *f)
+{
+    for (QLineEdit *e : {f->ID, f->FilA, f->nr, f->gruppe})
+        e->setText(QStringLiteral("0"));
+    f->bez->clear();
+    f->ctlPLZ->clear();
+    f->ctlFilterSchicht->setCurrentIndex(-1);
+    f->ctlFilterSchicht->setEditText(QString());
+    f->ctlSchichtVerboten->clear();
+    f->ctlBeschaeftigtAm->setCurrentDate(Clock::today());
+    f->ctlFilter7->setCurrentDate(Clock::today());
+    f->TDBGrid2->unbind();
+    f->TDBGrid1->unbind();
+}
+
 bool requireBase()
 {
     if (form()->TDBGrid1->isBound())
@@ -192,9 +208,11 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             }
             step = 29805;
             if (row.isEmpty()) {
-                // Nothing to hand a person to: "Übernehmen" is not offered.
+                // Nothing to hand a person to: "Übernehmen" is not offered, and nothing of
+                // the order searched before stays on the screen as if it were this one.
                 for (QPushButton *b : std::as_const(f->ctlAbschliessen))
                     b->setEnabled(false);
+                clearOrder(f);
                 Prompt::message(QStringLiteral("Der Auftrag %1.%2 existiert nicht.").arg(anr).arg(fila), MsgIcon::Information);
                 return {};
             }

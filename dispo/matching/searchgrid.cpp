@@ -122,6 +122,13 @@ void SearchGrid::bind(const QSqlDatabase &db, const QString &fromWhere, const QV
     run(defaultOrder);
 }
 
+void SearchGrid::unbind()
+{
+    m_bound = false;
+    m_statement.clear();
+    m_model->reset();
+}
+
 void SearchGrid::refresh(bool defaultOrder) { run(defaultOrder ? m_defaultOrder : m_order); }
 
 void SearchGrid::resetSortFlags() { std::fill(m_ascendingNext.begin(), m_ascendingNext.end(), true); }

@@ -45,6 +45,8 @@ public:
     void bind(const QSqlDatabase &db, const QString &fromWhere, const QVariantList &values, const QString &defaultOrder,
               const Driving &driving = {});
     bool isBound() const { return m_bound; }
+    // Shows no rows and reads nothing until bound again.
+    void unbind();
     // Reads the rows again in the default order (a step's "Val1 DESC"), or in the current one.
     void refresh(bool defaultOrder = true);
     // Every column's next header click sorts ascending.

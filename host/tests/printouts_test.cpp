@@ -459,7 +459,8 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
         SCOPED_TRACE(report.toStdString());
         const host::ReportEntry *entry = host::reportEntry(report);
         ASSERT_NE(entry, nullptr);
-        expectPrintout(host, QString::fromUtf8(entry->title), {QStringLiteral("QualText"), QStringLiteral("QualNText")},
+        // Titled by the description the clerk chose.
+        expectPrintout(host, form->ctlProfilTyp()->listItemText(i, 2), {QStringLiteral("QualText"), QStringLiteral("QualNText")},
                        [&] { form->ctlComButton(3)->click(); });
     }
     delete form;

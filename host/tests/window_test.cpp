@@ -2,6 +2,7 @@
 #include "admin/forms.h"
 #include "customers/clsZyDebit.h"
 #include "customers/forms.h"
+#include "database/db.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/matching/frmZyMatching.h"
@@ -585,6 +586,33 @@ TEST_P(MainWindowTest, MatchingFindsOrdersAndAssignmentsAndRefusesWhatIsNoNumber
             EXPECT_EQ(form->ID->text(), QString::fromLatin1(c.shownOrder));
         }
     }
+}
+
+// A database failure while "Matching" looks the order up is shown in the status bar like
+// a failure of any other menu entry; the program and its windows stay.
+TEST_P(MainWindowTest, MatchingWhoseOrderCannotBeReadKeepsTheProgramRunning)
+{
+    ASSERT_TRUE(openSession());
+    ASSERT_TRUE(clsZyDispo().fktDBInit(QString(), database->connectString()));
+    test::ScriptedPrompts prompts;
+    host::Installation in;
+    host::MainWindow window(in);
+    auto *matching = window.findChild<QAction *>(QStringLiteral("Matching"));
+    ASSERT_NE(matching, nullptr);
+    const QString reachable = session().gstrADOConnect;
+    db::close(kAdoConnection);
+    session().gstrADOConnect = GetParam() == db::Engine::SQLite
+                                   ? QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db")
+                                   : database->connectString() + QStringLiteral(";Port=1");
+    prompts.answerInput(QStringLiteral("539"));
+    prompts.answerInput(QStringLiteral("1"));
+    matching->trigger();
+    EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_TRUE(window.isEnabled());
+
+    session().gstrADOConnect = reachable;
+    clsZyDispo().fktShutDown();
 }
 
 // "Kunden (Aktionen)": a customer or prospect nobody has is told, and no empty window opens.

@@ -1,6 +1,7 @@
 #include "hoursfixture.h"
 
 #include "hours/frmBemerkungen.h"
+#include "platform/pendingedits.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -127,6 +128,85 @@ TEST_P(Remarks, SavesNameTheShownRecordAndTheShutDownSavesAnOpenRemark)
     std_.fktShutDown();
     EXPECT_EQ(sachen(1002).toString(), QStringLiteral("zwei neu"));
     EXPECT_EQ(hours::DefaultInstance<frmBemerkungen>::loaded(), nullptr);
+}
+
+// The editor keeps what was typed: opening the same record again shows it still, and a
+// save that fails (closing, or opening another record) keeps the window and its text
+// unless the user drops them; the program end saves as closing does.
+TEST_P(Remarks, TheEditorKeepsItsTextUntilItIsSavedOrDropped)
+{
+    setSachen(1001, QStringLiteral("eins"));
+    setSachen(1002, QStringLiteral("zwei"));
+    frmBemerkungen *f = open(1001, 1, 0);
+    f->TextFeld->setPlainText(QStringLiteral("eins neu"));
+    EXPECT_EQ(open(1001, 1, 0), f);
+    EXPECT_EQ(f->TextFeld->toPlainText(), QStringLiteral("eins neu"));
+    EXPECT_EQ(sachen(1001).toString(), QStringLiteral("eins"));
+
+    // A remark changed elsewhere after it was read is not written back by a close
+    // that changed nothing.
+    f->TextFeld->setPlainText(QStringLiteral("eins"));
+    setSachen(1001, QStringLiteral("eins vom Stammsatz"));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sachen(1001).toString(), QStringLiteral("eins vom Stammsatz"));
+
+    const struct {
+        const char *label;
+        bool switching; // opening 1002 instead of closing
+        std::vector<MsgResult> answers; // after each failure: no support mail
+        bool kept;
+    } cases[] = {
+        {"closing, Abbrechen", false, {MsgResult::No, MsgResult::Cancel}, true},
+        {"closing, Ja failing again", false, {MsgResult::No, MsgResult::Yes, MsgResult::No}, true},
+        {"closing, Nein", false, {MsgResult::No, MsgResult::No}, false},
+        {"opening another, Abbrechen", true, {MsgResult::No, MsgResult::Cancel}, true},
+        {"opening another, Nein", true, {MsgResult::No, MsgResult::No}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        setSachen(1001, QStringLiteral("eins"));
+        f = open(1001, 1, 0);
+        ASSERT_NE(f, nullptr);
+        f->TextFeld->setPlainText(QStringLiteral("eins getippt"));
+        test::failUpdatesOf(conn, "tblPers", true);
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : c.answers)
+            prompts.answer(a);
+        if (c.switching)
+            open(1002, 1, 0);
+        else
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Änderungen speichern?"))) << prompts.texts().join(u'|').toStdString();
+        test::failUpdatesOf(conn, "tblPers", false);
+        EXPECT_EQ(sachen(1001).toString(), QStringLiteral("eins"));
+        frmBemerkungen *now = hours::DefaultInstance<frmBemerkungen>::loaded();
+        if (c.kept) {
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->windowTitle(), QStringLiteral("Bemerkungen zu Mitarbeiter 1001.1"));
+            EXPECT_EQ(now->TextFeld->toPlainText(), QStringLiteral("eins getippt"));
+        } else if (c.switching) {
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->TextFeld->toPlainText(), QStringLiteral("zwei"));
+        } else {
+            EXPECT_EQ(now, nullptr);
+        }
+        if (now) {
+            now->TextFeld->setPlainText(now->stored); // the next case starts from a stored remark
+            now->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The program end saves a typed remark without a question, as closing does.
+    f = open(1002, 1, 0);
+    f->TextFeld->setPlainText(QStringLiteral("zwei am Ende"));
+    test::ScriptedPrompts none;
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_TRUE(none.messages.empty());
+    EXPECT_EQ(sachen(1002).toString(), QStringLiteral("zwei am Ende"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Remarks, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -1,6 +1,7 @@
 #include "hoursfixture.h"
 
 #include "hours/frmLohnsplitting.h"
+#include "platform/pendingedits.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -151,6 +152,95 @@ TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
     }
     f->ctlComButton3->click();
     EXPECT_TRUE(stored(ids[12], "ANleist01_anz").isNull());
+}
+
+// Quantities typed and not saved (the cell still being edited) are asked for before
+// another week is read into the window, before it closes and before the program ends;
+// each answer does what it says, and a save that fails keeps the week and what was typed.
+TEST_P(WageSplit, AnotherWeekClosingOrTheProgramEndAskForTypedQuantities)
+{
+    const QMap<int, qint64> ids = week(20, {0, 12});
+    week(22, {40});
+    enum Action { AnotherWeek, Close, ProgramEnd };
+    const struct {
+        const char *label;
+        Action action;
+        std::vector<MsgResult> answers;
+        bool failing;
+        bool kept;       // the window still shows week 20 with the typed quantity
+        double stored;   // Lohn of order 12 afterwards
+    } cases[] = {
+        {"another week, Ja", AnotherWeek, {MsgResult::Yes}, false, false, 4.5},
+        {"another week, Nein", AnotherWeek, {MsgResult::No}, false, false, 18},
+        {"another week, Abbrechen", AnotherWeek, {MsgResult::Cancel}, false, true, 18},
+        {"another week, a failing save", AnotherWeek, {MsgResult::Yes}, true, true, 18},
+        {"closing, Ja", Close, {MsgResult::Yes}, false, false, 4.5},
+        {"closing, Abbrechen", Close, {MsgResult::Cancel}, false, true, 18},
+        {"closing, Nein", Close, {MsgResult::No}, false, false, 18},
+        {"program end, Abbrechen", ProgramEnd, {MsgResult::Cancel}, false, true, 18},
+        {"program end, Ja", ProgramEnd, {MsgResult::Yes}, false, true, 4.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        exec(QStringLiteral("UPDATE Zy.tblStd SET ANleist01_anz=18 WHERE StdID=?"), {ids[12]});
+        std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+        frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+        ASSERT_NE(f, nullptr);
+        {
+            test::ScriptedPrompts none; // a week as read asks nothing
+            EXPECT_TRUE(settleAllPendingEdits());
+            EXPECT_TRUE(none.messages.empty());
+        }
+        QTableView *grid = f->TDBGrid1[0];
+        const QModelIndex at = grid->model()->index(1, 1); // Lohn of order 12
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("4,5")); // the editor stays open
+        if (c.failing)
+            test::failUpdatesOf(conn, "tblStd", true);
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : c.answers)
+            prompts.answer(a);
+        switch (c.action) {
+        case AnotherWeek:
+            std_.fktExtLohnsplitting(2024, 5, 22, 1001, 1);
+            break;
+        case Close:
+            EXPECT_EQ(f->close(), !c.kept);
+            break;
+        case ProgramEnd:
+            EXPECT_EQ(settleAllPendingEdits(), c.answers.front() != MsgResult::Cancel);
+            break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.failing)
+            test::failUpdatesOf(conn, "tblStd", false);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(prompts.messages.front().title, QStringLiteral("Lohnsplitting"));
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (c.failing) {
+            EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("Das Splitting konnte nicht gespeichert werden.")));
+        }
+        EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), c.stored);
+        frmLohnsplitting *now = hours::DefaultInstance<frmLohnsplitting>::loaded();
+        if (c.kept) {
+            ASSERT_EQ(now, f);
+            EXPECT_EQ(f->TDBGrid1[0]->model()->rowCount(), 2);
+            EXPECT_EQ(f->TDBGrid1[0]->model()->index(1, 1).data().toString(), QStringLiteral("4,50"));
+        } else if (c.action == AnotherWeek) {
+            ASSERT_EQ(now, f);
+            EXPECT_EQ(f->TDBGrid1[0]->model()->index(0, 0).data().toInt(), 40);
+        } else {
+            EXPECT_EQ(now, nullptr);
+        }
+        if (now)
+            now->markSettled(); // the next case starts from a stored week
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WageSplit, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

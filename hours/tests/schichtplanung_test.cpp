@@ -36,6 +36,31 @@ protected:
         EXPECT_NE(f, nullptr);
         return *f;
     }
+    // Runs the action with the answers given in turn (Ja, then no support mail for a
+    // failure): the first question must be the save question; returns it.
+    static MsgRequest saveQuestionWhile(const std::vector<MsgResult> &answers, const std::function<void()> &action)
+    {
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : answers)
+            prompts.answer(a);
+        action();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (prompts.messages.empty()) {
+            ADD_FAILURE() << "nothing asked";
+            return {};
+        }
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+        return prompts.messages.front();
+    }
+    // The window shown and active, so that focus and keys reach its cells as the user's do.
+    frmSchichtplanung &shownActive(int year, int month)
+    {
+        frmSchichtplanung &f = show(year, month);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        return f;
+    }
     static void focus(QComboBox *cell, QEvent::Type type)
     {
         QFocusEvent e(type);
@@ -48,24 +73,7 @@ protected:
         focus(cell, QEvent::FocusOut);
     }
     // Every update of the plan fails while on, as a locked table would make it.
-    void failUpdates(bool on)
-    {
-        const bool sqlite = database->engine() == db::Engine::SQLite;
-        if (!on) {
-            exec(sqlite ? QStringLiteral("DROP TRIGGER Zy.failplan")
-                        : QStringLiteral("DROP TRIGGER failplan ON zy.tblschichtplanung"));
-            return;
-        }
-        if (sqlite) {
-            exec(QStringLiteral("CREATE TRIGGER Zy.failplan BEFORE UPDATE ON tblSchichtplanung "
-                                "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-        } else {
-            exec(QStringLiteral("CREATE OR REPLACE FUNCTION zy.failplan() RETURNS trigger AS $$ BEGIN "
-                                "RAISE EXCEPTION 'gesperrt'; END $$ LANGUAGE plpgsql"));
-            exec(QStringLiteral("CREATE TRIGGER failplan BEFORE UPDATE ON zy.tblschichtplanung FOR EACH ROW "
-                                "EXECUTE FUNCTION zy.failplan()"));
-        }
-    }
+    void failUpdates(bool on) { test::failUpdatesOf(conn, "tblSchichtplanung", on); }
     QStringList planRow(int year, int month, int kw)
     {
         db::Result q = db::exec(conn,
@@ -171,9 +179,7 @@ TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
 // with the focus moving as it does for the user (through the combo, not its line edit).
 TEST_P(ShiftPlan, ATypedOrChosenCodeColoursTheCellWhenTheFocusLeavesIt)
 {
-    frmSchichtplanung &f = show(2022, 6);
-    f.show();
-    QApplication::setActiveWindow(&f);
+    frmSchichtplanung &f = shownActive(2022, 6);
     ASSERT_TRUE(f.isActiveWindow());
     const struct {
         const char *how;
@@ -232,6 +238,7 @@ TEST_P(ShiftPlan, TheFillButtonAsksWithTheWeekdayNamesOfItsRange)
             EXPECT_EQ(f.ComboTag[i]->currentText(), QStringLiteral("S")) << c.question << " cell " << i;
             EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[i]), 0x00FF00u) << c.question << " cell " << i;
         }
+        f.markShown(); // the filled cells are not saved: the next showing need not ask
     }
     // No leaves the row as it is.
     frmSchichtplanung &f = show(2022, 6);
@@ -323,15 +330,9 @@ TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
         type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
         if (failing)
             failUpdates(true);
-        test::ScriptedPrompts prompts;
-        for (const MsgResult a : c.answers)
-            prompts.answer(a); // Ja, then no support mail for the failure
-        const bool closed = c.programEnd ? settleAllPendingEdits() : f.close();
+        bool closed = false;
+        saveQuestionWhile(c.answers, [&] { closed = c.programEnd ? settleAllPendingEdits() : f.close(); });
         EXPECT_EQ(closed, c.closes);
-        ASSERT_FALSE(prompts.messages.empty());
-        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
-        EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
-        EXPECT_TRUE(prompts.allAnswersUsed());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!c.programEnd) {
             EXPECT_EQ(Plan::loaded() == nullptr, c.closes);
@@ -345,6 +346,85 @@ TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
         if (Plan::loaded())
             Plan::loaded()->markShown(); // the next case starts from a stored plan
     }
+}
+
+// An empty cell that gets the focus copies its left neighbour with the copy selected:
+// a code typed next replaces it, however the cell was reached.
+TEST_P(ShiftPlan, ACodeTypedIntoACopiedCellReplacesTheCopy)
+{
+    frmSchichtplanung &f = shownActive(2022, 6);
+    ASSERT_TRUE(f.isActiveWindow());
+    const struct {
+        const char *how;
+        int cell; // entered from its left neighbour, which holds "S"
+        std::function<void(frmSchichtplanung &, int)> enter;
+    } cases[] = {
+        {"Tab", 4, [](frmSchichtplanung &w, int i) { QTest::keyClick(w.ComboTag[i - 1]->lineEdit(), Qt::Key_Tab); }},
+        {"click", 9, [](frmSchichtplanung &w, int i) { QTest::mouseClick(w.ComboTag[i]->lineEdit(), Qt::LeftButton); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QComboBox *left = f.ComboTag[c.cell - 1];
+        left->setFocus(Qt::OtherFocusReason);
+        left->lineEdit()->selectAll();
+        QTest::keyClicks(left->lineEdit(), QStringLiteral("S"));
+        c.enter(f, c.cell);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f.ComboTag[c.cell]->hasFocus());
+        EXPECT_EQ(f.ComboTag[c.cell]->currentText(), QStringLiteral("S")); // the copy
+        QTest::keyClicks(f.ComboTag[c.cell]->lineEdit(), QStringLiteral("N"));
+        EXPECT_EQ(f.ComboTag[c.cell]->currentText(), QStringLiteral("N"));
+    }
+    f.ComboTag[20]->setFocus(Qt::TabFocusReason);
+    f.ctlComButton3->click();
+    EXPECT_EQ(planRow(2022, 6, 22).mid(0, 4), (QStringList{"NULL", "NULL", "S", "N"}));
+    EXPECT_EQ(planRow(2022, 6, 23).mid(0, 2), (QStringList{"S", "N"}));
+}
+
+// A new showing refills every cell: unsaved cells are asked for first, and each answer
+// does what it says; the window shows the month asked for only when nothing typed is lost.
+TEST_P(ShiftPlan, ShowingAnotherMonthOrPersonAsksForUnsavedCells)
+{
+    using Plan = hours::DefaultInstance<frmSchichtplanung>;
+    employee(1002, 1, QStringLiteral("Zweiter"));
+    const struct {
+        const char *label;
+        int month, pnr;
+        std::vector<MsgResult> answers;
+        bool refilled;
+        const char *stored;
+    } cases[] = {
+        {"another month, Ja", 7, 1001, {MsgResult::Yes}, true, "F"},
+        {"another person, Nein", 6, 1002, {MsgResult::No}, true, "NULL"},
+        {"another month, Abbrechen", 7, 1001, {MsgResult::Cancel}, false, "NULL"},
+        {"the same month again, Abbrechen", 6, 1001, {MsgResult::Cancel}, false, "NULL"},
+        {"a failing save", 7, 1001, {MsgResult::Yes, MsgResult::No}, false, "NULL"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool failing = c.answers.size() > 1;
+        exec(QStringLiteral("UPDATE Zy.tblSchichtplanung SET T3d_Plan=NULL"));
+        frmSchichtplanung &f = show(2022, 6);
+        type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
+        if (failing)
+            failUpdates(true);
+        const MsgRequest asked = saveQuestionWhile(c.answers, [&] { std_.fktExtSchPlanungZeigen(kSN, 2022, c.month, c.pnr, 1); });
+        EXPECT_EQ(asked.title, QStringLiteral("Schichtplanung"));
+        ASSERT_EQ(Plan::loaded(), &f);
+        EXPECT_EQ(f.persnr->text(), QString::number(c.refilled ? c.pnr : 1001));
+        EXPECT_EQ(f.LabelMonat->text(), QString::number(c.refilled ? c.month : 6));
+        if (!c.refilled) {
+            EXPECT_EQ(f.ComboTag[3]->currentText(), QStringLiteral("F"));
+        }
+        EXPECT_EQ(planRow(2022, 6, 22).value(2), QString::fromLatin1(c.stored));
+        if (failing)
+            failUpdates(false);
+        f.markShown(); // the next case starts from a stored plan
+    }
+    // A plan as shown is refilled without a question.
+    test::ScriptedPrompts none;
+    show(2022, 8);
+    EXPECT_TRUE(none.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ShiftPlan, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

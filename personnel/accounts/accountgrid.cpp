@@ -284,11 +284,7 @@ void AccountGrid::save()
 
 bool AccountGrid::hasPendingEdits()
 {
-    // An open cell editor is a direct child of the viewport; committing anything else does nothing.
-    const auto children = m_grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *editor : children)
-        if (editor->isVisible())
-            QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    commitOpenEditor(m_grid);
     return m_model->isDirty();
 }
 
@@ -350,6 +346,9 @@ AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget 
 
 void AccountGridWindow::open(qint32 persnr, qint32 fil)
 {
+    // The rows are read again: what is typed into them is settled first.
+    if (!settlePendingEdits(pendingEdits()))
+        return;
     setWindowTitle(QString::fromUtf8(m_design.titlePrefix) + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
@@ -393,6 +392,10 @@ void AccountGridWindow::closeEvent(QCloseEvent *event)
 
 void AccountGridWindow::neu()
 {
+    // The new row is read with the others: what is typed is settled first, so that
+    // neither the new row nor a cancelled prompt drops it.
+    if (!settlePendingEdits(pendingEdits()))
+        return;
     if (m_design.neu)
         m_design.neu(m_persnr->text(), m_fil->text());
     // A button's failure ends in the error routine, never out of the event loop.
@@ -401,16 +404,25 @@ void AccountGridWindow::neu()
     } catch (const std::exception &) {
         fktAllErrorHandler(QString::fromLatin1(m_design.name), Adodc1()->recordSource(), 0);
     }
+    tellWritten();
 }
 
 void AccountGridWindow::save()
 {
     m_grid->save();
+    tellWritten();
 }
 
 void AccountGridWindow::remove()
 {
     m_grid->remove(m_design.deleteQuestion);
+    tellWritten();
+}
+
+void AccountGridWindow::tellWritten()
+{
+    if (m_design.written)
+        m_design.written(m_persnr->text().toInt(), m_fil->text().toInt());
 }
 
 namespace {
@@ -477,7 +489,8 @@ AccountWindowDesign advancesDesign()
             true,
             &fktPerAbschlNeu,
             &advanceLock,
-            &advanceProblem};
+            &advanceProblem,
+            &advancesWritten};
 }
 
 AccountWindowDesign transpondersDesign()

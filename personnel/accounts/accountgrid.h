@@ -58,6 +58,8 @@ struct AccountWindowDesign {
     std::function<GridDataControl::RowLock(qint32 persnr, qint32 fil)> rowLock = {};
     // Why an edited row (pending values included) may not be saved; empty when it may.
     std::function<QString(const QSqlRecord &)> saveProblem = {};
+    // Told after the rows were written (new, save, delete).
+    void (*written)(qint32 persnr, qint32 fil) = nullptr;
 };
 
 // One grid of an account window on its editable data control: the layout of its
@@ -135,6 +137,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void tellWritten();
+
     AccountWindowDesign m_design;
     AccountGrid *m_grid;
     QLineEdit *m_persnr;

@@ -116,6 +116,15 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
 {
     lists::ListStep step;
     try {
+        // An amount typed so that it reads as none is named before anything is asked:
+        // it is corrected, not skipped.
+        for (size_t n = 0; n < standing.size(); ++n) {
+            const QString &typed = standing[n].amount;
+            if (!typed.trimmed().isEmpty() && !Money::parse(typed)) {
+                refuseAmount(QStringLiteral("%1. Abschlag").arg(n + 1), typed);
+                return {};
+            }
+        }
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.
         const auto b = booking(varPNr, varMandant, step);
@@ -160,6 +169,22 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         fktAllErrorHandler(QStringLiteral("fktPerAbschlBuchen"), step.sql, 0);
     }
     return {};
+}
+
+namespace {
+std::function<void(qint32, qint32)> &writtenHook()
+{
+    static std::function<void(qint32, qint32)> hook;
+    return hook;
+}
+} // namespace
+
+void onAdvancesWritten(std::function<void(qint32 persnr, qint32 fil)> hook) { writtenHook() = std::move(hook); }
+
+void advancesWritten(qint32 persnr, qint32 fil)
+{
+    if (writtenHook())
+        writtenHook()(persnr, fil);
 }
 
 } // namespace zy

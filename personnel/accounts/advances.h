@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 // Advances of an employee: a new one for a pay month, and the standing advances of the
 // master record taken into the table.
@@ -22,5 +23,10 @@ struct StandingAdvance {
 // Takes the standing advances into the pay month the user chooses, each once. Returns Empty.
 ZY_EXPORT QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant,
                                       const std::array<StandingAdvance, 4> &standing);
+
+// Whoever shows an employee's advances (the master record) is told when they were
+// written; a second registration replaces the first. The hook catches its own failures.
+ZY_EXPORT void onAdvancesWritten(std::function<void(qint32 persnr, qint32 fil)> hook);
+ZY_EXPORT void advancesWritten(qint32 persnr, qint32 fil);
 
 } // namespace zy

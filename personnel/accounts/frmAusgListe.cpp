@@ -174,6 +174,9 @@ GridDataControl *frmAusgListe::Adodc2() const { return m_catalogue->control(); }
 
 void frmAusgListe::open(qint32 persnr, qint32 fil)
 {
+    // Both lists are read again: what is typed into them is settled first.
+    if (!settlePendingEdits(pendingEdits()))
+        return;
     setWindowTitle(QStringLiteral("Ausgabeliste für Mitarbeiter ") + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
@@ -187,11 +190,16 @@ void frmAusgListe::open(qint32 persnr, qint32 fil)
 void frmAusgListe::reload()
 {
     m_catalogue->reload();
+    takeItemChoices();
+    m_issues->reload();
+}
+
+void frmAusgListe::takeItemChoices()
+{
     QStringList items;
     for (int r = 0; r < Adodc2()->rowCount(); ++r)
         items << Adodc2()->record(r).value(QStringLiteral("SachBeschr")).toString();
     m_issues->setChoices("Sache", items);
-    m_issues->reload();
 }
 
 void frmAusgListe::itemChosen(const QModelIndex &topLeft, const QModelIndex &bottomRight)
@@ -222,6 +230,9 @@ void frmAusgListe::command(int index)
     switch (index) {
     case 0:
     case 5:
+        // Both lists are read again with the new row.
+        if (!settlePendingEdits(pendingEdits()))
+            return;
         fktPerAusgNeu(persnr, fil, index == 0 ? 0 : 1);
         reload();
         break;
@@ -240,7 +251,8 @@ void frmAusgListe::command(int index)
             return;
         const QSqlRecord r = Adodc1()->record(row);
         fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")));
-        reload();
+        // The posting changes the issue rows only: the catalogue keeps what is typed.
+        m_issues->reload();
         break;
     }
     case 3:
@@ -251,14 +263,18 @@ void frmAusgListe::command(int index)
         break;
     case 6:
         m_catalogue->save();
-        reload();
+        // A failed save keeps the catalogue as typed; a saved one (read again by the save)
+        // gives the item column its new choices, and the issue rows keep what is typed.
+        if (!Adodc2()->isDirty())
+            takeItemChoices();
         break;
     case 7:
         m_issues->remove(QStringLiteral("Soll dieser Ausgabevorgang gelöscht werden?"), MsgIcon::Warning);
         break;
     case 8:
+        // The catalogue is read again by the delete; the issue rows keep what is typed.
         m_catalogue->remove(QStringLiteral("Soll diese Sache gelöscht werden?"));
-        reload();
+        takeItemChoices();
         break;
     default:
         break;

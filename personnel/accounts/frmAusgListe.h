@@ -46,6 +46,8 @@ protected:
 
 private:
     explicit frmAusgListe(QWidget *parent = nullptr);
+    // The catalogue's items as the choices of the item column.
+    void takeItemChoices();
     void itemChosen(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     AccountGrid *m_issues;

@@ -2,6 +2,7 @@
 
 #include "common/forms/formframework.h"
 #include "common/modules.h"
+#include "common/session.h"
 #include "personnel/accounts/profil.h"
 #include "platform/prompt.h"
 #include "platform/utf8.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,8 +89,8 @@ const struct {
     {"Neuer Profileintrag", QStyle::SP_FileIcon},
     {"Profileintrag abspeichern", QStyle::SP_DialogSaveButton},
     {"Profileintrag löschen", QStyle::SP_TrashIcon},
-    {"Profil drucken", QStyle::SP_FileDialogDetailedView},
-    {"Lebenslauf drucken", QStyle::SP_FileDialogContentsView},
+    {"Profil drucken", QStyle::SP_FileDialogContentsView},
+    {"Lebenslauf drucken", QStyle::SP_FileDialogDetailedView},
 };
 
 } // namespace
@@ -141,6 +143,25 @@ frmProfil::frmProfil()
     setWindowTitle(QStringLiteral("Profil"));
     resize(763, 614);
     build();
+    registerPendingEdits(objectName(), pendingEdits());
+}
+
+bool frmProfil::hasPendingEdits() { return !m_adodc2.isEmpty() && fktAllFormChanged(m_adodc2, this); }
+
+PendingEdits frmProfil::pendingEdits()
+{
+    const QPointer<frmProfil> window(this);
+    return {windowTitle(), [window] { return window && window->hasPendingEdits(); },
+            [window] {
+                if (window)
+                    profil::save(window);
+            },
+            [window] {
+                // The stage as stored again.
+                if (window && !window->m_adodc2.isEmpty())
+                    fktPerProfLaden(window->m_adodc2.value(QStringLiteral("ProfilID")),
+                                    window->m_adodc2.value(QStringLiteral("SN")));
+            }};
 }
 
 void frmProfil::build()
@@ -167,7 +188,7 @@ void frmProfil::build()
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->setSortingEnabled(false);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmProfil::headerClicked);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmProfil::currentRowChanged);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmProfil::rowChosen);
     left->addWidget(m_grid, 1);
 
     auto *details = new QGridLayout;
@@ -241,12 +262,21 @@ void frmProfil::build()
         b->setIcon(style()->standardIcon(kButtons[i].icon));
         b->setIconSize(QSize(24, 24));
         m_buttons << b;
-        right->addWidget(b);
     }
     m_profilTyp = new widgets::ZyComboBox(this);
     m_profilTyp->setObjectName(QStringLiteral("ctlProfilTyp"));
     m_profilTyp->setMinimumWidth(140);
-    right->insertWidget(4, m_profilTyp); // beside "Profil drucken"
+    for (int i = 0; i < 3; ++i)
+        right->addWidget(m_buttons[i]);
+    // The kind chosen in the list is what the button beside it prints; the CV has a
+    // button of its own below, apart from the list.
+    auto *profile = new QHBoxLayout;
+    profile->addWidget(m_profilTyp, 1);
+    profile->addWidget(m_buttons[3]);
+    right->addSpacing(12);
+    right->addLayout(profile);
+    right->addSpacing(12);
+    right->addWidget(m_buttons[4]);
     right->addStretch(1);
 
     m_persnr = new widgets::ZyTextBox(this);
@@ -274,7 +304,22 @@ bool frmProfil::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmProfil::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+void frmProfil::changeEvent(QEvent *event)
+{
+    // The program end's question names the person the window shows.
+    if (event->type() == QEvent::WindowTitleChange)
+        registerPendingEdits(objectName(), pendingEdits());
+    QWidget::changeEvent(event);
+}
+
+void frmProfil::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settlePendingEdits(pendingEdits())) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 void frmProfil::fktFeldMarkieren(QWidget *field, bool entering)
 {
@@ -317,8 +362,9 @@ void frmProfil::headerClicked(int column)
     int &flag = m_sortFlags[column];
     profil::fillGrid(this, column, flag != 0);
     flag = flag ? 0 : 1;
+    // The order changes, the stage shown does not: its fields keep what was typed.
     if (key.isValid())
-        selectStage(key);
+        selectStage(key, false);
 }
 
 QVariant frmProfil::currentKey() const
@@ -327,7 +373,7 @@ QVariant frmProfil::currentKey() const
     return current.isValid() ? m_adodc1->index(current.row(), ColProfilID).data() : QVariant();
 }
 
-void frmProfil::selectStage(const QVariant &profilId)
+void frmProfil::selectStage(const QVariant &profilId, bool load)
 {
     const int rows = m_adodc1->rowCount();
     int row = 0;
@@ -341,15 +387,45 @@ void frmProfil::selectStage(const QVariant &profilId)
         const QSignalBlocker quiet(m_grid->selectionModel());
         m_grid->setCurrentIndex(rows ? m_adodc1->index(row, ColMonatVon) : QModelIndex());
     }
+    m_grid->viewport()->update();
+    if (!load)
+        return;
     if (rows) {
-        currentRowChanged();
+        loadCurrentStage();
     } else {
         fktPerProfLaden(-1, -1);
         fktAllFormClear(this);
     }
 }
 
-void frmProfil::currentRowChanged()
+void frmProfil::rowChosen(const QModelIndex &current)
+{
+    if (!current.isValid() || m_settling)
+        return;
+    if (!hasPendingEdits()) {
+        loadCurrentStage();
+        return;
+    }
+    const QVariant chosen = m_adodc1->index(current.row(), ColProfilID).data();
+    const QVariant shown = m_adodc2.value(QStringLiteral("ProfilID"));
+    m_settling = true;
+    const bool settled = settlePendingEdits(pendingEdits());
+    m_settling = false;
+    // Saved or dropped: the chosen stage (a save read the grid again); otherwise the
+    // grid goes back to the stage whose edits stay.
+    selectStage(settled ? chosen : shown, settled);
+    // A click selects its cell after the move: the grid marks the stage the fields show
+    // once the click is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_adodc2.isEmpty())
+                selectStage(m_adodc2.value(QStringLiteral("ProfilID")), false);
+        },
+        Qt::QueuedConnection);
+}
+
+void frmProfil::loadCurrentStage()
 {
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())

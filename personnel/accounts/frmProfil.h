@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
 #include <QHash>
@@ -85,20 +86,30 @@ public:
     int sortFlag(int column) const { return m_sortFlags.value(column); }
     void resetSortFlags() { m_sortFlags.fill(0); }
 
-    // Selects the grid row of the key (the first row when none has it); an empty grid
-    // binds the detail to no row.
-    void selectStage(const QVariant &profilId);
+    // Selects the grid row of the key (the first row when none has it) and shows its
+    // stage; an empty grid binds the detail to no row. Without `load` the detail fields
+    // stay as they are.
+    void selectStage(const QVariant &profilId, bool load = true);
     // The key of the grid's current row; invalid without one.
     QVariant currentKey() const;
 
+    // The detail fields differ from the stage as loaded.
+    bool hasPendingEdits();
+    // The question before the window closes, before another stage, person or a new stage
+    // is shown in it and before the program ends.
+    PendingEdits pendingEdits();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     frmProfil();
     void build();
-    void currentRowChanged();
+    // The user moved to another stage: the edits of the shown one are settled first.
+    void rowChosen(const QModelIndex &current);
+    void loadCurrentStage();
 
     QLabel *m_title;
     QTableView *m_grid;
@@ -115,6 +126,7 @@ private:
     const PersonKindTraits *m_kind = nullptr;
     int m_highlighted = -1;
     QList<int> m_sortFlags;
+    bool m_settling = false;
 };
 
 } // namespace zy

@@ -6,6 +6,7 @@
 #include "personnel/accounts/qualcommon.h"
 #include "personnel/accounts/qualgrid.h"
 #include "personnel/accounts/modQual.h"
+#include "platform/pendingedits.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -186,6 +187,7 @@ frmQualKat::frmQualKat()
     build();
     resize(768, 650);
     fktAllRegisterWindow(this);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 void frmQualKat::build()
@@ -472,6 +474,28 @@ void frmQualKat::saveGridRow(int row)
         m_buttons[i]->setEnabled(enabled[i]);
 }
 
+bool frmQualKat::hasPendingEdits()
+{
+    commitOpenEditor(m_grid);
+    return m_model->hasChanges();
+}
+
+PendingEdits frmQualKat::pendingEdits()
+{
+    return windowEdits<frmQualKat>(
+        this, [](frmQualKat &w) { return w.hasPendingEdits(); },
+        [](frmQualKat &w) {
+            // A failed row is reported and stays changed, with the rows after it.
+            guarded("ctlComButton_Click", [&w] {
+                for (const int row : w.m_model->changedRows())
+                    w.saveGridRow(row);
+            });
+        },
+        [](frmQualKat &w) { w.m_model->dropChanges(); });
+}
+
+bool frmQualKat::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }
+
 void frmQualKat::handBack()
 {
     SessionState &st = session();
@@ -500,6 +524,10 @@ void frmQualKat::handBack()
 
 void frmQualKat::closeEvent(QCloseEvent *event)
 {
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
     if (!session().bolShutDown)
         guarded("Form_Unload", [this] { handBack(); });
     fktAllCloseWindow(this, event);

@@ -24,6 +24,8 @@ class QualGridModel;
 
 namespace zy {
 
+struct PendingEdits;
+
 // "Qualifikationen": an owner's qualifications as a tree (left), the rating scale of a
 // category (right, dragged onto the left tree to rate the qualification clicked
 // before), and the catalogue's levels in a grid. Created by the first opening; closing
@@ -76,6 +78,12 @@ public:
     void droppedOnLeft();
     void removalRequested(QTreeWidgetItem *item);
 
+    // Grid rows changed and not yet saved; the cell being typed counts.
+    bool hasPendingEdits();
+    // Before the grid is read again or the window closes: "Änderungen speichern?" with
+    // Ja, Nein and Abbrechen. False when the edits stay.
+    bool settleBeforeReading();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -84,6 +92,7 @@ private:
     void build();
     void buttonClicked(int index);
     void saveGridRow(int row);
+    PendingEdits pendingEdits();
     void handBack();
 
     QTreeWidget *m_left = nullptr;

@@ -129,16 +129,28 @@ void fillIndustries(frmProfil *form, const QSqlDatabase &db, QString &sql)
     list->setListIndex(-1);
 }
 
-// 2165: "Profil von <word> <persnr>.<Fil> (<name, vorname>)".
-QString windowTitle(const PersonKindTraits &kind, const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
+// "<word> <persnr>.<Fil> (<name, vorname>)": the person as the window and its printouts name it.
+QString personText(const PersonKindTraits &kind, const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
 {
     sql = QStringLiteral("SELECT name, vorname FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(owned(kind.personTable));
     db::Result r = db::exec(db, sql, {persnr, fil});
     QString name;
     if (r.next())
         name = r.value(0).toString() + QStringLiteral(", ") + r.value(1).toString();
-    return QStringLiteral("Profil von %1 %2.%3 (%4)")
-        .arg(QString::fromUtf8(kind.messageWord), QString::number(persnr), QString::number(fil), name);
+    return QStringLiteral("%1 %2.%3 (%4)").arg(QString::fromUtf8(kind.messageWord), QString::number(persnr), QString::number(fil), name);
+}
+
+// 2165: "Profil von <word> <persnr>.<Fil> (<name, vorname>)".
+QString windowTitle(const PersonKindTraits &kind, const QSqlDatabase &db, qint32 persnr, qint32 fil, QString &sql)
+{
+    return QStringLiteral("Profil von ") + personText(kind, db, persnr, fil, sql);
+}
+
+// The window is refilled: what was typed into the stage it shows is settled first.
+bool settleShownStage()
+{
+    frmProfil *form = frmProfil::loaded();
+    return !form || settlePendingEdits(form->pendingEdits());
 }
 
 void openFor(const PersonKindTraits &kind, const QVariant &persnrArg, const QVariant &filArg, const QVariant &stage)
@@ -147,7 +159,7 @@ void openFor(const PersonKindTraits &kind, const QVariant &persnrArg, const QVar
     int step = 2150;
     try {
         const std::optional<qint32> persnr = wholeNumber(persnrArg);
-        if (!persnr)
+        if (!persnr || !settleShownStage())
             return;
         const std::optional<qint32> filNumber = wholeNumber(filArg);
         const qint32 fil = filNumber ? *filNumber : session().mandantNumber();
@@ -182,14 +194,21 @@ void openFor(const PersonKindTraits &kind, const QVariant &persnrArg, const QVar
     }
 }
 
-// The host's hand-off of a report with the statement of its rows.
-void postReport(const QString &report, const QString &query, const QString &sql, const QVariantList &values)
+// The host's hand-off of a report with the statement of its rows; the printout names
+// the person in its field "Person" and, when the clerk chose the kind by its
+// description, carries that description as its title.
+void postReport(const QString &report, const QString &query, const QString &sql, const QVariantList &values,
+                const QString &person, const QString &title = QString())
 {
     ReportRequest r;
     r.reportName = report;
     r.query = query;
     r.sql = sql;
     r.values = values;
+    QList<RepParams> fields{{QStringLiteral("Person"), person}};
+    if (!title.isEmpty())
+        fields.append({QStringLiteral("Titel"), title});
+    r.fields = fields;
     fktAllReportToHost(r);
 }
 
@@ -220,7 +239,7 @@ QVariant fktPerProfNeu(const QVariant &persnrArg, const QVariant &filArg)
     try {
         const std::optional<qint32> persnr = wholeNumber(persnrArg);
         const std::optional<qint32> fil = wholeNumber(filArg);
-        if (!persnr || !fil)
+        if (!persnr || !fil || !settleShownStage())
             return QVariant();
         step = 2401;
         const QSqlDatabase db = session().ensureAdo();
@@ -267,18 +286,21 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         const QString t = owned(kind.profileTable);
         const QString q = owned(kind.qualificationProfileView);
         const QVariantList key{*persnr, *fil};
+        const QString person = personText(kind, session().ensureAdo(), *persnr, *fil, sql);
         // Stages without a start come last on both engines.
         if (mode == 0) {
             step = 2102;
             sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon DESC;")
                       .arg(t);
-            postReport(QStringLiteral("repLebenslauf"), QStringLiteral("qryASAPersonalliste"), sql, key);
+            postReport(QStringLiteral("repLebenslauf"), QStringLiteral("qryASAPersonalliste"), sql, key, person);
             return QVariant();
         }
         step = 2103;
         const frmProfil *form = frmProfil::loaded();
         const widgets::ZyComboBox *types = form ? form->ctlProfilTyp() : nullptr;
-        const QString report = types && types->listIndex() >= 0 ? types->listItemText(types->listIndex(), 1) : QString();
+        const bool chosen = types && types->listIndex() >= 0;
+        const QString report = chosen ? types->listItemText(types->listIndex(), 1) : QString();
+        const QString kindChosen = chosen ? types->listItemText(types->listIndex(), 2) : QString();
         const QString stages = QStringLiteral("qryQualProfilP");
         if (report == QLatin1String("repQualProfil")) {
             step = 2104;
@@ -287,7 +309,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
                 return QVariant();
             step = 2105;
             sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(q);
-            postReport(report, QStringLiteral("qryASAProfilQ"), sql, key);
+            postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person, kindChosen);
             return QVariant();
         }
         step = 2106;
@@ -303,7 +325,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
             return QVariant();
         step = 2108;
         sql = QStringLiteral("SELECT * FROM %1 WHERE (QReihenfolge>0) AND (persnr=?) AND (Fil=?);").arg(q);
-        postReport(report, QStringLiteral("qryASAProfilQ"), sql, key);
+        postReport(report, QStringLiteral("qryASAProfilQ"), sql, key, person, kindChosen);
         step = 2109;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerProfDrucken"), sql, step);

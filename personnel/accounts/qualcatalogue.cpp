@@ -117,6 +117,9 @@ void fktPerQualKatLaden(int level)
     frmQualKat *w = frmQualKat::loaded();
     if (!w || level < 0 || level >= static_cast<int>(levels().size()))
         return;
+    // The grid is read again: rows changed and not yet saved are settled first.
+    if (!w->settleBeforeReading())
+        return;
     const Level &l = levels()[static_cast<size_t>(level)];
     w->chooseLevel(level);
     QVariantList values;
@@ -171,7 +174,7 @@ void fktPerQualNeu()
         if (l->byCategory && !(category = requireCategory(w)))
             return;
         step = 2910;
-        if (!ask(u(l->newQuestion)))
+        if (!w->settleBeforeReading() || !ask(u(l->newQuestion)))
             return;
         const QSqlDatabase db = session().ensureAdo();
         {
@@ -220,6 +223,9 @@ void fktPerQualLöschen()
         if (!l)
             return;
         step = 2860;
+        // The grid is read again afterwards: its other changes are settled first.
+        if (!w->settleBeforeReading())
+            return;
         const qual::QualGridModel *model = w->Adodc1();
         const int row = w->TDBGrid1()->currentIndex().row();
         if (model->table() != QLatin1String(l->table) || row < 0)

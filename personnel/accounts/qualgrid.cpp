@@ -17,6 +17,13 @@ void QualGridModel::reset(const QString &table, const QList<GridColumn> &columns
 
 void QualGridModel::clear() { reset(QString(), {}, {}); }
 
+void QualGridModel::dropChanges()
+{
+    beginResetModel();
+    m_changes.clear();
+    endResetModel();
+}
+
 int QualGridModel::columnOf(const QString &name) const
 {
     for (int c = 0; c < m_columns.size(); ++c)

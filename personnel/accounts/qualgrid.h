@@ -34,6 +34,10 @@ public:
     // The value as read or as changed; invalid outside the rows.
     QVariant value(int row, const QString &column) const;
     bool hasChange(int row) const { return m_changes.contains(row); }
+    bool hasChanges() const { return !m_changes.isEmpty(); }
+    QList<int> changedRows() const { return m_changes.keys(); }
+    // The rows show what was read again.
+    void dropChanges();
     // UPDATE of the changed columns by the row's key, values bound; the change is gone
     // afterwards. Nothing when the row holds none. Throws DbError.
     void save(const QSqlDatabase &db, int row);

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -139,21 +140,35 @@ class Form {
 public:
     Form(QWidget *page, int pairs) : m_layout(new QGridLayout(page)), m_pairs(pairs)
     {
-        m_layout->setContentsMargins(6, 6, 6, 6);
-        m_layout->setHorizontalSpacing(6);
-        m_layout->setVerticalSpacing(3);
+        m_layout->setContentsMargins(4, 4, 4, 4);
+        m_layout->setHorizontalSpacing(4);
+        m_layout->setVerticalSpacing(2);
         for (int p = 0; p < pairs; ++p)
             m_layout->setColumnStretch(2 * p + 1, 1);
     }
-    // A captioned field spanning `span` pairs.
-    Form &add(const char *caption, QWidget *field, int span = 1)
+    // A captioned field spanning `span` pairs; the caption names `buddy` when the field
+    // holds more than one control.
+    Form &add(const char *caption, QWidget *field, int span = 1, QWidget *buddy = nullptr)
     {
         place(span);
         auto *label = new QLabel(u(caption));
-        label->setBuddy(field);
+        label->setBuddy(buddy ? buddy : field);
         m_layout->addWidget(label, m_row, 2 * m_pair);
         m_layout->addWidget(field, m_row, 2 * m_pair + 1, 1, 2 * span - 1);
         m_pair += span;
+        return *this;
+    }
+    // A field across the whole width whose long caption takes the first pair's field
+    // column too, so that it does not widen the column of the shorter captions.
+    Form &addLong(const char *caption, QWidget *field)
+    {
+        if (m_pair > 0)
+            newRow();
+        auto *label = new QLabel(u(caption));
+        label->setBuddy(field);
+        m_layout->addWidget(label, m_row, 0, 1, 2);
+        m_layout->addWidget(field, m_row, 2, 1, 2 * m_pairs - 2);
+        newRow();
         return *this;
     }
     // A field without caption in the field column of the next pair.
@@ -428,10 +443,11 @@ void frmPersonal::build()
     scroll->setWidget(content);
     outer->addWidget(scroll);
 
-    auto *main = new QHBoxLayout(content);
-    main->setContentsMargins(6, 6, 6, 6);
-    auto *left = new QVBoxLayout;
-    main->addLayout(left, 1);
+    // Made to fit a screen of 1024 x 768 with the window's frame: the header across the
+    // whole width, below it the tab sets and beside them the button bar.
+    auto *left = new QVBoxLayout(content);
+    left->setContentsMargins(4, 4, 4, 4);
+    left->setSpacing(3);
 
     // Top line: menu buttons, header caption, kind buttons, help.
     auto *top = new QHBoxLayout;
@@ -530,8 +546,8 @@ void frmPersonal::build()
         shareLayout->addWidget(textBox("BeschAnt", "DBProzent"), 1);
         shareLayout->addWidget(commandButton<QToolButton>("ctlStelleCalc", "=", "Stelle berechnen"));
 
-        h.add("Personalnummer", keyRow, 2);
-        h.add("Referenz", textBox("persnr_Ref", "DBText"));
+        // The key row is wide: it takes three pairs, so that the field columns stay narrow.
+        h.add("Personalnummer", keyRow, 3);
         h.add("Tarifbindung", checkBox("TarBindung", ""));
         h.add("Name", textBox("name", "DBText"));
         h.add("Vorname", textBox("vorname", "DBText"));
@@ -548,6 +564,7 @@ void frmPersonal::build()
         h.add("Tätigk.", comboBox("ttg", "DBCombo"));
         h.add("Bereich", comboBox("tber", "DBCombo"));
         h.add("Kostenstelle", kst);
+        h.add("Referenz", textBox("persnr_Ref", "DBText"));
         h.newRow();
         h.add("Stunden-Produktivlohn", textBox("PLohn", "DBFloat"));
         h.add("Stunden-Grundlohn", textBox("stdlohn", "DBFloat"));
@@ -586,8 +603,12 @@ void frmPersonal::build()
         tabs->setObjectName(QStringLiteral("OsenXPTab%1").arg(i));
         m_tabSets << tabs;
     }
+    auto *body = new QHBoxLayout;
+    left->addLayout(body, 1);
+    auto *tabsColumn = new QVBoxLayout;
+    body->addLayout(tabsColumn, 1);
     auto *upper = new QHBoxLayout;
-    left->addLayout(upper);
+    tabsColumn->addLayout(upper);
     upper->addWidget(m_tabSets[0], 2);
     upper->addWidget(m_tabSets[1], 3);
 
@@ -628,7 +649,14 @@ void frmPersonal::build()
     QTabWidget *addresses = m_tabSets[1];
     for (int n = 1; n <= 2; ++n) {
         const bool first = n == 1;
-        Form f(page(addresses, first ? "Adresse 1" : "Adresse 2"), 2);
+        // The fields, and beside them the column of their buttons.
+        auto *addressPage = page(addresses, first ? "Adresse 1" : "Adresse 2");
+        auto *pageRow = new QHBoxLayout(addressPage);
+        pageRow->setContentsMargins(0, 0, 4, 0);
+        pageRow->setSpacing(0);
+        auto *addressFields = new QWidget;
+        pageRow->addWidget(addressFields, 1);
+        Form f(addressFields, 2);
         static const char *const first1[] = {"adrbei", "adresse", "Land1", "plz", "ort", "tel", "fax", "tel_2", "email"};
         static const char *const second[] = {"adrbei2", "adresse2", "Land2", "plz2",  "ort2",
                                              "tel2",    "fax2",     "tel_22", "email2"};
@@ -642,19 +670,26 @@ void frmPersonal::build()
         f.add("Fax", textBox(names[6], "DBText"));
         f.add("Telefon alternativ", textBox(names[7], "DBText"));
         f.add("Email", textBox(names[8], "DBText"));
-        f.buttons({commandButton<QToolButton>(first ? "ctlZwischenablage" : "ctlZwischenablage2", "❐"),
-                   commandButton<QToolButton>(first ? "ctlDial1" : "ctlDial3", "☎"),
-                   commandButton<QToolButton>(first ? "ctlDial2" : "ctlDial4", "☎"),
-                   commandButton<QToolButton>(first ? "ctlSendMail1" : "ctlSendMail2", "✉"),
-                   commandButton<QToolButton>(first ? "ctlOrtKat1" : "ctlOrtKat2", "…")});
         f.finish();
+        auto *side = new QVBoxLayout;
+        side->setContentsMargins(0, 4, 0, 4);
+        side->setSpacing(2);
+        for (QWidget *b : {static_cast<QWidget *>(
+                               commandButton<QToolButton>(first ? "ctlZwischenablage" : "ctlZwischenablage2", "❐")),
+                           static_cast<QWidget *>(commandButton<QToolButton>(first ? "ctlDial1" : "ctlDial3", "☎")),
+                           static_cast<QWidget *>(commandButton<QToolButton>(first ? "ctlDial2" : "ctlDial4", "☎")),
+                           static_cast<QWidget *>(commandButton<QToolButton>(first ? "ctlSendMail1" : "ctlSendMail2", "✉")),
+                           static_cast<QWidget *>(commandButton<QToolButton>(first ? "ctlOrtKat1" : "ctlOrtKat2", "…"))})
+            side->addWidget(b);
+        side->addStretch();
+        pageRow->addLayout(side);
     }
 
     // Lower half: the details and the lists side by side; the button bar on the right.
     auto *lower = new QHBoxLayout;
-    left->addLayout(lower, 1);
-    lower->addWidget(m_tabSets[2], 3);
-    lower->addWidget(m_tabSets[3], 2);
+    tabsColumn->addLayout(lower, 1);
+    lower->addWidget(m_tabSets[2], 2);
+    lower->addWidget(m_tabSets[3], 1);
 
     QTabWidget *details = m_tabSets[2];
     {
@@ -669,8 +704,8 @@ void frmPersonal::build()
         f.add("Führerschein", comboBox("fschein", "DBCombo"));
         f.add("KfZ-Kennzeichen", textBox("kfz", "DBText"));
         f.add("Organisationseinheit", textBox("OrgEinh", "DBText"));
-        f.add("benötigte Qualifikationen (für AV)", textBox("BenQual", "DBText"), 2);
-        f.add("besondere Merkmale der Tätigkeit (für AV)", textBox("BesMerkm", "DBText"), 2);
+        f.addLong("benötigte Qualifikationen (für AV)", textBox("BenQual", "DBText"));
+        f.addLong("besondere Merkmale der Tätigkeit (für AV)", textBox("BesMerkm", "DBText"));
         f.buttons({commandButton("ctlQKat", "Q-Kat.", "dem Mitarbeiter Qualifikationen (über Kategorien) zuordnen"),
                    commandButton("ctlQSchl", "Q-Schl.", "dem Mitarbeiter Qualifikationen (über Schlüssel) zuordnen")});
         f.finish();
@@ -728,17 +763,28 @@ void frmPersonal::build()
         fieldButton(bankCode);
         f.add("BLZ", bankCode);
         f.add("Kontonummer", textBox("kto", "DBText"));
-        f.add("Kontoinhaber", textBox("inhaber", "DBText"), 2);
+        f.add("Kontoinhaber", textBox("inhaber", "DBText"));
+        f.add("Vertragsstrafe", textBox("VStrafe", "DBFloat"));
+        // Each standing advance with its day in one field column: two to a row.
         const char *const advances[] = {"1. Abschlag", "2. Abschlag", "3. Abschlag", "4. Abschlag"};
         for (int i = 0; i < 4; ++i) {
             const QByteArray amount = "AbschlZ" + QByteArray::number(i + 1);
             const QByteArray day = "AbschlD" + QByteArray::number(i + 1);
-            f.add(advances[i], textBox(amount.constData(), "DBFloat"));
-            f.add("zum", textBox(day.constData(), "DBText"));
+            auto *pair = new QWidget;
+            auto *pairLayout = new QHBoxLayout(pair);
+            pairLayout->setContentsMargins(0, 0, 0, 0);
+            pairLayout->setSpacing(4);
+            auto *dayField = textBox(day.constData(), "DBText");
+            auto *dayCaption = new QLabel(QStringLiteral("zum"));
+            dayCaption->setBuddy(dayField);
+            auto *amountField = textBox(amount.constData(), "DBFloat");
+            pairLayout->addWidget(amountField, 3);
+            pairLayout->addWidget(dayCaption);
+            pairLayout->addWidget(dayField, 1);
+            f.add(advances[i], pair, 1, amountField);
         }
-        f.add("Vertragsstrafe", textBox("VStrafe", "DBFloat"));
         f.add(checkBox("Pfaend", "Pfändung"));
-        f.buttons({commandButton("ctlAbschEintragen", "Abschläge eintragen")});
+        f.add(commandButton("ctlAbschEintragen", "Abschläge eintragen"));
         f.finish();
     }
     {
@@ -920,7 +966,7 @@ void frmPersonal::build()
         m_listeZ = grid("ListeZ", m_listeZArray);
         layout->addWidget(m_listeZ, 1);
         auto *fields = new QWidget;
-        Form f(fields, 2);
+        Form f(fields, 1);
         for (const auto &[caption, name] : {std::pair{"Vorschuss Vormonat", "VoVM"}, std::pair{"Lohn Vormonat", "BtVM"},
                                             std::pair{"Vorschuss lfd. Monat", "VoLM"},
                                             std::pair{"Lohn lfd. Monat", "BtLM"}}) {
@@ -962,17 +1008,31 @@ void frmPersonal::build()
         {"Speichern", nullptr},
         {"Beenden", nullptr},
     };
+    // Two buttons to a row by index; the long caption of 21 takes a row of its own, and
+    // "Speichern" and "Beenden" end the bar.
     auto *barLayout = new QGridLayout;
     barLayout->setSpacing(3);
     for (int i = 0; i < 25; ++i) {
         const QByteArray name = "ctlComButton_" + QByteArray::number(i);
         QPushButton *b = commandButton(name.constData(), bar[i].caption, bar[i].tip);
         m_comButtons << b;
-        barLayout->addWidget(b, i, 0);
     }
+    for (int i = 0; i < 20; ++i)
+        barLayout->addWidget(m_comButtons[i], i / 2, i % 2);
+    barLayout->addWidget(m_comButtons[20], 10, 0);
+    barLayout->addWidget(m_comButtons[22], 10, 1);
+    barLayout->addWidget(m_comButtons[21], 11, 0, 1, 2);
+    barLayout->setRowMinimumHeight(12, 8);
+    barLayout->addWidget(m_comButtons[23], 13, 0);
+    barLayout->addWidget(m_comButtons[24], 13, 1);
+    barLayout->setRowStretch(14, 1);
     m_comButtons << findChild<QPushButton *>(QStringLiteral("ctlComButton_25"));
-    barLayout->setRowStretch(25, 1);
-    main->addLayout(barLayout);
+    body->addLayout(barLayout);
+
+    // A list box shows its chosen text at the width the layout gives it; the width of its
+    // longest item would widen the window beyond a small screen.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->setMinimumWidth(60);
 
     // An empty data control still shows the grid: no rows.
     for (QTableView *g : {m_listeA, m_vwlListe, m_listeLZu, m_listeT, m_listeZ})

@@ -55,10 +55,11 @@ std::optional<qint32> branchOfSession(const QVariant &fil)
     return vb::toLong(fil);
 }
 
+// The new row is shown; what the user typed into the other rows stays pending.
 void refreshGrid(GridDataControl *(frmPersonal::*control)() const)
 {
     if (frmPersonal *form = frmPersonal::loaded())
-        (form->*control)()->refresh();
+        (form->*control)()->refreshKeepingEdits();
 }
 
 QString shortDate(const QVariant &value)
@@ -215,6 +216,21 @@ void registerAppointmentHooks()
     setAppointmentHooks(std::move(h));
 }
 
+// The advances grid and the advances of the two months follow every write of the shown
+// employee's advances.
+void showWrittenAdvances(qint32 persnr, qint32 fil)
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const PersonnelState &state = personnel();
+    if (!form || !state.loaded.shows(persnr, fil))
+        return;
+    try {
+        fktPerAbschlaegeAnzeigen(*form, persnr, fil, state.loaded.date);
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("fktPerAbschlaegeAnzeigen"), QString(), 0);
+    }
+}
+
 void onClick(frmPersonal *form, const char *name, std::function<void()> action)
 {
     if (auto *b = form->findChild<QAbstractButton *>(u(name)))
@@ -351,6 +367,7 @@ void openContractBank(frmPersonal *form)
 void connectPageActions(frmPersonal *form)
 {
     registerAppointmentHooks();
+    onAdvancesWritten(&showWrittenAdvances);
 
     GridDataControl *contracts = form->Adodc3();
     contracts->setWriteTarget(QStringLiteral("Zy.tblVWL"), {QStringLiteral("VWLID"), QStringLiteral("SN")},
@@ -379,6 +396,8 @@ void connectPageActions(frmPersonal *form)
             standing[size_t(n)] = {textOf(form, QStringLiteral("AbschlZ%1").arg(n + 1).toLatin1().constData()),
                                    textOf(form, QStringLiteral("AbschlD%1").arg(n + 1).toLatin1().constData())};
         fktPerAbschlBuchen(textOf(form, "persnr"), textOf(form, "Fil"), standing);
+        const PersonnelState &state = personnel();
+        showWrittenAdvances(state.loaded.persnr, state.loaded.fil);
     });
     onClick(form, "ctlTerminNeu",
             [form] { fktTerNeu(u(appointmentCode()), textOf(form, "persnr"), textOf(form, "Fil")); });

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zy {
@@ -301,6 +303,10 @@ frmPersAuswahl::frmPersAuswahl()
     bottom->addWidget(m_leaveOpen);
     layout->addLayout(bottom);
     resize(680, 480);
+    // Placed by the program in the middle of the screen: a window manager would put it
+    // beside the large master-record window, partly below a small screen's edge.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     connect(m_gpSelect, &widgets::ZyButtonLineEdit::buttonClicked, this, &frmPersAuswahl::numberFilter);
     connect(m_gbSelect, &widgets::ZyButtonLineEdit::buttonClicked, this, [this] { nameFilter(true); });

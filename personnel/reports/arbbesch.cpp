@@ -259,8 +259,9 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     if (!key)
         return;
     const auto [nr, fil] = *key;
-    if (frmArbBesch *w = frmArbBesch::loaded(); w && w->isVisible())
-        w->settlePendingEdits();
+    // The window reads the row again afterwards: its edits are settled first.
+    if (frmArbBesch *w = frmArbBesch::loaded(); w && w->isVisible() && !w->settleBeforeReading())
+        return;
     if (Prompt::message(QStringLiteral("Wollen Sie die Werte der Abrechnungszeiträume und der Bruttoentgelte überschreiben?"),
                         MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
@@ -486,8 +487,9 @@ void fktPerABSpeichern(const QVariant &persnr, const QVariant &Fil)
         step.number = 1;
         step.sql = QStringLiteral("SELECT * FROM Zy.qryArbBesch WHERE persnr = ? AND Fil = ?");
         session().ensureAdo();
-        if (frmArbBesch *w = frmArbBesch::loaded())
-            w->settlePendingEdits();
+        // A refused or failed save keeps the window with its edits, not read again.
+        if (frmArbBesch *w = frmArbBesch::loaded(); w && !w->saveAsking())
+            return;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerABSpeichern"), step.sql, step.number);
         return;

@@ -8,6 +8,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
@@ -266,6 +267,7 @@ frmPersStatus::frmPersStatus()
     grid->addLayout(buttons, kEntryItems, 0, 1, 2);
     connect(m_save, &QPushButton::clicked, this, &frmPersStatus::save);
     connect(m_print, &QPushButton::clicked, this, &frmPersStatus::print);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 QCheckBox *frmPersStatus::flag(const QString &column) const
@@ -297,6 +299,8 @@ QString recordSource()
 
 bool frmPersStatus::bindTo(qint32 persnr, qint32 fil)
 {
+    if (!settleBeforeReading())
+        return false;
     m_keyNr = persnr;
     m_keyFil = fil;
     // Another employee's flags must not stay in the boxes when this one has no row.
@@ -305,21 +309,22 @@ bool frmPersStatus::bindTo(qint32 persnr, qint32 fil)
     return !m_row.isEmpty();
 }
 
-void frmPersStatus::save()
+void frmPersStatus::save() { write(0); }
+
+bool frmPersStatus::write(int mode)
 {
     lists::ListStep step{0, recordSource()};
     try {
         step.number = 1;
-        int mode = 0;
         const FormChanges changes = fktAllFormSafe(m_row, this, mode);
         if (mode == 0) {
             // No: the boxes show the stored flags again.
             step.number = 2;
             fktAllFormFill(m_row, this, step.sql);
-            return;
+            return true;
         }
         if (mode != 1 || changes.empty())
-            return;
+            return true;
         step.number = 3;
         const QSqlDatabase db = session().ensureAdo();
         step.sql = QStringLiteral("UPDATE Zy.tblPers SET ") + changes.text() + QStringLiteral("WHERE (persnr = ?) AND (Fil = ?)");
@@ -328,14 +333,44 @@ void frmPersStatus::save()
         step.sql = recordSource();
         m_row = readStoredRow(db, step.sql, {m_keyNr, m_keyFil});
         fktAllFormMarkShown(this);
+        return true;
     } catch (const std::exception &) {
+        // The boxes keep their ticks for another try.
         fktAllErrorHandler(QStringLiteral("frmPersStatus"), step.sql, step.number);
+        return false;
     }
 }
 
+bool frmPersStatus::hasPendingEdits() const
+{
+    return !m_row.isEmpty() && fktAllFormChanged(m_row, const_cast<frmPersStatus *>(this));
+}
+
+void frmPersStatus::discard()
+{
+    if (!m_row.isEmpty())
+        fktAllFormFill(m_row, this, recordSource());
+}
+
+PendingEdits frmPersStatus::pendingEdits()
+{
+    return windowEdits<frmPersStatus>(
+        this, [](frmPersStatus &w) { return w.hasPendingEdits(); }, [](frmPersStatus &w) { w.write(2); },
+        [](frmPersStatus &w) { w.discard(); });
+}
+
+bool frmPersStatus::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }
+
 void frmPersStatus::print() { fktPerStatusDrucken(m_persnr->text(), m_fil->text()); }
 
-void frmPersStatus::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+void frmPersStatus::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 QVariant fktPerStatusOpen(const QVariant &persnr, const QVariant &Fil)
 {

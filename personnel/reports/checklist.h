@@ -14,6 +14,8 @@ class QPushButton;
 // printout of one employee and the list of every open item.
 namespace zy {
 
+struct PendingEdits;
+
 // "Mitarbeiter-Checkliste": one check box per flag of Zy.tblPers (the 20 entry items,
 // the first 15 exit items), bound through the form framework, and the hidden key.
 class ZY_EXPORT frmPersStatus : public QWidget {
@@ -28,10 +30,17 @@ public:
     // 0 saves ("Status abspeichern"), 1 prints ("Statusliste drucken").
     QPushButton *ctlComButton(int index) const;
 
-    // Shows the stored flags of the employee; false when the row could not be read.
+    // Shows the stored flags of the employee; false when the row could not be read, or
+    // when the ticks not yet saved stay (asked first: Ja, Nein, Abbrechen).
     bool bindTo(qint32 persnr, qint32 fil);
     // The save button: asks "Änderungen speichern?" when a box changed.
     void save();
+    // Boxes ticked or cleared and not yet saved.
+    bool hasPendingEdits() const;
+    // Before the window closes or shows the flags again: "Änderungen speichern?" with
+    // Ja, Nein and Abbrechen. False when the ticks stay.
+    bool settleBeforeReading();
+    PendingEdits pendingEdits();
     // The print button: the stored checklists of the window's employee.
     void print();
 
@@ -40,6 +49,10 @@ protected:
 
 private:
     frmPersStatus();
+    // mode as fktAllFormSafe takes it; false when a write failed (reported).
+    bool write(int mode);
+    // The boxes show the stored flags again.
+    void discard();
 
     QList<QCheckBox *> m_flags;
     QLineEdit *m_persnr;

@@ -8,9 +8,14 @@
 #include "database/dbmoney.h"
 #include "personnel/reports/arbbesch.h"
 #include "personnel/reports/arbbeschrows.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/pendingedits.h"
+#include "platform/prompt.h"
 #include "platform/variant.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDataWidgetMapper>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -197,17 +202,52 @@ QString editorText(const QWidget *editor)
     return {};
 }
 
-std::optional<QDate> parseDate(const QString &text)
+// The column value of what a field shows; nullopt for what the column cannot take.
+std::optional<QVariant> columnValue(Kind kind, const QString &text)
 {
-    for (const char *format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy"}) {
-        QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
-        if (d.isValid()) {
-            if (QString::fromLatin1(format).endsWith(QLatin1String(".yy")) && d.year() < 1950)
-                d = d.addYears(100);
-            return d;
-        }
+    const QString t = text.trimmed();
+    switch (kind) {
+    case Kind::Flag:
+        return QVariant(text.toInt());
+    case Kind::Date: {
+        if (t.isEmpty())
+            return QVariant(QMetaType::fromType<QDate>());
+        const std::optional<QDate> d = typedDate(t, Clock::today());
+        return d ? std::optional<QVariant>(QVariant(*d)) : std::nullopt;
     }
-    return std::nullopt;
+    case Kind::Amount: {
+        if (t.isEmpty())
+            return db::moneyValue(std::nullopt);
+        const std::optional<Money> m = Money::parse(t);
+        return m ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
+    }
+    case Kind::Number: {
+        if (t.isEmpty())
+            return QVariant(QMetaType::fromType<int>());
+        bool ok = false;
+        const qint32 n = t.toInt(&ok);
+        return ok ? std::optional<QVariant>(QVariant(n)) : std::nullopt;
+    }
+    default:
+        return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+    }
+}
+
+// What a field of the kind takes, as the refusal says it.
+QString expectedOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Date: return QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein.");
+    case Kind::Amount: return QStringLiteral("Bitte geben Sie einen Betrag wie 1.234,56 ein.");
+    default: return QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");
+    }
+}
+
+// A field that holds what its column cannot take: the row keeps its value.
+bool holdsRefused(const QWidget *w)
+{
+    const Kind kind = kindOf(w);
+    return (kind == Kind::Date || kind == Kind::Amount || kind == Kind::Number) && !columnValue(kind, editorText(w));
 }
 
 // Shows a column in the German forms and writes back only what the user changed: a
@@ -234,35 +274,12 @@ public:
         const QString text = editorText(editor);
         if (text == shown(kind, index.data(Qt::EditRole)))
             return;
-        const QString t = text.trimmed();
-        QVariant value;
-        switch (kind) {
-        case Kind::Flag:
-            value = text.toInt();
-            break;
-        case Kind::Date: {
-            const std::optional<QDate> d = t.isEmpty() ? std::optional<QDate>(QDate()) : parseDate(t);
-            if (!d)
-                return; // not a date: the row keeps its value
-            value = d->isValid() ? QVariant(*d) : QVariant(QMetaType::fromType<QDate>());
-            break;
-        }
-        case Kind::Amount: {
-            const std::optional<Money> m = Money::parse(t);
-            if (!t.isEmpty() && !m)
-                return;
-            value = db::moneyValue(m);
-            break;
-        }
-        case Kind::Number:
-            if (!t.isEmpty() && !vb::isNumeric(t))
-                return;
-            value = t.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(vb::toLong(t));
-            break;
-        default:
-            value = text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-        }
-        model->setData(index, value, Qt::EditRole);
+        // What the column cannot take stays in the field, named when the field is left
+        // and refused by the save; the row keeps its value.
+        const std::optional<QVariant> value = columnValue(kind, text);
+        if (!value)
+            return;
+        model->setData(index, *value, Qt::EditRole);
     }
 };
 
@@ -394,7 +411,10 @@ frmArbBesch::frmArbBesch()
     resize(900, 700);
 
     const auto key = [this] { return std::pair{keyText("persnr"), keyText("Fil")}; };
-    connect(m_buttons[0], &QPushButton::clicked, this, [key] {
+    connect(m_buttons[0], &QPushButton::clicked, this, [this, key] {
+        // The import reads the row again: edits not yet saved are settled first.
+        if (!settleBeforeReading())
+            return;
         const auto [nr, fil] = key();
         fktPerABEntgeltLaden(nr, fil);
         fktPerABLaden(nr, fil);
@@ -408,6 +428,12 @@ frmArbBesch::frmArbBesch()
         fktPerABDrucken(nr, fil);
     });
     connect(m_buttons[3], &QPushButton::clicked, this, [this] { recomputeSum(); });
+
+    // A value a field cannot take is named when the field is left.
+    for (QWidget *w : std::as_const(m_fields))
+        if (qobject_cast<QLineEdit *>(w))
+            w->installEventFilter(this);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 void frmArbBesch::addPages()
@@ -431,6 +457,8 @@ void frmArbBesch::addPages()
             }
             QWidget *w = makeField(inner, f);
             m_fields.insert(QString::fromLatin1(f.column).toLower(), w);
+            if (f.caption)
+                m_captions.insert(QString::fromLatin1(f.column).toLower(), QString::fromUtf8(f.caption).trimmed());
             const bool ownCaption = qobject_cast<QCheckBox *>(w) && static_cast<QCheckBox *>(w)->text() != QLatin1String("JA");
             if (f.caption && !ownCaption) {
                 auto *label = new QLabel(QString::fromUtf8(f.caption), inner);
@@ -472,11 +500,15 @@ void frmArbBesch::addPages()
             w->setObjectName(QString::fromLatin1(name));
             w->setProperty(kKindProperty, int(kinds[c]));
             m_fields.insert(QString::fromLatin1(name).toLower(), w);
+            m_captions.insert(QString::fromLatin1(name).toLower(),
+                              QStringLiteral("%1 (Zeile %2)").arg(QLatin1String(headers[c])).arg(k + 1));
             grid->addWidget(w, row, c + 1);
         }
     }
     auto *sum = makeField(inner, FieldDef{"F169", Kind::Amount, nullptr});
     m_fields.insert(QStringLiteral("f169"), sum);
+    m_captions.insert(QStringLiteral("f169"), QStringLiteral("Summe Entgelt"));
+    m_captions.insert(QStringLiteral("persnr2"), QStringLiteral("Personalnummer der früheren Beschäftigung"));
     grid->addWidget(sum, row, 2);
     grid->addWidget(m_buttons[3], row, 3, Qt::AlignLeft);
     ++row;
@@ -516,6 +548,16 @@ void frmArbBesch::addRules()
 
 bool frmArbBesch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *w = qobject_cast<QLineEdit *>(watched);
+        // Once for each entry, not again when a message or another window takes the focus.
+        if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && holdsRefused(w)
+            && w->property("ZyToldText").toString() != w->text()) {
+            w->setProperty("ZyToldText", w->text());
+            refuseEntry(caption(w->objectName()), w->text().trimmed(), expectedOf(kindOf(w)));
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
@@ -558,22 +600,91 @@ void frmArbBesch::dropLostConnection()
     m_model = nullptr;
 }
 
-void frmArbBesch::settlePendingEdits()
+QString frmArbBesch::caption(const QString &column) const
 {
-    commitTyping();
-    if (!m_model || !m_model->isDirty())
-        return;
-    int mode = 0;
-    fktAllFormSafe(QSqlRecord(), this, m_model, mode);
+    return m_captions.value(column.toLower(), column);
 }
 
-void frmArbBesch::bindTo(qint32 persnr, qint32 fil)
+QStringList frmArbBesch::refusedFields(bool tell)
+{
+    QStringList lines;
+    QWidget *first = nullptr;
+    // In the order of the pages.
+    const auto fields = findChildren<QLineEdit *>();
+    for (QLineEdit *w : fields) {
+        if (!m_fields.contains(w->objectName().toLower()) || !holdsRefused(w))
+            continue;
+        lines << QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption(w->objectName()), w->text().trimmed());
+        if (!first)
+            first = w;
+    }
+    if (tell && first) {
+        Prompt::message(lines.join(kCr) + kCr
+                            + QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe korrigiert ist."),
+                        MsgIcon::Warning, MsgButtons::Ok, windowTitle());
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->widget(i)->isAncestorOf(first))
+                m_tabs->setCurrentIndex(i);
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    return lines;
+}
+
+bool frmArbBesch::hasPendingEdits()
+{
+    commitTyping();
+    return (m_model && m_model->isDirty()) || !refusedFields(false).isEmpty();
+}
+
+bool frmArbBesch::save(int mode)
+{
+    commitTyping();
+    if (!refusedFields(true).isEmpty())
+        return false;
+    if (!m_model || !m_model->isDirty())
+        return true;
+    fktAllFormSafe(QSqlRecord(), this, m_model, mode);
+    // No drops the edits; a failed write has told why and leaves them in the window.
+    return !m_model->isDirty();
+}
+
+void frmArbBesch::discard()
+{
+    if (m_model)
+        m_model->revertAll();
+    // Also the fields whose entry never reached the row.
+    if (m_mapper->currentIndex() >= 0)
+        m_mapper->revert();
+}
+
+PendingEdits frmArbBesch::pendingEdits()
+{
+    return windowEdits<frmArbBesch>(
+        this, [](frmArbBesch &w) { return w.hasPendingEdits(); }, [](frmArbBesch &w) { w.save(2); },
+        [](frmArbBesch &w) { w.discard(); });
+}
+
+bool frmArbBesch::settleBeforeReading() { return zy::settlePendingEdits(pendingEdits()); }
+
+bool frmArbBesch::saveAsking() { return save(0); }
+
+void frmArbBesch::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmArbBesch::bindTo(qint32 persnr, qint32 fil)
 {
     const QSqlDatabase db = session().ensureAdo();
-    // Edits of the row shown, whichever it is, are offered before another read; then
+    // Edits of the row shown, whichever it is, are settled before another read; then
     // the data control is made anew for the row, as a refreshed one kept showing the
     // values it had cached.
-    settlePendingEdits();
+    if (!settleBeforeReading())
+        return false;
     {
         m_mapper->clearMapping();
         m_mapper->setModel(nullptr);
@@ -606,8 +717,11 @@ void frmArbBesch::bindTo(qint32 persnr, qint32 fil)
     findChild<QLineEdit *>(QStringLiteral("persnr"), Qt::FindDirectChildrenOnly)->setText(QString::number(persnr));
     findChild<QLineEdit *>(QStringLiteral("Fil"), Qt::FindDirectChildrenOnly)->setText(QString::number(fil));
     show();
+    for (QLineEdit *w : findChildren<QLineEdit *>())
+        w->setProperty("ZyToldText", QVariant());
     fktAllFormLoad(kRowSql, this, {persnr, fil}, m_model);
     m_mapper->toFirst();
+    return true;
 }
 
 void frmArbBesch::recomputeSum()

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace zy {
 
+struct PendingEdits;
+
 // "Arbeitsbescheinigung": the certificate row of one employee on five pages; every field
 // is named after its column and bound to it through the data control.
 class ZY_EXPORT frmArbBesch : public QWidget {
@@ -20,13 +22,21 @@ public:
     static frmArbBesch *loaded();   // nullptr while not created
 
     // Binds the window to the row of (persnr, Fil) and shows it; without a row every
-    // field is empty.
-    void bindTo(qint32 persnr, qint32 fil);
-    // Pending edits of the shown row: offered for saving ("Änderungen speichern?"); Yes
-    // writes them, No drops them. Nothing is asked without any.
-    void settlePendingEdits();
+    // field is empty. Edits of the row shown are settled first (Ja, Nein, Abbrechen):
+    // false when the window keeps them and shows what it showed.
+    bool bindTo(qint32 persnr, qint32 fil);
+    // Typed values, ticks and entries a field cannot take that are not yet stored.
+    bool hasPendingEdits();
+    // Before the window closes or reads its row again: "Änderungen speichern?" with Ja,
+    // Nein and Abbrechen. False when the edits stay (Abbrechen, a refused or failed save).
+    bool settleBeforeReading();
+    // The save button's question ("Änderungen speichern?", Ja and Nein). False when
+    // nothing could be stored: the window keeps its edits.
+    bool saveAsking();
     // The edit being typed joins the data control's pending edits.
     void commitTyping();
+    // The caption the clerk sees beside a field.
+    QString caption(const QString &column) const;
 
     QWidget *field(const QString &column) const;
     QTabWidget *OsenXPTab1() const { return m_tabs; }
@@ -39,17 +49,25 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     frmArbBesch();
     void addPages();
     void addRules();
     void dropLostConnection();
+    // Fields holding what their column cannot take, by caption; named in a message
+    // when `tell`, with the first of them shown.
+    QStringList refusedFields(bool tell);
+    bool save(int mode);
+    void discard();
+    PendingEdits pendingEdits();
 
     QTabWidget *m_tabs = nullptr;
     QSqlTableModel *m_model = nullptr;
     QDataWidgetMapper *m_mapper = nullptr;
     QHash<QString, QWidget *> m_fields; // by column, lower case
+    QHash<QString, QString> m_captions; // by column, lower case
     QList<QPushButton *> m_buttons;
     qint32 m_persnr = 0;
     qint32 m_fil = 0;

@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/reports/listpattern.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
@@ -138,6 +139,9 @@ void setMasterText(const QString &text)
 // Steps 25113 to 25118: the lists, then the row.
 void fillAndBind(frmPersKrankenkassen *w, const QString &kk, lists::ListStep &step)
 {
+    // The lists and the row are read again: what was typed is settled first.
+    if (!w->settleBeforeReading())
+        return;
     const QSqlDatabase db = session().ensureAdo();
     step.number = 25113;
     for (const Catalogue &c : kCatalogues) {
@@ -281,6 +285,7 @@ frmPersKrankenkassen::frmPersKrankenkassen()
     grid->addWidget(m_save, row, 1, Qt::AlignRight);
     connect(m_save, &QPushButton::clicked, this, &frmPersKrankenkassen::save);
     m_mapper->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 QWidget *frmPersKrankenkassen::field(const QString &name) const
@@ -313,17 +318,19 @@ void frmPersKrankenkassen::setLabelColour(int index, quint32 colour)
 void frmPersKrankenkassen::bindTo(const QString &kk)
 {
     const QSqlDatabase db = session().ensureAdo();
-    if (!m_model || m_model->database().connectionName() != db.connectionName()) {
-        delete m_model;
-        m_model = new InsurerRow(this, db);
-        m_mapper->setModel(m_model);
-        for (QWidget *f : m_fields) {
-            const int column = m_model->fieldIndex(f->objectName());
-            if (column >= 0 && !qobject_cast<ZyComboBox *>(f))
-                m_mapper->addMapping(f, column);
-        }
+    // The data control is made anew for every read: a refreshed one kept showing the
+    // values it had cached, also after another workstation changed the row.
+    m_mapper->clearMapping();
+    delete m_model; // the mapper lets go of it
+    m_model = new InsurerRow(this, db);
+    m_mapper->setModel(m_model);
+    for (QWidget *f : m_fields) {
+        const int column = m_model->fieldIndex(f->objectName());
+        if (column >= 0 && !qobject_cast<ZyComboBox *>(f))
+            m_mapper->addMapping(f, column);
     }
     static_cast<InsurerRow *>(m_model)->shortName = kk;
+    m_kk = kk;
     for (QWidget *f : m_fields) {
         if (auto *text = qobject_cast<QLineEdit *>(f))
             text->clear();
@@ -334,8 +341,30 @@ void frmPersKrankenkassen::bindTo(const QString &kk)
     m_mapper->toFirst();
 }
 
-void frmPersKrankenkassen::save()
+bool frmPersKrankenkassen::textsDiffer(const QSqlRecord &row) const
 {
+    for (QWidget *f : m_fields) {
+        QString shown;
+        if (auto *text = qobject_cast<QLineEdit *>(f); text && !text->isReadOnly())
+            shown = text->text();
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(f))
+            shown = memo->toPlainText();
+        else
+            continue;
+        const int i = row.indexOf(f->objectName());
+        // Empty and Null alike: a field shows nothing of either.
+        if (i >= 0 && shown != (row.isNull(i) ? QString() : row.value(i).toString()))
+            return true;
+    }
+    return false;
+}
+
+void frmPersKrankenkassen::save() { write(0); }
+
+bool frmPersKrankenkassen::write(int mode)
+{
+    if (!m_model)
+        return true;
     lists::ListStep step{25100, {}};
     try {
         step.sql = kRowSql;
@@ -343,17 +372,43 @@ void frmPersKrankenkassen::save()
         const QString kk = static_cast<QLineEdit *>(field(QStringLiteral("kk")))->text();
         m_mapper->submit(); // the text being typed joins the data control's edits
         const QSqlRecord row = readStoredRow(db, kRowSql, {kk});
-        int mode = 0;
         const FormChanges changes = fktAllFormSafe(row, this, m_model, mode);
-        m_mapper->toFirst(); // the data control read its row again
-        if (changes.empty())
-            return;
-        step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
-        runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk});
+        // The data control holds its row as written, as dropped, or with the edits a
+        // failed write left.
+        m_mapper->toFirst();
+        if (!changes.empty()) {
+            step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
+            runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk});
+        }
+        const QSqlRecord now = readStoredRow(db, kRowSql, {kk});
+        return !textsDiffer(now) && !fktAllFormChanged(now, this);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), step.sql, 0);
+        return false;
     }
 }
+
+bool frmPersKrankenkassen::hasPendingEdits()
+{
+    if (!m_model || !isVisible())
+        return false;
+    const QSqlRecord row = readStoredRow(session().ensureAdo(), kRowSql, {m_kk});
+    return !row.isEmpty() && (textsDiffer(row) || fktAllFormChanged(row, this));
+}
+
+PendingEdits frmPersKrankenkassen::pendingEdits()
+{
+    return windowEdits<frmPersKrankenkassen>(
+        this, [](frmPersKrankenkassen &w) { return w.hasPendingEdits(); }, [](frmPersKrankenkassen &w) { w.write(2); },
+        [](frmPersKrankenkassen &w) {
+            if (!w.m_model)
+                return;
+            w.m_model->revertAll();
+            w.bindTo(w.m_kk);
+        });
+}
+
+bool frmPersKrankenkassen::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }
 
 void frmPersKrankenkassen::fktFeldMarkieren(int entering)
 {
@@ -375,7 +430,14 @@ bool frmPersKrankenkassen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmPersKrankenkassen::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+void frmPersKrankenkassen::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 QVariant fktPerKrankenkassen(qint16 mode, const QVariant &kk)
 {

@@ -8,10 +8,12 @@
 class QDataWidgetMapper;
 class QLabel;
 class QPushButton;
+class QSqlRecord;
 class QSqlTableModel;
 
 namespace zy {
 class frmPersonal;
+struct PendingEdits;
 
 // The insurer window "Krankenkasse": one row of Zy.Krankenkassen. The text fields are
 // bound to the data control Adodc1; the two lists are form-framework "DBCombo" controls.
@@ -35,6 +37,12 @@ public:
     void fktFeldMarkieren(int entering);
     // The save button.
     void save();
+    // Fields or lists changed and not yet saved.
+    bool hasPendingEdits();
+    // Before the window is filled again or closes: "Änderungen speichern?" with Ja,
+    // Nein and Abbrechen. False when the edits stay.
+    bool settleBeforeReading();
+    PendingEdits pendingEdits();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +51,10 @@ protected:
 private:
     frmPersKrankenkassen();
     void setLabelColour(int index, quint32 colour);
+    // mode as fktAllFormSafe takes it; false when something could not be written.
+    bool write(int mode);
+    // A text field shows what the stored row does not hold.
+    bool textsDiffer(const QSqlRecord &row) const;
 
     QList<QLabel *> m_labels;
     QList<QWidget *> m_fields;
@@ -50,6 +62,7 @@ private:
     QSqlTableModel *m_model = nullptr;
     QDataWidgetMapper *m_mapper;
     int m_labelIndex = 0;
+    QString m_kk; // the short name the window is bound to
 };
 
 // Checks the short name against the insurer table (creating it for a user with right

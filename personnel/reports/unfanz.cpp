@@ -10,6 +10,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
@@ -261,6 +262,7 @@ frmUnfAnz::frmUnfAnz()
         if (item)
             fktPerUnfAnzLaden(item->data(0, kKeyRole));
     });
+    registerPendingEdits(objectName(), pendingEdits());
 }
 
 QPushButton *frmUnfAnz::ctlComButton(int index) const { return m_buttons.value(index); }
@@ -304,14 +306,52 @@ void frmUnfAnz::showReports(qint32 persnr, qint32 fil)
     m_tree->expandAll();
 }
 
-void frmUnfAnz::load(const QString &key)
+bool frmUnfAnz::load(const QString &key)
 {
     if (key.isEmpty() || key == kRoot)
-        return;
+        return true;
+    if (!settleBeforeReading()) {
+        // The tree shows the report the fields still hold.
+        highlightLoaded();
+        return false;
+    }
     const QSqlRecord row = fktAllFormLoad(selectReport(), this, {key}, m_data);
     if (!row.isEmpty())
         m_row = row;
+    return true;
 }
+
+void frmUnfAnz::highlightLoaded()
+{
+    QTreeWidgetItem *root = m_tree->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->data(0, kKeyRole).toString() == loadedReport())
+            m_tree->setCurrentItem(root->child(i));
+}
+
+bool frmUnfAnz::hasPendingEdits() { return !m_row.isEmpty() && fktAllFormChanged(m_row, this); }
+
+PendingEdits frmUnfAnz::pendingEdits()
+{
+    return windowEdits<frmUnfAnz>(
+        this, [](frmUnfAnz &w) { return w.hasPendingEdits(); },
+        [](frmUnfAnz &w) {
+            int step = 19452;
+            try {
+                w.save(step, 2);
+            } catch (const std::exception &e) {
+                // The fields keep what was typed for another try.
+                Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, Prompt::standardTitle());
+                fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QString(), step);
+            }
+        },
+        [](frmUnfAnz &w) {
+            if (!w.m_row.isEmpty())
+                fktAllFormFill(w.m_row, &w, selectReport());
+        });
+}
+
+bool frmUnfAnz::settleBeforeReading() { return settlePendingEdits(pendingEdits()); }
 
 void frmUnfAnz::highlight(const QString &key)
 {
@@ -345,7 +385,7 @@ void frmUnfAnz::roundStopHour()
     hour->setText(QString::number(static_cast<qint64>(std::nearbyint(*n))));
 }
 
-void frmUnfAnz::save(int &step)
+void frmUnfAnz::save(int &step, int mode)
 {
     step = 19452;
     if (m_row.isEmpty())
@@ -353,7 +393,6 @@ void frmUnfAnz::save(int &step)
     step = 19453;
     const QVariant key = m_row.value(QStringLiteral("UAKey"));
     const QVariant sn = m_row.value(QStringLiteral("SN"));
-    int mode = 0;
     const FormChanges changes = fktAllFormSafe(m_row, this, m_data, mode);
     if (mode != 1 || changes.empty())
         return;
@@ -379,7 +418,7 @@ void frmUnfAnz::buttonClicked(int index)
             fktPerUnfAnzNeu(m_persnr->text(), m_fil->text());
             break;
         case 1:
-            save(step);
+            save(step, 0);
             break;
         case 2:
             step = 19456;
@@ -405,7 +444,14 @@ void frmUnfAnz::buttonClicked(int index)
     }
 }
 
-void frmUnfAnz::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }
+void frmUnfAnz::closeEvent(QCloseEvent *event)
+{
+    if (!session().bolShutDown && !settleBeforeReading()) {
+        event->ignore();
+        return;
+    }
+    fktAllCloseWindow(this, event);
+}
 
 namespace {
 
@@ -436,6 +482,9 @@ QVariant fktPerUnfAnzNeu(const QVariant &persnr, const QVariant &Fil)
         if (!key)
             return;
         const auto [nr, fil] = *key;
+        // The new report fills the fields: edits of the loaded one are settled first.
+        if (frmUnfAnz *shown = frmUnfAnz::loaded(); shown && !shown->settleBeforeReading())
+            return;
         step.number = 2601;
         const QVariant installation = session().psyValue(16);
         const QVariant sn = vb::isNumeric(installation) ? QVariant(vb::toLong(installation)) : installation;

@@ -19,6 +19,7 @@ class QTreeWidgetItem;
 namespace zy {
 
 struct RepParams;
+struct PendingEdits;
 
 // "Unfallanzeige": the stored reports of one employee in a tree, the fields of the
 // loaded report on three tabs, and the five buttons.
@@ -42,8 +43,15 @@ public:
 
     // (Re)builds the tree for the employee; the fields keep what they show.
     void showReports(qint32 persnr, qint32 fil);
-    // Loads a report into the fields (the tree's click); the root loads nothing.
-    void load(const QString &key);
+    // Loads a report into the fields (the tree's click); the root loads nothing. Edits of
+    // the loaded report are settled first (Ja, Nein, Abbrechen): false when they stay.
+    bool load(const QString &key);
+    // Fields of the loaded report changed and not yet saved.
+    bool hasPendingEdits();
+    // Before another report fills the fields or the window closes: "Änderungen
+    // speichern?" with Ja, Nein and Abbrechen. False when the edits stay.
+    bool settleBeforeReading();
+    PendingEdits pendingEdits();
     // Marks the node of a report as the new one and selects it.
     void highlight(const QString &key);
     // Forgets the loaded report and empties its fields.
@@ -58,7 +66,10 @@ protected:
 
 private:
     frmUnfAnz();
-    void save(int &step);
+    // mode as fktAllFormSafe takes it. Throws on failure.
+    void save(int &step, int mode);
+    // Selects the node of the report the fields hold.
+    void highlightLoaded();
 
     QTreeWidget *m_tree;
     QTabWidget *m_tabs;

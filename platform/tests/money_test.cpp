@@ -4,23 +4,52 @@
 
 using zy::Money;
 
-TEST(Money, ParsesGermanAndIsoTextExactly)
+TEST(Money, ParsesTypedGermanTextExactly)
 {
     struct Case {
         const char *text;
         std::optional<qint64> units;
     };
     const Case cases[] = {
-        {"1.234,5", 12345000},     {"-50", -500000},        {"1234.5", 12345000},   {"0,10", 1000},
+        {"1.234,5", 12345000},     {"-50", -500000},        {"1234.5", std::nullopt}, {"0,10", 1000},
         {" 1.234,56 € ", 12345600}, {"-1.234.567,891", -12345678910}, {"1.234.567", 12345670000},
         {",5", 5000},              {"+7", 70000},           {"0,00005", 1},         {"-0,00005", -1},
         {"0,00004", 0},            {"12345678901234", 123456789012340000},
         {"", std::nullopt},        {"€", std::nullopt},     {"1,2,3", std::nullopt}, {"12.34,5", std::nullopt},
         {"1.2.3", std::nullopt},   {"abc", std::nullopt},   {"1e3", std::nullopt},  {"- 5", std::nullopt},
         {"123456789012345", std::nullopt}, {"١٢", std::nullopt},
+        // A dot groups thousands, also as the only separator: never a decimal point.
+        {"1.500", 15000000},       {"1.500,00", 15000000},  {"1500,5", 15005000},  {"12,50 €", 125000},
+        {"-12,50 €", -125000},     {"+12,50€", 125000},     {"1.50", std::nullopt}, {"1.5", std::nullopt},
+        {"1500.50", std::nullopt}, {"12,5o", std::nullopt}, {"0,50 EUR", std::nullopt}, {"1.500.", std::nullopt},
+        {".500", std::nullopt},    {"-", std::nullopt},
     };
     for (const Case &c : cases) {
         const std::optional<Money> parsed = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_EQ(parsed.has_value(), c.units.has_value()) << c.text;
+        if (c.units) {
+            EXPECT_EQ(parsed->units(), *c.units) << c.text;
+        }
+    }
+}
+
+// Text a machine wrote: PostgreSQL prints 1.5 as "1.5000", which typed German would be 15000.
+TEST(Money, ParsesMachineDecimalsExactly)
+{
+    struct Case {
+        const char *text;
+        std::optional<qint64> units;
+    };
+    const Case cases[] = {
+        {"1.500", 15000},          {"1.5000", 15000},       {"1234.5", 12345000},  {"-50", -500000},
+        {"-0.0001", -1},           {" 7 ", 70000},          {"0.00005", 1},        {".5", 5000},
+        {"12345678901234.9999", 123456789012349999},
+        {"", std::nullopt},        {"1,5", std::nullopt},   {"1.234.567", std::nullopt}, {"1.5 €", std::nullopt},
+        {"+7", std::nullopt},      {"1e3", std::nullopt},   {".", std::nullopt},   {"-", std::nullopt},
+        {"123456789012345", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Money> parsed = Money::parseDecimal(QString::fromUtf8(c.text));
         ASSERT_EQ(parsed.has_value(), c.units.has_value()) << c.text;
         if (c.units) {
             EXPECT_EQ(parsed->units(), *c.units) << c.text;
@@ -44,7 +73,7 @@ TEST(Money, ShowsGermanCentsAndIsoText)
     for (const Case &c : cases) {
         EXPECT_EQ(Money::fromUnits(c.units).toString(), QString::fromUtf8(c.shown)) << c.units;
         EXPECT_EQ(Money::fromUnits(c.units).toIsoText(), QString::fromUtf8(c.iso)) << c.units;
-        EXPECT_EQ(Money::parse(Money::fromUnits(c.units).toIsoText())->units(), c.units);
+        EXPECT_EQ(Money::parseDecimal(Money::fromUnits(c.units).toIsoText())->units(), c.units);
     }
 }
 

@@ -39,6 +39,9 @@ struct SeenDialog {
     bool shown = false;
     QStringList buttons; // sorted: the order on screen is the platform's
     QString defaultButton;
+    QString title;
+    int width = 0;
+    int titleWidth = 0; // of the title in the dialog's font
 };
 
 // Runs ask(), which opens a real dialog through the prompt service; as soon as the
@@ -60,6 +63,9 @@ SeenDialog pressInRealDialog(const std::function<void()> &ask, const QString &pr
         }
         poll.stop();
         seen.shown = true;
+        seen.title = dialog->windowTitle();
+        seen.width = dialog->width();
+        seen.titleWidth = dialog->fontMetrics().horizontalAdvance(seen.title);
         QAbstractButton *target = nullptr;
         if (const auto *box = dialog->findChild<QDialogButtonBox *>()) {
             for (QAbstractButton *b : box->buttons()) {
@@ -117,6 +123,30 @@ QString qtGermanFile()
 }
 
 } // namespace
+
+// A short question under a long title: the box is wide enough that the window manager
+// shows the whole title beside its own buttons, a message box as an input box.
+TEST(RealPrompts, TheWholeTitleFitsBesideTheWindowButtons)
+{
+    const QString title = QStringLiteral("Abschläge für Mitarbeiter 1001");
+    const struct {
+        const char *kind;
+        std::function<void()> ask;
+        const char *press;
+    } cases[] = {
+        {"message", [&] { Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNoCancel, title); },
+         "Abbrechen"},
+        {"input", [&] { Prompt::input(QStringLiteral("Monat:"), title); }, "Abbrechen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const SeenDialog seen = pressInRealDialog(c.ask, QString::fromUtf8(c.press));
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, title);
+        // Room for the title and, beside it, for the window manager's buttons.
+        EXPECT_GE(seen.width, seen.titleWidth + 100) << seen.width << " for a title of " << seen.titleWidth;
+    }
+}
 
 TEST(RealPrompts, EveryButtonSetAndTheInputBoxSpeakGerman)
 {

@@ -211,6 +211,8 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
         {"minus kept", {{"PLohn", null}}, text(&TestForm::plohn, "-12,5"), s("PLohn=-12.5 "), {-12.5}, {}},
         {"units dropped", {{"PLohn", 10.0}}, text(&TestForm::plohn, "12,50 €"), s("PLohn=12.5 "), {12.5}, {}},
         {"grouped thousands", {{"PLohn", 10.0}}, text(&TestForm::plohn, "1.234,5"), s("PLohn=1234.5 "), {1234.5}, {}},
+        {"a lone dot groups thousands", {{"PLohn", 10.0}}, text(&TestForm::plohn, "1.500"), s("PLohn=1500 "), {1500.0}, {}},
+        {"a dot that groups no thousands", {{"PLohn", 3.0}}, text(&TestForm::plohn, "1.50"), {}, {}, s("PLohn")},
         {"emptied number", {{"PLohn", 12.5}}, text(&TestForm::plohn, " "), s("PLohn=NULL "), {null}, {}},
         {"letters are no number", {{"PLohn", 12.5}}, text(&TestForm::plohn, "abc"), {}, {}, s("PLohn")},
         {"a lone minus is no number", {{"PLohn", 12.5}}, text(&TestForm::plohn, "-"), {}, {}, s("PLohn")},

@@ -3,6 +3,7 @@
 #include "platform/variant.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -135,4 +136,29 @@ TEST_F(BlackScreen, AnyKeyOrTheButtonClosesIt)
     window->show();
     QTest::mouseClick(window->closeButton(), Qt::LeftButton);
     EXPECT_EQ(frmBlackScreen::loaded(), nullptr);
+}
+
+// Keys typed while it covers the screen are its own, not those of the window the user
+// was typing into, and the first closes it; afterwards that window has the keys again.
+TEST_F(BlackScreen, TakesTheKeyboardFromTheWindowBehind)
+{
+    Caller behind;
+    behind.window.show();
+    behind.window.activateWindow();
+    behind.name->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+    ASSERT_EQ(QApplication::focusWidget(), behind.name);
+
+    frmBlackScreen::instance()->show();
+    // A key goes where the keyboard is: to the grabber, else to the focused field.
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_X);
+    EXPECT_EQ(frmBlackScreen::loaded(), nullptr) << "the key closed it";
+    EXPECT_TRUE(behind.name->text().isEmpty()) << "the window behind got no key";
+    flushDeletes();
+
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    behind.window.activateWindow();
+    behind.name->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Y);
+    EXPECT_EQ(behind.name->text(), QStringLiteral("y"));
 }

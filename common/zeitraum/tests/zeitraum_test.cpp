@@ -96,8 +96,8 @@ TEST_F(Zeitraum, MonthModeReadsTheFormsAndAsksAgainForBadMonthsAndYears)
         {"letters without separator asked again", {s("ab24"), s("0324")}, march2024},
         {"empty", {s("")}, none},
         {"cancel", {cancel}, none},
-        {"too short", {s("324")}, none},
-        {"too long", {s("03/20245")}, none},
+        {"too short, asked again", {s("324"), cancel}, none},
+        {"too long, asked again", {s("03/20245"), cancel}, none},
     });
 }
 
@@ -119,8 +119,8 @@ TEST_F(Zeitraum, YearModeReadsTwoDigitYearsAndAsksAgainOutsideTheRange)
         {"1950 asked again", {s("1950"), s("1951")}, year(1951)},
         {"2049 is the last", {s("2049")}, year(2049)},
         {"a fraction asked again", {s("2024,5"), s("2024")}, year(2024)},
-        {"one character", {s("1")}, none},
-        {"not numeric", {s("abc")}, none},
+        {"one character asked again", {s("1"), cancel}, none},
+        {"not numeric asked again", {s("abc"), s("2024")}, year(2024)},
         {"empty", {s("")}, none},
         {"cancel", {cancel}, none},
     });
@@ -204,6 +204,56 @@ TEST_F(Zeitraum, AnImpossibleDayIsNamedAndNotTaken)
     }
 }
 
+// An answer that is no month, year or week is named with the prompt's title and offered
+// again for correcting; Cancel or an empty answer ends without a word.
+TEST_F(Zeitraum, AnAnswerThatIsNoPeriodIsNamedAndAskedAgain)
+{
+    const QString month = s("Bitte geben Sie Monat und Jahr als MM/JJJJ ein, das Jahr von 1951 bis 2049.");
+    const QString year = s("Bitte geben Sie ein Jahr von 1951 bis 2049 ein.");
+    const QString week = s("Bitte geben Sie ein Datum als TT.MM.JJJJ oder eine Kalenderwoche als KW/JJJJ ein.");
+    const struct {
+        int mode;
+        const char *typed;
+        QString expected;
+        const char *corrected;
+        qint32 jahr;
+    } cases[] = {
+        {0, "x", month, "3/2026", 2026},
+        {0, "13/2026", month, "12/2026", 2026},
+        {0, "3/1950", month, "3/1951", 1951},
+        {0, "ab/2026", month, "0326", 2026},
+        {0, "03202", month, "032026", 2026},
+        {1, "x", year, "2026", 2026},
+        {1, "1", year, "26", 2026},
+        {1, "2050", year, "2049", 2049},
+        {3, "54/2025", week, "1/2025", 2025},
+        {3, "ab/2025", week, "15.03.2025", 2025},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        zy::test::ScriptedPrompts prompts;
+        prompts.answerInput(s(c.typed));
+        prompts.answerInput(s(c.corrected));
+        const ZeitraumWerte w = fktAllZeitraum(s("Rückstellungsliste für Monat/Jahr"), c.mode);
+        EXPECT_EQ(w.lngJahr, c.jahr);
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{s("Ungültige Eingabe im Feld 'Rückstellungsliste für Monat/Jahr': „%1“.\r%2")
+                                  .arg(s(c.typed), c.expected)});
+        ASSERT_EQ(prompts.inputs.size(), 2u);
+        EXPECT_EQ(prompts.inputs[1].defaultText, s(c.typed)) << "the typed answer is offered for correcting";
+    }
+    // Cancel and an empty answer end the month and year prompts without a word.
+    for (const int mode : {0, 1})
+        for (const std::optional<QString> &answer : {std::optional<QString>(s("")), std::optional<QString>(s("  ")),
+                                                     std::optional<QString>()}) {
+            zy::test::ScriptedPrompts prompts;
+            prompts.answerInput(answer);
+            EXPECT_EQ(fktAllZeitraum(s("Titel"), mode).lngJahr, 0);
+            EXPECT_TRUE(prompts.texts().isEmpty());
+            EXPECT_TRUE(prompts.allAnswersUsed());
+        }
+}
+
 TEST_F(Zeitraum, PromptTextsTitlesAndPresets)
 {
     struct PromptCase {
@@ -251,8 +301,11 @@ TEST_F(Zeitraum, RepeatedQuestionIsTheSameQuestion)
     for (const auto &input : prompts.inputs) {
         EXPECT_EQ(input.prompt, prompts.inputs[0].prompt);
         EXPECT_EQ(input.title, s("Abschlagsliste für Monat/Jahr"));
-        EXPECT_EQ(input.defaultText, s("3/2024"));
     }
+    // First the proposed month; after a refusal the answer given, for correcting.
+    EXPECT_EQ(prompts.inputs[0].defaultText, s("3/2024"));
+    EXPECT_EQ(prompts.inputs[1].defaultText, s("13/2024"));
+    EXPECT_EQ(prompts.inputs[2].defaultText, s("ab/cd"));
 }
 
 TEST_F(Zeitraum, NoQuestionModeAnswersTheDefaultDateOrToday)

@@ -505,3 +505,138 @@ TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
         EXPECT_EQ(db::scalar(conn, QString::fromLatin1(c.stored)).toString(), c.saved);
     }
 }
+
+// "Neu" and opening the window again read the rows anew: what is typed and not saved is
+// asked for first, so that neither a new row nor a cancelled month prompt drops it; each
+// answer does what it says.
+TEST_P(AccountWindows, NewRowsAndOpeningAgainSettleWhatIsTyped)
+{
+    employee(6);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"TransponderNr", "06AA"},
+                                     {"TrGiltVon", QDate(2010, 1, 1)}, {"TrGiltBis", QDate(2010, 12, 31)}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        std::function<GridDataControl *()> model;
+        std::function<void()> neu;
+        const char *table, *column;
+        QString stored, typed, saved;
+        bool asksMonth;
+    } windows[] = {
+        {"advances", [] { fktPerAbschlOpen(6, 1); }, [] { return frmPersAbschlaege()->Adodc1(); },
+         [] { frmPersAbschlaege()->ctlComButton(0)->click(); }, "tblAbschlaege", "AbschBetrag", QStringLiteral("10.5"),
+         QStringLiteral("11,25"), QStringLiteral("11.25"), true},
+        {"transponders", [] { fktPerTransponderOpen(6, 1); }, [] { return frmTransponder()->Adodc1(); },
+         [] { frmTransponder()->ctlComButton(0)->click(); }, "tblGPRSZE_Transponder", "TransponderNr", QStringLiteral("06AA"),
+         QStringLiteral("06BB"), QStringLiteral("06BB"), false},
+        {"issued items", [] { fktPerAusgOpen(6, 1); }, [] { return frmAusgListe::loaded()->Adodc1(); },
+         [] { frmAusgListe::loaded()->ctlComButton(0)->click(); }, "tblAusgL", "Sache", QStringLiteral("Schuhe"),
+         QStringLiteral("Helm"), QStringLiteral("Helm"), false},
+    };
+    enum Action { Neu, OpenAgain };
+    const struct {
+        const char *label;
+        Action action;
+        MsgResult answer;
+        std::optional<QString> month; // the month prompt's answer, for the advances
+        bool saved, added;
+    } steps[] = {
+        {"Neu, Abbrechen", Neu, MsgResult::Cancel, std::nullopt, false, false},
+        {"Neu, Nein", Neu, MsgResult::No, QStringLiteral("3/2010"), false, true},
+        {"Neu, Ja", Neu, MsgResult::Yes, QStringLiteral("3/2010"), true, true},
+        {"Neu, Ja, month prompt cancelled", Neu, MsgResult::Yes, std::nullopt, true, false},
+        {"opened again, Abbrechen", OpenAgain, MsgResult::Cancel, std::nullopt, false, false},
+        {"opened again, Ja", OpenAgain, MsgResult::Yes, std::nullopt, true, false},
+    };
+    for (const auto &w : windows) {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(std::string(w.name) + ", " + step.label);
+            const QString key = QStringLiteral("SELECT %1 FROM Zy.%2 WHERE persnr = 6").arg(QLatin1String(w.column), QLatin1String(w.table));
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE persnr = 6").arg(QLatin1String(w.table));
+            db::exec(conn, QStringLiteral("UPDATE Zy.%1 SET %2 = ? WHERE %2 = ?").arg(QLatin1String(w.table), QLatin1String(w.column)),
+                     {w.stored, w.saved});
+            w.open();
+            GridDataControl *m = w.model();
+            const int rows = db::scalar(conn, count).toInt();
+            ASSERT_EQ(m->rowCount(), rows);
+            const int row = rowWhere(m, w.column, w.stored);
+            ASSERT_GE(row, 0);
+            ASSERT_TRUE(m->setData(cell(m, row, w.column), w.typed));
+            prompts.messages.clear();
+            const size_t inputs = prompts.inputs.size();
+            prompts.answer(step.answer);
+            if (w.asksMonth && step.action == Neu && step.answer != MsgResult::Cancel)
+                prompts.answerInput(step.month);
+            if (step.action == Neu)
+                w.neu();
+            else
+                w.open();
+            EXPECT_TRUE(prompts.allAnswersUsed());
+            ASSERT_FALSE(prompts.messages.empty());
+            EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+            EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+            if (step.answer == MsgResult::Cancel) {
+                EXPECT_EQ(prompts.inputs.size(), inputs) << "no month asked";
+            }
+            const bool added = step.added || (!w.asksMonth && step.action == Neu && step.answer != MsgResult::Cancel);
+            EXPECT_EQ(db::scalar(conn, count).toInt(), rows + (added ? 1 : 0));
+            EXPECT_EQ(m->rowCount(), db::scalar(conn, count).toInt());
+            const bool stays = step.answer == MsgResult::Cancel;
+            EXPECT_EQ(m->isDirty(), stays);
+            EXPECT_GE(rowWhere(m, w.column, step.saved || stays ? QVariant(w.saved) : QVariant(w.stored)), 0);
+            QStringList stored;
+            db::Result r = db::exec(conn, key);
+            while (r.next())
+                stored << r.value(0).toString();
+            EXPECT_EQ(stored.contains(w.saved), step.saved) << stored.join(u'|').toStdString();
+            m->revertAll();
+            // New rows go again, so that each step starts from the one row.
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr = 6 AND %2 NOT IN (?, ?)")
+                               .arg(QLatin1String(w.table), QLatin1String(w.column)),
+                     {w.stored, w.saved});
+            if (QLatin1String(w.table) == QLatin1String("tblAbschlaege"))
+                db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege WHERE persnr = 6 AND AbschBetrag IS NULL"));
+        }
+    }
+}
+
+// A catalogue save that fails keeps the catalogue as typed, and no save of the catalogue
+// reads the issue rows again over what is typed into them.
+TEST_P(AccountWindows, AFailedCatalogueSaveKeepsBothListsAsTyped)
+{
+    employee(6);
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    fktPerAusgOpen(6, 1);
+    frmAusgListe *w = frmAusgListe::loaded();
+    GridDataControl *issues = w->Adodc1();
+    GridDataControl *catalogue = w->Adodc2();
+    ASSERT_EQ(issues->rowCount(), 1);
+    ASSERT_EQ(catalogue->rowCount(), 1);
+    ASSERT_TRUE(catalogue->setData(cell(catalogue, 0, "SachBeschr"), QStringLiteral("Mütze")));
+    ASSERT_TRUE(issues->setData(cell(issues, 0, "Sache"), QStringLiteral("Stiefel")));
+
+    test::failUpdatesOf(conn, "tblSachen", true);
+    prompts.messages.clear();
+    prompts.answer(MsgResult::No); // no support mail for the failure
+    w->command(6);
+    test::failUpdatesOf(conn, "tblSachen", false);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SachBeschr FROM Zy.tblSachen")).toString(), QStringLiteral("Helm"));
+    EXPECT_TRUE(catalogue->isDirty());
+    EXPECT_EQ(cell(catalogue, 0, "SachBeschr").data(Qt::EditRole).toString(), QStringLiteral("Mütze"));
+    EXPECT_TRUE(issues->isDirty());
+    EXPECT_EQ(cell(issues, 0, "Sache").data(Qt::EditRole).toString(), QStringLiteral("Stiefel"));
+
+    w->command(6);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SachBeschr FROM Zy.tblSachen")).toString(), QStringLiteral("Mütze"));
+    EXPECT_FALSE(catalogue->isDirty());
+    EXPECT_TRUE(issues->isDirty());
+    EXPECT_EQ(cell(issues, 0, "Sache").data(Qt::EditRole).toString(), QStringLiteral("Stiefel"));
+    w->command(1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Sache FROM Zy.tblAusgL WHERE persnr = 6")).toString(), QStringLiteral("Stiefel"));
+}

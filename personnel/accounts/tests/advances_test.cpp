@@ -126,4 +126,39 @@ TEST_P(Advances, StandingAdvancesAreTakenOnce)
     EXPECT_TRUE(advances(300).isEmpty());
 }
 
+// Standing amounts as a clerk types them: the dot groups thousands, the comma separates the
+// cents. A text that is no amount is named with its field, and nothing is asked or taken.
+TEST_P(Advances, StandingAmountsAreReadAsTyped)
+{
+    employee(400);
+    const struct {
+        const char *typed;
+        const char *taken; // nullptr: refused
+    } cases[] = {
+        {"1.500", "1.500,00"}, {"1.500,00", "1.500,00"}, {"1500,5", "1.500,50"}, {"12,50 €", "12,50"},
+        {"1.50", nullptr},     {"1500.50", nullptr},     {"12,5o", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege"));
+        test::ScriptedPrompts typing;
+        if (c.taken) {
+            typing.answerInput(QStringLiteral("4/2010"));
+            typing.answer(MsgResult::Yes);
+        }
+        fktPerAbschlBuchen(400, 1, {{{QStringLiteral("100"), QStringLiteral("1")}, {QString::fromUtf8(c.typed), QStringLiteral("15")}}});
+        EXPECT_TRUE(typing.allAnswersUsed());
+        if (c.taken) {
+            EXPECT_EQ(advances(400), (QStringList{QStringLiteral("01.04.2010 100,00 u42 sn3 4/2010"),
+                                                  QStringLiteral("15.04.2010 %1 u42 sn3 4/2010").arg(QString::fromUtf8(c.taken))}));
+        } else {
+            EXPECT_EQ(typing.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld '2. Abschlag': „%1“.\r"
+                                                                 "Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.")
+                                                      .arg(QString::fromUtf8(c.typed))});
+            EXPECT_TRUE(typing.inputs.empty()) << "no month asked";
+            EXPECT_TRUE(advances(400).isEmpty());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Advances, testing::ValuesIn(test::engines()), test::engineName);

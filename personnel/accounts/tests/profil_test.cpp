@@ -6,16 +6,20 @@
 #include "personnel/accounts/profil.h"
 #include "personnel/record/modPersonal.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
 
 using namespace zy;
 
@@ -583,6 +587,187 @@ TEST_P(ProfilTest, MasterRecordButtonOpensTheProfile)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->OsenXPForm1()->text(), s("Profil von Bewerber 50017.2 (Muster, Max)"));
     EXPECT_EQ(text(form, "PArt"), s("Bewerber"));
+}
+
+// What is typed into a stage stays in its fields until the save button: a header sort
+// keeps it without a question; moving to another stage (by key or click), opening the
+// window again, a new stage, closing and the program end ask first, and each answer does
+// what it says.
+TEST_P(ProfilTest, EditsStayInTheStageUntilSavedOrDropped)
+{
+    const qint64 shown = addStage("tblProfilP", 17, 2, {1, 2010, 0, 0, "Sonstiges", "alt"});
+    const qint64 next = addStage("tblProfilP", 17, 2, {1, 2001, 0, 0, "Rente", "zweite"});
+    const auto stored = [&] {
+        return db::scalar(conn, QStringLiteral("SELECT PArt FROM Zy.tblProfilP WHERE ProfilID=?"), {shown}).toString();
+    };
+    const auto stages = [&] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP")).toInt(); };
+    const auto typeInto = [](frmProfil *form) {
+        widgets::ZyTextBox *art = box(form, "PArt");
+        art->setFocus(Qt::MouseFocusReason);
+        art->selectAll();
+        QTest::keyClicks(art, QStringLiteral("getippt"));
+    };
+    enum Action { KeyDown, Click, HeaderSort, OpenAgain, NewStage, Close, ProgramEnd };
+    const struct {
+        const char *label;
+        Action action;
+        std::optional<MsgResult> answer; // none: nothing is asked
+        bool kept;                       // the typed stage is still the one shown
+        const char *art;                 // what the stage stores afterwards
+        int stagesAfter;
+    } cases[] = {
+        {"header sort", HeaderSort, std::nullopt, true, "alt", 2},
+        {"arrow key, Abbrechen", KeyDown, MsgResult::Cancel, true, "alt", 2},
+        {"arrow key, Nein", KeyDown, MsgResult::No, false, "alt", 2},
+        {"click, Ja", Click, MsgResult::Yes, false, "getippt", 2},
+        {"opened again, Abbrechen", OpenAgain, MsgResult::Cancel, true, "alt", 2},
+        {"opened again, Ja", OpenAgain, MsgResult::Yes, true, "getippt", 2},
+        {"new stage, Abbrechen", NewStage, MsgResult::Cancel, true, "alt", 2},
+        {"new stage, Nein", NewStage, MsgResult::No, false, "alt", 3},
+        {"closing, Abbrechen", Close, MsgResult::Cancel, true, "alt", 2},
+        {"closing, Ja", Close, MsgResult::Yes, true, "getippt", 2},
+        {"program end, Abbrechen", ProgramEnd, MsgResult::Cancel, true, "alt", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblProfilP SET PArt='alt' WHERE ProfilID=?"), {shown});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE ProfilID NOT IN (?, ?)"), {shown, next});
+        fktPerProfOpen(17, 2);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_EQ(form->currentKey().toLongLong(), shown);
+        typeInto(form);
+        ASSERT_TRUE(form->hasPendingEdits());
+        test::ScriptedPrompts prompts;
+        if (c.answer)
+            prompts.answer(*c.answer);
+        QTableView *grid = form->TDBGrid1();
+        switch (c.action) {
+        case KeyDown:
+            grid->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(grid, Qt::Key_Down);
+            break;
+        case Click:
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(form->Adodc1()->index(1, frmProfil::ColPTyp)).center());
+            break;
+        case HeaderSort:
+            emit grid->horizontalHeader()->sectionClicked(frmProfil::ColPTyp);
+            break;
+        case OpenAgain:
+            fktPerProfOpen(17, 2);
+            break;
+        case NewStage:
+            form->ctlComButton(0)->click();
+            break;
+        case Close:
+            form->close(); // closing hides the window
+            break;
+        case ProgramEnd:
+            EXPECT_FALSE(settleAllPendingEdits());
+            break;
+        }
+        QCoreApplication::processEvents(); // what follows the click or key
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        // The grid marks the one stage the fields show.
+        for (const QModelIndex &marked : grid->selectionModel()->selectedIndexes())
+            EXPECT_EQ(marked.row(), grid->currentIndex().row());
+        if (c.answer) {
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+            EXPECT_EQ(prompts.messages[0].text, s("Änderungen speichern?"));
+            EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(prompts.messages[0].title, s("Profil von Mitarbeiter 17.2 (Muster, Max)"));
+        } else {
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(stored(), s(c.art));
+        EXPECT_EQ(stages(), c.stagesAfter);
+        const bool typedStays = c.kept && QString::fromUtf8(c.art) == QLatin1String("alt");
+        if (typedStays) {
+            EXPECT_EQ(form->currentKey().toLongLong(), shown);
+            EXPECT_EQ(text(form, "PArt"), s("getippt"));
+            EXPECT_TRUE(form->hasPendingEdits());
+        } else if (c.kept) {
+            EXPECT_EQ(form->currentKey().toLongLong(), shown);
+            EXPECT_EQ(text(form, "PArt"), s("getippt"));
+            EXPECT_FALSE(form->hasPendingEdits());
+        } else {
+            EXPECT_NE(form->currentKey().toLongLong(), shown);
+            EXPECT_NE(text(form, "PArt"), s("getippt"));
+            EXPECT_FALSE(form->hasPendingEdits());
+        }
+        // The grid marks the stage the fields show.
+        EXPECT_EQ(form->currentKey(), form->Adodc2().value(QStringLiteral("ProfilID")));
+        if (c.action == Close) {
+            EXPECT_EQ(form->isVisible(), c.answer == MsgResult::Cancel);
+        }
+        // The next case starts from the stored stage.
+        fktPerProfLaden(form->Adodc2().value(QStringLiteral("ProfilID")), form->Adodc2().value(QStringLiteral("SN")));
+    }
+}
+
+// Each printout names the person as the window does; the button beside the list of
+// kinds prints the kind chosen there, under that kind's name, and the CV button the CV.
+// Read back from the printed files.
+TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
+{
+    test::insertRow(conn, "tblProfilTypen", {{s("PTyp"), s("Sonstiges")}, {s("PReihenfolge"), 1}});
+    addStage("tblProfilP", 17, 2, {1, 2001, 12, 2003, "Sonstiges", "Schweißer"});
+    addStage("tblProfilB", 50017, 2, {1, 2005, 0, 0, "Sonstiges", "Lager"});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil")}, {s("PBeschr"), s("Lebenslauf")}});
+    test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil2")}, {s("PBeschr"), s("Profil")}});
+    test::ScriptedPrompts prompts;
+    const struct {
+        const char *name;
+        int kind; // PersonKind
+        int persnr;
+        const char *choice; // the kind chosen in the list; nullptr: the CV button
+        const char *title;
+        const char *person;
+    } cases[] = {
+        {"CV", 0, 17, nullptr, "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"Profil", 0, 17, "Profil", "Profil", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"Lebenslauf from the list", 0, 17, "Lebenslauf", "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"applicant's CV", 1, 50017, nullptr, "Lebenslauf", "Bewerber 50017.2 (Muster, Max)"},
+        {"applicant's Profil", 1, 50017, "Profil", "Profil", "Bewerber 50017.2 (Muster, Max)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        personnel().personKind = c.kind;
+        fktPerProfOpen(c.persnr, 2);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        form->show();
+        QApplication::setActiveWindow(form);
+        QPushButton *button = form->ctlComButton(c.choice ? 3 : 4);
+        if (c.choice) {
+            widgets::ZyComboBox *kinds = form->ctlProfilTyp();
+            int row = -1;
+            for (int r = 0; r < kinds->listCount(); ++r)
+                if (kinds->listItemText(r, 2) == s(c.choice))
+                    row = r;
+            ASSERT_GE(row, 0);
+            kinds->setListIndex(row);
+            // The button that prints the chosen kind stands beside the list, on its line.
+            const QRect list = kinds->geometry(), beside = button->geometry();
+            EXPECT_TRUE(beside.left() >= list.right() && beside.top() <= list.center().y() && beside.bottom() >= list.center().y())
+                << "list " << list.x() << "," << list.y() << " button " << beside.x() << "," << beside.y();
+        }
+        test::FakeHost host;
+        QTest::mouseClick(button, Qt::LeftButton);
+        host.serve();
+        ASSERT_FALSE(host.requests.empty());
+        const auto &printed = host.requests.back();
+        ASSERT_EQ(printed.kind, s("R"));
+        ASSERT_TRUE(printed.renderError.isEmpty()) << printed.renderError.toStdString();
+        const QString text = test::pdfText(printed.pdfPath);
+        EXPECT_TRUE(text.trimmed().startsWith(s(c.title))) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(s(c.person))) << text.left(400).toStdString();
+        EXPECT_EQ(text.contains(s("Schweißer")) || text.contains(s("Lager")), c.choice == nullptr) << "the stages: the CV only";
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -2,6 +2,7 @@
 #include "platform/widgets/zycombobox.h"
 #include "qualfixture.h"
 #include "testsupport/prompts.h"
+#include "testsupport/settlecases.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -193,6 +194,7 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     ASSERT_NE(editor, nullptr) << (view->indexWidget(note) ? view->indexWidget(note)->metaObject()->className() : "none");
     editor->setText(QStringLiteral("100"));
     emit view->itemDelegate()->commitData(editor);
+    emit view->itemDelegate()->closeEditor(editor); // as Enter ends the typing
     EXPECT_EQ(m->value(1, QStringLiteral("QualNValue")).toInt(), 100);
     // Quotes in a text and a number go in as typed.
     EXPECT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("QualNText"))), QStringLiteral("Schweißen 'MAG'")));
@@ -224,6 +226,66 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     EXPECT_EQ(m->rowCount(), 2);
     EXPECT_EQ(w->TDBGrid1()->currentIndex().row(), 1);
     EXPECT_EQ(prompts.messages.size(), 1u) << "only the refused number of before";
+}
+
+// A grid row changed and not yet saved is asked for before a level button, "Neu" or
+// "Löschen" reads the grid again, before the window closes and before the program ends:
+// Ja writes it, Nein drops it, Abbrechen keeps the grid as it is; so does a failed write.
+TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowCloses)
+{
+    const qint64 kid = category(QStringLiteral("Technik"), 3);
+    rating(kid, QStringLiteral("gut"), 50);
+    using test::Settle;
+    const struct {
+        const char *name;
+        Settle what;
+        bool byNew; // Reread by "Neu", else by the level button "Kategorien..."
+        MsgResult answer;
+        bool failingWrite;
+        const char *stored; // the rating's text afterwards
+        bool stays;         // the grid still shows the ratings with the edit
+    } cases[] = {
+        {"level button, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "gut", true},
+        {"level button, Nein", Settle::Reread, false, MsgResult::No, false, "gut", false},
+        {"level button, Ja", Settle::Reread, false, MsgResult::Yes, false, "sehr gut", false},
+        {"level button, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "gut", true},
+        {"Neu, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "gut", true},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "gut", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "sehr gut", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "gut", true},
+        {"program end, Nein", Settle::ProgramEnd, false, MsgResult::No, false, "gut", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblQualNotes SET QualNText = 'gut'"));
+        frmQualKat *w = nullptr;
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            w = open();
+            ASSERT_NE(w, nullptr);
+            pick(w, QStringLiteral("Technik"));
+            w->ctlComButton(5)->click();
+        }
+        qual::QualGridModel *m = w->Adodc1();
+        ASSERT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("gut")});
+        const QModelIndex text = m->index(0, m->columnOf(QStringLiteral("QualNText")));
+        w->TDBGrid1()->setCurrentIndex(text);
+        ASSERT_TRUE(m->setData(text, QStringLiteral("sehr gut")));
+        test::expectSettled(w, c.what, [&] { w->ctlComButton(c.byNew ? 0 : 3)->click(); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "tblQualNotes" : nullptr);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes")).toString(),
+                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 1) << "nothing created";
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(gridColumn(w, "QualNText"), QStringList{QStringLiteral("sehr gut")});
+            EXPECT_FALSE(w->ctlComButton(5)->isEnabled()) << "the ratings stay the chosen level";
+        } else if (c.what == Settle::Reread) {
+            EXPECT_FALSE(w->ctlComButton(3)->isEnabled()) << "the categories are shown";
+        }
+    }
 }
 
 // Deleting asks with the entry's text, names the assignments that go (of all five owner

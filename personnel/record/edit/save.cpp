@@ -1,4 +1,5 @@
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -130,6 +131,15 @@ VariablePart variablePartOf(qint32 nr, qint32 branch)
             kPersonKey};
 }
 
+// The benefit contracts and subsidies hold edits not yet written, a cell still being
+// typed into included.
+bool gridEditsPending(frmPersonal *form)
+{
+    commitOpenEditor(form->VWLListe());
+    commitOpenEditor(form->ListeLZu());
+    return form->Adodc3()->isDirty() || form->Adodc4()->isDirty();
+}
+
 } // namespace
 
 bool personal::recordHasPendingEdits()
@@ -139,7 +149,7 @@ bool personal::recordHasPendingEdits()
     const PersonKindTraits *kind = findPersonKind(personnel().personKind);
     if (!form || !kind || !shown.date.isValid())
         return false;
-    if (remarksEdited(form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"))))
+    if (gridEditsPending(form) || remarksEdited(form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"))))
         return true;
     const QVariantList key{shown.persnr, shown.fil};
     const QSqlDatabase db = session().ensureAdo();
@@ -305,6 +315,14 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                     PartWrite{entry ? part.table : personTable, ownColumns(changes, row), part.where, part.key};
         }
 
+        // The grids' edits are written with the record; the reload below would drop them.
+        step = 9819;
+        const bool gridsPending = gridEditsPending(form);
+        if (gridsPending && mode != 2
+            && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
+                   == MsgResult::Yes)
+            mode = 2;
+
         // Every part in one transaction: the record is written whole or stays as it was.
         step = 9820;
         if (fixedWrite || remarksWrite || variableWrite) {
@@ -329,6 +347,13 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             }
             step = 9824;
             tx.commit();
+        }
+        if (gridsPending && mode == 2) {
+            step = 9826;
+            for (GridDataControl *grid : {form->Adodc3(), form->Adodc4()}) {
+                sql = grid->recordSource();
+                grid->save();
+            }
         }
 
         // Shown again at the date it was loaded at, so that the pay fields read as a fresh

@@ -138,6 +138,40 @@ void runDataControl(Control *control, const QString &sql, const QVariantList &va
     control->refresh();
 }
 
+// The advances as the procedure delivers them, under its column names.
+db::ProcResult showAdvances(frmPersonal &form, qint32 persnr, qint32 fil)
+{
+    db::ProcResult advances = call(QStringLiteral("Zy.prcAbschlaege"), personArgs(persnr, fil));
+    showArray(form.ListeZ(), form.ListeZArray(), advances.rows, advances.columns);
+    return advances;
+}
+
+// The advances of the month before the load month and of the load month: every advance
+// of the pay month counts, confirmed or not, cash or not.
+void showAdvanceSums(frmPersonal &form, const db::ProcResult &advances, const QDate &date)
+{
+    const int year = date.year();
+    const int month = date.month();
+    const int previousYear = month == 1 ? year - 1 : year;
+    const int previousMonth = month == 1 ? 12 : month - 1;
+    const int yearColumn = advances.columnIndex(QStringLiteral("Jahr"));
+    const int monthColumn = advances.columnIndex(QStringLiteral("Monat"));
+    const int amountColumn = advances.columnIndex(QStringLiteral("Betrag"));
+    const auto sumOf = [&](int y, int m) {
+        double sum = 0;
+        for (int r = 0; r < advances.rows.size(); ++r) {
+            const QVariant ry = advances.value(r, yearColumn), rm = advances.value(r, monthColumn);
+            const QVariant amount = advances.value(r, amountColumn);
+            if (vb::isNumeric(ry) && vb::isNumeric(rm) && vb::toLong(ry) == y && vb::toLong(rm) == m
+                && vb::isNumeric(amount))
+                sum += vb::toDouble(amount);
+        }
+        return sum;
+    };
+    setText(form, "VoVM", format000(sumOf(previousYear, previousMonth)));
+    setText(form, "VoLM", format000(sumOf(year, month)));
+}
+
 void showBenefits(frmPersonal &form)
 {
     showDataGrid(form.VWLListe(), form.Adodc3(), {1, 2},
@@ -191,10 +225,7 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     const int previousYear = month == 1 ? year - 1 : year;
     const int previousMonth = month == 1 ? 12 : month - 1;
 
-    // Advances.
-    // The advances are shown as the procedure delivers them, under its column names.
-    const db::ProcResult advances = call(QStringLiteral("Zy.prcAbschlaege"), personArgs(persnr, fil));
-    showArray(form.ListeZ(), form.ListeZArray(), advances.rows, advances.columns);
+    const db::ProcResult advances = showAdvances(form, persnr, fil);
 
     // Assignments; an assignment without start comes last.
     runDataControl(form.Adodc5(),
@@ -230,26 +261,7 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
                    {persnr, fil});
     showSubsidies(form);
 
-    // Advances of the month before and of the load month, from the advances read above:
-    // every advance of the pay month counts, confirmed or not, cash or not.
-    {
-        const int yearColumn = advances.columnIndex(QStringLiteral("Jahr"));
-        const int monthColumn = advances.columnIndex(QStringLiteral("Monat"));
-        const int amountColumn = advances.columnIndex(QStringLiteral("Betrag"));
-        const auto sumOf = [&](int y, int m) {
-            double sum = 0;
-            for (int r = 0; r < advances.rows.size(); ++r) {
-                const QVariant ry = advances.value(r, yearColumn), rm = advances.value(r, monthColumn);
-                const QVariant amount = advances.value(r, amountColumn);
-                if (vb::isNumeric(ry) && vb::isNumeric(rm) && vb::toLong(ry) == y && vb::toLong(rm) == m
-                    && vb::isNumeric(amount))
-                    sum += vb::toDouble(amount);
-            }
-            return sum;
-        };
-        setText(form, "VoVM", format000(sumOf(previousYear, previousMonth)));
-        setText(form, "VoLM", format000(sumOf(year, month)));
-    }
+    showAdvanceSums(form, advances, date);
 
     // Hours of the two months at the pay data's hourly base wage.
     const double wage = personDataRecord().GLohn;
@@ -257,6 +269,13 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     s.vormonat = accounts.hoursPrevious * wage;
     s.monat = accounts.hours * wage;
     return s;
+}
+
+void fktPerAbschlaegeAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil, const QDate &loadDate)
+{
+    if (!isEmployee())
+        return;
+    showAdvanceSums(form, showAdvances(form, persnr, fil), loadDate.isValid() ? loadDate : Clock::today());
 }
 
 void fktPerTermineFuellen(frmPersonal &form, qint32 persnr, qint32 fil)

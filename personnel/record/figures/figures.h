@@ -40,6 +40,11 @@ ZY_EXPORT PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 pers
                                                   const QDate &loadDate,
                                                   const std::function<void()> &historie = {});
 
+// The advances of the person in ListeZ and their sums of the month before the load
+// month and of the load month in VoVM and VoLM, as the load shows them; nothing for
+// applicants and clients.
+ZY_EXPORT void fktPerAbschlaegeAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil, const QDate &loadDate);
+
 // The appointments of the person in ListeT from the current kind's appointment
 // table, latest first; the key columns TerminID and SN stay hidden, "erl" shows "J"
 // for a done and "N" for an open appointment.

@@ -19,6 +19,7 @@
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/dates.h"
 #include "testsupport/pdftext.h"
+#include "testsupport/settlecases.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -498,6 +499,30 @@ TEST_P(Certificate, CheckBoxRulesAndTabAdvance)
 
 // --- Pay import -----------------------------------------------------------------------
 
+// A pay row's amount typed over the one it shows, as a clerk writes it: the dot groups
+// thousands, the comma separates the cents.
+TEST_P(Certificate, TypedPayAmountsAreReadAsGerman)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    const struct {
+        const char *typed;
+        qint64 units;
+    } cases[] = {{"2.400", 24000000}, {"2.400,00 €", 24000000}, {"1500,5", 15005000}, {"12,50 €", 125000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F86 = ? WHERE persnr = 100"),
+                 {db::moneyValue(Money::fromEuros(2345))});
+        fktPerABLaden(100, 1);
+        ASSERT_EQ(line("F86")->text(), QStringLiteral("2.345,00 €"));
+        line("F86")->setText(QString::fromUtf8(c.typed));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        QTest::mouseClick(window()->ctlComButton(1), Qt::LeftButton);
+        EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f86"))), Money::fromUnits(c.units));
+    }
+}
+
 TEST_P(Certificate, PayRowsAsATable)
 {
     payrollFiles({100, 101}, {2005, 2006});
@@ -709,6 +734,170 @@ TEST_P(Certificate, PendingEditsAreOfferedBeforeTheWindowReadsAgain)
     EXPECT_EQ(line("F205")->text(), QString());
 }
 
+// Before the window reads its row again (another certificate, the pay import), closes
+// or the program ends, an edit not yet saved is asked for: Ja writes it, Nein drops it,
+// Abbrechen keeps the window as it is; a write the database refuses keeps it too.
+TEST_P(Certificate, EditsAreAskedForBeforeTheWindowReadsAgainClosesOrTheProgramEnds)
+{
+    payrollFiles({100}, {2006});
+    person(100, {{"ein", QDate(2006, 1, 1)}, {"aus", QDate(2006, 2, 28)}});
+    person(101, {{"ein", QDate(2006, 1, 1)}, {"vorname", QStringLiteral("Hans")}});
+    using test::Settle;
+    const struct {
+        const char *name;
+        Settle what;
+        bool payImport; // Reread by the pay import, else by another certificate
+        MsgResult answer;
+        bool failingWrite;
+        const char *stored; // F205 of 100 afterwards
+        bool stays;         // the window still shows 100 with the typed text
+    } cases[] = {
+        {"another certificate, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "", true},
+        {"another certificate, Nein", Settle::Reread, false, MsgResult::No, false, "", false},
+        {"another certificate, Ja", Settle::Reread, false, MsgResult::Yes, false, "Sozialplan", false},
+        {"another certificate, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "", true},
+        {"pay import, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "", true},
+        {"pay import, Nein", Settle::Reread, true, MsgResult::No, false, "", false},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "Sozialplan", false},
+        {"closing, Ja, the write fails", Settle::Close, false, MsgResult::Yes, true, "", true},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "", true},
+        {"program end, Ja", Settle::ProgramEnd, false, MsgResult::Yes, false, "Sozialplan", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F205 = NULL"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerABLaden(100, 1);
+        }
+        ASSERT_EQ(window()->keyText("persnr"), QStringLiteral("100"));
+        line("F205")->setText(QStringLiteral("Sozialplan"));
+        const bool imports = c.payImport && c.answer != MsgResult::Cancel;
+        const QStringList texts = test::expectSettled(
+            window(), c.what,
+            [&] {
+                if (c.payImport)
+                    click(window()->ctlComButton(0));
+                else
+                    fktPerABLaden(101, 1);
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "tblArbBesch" : nullptr, false,
+            imports ? std::vector<MsgResult>{MsgResult::No} : std::vector<MsgResult>{}); // the pay table not overwritten
+        EXPECT_EQ(texts.contains(kOverwrite), imports) << "no import after Abbrechen";
+        if (c.failingWrite) {
+            EXPECT_TRUE(texts.last().startsWith(QStringLiteral("FEHLER AllFormSafeErr"))) << texts.last().toStdString();
+        }
+        EXPECT_EQ(text(row(100), "F205"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(window()->hasPendingEdits(), c.stays);
+        if (c.stays) {
+            EXPECT_TRUE(window()->isVisible());
+            EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("100"));
+            EXPECT_EQ(line("F205")->text(), QStringLiteral("Sozialplan"));
+        } else if (c.what == Settle::Reread && !c.payImport) {
+            EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("101"));
+            EXPECT_EQ(line("F205")->text(), QString());
+        }
+    }
+}
+
+// A date, amount or number is read as a clerk types it, over what the field shows; what
+// is none is named with the field's caption when the field is left and stops the save,
+// the typed text staying in the field for correcting.
+TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F726 = ?, F215 = ?, persnr2 = 7 WHERE persnr = 100"),
+             {QDate(2024, 8, 15), db::moneyValue(Money::fromEuros(2345))});
+    const QString date = QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein.");
+    const QString amount = QStringLiteral("Bitte geben Sie einen Betrag wie 1.234,56 ein.");
+    const QString number = QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");
+    const struct {
+        const char *column;
+        const char *typed;
+        QVariant stored; // after the save; a refused entry leaves the row as it was
+        QString caption; // empty: taken
+        QString expected;
+    } cases[] = {
+        {"F726", "311226", QDate(2026, 12, 31), {}, {}},
+        {"F726", "1.2.26", QDate(2026, 2, 1), {}, {}},
+        {"F726", "15.1.27", QDate(2027, 1, 15), {}, {}},
+        {"F726", "01.01.30", QDate(1930, 1, 1), {}, {}},
+        {"F726", "3", QDate(2026, 12, 3), {}, {}},
+        {"F726", "2026-05-04", QDate(2026, 5, 4), {}, {}},
+        {"F726", "", QVariant(), {}, {}},
+        {"F726", "31.02.2026", {}, QStringLiteral("Ggf. Datum der Abmahnung"), date},
+        {"F726", "15.13.26", {}, QStringLiteral("Ggf. Datum der Abmahnung"), date},
+        {"F726", "morgen", {}, QStringLiteral("Ggf. Datum der Abmahnung"), date},
+        {"F801", "1.2.26", QDate(2026, 2, 1), {}, {}},
+        {"F801", "32.1.26", {}, QStringLiteral("Wenn ja: am"), date},
+        {"F215", "1.500,00", 1500.0, {}, {}},
+        {"F215", "1500,5", 1500.5, {}, {}},
+        {"F215", "", QVariant(), {}, {}},
+        {"F215", "12,5o", {}, QStringLiteral("Betrag brutto"), amount},
+        {"F86", "zwei", {}, QStringLiteral("Entgelt (Zeile 1)"), amount},
+        {"persnr2", "4711", 4711, {}, {}},
+        {"persnr2", "12a", {}, QStringLiteral("Personalnummer der früheren Beschäftigung"), number},
+    };
+    frmArbBesch *w = window();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.column), QLatin1String(c.typed)).toStdString());
+        const QVariantMap before = row();
+        QLineEdit *field = line(c.column);
+        ASSERT_NE(field, nullptr);
+        test::ScriptedPrompts prompts;
+        // Into the field with a click, the shown value selected, typed over and left with Tab.
+        click(field);
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (*c.typed)
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_Tab);
+        const QString refusal = c.caption.isEmpty() ? QString()
+                                                    : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.")
+                                                          .arg(c.caption, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.texts(), c.caption.isEmpty() ? QStringList() : QStringList{refusal + QChar(13) + c.expected});
+        prompts.messages.clear();
+        if (c.caption.isEmpty())
+            prompts.answer(MsgResult::Yes);
+        fktPerABSpeichern(100, 1);
+        const QVariant stored = row().value(QString::fromLatin1(c.column).toLower());
+        if (c.caption.isEmpty()) {
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        } else {
+            // Nothing asked and nothing written; the typed text stays for correcting.
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{refusal + QChar(13)
+                                  + QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe "
+                                                   "korrigiert ist.")});
+            EXPECT_EQ(row(), before);
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(field->hasFocus());
+            prompts.answer(MsgResult::No); // the entry dropped: the window shows the row again
+            EXPECT_TRUE(w->settleBeforeReading());
+            EXPECT_NE(field->text(), QString::fromLatin1(c.typed));
+        }
+        if (!c.caption.isEmpty()) {
+            // checked above: the row as before
+        } else if (c.stored.metaType().id() == QMetaType::QDate) {
+            EXPECT_EQ(db::dateOf(stored), c.stored.toDate());
+        } else if (c.stored.metaType().id() == QMetaType::Double) {
+            EXPECT_EQ(db::moneyOf(stored), Money::fromDouble(c.stored.toDouble()));
+        } else if (c.stored.isValid()) {
+            EXPECT_EQ(stored.toInt(), c.stored.toInt());
+        } else {
+            EXPECT_FALSE(vb::hasValue(stored)) << stored.toString().toStdString();
+        }
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+}
+
 // --- The sum --------------------------------------------------------------------------
 
 TEST(CertificateSum, ShownAmountsAddUpExactly)
@@ -740,6 +929,13 @@ TEST_P(Certificate, SumButtonWritesTheShownAmountsIntoTheSumField)
     EXPECT_EQ(line("F169")->text(), QStringLiteral("1235,00"));
     EXPECT_FALSE(row().value(QStringLiteral("f169")).isValid()) << "written on saving only";
     test::ScriptedPrompts prompts;
+    // The sum skips a text that is no amount, but the save does not drop it unnamed.
+    fktPerABSpeichern(100, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Entgelt (Zeile 2)': „Text“.\r"
+                                                          "Die Arbeitsbescheinigung wird nicht gespeichert, bis die "
+                                                          "Eingabe korrigiert ist.")});
+    EXPECT_FALSE(row().value(QStringLiteral("f169")).isValid());
+    line("F89")->clear();
     prompts.answer(MsgResult::Yes);
     fktPerABSpeichern(100, 1);
     EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::fromEuros(1235));

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/settlecases.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -178,6 +179,63 @@ TEST_P(Checklists, WindowOpenSaveAndPrint)
     }
     EXPECT_EQ(c[80], RepParams{});
     EXPECT_EQ(session().repContent, c);
+}
+
+// A box ticked and not saved is asked for before the window shows flags again (the same
+// employee or another), before it closes and before the program ends: Ja writes it,
+// Nein drops it, Abbrechen keeps the window as it is; a failed write keeps it too.
+TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
+{
+    person(501, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 0));
+    person(502, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 1));
+    using test::Settle;
+    const struct {
+        const char *name;
+        Settle what;
+        int opened; // the employee opened by Reread
+        MsgResult answer;
+        bool failingWrite;
+        int stored; // flgE18 of 501 afterwards
+        bool stays; // the window still shows 501 with the tick
+    } cases[] = {
+        {"another employee, Abbrechen", Settle::Reread, 502, MsgResult::Cancel, false, 0, true},
+        {"another employee, Nein", Settle::Reread, 502, MsgResult::No, false, 0, false},
+        {"another employee, Ja", Settle::Reread, 502, MsgResult::Yes, false, 1, false},
+        {"another employee, Ja, the write fails", Settle::Reread, 502, MsgResult::Yes, true, 0, true},
+        {"the same employee again, Abbrechen", Settle::Reread, 501, MsgResult::Cancel, false, 0, true},
+        {"the same employee again, Ja", Settle::Reread, 501, MsgResult::Yes, false, 1, false},
+        {"closing, Abbrechen", Settle::Close, 0, MsgResult::Cancel, false, 0, true},
+        {"closing, Ja", Settle::Close, 0, MsgResult::Yes, false, 1, false},
+        {"closing, Ja, the write fails", Settle::Close, 0, MsgResult::Yes, true, 0, true},
+        {"program end, Abbrechen", Settle::ProgramEnd, 0, MsgResult::Cancel, false, 0, true},
+        {"program end, Nein", Settle::ProgramEnd, 0, MsgResult::No, false, 0, false},
+        {"program end, Ja", Settle::ProgramEnd, 0, MsgResult::Yes, false, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET flgE18 = 0 WHERE persnr = 501"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // ticks a case before may have left
+            fktPerStatusOpen(501, 1);
+        }
+        frmPersStatus *w = frmPersStatus::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
+        w->flag(QStringLiteral("flgE18"))->click();
+        test::expectSettled(w, c.what, [&] { fktPerStatusOpen(c.opened, 1); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "tblPers" : nullptr);
+        EXPECT_EQ(stored(501, QStringLiteral("flgE18")).toInt(), c.stored);
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("501"));
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
+        } else if (c.opened == 502) {
+            EXPECT_EQ(w->keyField(QStringLiteral("persnr"))->text(), QStringLiteral("502"));
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked()) << "502's own flag";
+        }
+    }
 }
 
 // Who is in the list of open items, with which texts; a Null flag is open.

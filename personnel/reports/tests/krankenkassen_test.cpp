@@ -5,6 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/krankenkassen.h"
 #include "platform/widgets/zycombobox.h"
+#include "testsupport/settlecases.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -174,6 +175,59 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
     test::ScriptedPrompts prompts;
     w->ctlComButton(1)->click();
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The window is refilled each time it is opened; a typed field or a changed list is asked
+// for first, and before the window closes and the program ends: Ja writes, Nein drops,
+// Abbrechen keeps the window as it is; so does a write the database refuses.
+TEST_P(InsurerWindow, EditsAreAskedForBeforeTheWindowIsFilledAgainOrCloses)
+{
+    using test::Settle;
+    const struct {
+        const char *name;
+        Settle what;
+        MsgResult answer;
+        bool failingWrite;
+        const char *tel;  // stored afterwards
+        const char *type; // stored afterwards
+        bool stays;       // the window still shows the edits
+    } cases[] = {
+        {"opened again, Abbrechen", Settle::Reread, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"opened again, Nein", Settle::Reread, MsgResult::No, false, "0221 1", "1", false},
+        {"opened again, Ja", Settle::Reread, MsgResult::Yes, false, "0221 999", "3", false},
+        {"opened again, Ja, the write fails", Settle::Reread, MsgResult::Yes, true, "0221 1", "1", true},
+        {"closing, Abbrechen", Settle::Close, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"closing, Ja", Settle::Close, MsgResult::Yes, false, "0221 999", "3", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, MsgResult::Cancel, false, "0221 1", "1", true},
+        {"program end, Ja", Settle::ProgramEnd, MsgResult::Yes, false, "0221 999", "3", false},
+    };
+    const auto stored = [this](const char *column) {
+        return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.Krankenkassen WHERE kk = 'AOK'").arg(QLatin1String(column)))
+            .toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.Krankenkassen SET tel = '0221 1', kk_Typ = '1' WHERE kk = 'AOK'"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+        }
+        frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
+        ASSERT_TRUE(w && w->isVisible());
+        ASSERT_EQ(text("tel"), QStringLiteral("0221 1"));
+        auto *type = qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")));
+        static_cast<QLineEdit *>(w->field(QStringLiteral("tel")))->setText(QStringLiteral("0221 999"));
+        type->setListIndex(2);
+        test::expectSettled(w, c.what, [] { fktPerKrankenkassen(-1, QStringLiteral("AOK")); }, c.answer, c.stays, conn,
+                            c.failingWrite ? "Krankenkassen" : nullptr, false);
+        EXPECT_EQ(stored("tel"), QString::fromLatin1(c.tel));
+        EXPECT_EQ(stored("kk_Typ"), QString::fromLatin1(c.type));
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        // Kept as typed, or as stored now.
+        EXPECT_EQ(text("tel"), QString::fromLatin1(c.stays ? "0221 999" : c.tel));
+        EXPECT_EQ(type->text(), QString::fromLatin1(c.stays ? "3" : c.type));
+    }
 }
 
 // The master record's insurer field checks what was typed when it is left by the

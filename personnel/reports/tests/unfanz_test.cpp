@@ -5,6 +5,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/clock.h"
+#include "testsupport/settlecases.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
 
@@ -254,6 +255,81 @@ TEST_P(AccidentReports, NewLoadSaveAndTree)
     emit w->tree()->itemClicked(root->child(1), 0);
     EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
     EXPECT_NE(w->loadedReport(), created);
+}
+
+// An edit of the loaded report is asked for before another report fills the fields (a
+// click in the tree, "Neu"), before the window closes and before the program ends: Ja
+// writes it, Nein drops it, Abbrechen keeps the report with the edit; so does a failed write.
+TEST_P(AccidentReports, EditsAreAskedForBeforeAnotherReportFillsTheFieldsOrTheWindowCloses)
+{
+    const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const QString newer = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Tor 1")}});
+    using test::Settle;
+    const struct {
+        const char *name;
+        Settle what;
+        bool byNew; // Reread by "Neu", else by a click on the older report
+        MsgResult answer;
+        bool failingWrite;
+        const char *stored; // U31 of the newer report afterwards
+        bool stays;         // the fields still show the newer report with the edit
+    } cases[] = {
+        {"tree click, Abbrechen", Settle::Reread, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"tree click, Nein", Settle::Reread, false, MsgResult::No, false, "Tor 1", false},
+        {"tree click, Ja", Settle::Reread, false, MsgResult::Yes, false, "Rampe Süd", false},
+        {"tree click, Ja, the write fails", Settle::Reread, false, MsgResult::Yes, true, "Tor 1", true},
+        {"Neu, Abbrechen", Settle::Reread, true, MsgResult::Cancel, false, "Tor 1", true},
+        {"Neu, Ja", Settle::Reread, true, MsgResult::Yes, false, "Rampe Süd", false},
+        {"closing, Abbrechen", Settle::Close, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"closing, Ja", Settle::Close, false, MsgResult::Yes, false, "Rampe Süd", false},
+        {"program end, Abbrechen", Settle::ProgramEnd, false, MsgResult::Cancel, false, "Tor 1", true},
+        {"program end, Nein", Settle::ProgramEnd, false, MsgResult::No, false, "Tor 1", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblUnfAnz SET U31 = ? WHERE UnfAnzIDX = ?"), {QStringLiteral("Tor 1"), newer});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX NOT IN (?, ?)"), {older, newer});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerUnfAnzOpen(501, 1);
+            fktPerUnfAnzLaden(newer);
+        }
+        frmUnfAnz *w = frmUnfAnz::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->loadedReport(), newer);
+        edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+        test::expectSettled(
+            w, c.what,
+            [&] {
+                if (c.byNew) {
+                    w->ctlComButton(0)->click();
+                    return;
+                }
+                QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+                ASSERT_EQ(root->child(1)->data(0, Qt::UserRole).toString(), older);
+                emit w->tree()->itemClicked(root->child(1), 0);
+            },
+            c.answer, c.stays, conn, c.failingWrite ? "tblUnfAnz" : nullptr);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {newer}).toString(),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(w->hasPendingEdits(), c.stays);
+        if (c.byNew) {
+            EXPECT_EQ(reports(), c.stays ? 2 : 3) << "Abbrechen creates no report";
+        }
+        if (c.stays) {
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->loadedReport(), newer);
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
+            if (c.what == Settle::Reread && !c.byNew) {
+                ASSERT_NE(w->tree()->currentItem(), nullptr);
+                EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), newer) << "the tree shows the report held";
+            }
+        } else if (c.what == Settle::Reread && !c.byNew) {
+            EXPECT_EQ(w->loadedReport(), older);
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Halle 2"));
+        }
+    }
 }
 
 // Delete: right 103 first, then the question with No preselected; a deleted report

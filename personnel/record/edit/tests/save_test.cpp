@@ -1,10 +1,18 @@
 #include "editfixture.h"
 
 #include "personnel/record/edit/editinternal.h"
+#include "common/forms/griddatacontrol.h"
+#include "personnel/accounts/accountgrid.h"
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -531,6 +539,184 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
     EXPECT_EQ(shown("wostd"), QStringLiteral("30"));
     allowHistoryUpdates();
 }
+
+// The benefit contracts and subsidies of employee 4711, one of each, edited in their
+// grids and not saved there.
+class GridEdits : public Save {
+protected:
+    void SetUp() override
+    {
+        Save::SetUp();
+        employee(4711);
+        employee(4712);
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, persnr, Fil, vwl_Typ, vwl_vertr, vwl_empf, vwl_von) "
+                                      "VALUES (1, 4711, 1, 'VWL', 'V-1', 'Bank A', ?)"),
+                 {QDate(2020, 1, 1)});
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblLZuschuss (SN, persnr, Fil, LZuDatum, Zuschuss, Bemerkung) "
+                                      "VALUES (1, 4711, 1, ?, 100, 'alt')"),
+                 {QDate(2020, 1, 1)});
+    }
+    // The row of a grid whose column holds the value, -1 when none does.
+    static int rowOf(GridDataControl *grid, const char *column, const QString &value)
+    {
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->record(r).value(QString::fromLatin1(column)).toString() == value)
+                return r;
+        return -1;
+    }
+    static QModelIndex cell(GridDataControl *grid, int row, const char *column)
+    {
+        return grid->index(row, grid->fieldIndex(QString::fromLatin1(column)));
+    }
+    void editBothGrids()
+    {
+        ASSERT_TRUE(form->Adodc3()->setData(cell(form->Adodc3(), 0, "vwl_empf"), QStringLiteral("Bausparkasse")));
+        ASSERT_TRUE(form->Adodc4()->setData(cell(form->Adodc4(), 0, "Bemerkung"), QStringLiteral("Eingliederung")));
+    }
+    QString recipient() { return stored(QStringLiteral("SELECT vwl_empf FROM Zy.tblVWL WHERE vwl_vertr='V-1'")).toString(); }
+    QString remark() { return stored(QStringLiteral("SELECT Bemerkung FROM Zy.tblLZuschuss WHERE persnr=4711")).toString(); }
+};
+
+// "Speichern" writes what the grids hold; stepping to another record and the program end
+// ask first. The question is the record's, asked once.
+TEST_P(GridEdits, AreWrittenBySpeichernAndAskedForBeforeTheyAreLost)
+{
+    const struct {
+        const char *label;
+        std::function<void()> act;
+        MsgResult answer;
+        bool written;
+    } cases[] = {
+        {"Speichern, Ja", [this] { form->ctlComButton(23)->click(); }, MsgResult::Yes, true},
+        {"Speichern, Nein", [this] { form->ctlComButton(23)->click(); }, MsgResult::No, false},
+        {"vorblättern, Ja",
+         [this] { form->findChild<QAbstractButton *>(QStringLiteral("ctlNumRechts"))->click(); },
+         MsgResult::Yes, true},
+        {"vorblättern, Nein",
+         [this] { form->findChild<QAbstractButton *>(QStringLiteral("ctlNumRechts"))->click(); },
+         MsgResult::No, false},
+        {"Programmende, Ja", [] { EXPECT_TRUE(settleAllPendingEdits()); }, MsgResult::Yes, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblVWL SET vwl_empf='Bank A'"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblLZuschuss SET Bemerkung='alt'"));
+        fktPerPNr(4711, 1);
+        ASSERT_EQ(form->Adodc3()->rowCount(), 1);
+        ASSERT_EQ(form->Adodc4()->rowCount(), 1);
+        ASSERT_FALSE(personal::recordHasPendingEdits());
+        editBothGrids();
+        EXPECT_TRUE(personal::recordHasPendingEdits());
+
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        c.act();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(recipient(), c.written ? QStringLiteral("Bausparkasse") : QStringLiteral("Bank A"));
+        EXPECT_EQ(remark(), c.written ? QStringLiteral("Eingliederung") : QStringLiteral("alt"));
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+    }
+}
+
+// A new row read into a grid leaves what the user typed into the other rows pending, and
+// "Speichern" then writes it.
+TEST_P(GridEdits, ANewRowKeepsTheEditsOfTheOthers)
+{
+    fktPerPNr(4711, 1);
+    editBothGrids();
+    form->findChild<QAbstractButton *>(QStringLiteral("ctlVWLNeu"))->click();
+    form->findChild<QAbstractButton *>(QStringLiteral("ctlLKZNeu"))->click();
+    ASSERT_EQ(form->Adodc3()->rowCount(), 2);
+    ASSERT_EQ(form->Adodc4()->rowCount(), 2);
+    const int contract = rowOf(form->Adodc3(), "vwl_vertr", QStringLiteral("V-1"));
+    ASSERT_GE(contract, 0);
+    EXPECT_EQ(form->Adodc3()->data(cell(form->Adodc3(), contract, "vwl_empf")).toString(), QStringLiteral("Bausparkasse"));
+    const int subsidy = rowOf(form->Adodc4(), "Zuschuss", QStringLiteral("100"));
+    ASSERT_GE(subsidy, 0);
+    EXPECT_EQ(form->Adodc4()->data(cell(form->Adodc4(), subsidy, "Bemerkung")).toString(), QStringLiteral("Eingliederung"));
+    EXPECT_TRUE(personal::recordHasPendingEdits());
+
+    prompts.answer(MsgResult::Yes);
+    form->ctlComButton(23)->click();
+    EXPECT_EQ(recipient(), QStringLiteral("Bausparkasse"));
+    EXPECT_EQ(remark(), QStringLiteral("Eingliederung"));
+}
+
+// A cell still being typed into when the program ends counts as an edit.
+TEST_P(GridEdits, ACellStillBeingTypedIntoIsAskedForAtTheProgramEnd)
+{
+    fktPerPNr(4711, 1);
+    form->show();
+    form->tabSet(3)->setCurrentIndex(form->tabSet(3)->indexOf(form->VWLListe()->parentWidget()));
+    QTableView *view = form->VWLListe();
+    const QModelIndex at = cell(form->Adodc3(), 0, "vwl_empf");
+    view->setCurrentIndex(at);
+    view->edit(at);
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : view->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Sparkasse"));
+    ASSERT_FALSE(form->Adodc3()->isDirty()) << "the cell is still open";
+
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(recipient(), QStringLiteral("Sparkasse"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridEdits, testing::ValuesIn(test::engines()), test::engineName);
+
+// The payments page of the master record shows the advances as they are written in the
+// advances window or taken over from the standing advances, without a new load.
+class WrittenAdvances : public EditTest {};
+
+TEST_P(WrittenAdvances, ThePaymentsPageFollowsEveryWrite)
+{
+    employee(4711);
+    fktPerPNr(4711, 1);
+    ASSERT_EQ(form->ListeZArray()->rowCount(), 0);
+    ASSERT_EQ(shown("VoLM"), QStringLiteral("0,00"));
+    const auto amountCell = [](AccountGridWindow *w, int row) {
+        return w->Adodc1()->index(row, w->Adodc1()->fieldIndex(QStringLiteral("AbschBetrag")));
+    };
+
+    // A new advance of May, then its amount saved.
+    prompts.answerInput(QStringLiteral("5/2024"));
+    fktPerAbschlOpen(QStringLiteral("4711"), QStringLiteral("1"));
+    AccountGridWindow *advances = frmPersAbschlaege();
+    advances->ctlComButton(0)->click();
+    ASSERT_EQ(advances->Adodc1()->rowCount(), 1);
+    EXPECT_EQ(form->ListeZArray()->rowCount(), 1);
+    ASSERT_TRUE(advances->Adodc1()->setData(amountCell(advances, 0), QStringLiteral("250,5")));
+    advances->ctlComButton(1)->click();
+    EXPECT_EQ(shown("VoLM"), QStringLiteral("250,50"));
+    EXPECT_EQ(shown("VoVM"), QStringLiteral("0,00"));
+
+    // Deleted.
+    advances->TDBGrid1()->setCurrentIndex(amountCell(advances, 0));
+    prompts.answer(MsgResult::Yes);
+    advances->ctlComButton(2)->click();
+    ASSERT_EQ(advances->Adodc1()->rowCount(), 0);
+    EXPECT_EQ(form->ListeZArray()->rowCount(), 0);
+    EXPECT_EQ(shown("VoLM"), QStringLiteral("0,00"));
+
+    // The standing advance of the page taken over into April.
+    type("AbschlZ1", QStringLiteral("100"));
+    type("AbschlD1", QStringLiteral("10"));
+    prompts.answerInput(QStringLiteral("4/2024"));
+    prompts.answer(MsgResult::Yes);
+    form->findChild<QAbstractButton *>(QStringLiteral("ctlAbschEintragen"))->click();
+    EXPECT_EQ(form->ListeZArray()->rowCount(), 1);
+    EXPECT_EQ(shown("VoVM"), QStringLiteral("100,00"));
+    EXPECT_EQ(shown("VoLM"), QStringLiteral("0,00"));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    advances->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WrittenAdvances, testing::ValuesIn(test::engines()), test::engineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save, testing::ValuesIn(test::engines()), test::engineName);
 

@@ -1,0 +1,169 @@
+#include "common/forms/griddatacontrol.h"
+#include "common/session.h"
+#include "common/tests/sessionfixture.h"
+#include "database/db.h"
+#include "database/dbmoney.h"
+#include "platform/money.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace zy;
+
+namespace {
+
+// An editable grid on a table of its own: a text that may not be NULL and an amount.
+class GridControl : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(openSession());
+        db::exec(conn, QStringLiteral("CREATE TABLE Zy.tblGridProbe (n INTEGER PRIMARY KEY, t VARCHAR(20) NOT NULL, "
+                                      "w NUMERIC(19,4))"));
+        for (int n : {1, 2, 3})
+            db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGridProbe (n, t, w) VALUES (?, ?, ?)"),
+                     {n, QStringLiteral("Zeile %1").arg(n), 1.0});
+        grid = std::make_unique<GridDataControl>();
+        grid->setWriteTarget(QStringLiteral("Zy.tblGridProbe"), {QStringLiteral("n")},
+                             {GridColumn{"t", GridValue::Text, {}, "Text"}, GridColumn{"w", GridValue::Currency, {}, "Wert"}});
+        grid->setRecordSource(QStringLiteral("SELECT n, t, w FROM Zy.tblGridProbe ORDER BY n"));
+        grid->refresh();
+        tester = std::make_unique<QAbstractItemModelTester>(grid.get());
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        grid.reset();
+        SessionTest::TearDown();
+    }
+    QModelIndex at(int row, const char *column) { return grid->index(row, grid->record().indexOf(QString::fromLatin1(column))); }
+    QString storedText(int n)
+    {
+        return db::scalar(conn, QStringLiteral("SELECT t FROM Zy.tblGridProbe WHERE n = ?"), {n}).toString();
+    }
+    std::optional<Money> storedAmount(int n)
+    {
+        return db::moneyOf(db::scalar(conn, QStringLiteral("SELECT w FROM Zy.tblGridProbe WHERE n = ?"), {n}));
+    }
+
+    std::unique_ptr<GridDataControl> grid;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+} // namespace
+
+// Three rows edited, the last refused by the database: nothing is written, and every edit
+// stays pending and shown, so that the next save writes all three.
+TEST_P(GridControl, FailedSaveKeepsEveryEditedRowPending)
+{
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(grid->setData(at(0, "t"), QStringLiteral("eins neu")));
+    ASSERT_TRUE(grid->setData(at(1, "w"), QStringLiteral("1.500")));
+    ASSERT_TRUE(grid->setData(at(2, "t"), QString())); // NULL: the table refuses it
+    EXPECT_THROW(grid->save(), std::exception);
+    EXPECT_EQ(storedText(1), QStringLiteral("Zeile 1"));
+    EXPECT_EQ(storedAmount(2), Money::fromEuros(1));
+    for (const auto &[row, column] : {std::pair{0, "t"}, std::pair{1, "w"}, std::pair{2, "t"}})
+        EXPECT_TRUE(grid->isDirty(at(row, column))) << row << column;
+    EXPECT_EQ(at(0, "t").data(Qt::EditRole).toString(), QStringLiteral("eins neu"));
+
+    ASSERT_TRUE(grid->setData(at(2, "t"), QStringLiteral("drei neu")));
+    grid->save();
+    EXPECT_FALSE(grid->isDirty());
+    EXPECT_EQ(storedText(1), QStringLiteral("eins neu"));
+    EXPECT_EQ(storedAmount(2), Money::fromEuros(1500));
+    EXPECT_EQ(storedText(3), QStringLiteral("drei neu"));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Amounts as a clerk types them into an amount cell, read back from the table; a text that
+// is no amount is refused naming the column, the cell keeping its value.
+TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
+{
+    const struct {
+        const char *typed;
+        std::optional<qint64> units; // nullopt: refused
+    } cases[] = {
+        {"1.500", 15000000},   {"1.500,00", 15000000}, {"1500,5", 15005000}, {"12,50 €", 125000},
+        {"-12,50 €", -125000}, {"0,5", 5000},          {"1.234.567,89", 12345678900},
+        {"1.50", std::nullopt}, {"1500.50", std::nullopt}, {"12,5o", std::nullopt}, {"zehn", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(grid->setData(at(0, "w"), 7.0));
+        grid->save();
+        EXPECT_EQ(grid->setData(at(0, "w"), QString::fromUtf8(c.typed)), c.units.has_value());
+        grid->save();
+        EXPECT_EQ(storedAmount(1), c.units ? Money::fromUnits(*c.units) : Money::fromEuros(7));
+        EXPECT_EQ(prompts.texts(), c.units ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridControl, testing::ValuesIn(test::engines()), test::engineName);
+
+// An amount column of a grid on a model of its own: edited as text ("1.500,00") through the
+// grid's editor; what the clerk types is read in German, an emptied cell is Null, a text that
+// is no amount is refused naming the column, and a cell left as shown keeps its decimals.
+TEST(GridShowDelegate, AmountCellsAreEditedAsTypedText)
+{
+    QStandardItemModel model(1, 1);
+    QAbstractItemModelTester tester(&model);
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Zulage 1"));
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegateForColumn(0, new GridShowDelegate(GridShow::Currency, &view));
+    view.show();
+    const QModelIndex cell = model.index(0, 0);
+    const auto type = [&](const std::optional<QString> &text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view.setCurrentIndex(cell);
+        view.edit(cell);
+        auto *editor = view.viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return QString(QStringLiteral("<kein Textfeld>"));
+        const QString shown = editor->text();
+        editor->selectAll();
+        if (text)
+            editor->setText(*text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    const struct {
+        QVariant before;
+        QString shown;
+        std::optional<QString> typed; // nullopt: left as shown
+        QVariant after;
+        bool refused;
+    } cases[] = {
+        {QVariant(), QString(), QStringLiteral("0,50 €"), 0.5, false}, // an empty cell too
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("2.400"), 2400.0, false},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("1500,5"), 1500.5, false},
+        {2345.0, QStringLiteral("2.345,00"), QString(), QVariant(QMetaType(QMetaType::Double)), false},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("12,5o"), 2345.0, true},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("2.40"), 2345.0, true},
+        {12.3456, QStringLiteral("12,35"), std::nullopt, 12.3456, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.value_or(QStringLiteral("<wie gezeigt>")).toStdString());
+        test::ScriptedPrompts prompts;
+        model.setData(cell, c.before, Qt::EditRole);
+        EXPECT_EQ(type(c.typed), c.shown);
+        const QVariant now = model.data(cell, Qt::EditRole);
+        EXPECT_EQ(now.isNull(), c.after.isNull());
+        if (!c.after.isNull()) {
+            EXPECT_EQ(db::moneyOf(now), db::moneyOf(c.after));
+        }
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Zulage 1\"!")}
+                                             : QStringList());
+    }
+}
