@@ -5,6 +5,7 @@
 #include "personnel/record/personpicker.h"
 #include "platform/pendingedits.h"
 #include "platform/widgets/zygridlist.h"
+#include "testsupport/settlecases.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -144,6 +145,20 @@ TEST_P(Leaving, ARefusedSaveStaysOnTheRecordAsTyped)
         {"numerisch vorblättern", [&] { prompts.answer(MsgResult::Yes); clickButton("ctlNumRechts"); }, {kSave, kRefused}},
         {"alphabetisch vorblättern", [&] { prompts.answer(MsgResult::Yes); clickButton("ctlAlphRechts"); },
          {kSave, kRefused}},
+        {"Personalnummer",
+         [&] {
+             prompts.answer(MsgResult::Yes);
+             typeInto("persnr_E", "1005");
+             QTest::keyClick(field("persnr_E"), Qt::Key_Tab);
+         },
+         {kSave, kRefused}},
+        {"Auswahl",
+         [&] {
+             prompts.answer(MsgResult::Yes);
+             clickButton("ctlAuswahlNum");
+             pickInPicker(1005);
+         },
+         {kSave, kRefused}},
         {"Neu anlegen",
          [&] {
              prompts.answer(MsgResult::Yes); // the proposed number
@@ -233,11 +248,8 @@ TEST_P(Leaving, AnotherPersonIsShownOnlyAfterTheQuestion)
             resetPerson();
             fktPerPNr(1001, 1);
             typeInto("persnr_Ref", "R-neu");
-            prompts.messages.clear();
-            prompts.answer(a.answer);
-            p.leave();
-            ASSERT_EQ(prompts.texts(), QStringList{kSave});
-            EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(test::expectSettled(form, test::Settle::Reread, p.leave, a.answer, !a.goesOn, conn),
+                      QStringList{kSave});
             EXPECT_EQ(storedOf("persnr_Ref").toString(), a.written ? QStringLiteral("R-neu") : QStringLiteral("R-alt"));
             if (!a.goesOn) {
                 EXPECT_EQ(personnel().personKind, 0);
