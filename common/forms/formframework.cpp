@@ -1138,6 +1138,11 @@ void fktAllFormMarkShown(QWidget *form, const QStringList &names)
     }
 }
 
+bool fktAllFormUntouched(QWidget *control)
+{
+    return control && untouchedSinceLoad(control, kindOf(control));
+}
+
 QHash<QString, QString> formCaptions(QWidget *form)
 {
     QHash<QString, QString> out;

@@ -70,6 +70,10 @@ ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);
 // With `names`, only the controls of those names: what the user typed elsewhere stays an edit.
 ZY_EXPORT void fktAllFormMarkShown(QWidget *form, const QStringList &names = {});
 
+// True when the bound control still shows what it showed when its record was loaded (or
+// marked shown): the user has not changed it since.
+ZY_EXPORT bool fktAllFormUntouched(QWidget *control);
+
 // The captions the user reads beside the controls (their labels), by the controls'
 // names in lower case; a control without a label is not in it.
 ZY_EXPORT QHash<QString, QString> formCaptions(QWidget *form);

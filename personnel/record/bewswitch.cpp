@@ -92,6 +92,8 @@ void fktPerBewSwitch(quint8 kind)
     emptyNumber(form);
     fktAllFormClear(form);
     personal::clearPhoto(form);
+    // The window shows nobody now: no save may write the emptied fields to a person.
+    state.loaded = {};
 
     // Appointments, orders and payments show nothing until the next load.
     form->ListeTArray()->setArray({});

@@ -51,7 +51,9 @@ QVariant clsZyPers::fktVBPersOpen()
     }
     SessionState &st = session();
     st.gvarKDNR = Registry::read(Registry::LocalMachine, kInstallationKey, QStringLiteral("KDNR"));
-    fktPerBewSwitch(0);
+    // The switch empties the window: the edits of another kind's record first.
+    if (personnel().personKind == 0 || personal::settleShownRecord())
+        fktPerBewSwitch(0);
     showWindow();
     // Raises VbError for a branch that is no number.
     const qint32 branch = vb::toLong(st.mandant);
@@ -78,14 +80,16 @@ float clsZyPers::fktExpPerUrlaubsanspruch(qint32 lngPNr, qint32 lngMandant, cons
 
 QVariant clsZyPers::fktExpPerBewSwitch(quint8 bytPerTyp)
 {
-    fktPerBewSwitch(bytPerTyp);
+    if (personnel().personKind == bytPerTyp || personal::settleShownRecord())
+        fktPerBewSwitch(bytPerTyp);
     return {};
 }
 
 QVariant clsZyPers::fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt)
 {
     showWindow();
-    fktPerPNr(varPNr, varFil, std::move(datAkt));
+    if (personal::settleShownRecord())
+        fktPerPNr(varPNr, varFil, std::move(datAkt));
     return {};
 }
 

@@ -253,7 +253,9 @@ void postCodeLeft(frmPersonal *form, const char *postCode, const char *town)
 
 void lastHeaderFieldLeft(frmPersonal *form)
 {
-    fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0);
+    // A refused save keeps the focus on the record, where the clerk corrects the field.
+    if (!fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0))
+        return;
     if (QWidget *entry = form->control(QStringLiteral("persnr_E")))
         entry->setFocus(Qt::OtherFocusReason);
 }

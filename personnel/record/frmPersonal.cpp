@@ -485,10 +485,17 @@ void frmPersonal::build()
         b->setPalette(p);
         b->setChecked(i == 0);
         const auto kind = static_cast<quint8>(i);
-        connect(b, &QRadioButton::clicked, this, [kind] {
+        connect(b, &QRadioButton::clicked, this, [this, kind] {
             // The switch leaves its errors to its caller; here that is the click, and
             // nothing may leave the event loop.
             try {
+                // The switch empties the window: the record's edits first; Abbrechen keeps the kind.
+                const quint8 current = personnel().personKind;
+                if (kind != current && !personal::settleShownRecord()) {
+                    if (findPersonKind(current))
+                        kindButton(static_cast<PersonKind>(current))->setChecked(true);
+                    return;
+                }
                 fktPerBewSwitch(kind);
             } catch (const std::exception &) {
                 fktAllErrorHandler(QStringLiteral("fktPerBewSwitch"), QString(), 0);

@@ -200,6 +200,9 @@ void registerAppointmentHooks()
         frmPersonal *form = frmPersonal::instance();
         form->show();
         form->raise();
+        // The shown record's edits before the switch or the load replaces them.
+        if (!personal::settleShownRecord())
+            return;
         if (personnel().personKind != kind)
             fktPerBewSwitch(static_cast<quint8>(kind));
         fktPerPNr(persnr, fil);

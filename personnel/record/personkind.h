@@ -67,6 +67,7 @@ struct LoadedRecord {
     QDate date;
     QVariant entryId;
     QVariant entrySn;
+    QString remarks; // what the remarks box showed after the load
 
     bool shows(qint32 nr, qint32 branch) const { return date.isValid() && persnr == nr && fil == branch; }
     bool hasEntry() const { return entryId.isValid(); }

@@ -412,6 +412,9 @@ void frmPersAuswahl::takeOver(int shownRow)
         if (!caller || caller->objectName() != kPersonal) {
             session().command().write(QStringLiteral("E"), persnr.toString() + QLatin1Char(';') + fil.toString());
         } else {
+            // The shown record's edits before the choice is written into its fields.
+            if (!personal::settleShownRecord())
+                return;
             auto *form = qobject_cast<frmPersonal *>(caller);
             const auto &targets = session().strCallingCtl;
             if (form && !targets[0].isEmpty())

@@ -331,6 +331,9 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
         step = 20002;
         if (fktAllWaechter(kConversionRight, branch))
             return;
+        // The conversion copies the stored row and empties the window: the edits first.
+        if (!personal::settleShownRecord())
+            return;
         step = 20003;
         if (d->from == 0
             && !yes(QStringLiteral("Wollen Sie diesen Mitarbeiter wirklich in einen Bewerber kopieren?"), MsgResult::No))

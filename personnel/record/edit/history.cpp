@@ -101,9 +101,9 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
         const QVariant groupId = vb::hasValue(column(entry, "TarID")) ? column(entry, "TarID") : QVariant(0);
         const QVariant groupSn = vb::hasValue(column(entry, "TarSN")) ? column(entry, "TarSN") : QVariant(0);
         const bool bound = vb::isNumeric(column(entry, "TarBindung")) && vb::toDouble(column(entry, "TarBindung")) != 0;
-        // A save writes what the window shows into this entry.
+        // A save writes what the window shows into this entry; the remarks stay as loaded.
         personnel().loaded = LoadedRecord{nr, branch, from, entry.value(QStringLiteral("PHistID")),
-                                          entry.value(QStringLiteral("SN"))};
+                                          entry.value(QStringLiteral("SN")), personnel().loaded.remarks};
 
         step = 9156;
         sql.clear();
@@ -167,8 +167,10 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         const QDate first(month.lngJahr, month.intMonat, 1);
         const QDate last = first.addMonths(1).addDays(-1);
 
+        // A record the save refuses stays as typed, for the clerk to correct.
         step = 9902;
-        fktPerSpeichern(nr, branch, 2);
+        if (!fktPerSpeichern(nr, branch, 2))
+            return;
 
         // The checks and the entries in one write transaction, so that what was checked
         // still holds at the write; the history's lock keeps another workstation from
@@ -290,6 +292,9 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
                                      .arg(monthOf, 2, 10, QLatin1Char('0'))
                                      .arg(yearOf, 4, 10, QLatin1Char('0'));
         if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        // The employee is shown again afterwards: the edits of the window first.
+        if (!personal::settleShownRecord())
             return;
         sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
         db::exec(db, sql, {phistId, sn});

@@ -373,8 +373,10 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
                         : variablePartSql(QStringLiteral("Zy.qryPerStammVar2"), QStringLiteral("(v.persnr=?) AND (v.Fil=?)"));
             variableRow = fktAllFormLoad(sql, form, entry ? QVariantList{entry->id, entry->sn} : key);
         }
+        const auto *remarks = form->control<widgets::ZyMultiLineTextBox>(QStringLiteral("sachen"));
         personnel().loaded = LoadedRecord{nr, branch, loadDate, employee && entry ? entry->id : QVariant(),
-                                          employee && entry ? entry->sn : QVariant()};
+                                          employee && entry ? entry->sn : QVariant(),
+                                          remarks ? remarks->text() : QString()};
 
         step = 9050;
         const QVariant groupId = column(variableRow, "TarID");

@@ -1,3 +1,4 @@
+#include "common/forms/formframework.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -11,6 +12,8 @@
 #include "platform/widgets/zytextbox.h"
 
 #include <QDate>
+#include <algorithm>
+#include <iterator>
 #include <QEvent>
 #include <QFocusEvent>
 
@@ -139,6 +142,8 @@ private:
 
 // The eTIN step of the name fields: an empty eTIN takes the new one; another text is
 // overwritten only on Yes.
+const char *const kEtinSources[] = {"name", "vorname", "geb"};
+
 void etinStep(frmPersonal *form)
 {
     auto *etin = form->control<ZyTextBox>(QStringLiteral("eTIN"));
@@ -147,6 +152,12 @@ void etinStep(frmPersonal *form)
     const QString computed = fktPerETIN(textOf(form, "name"), textOf(form, "vorname"), textOf(form, "geb"));
     if (etin->text().isEmpty()) {
         etin->setText(computed);
+        // Computed from the name as loaded, it is what the record looks like, no edit:
+        // a clerk who only clicked through the name fields is not asked to save.
+        if (std::all_of(std::begin(kEtinSources), std::end(kEtinSources), [form](const char *name) {
+                return fktAllFormUntouched(form->control(QString::fromLatin1(name)));
+            }))
+            fktAllFormMarkShown(form, {QStringLiteral("eTIN")});
     } else if (etin->text() != computed) {
         if (Prompt::message(QStringLiteral("Soll die eTIN überschrieben werden?"), MsgIcon::Question,
                             MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::Yes)

@@ -4,6 +4,7 @@
 #include "database/textcompare.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -93,12 +94,17 @@ std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direc
     return n;
 }
 
-// Steps 26531 to 26534: save the shown record (asking), then show the other one.
+// Steps 26531 to 26534: the shown record's edits first ("Änderungen speichern?" with
+// Ja, Nein, Abbrechen), then show the other one. Abbrechen, or a save that is refused,
+// stays on the record as typed. Without edits the save runs all the same, for its
+// reminder of a missing activity code.
 void moveTo(QWidget *callingForm, const QString &numberText, const QString &filText, qint32 persnr, qint32 loadFil,
             int &step)
 {
     step = 26531;
-    fktPerSpeichern(numberText, filText, 0);
+    const PendingEdits edits = recordPendingEdits();
+    if (edits.pending() ? !settlePendingEdits(edits) : !fktPerSpeichern(numberText, filText, 0))
+        return;
     step = 26532;
     QCoreApplication::processEvents();
     if (auto *entry = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr_E")))
@@ -143,12 +149,12 @@ void fktPerZuPersonalnummer(QWidget *callingForm, const QString &direction, cons
         if (!kind)
             return;
         auto *filBox = callingForm->findChild<widgets::ZyComboBox *>(QStringLiteral("Fil"));
-        auto *number = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr"));
         step = 26501;
         const QString filText = filBox ? filBox->text() : QString();
         if (!vb::isNumeric(filText))
             return;
         const qint32 fil = vb::toLong(filText);
+        auto *number = callingForm->findChild<widgets::ZyTextBox *>(QStringLiteral("persnr"));
         const QString numberText = number ? number->text() : QString();
 
         if (!d) {

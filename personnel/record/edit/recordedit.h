@@ -31,7 +31,11 @@ ZY_EXPORT bool fktPerPNrRunning();
 // valid-from date when an entry is selected. Mode 0 asks "Änderungen speichern?" where
 // a part changed, mode 2 saves without asking. Does nothing unless both keys are
 // numeric. Failures go to the error routine as "fktPerSpeichern"; nothing is written then.
-ZY_EXPORT void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 mode);
+// False when the record is not stored: a field holds what its column cannot take, or the
+// write failed; the window then keeps what it shows, and a caller that would go on to
+// another record or rebuild the window stays. True when nothing is left unsaved (saved,
+// nothing changed, or declined in mode 0).
+ZY_EXPORT bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 mode);
 
 // Without a direction, "Neu anlegen": proposes the next free number of the window's
 // branch inside the number range of the current kind; on Yes saves the shown record
@@ -97,6 +101,12 @@ ZY_EXPORT void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, co
                                 const QVariant &newFil);
 
 namespace personal {
+// Before anything loads a record into the window (another one or the same again) or
+// empties it: with unsaved edits "Änderungen speichern?" (Ja, Nein, Abbrechen). True
+// when the load may go on: nothing pending, saved, or Nein; false on Abbrechen and when
+// the save was refused or failed, the window then showing the record as typed.
+ZY_EXPORT bool settleShownRecord();
+
 // Leaving the field "name" or "vorname" of the window: the name check (for "vorname"
 // only with a numeric persnr), then the eTIN from the name fields and geb.
 ZY_EXPORT void nameLeft(frmPersonal *form, const QString &field);

@@ -48,17 +48,37 @@ private:
     QPointer<QWidget> m_entry;
 };
 
+const QStringList &keyColumns()
+{
+    static const QStringList keys{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("PHistID"),
+                                  QStringLiteral("SN")};
+    return keys;
+}
+
 // The changes whose column is one of the stored row's own; a save never rewrites the
 // key of the row it writes.
 FormChanges ownColumns(const FormChanges &changes, const QSqlRecord &row)
 {
-    static const QStringList keys{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("PHistID"),
-                                  QStringLiteral("SN")};
     FormChanges out;
     for (const FormChange &c : changes.items)
-        if (row.indexOf(c.column) >= 0 && !keys.contains(c.column, Qt::CaseInsensitive))
+        if (row.indexOf(c.column) >= 0 && !keyColumns().contains(c.column, Qt::CaseInsensitive))
             out.items << c;
     return out;
+}
+
+// The stored row as the window's fields are compared with it: without its key, so that
+// a number typed to go to another person is no edit of the one shown.
+QSqlRecord withoutKeys(QSqlRecord row)
+{
+    for (const QString &key : keyColumns())
+        if (const int i = row.indexOf(key); i >= 0)
+            row.remove(i);
+    return row;
+}
+
+QSqlRecord readComparedRow(const QSqlDatabase &db, const QString &sql, const QVariantList &key)
+{
+    return withoutKeys(readStoredRow(db, sql, key));
 }
 
 // The statement as the error report shows it.
@@ -87,19 +107,11 @@ QString fixedTableOf(const PersonKindTraits &kind)
     return kind.kind == 0 ? QStringLiteral("Zy.qryPerStammFix1") : QString::fromLatin1(kind.personTable);
 }
 
-QString remarksSql(const PersonKindTraits &kind)
+// The remarks box against what it showed when the record was loaded: remarks written
+// elsewhere since (the hours remark editor) are no edit of the window's and stay.
+bool remarksEdited(const ZyMultiLineTextBox *remarks)
 {
-    return QStringLiteral("SELECT persnr, Fil, Sachen FROM %1 WHERE (persnr=?) AND (Fil=?);")
-        .arg(QString::fromLatin1(kind.personTable));
-}
-
-// The remarks box against the stored remarks; no stored row: nothing to compare.
-bool remarksDiffer(const QSqlRecord &stored, const QString &text)
-{
-    if (stored.isEmpty())
-        return false;
-    const QString storedText = stored.isNull(2) ? QString() : stored.value(2).toString();
-    return text != storedText && !(text.isEmpty() && storedText.isEmpty());
+    return remarks && remarks->text() != personnel().loaded.remarks;
 }
 
 // The employee's variable part: the entry the window was loaded with, else the person's.
@@ -138,20 +150,22 @@ bool personal::recordHasPendingEdits()
     const PersonKindTraits *kind = findPersonKind(personnel().personKind);
     if (!form || !kind || !shown.date.isValid())
         return false;
-    if (gridEditsPending(form))
+    if (gridEditsPending(form) || remarksEdited(form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"))))
         return true;
     const QVariantList key{shown.persnr, shown.fil};
     const QSqlDatabase db = session().ensureAdo();
     const QString fixedSql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind));
-    if (fktAllFormChanged(readStoredRow(db, fixedSql, key), form))
-        return true;
-    auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
-    if (remarks && remarksDiffer(readStoredRow(db, remarksSql(*kind), key), remarks->text()))
+    if (fktAllFormChanged(readComparedRow(db, fixedSql, key), form))
         return true;
     if (kind->kind != 0)
         return false; // the variable part is the fixed part's row
     const VariablePart part = variablePartOf(shown.persnr, shown.fil);
-    return fktAllFormChanged(readStoredRow(db, part.sql, part.key), form);
+    return fktAllFormChanged(readComparedRow(db, part.sql, part.key), form);
+}
+
+bool personal::settleShownRecord()
+{
+    return settlePendingEdits(recordPendingEdits());
 }
 
 PendingEdits personal::recordPendingEdits()
@@ -179,10 +193,10 @@ void personal::setBackground(QWidget *w, quint32 colour)
     w->setPalette(p);
 }
 
-void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
+bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
 {
     if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
-        return;
+        return true;
     frmPersonal *form = frmPersonal::instance();
     EntryDisabled entryOff(form->control(QStringLiteral("persnr_E")));
     const ActionScope action;
@@ -191,13 +205,13 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
     try {
         const PersonKindTraits *kind = findPersonKind(personnel().personKind);
         if (!kind)
-            return;
+            return true;
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
         // The fields belong to the record loaded last; written under any other key they
         // would land in a row the window never showed.
         if (!personnel().loaded.shows(nr, branch))
-            return;
+            return true;
         const QVariantList key{nr, branch};
         const bool employee = kind->kind == 0;
         const QString personTable = QString::fromLatin1(kind->personTable);
@@ -206,17 +220,17 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9802;
         const QSqlDatabase db = session().ensureAdo();
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTable);
-        const QSqlRecord fixedRow = readStoredRow(db, sql, key);
+        const QSqlRecord fixedRow = readComparedRow(db, sql, key);
         // A field that holds what its column cannot take stops the whole save: saving the
         // rest would leave the record half written and the field's entry lost.
         {
             QStringList invalid = fktAllFormInvalid(fixedRow, form);
             if (employee) {
                 const VariablePart part = variablePartOf(nr, branch);
-                invalid += fktAllFormInvalid(readStoredRow(db, part.sql, part.key), form);
+                invalid += fktAllFormInvalid(readComparedRow(db, part.sql, part.key), form);
             } else {
                 invalid += fktAllFormInvalid(
-                    readStoredRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable), key),
+                    readComparedRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable), key),
                     form);
             }
             invalid.removeDuplicates();
@@ -226,7 +240,7 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                     lines << QStringLiteral("Ungültige Eingabe im Feld '%1'.").arg(caption);
                 lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
                 Prompt::message(lines.join(kCr), MsgIcon::Warning);
-                return;
+                return false;
             }
         }
 
@@ -253,17 +267,16 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             }
         }
 
-        // The remarks are written on their own, whenever they changed and the save is
+        // The remarks are written on their own, whenever they were edited and the save is
         // confirmed: in mode 2, after Yes to the fixed part, or after their own question
         // when the fixed part did not cover them.
         step = 9810;
-        sql = remarksSql(*kind);
+        sql.clear();
         std::optional<QVariant> remarksWrite;
         {
-            const QSqlRecord stored = readStoredRow(db, sql, key);
             auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
             const QString text = remarks ? remarks->text() : QString();
-            if (remarks && remarksDiffer(stored, text)) {
+            if (remarksEdited(remarks)) {
                 step = 9811;
                 const bool covered = fixedRow.indexOf(QStringLiteral("sachen")) >= 0 && remarks
                                      && !remarks->testAttribute(Qt::WA_ForceDisabled) && !remarks->isLocked();
@@ -282,7 +295,7 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             // The same row as the fixed part: after a Yes there is nothing left to write.
             if (!fixedWrite) {
                 sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
-                const QSqlRecord row = readStoredRow(db, sql, key);
+                const QSqlRecord row = readComparedRow(db, sql, key);
                 int answer = mode;
                 const FormChanges changes = fktAllFormSafe(row, form, answer);
                 if (answer == 1)
@@ -294,7 +307,7 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             const VariablePart part = variablePartOf(nr, branch);
             const bool entry = !part.table.isEmpty();
             sql = part.sql;
-            const QSqlRecord row = readStoredRow(db, sql, part.key);
+            const QSqlRecord row = readComparedRow(db, sql, part.key);
             step = entry ? 9817 : 9818;
             int answer = mode;
             const FormChanges changes = fktAllFormSafe(row, form, answer);
@@ -354,8 +367,10 @@ void fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         else
             fktPerPNr(nr, branch);
         step = 9827;
+        return true;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerSpeichern"), sql, step);
+        return false;
     }
 }
 

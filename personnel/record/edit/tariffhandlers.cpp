@@ -82,7 +82,9 @@ void payTypeChanged(frmPersonal *form)
         if (!vb::hasValue(stored) || vb::toString(stored) == type)
             return;
 
-        fktPerSpeichern(nr, branch, 2);
+        // A record the save refuses stays as typed: no pay groups of a type not stored.
+        if (!fktPerSpeichern(nr, branch, 2))
+            return;
         auto *binding = form->control<QAbstractButton>(QStringLiteral("TarBindung"));
         if (binding && binding->isChecked()) {
             fillPayGroupList(form, payGroups(db, Clock::today(), type, session().tarifgebiet, branch));

@@ -28,8 +28,32 @@ void openPicker(frmPersonal *form)
     fktPerÜbersicht(QStringLiteral("frmPersonal"), vb::Null(), 0);
 }
 
-// Leaving a number field loads the number it shows in the window's branch. Focus that
-// goes to another window or a pop-up is no leaving. A double click opens the picker.
+// Leaving a number field loads the number it shows in the window's branch, after the
+// question for the shown record's edits. The same record is not loaded again over its
+// own edits; Abbrechen keeps the record and shows its number again.
+void numberFieldLeft(frmPersonal *form, const QString &number, const QString &branch)
+{
+    if (!vb::isNumeric(number) || !vb::isNumeric(branch) || fktPerPNrRunning())
+        return;
+    const PendingEdits edits = recordPendingEdits();
+    const LoadedRecord shown = personnel().loaded;
+    if (shown.shows(vb::toLong(number), vb::toLong(branch)) && edits.pending())
+        return;
+    if (!settlePendingEdits(edits)) {
+        if (shown.date.isValid()) {
+            for (const char *name : {"persnr_E", "persnr"})
+                if (auto *field = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
+                    field->setText(QString::number(shown.persnr));
+            if (auto *box = form->control<widgets::ZyComboBox>(QStringLiteral("Fil")))
+                box->setText(QString::number(shown.fil));
+        }
+        return;
+    }
+    fktPerPNr(number, branch);
+}
+
+// Focus that goes to another window or a pop-up is no leaving. A double click opens the
+// picker.
 class NumberFieldWatcher : public QObject {
 public:
     explicit NumberFieldWatcher(frmPersonal *form) : QObject(form), m_form(form) {}
@@ -46,7 +70,7 @@ protected:
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 if (auto *field = qobject_cast<widgets::ZyTextBox *>(watched)) {
                     auto *branch = m_form->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
-                    fktPerPNr(field->text(), branch ? branch->text() : QString());
+                    numberFieldLeft(m_form, field->text(), branch ? branch->text() : QString());
                 }
             }
         }
