@@ -212,6 +212,11 @@ void refuseEntry(const QString &field, const QString &typed, const QString &expe
                     MsgIcon::Warning);
 }
 
+void refuseDate(const QString &field, const QString &typed)
+{
+    refuseEntry(field, typed, QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein."));
+}
+
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }
 void Prompt::setHandler(PromptHandler *handler) { g_handler = handler; }
 

@@ -76,6 +76,9 @@ public:
 // The warning on an entry a field cannot take: "Ungültige Eingabe im Feld '<field>':
 // „<typed>“." and, on a line of its own, what the field takes.
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
+// The warning on a text typed for a date that is no date: refuseEntry with "Bitte geben
+// Sie ein Datum als TT.MM.JJJJ ein.".
+ZY_EXPORT void refuseDate(const QString &field, const QString &typed);
 
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {

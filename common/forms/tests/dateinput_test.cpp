@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -152,3 +155,122 @@ TEST_F(TypedDates, GridRefusesWhatIsNoDate)
 }
 
 } // namespace
+
+namespace {
+
+// The ways a clerk gets into a field that shows a date, each leaving the focus in it.
+struct WayIn {
+    const char *name;
+    std::function<void(QWidget *before, ZyDatePicker *picker)> enter;
+};
+
+QLineEdit *editOf(ZyDatePicker *picker) { return picker->findChild<QLineEdit *>(); }
+
+const WayIn kWaysIn[] = {
+    {"Tab", [](QWidget *before, ZyDatePicker *) { QTest::keyClick(before, Qt::Key_Tab); }},
+    {"click", [](QWidget *, ZyDatePicker *p) { QTest::mouseClick(editOf(p), Qt::LeftButton, {}, QPoint(12, 6)); }},
+    {"Tab, Ctrl+A",
+     [](QWidget *before, ZyDatePicker *p) {
+         QTest::keyClick(before, Qt::Key_Tab);
+         QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier);
+     }},
+    {"click, Ctrl+A",
+     [](QWidget *, ZyDatePicker *p) {
+         QTest::mouseClick(editOf(p), Qt::LeftButton, {}, QPoint(30, 6));
+         QTest::keyClick(p, Qt::Key_A, Qt::ControlModifier);
+     }},
+    {"Tab, Shift+Home",
+     [](QWidget *before, ZyDatePicker *p) {
+         QTest::keyClick(before, Qt::Key_Tab);
+         QTest::keyClick(p, Qt::Key_Home, Qt::ShiftModifier);
+     }},
+    {"Tab, End, Shift+Home",
+     [](QWidget *before, ZyDatePicker *p) {
+         QTest::keyClick(before, Qt::Key_Tab);
+         QTest::keyClick(p, Qt::Key_End);
+         QTest::keyClick(p, Qt::Key_Home, Qt::ShiftModifier);
+     }},
+    {"triple click",
+     [](QWidget *, ZyDatePicker *p) {
+         QTest::mouseDClick(editOf(p), Qt::LeftButton, {}, QPoint(12, 6));
+         QTest::mouseClick(editOf(p), Qt::LeftButton, {}, QPoint(12, 6));
+     }},
+};
+
+// The forms a clerk types a date in, all of 01.12.2026 ("today" 17.05.2024); empty
+// texts are pasted.
+const struct {
+    const char *typed;
+    const char *pasted;
+} kOver[] = {{"01.12.2026", nullptr}, {"1.12.2026", nullptr}, {"01122026", nullptr}, {"1.12.26", nullptr},
+             {nullptr, "01.12.2026"},  {nullptr, " 1.12.26 "}};
+
+} // namespace
+
+// A date typed over the one a shown field holds replaces it, whatever the way into the
+// field; leaving it by Tab keeps the date and shows it.
+TEST_F(TypedDates, TypingOverAShownDateReplacesIt)
+{
+    for (const WayIn &way : kWaysIn) {
+        for (const auto &over : kOver) {
+            SCOPED_TRACE(std::string(way.name) + (over.typed ? ": typed " : ": pasted ") + (over.typed ? over.typed : over.pasted));
+            test::ScriptedPrompts prompts;
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            auto *before = new QLineEdit;
+            layout->addWidget(before);
+            auto *picker = new ZyDatePicker;
+            layout->addWidget(picker);
+            auto *after = new QLineEdit;
+            layout->addWidget(after);
+            picker->setCurrentDate(QDate(2026, 12, 16));
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.activateWindow();
+            before->setFocus();
+            way.enter(before, picker);
+            ASSERT_TRUE(picker->hasFocus());
+            if (const std::string name = way.name; name.ends_with("Ctrl+A") || name.ends_with("End, Shift+Home")) {
+                EXPECT_EQ(editOf(picker)->selectedText(), QStringLiteral("16.12.2026"));
+            }
+            if (over.typed) {
+                QTest::keyClicks(picker, QString::fromLatin1(over.typed));
+            } else {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(over.pasted));
+                QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(picker->currentDate(), QDate(2026, 12, 1));
+            QTest::keyClick(picker, Qt::Key_Tab);
+            EXPECT_TRUE(after->hasFocus());
+            EXPECT_EQ(picker->currentDate(), QDate(2026, 12, 1));
+            EXPECT_EQ(picker->text(), QStringLiteral("01.12.2026"));
+            EXPECT_TRUE(prompts.messages.empty());
+        }
+    }
+}
+
+// Backspace within a typed entry corrects it; Enter takes it.
+TEST_F(TypedDates, TypedEntryIsCorrectedAndTakenByEnter)
+{
+    test::ScriptedPrompts prompts;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit;
+    layout->addWidget(before);
+    auto *picker = new ZyDatePicker;
+    layout->addWidget(picker);
+    picker->setCurrentDate(QDate(2026, 12, 16));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClicks(picker, QStringLiteral("01.12.2027"));
+    QTest::keyClick(picker, Qt::Key_Backspace);
+    QTest::keyClicks(picker, QStringLiteral("6"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(picker->currentDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(picker->text(), QStringLiteral("01.12.2026"));
+    EXPECT_TRUE(picker->hasFocus());
+    EXPECT_TRUE(prompts.messages.empty());
+}
