@@ -8,7 +8,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QStandardItemModel>
@@ -273,4 +277,92 @@ TEST_F(TypedDates, TypedEntryIsCorrectedAndTakenByEnter)
     EXPECT_EQ(picker->text(), QStringLiteral("01.12.2026"));
     EXPECT_TRUE(picker->hasFocus());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A refusal names the field as the clerk reads it: its label, else the label beside it
+// (in a grid row, a box row, a form row, or before the row box holding it), else the
+// window's own word, else its tooltip; never the internal name.
+TEST_F(TypedDates, RefusalNamesTheFieldByItsCaption)
+{
+    const struct {
+        const char *name;
+        std::function<void(QWidget *window, ZyDatePicker *picker)> place;
+        const char *caption;
+    } cases[] = {
+        {"buddy",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *l = new QVBoxLayout(w);
+             auto *label = new QLabel(QStringLiteral("&Eintrittsdatum:"));
+             label->setBuddy(p);
+             l->addWidget(label);
+             l->addWidget(p);
+         },
+         "Eintrittsdatum"},
+        {"grid row",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *g = new QGridLayout(w);
+             g->addWidget(new QLabel(QStringLiteral("Zeitraum")), 1, 5);
+             g->addWidget(new QLabel(QStringLiteral("zum")), 0, 5);
+             g->addWidget(p, 0, 6);
+         },
+         "zum"},
+        {"box row",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *l = new QHBoxLayout(w);
+             l->addWidget(new QLabel(QStringLiteral("Probezeit bis:")));
+             l->addSpacing(8);
+             l->addWidget(p);
+         },
+         "Probezeit bis"},
+        {"form row",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *f = new QFormLayout(w);
+             f->addRow(QStringLiteral("gültig von"), p);
+         },
+         "gültig von"},
+        {"row box of its own",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *g = new QGridLayout(w);
+             auto *row = new QWidget;
+             auto *rl = new QHBoxLayout(row);
+             rl->addWidget(p);
+             rl->addWidget(new QPushButton(QStringLiteral("...")));
+             g->addWidget(new QLabel(QStringLiteral("Austritt")), 0, 0);
+             g->addWidget(row, 0, 1);
+         },
+         "Austritt"},
+        {"beside another field: its tooltip",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *g = new QGridLayout(w);
+             g->addWidget(new QLabel(QStringLiteral("Vorgang")), 3, 0);
+             g->addWidget(new ZyDatePicker, 3, 1);
+             g->addWidget(p, 3, 2);
+             p->setToolTip(QStringLiteral("Vorgangsdatum bis"));
+         },
+         "Vorgangsdatum bis"},
+        {"the window's own word",
+         [](QWidget *w, ZyDatePicker *p) {
+             (new QGridLayout(w))->addWidget(p, 2, 0);
+             p->setCaption(QStringLiteral("Termin"));
+         },
+         "Termin"},
+        {"nothing at all", [](QWidget *w, ZyDatePicker *p) { (new QGridLayout(w))->addWidget(p, 2, 0); }, "Datum"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *picker = new ZyDatePicker;
+        widgets::bindControl(picker, QStringLiteral("Termin1D"), QStringLiteral("DBDateP"));
+        c.place(&window, picker);
+        picker->setCurrentDate(QDate(2025, 3, 15));
+        window.show();
+        test::ScriptedPrompts prompts;
+        QTest::keyClicks(picker, QStringLiteral("31.02.2026"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(
+            QString::fromUtf8("Ungültige Eingabe im Feld '%1': „31.02.2026“.").arg(QString::fromUtf8(c.caption))))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_EQ(picker->currentDate(), QDate(2025, 3, 15));
+    }
 }
