@@ -201,6 +201,28 @@ const WayIn kWaysIn[] = {
      }},
 };
 
+// A shown window with a field before the picker, which holds 16.12.2026 and has the
+// focus, and one after it.
+struct ShownPicker {
+    QWidget window;
+    QLineEdit *before = new QLineEdit;
+    ZyDatePicker *picker = new ZyDatePicker;
+    QLineEdit *after = new QLineEdit;
+    bool show()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : std::initializer_list<QWidget *>{before, picker, after})
+            layout->addWidget(w);
+        picker->setCurrentDate(QDate(2026, 12, 16));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        window.activateWindow();
+        before->setFocus();
+        return before->hasFocus();
+    }
+};
+
 // The forms a clerk types a date in, all of 01.12.2026 ("today" 17.05.2024); empty
 // texts are pasted.
 const struct {
@@ -219,20 +241,11 @@ TEST_F(TypedDates, TypingOverAShownDateReplacesIt)
         for (const auto &over : kOver) {
             SCOPED_TRACE(std::string(way.name) + (over.typed ? ": typed " : ": pasted ") + (over.typed ? over.typed : over.pasted));
             test::ScriptedPrompts prompts;
-            QWidget window;
-            auto *layout = new QVBoxLayout(&window);
-            auto *before = new QLineEdit;
-            layout->addWidget(before);
-            auto *picker = new ZyDatePicker;
-            layout->addWidget(picker);
-            auto *after = new QLineEdit;
-            layout->addWidget(after);
-            picker->setCurrentDate(QDate(2026, 12, 16));
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.activateWindow();
-            before->setFocus();
-            way.enter(before, picker);
+            ShownPicker shown;
+            ASSERT_TRUE(shown.show());
+            ZyDatePicker *picker = shown.picker;
+            QLineEdit *after = shown.after;
+            way.enter(shown.before, picker);
             ASSERT_TRUE(picker->hasFocus());
             if (const std::string name = way.name; name.ends_with("Ctrl+A") || name.ends_with("End, Shift+Home")) {
                 EXPECT_EQ(editOf(picker)->selectedText(), QStringLiteral("16.12.2026"));
@@ -257,18 +270,10 @@ TEST_F(TypedDates, TypingOverAShownDateReplacesIt)
 TEST_F(TypedDates, TypedEntryIsCorrectedAndTakenByEnter)
 {
     test::ScriptedPrompts prompts;
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *before = new QLineEdit;
-    layout->addWidget(before);
-    auto *picker = new ZyDatePicker;
-    layout->addWidget(picker);
-    picker->setCurrentDate(QDate(2026, 12, 16));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
+    ShownPicker shown;
+    ASSERT_TRUE(shown.show());
+    ZyDatePicker *picker = shown.picker;
+    QTest::keyClick(shown.before, Qt::Key_Tab);
     QTest::keyClicks(picker, QStringLiteral("01.12.2027"));
     QTest::keyClick(picker, Qt::Key_Backspace);
     QTest::keyClicks(picker, QStringLiteral("6"));
