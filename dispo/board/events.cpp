@@ -151,6 +151,9 @@ void frmZyDispo::saveOnCurrentBar()
     setEntryText(bar, remark);
     bar.start = first;
     bar.stop = last.addDays(1);
+    // The fields show the days as stored.
+    m_von->setCurrentDate(first);
+    m_bis->setCurrentDate(last);
     showEntryDays(current.row, oldStart, oldStop, bar.start, bar.stop);
 }
 

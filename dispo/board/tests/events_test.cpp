@@ -259,6 +259,7 @@ TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
     EXPECT_EQ(board().bars(bar.row).at(bar.bar).stop, QDate(2024, 5, 25));
     EXPECT_EQ(board().cell(bar.row, 1) + QLatin1Char(' ') + board().cell(bar.row, 2),
               QStringLiteral("20.05.2024 24.05.2024"));
+    EXPECT_EQ(form->DispoVon()->text() + QLatin1Char(' ') + form->DispoBis()->text(), QStringLiteral("20.05.2024 24.05.2024"));
 }
 
 // A new entry with an emptied "von" starts today; an emptied "bis" is refused with a
