@@ -3,6 +3,7 @@
 #include "platform/locale.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHash>
@@ -39,39 +40,45 @@ QLayout *layoutHolding(QLayout *root, const QWidget *widget)
     return nullptr;
 }
 
-const QLabel *asLabel(const QLayoutItem *item)
+// The caption a widget beside a field gives it: a label's text, or the text of a check
+// box that switches the field on ("nur beschäftigte am"); empty for any other widget.
+QString captionText(const QWidget *widget)
 {
-    return item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return labelCaption(label);
+    if (const auto *box = qobject_cast<const QCheckBox *>(widget))
+        return box->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
+    return {};
 }
 
-// The label that stands just before the widget in its layout row; first tells whether
-// nothing at all stands before it (then the label may stand before its box).
-const QLabel *labelBefore(const QWidget *widget, bool &first)
+// The caption of the widget that stands just before the field in its layout row; first
+// tells whether nothing at all stands before it (then a caption may stand before its box).
+QString captionBefore(const QWidget *widget, bool &first)
 {
     first = false;
     const QWidget *holder = widget->parentWidget();
     QLayout *layout = holder ? layoutHolding(holder->layout(), widget) : nullptr;
     if (!layout)
-        return nullptr;
+        return {};
     if (auto *form = qobject_cast<QFormLayout *>(layout))
-        return qobject_cast<const QLabel *>(form->labelForField(const_cast<QWidget *>(widget)));
+        return captionText(form->labelForField(const_cast<QWidget *>(widget)));
     const int index = layout->indexOf(widget);
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
         for (int c = column - 1; c >= 0; --c)
             if (const QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
-                return asLabel(item);
+                return captionText(item->widget());
         first = true;
-        return nullptr;
+        return {};
     }
-    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && (box->direction() == QBoxLayout::LeftToRight)) {
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && box->direction() == QBoxLayout::LeftToRight) {
         for (int i = index - 1; i >= 0; --i)
             if (const QLayoutItem *item = box->itemAt(i); item->widget())
-                return asLabel(item);
+                return captionText(item->widget());
         first = true;
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -99,14 +106,13 @@ QString fieldCaption(const QWidget *control)
                     return text;
     }
     bool first = false;
-    const QLabel *beside = labelBefore(control, first);
+    QString beside = captionBefore(control, first);
     // A field that opens a row box of its own (a field with its button) takes the
-    // label before that box.
-    if (!beside && first && control->parentWidget() && !control->parentWidget()->isWindow())
-        beside = labelBefore(control->parentWidget(), first);
-    if (beside)
-        if (const QString text = labelCaption(beside); !text.isEmpty())
-            return text;
+    // caption before that box.
+    if (beside.isEmpty() && first && control->parentWidget() && !control->parentWidget()->isWindow())
+        beside = captionBefore(control->parentWidget(), first);
+    if (!beside.isEmpty())
+        return beside;
     if (const QString own = control->property(kCaptionProperty).toString(); !own.isEmpty())
         return own;
     if (!control->accessibleName().isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -319,6 +320,13 @@ TEST_F(TypedDates, RefusalNamesTheFieldByItsCaption)
              l->addWidget(p);
          },
          "Probezeit bis"},
+        {"switching check box",
+         [](QWidget *w, ZyDatePicker *p) {
+             auto *l = new QHBoxLayout(w);
+             l->addWidget(new QCheckBox(QStringLiteral("nur beschäftigte am")));
+             l->addWidget(p);
+         },
+         "nur beschäftigte am"},
         {"form row",
          [](QWidget *w, ZyDatePicker *p) {
              auto *f = new QFormLayout(w);
