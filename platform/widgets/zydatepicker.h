@@ -16,7 +16,7 @@ namespace zy::widgets {
 // read as typedDate() reads it (missing month and year from today) when the picker is
 // left, on Enter or when the date is asked for; pasting a date takes it at once. A text
 // that is no date is refused with a message naming the field, and the picker keeps
-// its date. Locked: read-only but enabled.
+// its date. Ctrl+A selects the whole date. Locked: read-only but enabled.
 class ZY_EXPORT ZyDatePicker : public QDateEdit {
     Q_OBJECT
     Q_PROPERTY(bool Locked READ isLocked WRITE setLocked)
