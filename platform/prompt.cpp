@@ -228,6 +228,11 @@ void refuseAmount(const QString &field, const QString &typed)
     refuseEntry(field, typed, QStringLiteral("Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."));
 }
 
+void refuseDate(const QString &field, const QString &typed)
+{
+    refuseEntry(field, typed, QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein."));
+}
+
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }
 void Prompt::setHandler(PromptHandler *handler) { g_handler = handler; }
 

@@ -78,6 +78,9 @@ public:
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
 // The same for a text that is no amount (Money::parse), with what an amount looks like.
 ZY_EXPORT void refuseAmount(const QString &field, const QString &typed);
+// The warning on a text typed for a date that is no date: refuseEntry with "Bitte geben
+// Sie ein Datum als TT.MM.JJJJ ein.".
+ZY_EXPORT void refuseDate(const QString &field, const QString &typed);
 
 // Asks until `read` takes the answer. An answer it does not take is named (refuseEntry
 // with `field` and `expected`) and offered again for correcting. nullopt on Cancel, and
@@ -97,6 +100,7 @@ std::optional<T> askUntilTaken(const QString &prompt, const QString &title, QStr
         offer = answer->trimmed();
     }
 }
+
 
 // Modifier keys read at the moment a routine asks; tests set them.
 class ZY_EXPORT Keyboard {

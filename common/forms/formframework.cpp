@@ -880,28 +880,13 @@ void loadFailed(const QString &description, const QString &statement)
                     MsgIcon::Warning);
 }
 
-// A label's text as the user reads it: without its shortcut mark and colon.
-QString labelCaption(const QLabel *label)
-{
-    QString caption = label->text();
-    caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    caption = caption.trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption;
-}
-
-// The caption the user reads beside a control (its label), else its name.
+// The caption the user reads for a control (fieldCaption), else its name.
 QString captionOf(QWidget *form, const QString &control)
 {
-    const auto labels = form->findChildren<QLabel *>();
-    for (const QLabel *label : labels) {
-        if (label->buddy() && label->buddy()->objectName() == control) {
-            const QString caption = labelCaption(label);
-            if (!caption.isEmpty())
-                return caption;
-        }
-    }
+    const auto controls = form->findChildren<QWidget *>(control);
+    for (const QWidget *w : controls)
+        if (const QString caption = widgets::fieldCaption(w); !caption.isEmpty())
+            return caption;
     return control;
 }
 
@@ -1148,7 +1133,7 @@ QHash<QString, QString> formCaptions(QWidget *form)
     QHash<QString, QString> out;
     const auto labels = form->findChildren<QLabel *>();
     for (const QLabel *label : labels) {
-        const QString caption = labelCaption(label);
+        const QString caption = widgets::labelCaption(label);
         QWidget *buddy = label->buddy();
         if (!buddy || caption.isEmpty())
             continue;

@@ -9,13 +9,17 @@
 #include "sessionfixture.h"
 #include "testsupport/settlecases.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -443,6 +447,51 @@ TEST_P(Termine, ContactOpensPersonsOnly)
     opened.clear();
     fktTerKontaktOpen(QStringLiteral("abc"), 3);
     EXPECT_TRUE(opened.empty());
+}
+
+// The appointment's date, read from the database and shown, is typed over after a
+// click into it and saved; a text that is no date is refused naming the field.
+TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
+{
+    const struct {
+        const char *typed;  // nullptr: pasted
+        const char *pasted;
+        QDate saved;        // invalid: refused, the stored date stays
+    } cases[] = {
+        {"16.12.2026", nullptr, QDate(2026, 12, 16)}, {"16.1.2027", nullptr, QDate(2027, 1, 16)},
+        {"17122026", nullptr, QDate(2026, 12, 17)},   {"1.12.26", nullptr, QDate(2026, 12, 1)},
+        {nullptr, "18.12.2026", QDate(2026, 12, 18)}, {"31.02.2026", nullptr, QDate()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.pasted);
+        const qint64 id = appointment("MATermine", 1, QStringLiteral("Besuch"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1D = ? WHERE TerminID = ?"), {QDate(2026, 12, 9), id});
+        test::ScriptedPrompts prompts;
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        ASSERT_TRUE(form() && form()->isVisible());
+        QApplication::setActiveWindow(form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+        auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
+        ASSERT_EQ(date->text(), QStringLiteral("09.12.2026"));
+        auto *edit = date->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
+        ASSERT_TRUE(date->hasFocus());
+        if (c.typed) {
+            QTest::keyClicks(date, QString::fromLatin1(c.typed));
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::keyClick(date, Qt::Key_Tab);
+        if (!c.saved.isValid()) {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8("Ungültige Eingabe im Feld 'Termin': „31.02.2026“.")))
+                << prompts.messages[0].text.toStdString();
+        }
+        button(1)->click();
+        EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))),
+                  c.saved.isValid() ? c.saved : QDate(2026, 12, 9));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Termine, testing::ValuesIn(test::engines()), test::engineName);

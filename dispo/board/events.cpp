@@ -6,6 +6,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "platform/printing.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTreeView>
 #include <algorithm>
 
 namespace zy {
@@ -39,19 +41,25 @@ bool isEntryItem(int kind)
 
 bool isEntryBar(const GanttBar &bar) { return bar.kind == dispo::Kind::Entry + dispo::Kind::DetailBar; }
 
-// A date typed into a grid cell.
-QDate typedDate(const QString &text)
+// An entry has both its days: an empty one is asked for, a text that is no date refused.
+void refuseDay(const QString &field, const QString &typed)
 {
-    const QString t = text.trimmed();
-    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy"),
-                                  QStringLiteral("yyyy-MM-dd")}) {
-        QDate d = QDate::fromString(t, format);
-        if (format == QLatin1String("dd.MM.yy") && d.isValid() && d.year() < 1950)
-            d = d.addYears(100);
-        if (d.isValid())
-            return d;
-    }
-    return {};
+    if (typed.isEmpty())
+        Prompt::message(QStringLiteral("Bitte geben Sie im Feld '%1' ein Datum ein.").arg(field), MsgIcon::Warning);
+    else
+        refuseDate(field, typed);
+}
+
+// The day a picker holds for an entry: a typed text is taken first (a text that is no
+// date is refused by the picker); an empty picker is refused here.
+std::optional<QDate> entryDay(widgets::ZyDatePicker *picker)
+{
+    if (!picker->settleTyped())
+        return std::nullopt;
+    const std::optional<QDate> day = picker->currentDate();
+    if (!day)
+        refuseDay(picker->caption(), QString());
+    return day;
 }
 
 void setEntryText(GanttBar &bar, const QString &text)
@@ -99,8 +107,23 @@ void frmZyDispo::statusClicked(int index)
 
 void frmZyDispo::createEntry()
 {
-    dispo::fktDisNeu(control<QLineEdit>(QStringLiteral("persnr"))->text(), control<QLineEdit>(QStringLiteral("Fil"))->text(),
-                     m_von->date(), m_bis->date(), m_status, m_bemerkung->text());
+    const QString persnr = control<QLineEdit>(QStringLiteral("persnr"))->text();
+    const QString fil = control<QLineEdit>(QStringLiteral("Fil"))->text();
+    // Without an employee nothing is created and nothing asked. An empty "von" starts
+    // the entry today; an empty "bis" is refused rather than guessed.
+    QVariant first = QVariant(QMetaType(QMetaType::QDate));
+    QVariant last = first;
+    if (vb::isNumeric(persnr) && vb::isNumeric(fil)) {
+        if (!m_von->settleTyped())
+            return;
+        if (const std::optional<QDate> von = m_von->currentDate())
+            first = *von;
+        const std::optional<QDate> bis = entryDay(m_bis);
+        if (!bis)
+            return;
+        last = *bis;
+    }
+    dispo::fktDisNeu(persnr, fil, first, last, m_status, m_bemerkung->text());
 }
 
 void frmZyDispo::saveOnCurrentBar()
@@ -112,16 +135,25 @@ void frmZyDispo::saveOnCurrentBar()
     // Another item's keys are no entry's: nothing is changed through them.
     if (!isEntryBar(bar))
         return;
+    const std::optional<QDate> von = entryDay(m_von);
+    if (!von)
+        return;
+    const std::optional<QDate> bis = entryDay(m_bis);
+    if (!bis)
+        return;
+    const auto [first, last] = std::minmax(*von, *bis);
     const QString remark = m_bemerkung->text();
     // The bar shows what is stored: a refused change leaves it as it was.
-    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), m_von->date(), m_bis->date(), QVariant(m_status),
-                             QVariant(remark)))
+    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), first, last, QVariant(m_status), QVariant(remark)))
         return;
     const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
     setEntryText(bar, remark);
-    bar.start = m_von->date();
-    bar.stop = m_bis->date().addDays(1);
+    bar.start = first;
+    bar.stop = last.addDays(1);
+    // The fields show the days as stored.
+    m_von->setCurrentDate(first);
+    m_bis->setCurrentDate(last);
     showEntryDays(current.row, oldStart, oldStop, bar.start, bar.stop);
 }
 
@@ -281,17 +313,22 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
     const bool entry = row.kind == dispo::Kind::Entry + dispo::Kind::DetailRow && isEntryBar(bar);
     const QDate last = bar.stop.addDays(-1);
     if (column == 1 || column == 2) {
-        const QDate typed = typedDate(text);
+        const std::optional<QDate> typed = typedDate(text);
         const QDate before = column == 1 ? bar.start : last;
         // No date, or no entry: the cell shows its date again and nothing is stored.
-        if (!typed.isValid() || !entry) {
+        if (!typed || !entry) {
             // A day at the board limit stood for a missing one: its cell was empty.
             const QDate limit = column == 1 ? m_gantt->lowerLimit() : m_gantt->upperLimit();
             m_gantt->setCell(item.row, column, !entry && before == limit ? QString() : dispo::shortDate(before));
+            if (entry)
+                refuseDay(m_gantt->gridView()->model()->headerData(column, Qt::Horizontal).toString(), text.trimmed());
             return;
         }
-        const QDate start = column == 1 ? typed : bar.start;
-        const QDate stop = column == 1 ? bar.stop : typed.addDays(1);
+        // A first day typed after the last (or a last before the first) makes the other
+        // end, as a new entry's days are ordered.
+        const QDate other = column == 1 ? last : bar.start;
+        const QDate start = std::min(*typed, other);
+        const QDate stop = std::max(*typed, other).addDays(1);
         if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), start, stop.addDays(-1))) {
             m_gantt->setCell(item.row, column, dispo::shortDate(before));
             return;

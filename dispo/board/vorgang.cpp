@@ -4,6 +4,7 @@
 #include "dispo/board/modDispo.h"
 #include "dispo/board/owner.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zygantt.h"
@@ -23,13 +24,7 @@ std::optional<QDate> dateOf(const QVariant &v)
         return std::nullopt;
     if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
         return v.toDate().isValid() ? std::optional<QDate>(v.toDate()) : std::nullopt;
-    const QString t = v.toString().trimmed();
-    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate d = QDate::fromString(t, format);
-        if (d.isValid())
-            return d;
-    }
-    return std::nullopt;
+    return typedDate(v.toString());
 }
 
 // The board's employee row of that person, -1 when it is not on the board.
@@ -146,7 +141,8 @@ bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, 
         if (!mayTouch(*owner, QStringLiteral("geändert")))
             return false;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
-        QVariantList values{first, last};
+        // The days ordered, as a new entry's are.
+        QVariantList values{std::min(first, last), std::max(first, last)};
         step = 29605;
         if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
             sql += QStringLiteral(", status = ?");

@@ -3,14 +3,15 @@
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
+#include "platform/widgets/binding.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QItemEditorFactory>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace zy::widgets {
 
@@ -67,24 +68,12 @@ bool ZyDatePicker::hasAcceptableInput() const
     return !m_typing || lineEdit()->text().trimmed().isEmpty() || typed().has_value();
 }
 
+void ZyDatePicker::setCaption(const QString &caption) { setFieldCaption(this, caption); }
+
 QString ZyDatePicker::caption() const
 {
-    if (!m_caption.isEmpty())
-        return m_caption;
-    if (QWidget *top = window()) {
-        const auto labels = top->findChildren<QLabel *>();
-        for (const QLabel *label : labels)
-            if (label->buddy() == this) {
-                QString text = label->text().remove(QLatin1Char('&')).trimmed();
-                if (text.endsWith(QLatin1Char(':')))
-                    text.chop(1);
-                if (!text.isEmpty())
-                    return text;
-            }
-    }
-    if (!accessibleName().isEmpty())
-        return accessibleName();
-    return toolTip().isEmpty() ? objectName() : toolTip();
+    const QString caption = fieldCaption(this);
+    return caption.isEmpty() ? QStringLiteral("Datum") : caption;
 }
 
 void ZyDatePicker::showDate()
@@ -109,7 +98,7 @@ bool ZyDatePicker::settleTyped()
     if (m_cellEditor)
         return false; // the text goes to the grid, which names its column
     setCurrentDate(m_before);
-    refuseEntry(caption(), text, QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein."));
+    refuseDate(caption(), text);
     return false;
 }
 
@@ -178,6 +167,15 @@ QValidator::State ZyDatePicker::validate(QString &input, int &pos) const
     return QDateEdit::validate(input, pos);
 }
 
+void ZyDatePicker::editTyped(const std::function<void()> &edit)
+{
+    // The date edit follows its text and cursor section by section and, with the focus,
+    // puts its date back over a text it cannot read: a typed entry is kept from it.
+    const QSignalBlocker quiet(lineEdit());
+    edit();
+    lineEdit()->update();
+}
+
 void ZyDatePicker::startFromToday()
 {
     setDate(Clock::today());
@@ -195,8 +193,14 @@ void ZyDatePicker::keyPressEvent(QKeyEvent *event)
         if (!m_typing)
             m_before = currentDate();
         m_typing = true;
-        lineEdit()->setText(QGuiApplication::clipboard()->text().trimmed());
-        settleTyped();
+        editTyped([&] { lineEdit()->setText(QGuiApplication::clipboard()->text().trimmed()); });
+        m_entered = settleTyped();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        // The whole date, not the section the date edit would pick again.
+        editTyped([&] { lineEdit()->selectAll(); });
         event->accept();
         return;
     }
@@ -208,11 +212,11 @@ void ZyDatePicker::keyPressEvent(QKeyEvent *event)
         // The first digit replaces what the picker showed, in one step: an empty text
         // in between would count as a cleared date.
         if (m_typing) {
-            lineEdit()->insert(text);
+            editTyped([&] { lineEdit()->insert(text); });
         } else {
             m_before = currentDate();
             m_typing = true;
-            lineEdit()->setText(text);
+            editTyped([&] { lineEdit()->setText(text); });
         }
         event->accept();
         return;
@@ -225,7 +229,7 @@ void ZyDatePicker::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Right:
         case Qt::Key_Home:
         case Qt::Key_End:
-            QCoreApplication::sendEvent(lineEdit(), event);
+            editTyped([&] { QCoreApplication::sendEvent(lineEdit(), event); });
             return;
         case Qt::Key_Escape:
             setCurrentDate(m_before);
@@ -249,16 +253,23 @@ void ZyDatePicker::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+void ZyDatePicker::focusInEvent(QFocusEvent *event)
+{
+    m_entered = false;
+    QDateEdit::focusInEvent(event);
+}
+
 void ZyDatePicker::focusOutEvent(QFocusEvent *event)
 {
+    m_entered = false;
     settleTyped();
     QDateEdit::focusOutEvent(event);
 }
 
 bool ZyDatePicker::focusNextPrevChild(bool next)
 {
-    // After a typed entry Tab leaves the picker rather than stepping to its month.
-    if (m_typing) {
+    // After a typed or pasted entry Tab leaves the picker rather than stepping to its month.
+    if (m_typing || m_entered) {
         settleTyped();
         return QWidget::focusNextPrevChild(next);
     }

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <functional>
 #include <optional>
 
 namespace zy::widgets {
@@ -15,7 +16,7 @@ namespace zy::widgets {
 // read as typedDate() reads it (missing month and year from today) when the picker is
 // left, on Enter or when the date is asked for; pasting a date takes it at once. A text
 // that is no date is refused with a message naming the field, and the picker keeps
-// its date. Locked: read-only but enabled.
+// its date. Ctrl+A selects the whole date. Locked: read-only but enabled.
 class ZY_EXPORT ZyDatePicker : public QDateEdit {
     Q_OBJECT
     Q_PROPERTY(bool Locked READ isLocked WRITE setLocked)
@@ -38,8 +39,10 @@ public:
     void setEmpty();
     // False while a typed entry is no date: a save must not take the picker's value.
     bool hasAcceptableInput() const;
-    // The caption messages name; by default the text of the label whose buddy it is.
-    void setCaption(const QString &caption) { m_caption = caption; }
+    // The caption messages name: the field's caption as the clerk reads it
+    // (fieldCaption), else "Datum". setCaption gives the window's own word for a
+    // picker without a label beside it.
+    void setCaption(const QString &caption);
     QString caption() const;
     // Takes a typed entry: true when there was none or it was a date (or empty); else
     // the refusal is shown, the picker shows its date again and the result is false.
@@ -62,18 +65,20 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void stepBy(int steps) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void startFromToday();
+    void editTyped(const std::function<void()> &edit);
     std::optional<QDate> typed() const;
     void showDate();
 
     bool m_typing = false;
+    bool m_entered = false; // a pasted entry was taken: Tab leaves
     bool m_cellEditor = false; // a grid's editor: the grid refuses what is no date
     std::optional<QDate> m_before; // what the picker held when the typed entry began
-    QString m_caption;
 };
 
 } // namespace zy::widgets

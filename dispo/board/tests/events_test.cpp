@@ -181,6 +181,120 @@ TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
     EXPECT_EQ(board().bars(entryRow.row).at(0).texts.at(0).text, QStringLiteral("Neuer Text"));
 }
 
+// A day typed into an entry's cell is read as in every date field: a text that is no
+// date, or none, is refused with a message naming the column; a first day after the
+// last (or a last before the first) makes the other end.
+TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
+{
+    const struct {
+        int column;
+        const char *typed;
+        const char *stored;   // the entry afterwards (13.05.2024 to 17.05.2024 before)
+        const char *cells;    // "Start" and "Stop" shown afterwards
+        const char *message;  // the start of the refusal; nullptr: none
+    } cases[] = {
+        {1, "1.5.24", "2024-05-01 2024-05-17", "01.05.2024 17.05.2024", nullptr},
+        {2, "311226", "2024-05-13 2026-12-31", "13.05.2024 31.12.2026", nullptr},
+        {2, "15.1.27", "2024-05-13 2027-01-15", "13.05.2024 15.01.2027", nullptr},
+        {2, "01.01.30", "1930-01-01 2024-05-13", "01.01.1930 13.05.2024", nullptr},
+        {1, "20.05.2024", "2024-05-17 2024-05-20", "17.05.2024 20.05.2024", nullptr},
+        {2, "10.05.2024", "2024-05-10 2024-05-13", "10.05.2024 13.05.2024", nullptr},
+        {2, "1.1.0026", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
+         "Ungültige Eingabe im Feld 'Stop': „1.1.0026“."},
+        {1, "31.02.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
+         "Ungültige Eingabe im Feld 'Start': „31.02.2024“."},
+        {1, "", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", "Bitte geben Sie im Feld 'Start' ein Datum ein."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?"),
+                 {QDate(2024, 5, 13), QDate(2024, 5, 17), dnr});
+        dispo::fktDisLaden();
+        const GanttItem row = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
+        ASSERT_FALSE(row.isNone());
+        test::ScriptedPrompts prompts;
+        board().setCell(row.row, c.column, QString::fromUtf8(c.typed));
+        form->cellEdited(row, c.column, QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored(), QString::fromLatin1(c.stored) + QStringLiteral(" D Plan"));
+        EXPECT_EQ(board().cell(row.row, 1) + QLatin1Char(' ') + board().cell(row.row, 2), QString::fromLatin1(c.cells));
+        const auto &bar = board().bars(row.row).at(0);
+        EXPECT_EQ(dispo::shortDate(bar.start) + QLatin1Char(' ') + dispo::shortDate(bar.stop.addDays(-1)),
+                  QString::fromLatin1(c.cells));
+        if (c.message) {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8(c.message))) << prompts.messages[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(prompts.messages.empty());
+        }
+    }
+}
+
+// "Vorgang speichern" refuses an emptied day with a message and stores nothing; days
+// given in the wrong order are stored and drawn in order.
+TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
+{
+    form->ctlDispoNeu(3)->click();
+    const GanttItem bar = find(kEntryBar);
+    board().setCurrentItem(bar.row, bar.bar);
+    form->Bemerkung()->setText(QStringLiteral("Plan"));
+    for (widgets::ZyDatePicker *emptied : {form->DispoVon(), form->DispoBis()}) {
+        SCOPED_TRACE(emptied->objectName().toStdString());
+        form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
+        form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
+        emptied->setEmpty();
+        test::ScriptedPrompts prompts;
+        form->ctlComButton(3)->click();
+        EXPECT_EQ(stored(), kStored);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Bitte geben Sie im Feld '%1' ein Datum ein.")
+                                                .arg(emptied == form->DispoVon() ? QStringLiteral("Vorgangsdatum von")
+                                                                                 : QStringLiteral("Vorgangsdatum bis")));
+        EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 13));
+    }
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 24));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 20));
+    form->ctlComButton(3)->click();
+    EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 K Plan"));
+    EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 20));
+    EXPECT_EQ(board().bars(bar.row).at(bar.bar).stop, QDate(2024, 5, 25));
+    EXPECT_EQ(board().cell(bar.row, 1) + QLatin1Char(' ') + board().cell(bar.row, 2),
+              QStringLiteral("20.05.2024 24.05.2024"));
+    EXPECT_EQ(form->DispoVon()->text() + QLatin1Char(' ') + form->DispoBis()->text(), QStringLiteral("20.05.2024 24.05.2024"));
+}
+
+// A new entry with an emptied "von" starts today; an emptied "bis" is refused with a
+// message (without an employee nothing is created and nothing asked).
+TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
+{
+    const auto count = [this] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(); };
+    form->ctlDispoNeu(2)->click();
+    form->DispoVon()->setCurrentDate(QDate(2024, 6, 3));
+    form->DispoBis()->setEmpty();
+    {
+        test::ScriptedPrompts prompts;
+        form->ctlComButton(1)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(count(), 1);
+    }
+    form->rowSelected(rowOf(dispo::Kind::Employee));
+    {
+        test::ScriptedPrompts prompts;
+        form->ctlComButton(1)->click();
+        EXPECT_EQ(count(), 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Bitte geben Sie im Feld 'Vorgangsdatum bis' ein Datum ein."));
+    }
+    form->DispoVon()->setEmpty();
+    form->DispoBis()->setCurrentDate(QDate(2024, 6, 9));
+    test::ScriptedPrompts prompts;
+    form->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo WHERE status = 'U' AND \"start\" = ? AND ende = ?"),
+                         {today(), QDate(2024, 6, 9)})
+                  .toInt(),
+              1);
+}
+
 // Saving and dropping act on the current bar when it is an entry's; an empty remark
 // empties the bar's text and keeps the stored one.
 TEST_P(BoardEvents, SavingOntoTheCurrentBar)

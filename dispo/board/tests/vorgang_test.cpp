@@ -63,6 +63,9 @@ TEST_P(Entries, NewEntryDefaultsAndDrawing)
         {"no start begins today", none, none, QDate(2024, 5, 15), QDate(2024, 5, 17)},
         {"a start as the window's text", QStringLiteral("20.05.2024"), QStringLiteral(""), QDate(2024, 5, 20), QDate(2024, 5, 24)},
         {"reversed days are swapped", QDate(2024, 6, 10), QDate(2024, 6, 3), QDate(2024, 6, 3), QDate(2024, 6, 10)},
+        {"texts as every date field reads them", QStringLiteral("20.5.24"), QStringLiteral("240524"), QDate(2024, 5, 20),
+         QDate(2024, 5, 24)},
+        {"an empty picker's date is no start", QDate(), QDate(2024, 5, 31), QDate(2024, 5, 15), QDate(2024, 5, 31)},
     };
     for (const auto &c : cases) {
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
@@ -187,6 +190,17 @@ TEST_P(Entries, ChangeWithoutStatusAndRemarkWritesTheDaysOnly)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(stored()[1].start, QDate(2024, 5, 6));
+}
+
+// A last day before the first is stored as the first, as a new entry's days are.
+TEST_P(Entries, ChangeStoresTheDaysInOrder)
+{
+    const int dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("U"), 1, QStringLiteral("Urlaub"));
+    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 20), QDate(2024, 5, 13)));
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].start, QDate(2024, 5, 13));
+    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 20));
 }
 
 TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -234,6 +235,45 @@ TEST_P(OverviewWindow, AFailedReopenGoesToTheErrorRoutine)
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in fktTUebersFormLoad:\rZeile: 26800\r")))
         << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The key date, shown with today's date read from the opening: a clerk clicks into it
+// and types over it; Enter takes the day and shows it, a text that is no date is
+// refused naming the field by its caption "zum".
+TEST_P(OverviewWindow, KeyDateTypedOverAndTakenByEnter)
+{
+    office();
+    test::ScriptedPrompts prompts;
+    dispo.fktVBTUebersOpen();
+    frmZyTUebers *f = frmZyTUebers::loaded();
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    const struct {
+        const char *typed;
+        QDate date; // invalid: refused
+    } cases[] = {{"01.12.2026", QDate(2026, 12, 1)}, {"1.12.2026", QDate(2026, 12, 1)}, {"01122026", QDate(2026, 12, 1)},
+                 {"1.12.26", QDate(2026, 12, 1)},    {"31.02.2026", QDate()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->FreieZum->setCurrentDate(today());
+        prompts.messages.clear();
+        auto *edit = f->FreieZum->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
+        ASSERT_TRUE(f->FreieZum->hasFocus());
+        QTest::keyClicks(f->FreieZum, QString::fromLatin1(c.typed));
+        QTest::keyClick(f->FreieZum, Qt::Key_Return);
+        const QDate shown = c.date.isValid() ? c.date : today();
+        EXPECT_EQ(f->FreieZum->currentDate(), shown);
+        EXPECT_EQ(f->FreieZum->text(), shown.toString(QStringLiteral("dd.MM.yyyy")));
+        if (c.date.isValid()) {
+            EXPECT_TRUE(prompts.messages.empty());
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8("Ungültige Eingabe im Feld 'zum': „31.02.2026“.")))
+                << prompts.messages[0].text.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OverviewWindow, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

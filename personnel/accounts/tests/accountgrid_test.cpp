@@ -6,8 +6,13 @@
 #include "personnel/record/clsZyPers.h"
 #include "testsupport/fakehost.h"
 #include "personnel/record/personkind.h"
+#include "platform/widgets/zydatepicker.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -639,4 +644,56 @@ TEST_P(AccountWindows, AFailedCatalogueSaveKeepsBothListsAsTyped)
     EXPECT_EQ(cell(issues, 0, "Sache").data(Qt::EditRole).toString(), QStringLiteral("Stiefel"));
     w->command(1);
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Sache FROM Zy.tblAusgL WHERE persnr = 6")).toString(), QStringLiteral("Stiefel"));
+}
+
+// A date cell of the advances, read from the database and shown, is typed over after
+// F2 (with the date selected or not) and saved as the date typed.
+TEST_P(AccountWindows, AdvanceDateTypedOverTheShownOneIsSaved)
+{
+    employee(9);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 9}, {"Fil", 1}, {"AbschlDatum", QDate(2026, 12, 16)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2026}, {"LohnMonat", 12}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    const auto stored = [this] {
+        return db::dateOf(db::scalar(conn, QStringLiteral("SELECT AbschlDatum FROM Zy.tblAbschlaege WHERE persnr = 9")));
+    };
+    const struct {
+        const char *way;
+        QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys; // after F2
+    } ways[] = {{"F2", {}},
+                {"F2, Ctrl+A", {{Qt::Key_A, Qt::ControlModifier}}},
+                {"F2, End, Shift+Home", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Home, Qt::ShiftModifier}}}};
+    const char *const typedForms[] = {"01.12.2026", "1.12.2026", "01122026", "1.12.26", nullptr}; // nullptr: pasted
+    for (const auto &way : ways) {
+        for (const char *typed : typedForms) {
+            SCOPED_TRACE(std::string(way.way) + ": " + (typed ? typed : "pasted"));
+            db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE persnr = 9"), {QDate(2026, 12, 16)});
+            fktPerAbschlOpen(9, 1);
+            AccountGridWindow *w = frmPersAbschlaege();
+            GridDataControl *m = w->Adodc1();
+            ASSERT_EQ(m->rowCount(), 1);
+            QApplication::setActiveWindow(w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            QTableView *grid = w->TDBGrid1();
+            grid->setFocus();
+            grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QStringLiteral("16.12.2026"));
+            for (const auto &[key, modifiers] : way.keys)
+                QTest::keyClick(editor, key, modifiers);
+            if (typed) {
+                QTest::keyClicks(editor, QString::fromLatin1(typed));
+            } else {
+                QGuiApplication::clipboard()->setText(QStringLiteral("01.12.2026"));
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            }
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+            EXPECT_EQ(db::dateOf(cell(m, 0, "AbschlDatum").data(Qt::EditRole)), QDate(2026, 12, 1));
+            w->save();
+            EXPECT_EQ(stored(), QDate(2026, 12, 1));
+        }
+    }
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "personnel/accounts/accountgrid.h"
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
+#include "platform/widgets/zydatepicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -766,6 +767,59 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
             EXPECT_EQ(db::dateOf(value), c.saved.toDate());
         else
             EXPECT_DOUBLE_EQ(value.toDouble(), c.saved.toDouble());
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+    }
+}
+
+// A date of the record, read from the database and shown, is typed over after a click
+// into it (and Ctrl+A or End, Shift+Home) and saved as typed.
+TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
+{
+    const struct {
+        const char *field;
+        Qt::Key key; // after the click; Qt::Key_unknown: none
+        const char *typed;
+        QDate saved;
+    } cases[] = {
+        {"ein", Qt::Key_unknown, "01.12.2026", QDate(2026, 12, 1)}, {"ein", Qt::Key_A, "1.12.2026", QDate(2026, 12, 1)},
+        {"ein", Qt::Key_Home, "01122026", QDate(2026, 12, 1)},      {"probe", Qt::Key_unknown, "1.12.26", QDate(2026, 12, 1)},
+        {"probe", Qt::Key_A, "15.6.27", QDate(2027, 6, 15)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        employee(4711, {{QStringLiteral("ein"), QDate(2026, 12, 16)}, {QStringLiteral("probe"), QDate(2027, 3, 15)}});
+        fktPerPNr(4711, 1);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        auto *picker = form->control<widgets::ZyDatePicker>(QString::fromLatin1(c.field));
+        ASSERT_NE(picker, nullptr);
+        for (QWidget *w = picker; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        ASSERT_TRUE(picker->isVisible());
+        const QString before = picker->text();
+        if (QByteArray(c.field) == "ein")
+            prompts.answer(MsgResult::No); // the probation end asked for stays
+        auto *edit = picker->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+        ASSERT_TRUE(picker->hasFocus());
+        if (c.key == Qt::Key_A) {
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(edit->selectedText(), before);
+        } else if (c.key == Qt::Key_Home) {
+            QTest::keyClick(picker, Qt::Key_End);
+            QTest::keyClick(picker, Qt::Key_Home, Qt::ShiftModifier);
+            EXPECT_EQ(edit->selectedText(), before);
+        }
+        QTest::keyClicks(picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_EQ(picker->text(), c.saved.toString(QStringLiteral("dd.MM.yyyy")));
+        prompts.messages.clear();
+        fktPerSpeichern(4711, 1, 2);
+        EXPECT_FALSE(prompts.texts().join(u'|').contains(QStringLiteral("Ungültige"))) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(db::dateOf(personValue(c.field)), c.saved);
+        form->hide();
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
     }
 }
