@@ -195,26 +195,6 @@ qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap 
     return 0;
 }
 
-void failUpdatesOf(const QSqlDatabase &conn, const char *table, bool on)
-{
-    const bool sqlite = db::engineOf(conn) == db::Engine::SQLite;
-    const QString name = QString::fromLatin1(table), trigger = QStringLiteral("fail") + name.toLower();
-    if (!on) {
-        db::exec(conn, sqlite ? QStringLiteral("DROP TRIGGER Zy.%1").arg(trigger)
-                              : QStringLiteral("DROP TRIGGER %1 ON zy.%2").arg(trigger, name.toLower()));
-        return;
-    }
-    if (sqlite) {
-        db::exec(conn, QStringLiteral("CREATE TRIGGER Zy.%1 BEFORE UPDATE ON %2 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")
-                           .arg(trigger, name));
-        return;
-    }
-    db::exec(conn, QStringLiteral("CREATE OR REPLACE FUNCTION zy.failupdate() RETURNS trigger AS $$ BEGIN "
-                                  "RAISE EXCEPTION 'gesperrt'; END $$ LANGUAGE plpgsql"));
-    db::exec(conn, QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON zy.%2 FOR EACH ROW EXECUTE FUNCTION zy.failupdate()")
-                       .arg(trigger, name.toLower()));
-}
-
 void createOlderSchema(const QString &connect, int version)
 {
     const QString name = QStringLiteral("older-schema");

@@ -73,10 +73,6 @@ private:
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values,
                  const char *keyColumn = nullptr);
 
-// While on, every update of Zy.<table> fails, as a locked table would make it fail
-// (a trigger of its own per table). The table name comes from the test itself.
-void failUpdatesOf(const QSqlDatabase &conn, const char *table, bool on);
-
 // Writes an entry of a data-source file with the pairs of a connect string; uid, when
 // given, replaces its UID.
 void writeDataSource(const QString &file, const QString &name, const QString &connect, const QString &uid = QString());

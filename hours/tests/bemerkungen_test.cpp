@@ -2,6 +2,7 @@
 
 #include "hours/frmBemerkungen.h"
 #include "platform/pendingedits.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -169,7 +170,7 @@ TEST_P(Remarks, TheEditorKeepsItsTextUntilItIsSavedOrDropped)
         f = open(1001, 1, 0);
         ASSERT_NE(f, nullptr);
         f->TextFeld->setPlainText(QStringLiteral("eins getippt"));
-        test::failUpdatesOf(conn, "tblPers", true);
+        test::refuseUpdates(conn, "tblPers");
         test::ScriptedPrompts prompts;
         for (const MsgResult a : c.answers)
             prompts.answer(a);
@@ -180,7 +181,7 @@ TEST_P(Remarks, TheEditorKeepsItsTextUntilItIsSavedOrDropped)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_TRUE(prompts.texts().contains(QStringLiteral("Änderungen speichern?"))) << prompts.texts().join(u'|').toStdString();
-        test::failUpdatesOf(conn, "tblPers", false);
+        test::allowUpdates(conn, "tblPers");
         EXPECT_EQ(sachen(1001).toString(), QStringLiteral("eins"));
         frmBemerkungen *now = hours::DefaultInstance<frmBemerkungen>::loaded();
         if (c.kept) {

@@ -2,6 +2,7 @@
 
 #include "hours/frmLohnsplitting.h"
 #include "platform/pendingedits.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -200,7 +201,7 @@ TEST_P(WageSplit, AnotherWeekClosingOrTheProgramEndAskForTypedQuantities)
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("4,5")); // the editor stays open
         if (c.failing)
-            test::failUpdatesOf(conn, "tblStd", true);
+            test::refuseUpdates(conn, "tblStd");
         test::ScriptedPrompts prompts;
         for (const MsgResult a : c.answers)
             prompts.answer(a);
@@ -217,7 +218,7 @@ TEST_P(WageSplit, AnotherWeekClosingOrTheProgramEndAskForTypedQuantities)
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (c.failing)
-            test::failUpdatesOf(conn, "tblStd", false);
+            test::allowUpdates(conn, "tblStd");
         ASSERT_FALSE(prompts.messages.empty());
         EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
         EXPECT_EQ(prompts.messages.front().buttons, MsgButtons::YesNoCancel);

@@ -2,6 +2,7 @@
 
 #include "hours/frmSchichtplanung.h"
 #include "platform/pendingedits.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,7 +74,7 @@ protected:
         focus(cell, QEvent::FocusOut);
     }
     // Every update of the plan fails while on, as a locked table would make it.
-    void failUpdates(bool on) { test::failUpdatesOf(conn, "tblSchichtplanung", on); }
+    void failUpdates(bool on) { on ? test::refuseUpdates(conn, "tblSchichtplanung") : test::allowUpdates(conn, "tblSchichtplanung"); }
     QStringList planRow(int year, int month, int kw)
     {
         db::Result q = db::exec(conn,

@@ -7,6 +7,7 @@
 #include "testsupport/fakehost.h"
 #include "personnel/record/personkind.h"
 #include "platform/widgets/zydatepicker.h"
+#include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -624,11 +625,11 @@ TEST_P(AccountWindows, AFailedCatalogueSaveKeepsBothListsAsTyped)
     ASSERT_TRUE(catalogue->setData(cell(catalogue, 0, "SachBeschr"), QStringLiteral("Mütze")));
     ASSERT_TRUE(issues->setData(cell(issues, 0, "Sache"), QStringLiteral("Stiefel")));
 
-    test::failUpdatesOf(conn, "tblSachen", true);
+    test::refuseUpdates(conn, "tblSachen");
     prompts.messages.clear();
     prompts.answer(MsgResult::No); // no support mail for the failure
     w->command(6);
-    test::failUpdatesOf(conn, "tblSachen", false);
+    test::allowUpdates(conn, "tblSachen");
     EXPECT_TRUE(prompts.allAnswersUsed());
     EXPECT_FALSE(prompts.messages.empty());
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SachBeschr FROM Zy.tblSachen")).toString(), QStringLiteral("Helm"));
