@@ -437,21 +437,31 @@ ScriptOutcome runScript(const QSqlDatabase &db, const QString &script)
 
 QString scriptFailureCause(const ScriptOutcome &outcome)
 {
-    // A view on a table the script drops or renames: SQLite names it when the table is
-    // renamed, PostgreSQL (in lower case) when it is dropped.
+    // Views on a table the script drops or renames: SQLite names the first when the table
+    // is renamed, PostgreSQL (in lower case) every one when it is dropped.
     static const QRegularExpression blockingView(
         QStringLiteral("(?:error in view ([A-Za-z0-9_$]+):|view (?:[A-Za-z0-9_$]+\\.)?([A-Za-z0-9_$]+) depends on table)"));
-    const QRegularExpressionMatch m = blockingView.match(outcome.message);
-    if (!m.hasMatch())
+    QStringList views;
+    for (QRegularExpressionMatchIterator it = blockingView.globalMatch(outcome.message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString view = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        for (const schema::View &v : schema::views())
+            if (view.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0)
+                view = QString::fromLatin1(v.name);
+        view = QStringLiteral("„%1“").arg(view);
+        if (!views.contains(view))
+            views << view;
+    }
+    if (views.isEmpty())
         return outcome.message;
-    QString view = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-    for (const schema::View &v : schema::views())
-        if (view.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0)
-            view = QString::fromLatin1(v.name);
-    return QStringLiteral("Die Sicht „%1“ liest aus der Tabelle, die das Skript löscht oder neu anlegt. Das Skript muss "
-                          "die Sicht vorher löschen (DROP VIEW) und danach wieder anlegen.\n")
-               .arg(view) +
-           outcome.message;
+    const QString sentence = views.size() == 1
+                                 ? QStringLiteral("Die Sicht %1 liest aus der Tabelle, die das Skript löscht oder neu anlegt. "
+                                                  "Das Skript muss die Sicht vorher löschen (DROP VIEW) und danach wieder "
+                                                  "anlegen.\n")
+                                 : QStringLiteral("Die Sichten %1 lesen aus der Tabelle, die das Skript löscht oder neu "
+                                                  "anlegt. Das Skript muss die Sichten vorher löschen (DROP VIEW) und danach "
+                                                  "wieder anlegen.\n");
+    return sentence.arg(views.join(QStringLiteral(", "))) + outcome.message;
 }
 
 } // namespace zy::db

@@ -126,8 +126,11 @@ TEST_P(ZySql, AFailedScriptIsShownWithItsDatabaseStatementAndCause)
          "DROP TABLE Zy.tblQualNotes;\n"
          "ALTER TABLE new_tblQualNotes RENAME TO tblQualNotes;\n",
          GetParam() == db::Engine::SQLite ? 4 : 3,
-         "Die Sicht „qryQualProfilP“ liest aus der Tabelle, die das Skript löscht oder neu anlegt. Das Skript muss die Sicht "
-         "vorher löschen (DROP VIEW) und danach wieder anlegen.\n"},
+         GetParam() == db::Engine::SQLite
+             ? "Die Sicht „qryQualProfilP“ liest aus der Tabelle, die das Skript löscht oder neu anlegt. Das Skript muss die "
+               "Sicht vorher löschen (DROP VIEW) und danach wieder anlegen.\n"
+             : "Die Sichten „qryQualProfilP“, „qryQualProfilB“, „qryQualProfilK“ lesen aus der Tabelle, die das Skript "
+               "löscht oder neu anlegt. Das Skript muss die Sichten vorher löschen (DROP VIEW) und danach wieder anlegen.\n"},
         {"a syntax error half-way",
          "INSERT INTO Zy.tblJahre (Jahr) VALUES (2034);\nINSERT INTO Zy.tblJahre (Jahr) VALUS (2035);\n"
          "INSERT INTO Zy.tblJahre (Jahr) VALUES (2036);\n",
