@@ -92,8 +92,9 @@ QVariant fktAllISQL()
         console.program = QStringLiteral("sqlite3");
         QString file = cs.database();
         file.replace(QLatin1Char('\''), QStringLiteral("''"));
-        console.arguments = {QStringLiteral("-cmd"), QStringLiteral("ATTACH DATABASE '%1' AS Zy").arg(file),
-                             QStringLiteral(":memory:")};
+        // Foreign keys enforced, as on the program's own connections.
+        console.arguments = {QStringLiteral("-cmd"), QStringLiteral("PRAGMA foreign_keys=ON"), QStringLiteral("-cmd"),
+                             QStringLiteral("ATTACH DATABASE '%1' AS Zy").arg(file), QStringLiteral(":memory:")};
     } else {
         console.program = QStringLiteral("psql");
         console.arguments = {QStringLiteral("-h"), cs.host().isEmpty() ? QStringLiteral("127.0.0.1") : cs.host(),

@@ -6,11 +6,13 @@
 #include "database/schema/schema.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
+#include "platform/utility.h"
 #include "platform/variant.h"
 
 #include <QDir>
 #include <QList>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -79,9 +81,18 @@ bool fktTempDBOpen(const QString &connectionName, bool showMessage)
 {
     try {
         const QString path = fktTempDBPath();
-        // The file comes with the installation; opening must not create an empty one.
-        if (!QFileInfo::exists(path))
-            throw db::DbError(QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(QDir::toNativeSeparators(path)));
+        // A file the installation (or an update) left out is made from its schema: whole
+        // under a name of its own, then moved to its name unless another session was first.
+        if (!QFileInfo::exists(path)) {
+            QTemporaryFile fresh(path + QStringLiteral(".neu-XXXXXX"));
+            if (!QFileInfo(path).absoluteDir().exists() || !fresh.open())
+                throw db::DbError(QStringLiteral("Die Datei '%1' wurde nicht gefunden und kann nicht angelegt werden.")
+                                      .arg(QDir::toNativeSeparators(path)));
+            fresh.close();
+            schema::createSqliteFile(fresh.fileName(), schema::Store::Temp);
+            if (!util::moveToFreeName(fresh.fileName(), path) && !QFileInfo::exists(path))
+                throw db::DbError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(QDir::toNativeSeparators(path)));
+        }
         db::open(db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(path)), connectionName,
                  db::OpenOptions{QString(), false});
         db::countApart(connectionName);

@@ -217,6 +217,30 @@ void openOrDrop(QSqlDatabase &d, const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
     throw DbError(e, QString());
 }
+// libpq's English words for the common reasons a connection fails, in German; the
+// server's own text for any other (or for a libpq that already speaks German).
+QString connectionCause(const QString &serverText, const QString &host, const QString &database, const QString &user)
+{
+    const QString text = serverText.trimmed();
+    auto has = [&](const char *words) { return text.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (has("Connection refused"))
+        return QStringLiteral("Der Server nimmt keine Verbindung an: Läuft der Datenbankserver auf diesem Rechner, "
+                              "und ist der Port richtig?");
+    if (has("could not translate host name") || has("Name or service not known") || has("name resolution"))
+        return QStringLiteral("Den Rechner „%1“ gibt es nicht oder sein Name ist im Netz nicht bekannt.").arg(host);
+    if (has("timeout expired") || has("timed out"))
+        return QStringLiteral("Der Datenbankserver hat in der erlaubten Zeit nicht geantwortet.");
+    if (has("password authentication failed") || has("no password supplied"))
+        return QStringLiteral("Der Server hat die Anmeldung als „%1“ abgelehnt: Das Kennwort ist falsch oder fehlt.").arg(user);
+    static const QRegularExpression missing(QStringLiteral("\\b(database|role) \"[^\"]*\" does not exist"));
+    const QRegularExpressionMatch m = missing.match(text);
+    if (m.hasMatch())
+        return m.captured(1) == QLatin1String("database")
+                   ? QStringLiteral("Die Datenbank „%1“ gibt es auf dem Server nicht.").arg(database)
+                   : QStringLiteral("Den Benutzer „%1“ gibt es auf dem Server nicht.").arg(user);
+    return text;
+}
+
 } // namespace
 
 QSqlDatabase open(const QString &connectText, const QString &connectionName, const OpenOptions &options)
@@ -281,7 +305,8 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
         QSqlDatabase::removeDatabase(connectionName);
         // A server that is down or refuses us: the user reads where it was looked for
         // and the server's own words.
-        const QString cause = (e.databaseText().isEmpty() ? e.driverText() : e.databaseText()).trimmed();
+        const QString cause = connectionCause(e.databaseText().isEmpty() ? e.driverText() : e.databaseText(), host,
+                                              cs.database(), cs.user());
         throw ServerRefused(QStringLiteral("Keine Verbindung zum Datenbankserver „%1“, Port %2, Datenbank „%3“.\n%4")
                                 .arg(host, port > 0 ? QString::number(port) : QStringLiteral("5432"), cs.database(),
                                      cause));

@@ -1,10 +1,15 @@
 #include "database/scriptrunner.h"
 #include "database/db.h"
 #include "database/dberror.h"
+#include "database/schema/schema.h"
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <optional>
+#include <vector>
 
 namespace zy::db {
 
@@ -183,21 +188,145 @@ private:
     QSqlDatabase m_db;
 };
 
-// Throws, naming the tables, when a row of the database refers to a row that is not there.
-void requireParents(const QSqlDatabase &db)
+QString quotedName(const QString &name)
 {
-    QString table, parent;
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// With foreign keys unenforced SQLite runs no ON DELETE action: temporary triggers do
+// what the schema declares (CASCADE, SET NULL) for the rows a script deletes. A dropped
+// table deletes nothing, so a table rebuilt by the script keeps its children. The
+// triggers name the child tables, and renaming a table checks every trigger: they are
+// taken away before a statement that changes the schema and made anew from the schema
+// as it then is before the next statement that changes data.
+class DeleteActions {
+public:
+    explicit DeleteActions(const QSqlDatabase &db) : m_db(db) {}
+
+    void before(const QString &statement)
     {
-        Result q = exec(db, QStringLiteral("PRAGMA foreign_key_check"));
-        if (!q.next())
-            return;
-        table = q.value(0).toString();
-        parent = q.value(2).toString();
+        const QString first = leadingWords(statement, 1).value(0);
+        const bool schemaChange =
+            first == QLatin1String("CREATE") || first == QLatin1String("DROP") || first == QLatin1String("ALTER");
+        if (schemaChange)
+            remove();
+        else if (!m_armed)
+            arm();
     }
-    throw DbError(QStringLiteral("Das Skript wurde zurückgenommen: Zeilen der Tabelle „%1“ verweisen auf Zeilen der "
-                                 "Tabelle „%2“, die es nicht mehr gibt.")
-                      .arg(table, parent),
-                  QStringLiteral("PRAGMA foreign_key_check"));
+    void remove()
+    {
+        for (const QString &name : std::as_const(m_triggers))
+            exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quotedName(name)));
+        m_triggers.clear();
+        m_armed = false;
+    }
+
+private:
+    void arm()
+    {
+        struct Key {
+            QString child, parent, action;
+            QStringList from, to;
+        };
+        std::vector<Key> keys;
+        {
+            // Every key whose parent table exists; a key without columns names the parent's primary key.
+            Result q = exec(m_db, QStringLiteral(
+                                      "SELECT m.name, f.id, f.\"table\", f.\"from\", "
+                                      "COALESCE(f.\"to\", (SELECT t.name FROM pragma_table_info(f.\"table\") t "
+                                      "WHERE t.pk = f.seq + 1)), f.on_delete "
+                                      "FROM Zy.sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+                                      "WHERE m.type = 'table' AND f.on_delete IN ('CASCADE', 'SET NULL') "
+                                      "AND EXISTS (SELECT 1 FROM Zy.sqlite_master p WHERE p.type = 'table' "
+                                      "AND p.name = f.\"table\" COLLATE NOCASE) "
+                                      "ORDER BY m.name, f.id, f.seq"));
+            QString lastChild;
+            int lastId = -1;
+            while (q.next()) {
+                const QString child = q.value(0).toString();
+                const int id = q.value(1).toInt();
+                if (keys.empty() || child != lastChild || id != lastId)
+                    keys.push_back({child, q.value(2).toString(), q.value(5).toString(), {}, {}});
+                keys.back().from << q.value(3).toString();
+                keys.back().to << q.value(4).toString();
+                lastChild = child;
+                lastId = id;
+            }
+        }
+        for (const Key &key : keys) {
+            if (key.to.contains(QString()))
+                continue; // a parent without such a key: nothing to act on
+            QStringList match, cleared;
+            for (qsizetype i = 0; i < key.from.size(); ++i) {
+                match << QStringLiteral("%1 = OLD.%2").arg(quotedName(key.from.at(i)), quotedName(key.to.at(i)));
+                cleared << QStringLiteral("%1 = NULL").arg(quotedName(key.from.at(i)));
+            }
+            const QString action = key.action == QLatin1String("CASCADE")
+                                       ? QStringLiteral("DELETE FROM %1").arg(quotedName(key.child))
+                                       : QStringLiteral("UPDATE %1 SET %2").arg(quotedName(key.child), cleared.join(QStringLiteral(", ")));
+            const QString name = QStringLiteral("zy_script_on_delete_%1").arg(m_triggers.size() + 1);
+            exec(m_db, QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON Zy.%2 BEGIN %3 WHERE %4; END")
+                           .arg(quotedName(name), quotedName(key.parent), action, match.join(QStringLiteral(" AND "))));
+            m_triggers << name;
+        }
+        m_armed = true;
+    }
+
+    QSqlDatabase m_db;
+    QStringList m_triggers;
+    bool m_armed = false;
+};
+
+// The rows of the database that refer to a row that is not there, each named by its
+// table, its parent table and its key's values, with how many rows share them.
+QHash<QString, int> rowsWithoutParent(const QSqlDatabase &db)
+{
+    QHash<QString, int> out;
+    std::vector<std::pair<QString, int>> groups; // table, number of its key
+    {
+        Result q = exec(db, QStringLiteral("SELECT DISTINCT \"table\", fkid FROM pragma_foreign_key_check"));
+        while (q.next())
+            groups.emplace_back(q.value(0).toString(), q.value(1).toInt());
+    }
+    for (const auto &[table, fkid] : groups) {
+        QStringList columns;
+        QString parent;
+        {
+            Result q = exec(db, QStringLiteral("SELECT \"from\", \"table\" FROM pragma_foreign_key_list(?) WHERE id = ? ORDER BY seq"),
+                            {table, fkid});
+            while (q.next()) {
+                columns << QStringLiteral("c.") + quotedName(q.value(0).toString());
+                parent = q.value(1).toString();
+            }
+        }
+        Result q = exec(db, QStringLiteral("SELECT %1 FROM pragma_foreign_key_check(?) k LEFT JOIN Zy.%2 c ON c.rowid = k.rowid "
+                                           "WHERE k.fkid = ?")
+                                .arg(columns.join(QStringLiteral(", ")), quotedName(table)),
+                        {table, fkid});
+        while (q.next()) {
+            QStringList key{table, parent};
+            for (int i = 0; i < columns.size(); ++i)
+                key << q.value(i).toString();
+            ++out[key.join(QChar(0x1f))];
+        }
+    }
+    return out;
+}
+
+// Throws, naming the tables, when the script left a row without its parent; rows that
+// were without one before it are not its doing.
+void requireParents(const QSqlDatabase &db, const QHash<QString, int> &before)
+{
+    const QHash<QString, int> after = rowsWithoutParent(db);
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value() <= before.value(it.key()))
+            continue;
+        const QStringList key = it.key().split(QChar(0x1f));
+        throw DbError(QStringLiteral("Das Skript wurde zurückgenommen: Zeilen der Tabelle „%1“ verweisen auf Zeilen der "
+                                     "Tabelle „%2“, die es nicht mehr gibt.")
+                          .arg(key.at(0), key.at(1)),
+                      QStringLiteral("PRAGMA foreign_key_check"));
+    }
 }
 
 } // namespace
@@ -282,18 +411,57 @@ ScriptOutcome runScript(const QSqlDatabase &db, const QString &script)
         if (engine == Engine::SQLite)
             unenforced.emplace(db);
         Transaction transaction(db);
+        QHash<QString, int> before;
+        std::optional<DeleteActions> actions;
+        if (engine == Engine::SQLite) {
+            before = rowsWithoutParent(db);
+            actions.emplace(db);
+        }
         for (const QString &statement : statements) {
             ++number;
+            if (actions)
+                actions->before(statement);
             exec(db, statement).release();
         }
         number = 0;
-        if (engine == Engine::SQLite)
-            requireParents(db);
+        if (actions) {
+            actions->remove();
+            requireParents(db, before);
+        }
         transaction.commit();
     } catch (const DbError &e) {
         fail(number, e.message());
     }
     return outcome;
+}
+
+QString scriptFailureCause(const ScriptOutcome &outcome)
+{
+    // Views on a table the script drops or renames: SQLite names the first when the table
+    // is renamed, PostgreSQL (in lower case) every one when it is dropped.
+    static const QRegularExpression blockingView(
+        QStringLiteral("(?:error in view ([A-Za-z0-9_$]+):|view (?:[A-Za-z0-9_$]+\\.)?([A-Za-z0-9_$]+) depends on table)"));
+    QStringList views;
+    for (QRegularExpressionMatchIterator it = blockingView.globalMatch(outcome.message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString view = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        for (const schema::View &v : schema::views())
+            if (view.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0)
+                view = QString::fromLatin1(v.name);
+        view = QStringLiteral("„%1“").arg(view);
+        if (!views.contains(view))
+            views << view;
+    }
+    if (views.isEmpty())
+        return outcome.message;
+    const QString sentence = views.size() == 1
+                                 ? QStringLiteral("Die Sicht %1 liest aus der Tabelle, die das Skript löscht oder neu anlegt. "
+                                                  "Das Skript muss die Sicht vorher löschen (DROP VIEW) und danach wieder "
+                                                  "anlegen.\n")
+                                 : QStringLiteral("Die Sichten %1 lesen aus der Tabelle, die das Skript löscht oder neu "
+                                                  "anlegt. Das Skript muss die Sichten vorher löschen (DROP VIEW) und danach "
+                                                  "wieder anlegen.\n");
+    return sentence.arg(views.join(QStringLiteral(", "))) + outcome.message;
 }
 
 } // namespace zy::db

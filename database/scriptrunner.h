@@ -40,9 +40,15 @@ struct ScriptOutcome {
 // one (VACUUM, ...), or one left open (see splitScript), is refused before anything
 // runs, naming the first such statement. On SQLite the script runs as SQLite's procedure
 // for schema changes asks: foreign keys unenforced during the transaction (so that a
-// table can be dropped and built anew without its dependent rows going with it), and
-// checked all at once before the commit: a row left without its parent rolls the whole
-// script back (a failure of statement 0 naming the table).
+// table can be dropped and built anew without its dependent rows going with it), the ON
+// DELETE actions the schema declares carried out for the rows the script deletes, and
+// the keys checked all at once before the commit: a row the script left without its
+// parent rolls the whole script back (a failure of statement 0 naming the table); rows
+// without a parent before the script are not held against it.
 ZY_EXPORT ScriptOutcome runScript(const QSqlDatabase &db, const QString &script);
+
+// Why a script failed, as a clerk reads it: the database's message, after a German
+// sentence for a cause it knows (a view that blocks a table's rebuild, by its name).
+ZY_EXPORT QString scriptFailureCause(const ScriptOutcome &outcome);
 
 } // namespace zy::db

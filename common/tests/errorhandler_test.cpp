@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,37 @@ TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
         EXPECT_TRUE(all.contains(QStringLiteral("sqlite3")));
         EXPECT_TRUE(all.contains(QStringLiteral("AS Zy")));
     }
+}
+
+// The SQLite console keeps the database's keys as the program's connections do: a row
+// without its parent is refused, a deleted row takes its dependent rows with it.
+TEST_P(ErrorRoutine, TheSqliteConsoleEnforcesForeignKeys)
+{
+    if (GetParam() != db::Engine::SQLite)
+        GTEST_SKIP() << "the PostgreSQL console enforces them by itself";
+    test::insertRow(conn, "tblQualKat", {{"QualKID", 1}, {"SN", 1}, {"QualKText", QStringLiteral("Lager")}, {"QualKOrder", 1}});
+    test::insertRow(conn, "tblQual", {{"QualID", 1}, {"SN", 1}, {"QualKID", 1}, {"SNK", 1}, {"QualText", "Stapler"}});
+    session().gstrDAOConnect = database->connectString();
+    RecordingLauncher launcher;
+    test::ScriptedPrompts prompts;
+    fktAllISQL();
+    ASSERT_EQ(launcher.started.size(), 1u) << prompts.texts().join(u'|').toStdString();
+    QStringList arguments = launcher.started[0].arguments;
+    QString program = launcher.started[0].program;
+    if (!program.endsWith(QStringLiteral("/sqlite3"))) { // inside a terminal: "-e", the console, its arguments
+        ASSERT_EQ(arguments.value(0), QStringLiteral("-e"));
+        program = arguments.value(1);
+        arguments = arguments.mid(2);
+    }
+    QProcess console;
+    console.start(program, arguments);
+    ASSERT_TRUE(console.waitForStarted());
+    console.write("INSERT INTO Zy.tblQual (QualID, SN, QualKID, SNK) VALUES (2, 1, 9, 1);\n"
+                  "DELETE FROM Zy.tblQualKat WHERE QualKID = 1;\n.quit\n");
+    console.closeWriteChannel();
+    ASSERT_TRUE(console.waitForFinished(60000));
+    EXPECT_TRUE(console.readAllStandardError().contains("FOREIGN KEY constraint failed"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")).toInt(), 0);
 }
 
 TEST_P(ErrorRoutine, SupportMailGoesToTheConfiguredServer)

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "sessionfixture.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -78,4 +79,24 @@ TEST_P(SessionTest, ManyRowsGoInAFewStatements)
     EXPECT_EQ(db::dateOf(db::scalar(temp, QStringLiteral("SELECT ein FROM tblPTemp WHERE persnr = 801"))),
               QDate(2024, 1, 1).addDays(801));
     EXPECT_EQ(db::scalar(temp, QStringLiteral("SELECT COUNT(*) FROM tblPTemp WHERE Typ IS NULL")).toInt(), 1300);
+}
+
+// A session whose temporary database is missing (an update deleted it, a terminal-server
+// session has none yet) gets one made from its schema, with no file left beside it.
+TEST_P(SessionTest, AMissingTemporaryDatabaseIsMadeFromItsSchema)
+{
+    Registry::write(Registry::CurrentUser, kSessions, QStringLiteral("TSCount"), QStringLiteral("3"));
+    const auto reset = qScopeGuard([] { Registry::write(Registry::CurrentUser, kSessions, QStringLiteral("TSCount"), QString()); });
+    const QString file = tempFolder + QStringLiteral("/TEMPOR3.MDB");
+    ASSERT_FALSE(QFileInfo::exists(file));
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(openSession()) << session().dbInitProblem.toStdString();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    for (const schema::Table &t : schema::tables(schema::Store::Temp)) {
+        TempTable table = fktTempDBOpenTable(QString::fromLatin1(t.name));
+        table.addRow({{QString::fromLatin1(t.columns.front().name), 1}});
+    }
+    EXPECT_EQ(db::scalar(QSqlDatabase::database(kTempConnection), QStringLiteral("SELECT COUNT(*) FROM tblPTemp")).toInt(), 1);
+    EXPECT_EQ(QDir(tempFolder).entryList({QStringLiteral("*.MDB*")}, QDir::Files).filter(QStringLiteral(".neu-")), QStringList());
 }

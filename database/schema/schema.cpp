@@ -360,6 +360,8 @@ namespace zy::schema {
 
 void create(const QSqlDatabase &database, Store store)
 {
+    if (store == Store::Main)
+        requireNameOrder(database);
     db::Transaction tx(database);
     for (const QString &stmt : ddl(store, db::engineOf(database)))
         db::exec(database, stmt);

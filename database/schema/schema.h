@@ -193,8 +193,14 @@ ZY_EXPORT VersionCheck checkVersion(const QSqlDatabase &db);
 // Writes the version row of a schema just created (create() does it).
 void insertVersionRow(const QSqlDatabase &db);
 // Brings a main database of an older version of ours to kVersion, in one
-// transaction; nothing happens on the current version. Throws DbError.
+// transaction; nothing happens on the current version. On PostgreSQL it waits at most
+// kUpgradeLockSeconds for a table another workstation holds, then fails changing
+// nothing. Throws DbError.
+inline constexpr int kUpgradeLockSeconds = 5;
 ZY_EXPORT void upgrade(const QSqlDatabase &db);
+// Throws DbError, saying what the server lacks, when a PostgreSQL server cannot make
+// the German name order (a server built without ICU).
+ZY_EXPORT void requireNameOrder(const QSqlDatabase &db);
 
 } // namespace zy::schema
 

@@ -69,6 +69,45 @@ VersionCheck checkVersion(const QSqlDatabase &db)
 
 namespace zy::schema {
 
+void requireNameOrder(const QSqlDatabase &db)
+{
+    if (db::engineOf(db) != db::Engine::PostgreSQL)
+        return;
+    // A server built with ICU lists ICU collations in every database.
+    if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_collation WHERE collprovider = 'i'")).toInt() > 0)
+        return;
+    throw db::DbError(QStringLiteral("Dem Datenbankserver fehlt ICU: Er wurde ohne ICU-Unterstützung gebaut und kann die "
+                                     "deutsche Sortierfolge der Namen (Kollation „zy_name“, ICU-Gebietsschema „de“) nicht "
+                                     "anlegen. Tesk.Zy braucht einen PostgreSQL-Server mit ICU."));
+}
+
+namespace {
+
+// On PostgreSQL the upgrade drops views and alters tables: it takes every relation of
+// the schema first, waiting a few seconds at most for a workstation that holds one,
+// so that neither this start nor the workstations behind it wait for long.
+void lockForUpgrade(const QSqlDatabase &db)
+{
+    db::exec(db, QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kUpgradeLockSeconds));
+    QStringList relations;
+    {
+        db::Result q = db::exec(db, QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                                                   "ON n.oid = c.relnamespace WHERE n.nspname = 'zy' AND c.relkind IN "
+                                                   "('r', 'v', 'p') ORDER BY c.relname"));
+        while (q.next())
+            relations << QStringLiteral("zy.\"%1\"").arg(q.value(0).toString().replace(u'"', QStringLiteral("\"\"")));
+    }
+    try {
+        db::exec(db, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(relations.join(QStringLiteral(", "))));
+    } catch (const db::DbError &) {
+        throw db::DbError(QStringLiteral("Die Datenbank wird gerade an einem anderen Arbeitsplatz benutzt. Es wurde nichts "
+                                         "geändert. Bitte starten Sie Tesk.Zy später noch einmal, wenn die anderen "
+                                         "Arbeitsplätze das Programm beendet haben."));
+    }
+}
+
+} // namespace
+
 void upgrade(const QSqlDatabase &db)
 {
     if (checkVersion(db).state != VersionState::OtherVersion)
@@ -80,7 +119,13 @@ void upgrade(const QSqlDatabase &db)
     const int version = versionRow(db).toInt();
     if (version < 1 || version >= kVersion)
         return;
-    for (const QString &stmt : upgradeDdl(db::engineOf(db), version))
+    const db::Engine engine = db::engineOf(db);
+    if (engine == db::Engine::PostgreSQL) {
+        if (version < kNameOrderVersion)
+            requireNameOrder(db);
+        lockForUpgrade(db);
+    }
+    for (const QString &stmt : upgradeDdl(engine, version))
         db::exec(db, stmt);
     db::exec(db, QStringLiteral("UPDATE Zy.tblZySchema SET Version = ? WHERE Komponente = ?"),
              {kVersion, QString::fromLatin1(kComponent)});

@@ -284,6 +284,47 @@ TEST_P(DbLayer, StoredAmountTextIsReadWithADecimalPoint)
     EXPECT_EQ(db::moneyOf(text), Money::fromUnits(15000)) << text.toString().toStdString();
 }
 
+// The common reasons a server connection fails read in German, whatever libpq said.
+TEST(DbOpen, CommonCausesReadInGerman)
+{
+    if (qEnvironmentVariableIsEmpty("ZY_TEST_PG"))
+        GTEST_SKIP() << "needs the PostgreSQL test server";
+    const db::ConnectString server = db::ConnectString::parse(qEnvironmentVariable("ZY_TEST_PG"));
+    const QString port = QString::number(server.port());
+    const struct {
+        const char *what;
+        QString host, port, database, user, password;
+        QString cause;
+    } cases[] = {
+        {"closed port", QStringLiteral("127.0.0.1"), QString::number(test::closedPort()), QStringLiteral("zy"), QStringLiteral("zy"), {},
+         QStringLiteral("Der Server nimmt keine Verbindung an: Läuft der Datenbankserver auf diesem Rechner, und ist der Port richtig?")},
+        {"unknown host", QStringLiteral("zy-gibt-es-nicht.invalid"), port, QStringLiteral("zy"), QStringLiteral("zy"), {},
+         QStringLiteral("Den Rechner „zy-gibt-es-nicht.invalid“ gibt es nicht oder sein Name ist im Netz nicht bekannt.")},
+        {"wrong password", server.host(), port, QStringLiteral("postgres"), QStringLiteral("zy_refused"), QStringLiteral("GeHeIm123"),
+         QStringLiteral("Der Server hat die Anmeldung als „zy_refused“ abgelehnt: Das Kennwort ist falsch oder fehlt.")},
+        {"no password", server.host(), port, QStringLiteral("postgres"), QStringLiteral("zy_refused"), {},
+         QStringLiteral("Der Server hat die Anmeldung als „zy_refused“ abgelehnt: Das Kennwort ist falsch oder fehlt.")},
+        {"no such database", server.host(), port, QStringLiteral("zy_gibt_es_nicht"), server.user(), {},
+         QStringLiteral("Die Datenbank „zy_gibt_es_nicht“ gibt es auf dem Server nicht.")},
+        {"no such role", server.host(), port, QStringLiteral("postgres"), QStringLiteral("niemand_hier"), {},
+         QStringLiteral("Den Benutzer „niemand_hier“ gibt es auf dem Server nicht.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text = QStringLiteral("Driver=PostgreSQL;Host=%1;Port=%2;Database=%3;UID=%4").arg(c.host, c.port, c.database, c.user);
+        if (!c.password.isEmpty())
+            text += QStringLiteral(";PWD=") + c.password;
+        try {
+            db::open(text, QStringLiteral("x"));
+            ADD_FAILURE() << "connected";
+        } catch (const db::ServerRefused &e) {
+            const QStringList lines = e.message().split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2) << e.message().toStdString();
+            EXPECT_EQ(lines[1], c.cause);
+        }
+    }
+}
+
 TEST_P(DbLayer, AmountsRoundTripAndSumToTheTenThousandth)
 {
     const QString insert = QStringLiteral("INSERT INTO Zy.tblAbschlaege (persnr, Fil, AbschBetrag) VALUES (?, ?, ?)");

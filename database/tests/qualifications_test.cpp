@@ -202,4 +202,73 @@ TEST_P(SchemaUpgrade, VersionTwoDatabaseGetsThePreparedPayAndKeepsItsState)
     db::close(QStringLiteral("upgrade"));
 }
 
+// While another workstation holds a table the upgrade alters, the upgrade waits a few
+// seconds at most and then says so, changing nothing; once the table is free it runs.
+TEST_P(SchemaUpgrade, ATableHeldElsewhereStopsTheUpgradeWithNothingChanged)
+{
+    if (GetParam() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite waits for its file as every connection does";
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt3.db"));
+    test::createOlderSchema(connect, 2);
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"));
+    QSqlDatabase other = db::open(connect, QStringLiteral("other workstation"));
+    {
+        db::Transaction held(other);
+        db::exec(other, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPStand")).release();
+        try {
+            schema::upgrade(d);
+            ADD_FAILURE() << "upgraded under a held table";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Die Datenbank wird gerade an einem anderen Arbeitsplatz benutzt. Es wurde "
+                                                  "nichts geändert. Bitte starten Sie Tesk.Zy später noch einmal, wenn die "
+                                                  "anderen Arbeitsplätze das Programm beendet haben."));
+        }
+        EXPECT_EQ(schema::checkVersion(d).version, 2);
+        EXPECT_FALSE(db::hasColumn(d, QStringLiteral("tblPStand"), QStringLiteral("PDLohn")));
+        // The workstation that held it works on.
+        EXPECT_NO_THROW(db::exec(other, QStringLiteral("SELECT COUNT(*) FROM Zy.qryPersonal")).release());
+    }
+    schema::upgrade(d);
+    EXPECT_EQ(schema::checkVersion(d).state, schema::VersionState::Current);
+    EXPECT_TRUE(db::hasColumn(d, QStringLiteral("tblPStand"), QStringLiteral("PDLohn")));
+    other = QSqlDatabase();
+    d = QSqlDatabase();
+    db::close(QStringLiteral("other workstation"));
+    db::close(QStringLiteral("upgrade"));
+}
+
+// A server without ICU has no ICU collation in its catalogue: the upgrade and a new
+// schema say what it lacks, and nothing is changed.
+TEST_P(SchemaUpgrade, AServerWithoutIcuIsNamedWithWhatItLacks)
+{
+    if (GetParam() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "SQLite's name order comes with the program";
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt4.db"));
+    test::createOlderSchema(connect, 2);
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"));
+    // What initdb leaves out on a server built without ICU.
+    db::exec(d, QStringLiteral("DELETE FROM pg_catalog.pg_collation WHERE collprovider = 'i'"));
+    const QString expected = QStringLiteral(
+        "Dem Datenbankserver fehlt ICU: Er wurde ohne ICU-Unterstützung gebaut und kann die deutsche Sortierfolge der Namen "
+        "(Kollation „zy_name“, ICU-Gebietsschema „de“) nicht anlegen. Tesk.Zy braucht einen PostgreSQL-Server mit ICU.");
+    try {
+        schema::upgrade(d);
+        ADD_FAILURE() << "upgraded";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_EQ(schema::checkVersion(d).version, 2);
+
+    db::exec(d, QStringLiteral("DROP SCHEMA zy CASCADE"));
+    try {
+        schema::create(d, schema::Store::Main);
+        ADD_FAILURE() << "created";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_EQ(schema::checkVersion(d).state, schema::VersionState::Empty);
+    d = QSqlDatabase();
+    db::close(QStringLiteral("upgrade"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SchemaUpgrade, testing::ValuesIn(test::engines()), test::engineName);

@@ -243,6 +243,11 @@ protected:
         ScriptRunner::SetUp();
         if (IsSkipped())
             return;
+        fill();
+    }
+    // Two chapters, each with a qualification, a note and a profile row on both.
+    void fill()
+    {
         for (int k = 1; k <= 2; ++k) {
             test::insertRow(conn, "tblQualKat", {{"QualKID", k}, {"SN", 1}, {"QualKText", QStringLiteral("Kapitel %1").arg(k)}, {"QualKOrder", k}});
             test::insertRow(conn, "tblQual", {{"QualID", k}, {"SN", 1}, {"QualKID", k}, {"SNK", 1}, {"QualText", "Stapler"}});
@@ -325,6 +330,77 @@ TEST_P(ScriptRebuild, AScriptLeavingRowsWithoutTheirParentGoesBack)
     EXPECT_EQ(counts(), before);
     EXPECT_FALSE(db::hasColumn(conn, QStringLiteral("tblQualKat"), QStringLiteral("QualKNeu")));
     EXPECT_TRUE(enforced());
+}
+
+// A script's deletes take what the schema lets hang on the deleted rows with them (a
+// chapter its qualifications and notes, these their profile rows), also after a table
+// was rebuilt earlier in the same script and before one is rebuilt later.
+TEST_P(ScriptRebuild, DeletedRowsTakeTheirCascadingChildrenWithThem)
+{
+    const bool sqlite = GetParam() == db::Engine::SQLite;
+    const struct {
+        const char *name;
+        QString script;
+        QList<int> counts; // chapters, qualifications, notes, profile rows, rows of the profile view
+        bool rebuilt;
+    } cases[] = {
+        {"a chapter", QStringLiteral("DELETE FROM Zy.tblQualKat WHERE QualKID = 2"), {1, 1, 1, 1, 1}, false},
+        {"a qualification", QStringLiteral("DELETE FROM Zy.tblQual WHERE QualID = 1;"), {2, 1, 2, 1, 1}, false},
+        {"a chapter after a rebuild", rebuild("") + QStringLiteral("DELETE FROM Zy.tblQualKat WHERE QualKID = 1;"), {1, 1, 1, 1, 1}, true},
+        {"a chapter before a rebuild", QStringLiteral("DELETE FROM Zy.tblQualKat WHERE QualKID = 1;\n") + rebuild(""), {1, 1, 1, 1, 1}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rebuilt && !sqlite)
+            continue; // PostgreSQL refuses to drop a table others refer to
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualRefP"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQual"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualNotes"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat"));
+        fill();
+        const db::ScriptOutcome outcome = db::runScript(conn, c.script);
+        EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
+        EXPECT_EQ(counts(), c.counts);
+        EXPECT_TRUE(enforced());
+        if (sqlite) {
+            // Nothing of the script's machinery stays on the connection.
+            EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master")).toInt(), 0);
+        }
+    }
+}
+
+// A row that lost its parent before the script (through a console with foreign keys
+// off, say) is not the script's doing: the script runs; one that the script leaves
+// without its parent still sends it back.
+TEST_P(ScriptRebuild, RowsWithoutParentBeforeTheScriptAreNotHeldAgainstIt)
+{
+    const bool sqlite = GetParam() == db::Engine::SQLite;
+    db::exec(conn, sqlite ? QStringLiteral("PRAGMA foreign_keys=OFF") : QStringLiteral("SET session_replication_role = replica"));
+    test::insertRow(conn, "tblQual", {{"QualID", 7}, {"SN", 1}, {"QualKID", 9}, {"SNK", 1}, {"QualText", "Kran"}});
+    test::insertRow(conn, "tblQualRefP", {{"persnr", 1007}, {"Fil", 1}, {"QualID", 8}, {"SNQ", 1}, {"QualNID", 1}, {"SNN", 1}});
+    db::exec(conn, sqlite ? QStringLiteral("PRAGMA foreign_keys=ON") : QStringLiteral("SET session_replication_role = DEFAULT"));
+    const QList<int> before = counts();
+    ASSERT_EQ(before, (QList<int>{2, 3, 2, 3, 2}));
+
+    const db::ScriptOutcome insert = db::runScript(conn, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (2030)"));
+    EXPECT_TRUE(insert.ok) << insert.message.toStdString();
+    const db::ScriptOutcome deletion = db::runScript(conn, QStringLiteral("DELETE FROM Zy.tblQualKat WHERE QualKID = 2"));
+    EXPECT_TRUE(deletion.ok) << deletion.message.toStdString();
+    EXPECT_EQ(counts(), (QList<int>{1, 2, 1, 2, 1}));
+    if (sqlite) {
+        const db::ScriptOutcome rebuilt = db::runScript(conn, rebuild(""));
+        EXPECT_TRUE(rebuilt.ok) << rebuilt.message.toStdString();
+        // A second row without the missing qualification is the script's.
+        const db::ScriptOutcome another = db::runScript(
+            conn, QStringLiteral("INSERT INTO tblQualRefP (persnr, Fil, QualID, SNQ, QualNID, SNN) VALUES (1008, 1, 8, 1, 1, 1)"));
+        EXPECT_FALSE(another.ok);
+        EXPECT_EQ(another.message, QStringLiteral("Das Skript wurde zurückgenommen: Zeilen der Tabelle „tblQualRefP“ verweisen "
+                                                  "auf Zeilen der Tabelle „tblQual“, die es nicht mehr gibt."));
+    }
+    const db::ScriptOutcome lost = db::runScript(conn, rebuild("WHERE QualKID <> 1"));
+    EXPECT_FALSE(lost.ok);
+    EXPECT_EQ(counts(), (QList<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre WHERE Jahr = 2030")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScriptRebuild, testing::ValuesIn(test::engines()), test::engineName);

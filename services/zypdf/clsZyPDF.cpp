@@ -25,6 +25,8 @@ QVariant clsZyPDF::fktShowPDFPage(const QString &strDatei, int page)
         window() = new zypdf::frmPDF;
     zypdf::frmPDF *w = window();
     w->showFile(strDatei, page);
+    // A viewer the clerk minimised comes back as it was, maximised or not.
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

@@ -10,9 +10,16 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 // ZySQL <script>: the arguments together are the path of the script.
 int main(int argc, char *argv[])
 {
+    // The usage needs no window: it is written before the display is looked for.
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0) && !QFileInfo::exists(QString::fromLocal8Bit(argv[1]))) {
+        std::fputs(zy::zysql::kUsage.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     zy::initLocale();
     zy::widgets::keepWindowsOnScreen();

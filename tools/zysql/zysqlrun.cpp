@@ -16,6 +16,21 @@ namespace {
 const QString kConnection = QStringLiteral("ZySQL");
 }
 
+QString failureMessage(const QString &dataSource, const db::ScriptOutcome &outcome)
+{
+    QString text = QStringLiteral("Die Datenbank '%1' wurde nicht aktualisiert: Das Skript wurde zurückgenommen, die "
+                                  "Datenbank ist unverändert.")
+                       .arg(dataSource);
+    if (outcome.failedNumber > 0) {
+        const qsizetype shown = 400;
+        QString statement = outcome.failedStatement;
+        if (statement.size() > shown)
+            statement = statement.left(shown) + QStringLiteral(" …");
+        text += QStringLiteral("\n\nAnweisung %1 von %2:\n%3").arg(outcome.failedNumber).arg(outcome.statements).arg(statement);
+    }
+    return text + QStringLiteral("\n\nUrsache: ") + db::scriptFailureCause(outcome);
+}
+
 QStringList dataSources(const QString &dataSourceFile)
 {
     QStringList out;
@@ -67,6 +82,9 @@ void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
                 const db::ScriptOutcome outcome = db::runScript(conn, QString::fromUtf8(file.readAll()));
                 append(outcome.ok ? QStringLiteral("OK.")
                                   : QStringLiteral("FEHLER: Anweisung %1: %2").arg(outcome.failedNumber).arg(outcome.message));
+                // The protocol closes with the run: the clerk reads the failure before it goes.
+                if (!outcome.ok)
+                    Prompt::message(failureMessage(name, outcome), MsgIcon::Warning, MsgButtons::Ok, kTitle);
             }
         } else {
             append(QStringLiteral("nicht aktualisiert."));

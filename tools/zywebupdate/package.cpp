@@ -185,7 +185,8 @@ bool verifySignature(const QString &package, const QString &signatureFile, const
     return true;
 }
 
-bool unpackPackage(const QString &package, const QString &installFolder, QString &error)
+bool unpackPackage(const QString &package, const QString &installFolder, QString &error,
+                   const std::function<void()> &beforeInstalling)
 {
     int code = 0;
     ZipCloser archive{zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code)};
@@ -256,6 +257,8 @@ bool unpackPackage(const QString &package, const QString &installFolder, QString
         }
         files << name;
     }
+    if (beforeInstalling)
+        beforeInstalling();
     return installFiles(files, staging.path(), target, error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The update package of ZyWebUpdate: nothing of it is unpacked before its detached
 // Ed25519 signature is checked, and nothing reaches the installation folder before the
@@ -24,7 +25,9 @@ bool verifySignature(const QString &package, const QString &signatureFile, const
 // permission): every file is on the disk and every target checked before the first file
 // moves, and a move that still fails puts back everything moved before it, the old files
 // by renaming over the new ones. False with the reason, which names the file (and the
-// folder that keeps old files that could not go back).
-bool unpackPackage(const QString &package, const QString &installFolder, QString &error);
+// folder that keeps old files that could not go back). beforeInstalling runs once the
+// whole package is unpacked in the staging folder, before its files move.
+bool unpackPackage(const QString &package, const QString &installFolder, QString &error,
+                   const std::function<void()> &beforeInstalling = {});
 
 } // namespace zy::webupdate

@@ -70,8 +70,10 @@ QString GetUpdFile(const Settings &settings, const QString &folder, const QStrin
     QString error;
     if (!download.isValid() || !ftp.download(file, package) || !ftp.download(file + QStringLiteral(".sig"), signature))
         return fail();
+    // The temporary databases go only for a verified package that unpacked whole, and
+    // before its files come: one of those names that the package brings stays.
     if (!verifySignature(package, signature, publisherKey(settings.publisherKey), error)
-        || !unpackPackage(package, target, error)) {
+        || !unpackPackage(package, target, error, [&] { deleteTemporaryDatabases(target, log); })) {
         log(error);
         return fail();
     }
@@ -93,8 +95,6 @@ bool runUpdate(const Words &words, const Settings &settings, const QString &inst
     const QString result = GetUpdFile(settings, words.folder, words.package, installFolder, log, progress);
     if (result != QLatin1String("OK"))
         return false;
-    // Only for a package that was verified and installed: a refused one leaves them.
-    deleteTemporaryDatabases(installFolder, log);
     log(result);
     log(QStringLiteral("Entpacken nach %1 ...").arg(installFolder));
     if (!runPasses(installFolder, dataSourceFile, words.dataSource, log))

@@ -31,7 +31,8 @@ using Progress = std::function<bool(qint64, qint64)>;
 
 // Logs in over FTPS, changes to the folder, fetches the package and its signature
 // ("<package>.sig") into a private temporary folder, checks the signature and unpacks
-// the package into the target folder. "OK", or the text of the step that failed (also
+// the package into the target folder; the folder's temporary databases are deleted once
+// the whole package is unpacked beside it, before its files move in. "OK", or the text of the step that failed (also
 // logged after "FEHLER: "). The connection is closed on every way out.
 QString GetUpdFile(const Settings &settings, const QString &folder, const QString &file, const QString &target,
                    const Log &log, const Progress &progress = {});

@@ -96,6 +96,23 @@ TEST_F(ViewerTest, ASecondCallReusesTheWindowAndClosingUnloadsIt)
     EXPECT_EQ(zypdf::viewerWindow(), nullptr);
 }
 
+// A report shown while the viewer lies minimised brings it back, as it was before.
+TEST_F(ViewerTest, AMinimisedViewerComesBackWithTheNextFile)
+{
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        clsZyPDF().fktShowPDF2(dir.filePath("plain.pdf"));
+        ASSERT_NE(viewer(), nullptr);
+        viewer()->setWindowState(before);
+        viewer()->showMinimized();
+        ASSERT_TRUE(viewer()->isMinimized());
+        clsZyPDF().fktShowPDF2(dir.filePath("GROSS.PDF"));
+        EXPECT_TRUE(viewer()->isVisible());
+        EXPECT_FALSE(viewer()->isMinimized());
+        EXPECT_EQ(viewer()->windowState(), before);
+        EXPECT_EQ(zypdf::shownFile(), dir.filePath("GROSS.PDF"));
+    }
+}
+
 // The view draws no form fields: a filled form is shown as a flattened copy, and the
 // file itself stays as it was.
 TEST_F(ViewerTest, AFormIsShownFlattenedAndTheFileStaysUntouched)

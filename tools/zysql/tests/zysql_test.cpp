@@ -1,5 +1,6 @@
 #include "database/connectstring.h"
 #include "database/db.h"
+#include "database/scriptrunner.h"
 #include "database/uselock.h"
 #include "testsupport/program.h"
 #include "testsupport/prompts.h"
@@ -104,6 +105,77 @@ TEST_P(ZySql, AFailingScriptLeavesItsDatabaseAsItWas)
     prompts.answer(MsgResult::Yes);
     prompts.answer(MsgResult::No);
     EXPECT_TRUE(run().startsWith(QStringLiteral("A...Datei %1 exitiert nicht.\r\n").arg(script)));
+}
+
+// A script that fails is shown to the clerk before the window closes: the database,
+// the statement and the cause, a view that blocks a rebuild by its name. Only a
+// committed script is "OK." and shows nothing.
+TEST_P(ZySql, AFailedScriptIsShownWithItsDatabaseStatementAndCause)
+{
+    const struct {
+        const char *name;
+        const char *script;
+        int statement; // failing statement; 0: the script runs
+        const char *cause;
+    } cases[] = {
+        {"a rebuild that a view blocks",
+         "CREATE TABLE new_tblQualNotes (QualNID INTEGER PRIMARY KEY, SN INTEGER, QualKID INTEGER, SNK INTEGER, "
+         "QualNText TEXT, QualNValue INTEGER, QualNNeu TEXT, UNIQUE (QualNID, SN));\n"
+         "INSERT INTO new_tblQualNotes (QualNID, SN, QualKID, SNK, QualNText, QualNValue) SELECT QualNID, SN, QualKID, SNK, "
+         "QualNText, QualNValue FROM Zy.tblQualNotes;\n"
+         "DROP TABLE Zy.tblQualNotes;\n"
+         "ALTER TABLE new_tblQualNotes RENAME TO tblQualNotes;\n",
+         GetParam() == db::Engine::SQLite ? 4 : 3,
+         GetParam() == db::Engine::SQLite
+             ? "Die Sicht „qryQualProfilP“ liest aus der Tabelle, die das Skript löscht oder neu anlegt. Das Skript muss die "
+               "Sicht vorher löschen (DROP VIEW) und danach wieder anlegen.\n"
+             : "Die Sichten „qryQualProfilP“, „qryQualProfilB“, „qryQualProfilK“ lesen aus der Tabelle, die das Skript "
+               "löscht oder neu anlegt. Das Skript muss die Sichten vorher löschen (DROP VIEW) und danach wieder anlegen.\n"},
+        {"a syntax error half-way",
+         "INSERT INTO Zy.tblJahre (Jahr) VALUES (2034);\nINSERT INTO Zy.tblJahre (Jahr) VALUS (2035);\n"
+         "INSERT INTO Zy.tblJahre (Jahr) VALUES (2036);\n",
+         2, "Der Datenbankbefehl ist fehlgeschlagen.\n"},
+        {"a script that runs", "INSERT INTO Zy.tblJahre (Jahr) VALUES (2037);\n", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScript(c.script);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::No);
+        const QString protocol = run();
+        const QStringList texts = prompts.texts();
+        if (c.statement == 0) {
+            EXPECT_TRUE(protocol.startsWith(QStringLiteral("A...OK.\r\n"))) << protocol.toStdString();
+            EXPECT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(protocol.startsWith(QStringLiteral("A...FEHLER: Anweisung %1: ").arg(c.statement))) << protocol.toStdString();
+        // The question for A, the failure, then the question for C.
+        ASSERT_EQ(texts.size(), 3) << texts.join(u'|').toStdString();
+        EXPECT_EQ(prompts.messages[1].icon, MsgIcon::Warning);
+        EXPECT_EQ(prompts.messages[1].title, QStringLiteral("Tesk.Zy SQL Interface 1.0"));
+        const QStringList statements = db::splitScript(QString::fromUtf8(c.script), GetParam()).statements;
+        const QString expected = QStringLiteral("Die Datenbank 'A' wurde nicht aktualisiert: Das Skript wurde zurückgenommen, "
+                                                "die Datenbank ist unverändert.\n\nAnweisung %1 von %2:\n%3\n\nUrsache: %4")
+                                     .arg(c.statement)
+                                     .arg(statements.size())
+                                     .arg(statements.value(c.statement - 1), QString::fromUtf8(c.cause));
+        EXPECT_TRUE(texts[1].startsWith(expected)) << texts[1].toStdString();
+        EXPECT_GT(texts[1].size(), expected.size()) << "the database's own words follow";
+        EXPECT_EQ(years(), 0);
+    }
+}
+
+// The usage is written to the terminal, also where there is no display.
+TEST(ZySqlHelp, UsageWithoutADisplay)
+{
+    const test::ProgramRun help = test::runProgram(QStringLiteral(ZYSQL_PROGRAM), {QStringLiteral("--help")},
+                                                   {{QStringLiteral("DISPLAY"), QString()},
+                                                    {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+    EXPECT_EQ(help.code, 0) << help.err.toStdString();
+    EXPECT_EQ(help.out, zysql::kUsage);
 }
 
 // SQLite's way of changing a table: whatever the script creates without a schema name

@@ -161,6 +161,25 @@ TEST_P(OnlineUpdate, ASignedPackageInstallsRunsAndRestartsTheHost)
         EXPECT_FALSE(line.contains(kPassword));
 }
 
+// The temporary databases go before the package's files come: one of those names that
+// the package brings is installed and stays.
+TEST_P(OnlineUpdate, ATemporaryDatabaseThePackageBringsStays)
+{
+    temporaryDatabase();
+    writeFile(install + QStringLiteral("/Zy3.MDB"), "alt");
+    publish(QStringLiteral("ZY550B001FIX007.zip"),
+            zipBytes({{"DATA/TEMPOR2.MDB", "aus dem Paket"}, {"Zy3.MDB", "auch aus dem Paket"}},
+                     database->folder() + QStringLiteral("/scratch.zip")),
+            true);
+    EXPECT_TRUE(update(QStringLiteral("ZY550B001FIX007.zip"))) << log.join(u'\n').toStdString();
+    EXPECT_EQ(temporaryDatabaseFiles(), QStringList{QStringLiteral("TEMPOR2.MDB")}) << "its old journal files are gone";
+    for (const auto &[name, bytes] : {std::pair{"/DATA/TEMPOR2.MDB", "aus dem Paket"}, std::pair{"/Zy3.MDB", "auch aus dem Paket"}}) {
+        QFile f(install + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(f.readAll(), QByteArray(bytes)) << name;
+    }
+}
+
 TEST_P(OnlineUpdate, RefusedPackagesChangeNothing)
 {
     temporaryDatabase();
