@@ -181,10 +181,8 @@ TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
 
 // The SQLite console keeps the database's keys as the program's connections do: a row
 // without its parent is refused, a deleted row takes its dependent rows with it.
-TEST_P(ErrorRoutine, TheSqliteConsoleEnforcesForeignKeys)
+TEST_P(ErrorRoutine, TheConsoleEnforcesForeignKeys)
 {
-    if (GetParam() != db::Engine::SQLite)
-        GTEST_SKIP() << "the PostgreSQL console enforces them by itself";
     test::insertRow(conn, "tblQualKat", {{"QualKID", 1}, {"SN", 1}, {"QualKText", QStringLiteral("Lager")}, {"QualKOrder", 1}});
     test::insertRow(conn, "tblQual", {{"QualID", 1}, {"SN", 1}, {"QualKID", 1}, {"SNK", 1}, {"QualText", "Stapler"}});
     session().gstrDAOConnect = database->connectString();
@@ -194,7 +192,8 @@ TEST_P(ErrorRoutine, TheSqliteConsoleEnforcesForeignKeys)
     ASSERT_EQ(launcher.started.size(), 1u) << prompts.texts().join(u'|').toStdString();
     QStringList arguments = launcher.started[0].arguments;
     QString program = launcher.started[0].program;
-    if (!program.endsWith(QStringLiteral("/sqlite3"))) { // inside a terminal: "-e", the console, its arguments
+    if (!program.endsWith(QStringLiteral("/sqlite3")) && !program.endsWith(QStringLiteral("/psql"))) {
+        // inside a terminal: "-e", the console, its arguments
         ASSERT_EQ(arguments.value(0), QStringLiteral("-e"));
         program = arguments.value(1);
         arguments = arguments.mid(2);
@@ -206,7 +205,8 @@ TEST_P(ErrorRoutine, TheSqliteConsoleEnforcesForeignKeys)
                   "DELETE FROM Zy.tblQualKat WHERE QualKID = 1;\n.quit\n");
     console.closeWriteChannel();
     ASSERT_TRUE(console.waitForFinished(60000));
-    EXPECT_TRUE(console.readAllStandardError().contains("FOREIGN KEY constraint failed"));
+    EXPECT_TRUE(console.readAllStandardError().contains(GetParam() == db::Engine::SQLite ? "FOREIGN KEY constraint failed"
+                                                                                           : "violates foreign key constraint"));
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")).toInt(), 0);
 }
 
