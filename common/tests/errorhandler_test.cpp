@@ -179,7 +179,7 @@ TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
     }
 }
 
-// The SQLite console keeps the database's keys as the program's connections do: a row
+// The database's console keeps its keys as the program's connections do: a row
 // without its parent is refused, a deleted row takes its dependent rows with it.
 TEST_P(ErrorRoutine, TheConsoleEnforcesForeignKeys)
 {
