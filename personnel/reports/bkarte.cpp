@@ -250,6 +250,10 @@ void fillView(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
 
     step.number = 19545;
     grid->refresh();
+    // The year in hand opens at the last weeks before today, the clerk's first question;
+    // another year at its beginning.
+    const QDate today = Clock::today();
+    grid->scrollToDay(today >= first && today <= last ? std::max(first, today.addDays(-21)) : first);
     fktAllMsg(QString(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/zyscheduler.h"
 
+#include "platform/locale.h"
 #include "platform/printing.h"
 #include "platform/prompt.h"
 #include "platform/widgets/zygantt.h"
@@ -16,7 +17,7 @@ namespace zy::widgets {
 
 ZyScheduler::ZyScheduler(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    m_view.headerHeight = fontMetrics().height() + 4;
+    m_view.headerHeight = 2 * (fontMetrics().height() + 4); // month and day
     m_view.rowHeight = fontMetrics().height() + 4;
     m_view.dayWidth = fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6;
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
@@ -117,9 +118,19 @@ void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
             p.fillRect(column, colour(quint32(mark)));
         p.setPen(grid);
         p.drawLine(column.topLeft(), column.bottomLeft());
-        const QRectF head(column.left(), g.offset.y(), g.dayWidth, g.headerHeight);
+        // The header: the month over its days, then the day of the month.
+        const double half = g.headerHeight / 2;
         p.setPen(Qt::black);
-        p.drawText(head, Qt::AlignCenter, d.day() == 1 ? d.toString(QStringLiteral("dd.MM.")) : QString::number(d.day()));
+        p.drawText(QRectF(column.left(), g.offset.y() + half, g.dayWidth, half), Qt::AlignCenter, QString::number(d.day()));
+        if (i == 0 || d.day() == 1) {
+            const qint64 monthDays = std::min<qint64>(d.daysTo(QDate(d.year(), d.month(), 1).addMonths(1)), days - i);
+            const QRectF month(column.left(), g.offset.y(), double(monthDays) * g.dayWidth, half);
+            p.setPen(grid);
+            p.drawLine(month.topLeft(), month.bottomLeft());
+            p.setPen(Qt::black);
+            p.drawText(month.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       germanLocale().toString(d, QStringLiteral("MMMM yyyy")));
+        }
     }
 
     // Row lines and the bars of the rows in view.
@@ -182,7 +193,7 @@ int ZyScheduler::print(QPrinter &printer, const SchedPrint &decoration) const
     SchedPaint g;
     g.dayWidth = 18 * unit;
     g.rowHeight = line + 4 * unit;
-    g.headerHeight = g.rowHeight;
+    g.headerHeight = 2 * g.rowHeight;
     g.keyWidth = captionWidth(QFontMetricsF(font), 6 * unit);
     const double bodyTop = 2 * line;
     const double bodyHeight = page.height() - 4 * line - g.headerHeight;
@@ -220,6 +231,19 @@ bool ZyScheduler::print(const SchedPrint &decoration) const
         return false;
     }
     return true;
+}
+
+void ZyScheduler::scrollToDay(const QDate &day)
+{
+    if (!m_from.isValid() || !day.isValid())
+        return;
+    refresh();
+    horizontalScrollBar()->setValue(int(double(std::max<qint64>(0, m_from.daysTo(day))) * m_view.dayWidth));
+}
+
+QDate ZyScheduler::firstDayInView() const
+{
+    return m_from.isValid() ? m_from.addDays(int(horizontalScrollBar()->value() / m_view.dayWidth)) : QDate();
 }
 
 void ZyScheduler::refresh()

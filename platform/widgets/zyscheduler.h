@@ -110,6 +110,9 @@ public:
     bool print(const SchedPrint &decoration) const;
 
     void refresh();
+    // Shows the days from `day` on at the left of the view (as far as the range lets).
+    void scrollToDay(const QDate &day);
+    QDate firstDayInView() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -192,6 +192,8 @@ TEST_P(GrossPayYear, CaptionColumnStaysWhileTheDaysScroll)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmBKarte1::loaded()));
     QScrollBar *days = g->horizontalScrollBar();
     ASSERT_GT(days->maximum(), 0);
+    // The year of today opens three weeks before today.
+    EXPECT_EQ(g->firstDayInView(), d(2024, 11, 22));
     const auto captions = [g] {
         const QImage shot = g->viewport()->grab().toImage();
         return shot.copy(0, 0, 40, shot.height());
@@ -217,6 +219,7 @@ TEST_P(GrossPayYear, OtherYearsCancelAndFaults)
 {
     open(502, "2023");
     EXPECT_TRUE(grid()->bars().isEmpty());
+    EXPECT_EQ(grid()->firstDayInView(), d(2023, 1, 1)); // another year at its beginning
     EXPECT_EQ(bas3::MessageWindow::instance().progressBar()->value(), 365); // one step short
 
     frmBKarte1::loaded()->close();
