@@ -216,12 +216,7 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
 TEST_P(AccountLists, DemoAccountValuesAreThoseOfTheProvisionsList)
 {
     Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
-    demo::DemoOptions o;
-    o.employees = 40;
-    o.applicants = 0;
-    o.clients = 0;
-    o.branches = 1;
-    demo::fill(conn, o);
+    demo::fill(conn, {.employees = 40, .applicants = 0, .clients = 0, .branches = 1});
     allg.setTarifgebiet(QStringLiteral("W")); // the demo installation's area
 
     for (const char *month : {"4/2024", "12/2023"}) {
