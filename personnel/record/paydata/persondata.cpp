@@ -12,6 +12,7 @@
 #include "platform/variant.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,7 +36,9 @@ namespace {
 constexpr double kWeeksPerMonth = 4.33333;
 
 // One row, read by column name without regard to case. Reading a column the row
-// does not have fails, as a missing field of a record set does.
+// does not have fails, as a missing field of a record set does. The names are kept in
+// lower case, each name once in the process, so that a lookup mostly finds its column
+// by the name's identity; rows of one statement share their list of names.
 class Row {
 public:
     static Row first(QSqlQuery &q)
@@ -45,8 +48,10 @@ public:
             return r;
         r.m_found = true;
         const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            r.m_values.insert(rec.fieldName(i).toLower(), db::value(q, i));
+        for (int i = 0; i < rec.count(); ++i) {
+            r.m_keys << intern(rec.fieldName(i).toLower());
+            r.m_values << db::value(q, i);
+        }
         return r;
     }
     static Row first(const db::ProcResult &p)
@@ -56,16 +61,18 @@ public:
             return r;
         r.m_found = true;
         // The pay groups answer with one list of columns: its names lowered once.
-        static QStringList columns;
-        static QStringList lowered;
+        static thread_local QStringList columns;
+        static thread_local QStringList lowered;
         if (!p.columns.isSharedWith(columns)) {
             columns = p.columns;
             lowered.clear();
             for (const QString &c : std::as_const(columns))
-                lowered << c.toLower();
+                lowered << intern(c.toLower());
         }
+        r.m_keys = lowered;
+        r.m_values.reserve(p.columns.size());
         for (int i = 0; i < p.columns.size(); ++i)
-            r.m_values.insert(lowered.at(i), p.value(0, i));
+            r.m_values << p.value(0, i);
         return r;
     }
     // The named columns of a record read for many persons.
@@ -75,7 +82,8 @@ public:
         r.m_found = true;
         for (const char *c : columns) {
             const QVariant v = rec.value(QString::fromLatin1(c));
-            r.m_values.insert(lower(c), v.isNull() ? QVariant::fromValue(nullptr) : v);
+            r.m_keys << lower(c);
+            r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
         }
         return r;
     }
@@ -84,21 +92,23 @@ public:
     public:
         explicit Maker(std::initializer_list<const char *> columns)
         {
-            for (const char *c : columns)
+            for (const char *c : columns) {
                 m_names << QString::fromLatin1(c);
+                m_keys << lower(c);
+            }
         }
         Row operator()(const QSqlRecord &rec)
         {
             if (m_places.isEmpty())
-                for (const QString &n : std::as_const(m_names)) {
+                for (const QString &n : std::as_const(m_names))
                     m_places << rec.indexOf(n);
-                    m_keys << n.toLower();
-                }
             Row r;
             r.m_found = true;
+            r.m_keys = m_keys;
+            r.m_values.reserve(m_places.size());
             for (qsizetype i = 0; i < m_places.size(); ++i) {
                 const QVariant v = rec.value(m_places.at(i)); // a missing column reads Null, as by name
-                r.m_values.insert(m_keys.at(i), v.isNull() ? QVariant::fromValue(nullptr) : v);
+                r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
             }
             return r;
         }
@@ -109,7 +119,7 @@ public:
         QList<int> m_places;
     };
     bool found() const { return m_found; }
-    bool has(const char *column) const { return m_values.contains(lower(column)); }
+    bool has(const char *column) const { return place(lower(column)) >= 0; }
     QVariant operator[](const QString &column) const { return at(column.toLower(), [&column] { return column; }); }
     QVariant operator[](const char *column) const
     {
@@ -117,6 +127,13 @@ public:
     }
 
 private:
+    // The one copy of a lower-case name that every row and lookup shares.
+    static QString intern(const QString &name)
+    {
+        static thread_local QSet<QString> names;
+        const auto it = names.constFind(name);
+        return it != names.cend() ? *it : *names.insert(name);
+    }
     // A column name in lower case. The names are literals of this file: each is lowered
     // once (a fill asks for dozens of columns).
     static QString lower(const char *column)
@@ -124,29 +141,32 @@ private:
         static thread_local QHash<const char *, QString> lowered;
         if (const auto it = lowered.constFind(column); it != lowered.cend())
             return *it;
-        return lowered.insert(column, lowerText(column)).value();
+        return lowered.insert(column, intern(QString::fromLatin1(column).toLower())).value();
     }
-    static QString lowerText(const char *column)
+    // The last column of the name, as a record set with a name twice reads it.
+    qsizetype place(const QString &key) const
     {
-        const qsizetype n = qsizetype(qstrlen(column));
-        QString out(n, Qt::Uninitialized);
-        QChar *d = out.data();
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = QLatin1Char(column[i] >= 'A' && column[i] <= 'Z' ? char(column[i] - 'A' + 'a') : column[i]);
-        return out;
+        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
+            if (m_keys.at(i).constData() == key.constData())
+                return i;
+        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
+            if (m_keys.at(i) == key)
+                return i;
+        return -1;
     }
     template <typename Name> QVariant at(const QString &key, const Name &column) const
     {
         if (!m_found)
             throw db::DbError(QStringLiteral("Kein aktueller Datensatz."));
-        const auto it = m_values.constFind(key);
-        if (it == m_values.cend())
+        const qsizetype i = place(key);
+        if (i < 0)
             throw db::DbError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column()));
-        return *it;
+        return m_values.at(i);
     }
 
     bool m_found = false;
-    QHash<QString, QVariant> m_values;
+    QStringList m_keys;
+    QVariantList m_values;
 };
 
 Row readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
