@@ -21,6 +21,10 @@ inline void reportFloor(benchmark::State &state, const std::function<void()> &ro
     zy::db::setStatementLog([&statements](const zy::db::LoggedStatement &s) { statements.push_back(s); });
     routine();
     zy::db::setStatementLog({});
+    // A transaction's settings belong to the transaction the routine had; alone they read nothing.
+    std::erase_if(statements, [](const zy::db::LoggedStatement &s) {
+        return s.sql.startsWith(QLatin1String("SET TRANSACTION"), Qt::CaseInsensitive);
+    });
     double best = -1;
     std::vector<double> each(statements.size(), 0.0);
     for (int pass = 0; pass < 3; ++pass) {
