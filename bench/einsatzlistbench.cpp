@@ -1,4 +1,5 @@
 #include "bench/einsatzlistbench.h"
+#include "bench/floor.h"
 #include "bench/sessionrun.h"
 
 #include "common/session.h"
@@ -71,6 +72,7 @@ void benchYearList(benchmark::State &state, const SmallOffice *o, const zybench:
     }
     state.counters["statements"] =
         benchmark::Counter(double(db::statementCount() - before), benchmark::Counter::kAvgIterations);
+    zybench::reportFloor(state, [&shown] { fktPerEinsatzliste(shown, 1, 0); });
     const QSqlDatabase temp = QSqlDatabase::database(kTempConnection);
     state.counters["rows"] = db::scalar(temp, QStringLiteral("SELECT COUNT(*) FROM tblStdTemp")).toDouble();
     state.counters["persons"] = db::scalar(temp, QStringLiteral("SELECT COUNT(DISTINCT persnr) FROM tblStdTemp")).toDouble();

@@ -1,4 +1,5 @@
 #include "bench/umgrbench.h"
+#include "bench/floor.h"
 #include "bench/sessionrun.h"
 
 #include "common/clsZyAllgemein.h"
@@ -66,6 +67,9 @@ void measureList(benchmark::State &state, const Run *run, const std::function<vo
         list();
     state.counters["statements"] = benchmark::Counter(static_cast<double>(zy::db::statementCount() - before),
                                                       benchmark::Counter::kAvgIterations);
+    const int timed = handed;
+    reportFloor(state, list);
+    handed = timed;
     state.counters["rows"] = zy::db::scalar(QSqlDatabase::database(zy::kTempConnection, false),
                                             QStringLiteral("SELECT COUNT(*) FROM tblPTemp"))
                                  .toDouble();

@@ -1,5 +1,6 @@
 #include "database/db.h"
 #include "database/localcount.h"
+#include "database/statementlog.h"
 
 #include <QSet>
 #include "database/textcompare.h"
@@ -45,6 +46,15 @@ struct Statement {
 namespace {
 
 std::atomic<quint64> g_statements{0};
+// The statement log of a measurement; checked without a lock, set only between runs.
+std::function<void(const LoggedStatement &)> g_statementLog;
+std::atomic<bool> g_logging{false};
+
+void logStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    if (g_logging.load(std::memory_order_relaxed))
+        g_statementLog(LoggedStatement{db.connectionName(), sql, values, {}, {}, {}});
+}
 std::atomic<quint64> g_prepares{0};
 std::atomic<quint64> g_local{0};
 std::atomic<quint64> g_localRows{0};
@@ -361,6 +371,9 @@ void RowAppender::add(const QList<QVariantList> &rows)
                         QLatin1Char(')');
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(m_table, m_columns.join(QStringLiteral(", ")));
     if (engineOf(m_db) == Engine::SQLite) {
+        // Elsewhere the rows go through exec, which logs them.
+        if (g_logging.load(std::memory_order_relaxed))
+            g_statementLog(LoggedStatement{m_db.connectionName(), {}, {}, m_table, m_columns, rows});
         if (!m_sqlite) {
             g_statements.fetch_add(1, std::memory_order_relaxed);
             countLocal(m_db, 1);
@@ -389,6 +402,27 @@ void RowAppender::add(const QList<QVariantList> &rows)
         }
         exec(m_db, insert + QStringList(count, row).join(QStringLiteral(", ")), bound);
     }
+}
+
+void setStatementLog(std::function<void(const LoggedStatement &)> log)
+{
+    g_logging.store(false);
+    g_statementLog = std::move(log);
+    g_logging.store(bool(g_statementLog));
+}
+
+void replay(const LoggedStatement &statement)
+{
+    const QSqlDatabase db = QSqlDatabase::database(statement.connection, false);
+    if (statement.sql.isEmpty()) {
+        RowAppender(db, statement.table, statement.columns).add(statement.rows);
+        return;
+    }
+    Result r = exec(db, statement.sql, statement.values);
+    const int columns = r.record().count();
+    while (r.next())
+        for (int c = 0; c < columns; ++c)
+            (void)r.value(c);
 }
 
 quint64 prepareCount() { return g_prepares.load(std::memory_order_relaxed); }
@@ -429,6 +463,7 @@ void Result::release()
 Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     g_statements.fetch_add(1, std::memory_order_relaxed);
+    logStatement(db, sql, values);
     countLocal(db, 1);
     bool fresh = true;
     const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
@@ -469,6 +504,7 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
 void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     g_statements.fetch_add(1, std::memory_order_relaxed);
+    logStatement(db, sql, values);
     g_prepares.fetch_add(1, std::memory_order_relaxed);
     QSqlQuery q(db);
     if (!q.prepare(sql))

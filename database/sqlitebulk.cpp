@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
@@ -25,9 +26,12 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// As UTF-8, the database's own encoding: SQLite would convert UTF-16 itself, row by row,
+// far slower.
 int bindText(sqlite3_stmt *st, int i, const QString &text)
 {
-    return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // The same storage the Qt driver gives a bound value, so rows read back alike.
@@ -53,6 +57,15 @@ int bind(sqlite3_stmt *st, int i, const QVariant &v)
         return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::QDateTime:
         return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QDate: {
+        // The ISO text the driver stores ("2024-03-01"), without a string of its own.
+        const QDate d = v.toDate();
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+            return bindText(st, i, v.toString());
+        char text[11];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        return sqlite3_bind_text(st, i, text, 10, SQLITE_TRANSIENT);
+    }
     case QMetaType::QTime:
         return bindText(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
     default:

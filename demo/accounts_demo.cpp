@@ -3,7 +3,10 @@
 #include "demo/grosspay_demo.h"
 
 #include "database/db.h"
+#include "demo/demo.h"
+#include "personnel/record/paydata/persondata.h"
 #include "platform/clock.h"
+#include "platform/money.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -11,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -210,12 +214,23 @@ void writeWeeks(HoursWriter &w, const PayEmployee &e, const QDate &first, const 
     }
 }
 
+// The hourly rate of an employee at a date as the office computes it from the pay
+// data, which values the working-time account (the provisions list's rate).
+using HourRate = std::function<double(const PayEmployee &, const QDate &)>;
+
+// Hours at the rate, in cents as the office's lists value them.
+double accountValue(double hours, double rate)
+{
+    return Money::fromDouble(hours * rate).value_or(Money()).roundedToCent().toDouble();
+}
+
 // The months of an employee from the first account month up to today: days, week
 // rows from `hoursFrom` on, and an account row for each closed month. The vacation
 // account follows the yearly correction: the days carried from December are used
-// first, the year's entitlement is credited month by month.
+// first, the year's entitlement is credited month by month. The account's value is
+// the balance at the rate of the month's last day.
 void fillEmployee(HoursWriter &w, Rng &rng, const PayEmployee &e, const QDate &today, const QDate &accountsFrom,
-                  const QDate &hoursFrom, bool showcase)
+                  const QDate &hoursFrom, bool showcase, const HourRate &rateAt)
 {
     if (!e.ein.isValid() || e.ein > today)
         return;
@@ -270,7 +285,8 @@ void fillEmployee(HoursWriter &w, Rng &rng, const PayEmployee &e, const QDate &t
         const double change = round2(worked - target);
         balance = round2(balance + change);
         w.accounts.add({e.persnr, e.fil, month.year(), month.month(), taken, carried, yearAccount, entitlement, before,
-                        balance, 1, change, round2(worked), round2(balance * e.stdlohn)});
+                        balance, 1, change, round2(worked),
+                        accountValue(balance, rateAt(e, month.addMonths(1).addDays(-1)))});
     }
 }
 
@@ -429,9 +445,16 @@ void fillAccounts(const QSqlDatabase &db, quint32 seed)
     {
         HoursWriter w{BatchInsert(db, "tblStd", kWeekColumns, 100), BatchInsert(db, "AZKto", kAccountColumns, 100)};
         const auto showcase = grossPayShowcase(db);
+        QList<QPair<qint32, qint32>> keys;
+        for (const PayEmployee &e : staff)
+            keys << qMakePair(e.persnr, e.fil);
+        PersonDataSet pay(db, settingsRows(QString(), QString()).value(73), 0, keys);
+        const HourRate rateAt = [&pay](const PayEmployee &e, const QDate &day) {
+            return accountHourRate(pay.fill(e.persnr, e.fil, day, 0), e.ttg);
+        };
         for (const PayEmployee &e : staff)
             fillEmployee(w, rng, e, today, accountsFrom, hoursFrom,
-                         showcase && showcase->first == e.persnr && showcase->second == e.fil);
+                         showcase && showcase->first == e.persnr && showcase->second == e.fil, rateAt);
         w.weeks.finish();
         w.accounts.finish();
     }

@@ -21,6 +21,13 @@ constexpr int kWeeks = 10;       // the items lie this many weeks around today
 const char *const kCustomerFirms[] = {"Metallbau Krüger", "Logistik Nord", "Bäckerei Sommer", "Autoteile Weber",
                               "Klinikum Süd", "Druckerei Lang", "Kunststoff Fuchs", "Lager & Versand Otto",
                               "Elektro Brandt", "Möbelwerk Hahn"};
+// Where each of those customers has its assignments worked, in the same order.
+const char *const kWorkPlaces[] = {"Werk Nord, Industriestraße 12",  "Halle 3, Hafenstraße 40",
+                                   "Backstube, Marktplatz 2",        "Lager Süd, Gewerbegebiet 17",
+                                   "Station 4, Klinikweg 1",         "Druckhalle, Gutenbergring 8",
+                                   "Spritzguss, Chemiestraße 21",    "Versandzentrum, Logistikpark 3",
+                                   "Baustelle Rathaus, Ringstraße 1", "Montagehalle, Tischlerweg 9"};
+static_assert(std::size(kWorkPlaces) == std::size(kCustomerFirms));
 const char *const kDepartments[] = {"Montage", "Lager", "Versand", "Produktion", "Verwaltung", "Technik"};
 const char *const kAreas[] = {"Montage", "Kommissionierung", "Schweißen", "Reinigung", "Verpackung", "Staplerfahrt"};
 const char *const kShifts[] = {"06:00", "14:00", "22:00"};
@@ -75,6 +82,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
     struct Customer {
         int nr;
         int gruppe;
+        QString workPlace;
     };
     std::vector<Customer> customers;
     {
@@ -82,7 +90,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
         const int count = std::max(10, int(employees.size()) / 20);
         Insert debit(db, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (?, ?, ?, ?)"));
         for (int i = 0; i < count; ++i) {
-            const Customer c{first + i, 0};
+            const Customer c{first + i, 0, u(kWorkPlaces[i % std::size(kCustomerFirms)])};
             debit.run({c.nr, c.gruppe, u(kCustomerFirms[i % std::size(kCustomerFirms)]) + (i >= int(std::size(kCustomerFirms))
                                                                                ? QStringLiteral(" %1").arg(i / int(std::size(kCustomerFirms)) + 1)
                                                                                : QString()),
@@ -95,7 +103,7 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
     int nextBest = maxOf(db, "SELECT MAX(ID) FROM Zy.tblAufG") + 1;
     int nextIU = maxOf(db, "SELECT MAX(ID) FROM Zy.tblIntUeberl") + 1;
     Insert auftrag(db, QStringLiteral("INSERT INTO Zy.Auftrage (ID, FilA, persnr, Fil, \"start\", ende, nr, gruppe, "
-                                      "arbbereich, SchichtBeginn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                      "arbbereich, SchichtBeginn, arbort) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Insert bestellung(db, QStringLiteral("INSERT INTO Zy.tblAufG (ID, FilA, persnr, Fil, \"start\", ende, nr, gruppe, "
                                          "arbbereich, SchichtBeginn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Insert transfer(db, QStringLiteral("INSERT INTO Zy.tblIntUeberl (ID, FilA, persnr, Fil, \"start\", ende, KSt, "
@@ -121,10 +129,13 @@ void fillDispo(const QSqlDatabase &db, quint32 seed)
                 const Customer &c = customers[size_t(rng.below(int(customers.size())))];
                 const bool order = kind >= 45;
                 const bool noCustomer = order && rng.chance(5);
-                Insert &target = order ? bestellung : auftrag;
-                const int id = order ? nextBest++ : nextAuf++;
-                target.run({id, e.fil, e.persnr, e.fil, start, ende, noCustomer ? nullInt() : QVariant(c.nr),
-                            noCustomer ? nullInt() : QVariant(c.gruppe), area, shift});
+                if (order)
+                    bestellung.run({nextBest++, e.fil, e.persnr, e.fil, start, ende,
+                                    noCustomer ? nullInt() : QVariant(c.nr), noCustomer ? nullInt() : QVariant(c.gruppe),
+                                    area, shift});
+                else
+                    auftrag.run({nextAuf++, e.fil, e.persnr, e.fil, start, ende, c.nr, c.gruppe, area, shift,
+                                 c.workPlace});
             } else if (kind < 75) {
                 const QVariant kst = costCentres.empty() || rng.chance(5)
                                          ? nullInt()

@@ -380,7 +380,7 @@ QList<HostModule> hostLists()
              if (const auto person = askEmployee())
                  fktAbrAusgabeliste(0, person->persnr, person->fil);
          }},
-        {QStringLiteral("Krankenkassen: alle Mitarbeiter zum Stichtag"),
+        {QStringLiteral("Krankenkassen: alle Mitarbeiter, auch ausgetretene"),
          [] { clsZyPers().fktVBPerKKListe(clsZyAllgemein().Mandant(), 1); }},
         {QStringLiteral("Krankenkassen: Neuanmeldungen eines Monats"),
          [] { clsZyPers().fktVBPerKKListe(clsZyAllgemein().Mandant(), 4); }},

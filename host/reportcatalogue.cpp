@@ -289,7 +289,7 @@ const std::vector<ReportEntry> &entries()
         {"repBaustellenliste", "Baustellenliste", {{"F1", ""}, {"F2", ""}, {"F3", ""}}, kOrders},
         // Its "Jahr" holds "Jahr: 2024" or "Monat: 03/2024" already. The allowances are the
         // amounts the wage split holds for the week.
-        {"repEinsatzliste", "Einsatzliste", {{"Jahr", ""}},
+        {"repEinsatzliste", "VMA-Liste", {{"Jahr", ""}},
          kPersonKey
              + std::vector<ColumnCaption>{{"ein", nullptr},
                                           {"aus", nullptr},

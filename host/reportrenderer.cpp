@@ -980,6 +980,9 @@ QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &
             base += QLatin1Char('_');
     }
     base = base.left(80);
+    // The name and the time join with one "_", even after a closing bracket.
+    while (base.endsWith(QLatin1Char('_')))
+        base.chop(1);
     if (base.isEmpty())
         base = QStringLiteral("Bericht");
     return base + QLatin1Char('_') + when.toString(QStringLiteral("dd.MM.yyyy_HHmmss")) + QStringLiteral(".pdf");

@@ -100,3 +100,37 @@ TEST_P(SessionTest, AMissingTemporaryDatabaseIsMadeFromItsSchema)
     EXPECT_EQ(db::scalar(QSqlDatabase::database(kTempConnection), QStringLiteral("SELECT COUNT(*) FROM tblPTemp")).toInt(), 1);
     EXPECT_EQ(QDir(tempFolder).entryList({QStringLiteral("*.MDB*")}, QDir::Files).filter(QStringLiteral(".neu-")), QStringList());
 }
+
+// Texts beyond ASCII and dates of any year read back as they were appended; an
+// invalid date stays as the driver keeps it.
+TEST_P(SessionTest, AppendedTextsAndDatesReadBackAsGiven)
+{
+    ASSERT_TRUE(openSession());
+    const struct {
+        int persnr;
+        const char *name;
+        QDate ein;
+        const char *stored;
+    } cases[] = {
+        {1, "Müller-Lüdenscheidt, Jürgen", QDate(2024, 2, 29), "2024-02-29"},
+        {2, "Preis 12,50 € · Straße", QDate(1, 1, 1), "0001-01-01"},
+        {3, "Zeichen außerhalb: 𝔄𝔅 😀", QDate(9999, 12, 31), "9999-12-31"},
+        {4, "", QDate(), ""},
+    };
+    QList<QVariantList> rows;
+    for (const auto &c : cases)
+        rows << QVariantList{c.persnr, QString::fromUtf8(c.name), c.ein};
+    {
+        TempTable t = fktTempDBOpenTable(QStringLiteral("tblPTemp"));
+        t.addRows({QStringLiteral("persnr"), QStringLiteral("name"), QStringLiteral("ein")}, rows);
+    }
+    const QSqlDatabase temp = QSqlDatabase::database(kTempConnection);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.persnr);
+        db::Result r = db::exec(temp, QStringLiteral("SELECT name, ein, length(name) FROM tblPTemp WHERE persnr = ?"), {c.persnr});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.value(0).toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(r.value(1).toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(r.value(2).toInt(), QString::fromUtf8(c.name).toUcs4().size()); // characters, not bytes
+    }
+}

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,8 @@
 // per-person tariff procedures (prcPerTarDaten1, prcPerTarDaten3) answer, for any group,
 // branch, area and date, from memory.
 namespace zy::db {
+
+struct GroupLayout;
 
 class ZY_EXPORT PayGroups {
 public:
@@ -35,6 +38,7 @@ private:
     ProcResult pick(const std::vector<QSqlRecord> &rows, const QVariant &branch, const QVariant &area, const QDate &dat) const;
 
     QHash<QPair<qlonglong, qlonglong>, std::vector<QSqlRecord>> m_rows; // by TarID, SN
+    std::shared_ptr<const GroupLayout> m_layout;                        // where the rows' columns stand
     // TarID, SN, branch, area (none where Null) and date of an answer given before
     using Asked = std::tuple<qlonglong, qlonglong, std::optional<qlonglong>, std::optional<QString>, QDate>;
     mutable std::map<Asked, ProcResult> m_answers;

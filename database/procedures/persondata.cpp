@@ -67,11 +67,6 @@ bool startedLater(const QDate &from, qlonglong id, const QDate &bestFrom, qlongl
 const QString kRateCovers = QStringLiteral(
     "((e.TarGiltVon IS NULL) OR (e.TarGiltVon <= ?)) AND ((e.TarGiltBis IS NULL) OR (e.TarGiltBis >= ?))");
 
-QVariant field(const QSqlRecord &r, const QString &name)
-{
-    const QVariant v = r.value(name);
-    return v.isNull() ? QVariant::fromValue(nullptr) : v;
-}
 
 // Where the group comes from: the row of a person or of a history entry that names
 // it, and the branch it must count for.
@@ -90,19 +85,68 @@ struct GroupSource {
 // wages stand.
 ProcResult groupColumns()
 {
+    // One list for every answer: readers may take its names once.
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const char *n : kRuleColumnsBeforeWages)
+            c << QString::fromLatin1(n);
+        for (const char *n : kWages)
+            c << QString::fromLatin1(n);
+        for (const char *n : kRuleColumnsAfterWages)
+            c << QString::fromLatin1(n);
+        for (const char *n : kSupplements)
+            c << QString::fromLatin1(n);
+        for (const char *n : kThresholdColumns)
+            c << QString::fromLatin1(n);
+        return c;
+    }();
     ProcResult r;
-    for (const char *c : kRuleColumnsBeforeWages)
-        r.columns << QString::fromLatin1(c);
-    for (const char *c : kWages)
-        r.columns << QString::fromLatin1(c);
-    for (const char *c : kRuleColumnsAfterWages)
-        r.columns << QString::fromLatin1(c);
-    for (const char *c : kSupplements)
-        r.columns << QString::fromLatin1(c);
-    for (const char *c : kThresholdColumns)
-        r.columns << QString::fromLatin1(c);
+    r.columns = columns;
     return r;
 }
+
+} // namespace
+
+// Where the columns of a group row stand: found once for the rows of one statement.
+struct GroupLayout {
+    QList<int> answer; // the answer's columns in order; the wages from the group's own
+    QList<int> rated;  // the same with the wages and supplements of the rate (-1: none)
+    int rateId = -1, rateFrom = -1, rateTo = -1, area = -1, branch = -1;
+    int tarFrom = -1, tarTo = -1, masterFrom = -1, masterTo = -1;
+
+    static GroupLayout of(const QSqlRecord &r)
+    {
+        GroupLayout l;
+        const auto at = [&r](const QString &name) { return r.indexOf(name); };
+        const auto rate = [&at](const char *c) { return at(QStringLiteral("zyRate") + QString::fromLatin1(c)); };
+        for (const char *c : kRuleColumnsBeforeWages)
+            l.answer << at(QString::fromLatin1(c));
+        for (const char *c : kWages) {
+            l.answer << at(QString::fromLatin1(c));
+            l.rated << rate(c);
+        }
+        for (const char *c : kRuleColumnsAfterWages)
+            l.answer << at(QString::fromLatin1(c));
+        for (const char *c : kSupplements) {
+            l.answer << -1; // no supplements without a rate
+            l.rated << rate(c);
+        }
+        for (const char *c : kThresholdColumns)
+            l.answer << at(QString::fromLatin1(c));
+        l.rateId = at(QStringLiteral("zyRateId"));
+        l.rateFrom = at(QStringLiteral("zyRateFrom"));
+        l.rateTo = at(QStringLiteral("zyRateTo"));
+        l.area = at(QStringLiteral("zyArea"));
+        l.branch = at(QStringLiteral("zyBranch"));
+        l.tarFrom = at(QStringLiteral("TarGiltVon"));
+        l.tarTo = at(QStringLiteral("TarGiltBis"));
+        l.masterFrom = at(QStringLiteral("MTarGiltVon"));
+        l.masterTo = at(QStringLiteral("MTarGiltBis"));
+        return l;
+    }
+};
+
+namespace {
 
 // The group's columns with the rates' as "zyRate...": what groupData and PayGroups read.
 QStringList groupSelect()
@@ -128,14 +172,21 @@ QStringList groupSelect()
 // with one covering rate or none; an empty result without rows.
 class GroupPick {
 public:
-    void add(const QSqlRecord &row)
+    GroupPick() = default;
+    explicit GroupPick(const GroupLayout *layout) : m_layout(layout) {}
+    // A row whose rate does not count: the group stands with its own wages.
+    void add(const QSqlRecord &row, bool rateCounts = true)
     {
+        if (!m_layout) {
+            m_own = GroupLayout::of(row);
+            m_layout = &*m_own;
+        }
         if (!m_group)
             m_group = row;
-        if (row.isNull(QStringLiteral("zyRateId")))
+        if (!rateCounts || row.isNull(m_layout->rateId))
             return;
-        const QDate from = dateOf(row.value(QStringLiteral("zyRateFrom")));
-        const qlonglong id = row.value(QStringLiteral("zyRateId")).toLongLong();
+        const QDate from = dateOf(row.value(m_layout->rateFrom));
+        const qlonglong id = row.value(m_layout->rateId).toLongLong();
         if (!m_rated || startedLater(from, id, m_bestFrom, m_bestId)) {
             m_group = row;
             m_rated = true;
@@ -148,23 +199,26 @@ public:
         ProcResult r = groupColumns();
         if (!m_group)
             return r;
-        const auto rateColumn = [](const char *c) { return QStringLiteral("zyRate") + QString::fromLatin1(c); };
+        constexpr qsizetype wagesAt = qsizetype(std::size(kRuleColumnsBeforeWages));
+        constexpr qsizetype supplementsAt = wagesAt + qsizetype(std::size(kWages) + std::size(kRuleColumnsAfterWages));
         QVariantList row;
-        for (const char *c : kRuleColumnsBeforeWages)
-            row << field(*m_group, QString::fromLatin1(c));
-        for (const char *c : kWages)
-            row << field(*m_group, m_rated ? rateColumn(c) : QString::fromLatin1(c));
-        for (const char *c : kRuleColumnsAfterWages)
-            row << field(*m_group, QString::fromLatin1(c));
-        for (const char *c : kSupplements)
-            row << (m_rated ? field(*m_group, rateColumn(c)) : QVariant::fromValue(nullptr));
-        for (const char *c : kThresholdColumns)
-            row << field(*m_group, QString::fromLatin1(c));
+        row.reserve(m_layout->answer.size());
+        for (qsizetype i = 0; i < m_layout->answer.size(); ++i) {
+            int place = m_layout->answer.at(i);
+            if (m_rated && i >= wagesAt && i < wagesAt + qsizetype(std::size(kWages)))
+                place = m_layout->rated.at(i - wagesAt);
+            else if (m_rated && i >= supplementsAt && i < supplementsAt + qsizetype(std::size(kSupplements)))
+                place = m_layout->rated.at(i - supplementsAt + qsizetype(std::size(kWages)));
+            const QVariant v = m_group->value(place); // a column the statement lacks reads Null
+            row << (v.isNull() ? QVariant::fromValue(nullptr) : v);
+        }
         r.rows << row;
         return r;
     }
 
 private:
+    const GroupLayout *m_layout = nullptr;
+    std::optional<GroupLayout> m_own;
     std::optional<QSqlRecord> m_group;
     bool m_rated = false;
     QDate m_bestFrom;
@@ -482,6 +536,8 @@ PayGroups PayGroups::read(const QSqlDatabase &db)
                     {});
     while (q.next()) {
         const QSqlRecord r = q.record();
+        if (!out.m_layout)
+            out.m_layout = std::make_shared<const GroupLayout>(GroupLayout::of(r));
         out.m_rows[{r.value(QStringLiteral("zyTarID")).toLongLong(), r.value(QStringLiteral("zyTarSN")).toLongLong()}]
             .push_back(r);
     }
@@ -525,26 +581,22 @@ ProcResult PayGroups::data(const QVariant &tarId, const QVariant &tarSn, const Q
 ProcResult PayGroups::pick(const std::vector<QSqlRecord> &rows, const QVariant &branch, const QVariant &area,
                            const QDate &dat) const
 {
-    GroupPick pick;
+    if (rows.empty() || !m_layout)
+        return GroupPick().result();
+    const GroupLayout &l = *m_layout;
+    GroupPick pick(&l);
     const QString areaText = area.isNull() || !area.isValid() ? QString() : area.toString();
+    const bool branchGiven = !branch.isNull() && branch.isValid();
     for (const QSqlRecord &r : rows) {
-        const QVariant groupArea = r.value(QStringLiteral("zyArea"));
+        const QVariant groupArea = r.value(l.area);
         const bool inArea = groupArea.isNull() || groupArea.toString().isEmpty()
                             || (!area.isNull() && area.isValid() && groupArea.toString() == areaText);
-        if (!sameBranch(r, branch) || !inArea || !notAfter(r.value(QStringLiteral("TarGiltVon")), dat)
-            || !notBefore(r.value(QStringLiteral("TarGiltBis")), dat)
-            || !notAfter(r.value(QStringLiteral("MTarGiltVon")), dat)
-            || !notBefore(r.value(QStringLiteral("MTarGiltBis")), dat))
+        const bool inBranch = branchGiven && r.value(l.branch).toLongLong() == branch.toLongLong();
+        if (!inBranch || !inArea || !notAfter(r.value(l.tarFrom), dat) || !notBefore(r.value(l.tarTo), dat)
+            || !notAfter(r.value(l.masterFrom), dat) || !notBefore(r.value(l.masterTo), dat))
             continue;
         // A rate that does not cover the date is no rate: the group stands with its own wages.
-        if (r.isNull(QStringLiteral("zyRateId"))
-            || (notAfter(r.value(QStringLiteral("zyRateFrom")), dat) && notBefore(r.value(QStringLiteral("zyRateTo")), dat))) {
-            pick.add(r);
-        } else {
-            QSqlRecord unrated = r;
-            unrated.setNull(QStringLiteral("zyRateId"));
-            pick.add(unrated);
-        }
+        pick.add(r, r.isNull(l.rateId) || (notAfter(r.value(l.rateFrom), dat) && notBefore(r.value(l.rateTo), dat)));
     }
     return pick.result();
 }

@@ -368,10 +368,10 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
         {"mnuDropMenuListenPGS/6", "Mini-Job-Liste"},
         {"mnuDropMenuListenPGS/7", "Behinderte Mitarbeiter"},
         {"mnuDropMenuListenPGS/8", "Schwerbehinderte Mitarbeiter"},
-        {"mnuDropMenuListenVMA/1", "Einsatzliste"},
-        {"mnuDropMenuListenVMA/2", "Einsatzliste"},
-        {"mnuDropMenuListenVMA/3", "Einsatzliste"},
-        {"mnuDropMenuListenVMA/4", "Einsatzliste"},
+        {"mnuDropMenuListenVMA/1", "VMA-Liste"},
+        {"mnuDropMenuListenVMA/2", "VMA-Liste"},
+        {"mnuDropMenuListenVMA/3", "VMA-Liste"},
+        {"mnuDropMenuListenVMA/4", "VMA-Liste"},
     };
     // The payroll's lists: this system only says it does not contain them.
     const QStringList payroll{QStringLiteral("fktAbrLohnartenliste"), QStringLiteral("fktAbrAbrechnungsliste")};

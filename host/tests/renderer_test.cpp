@@ -105,6 +105,19 @@ TEST(ReportRenderer, ShowsValuesInGermanForms)
               QStringLiteral("Matching_Trefferliste_01.03.2024_080509.pdf"));
     EXPECT_EQ(ReportRenderer::fileNameFor(QString(), QDateTime(QDate(2024, 3, 1), QTime(8, 5, 9))),
               QStringLiteral("Bericht_01.03.2024_080509.pdf"));
+    // A title ending in a bracket or a blank: one "_" before the time, never two.
+    const struct {
+        const char *title;
+        const char *file;
+    } names[] = {
+        {"Zeitkonto (Stichtag)", "Zeitkonto_Stichtag_15.12.2026_080509.pdf"},
+        {"Personalliste (numerisch) ", "Personalliste_numerisch_15.12.2026_080509.pdf"},
+        {"(…)", "Bericht_15.12.2026_080509.pdf"},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(ReportRenderer::fileNameFor(QString::fromUtf8(n.title), QDateTime(QDate(2026, 12, 15), QTime(8, 5, 9))),
+                  QString::fromUtf8(n.file))
+            << n.title;
 }
 
 TEST(HostCall, ReadsNameAndArguments)

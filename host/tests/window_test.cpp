@@ -318,7 +318,7 @@ TEST_P(MainWindowTest, ListsMenuAndTheIssueListRequestReachTheirRoutines)
     for (const QAction *a : menu->actions())
         entries << a->text();
     EXPECT_EQ(entries, (QStringList{"Ausgabeliste (gesamt)", "Ausgabe-Monatsliste…", "Ausgabebeleg eines Mitarbeiters…",
-                                    "Krankenkassen: alle Mitarbeiter zum Stichtag",
+                                    "Krankenkassen: alle Mitarbeiter, auch ausgetretene",
                                     "Krankenkassen: Neuanmeldungen eines Monats", "Jahresbruttokarte…"}));
     const struct {
         const char *label;

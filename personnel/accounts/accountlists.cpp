@@ -280,7 +280,7 @@ void provisionsList(const ZeitraumWerte &period, lists::ListStep &step)
         step.number = 25952;
         double rate = 0;
         if (pd.PLohn > 0) {
-            rate = e.ttg == QLatin1String("G") ? double(pd.PLohn) : double(pd.PLohn) + double(pd.TarZulage);
+            rate = accountHourRate(pd, e.ttg);
         } else {
             fktAllProtokoll(true, QStringLiteral("FEHLER: Für Mitarbeiter %1.%2 ist kein Stundenlohn angegeben!")
                                       .arg(e.persnr)

@@ -67,26 +67,29 @@ constexpr std::pair<const char *, int> kCodeStyles[] = {
     {"A", 15}, {"B", 3}, {"N", 17}, {"U", 4}, {"S", 4}, {"X", 5}, {"K", 6},
     {"-", 7},  {"W", 8}, {"P", 9},  {"F", 10}, {"Z", 11}, {"M", 12}, {"E", 13}};
 
-// The grid in the making: each bar takes the next row.
+// The grid in the making: each bar takes the next row, captioned as the clerk reads it.
 struct Rows {
     widgets::ZyScheduler *grid;
     int next = 1;
-    void add(const QDate &from, const QDate &to, int style, const QString &text, const QString &key = {})
+    void add(const QDate &from, const QDate &to, int style, const QString &text, const QString &caption,
+             const QString &key = {})
     {
         if (!key.isEmpty())
             grid->setRowKey(next, key);
+        grid->setRowCaption(next, caption);
         grid->addBar(SchedBar{next++, from, to, style, text});
     }
 };
 
 void addCodeRun(Rows &rows, const QString &code, const QDate &from, const QDate &to)
 {
+    const QString caption = QStringLiteral("Tageskennzeichen ") + code;
     for (const auto &[letter, style] : kCodeStyles)
         if (code == QLatin1String(letter)) {
-            rows.add(from, to, style, code);
+            rows.add(from, to, style, code, caption);
             return;
         }
-    rows.add(from, to, kOtherCode, QString());
+    rows.add(from, to, kOtherCode, QString(), caption);
 }
 
 QDate dateOrInvalid(const QVariant &v) { return vb::hasValue(v) ? db::dateOf(v) : QDate(); }
@@ -121,15 +124,20 @@ void addOrders(Rows &rows, const QSqlDatabase &db, lists::ListStep &step, const 
         const QDate from = std::max(start, first);
         const QDate lastDay = end.isValid() && end <= last ? end : last;
         QString text;
-        if (keyLetter == QLatin1Char('A'))
+        const QString name = vb::toString(db::value(r, 4));
+        QString caption;
+        if (keyLetter == QLatin1Char('A')) {
             text = vb::toString(db::value(r, 5)) + QLatin1Char('.') + vb::toString(db::value(r, 6)) +
-                   QStringLiteral(" (") + vb::toString(db::value(r, 4)) + QLatin1Char(')');
-        else
-            text = vb::toString(db::value(r, 5)) + QStringLiteral(" (") + vb::toString(db::value(r, 4)) + QLatin1Char(')');
+                   QStringLiteral(" (") + name + QLatin1Char(')');
+            caption = QStringLiteral("Einsatz: ") + name;
+        } else {
+            text = vb::toString(db::value(r, 5)) + QStringLiteral(" (") + name + QLatin1Char(')');
+            caption = QStringLiteral("interne Überlassung: ") + name;
+        }
         const QString key = keyLetter + QStringLiteral("%1%2")
                                             .arg(vb::toLong(db::value(r, 0)), 12, 10, QLatin1Char('0'))
                                             .arg(vb::toLong(db::value(r, 1)), 6, 10, QLatin1Char('0'));
-        rows.add(from, lastDay.addDays(1), style, text, key);
+        rows.add(from, lastDay.addDays(1), style, text, caption, key);
     }
 }
 
@@ -226,9 +234,9 @@ void fillView(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
         const QDate ein = dateOrInvalid(db::value(r, 0));
         const QDate aus = dateOrInvalid(db::value(r, 1));
         if (ein.isValid() && ein > first)
-            rows.add(first, ein, kOutside, QString());
+            rows.add(first, ein, kOutside, QString(), QStringLiteral("vor dem Eintritt"));
         if (aus.isValid() && aus < last)
-            rows.add(aus.addDays(1), next, kOutside, QString());
+            rows.add(aus.addDays(1), next, kOutside, QString(), QStringLiteral("nach dem Austritt"));
     }
 
     step.number = 19530;
@@ -242,6 +250,10 @@ void fillView(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
 
     step.number = 19545;
     grid->refresh();
+    // The year in hand opens at the last weeks before today, the clerk's first question;
+    // another year at its beginning.
+    const QDate today = Clock::today();
+    grid->scrollToDay(today >= first && today <= last ? std::max(first, today.addDays(-21)) : first);
     fktAllMsg(QString(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/zyscheduler.h"
 
+#include "platform/locale.h"
 #include "platform/printing.h"
 #include "platform/prompt.h"
 #include "platform/widgets/zygantt.h"
@@ -16,7 +17,7 @@ namespace zy::widgets {
 
 ZyScheduler::ZyScheduler(QWidget *parent) : QAbstractScrollArea(parent)
 {
-    m_view.headerHeight = fontMetrics().height() + 4;
+    m_view.headerHeight = 2 * (fontMetrics().height() + 4); // month and day
     m_view.rowHeight = fontMetrics().height() + 4;
     m_view.dayWidth = fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6;
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
@@ -56,6 +57,7 @@ void ZyScheduler::clearBars()
     m_bars.clear();
     m_barsOfRow.clear();
     m_keys.clear();
+    m_captions.clear();
     m_rowCount = 0;
 }
 
@@ -78,6 +80,20 @@ void ZyScheduler::setRowKey(int row, const QString &key)
     m_rowCount = std::max(m_rowCount, row);
 }
 
+void ZyScheduler::setRowCaption(int row, const QString &caption)
+{
+    m_captions.insert(row, caption);
+    m_rowCount = std::max(m_rowCount, row);
+}
+
+double ZyScheduler::captionWidth(const QFontMetricsF &metrics, double margin) const
+{
+    double width = 0;
+    for (const QString &caption : m_captions)
+        width = std::max(width, metrics.horizontalAdvance(caption) + margin);
+    return width;
+}
+
 void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
 {
     if (!g.from.isValid() || g.to <= g.from)
@@ -87,7 +103,10 @@ void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
     const double top = g.offset.y() + g.headerHeight;
     const double height = g.rowCount * g.rowHeight;
     const auto xOf = [&](const QDate &d) { return left + double(g.from.daysTo(d)) * g.dayWidth; };
+    const double captionRight = g.captionLeft + g.keyWidth;
     p.save();
+    p.setClipRect(QRectF(QPointF(captionRight, g.offset.y()), QPointF(std::max(captionRight, left + double(days) * g.dayWidth),
+                                                                       top + height)));
 
     // Day markings and the day header: one column per day.
     const QPen grid(QColor(200, 200, 200));
@@ -99,20 +118,27 @@ void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
             p.fillRect(column, colour(quint32(mark)));
         p.setPen(grid);
         p.drawLine(column.topLeft(), column.bottomLeft());
-        const QRectF head(column.left(), g.offset.y(), g.dayWidth, g.headerHeight);
+        // The header: the month over its days, then the day of the month.
+        const double half = g.headerHeight / 2;
         p.setPen(Qt::black);
-        p.drawText(head, Qt::AlignCenter, d.day() == 1 ? d.toString(QStringLiteral("dd.MM.")) : QString::number(d.day()));
+        p.drawText(QRectF(column.left(), g.offset.y() + half, g.dayWidth, half), Qt::AlignCenter, QString::number(d.day()));
+        if (i == 0 || d.day() == 1) {
+            const qint64 monthDays = std::min<qint64>(d.daysTo(QDate(d.year(), d.month(), 1).addMonths(1)), days - i);
+            const QRectF month(column.left(), g.offset.y(), double(monthDays) * g.dayWidth, half);
+            p.setPen(grid);
+            p.drawLine(month.topLeft(), month.bottomLeft());
+            p.setPen(Qt::black);
+            p.drawText(month.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       germanLocale().toString(d, QStringLiteral("MMMM yyyy")));
+        }
     }
 
-    // Row keys, row lines and the bars of the rows in view.
+    // Row lines and the bars of the rows in view.
     const QFontMetricsF fm(p.font());
     for (int r = g.firstRow; r < g.firstRow + g.rowCount; ++r) {
         const double y = top + (r - g.firstRow) * g.rowHeight;
         p.setPen(grid);
-        p.drawLine(QPointF(g.offset.x(), y + g.rowHeight), QPointF(left + double(days) * g.dayWidth, y + g.rowHeight));
-        p.setPen(Qt::black);
-        p.drawText(QRectF(g.offset.x() + 2, y, g.keyWidth - 4, g.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   m_keys.value(r));
+        p.drawLine(QPointF(captionRight, y + g.rowHeight), QPointF(left + double(days) * g.dayWidth, y + g.rowHeight));
         if (r < 1 || r > m_barsOfRow.size())
             continue;
         for (int index : m_barsOfRow.at(r - 1)) {
@@ -134,6 +160,23 @@ void ZyScheduler::paint(QPainter &p, const SchedPaint &g) const
         }
     }
     p.restore();
+
+    // The caption column over whatever scrolled beneath it.
+    if (g.keyWidth <= 0)
+        return;
+    p.save();
+    p.fillRect(QRectF(g.captionLeft, g.offset.y(), g.keyWidth, g.headerHeight + height), Qt::white);
+    for (int r = g.firstRow; r < g.firstRow + g.rowCount; ++r) {
+        const double y = top + (r - g.firstRow) * g.rowHeight;
+        p.setPen(grid);
+        p.drawLine(QPointF(g.captionLeft, y + g.rowHeight), QPointF(captionRight, y + g.rowHeight));
+        p.setPen(Qt::black);
+        p.drawText(QRectF(g.captionLeft + 2, y, g.keyWidth - 4, g.rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   fm.elidedText(m_captions.value(r), Qt::ElideRight, g.keyWidth - 4));
+    }
+    p.setPen(grid);
+    p.drawLine(QPointF(captionRight, g.offset.y()), QPointF(captionRight, top + height));
+    p.restore();
 }
 
 int ZyScheduler::print(QPrinter &printer, const SchedPrint &decoration) const
@@ -150,10 +193,8 @@ int ZyScheduler::print(QPrinter &printer, const SchedPrint &decoration) const
     SchedPaint g;
     g.dayWidth = 18 * unit;
     g.rowHeight = line + 4 * unit;
-    g.headerHeight = g.rowHeight;
-    g.keyWidth = 0;
-    for (int r = 1; r <= m_rowCount; ++r)
-        g.keyWidth = std::max(g.keyWidth, QFontMetricsF(font).horizontalAdvance(m_keys.value(r)) + 6 * unit);
+    g.headerHeight = 2 * g.rowHeight;
+    g.keyWidth = captionWidth(QFontMetricsF(font), 6 * unit);
     const double bodyTop = 2 * line;
     const double bodyHeight = page.height() - 4 * line - g.headerHeight;
     const int rowsPerPage = std::max(1, int(bodyHeight / g.rowHeight));
@@ -192,8 +233,23 @@ bool ZyScheduler::print(const SchedPrint &decoration) const
     return true;
 }
 
+void ZyScheduler::scrollToDay(const QDate &day)
+{
+    if (!m_from.isValid() || !day.isValid())
+        return;
+    refresh();
+    horizontalScrollBar()->setValue(int(double(std::max<qint64>(0, m_from.daysTo(day))) * m_view.dayWidth));
+}
+
+QDate ZyScheduler::firstDayInView() const
+{
+    return m_from.isValid() ? m_from.addDays(int(horizontalScrollBar()->value() / m_view.dayWidth)) : QDate();
+}
+
 void ZyScheduler::refresh()
 {
+    // The caption column as wide as its longest caption, within a third of the view.
+    m_view.keyWidth = std::min(captionWidth(QFontMetricsF(font()), 8), std::max(40.0, viewport()->width() / 3.0));
     updateScrollBars();
     viewport()->update();
 }
@@ -212,7 +268,7 @@ void ZyScheduler::updateScrollBars()
 void ZyScheduler::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    refresh();
 }
 
 void ZyScheduler::paintEvent(QPaintEvent *)
@@ -221,13 +277,14 @@ void ZyScheduler::paintEvent(QPaintEvent *)
     p.fillRect(viewport()->rect(), Qt::white);
     if (!m_from.isValid())
         return;
-    // Only the days and rows that lie in the viewport.
+    // Only the days and rows that lie in the viewport; the caption column stays put.
     SchedPaint g = m_view;
     const int dx = horizontalScrollBar()->value();
     const int dy = verticalScrollBar()->value();
     const int firstDay = int(dx / g.dayWidth);
     g.from = std::min(m_from.addDays(firstDay), m_to);
-    g.to = std::min(g.from.addDays(int(viewport()->width() / g.dayWidth) + 2), m_to);
+    g.to = std::min(g.from.addDays(int((viewport()->width() - g.keyWidth) / g.dayWidth) + 2), m_to);
+    g.captionLeft = 0;
     g.offset = QPointF(-(dx - firstDay * g.dayWidth), 0);
     g.firstRow = 1 + int(dy / g.rowHeight);
     g.rowCount = std::max(0, std::min(m_rowCount - g.firstRow + 1, int(viewport()->height() / g.rowHeight) + 2));

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 
@@ -40,9 +41,12 @@ struct SchedMarking {
 };
 
 // What the painting routine draws: rows from firstRow (1-based), rowCount of them, the
-// days from `from` up to `to` (exclusive), with a key column of keyWidth left of the days.
+// days from `from` up to `to` (exclusive), with the caption column of keyWidth left of
+// the days. The days begin at offset.x + keyWidth; the caption column stands at
+// captionLeft whatever the days' offset, and the days never reach under it.
 struct SchedPaint {
     QPointF offset;
+    double captionLeft = 0;
     double dayWidth = 16;
     double rowHeight = 18;
     double headerHeight = 18;
@@ -91,6 +95,9 @@ public:
     const QList<SchedBar> &bars() const { return m_bars; }
     void setRowKey(int row, const QString &key);
     QString rowKey(int row) const { return m_keys.value(row); }
+    // The text of the row's caption column, as the user reads it; the key is not shown.
+    void setRowCaption(int row, const QString &caption);
+    QString rowCaption(int row) const { return m_captions.value(row); }
     int rowCount() const { return m_rowCount; }
 
     // Draws what `paint` names onto any painter; only bars inside that range are drawn.
@@ -103,6 +110,9 @@ public:
     bool print(const SchedPrint &decoration) const;
 
     void refresh();
+    // Shows the days from `day` on at the left of the view (as far as the range lets).
+    void scrollToDay(const QDate &day);
+    QDate firstDayInView() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -110,6 +120,7 @@ protected:
 
 private:
     void updateScrollBars();
+    double captionWidth(const QFontMetricsF &metrics, double margin) const;
 
     QDate m_from;
     QDate m_to;
@@ -118,6 +129,7 @@ private:
     QList<SchedBar> m_bars;
     QList<QList<int>> m_barsOfRow; // index: row - 1
     QHash<int, QString> m_keys;
+    QHash<int, QString> m_captions;
     int m_rowCount = 0;
     SchedPaint m_view;
 };

@@ -7,6 +7,8 @@
 #include "personnel/accounts/accountlists.h"
 #include "personnel/record/personkind.h"
 #include "database/procedures/accountfigures.h"
+#include "demo/demo.h"
+#include "platform/clock.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/statements.h"
@@ -207,6 +209,40 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
     EXPECT_EQ(host.requests[0].argument, QStringLiteral("repRueckstellungsliste"));
 }
 
+
+// The demo's working-time accounts carry the value the provisions list gives them: the
+// balance at the rate of the pay data at the month's end (the year printout shows the
+// stored value, the provisions list computes it).
+TEST_P(AccountLists, DemoAccountValuesAreThoseOfTheProvisionsList)
+{
+    Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    demo::fill(conn, {.employees = 40, .applicants = 0, .clients = 0, .branches = 1});
+    allg.setTarifgebiet(QStringLiteral("W")); // the demo installation's area
+
+    for (const char *month : {"4/2024", "12/2023"}) {
+        SCOPED_TRACE(month);
+        test::FakeHost host;
+        prompts.answerInput(QString::fromLatin1(month));
+        fktPerAbschlagsliste(4);
+        host.serve();
+        const QDate day = QDate::fromString(QString::fromLatin1(month), QStringLiteral("M/yyyy"));
+        int compared = 0, valued = 0;
+        for (const QVariantMap &row : temp("tblStdTemp", {"persnr", "az01", "az02"})) {
+            const QVariant stored =
+                db::scalar(conn, QStringLiteral("SELECT ZWert FROM Zy.AZKto WHERE persnr = ? AND Fil = 1 AND jahr = ? AND monat = ?"),
+                           {row["persnr"], day.year(), day.month()});
+            if (!stored.isValid())
+                continue; // no closed month of this employee
+            ++compared;
+            valued += stored.toDouble() != 0;
+            EXPECT_EQ(Money::fromDouble(stored.toDouble()).value_or(Money()).roundedToCent(), amount(row["az02"]).value_or(Money()))
+                << row["persnr"].toInt() << " " << row["az01"].toDouble() << " h";
+        }
+        EXPECT_GT(compared, 20);
+        EXPECT_GT(valued, 10);
+    }
+    Clock::set(std::nullopt);
+}
 
 // Each list reads the main database in as many statements for nine employees as for
 // three: the pay data, accounts and advances of all of them come in set reads. The

@@ -12,6 +12,7 @@
 #include "platform/variant.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,7 +36,9 @@ namespace {
 constexpr double kWeeksPerMonth = 4.33333;
 
 // One row, read by column name without regard to case. Reading a column the row
-// does not have fails, as a missing field of a record set does.
+// does not have fails, as a missing field of a record set does. The names are kept in
+// lower case, each name once in the process, so that a lookup mostly finds its column
+// by the name's identity; rows of one statement share their list of names.
 class Row {
 public:
     static Row first(QSqlQuery &q)
@@ -45,8 +48,10 @@ public:
             return r;
         r.m_found = true;
         const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            r.m_values.insert(rec.fieldName(i).toLower(), db::value(q, i));
+        for (int i = 0; i < rec.count(); ++i) {
+            r.m_keys << intern(rec.fieldName(i).toLower());
+            r.m_values << db::value(q, i);
+        }
         return r;
     }
     static Row first(const db::ProcResult &p)
@@ -55,8 +60,19 @@ public:
         if (p.isEmpty())
             return r;
         r.m_found = true;
+        // The pay groups answer with one list of columns: its names lowered once.
+        static thread_local QStringList columns;
+        static thread_local QStringList lowered;
+        if (!p.columns.isSharedWith(columns)) {
+            columns = p.columns;
+            lowered.clear();
+            for (const QString &c : std::as_const(columns))
+                lowered << intern(c.toLower());
+        }
+        r.m_keys = lowered;
+        r.m_values.reserve(p.columns.size());
         for (int i = 0; i < p.columns.size(); ++i)
-            r.m_values.insert(p.columns.at(i).toLower(), p.value(0, i));
+            r.m_values << p.value(0, i);
         return r;
     }
     // The named columns of a record read for many persons.
@@ -66,26 +82,91 @@ public:
         r.m_found = true;
         for (const char *c : columns) {
             const QVariant v = rec.value(QString::fromLatin1(c));
-            r.m_values.insert(QString::fromLatin1(c).toLower(), v.isNull() ? QVariant::fromValue(nullptr) : v);
+            r.m_keys << lower(c);
+            r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
         }
         return r;
     }
+    // The same for many records of one statement: the columns' places found once.
+    class Maker {
+    public:
+        explicit Maker(std::initializer_list<const char *> columns)
+        {
+            for (const char *c : columns) {
+                m_names << QString::fromLatin1(c);
+                m_keys << lower(c);
+            }
+        }
+        Row operator()(const QSqlRecord &rec)
+        {
+            if (m_places.isEmpty())
+                for (const QString &n : std::as_const(m_names))
+                    m_places << rec.indexOf(n);
+            Row r;
+            r.m_found = true;
+            r.m_keys = m_keys;
+            r.m_values.reserve(m_places.size());
+            for (qsizetype i = 0; i < m_places.size(); ++i) {
+                const QVariant v = rec.value(m_places.at(i)); // a missing column reads Null, as by name
+                r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
+            }
+            return r;
+        }
+
+    private:
+        QStringList m_names;
+        QStringList m_keys;
+        QList<int> m_places;
+    };
     bool found() const { return m_found; }
-    bool has(const char *column) const { return m_values.contains(QString::fromLatin1(column).toLower()); }
-    QVariant operator[](const QString &column) const
+    bool has(const char *column) const { return place(lower(column)) >= 0; }
+    QVariant operator[](const QString &column) const { return at(column.toLower(), [&column] { return column; }); }
+    QVariant operator[](const char *column) const
+    {
+        return at(lower(column), [column] { return QString::fromLatin1(column); });
+    }
+
+private:
+    // The one copy of a lower-case name that every row and lookup shares.
+    static QString intern(const QString &name)
+    {
+        static thread_local QSet<QString> names;
+        const auto it = names.constFind(name);
+        return it != names.cend() ? *it : *names.insert(name);
+    }
+    // A column name in lower case. The names are literals of this file: each is lowered
+    // once (a fill asks for dozens of columns).
+    static QString lower(const char *column)
+    {
+        static thread_local QHash<const char *, QString> lowered;
+        if (const auto it = lowered.constFind(column); it != lowered.cend())
+            return *it;
+        return lowered.insert(column, intern(QString::fromLatin1(column).toLower())).value();
+    }
+    // The last column of the name, as a record set with a name twice reads it.
+    qsizetype place(const QString &key) const
+    {
+        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
+            if (m_keys.at(i).constData() == key.constData())
+                return i;
+        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
+            if (m_keys.at(i) == key)
+                return i;
+        return -1;
+    }
+    template <typename Name> QVariant at(const QString &key, const Name &column) const
     {
         if (!m_found)
             throw db::DbError(QStringLiteral("Kein aktueller Datensatz."));
-        const auto it = m_values.constFind(column.toLower());
-        if (it == m_values.cend())
-            throw db::DbError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column));
-        return *it;
+        const qsizetype i = place(key);
+        if (i < 0)
+            throw db::DbError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column()));
+        return m_values.at(i);
     }
-    QVariant operator[](const char *column) const { return (*this)[QString::fromLatin1(column)]; }
 
-private:
     bool m_found = false;
-    QHash<QString, QVariant> m_values;
+    QStringList m_keys;
+    QVariantList m_values;
 };
 
 Row readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -208,9 +289,11 @@ float seniorityDays(const Row &t, const QDate &ein, const QDate &dat, float urla
     const QDate counted = std::max(ein, QDate(2002, 1, 1));
     const int years = std::max(1, dat.year() - counted.year());
     float url1 = 0;
+    static const char *const yearsColumn[] = {"Url1Jahre", "Url2Jahre", "Url3Jahre", "Url4Jahre", "Url5Jahre"};
+    static const char *const daysColumn[] = {"Url1", "Url2", "Url3", "Url4", "Url5"};
     for (int n = 5; n >= 1; --n) {
-        const QVariant jahre = t[QStringLiteral("Url%1Jahre").arg(n)];
-        const QVariant tage = t[QStringLiteral("Url%1").arg(n)];
+        const QVariant jahre = t[yearsColumn[n - 1]];
+        const QVariant tage = t[daysColumn[n - 1]];
         if (vb::isNumeric(jahre) && vb::isNumeric(tage) && vb::toDouble(tage) > 0 && years >= vb::toDouble(jahre)) {
             url1 = single(vb::toDouble(tage));
             break;
@@ -307,44 +390,69 @@ struct PersonDataSet::Rows final : public Reads {
         QDate from;
         qint32 id = 0;
         QSqlRecord record;
+        std::optional<Row> row; // made at its first use
     };
     QHash<QPair<qint32, qint32>, std::vector<Entry>> entries;     // by person, latest first
     QHash<QPair<qint32, qint32>, QSqlRecord> entryByKey;          // by PHistID, SN
     QHash<QPair<qint32, qint32>, QSqlRecord> persons;             // by person
     db::PayGroups groups;
+    // The rows a fill made once, for the next fills: many persons share an entry's or
+    // a person's row at other dates, and a pay group at the same date.
+    QHash<QPair<qint32, qint32>, Row> entryRows;
+    QHash<QPair<qint32, qint32>, Row> personRows;
+    QHash<QString, Row> activations;
+    QHash<QString, Row> tariffs;
+    QString area; // the tariff area the groups count in
+    Row::Maker historyRow{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
+                          "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"};
+    Row::Maker entryRow{"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"};
+    Row::Maker personRow{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit",
+                         "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"};
 
     Row history(qint32 pnr, qint32 fil, const QDate &dat) override
     {
         // The entry with the latest valid-from date on or before the date, the later entry between equal dates.
-        const auto own = entries.constFind({pnr, fil});
-        if (own == entries.cend())
+        const auto own = entries.find({pnr, fil});
+        if (own == entries.end())
             return {};
-        for (const Entry &e : *own)
-            if (e.from.isValid() && e.from <= dat)
-                return Row::of(e.record, {"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
-                                          "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"});
+        for (Entry &e : *own)
+            if (e.from.isValid() && e.from <= dat) {
+                if (!e.row)
+                    e.row = historyRow(e.record);
+                return *e.row;
+            }
         return {};
     }
     Row person(const QString &, qint32 pnr, qint32 fil) override
     {
-        const auto it = persons.constFind({pnr, fil});
-        return it == persons.cend() ? Row() : personRow(*it);
+        const QPair<qint32, qint32> key{pnr, fil};
+        if (const auto made = personRows.constFind(key); made != personRows.cend())
+            return *made;
+        const auto it = persons.constFind(key);
+        return it == persons.cend() ? Row() : *personRows.insert(key, personRow(*it));
     }
     Row entry(const QString &, qint32 id, qint32 sn) override
     {
-        const auto it = entryByKey.constFind({id, sn});
+        const QPair<qint32, qint32> key{id, sn};
+        if (const auto made = entryRows.constFind(key); made != entryRows.cend())
+            return *made;
+        const auto it = entryByKey.constFind(key);
         if (it == entryByKey.cend())
             return {};
-        return Row::of(*it, {"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"});
+        return *entryRows.insert(key, entryRow(*it));
     }
     Row validity(const QString &, bool historyForm, const QVariantList &key, qint32 branch) override
     {
         const std::optional<QSqlRecord> group = groupOf(historyForm, key);
         if (!group)
             return {};
-        const std::optional<QSqlRecord> a = groups.activation(group->value(QStringLiteral("zyTarID")),
-                                                              group->value(QStringLiteral("zyTarSN")), branch);
-        return a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row();
+        const QVariant tarId = group->value(QStringLiteral("zyTarID"));
+        const QVariant tarSn = group->value(QStringLiteral("zyTarSN"));
+        const QString made = madeKey({tarId, tarSn, branch});
+        if (const auto it = activations.constFind(made); it != activations.cend())
+            return *it;
+        const std::optional<QSqlRecord> a = groups.activation(tarId, tarSn, branch);
+        return *activations.insert(made, a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row());
     }
     Row tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch, const QDate &dat) override
     {
@@ -353,15 +461,22 @@ struct PersonDataSet::Rows final : public Reads {
             return {};
         // An entry counts for the branch of its own employee.
         const QVariant groupBranch = historyForm ? group->value(QStringLiteral("zyKeyFil")) : QVariant(branch);
-        return Row::first(groups.data(group->value(QStringLiteral("zyTarID")), group->value(QStringLiteral("zyTarSN")),
-                                      groupBranch, session().tarifgebiet, dat));
+        const QVariant tarId = group->value(QStringLiteral("zyTarID"));
+        const QVariant tarSn = group->value(QStringLiteral("zyTarSN"));
+        const QString made = madeKey({tarId, tarSn, groupBranch, area, dat});
+        if (const auto it = tariffs.constFind(made); it != tariffs.cend())
+            return *it;
+        return *tariffs.insert(made, Row::first(groups.data(tarId, tarSn, groupBranch, area, dat)));
     }
 
 private:
-    static Row personRow(const QSqlRecord &r)
+    // The values a made row depends on, as one key (a Null apart from an empty text).
+    static QString madeKey(std::initializer_list<QVariant> values)
     {
-        return Row::of(r, {"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit",
-                           "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"});
+        QString key;
+        for (const QVariant &v : values)
+            key += (v.isNull() ? QStringLiteral("~") : v.toString()) + QLatin1Char('|');
+        return key;
     }
     std::optional<QSqlRecord> groupOf(bool historyForm, const QVariantList &key) const
     {
@@ -387,6 +502,13 @@ QString checkedWindowText(const QVariant &column)
 {
     static const QRegularExpression time(QStringLiteral("([0-9]{1,2})(:)([0-9]{1,2})"));
     const QString s = vb::textOrEmpty(column);
+    // Without a colon nothing is replaced; "h:mm" is kept whole. Only other texts need
+    // the replacements below (a fill reads four windows).
+    if (!s.contains(QLatin1Char(':')))
+        return vb::isNumeric(s) ? s : QString();
+    static const QRegularExpression plain(QStringLiteral("^[0-9]{1,2}:[0-9]{1,2}$"));
+    if (plain.match(s).hasMatch())
+        return s;
     QString hours = s;
     QString minutes = s;
     hours.replace(time, QStringLiteral("\\1"));
@@ -636,11 +758,16 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                             rec.VAZMax = p.azKtoLimit;
                         rec.VAZMin = vb::isNumeric(vazMin) ? single(vb::toDouble(vazMin)) : -100000.0f;
                         step = 19043;
+                        static const char *const amountColumn[] = {"TZulage1", "TZulage2", "TZulage3",
+                                                                   "TZulage4", "TZulage5", "TZulage6"};
+                        static const char *const fromAUColumn[] = {"Zulage1abAU", "Zulage2abAU", "Zulage3abAU",
+                                                                   "Zulage4abAU", "Zulage5abAU", "Zulage6abAU"};
+                        static const char *const fromBSColumn[] = {"Zulage1abBS", "Zulage2abBS", "Zulage3abBS",
+                                                                   "Zulage4abBS", "Zulage5abBS", "Zulage6abBS"};
                         for (size_t i = 0; i < kSupplements.size(); ++i) {
-                            const int n = static_cast<int>(i) + 1;
-                            rec.*kSupplements[i].amount = single(num(t[QStringLiteral("TZulage%1").arg(n)]));
-                            rec.*kSupplements[i].abAU = single(num(t[QStringLiteral("Zulage%1abAU").arg(n)]));
-                            rec.*kSupplements[i].abBS = single(num(t[QStringLiteral("Zulage%1abBS").arg(n)]));
+                            rec.*kSupplements[i].amount = single(num(t[amountColumn[i]]));
+                            rec.*kSupplements[i].abAU = single(num(t[fromAUColumn[i]]));
+                            rec.*kSupplements[i].abBS = single(num(t[fromBSColumn[i]]));
                         }
                         rec.AZKtoJN = account;
                     }
@@ -664,13 +791,20 @@ QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QD
     return {};
 }
 
-PersonDataSet::PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &persons) : m_rows(std::make_unique<Rows>())
+PersonDataSet::PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &persons)
+    : PersonDataSet(session().ensureAdo(), session().tarifgebiet, bytPer, persons)
+{
+}
+
+PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, quint8 bytPer,
+                             const QList<QPair<qint32, qint32>> &persons)
+    : m_rows(std::make_unique<Rows>())
 {
     m_kind = bytPer;
+    m_rows->area = tariffArea;
     const PersonKindTraits *kind = findPersonKind(bytPer);
     if (!kind || persons.isEmpty())
         return;
-    const QSqlDatabase db = session().ensureAdo();
     // The persons' range: their branches and the span of their numbers.
     QList<qint32> branches;
     qint32 low = persons.first().first, high = low;
@@ -699,7 +833,7 @@ PersonDataSet::PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &
         while (q.next()) {
             const QSqlRecord r = q.record();
             const QPair<qint32, qint32> person{r.value(0).toInt(), r.value(1).toInt()};
-            m_rows->entries[person].push_back({db::dateOf(r.value(2)), r.value(QStringLiteral("PHistID")).toInt(), r});
+            m_rows->entries[person].push_back({db::dateOf(r.value(2)), r.value(QStringLiteral("PHistID")).toInt(), r, std::nullopt});
             m_rows->entryByKey.insert({r.value(QStringLiteral("PHistID")).toInt(), r.value(QStringLiteral("SN")).toInt()}, r);
         }
         for (auto &list : m_rows->entries)
@@ -722,6 +856,13 @@ PersonDataSet::PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &
 }
 
 PersonDataSet::~PersonDataSet() = default;
+
+double accountHourRate(const PersonDataRecord &record, const QString &ttg)
+{
+    if (record.PLohn <= 0)
+        return 0;
+    return ttg == QLatin1String("G") ? double(record.PLohn) : double(record.PLohn) + double(record.TarZulage);
+}
 
 const PersonDataRecord &PersonDataSet::fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep)
 {

@@ -2,6 +2,7 @@
 #include "platform/zyexport.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -91,6 +92,9 @@ ZY_EXPORT QVariant fktPerGetData(qint32 lngPNr, qint32 lngMandant, quint8 bytPer
 class ZY_EXPORT PersonDataSet {
 public:
     PersonDataSet(quint8 bytPer, const QList<QPair<qint32, qint32>> &persons);
+    // The same on another database and tariff area than the session's.
+    PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, quint8 bytPer,
+                  const QList<QPair<qint32, qint32>> &persons);
     ~PersonDataSet();
     PersonDataSet(const PersonDataSet &) = delete;
     PersonDataSet &operator=(const PersonDataSet &) = delete;
@@ -101,6 +105,11 @@ private:
     std::unique_ptr<Rows> m_rows;
     quint8 m_kind = 0;
 };
+
+// The hourly rate that values a person's working-time account with the record filled:
+// PLohn for salaried staff (pay type "G"), PLohn + TarZulage for every other pay type;
+// 0 when the record has no PLohn.
+ZY_EXPORT double accountHourRate(const PersonDataRecord &record, const QString &ttg);
 
 namespace paydata {
 // A working-time window of a pay group as the record keeps it: "22:00", "6:30" and a

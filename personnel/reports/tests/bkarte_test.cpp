@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace zy;
 using widgets::SchedBar;
@@ -94,6 +96,7 @@ struct ExpectedBar {
     int style;
     const char *text;
     const char *key;
+    const char *caption; // what the caption column shows
 };
 
 void expectBars(const widgets::ZyScheduler *grid, const std::vector<ExpectedBar> &expected)
@@ -109,6 +112,7 @@ void expectBars(const widgets::ZyScheduler *grid, const std::vector<ExpectedBar>
         EXPECT_EQ(b.style, e.style);
         EXPECT_EQ(b.text, QString::fromUtf8(e.text));
         EXPECT_EQ(grid->rowKey(int(i) + 1), QString::fromLatin1(e.key));
+        EXPECT_EQ(grid->rowCaption(int(i) + 1), QString::fromUtf8(e.caption));
     }
 }
 
@@ -131,19 +135,20 @@ TEST_P(GrossPayYear, BarsAndRowsOfTheYear)
     EXPECT_EQ(grid()->rangeTo(), d(2025, 1, 1));
     const QDate next(2025, 1, 1);
     expectBars(grid(), {
-                           {d(2024, 1, 1), d(2024, 3, 15), 16, "", ""},
-                           {d(2024, 7, 1), next, 16, "", ""},
-                           {d(2024, 1, 1), next, 0, "4711.1 (Müller GmbH)", "A000000000007000001"},
-                           {d(2024, 4, 2), d(2024, 4, 11), 0, "4712.2 (Bau AG)", "A000000000008000001"},
-                           {d(2024, 6, 1), d(2024, 6, 6), 18, "100 (Lager)", "I000000000009000002"},
-                           {d(2024, 5, 2), d(2024, 5, 7), 4, "U", ""},
-                           {d(2024, 5, 8), d(2024, 5, 9), 4, "U", ""},
-                           {d(2024, 7, 1), d(2024, 7, 2), 2, "", ""},
-                           {d(2024, 7, 2), d(2024, 7, 3), 4, "S", ""},
-                           {d(2024, 8, 30), d(2024, 9, 1), 6, "K", ""},
-                           {d(2024, 9, 2), d(2024, 9, 3), 6, "K", ""},
-                           {d(2024, 12, 27), d(2024, 12, 31), 15, "A", ""},
-                           {d(2024, 12, 31), next, 4, "U", ""},
+                           {d(2024, 1, 1), d(2024, 3, 15), 16, "", "", "vor dem Eintritt"},
+                           {d(2024, 7, 1), next, 16, "", "", "nach dem Austritt"},
+                           {d(2024, 1, 1), next, 0, "4711.1 (Müller GmbH)", "A000000000007000001", "Einsatz: Müller GmbH"},
+                           {d(2024, 4, 2), d(2024, 4, 11), 0, "4712.2 (Bau AG)", "A000000000008000001", "Einsatz: Bau AG"},
+                           {d(2024, 6, 1), d(2024, 6, 6), 18, "100 (Lager)", "I000000000009000002",
+                            "interne Überlassung: Lager"},
+                           {d(2024, 5, 2), d(2024, 5, 7), 4, "U", "", "Tageskennzeichen U"},
+                           {d(2024, 5, 8), d(2024, 5, 9), 4, "U", "", "Tageskennzeichen U"},
+                           {d(2024, 7, 1), d(2024, 7, 2), 2, "", "", "Tageskennzeichen Q"},
+                           {d(2024, 7, 2), d(2024, 7, 3), 4, "S", "", "Tageskennzeichen S"},
+                           {d(2024, 8, 30), d(2024, 9, 1), 6, "K", "", "Tageskennzeichen K"},
+                           {d(2024, 9, 2), d(2024, 9, 3), 6, "K", "", "Tageskennzeichen K"},
+                           {d(2024, 12, 27), d(2024, 12, 31), 15, "A", "", "Tageskennzeichen A"},
+                           {d(2024, 12, 31), next, 4, "U", "", "Tageskennzeichen U"},
                        });
     // Styles, colours and markings: Saturday, Sunday and today.
     EXPECT_EQ(grid()->styleCount(), 17);
@@ -174,14 +179,47 @@ TEST_P(GrossPayYear, BarsAndRowsOfTheYear)
     }
     EXPECT_EQ(frmBKarte1::loaded(), w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Bruttokarte für 502.1"));
-    expectBars(grid(), {{d(2024, 12, 20), next, 4, "U", ""}});
+    expectBars(grid(), {{d(2024, 12, 20), next, 4, "U", "", "Tageskennzeichen U"}});
     EXPECT_EQ(grid()->markings().size(), 3);
+}
+
+// The caption column stays at the left while the days scroll beneath it, and the
+// clerk reads captions there, not the rows' keys.
+TEST_P(GrossPayYear, CaptionColumnStaysWhileTheDaysScroll)
+{
+    open(501);
+    widgets::ZyScheduler *g = grid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmBKarte1::loaded()));
+    QScrollBar *days = g->horizontalScrollBar();
+    ASSERT_GT(days->maximum(), 0);
+    // The year of today opens three weeks before today.
+    EXPECT_EQ(g->firstDayInView(), d(2024, 11, 22));
+    const auto captions = [g] {
+        const QImage shot = g->viewport()->grab().toImage();
+        return shot.copy(0, 0, 40, shot.height());
+    };
+    days->setValue(0);
+    const QImage atStart = captions();
+    // Text in the column: dark pixels in the rows.
+    int dark = 0;
+    for (int y = 0; y < atStart.height(); ++y)
+        for (int x = 0; x < atStart.width(); ++x)
+            dark += qGray(atStart.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50);
+    for (int value : {days->maximum() / 2, days->maximum()}) {
+        days->setValue(value);
+        EXPECT_EQ(captions(), atStart) << value;
+    }
+    // The window is wide enough for the longest caption.
+    const QFontMetrics metrics(g->font());
+    EXPECT_LT(metrics.horizontalAdvance(QStringLiteral("interne Überlassung: Lager")) + 8, g->viewport()->width() / 3);
 }
 
 TEST_P(GrossPayYear, OtherYearsCancelAndFaults)
 {
     open(502, "2023");
     EXPECT_TRUE(grid()->bars().isEmpty());
+    EXPECT_EQ(grid()->firstDayInView(), d(2023, 1, 1)); // another year at its beginning
     EXPECT_EQ(bas3::MessageWindow::instance().progressBar()->value(), 365); // one step short
 
     frmBKarte1::loaded()->close();
