@@ -19,6 +19,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace zy {
 
@@ -87,34 +91,28 @@ public:
         }
         return r;
     }
-    // The same for many records of one statement: the columns' places found once.
-    class Maker {
+    // The named columns of many rows read before: each column's value stands at its
+    // place in the row's values. The names are lowered once, for all rows.
+    class Picker {
     public:
-        explicit Maker(std::initializer_list<const char *> columns)
+        Picker(std::initializer_list<const char *> columns, std::initializer_list<int> places)
+            : m_places(places)
         {
-            for (const char *c : columns) {
-                m_names << QString::fromLatin1(c);
+            for (const char *c : columns)
                 m_keys << lower(c);
-            }
         }
-        Row operator()(const QSqlRecord &rec)
+        Row operator()(const QVariantList &values) const
         {
-            if (m_places.isEmpty())
-                for (const QString &n : std::as_const(m_names))
-                    m_places << rec.indexOf(n);
             Row r;
             r.m_found = true;
             r.m_keys = m_keys;
             r.m_values.reserve(m_places.size());
-            for (qsizetype i = 0; i < m_places.size(); ++i) {
-                const QVariant v = rec.value(m_places.at(i)); // a missing column reads Null, as by name
-                r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
-            }
+            for (int i : m_places)
+                r.m_values << values.at(i);
             return r;
         }
 
     private:
-        QStringList m_names;
         QStringList m_keys;
         QList<int> m_places;
     };
@@ -386,106 +384,129 @@ private:
 // person rows and the pay groups; a fill then picks from memory what the statements of
 // one person would have read.
 struct PersonDataSet::Rows final : public Reads {
+    // The columns of the two statements, in the order they read them.
+    enum EntryColumn { ePersnr, eFil, eFrom, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage,
+                       eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eTtg, eEin,
+                       eOwnPersnr };
+    enum PersonColumn { pPersnr, pFil, pTarID, pTarSN, pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP,
+                        pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt };
+    // A history entry or a person row: the values its statement read, and the rows a
+    // fill takes from them, made at their first use.
+    struct Stored {
+        QVariantList values;
+        std::optional<Row> row;
+        std::optional<Row> own; // an entry's own wages
+    };
     struct Entry {
         QDate from;
         qint32 id = 0;
-        QSqlRecord record;
-        std::optional<Row> row; // made at its first use
+        qint32 index = 0; // in stored
     };
-    QHash<QPair<qint32, qint32>, std::vector<Entry>> entries;     // by person, latest first
-    QHash<QPair<qint32, qint32>, QSqlRecord> entryByKey;          // by PHistID, SN
-    QHash<QPair<qint32, qint32>, QSqlRecord> persons;             // by person
+    std::vector<Stored> stored;                               // the history entries
+    QHash<QPair<qint32, qint32>, std::vector<Entry>> entries; // by person, latest first
+    QHash<QPair<qint32, qint32>, qint32> entryByKey;          // by PHistID, SN: the place in stored
+    QHash<QPair<qint32, qint32>, Stored> persons;             // by person
     db::PayGroups groups;
-    // The rows a fill made once, for the next fills: many persons share an entry's or
-    // a person's row at other dates, and a pay group at the same date.
-    QHash<QPair<qint32, qint32>, Row> entryRows;
-    QHash<QPair<qint32, qint32>, Row> personRows;
-    QHash<QString, Row> activations;
-    QHash<QString, Row> tariffs;
+    // The pay group rows a fill made once, for the next fills: many persons share a
+    // group, and at one date its values.
+    using Optional = std::optional<qlonglong>;
+    std::map<std::tuple<Optional, Optional, qint32>, Row> activations;           // TarID, SN, branch
+    std::map<std::tuple<Optional, Optional, qint32, QDate>, Row> tariffs;       // TarID, SN, branch, date
     QString area; // the tariff area the groups count in
-    Row::Maker historyRow{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
-                          "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"};
-    Row::Maker entryRow{"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"};
-    Row::Maker personRow{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit",
-                         "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"};
+    const Row::Picker historyRow{{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
+                                  "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"},
+                                 {eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP, eUrlanspr, eAZKtoLimit,
+                                  eAZKtoJN, ePHistID, eSN, eTtg, eEin, eOwnPersnr}};
+    const Row::Picker entryRow{{"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"},
+                               {eBeschAnt, eWostd, eStdlohn, eUrlanspr, eGehalt, eStd, eAZKtoLimit, eAZKtoJN}};
+    const Row::Picker personRow{{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
+                                 "AZKtoLimit", "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"},
+                                {pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP, pUrlanspr, pAZKtoLimit,
+                                 pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt}};
 
     Row history(qint32 pnr, qint32 fil, const QDate &dat) override
     {
         // The entry with the latest valid-from date on or before the date, the later entry between equal dates.
-        const auto own = entries.find({pnr, fil});
-        if (own == entries.end())
+        const auto own = entries.constFind({pnr, fil});
+        if (own == entries.cend())
             return {};
-        for (Entry &e : *own)
+        for (const Entry &e : *own)
             if (e.from.isValid() && e.from <= dat) {
-                if (!e.row)
-                    e.row = historyRow(e.record);
-                return *e.row;
+                Stored &s = stored[size_t(e.index)];
+                if (!s.row)
+                    s.row = historyRow(s.values);
+                return *s.row;
             }
         return {};
     }
     Row person(const QString &, qint32 pnr, qint32 fil) override
     {
-        const QPair<qint32, qint32> key{pnr, fil};
-        if (const auto made = personRows.constFind(key); made != personRows.cend())
-            return *made;
-        const auto it = persons.constFind(key);
-        return it == persons.cend() ? Row() : *personRows.insert(key, personRow(*it));
+        const auto it = persons.find({pnr, fil});
+        if (it == persons.end())
+            return {};
+        if (!it->row)
+            it->row = personRow(it->values);
+        return *it->row;
     }
     Row entry(const QString &, qint32 id, qint32 sn) override
     {
-        const QPair<qint32, qint32> key{id, sn};
-        if (const auto made = entryRows.constFind(key); made != entryRows.cend())
-            return *made;
-        const auto it = entryByKey.constFind(key);
+        const auto it = entryByKey.constFind({id, sn});
         if (it == entryByKey.cend())
             return {};
-        return *entryRows.insert(key, entryRow(*it));
+        Stored &s = stored[size_t(*it)];
+        if (!s.own)
+            s.own = entryRow(s.values);
+        return *s.own;
     }
     Row validity(const QString &, bool historyForm, const QVariantList &key, qint32 branch) override
     {
-        const std::optional<QSqlRecord> group = groupOf(historyForm, key);
+        const std::optional<Group> group = groupOf(historyForm, key);
         if (!group)
             return {};
-        const QVariant tarId = group->value(QStringLiteral("zyTarID"));
-        const QVariant tarSn = group->value(QStringLiteral("zyTarSN"));
-        const QString made = madeKey({tarId, tarSn, branch});
-        if (const auto it = activations.constFind(made); it != activations.cend())
-            return *it;
-        const std::optional<QSqlRecord> a = groups.activation(tarId, tarSn, branch);
-        return *activations.insert(made, a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row());
+        const auto made = std::make_tuple(optional(group->tarId), optional(group->tarSn), branch);
+        if (const auto it = activations.find(made); it != activations.end())
+            return it->second;
+        const std::optional<QSqlRecord> a = groups.activation(group->tarId, group->tarSn, branch);
+        return activations
+            .emplace(made, a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row())
+            .first->second;
     }
     Row tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch, const QDate &dat) override
     {
-        const std::optional<QSqlRecord> group = groupOf(historyForm, key);
+        const std::optional<Group> group = groupOf(historyForm, key);
         if (!group)
             return {};
         // An entry counts for the branch of its own employee.
-        const QVariant groupBranch = historyForm ? group->value(QStringLiteral("zyKeyFil")) : QVariant(branch);
-        const QVariant tarId = group->value(QStringLiteral("zyTarID"));
-        const QVariant tarSn = group->value(QStringLiteral("zyTarSN"));
-        const QString made = madeKey({tarId, tarSn, groupBranch, area, dat});
-        if (const auto it = tariffs.constFind(made); it != tariffs.cend())
-            return *it;
-        return *tariffs.insert(made, Row::first(groups.data(tarId, tarSn, groupBranch, area, dat)));
+        const qint32 groupBranch = historyForm ? group->branch : branch;
+        const auto made = std::make_tuple(optional(group->tarId), optional(group->tarSn), groupBranch, dat);
+        if (const auto it = tariffs.find(made); it != tariffs.end())
+            return it->second;
+        return tariffs.emplace(made, Row::first(groups.data(group->tarId, group->tarSn, groupBranch, area, dat)))
+            .first->second;
     }
 
 private:
-    // The values a made row depends on, as one key (a Null apart from an empty text).
-    static QString madeKey(std::initializer_list<QVariant> values)
-    {
-        QString key;
-        for (const QVariant &v : values)
-            key += (v.isNull() ? QStringLiteral("~") : v.toString()) + QLatin1Char('|');
-        return key;
-    }
-    std::optional<QSqlRecord> groupOf(bool historyForm, const QVariantList &key) const
+    // The pay group of an entry or a person row, and the branch it belongs to.
+    struct Group {
+        QVariant tarId;
+        QVariant tarSn;
+        qint32 branch = 0;
+    };
+    static Optional optional(const QVariant &v) { return v.isNull() ? Optional() : Optional(v.toLongLong()); }
+    std::optional<Group> groupOf(bool historyForm, const QVariantList &key) const
     {
         const QPair<qint32, qint32> k{vb::toLong(key.value(0)), vb::toLong(key.value(1))};
-        const auto &table = historyForm ? entryByKey : persons;
-        const auto it = table.constFind(k);
-        if (it == table.cend())
+        if (historyForm) {
+            const auto it = entryByKey.constFind(k);
+            if (it == entryByKey.cend())
+                return std::nullopt;
+            const QVariantList &v = stored[size_t(*it)].values;
+            return Group{v.at(eTarID), v.at(eTarSN), v.at(eFil).toInt()};
+        }
+        const auto it = persons.constFind(k);
+        if (it == persons.cend())
             return std::nullopt;
-        return *it;
+        return Group{it->values.at(pTarID), it->values.at(pTarSN), it->values.at(pFil).toInt()};
     }
 };
 
@@ -506,8 +527,17 @@ QString checkedWindowText(const QVariant &column)
     // the replacements below (a fill reads four windows).
     if (!s.contains(QLatin1Char(':')))
         return vb::isNumeric(s) ? s : QString();
-    static const QRegularExpression plain(QStringLiteral("^[0-9]{1,2}:[0-9]{1,2}$"));
-    if (plain.match(s).hasMatch())
+    // "h:mm" is checked by hand, as ^[0-9]{1,2}:[0-9]{1,2}$ would match it (a line
+    // break at the end included): a list fills thousands of records.
+    QStringView plain(s);
+    if (plain.endsWith(QLatin1Char('\n')))
+        plain.chop(1);
+    const auto digits = [](QStringView v) {
+        return v.size() >= 1 && v.size() <= 2
+               && std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const qsizetype colon = plain.indexOf(QLatin1Char(':'));
+    if (digits(plain.left(colon)) && digits(plain.mid(colon + 1)))
         return s;
     QString hours = s;
     QString minutes = s;
@@ -831,10 +861,16 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                 + range,
             values);
         while (q.next()) {
-            const QSqlRecord r = q.record();
-            const QPair<qint32, qint32> person{r.value(0).toInt(), r.value(1).toInt()};
-            m_rows->entries[person].push_back({db::dateOf(r.value(2)), r.value(QStringLiteral("PHistID")).toInt(), r, std::nullopt});
-            m_rows->entryByKey.insert({r.value(QStringLiteral("PHistID")).toInt(), r.value(QStringLiteral("SN")).toInt()}, r);
+            Rows::Stored s;
+            s.values.reserve(Rows::eOwnPersnr + 1);
+            for (int i = 0; i <= Rows::eOwnPersnr; ++i)
+                s.values << db::value(q, i);
+            const QPair<qint32, qint32> person{s.values.at(Rows::ePersnr).toInt(), s.values.at(Rows::eFil).toInt()};
+            const qint32 id = s.values.at(Rows::ePHistID).toInt();
+            const qint32 index = qint32(m_rows->stored.size());
+            m_rows->entries[person].push_back({db::dateOf(s.values.at(Rows::eFrom)), id, index});
+            m_rows->entryByKey.insert({id, s.values.at(Rows::eSN).toInt()}, index);
+            m_rows->stored.push_back(std::move(s));
         }
         for (auto &list : m_rows->entries)
             std::sort(list.begin(), list.end(), [](const Rows::Entry &a, const Rows::Entry &b) {
@@ -849,8 +885,11 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                                 + range,
                             values);
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        m_rows->persons.insert({r.value(0).toInt(), r.value(1).toInt()}, r);
+        Rows::Stored s;
+        s.values.reserve(Rows::pGehalt + 1);
+        for (int i = 0; i <= Rows::pGehalt; ++i)
+            s.values << db::value(q, i);
+        m_rows->persons.insert({s.values.at(Rows::pPersnr).toInt(), s.values.at(Rows::pFil).toInt()}, std::move(s));
     }
     m_rows->groups = db::PayGroups::read(db);
 }

@@ -558,6 +558,7 @@ TEST(PayDataWindowText, KeepsTimesAndNumbersOnly)
         {QStringLiteral("22:00"), "22:00"}, {QStringLiteral("6:30"), "6:30"}, {QStringLiteral(""), ""},
         {QStringLiteral("abc"), ""},        {QStringLiteral("2200"), "2200"}, {QVariant::fromValue(nullptr), ""},
         {QStringLiteral("22:00 Uhr"), ""},  {QStringLiteral("7:5"), "7:5"},
+        {QStringLiteral(":30"), ""},        {QStringLiteral("12:"), ""},      {QStringLiteral("1:2:3"), ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(paydata::checkedWindowText(c.in), QString::fromLatin1(c.kept)) << c.in.toString().toStdString();
