@@ -141,6 +141,15 @@ bool gridEditsPending(frmPersonal *form)
     return form->Adodc3()->isDirty() || form->Adodc4()->isDirty();
 }
 
+// A part the record's own question did not cover asks for itself, unless the save is
+// confirmed already (mode 2); a Yes confirms it.
+void askUnlessConfirmed(int &mode)
+{
+    if (mode != 2
+        && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+        mode = 2;
+}
+
 } // namespace
 
 bool personal::recordHasPendingEdits()
@@ -280,10 +289,8 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 step = 9811;
                 const bool covered = fixedRow.indexOf(QStringLiteral("sachen")) >= 0 && remarks
                                      && !remarks->testAttribute(Qt::WA_ForceDisabled) && !remarks->isLocked();
-                if (mode != 2 && !covered
-                    && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
-                           == MsgResult::Yes)
-                    mode = 2;
+                if (!covered)
+                    askUnlessConfirmed(mode);
                 if (mode == 2)
                     remarksWrite = text.isEmpty() ? vb::Null() : QVariant(text);
             }
@@ -319,10 +326,8 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // The grids' edits are written with the record; the reload below would drop them.
         step = 9819;
         const bool gridsPending = gridEditsPending(form);
-        if (gridsPending && mode != 2
-            && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
-                   == MsgResult::Yes)
-            mode = 2;
+        if (gridsPending)
+            askUnlessConfirmed(mode);
 
         // Every part in one transaction: the record is written whole or stays as it was.
         step = 9820;
