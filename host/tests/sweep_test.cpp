@@ -1,0 +1,536 @@
+// Every value a clerk types, field by field: the bound fields and the grid columns of the
+// windows are walked by the kind of value they hold (date, amount, number), and each takes
+// the same inputs as a clerk types them, with real focus and keys. What is stored, read back
+// from the database, is what the reader of that kind makes of the text, or nothing is stored
+// and the field is named. Lists that nobody chose from show no choice.
+#include "common/session.h"
+#include "database/db.h"
+#include "demo/demo.h"
+#include "dispo/board/clsZyDispo.h"
+#include "dispo/matching/frmZyMatching.h"
+#include "host/mainwindow.h"
+#include "hostfixture.h"
+#include "personnel/accounts/accountgrid.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/money.h"
+#include "platform/widgets/binding.h"
+#include "common/forms/griddatacontrol.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace zy;
+
+namespace {
+
+enum class Kind { Date, Amount, Number };
+
+const char *kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Date: return "Datum";
+    case Kind::Amount: return "Betrag";
+    case Kind::Number: return "Zahl";
+    }
+    return "";
+}
+
+// What the reader of the kind must make of the typed text, given what the field showed
+// before (as stored): a value, or nothing when the text must be refused. `skip` when the
+// input makes no sense over that value (a part of a date over an empty field).
+struct Reading {
+    std::optional<QVariant> value;
+    bool skip = false;
+};
+
+// One input: the keys after the clerk clicked into the field ("{End}", "{Backspace}",
+// "{Delete}", "{Home}", "{ShiftRight}", "{SelectAll}"; other characters are typed).
+struct Input {
+    const char *name;
+    Kind kind;
+    const char *keys;
+    std::function<Reading(const QVariant &stored)> reading;
+};
+
+QDate dateOf(const QVariant &v) { return db::dateOf(v); }
+
+Reading refused() { return {std::nullopt}; }
+Reading value(const QVariant &v) { return {v}; }
+
+const QList<Input> &inputs()
+{
+    static const QList<Input> all = {
+        // A part of a shown date corrected: the last digit of the year, the day.
+        {"letzte Ziffer des Jahres", Kind::Date, "{End}{Backspace}6",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(d.year() - d.year() % 10 + 6, d.month(), d.day());
+             return n.isValid() ? value(n) : refused();
+         }},
+        {"Jahr ersetzt", Kind::Date, "{End}{Backspace}{Backspace}{Backspace}{Backspace}2027",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(2027, d.month(), d.day());
+             return n.isValid() ? value(n) : refused();
+         }},
+        {"Tag markiert und ersetzt", Kind::Date, "{Home}{ShiftRight}{ShiftRight}16",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(d.year(), d.month(), 16);
+             return value(n);
+         }},
+        {"unmöglicher Tag", Kind::Date, "{SelectAll}31.02.2026", [](const QVariant &) { return refused(); }},
+        {"Buchstaben im Datum", Kind::Date, "{SelectAll}1.1o.2026", [](const QVariant &) { return refused(); }},
+
+        {"Tausenderpunkt", Kind::Amount, "{SelectAll}1.500", [](const QVariant &) { return value(1500.0); }},
+        {"Punkt als Komma", Kind::Amount, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
+        {"Buchstabe im Betrag", Kind::Amount, "{SelectAll}12,5o", [](const QVariant &) { return refused(); }},
+        {"Buchstabe zwischen Ziffern", Kind::Amount, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
+        {"negativer Betrag", Kind::Amount, "{SelectAll}-5", [](const QVariant &) { return refused(); }},
+
+        {"Buchstabe in der Zahl", Kind::Number, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
+        {"Punkt in der Zahl", Kind::Number, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
+        {"ganze Zahl", Kind::Number, "{SelectAll}12", [](const QVariant &) { return value(12.0); }},
+    };
+    return all;
+}
+
+// Types the keys into the widget that has the focus, as a clerk does.
+void typeKeys(const QString &keys)
+{
+    static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|(.))"));
+    for (auto it = token.globalMatch(keys); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << "no field has the focus";
+        const QString name = m.captured(1);
+        if (name.isEmpty()) {
+            QTest::keyClicks(w, m.captured(2));
+        } else if (name == QLatin1String("End")) {
+            QTest::keyClick(w, Qt::Key_End);
+        } else if (name == QLatin1String("Home")) {
+            QTest::keyClick(w, Qt::Key_Home);
+        } else if (name == QLatin1String("Backspace")) {
+            QTest::keyClick(w, Qt::Key_Backspace);
+        } else if (name == QLatin1String("Delete")) {
+            QTest::keyClick(w, Qt::Key_Delete);
+        } else if (name == QLatin1String("ShiftRight")) {
+            QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (name == QLatin1String("SelectAll")) {
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            ADD_FAILURE() << "unknown key " << name.toStdString();
+        }
+    }
+}
+
+bool sameValue(Kind kind, const QVariant &a, const QVariant &b)
+{
+    const bool nullA = a.isNull() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
+    const bool nullB = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+    if (nullA || nullB)
+        return nullA && nullB;
+    if (kind == Kind::Date)
+        return dateOf(a) == dateOf(b);
+    return std::abs(a.toDouble() - b.toDouble()) < 0.00005;
+}
+
+QString shownText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<leer>");
+    const QDate d = dateOf(v);
+    if (d.isValid() && v.typeId() != QMetaType::Double)
+        return d.toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+// The clerk: stores what was typed when asked, answers every other question No (a
+// proposal not taken) and takes the proposal of an input; every text is kept.
+class Clerk final : public PromptHandler {
+public:
+    Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
+    ~Clerk() override { Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
+    Clerk(const Clerk &) = delete;
+    Clerk &operator=(const Clerk &) = delete;
+
+    QStringList texts;
+    MsgResult message(const MsgRequest &request) override
+    {
+        texts << request.text;
+        if (request.text == QLatin1String("Änderungen speichern?"))
+            return MsgResult::Yes; // what the clerk typed is meant to be stored
+        switch (request.buttons) {
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return MsgResult::Ok;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgResult::No;
+        default: return MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const InputRequest &request) override { return request.defaultText; }
+    QString fileDialog(const FileDialogRequest &) override { return QString(); }
+
+private:
+    PromptHandler *m_previous;
+};
+
+// A place a value is typed into: how to get the focus there, how the window stores it,
+// and what the database holds for it.
+struct Target {
+    QString window;
+    QString caption;
+    Kind kind;
+    std::function<void()> reset;           // the stored value shown again, nothing pending
+    std::function<QVariant()> stored;      // read from the database
+    std::function<bool()> focus;           // the field or cell takes the focus, editing
+    std::function<void()> store;           // leaves the field and saves as the clerk does
+    bool negativeAllowed = false;
+};
+
+class Sweep : public hosttest::HostDbTest {
+protected:
+    void SetUp() override
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        HostDbTest::SetUp();
+        demo::DemoOptions office;
+        office.employees = 6;
+        office.applicants = 1;
+        office.clients = 1;
+        office.branches = 1;
+        demo::fill(conn, office);
+        ASSERT_TRUE(openSession());
+        clsZyAllgemein().fktPsySet(16, 1, 7); // the installation number new rows carry
+        host::Installation in;
+        window = std::make_unique<host::MainWindow>(in);
+        persnr = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblPers WHERE Fil = 1 AND ein IS NOT NULL "
+                                                 "AND (aus IS NULL OR aus >= ?)"),
+                            {kToday})
+                     .toInt();
+        ASSERT_GT(persnr, 0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        HostDbTest::TearDown();
+        Clock::set(std::nullopt);
+    }
+
+    void serve()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    static void showPageOf(QWidget *w)
+    {
+        for (QWidget *p = w; p && p->parentWidget(); p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(p);
+    }
+    static void activate(QWidget *top)
+    {
+        top->show();
+        QApplication::setActiveWindow(top);
+        (void)QTest::qWaitForWindowActive(top);
+    }
+
+    // Clicks into the text of a field (its line edit) at its end, as a clerk does.
+    static bool clickInto(QWidget *field)
+    {
+        showPageOf(field);
+        if (!field->isVisible() || !field->isEnabled())
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit)
+            edit = field->findChild<QLineEdit *>();
+        if (!edit || edit->isReadOnly())
+            return false;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        return QApplication::focusWidget() == edit || edit->hasFocus() || field->hasFocus();
+    }
+
+    // Opens the editor of a grid cell as a clerk does: a double click on the cell.
+    static bool editCell(QTableView *grid, int row, int column)
+    {
+        activate(grid->window());
+        showPageOf(grid);
+        if (!grid->isVisible())
+            return false;
+        const QModelIndex cell = grid->model()->index(row, column);
+        if (!(grid->model()->flags(cell) & Qt::ItemIsEditable))
+            return false;
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QWidget *w = QApplication::focusWidget();
+        return w && w != grid && grid->isAncestorOf(w);
+    }
+
+    // The master record's bound fields by the kind of their tag.
+    QList<Target> recordFields()
+    {
+        QList<Target> out;
+        frmPersonal *form = frmPersonal::loaded();
+        if (!form)
+            return out;
+        const QRegularExpression tagged(QStringLiteral("^DB(Date|DateP|Float|Integer|Prozent)$"));
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const QString tag = w->property("Tag").toString();
+            const auto m = tagged.match(tag);
+            if (!m.hasMatch() || w->objectName().isEmpty())
+                continue;
+            const QString column = w->objectName();
+            const bool inPers = db::hasColumn(conn, QStringLiteral("tblPers"), column);
+            const bool inHist = !inPers && db::hasColumn(conn, QStringLiteral("tblPHist"), column);
+            if (!inPers && !inHist)
+                continue;
+            const QString kindTag = m.captured(1);
+            const Kind kind = kindTag.startsWith(QLatin1String("Date")) ? Kind::Date : Kind::Number;
+            Target t;
+            t.window = QStringLiteral("Personal");
+            t.caption = widgets::fieldCaption(w);
+            t.kind = kind;
+            const int p = persnr;
+            t.reset = [this, p] {
+                fktPerPNr(p, 1);
+                serve();
+            };
+            t.stored = [this, column, inPers, p] {
+                if (inPers)
+                    return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr = ? AND Fil = 1").arg(column), {p});
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE persnr = ? AND Fil = 1 AND GDatum <= ? "
+                                                       "ORDER BY GDatum DESC LIMIT 1")
+                                            .arg(column),
+                                  {p, kToday});
+            };
+            QPointer<QWidget> field(w);
+            t.focus = [field] {
+                if (!field)
+                    return false;
+                activate(field->window());
+                return clickInto(field);
+            };
+            t.store = [p] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                fktPerSpeichern(p, 1, 2);
+            };
+            out << t;
+        }
+        return out;
+    }
+
+    // The editable columns of a grid on a data control, by the kind of the column.
+    QList<Target> gridColumns(const QString &windowName, QTableView *grid, const std::function<void()> &reset,
+                              const std::function<void()> &save)
+    {
+        QList<Target> out;
+        auto *control = qobject_cast<GridDataControl *>(grid->model());
+        if (!control)
+            return out;
+        for (const GridColumn &c : control->editableColumns()) {
+            Kind kind;
+            if (c.kind == GridValue::Date)
+                kind = Kind::Date;
+            else if (c.kind == GridValue::Currency)
+                kind = Kind::Amount;
+            else if (c.kind == GridValue::Number)
+                kind = Kind::Number;
+            else
+                continue;
+            const QString column = QString::fromLatin1(c.column);
+            const int at = control->record().indexOf(column);
+            if (at < 0 || grid->isColumnHidden(at))
+                continue;
+            Target t;
+            t.window = windowName;
+            t.caption = c.caption ? QString::fromUtf8(c.caption)
+                                  : control->headerData(at, Qt::Horizontal).toString();
+            t.kind = kind;
+            t.reset = reset;
+            QPointer<QTableView> view(grid);
+            t.stored = [this, view, column] {
+                auto *m = qobject_cast<GridDataControl *>(view->model());
+                if (!m || m->rowCount() == 0)
+                    return QVariant();
+                QStringList where;
+                for (const QString &k : m->keyColumns())
+                    where << QStringLiteral("%1 = ?").arg(k);
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                            .arg(column, m->writeTable(), where.join(QStringLiteral(" AND "))),
+                                  m->keyOf(0));
+            };
+            t.focus = [view, column] {
+                auto *m = qobject_cast<GridDataControl *>(view->model());
+                return m && m->rowCount() > 0 && editCell(view, 0, m->record().indexOf(column));
+            };
+            t.store = [save] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                save();
+            };
+            out << t;
+        }
+        return out;
+    }
+
+    // Types every input of the target's kind into it; a list of what went wrong.
+    QStringList sweep(const Target &t)
+    {
+        QStringList faults;
+        for (const Input &in : inputs()) {
+            if (in.kind != t.kind)
+                continue;
+            const QString where = QStringLiteral("%1 '%2' (%3), %4").arg(t.window, t.caption, QLatin1String(kindName(t.kind)),
+                                                                        QString::fromUtf8(in.name));
+            Clerk clerk;
+            t.reset();
+            const QVariant before = t.stored();
+            Reading r = in.reading(before);
+            if (r.skip)
+                continue;
+            if (t.kind == Kind::Amount && t.negativeAllowed && QByteArray(in.keys).contains('-'))
+                r = value(-5.0);
+            if (!t.focus()) {
+                faults << where + QStringLiteral(": das Feld nimmt keine Eingabe an");
+                break;
+            }
+            clerk.texts.clear();
+            typeKeys(QString::fromUtf8(in.keys));
+            t.store();
+            serve();
+            const QVariant after = t.stored();
+            const bool named = clerk.texts.join(u'|').contains(t.caption);
+            const bool storedAsRead = r.value && sameValue(t.kind, after, *r.value);
+            const bool keptAndNamed = sameValue(t.kind, after, before) && named;
+            if (!storedAsRead && !keptAndNamed)
+                faults << QStringLiteral("%1: vorher %2, gespeichert %3, erwartet %4; Meldungen: %5")
+                              .arg(where, shownText(before), shownText(after),
+                                   r.value ? shownText(*r.value) : QStringLiteral("nichts und das Feld genannt"),
+                                   clerk.texts.join(QStringLiteral(" | ")));
+            // The value the next input starts from: as stored, nothing pending.
+            if (!sameValue(t.kind, after, before) && r.value)
+                continue;
+        }
+        return faults;
+    }
+
+    static inline const QDate kToday{2026, 12, 16};
+    std::unique_ptr<host::MainWindow> window;
+    int persnr = 0;
+};
+
+} // namespace
+
+// The master record's date and number fields, its benefit-contract and subsidy grids and
+// the advances window: each input of its kind, with real focus and keys, read back.
+TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
+{
+    Clerk quiet;
+    personnel().personKind = 0;
+    session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
+    serve();
+    frmPersonal *form = frmPersonal::loaded();
+    ASSERT_NE(form, nullptr);
+    fktPerPNr(persnr, 1);
+    serve();
+
+    QList<Target> targets = recordFields();
+    ASSERT_GT(targets.size(), 5) << "the master record shows no date or number field";
+
+    // A benefit contract and a subsidy row, so that the grids have a row to type into.
+    for (const char *button : {"ctlVWLNeu", "ctlLKZNeu"})
+        if (auto *b = form->findChild<QAbstractButton *>(QString::fromLatin1(button)))
+            b->click();
+    serve();
+    const auto reloadPerson = [this] {
+        fktPerPNr(persnr, 1);
+        serve();
+    };
+    const auto gridSave = [form](const char *button) {
+        return [form, button] {
+            auto *b = form->findChild<QAbstractButton *>(QString::fromUtf8(button));
+            ASSERT_NE(b, nullptr) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    targets << gridColumns(QStringLiteral("Personal/VWL"), form->VWLListe(), reloadPerson, gridSave("ctlVWLSpeichern"));
+    targets << gridColumns(QStringLiteral("Personal/Zuschüsse"), form->ListeLZu(), reloadPerson, gridSave("ctlLKZSpeichern"));
+
+    // The advances window with one advance of this month.
+    fktPerAbschlOpen(persnr, 1);
+    serve();
+    AccountGridWindow *advances = frmPersAbschlaege();
+    ASSERT_NE(advances, nullptr);
+    if (advances->Adodc1()->rowCount() == 0) {
+        advances->neu();
+        serve();
+    }
+    targets << gridColumns(QStringLiteral("Abschläge"), advances->TDBGrid1(), [advances, this] {
+        advances->open(persnr, 1);
+        serve();
+    }, [advances] { advances->save(); });
+
+    QStringList faults;
+    QSet<QString> kinds;
+    for (const Target &t : std::as_const(targets)) {
+        kinds << t.window + QLatin1Char('/') + QLatin1String(kindName(t.kind));
+        faults << sweep(t);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The walk reached each kind where the windows hold it.
+    for (const char *k : {"Personal/Datum", "Personal/Zahl", "Personal/VWL/Betrag", "Personal/Zuschüsse/Betrag",
+                          "Abschläge/Betrag", "Abschläge/Datum"})
+        EXPECT_TRUE(kinds.contains(QString::fromUtf8(k))) << k;
+}
+
+// The lists a window fills without choosing: nothing is chosen until the clerk chooses.
+TEST_P(Sweep, ListsNobodyChoseFromShowNoChoice)
+{
+    Clerk quiet;
+    const QVariant order = db::scalar(conn, QStringLiteral("SELECT MIN(ID) FROM Zy.tblAufG WHERE FilA = 1"));
+    ASSERT_FALSE(order.isNull());
+    clsZyDispo dispo;
+    QVariant anr = order, fil = 1, table = QStringLiteral("tblAufG");
+    dispo.fktVBMatchingOpen(anr, fil, table);
+    serve();
+    auto *f = matching::frmZyMatching::instance();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char *caption;
+        QComboBox *list;
+    } lists[] = {{"Geschlecht", f->ctlGeschlecht}, {"Staatsangehörigkeit", f->ctlStaatsangehoerigkeit}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.caption);
+        ASSERT_NE(l.list, nullptr);
+        EXPECT_GT(l.list->count(), 0);
+        EXPECT_EQ(l.list->currentIndex(), -1) << l.list->currentText().toStdString();
+        EXPECT_TRUE(l.list->currentText().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Sweep, testing::ValuesIn(test::engines()), test::engineName);
