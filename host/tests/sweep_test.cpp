@@ -85,12 +85,12 @@ const QList<Input> &inputs()
              const QDate n(d.year() - d.year() % 10 + 6, d.month(), d.day());
              return n.isValid() ? value(n) : refused();
          }},
-        {"Jahr ersetzt", Kind::Date, "{End}{Backspace}{Backspace}{Backspace}{Backspace}2027",
+        {"Jahr ersetzt", Kind::Date, "{End}{Backspace}{Backspace}{Backspace}{Backspace}{Year-1}",
          [](const QVariant &s) {
              const QDate d = dateOf(s);
              if (!d.isValid())
                  return Reading{std::nullopt, true};
-             const QDate n(2027, d.month(), d.day());
+             const QDate n(d.year() - 1, d.month(), d.day());
              return n.isValid() ? value(n) : refused();
          }},
         {"Tag markiert und ersetzt", Kind::Date, "{Home}{ShiftRight}{ShiftRight}16",
@@ -118,8 +118,11 @@ const QList<Input> &inputs()
 }
 
 // Types the keys into the widget that has the focus, as a clerk does.
-void typeKeys(const QString &keys)
+void typeKeys(QString keys, const QVariant &before)
 {
+    const QDate d = dateOf(before);
+    if (d.isValid())
+        keys.replace(QStringLiteral("{Year-1}"), QString::number(d.year() - 1));
     static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|(.))"));
     for (auto it = token.globalMatch(keys); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -207,7 +210,9 @@ struct Target {
     std::function<QVariant()> stored;      // read from the database
     std::function<bool()> focus;           // the field or cell takes the focus, editing
     std::function<void()> store;           // leaves the field and saves as the clerk does
+    std::function<bool()> typable = [] { return true; }; // false: locked for this record
     bool negativeAllowed = false;
+    double stores = 1; // a percentage field stores its typed figure as a share: 0.01
 };
 
 class Sweep : public hosttest::HostDbTest {
@@ -257,16 +262,23 @@ protected:
         (void)QTest::qWaitForWindowActive(top);
     }
 
-    // Clicks into the text of a field (its line edit) at its end, as a clerk does.
-    static bool clickInto(QWidget *field)
+    // The line edit a clerk types into; nullptr when the field takes no typing (locked,
+    // disabled or on a page the person kind does not show).
+    static QLineEdit *typedInto(QWidget *field)
     {
         showPageOf(field);
         if (!field->isVisible() || !field->isEnabled())
-            return false;
+            return nullptr;
         auto *edit = qobject_cast<QLineEdit *>(field);
         if (!edit)
             edit = field->findChild<QLineEdit *>();
-        if (!edit || edit->isReadOnly())
+        return edit && !edit->isReadOnly() && edit->isEnabled() ? edit : nullptr;
+    }
+    // Clicks into the text of a field (its line edit) at its end, as a clerk does.
+    static bool clickInto(QWidget *field)
+    {
+        QLineEdit *edit = typedInto(field);
+        if (!edit)
             return false;
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
         return QApplication::focusWidget() == edit || edit->hasFocus() || field->hasFocus();
@@ -303,11 +315,13 @@ protected:
         for (QWidget *w : form->findChildren<QWidget *>()) {
             const QString tag = w->property("Tag").toString();
             const auto m = tagged.match(tag);
-            if (!m.hasMatch() || w->objectName().isEmpty())
+            // The number field chooses the person shown: typing there loads, it stores nothing.
+            if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr"))
                 continue;
             const QString column = w->objectName();
-            const bool inPers = db::hasColumn(conn, QStringLiteral("tblPers"), column);
-            const bool inHist = !inPers && db::hasColumn(conn, QStringLiteral("tblPHist"), column);
+            // An employee's variable part is written into the history entry shown.
+            const bool inHist = db::hasColumn(conn, QStringLiteral("tblPHist"), column);
+            const bool inPers = !inHist && db::hasColumn(conn, QStringLiteral("tblPers"), column);
             if (!inPers && !inHist)
                 continue;
             const QString kindTag = m.captured(1);
@@ -316,6 +330,8 @@ protected:
             t.window = QStringLiteral("Personal");
             t.caption = widgets::fieldCaption(w);
             t.kind = kind;
+            if (kindTag == QLatin1String("Prozent"))
+                t.stores = 0.01;
             const int p = persnr;
             t.reset = [this, p] {
                 fktPerPNr(p, 1);
@@ -330,6 +346,12 @@ protected:
                                   {p, kToday});
             };
             QPointer<QWidget> field(w);
+            t.typable = [field] {
+                if (!field)
+                    return false;
+                activate(field->window());
+                return typedInto(field) != nullptr;
+            };
             t.focus = [field] {
                 if (!field)
                     return false;
@@ -413,14 +435,18 @@ protected:
             Reading r = in.reading(before);
             if (r.skip)
                 continue;
+            if (!t.typable())
+                return faults; // locked for this record: nobody types there
             if (t.kind == Kind::Amount && t.negativeAllowed && QByteArray(in.keys).contains('-'))
                 r = value(-5.0);
+            if (r.value && t.kind != Kind::Date)
+                r.value = r.value->toDouble() * t.stores;
             if (!t.focus()) {
                 faults << where + QStringLiteral(": das Feld nimmt keine Eingabe an");
                 break;
             }
             clerk.texts.clear();
-            typeKeys(QString::fromUtf8(in.keys));
+            typeKeys(QString::fromUtf8(in.keys), before);
             t.store();
             serve();
             const QVariant after = t.stored();
