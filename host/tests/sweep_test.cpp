@@ -10,7 +10,10 @@
 #include "dispo/matching/frmZyMatching.h"
 #include "host/mainwindow.h"
 #include "hostfixture.h"
+#include "admin/clsZyVerw.h"
+#include "admin/forms.h"
 #include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/frmAusgListe.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
@@ -23,6 +26,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -104,6 +109,9 @@ const QList<Input> &inputs()
         {"unmöglicher Tag", Kind::Date, "{SelectAll}31.02.2026", [](const QVariant &) { return refused(); }},
         {"Buchstaben im Datum", Kind::Date, "{SelectAll}1.1o.2026", [](const QVariant &) { return refused(); }},
 
+        // The end of a period typed before its start: refused, both captions named.
+        {"Ende vor Beginn", Kind::Date, "{SelectAll}{DayBeforeStart}", [](const QVariant &) { return refused(); }},
+
         {"Tausenderpunkt", Kind::Amount, "{SelectAll}1.500", [](const QVariant &) { return value(1500.0); }},
         {"Punkt als Komma", Kind::Amount, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
         {"Buchstabe im Betrag", Kind::Amount, "{SelectAll}12,5o", [](const QVariant &) { return refused(); }},
@@ -118,11 +126,13 @@ const QList<Input> &inputs()
 }
 
 // Types the keys into the widget that has the focus, as a clerk does.
-void typeKeys(QString keys, const QVariant &before)
+void typeKeys(QString keys, const QVariant &before, const QDate &start = QDate())
 {
     const QDate d = dateOf(before);
     if (d.isValid())
         keys.replace(QStringLiteral("{Year-1}"), QString::number(d.year() - 1));
+    if (start.isValid())
+        keys.replace(QStringLiteral("{DayBeforeStart}"), start.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
     static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|(.))"));
     for (auto it = token.globalMatch(keys); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -203,6 +213,7 @@ private:
 // A place a value is typed into: how to get the focus there, how the window stores it,
 // and what the database holds for it.
 struct Target {
+    QString column;
     QString window;
     QString caption;
     Kind kind;
@@ -213,7 +224,38 @@ struct Target {
     std::function<bool()> typable = [] { return true; }; // false: locked for this record
     bool negativeAllowed = false;
     double stores = 1; // a percentage field stores its typed figure as a share: 0.01
+    // The end of a period: the start as stored, and the start's caption.
+    std::function<QVariant()> periodStart;
+    QString startCaption;
 };
+
+// The periods of the windows: the end's column, the start's column.
+const QList<std::pair<QString, QString>> &periods()
+{
+    static const QList<std::pair<QString, QString>> p = {
+        {QStringLiteral("aus"), QStringLiteral("ein")},
+        {QStringLiteral("vwl_bis"), QStringLiteral("vwl_von")},
+        {QStringLiteral("TrGiltBis"), QStringLiteral("TrGiltVon")},
+        {QStringLiteral("Rckgabe"), QStringLiteral("Ausgabe")},
+        {QStringLiteral("TarGiltBis"), QStringLiteral("TarGiltVon")},
+    };
+    return p;
+}
+
+// Joins each period's end to its start among the targets of one window.
+void linkPeriods(QList<Target> &targets)
+{
+    QStringList columns;
+    for (const Target &t : std::as_const(targets))
+        columns << t.column;
+    for (const auto &[end, start] : periods()) {
+        const int e = columns.indexOf(end), b = columns.indexOf(start);
+        if (e < 0 || b < 0)
+            continue;
+        targets[e].periodStart = targets[b].stored;
+        targets[e].startCaption = targets[b].caption;
+    }
+}
 
 class Sweep : public hosttest::HostDbTest {
 protected:
@@ -299,7 +341,15 @@ protected:
         grid->scrollTo(cell);
         const QPoint at = grid->visualRect(cell).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        const auto editing = [grid] {
+            QWidget *w = QApplication::focusWidget();
+            return w && w != grid && grid->isAncestorOf(w);
+        };
+        // F2 where the window leaves it to the grid, else a double click (a window may take
+        // one of them for a command of its own).
+        QTest::keyClick(grid, Qt::Key_F2);
+        if (!editing())
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         QWidget *w = QApplication::focusWidget();
         return w && w != grid && grid->isAncestorOf(w);
     }
@@ -327,6 +377,7 @@ protected:
             const QString kindTag = m.captured(1);
             const Kind kind = kindTag.startsWith(QLatin1String("Date")) ? Kind::Date : Kind::Number;
             Target t;
+            t.column = column;
             t.window = QStringLiteral("Personal");
             t.caption = widgets::fieldCaption(w);
             t.kind = kind;
@@ -364,6 +415,60 @@ protected:
             };
             out << t;
         }
+        linkPeriods(out);
+        return out;
+    }
+
+    // A column of a grid: where the model holds it, its caption and kind; and how a row's
+    // stored value is read (table, column, the row's key).
+    struct GridCell {
+        int at;
+        QString column;
+        QString caption;
+        Kind kind;
+    };
+    using RowKey = std::function<QVariantList(int row)>;
+
+    QList<Target> gridTargets(const QString &windowName, QTableView *grid, const QString &table, const QStringList &key,
+                              const RowKey &keyOf, const QList<GridCell> &cells, const std::function<void()> &reset,
+                              const std::function<void()> &save, int row = 0)
+    {
+        QList<Target> out;
+        for (const GridCell &c : cells) {
+            if (c.at < 0 || grid->isColumnHidden(c.at))
+                continue;
+            Target t;
+            t.column = c.column;
+            t.window = windowName;
+            t.caption = c.caption;
+            t.kind = c.kind;
+            t.reset = reset;
+            QPointer<QTableView> view(grid);
+            t.stored = [this, view, table, key, keyOf, column = c.column, row] {
+                if (!view || view->model()->rowCount() <= row)
+                    return QVariant();
+                QStringList where;
+                for (const QString &k : key)
+                    where << QStringLiteral("%1 = ?").arg(k);
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where.join(QStringLiteral(" AND "))),
+                                  keyOf(row));
+            };
+            t.typable = [view, at = c.at, row] {
+                return view && view->model()->rowCount() > row
+                       && (view->model()->flags(view->model()->index(row, at)) & Qt::ItemIsEditable);
+            };
+            t.focus = [view, at = c.at, row] { return view && editCell(view, row, at); };
+            t.store = [save, view] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                // Tab may open the next cell's editor: left untouched, as a clerk leaves it.
+                QWidget *next = QApplication::focusWidget();
+                if (view && next && next != view && view->isAncestorOf(next))
+                    QTest::keyClick(next, Qt::Key_Escape);
+                save();
+            };
+            out << t;
+        }
+        linkPeriods(out);
         return out;
     }
 
@@ -371,53 +476,24 @@ protected:
     QList<Target> gridColumns(const QString &windowName, QTableView *grid, const std::function<void()> &reset,
                               const std::function<void()> &save)
     {
-        QList<Target> out;
         auto *control = qobject_cast<GridDataControl *>(grid->model());
         if (!control)
-            return out;
+            return {};
+        QList<GridCell> cells;
         for (const GridColumn &c : control->editableColumns()) {
-            Kind kind;
-            if (c.kind == GridValue::Date)
-                kind = Kind::Date;
-            else if (c.kind == GridValue::Currency)
-                kind = Kind::Amount;
-            else if (c.kind == GridValue::Number)
-                kind = Kind::Number;
-            else
-                continue;
             const QString column = QString::fromLatin1(c.column);
             const int at = control->record().indexOf(column);
-            if (at < 0 || grid->isColumnHidden(at))
-                continue;
-            Target t;
-            t.window = windowName;
-            t.caption = c.caption ? QString::fromUtf8(c.caption)
-                                  : control->headerData(at, Qt::Horizontal).toString();
-            t.kind = kind;
-            t.reset = reset;
-            QPointer<QTableView> view(grid);
-            t.stored = [this, view, column] {
-                auto *m = qobject_cast<GridDataControl *>(view->model());
-                if (!m || m->rowCount() == 0)
-                    return QVariant();
-                QStringList where;
-                for (const QString &k : m->keyColumns())
-                    where << QStringLiteral("%1 = ?").arg(k);
-                return db::scalar(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                            .arg(column, m->writeTable(), where.join(QStringLiteral(" AND "))),
-                                  m->keyOf(0));
-            };
-            t.focus = [view, column] {
-                auto *m = qobject_cast<GridDataControl *>(view->model());
-                return m && m->rowCount() > 0 && editCell(view, 0, m->record().indexOf(column));
-            };
-            t.store = [save] {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                save();
-            };
-            out << t;
+            const QString caption = c.caption ? QString::fromUtf8(c.caption) : control->headerData(at, Qt::Horizontal).toString();
+            if (c.kind == GridValue::Date)
+                cells << GridCell{at, column, caption, Kind::Date};
+            else if (c.kind == GridValue::Currency)
+                cells << GridCell{at, column, caption, Kind::Amount};
+            else if (c.kind == GridValue::Number)
+                cells << GridCell{at, column, caption, Kind::Number};
         }
-        return out;
+        QPointer<GridDataControl> m(control);
+        return gridTargets(windowName, grid, control->writeTable(), control->keyColumns(),
+                           [m](int row) { return m ? m->keyOf(row) : QVariantList(); }, cells, reset, save);
     }
 
     // Types every input of the target's kind into it; a list of what went wrong.
@@ -435,6 +511,15 @@ protected:
             Reading r = in.reading(before);
             if (r.skip)
                 continue;
+            const bool period = QByteArray(in.keys).contains("{DayBeforeStart}");
+            QDate start;
+            if (period) {
+                if (!t.periodStart)
+                    continue;
+                start = dateOf(t.periodStart());
+                if (!start.isValid())
+                    continue;
+            }
             if (!t.typable())
                 return faults; // locked for this record: nobody types there
             if (t.kind == Kind::Amount && t.negativeAllowed && QByteArray(in.keys).contains('-'))
@@ -446,17 +531,20 @@ protected:
                 break;
             }
             clerk.texts.clear();
-            typeKeys(QString::fromUtf8(in.keys), before);
+            typeKeys(QString::fromUtf8(in.keys), before, start);
             t.store();
             serve();
             const QVariant after = t.stored();
-            const bool named = clerk.texts.join(u'|').contains(t.caption);
+            const QString said = clerk.texts.join(u'|');
+            const bool named = said.contains(t.caption) && (!period || said.contains(t.startCaption));
             const bool storedAsRead = r.value && sameValue(t.kind, after, *r.value);
             const bool keptAndNamed = sameValue(t.kind, after, before) && named;
             if (!storedAsRead && !keptAndNamed)
                 faults << QStringLiteral("%1: vorher %2, gespeichert %3, erwartet %4; Meldungen: %5")
                               .arg(where, shownText(before), shownText(after),
-                                   r.value ? shownText(*r.value) : QStringLiteral("nichts und das Feld genannt"),
+                                   r.value ? shownText(*r.value)
+                                   : period ? QStringLiteral("nichts und beide Felder genannt")
+                                            : QStringLiteral("nichts und das Feld genannt"),
                                    clerk.texts.join(QStringLiteral(" | ")));
             // The value the next input starts from: as stored, nothing pending.
             if (!sameValue(t.kind, after, before) && r.value)
@@ -521,6 +609,86 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
         serve();
     }, [advances] { advances->save(); });
 
+    // The transponders with one transponder, and the issued items with one issue and the
+    // catalogue.
+    fktPerTransponderOpen(persnr, 1);
+    serve();
+    AccountGridWindow *transponders = frmTransponder();
+    ASSERT_NE(transponders, nullptr);
+    if (transponders->Adodc1()->rowCount() == 0) {
+        transponders->neu();
+        serve();
+    }
+    targets << gridColumns(QStringLiteral("Transponder"), transponders->TDBGrid1(), [transponders, this] {
+        transponders->open(persnr, 1);
+        serve();
+    }, [transponders] { transponders->save(); });
+    fktPerAusgOpen(persnr, 1);
+    serve();
+    frmAusgListe *items = frmAusgListe::loaded();
+    ASSERT_NE(items, nullptr);
+    if (items->Adodc2()->rowCount() == 0) {
+        items->command(5);
+        serve();
+    }
+    if (items->Adodc1()->rowCount() == 0) {
+        items->command(0);
+        serve();
+    }
+    const auto reopenItems = [items, this] {
+        items->open(persnr, 1);
+        serve();
+    };
+    targets << gridColumns(QStringLiteral("Ausgabeliste"), items->TDBGrid1(), reopenItems, [items] { items->command(1); });
+    targets << gridColumns(QStringLiteral("Ausgabeliste/Sachen"), items->TDBGrid2(), reopenItems, [items] { items->command(6); });
+
+    // The pay groups: the newest rate of a group that has rates.
+    db::Result group = db::exec(conn, QStringLiteral("SELECT t.TarID, t.SN FROM Zy.tblTarife t WHERE EXISTS (SELECT 1 FROM "
+                                                     "Zy.tblTarEntgelte e WHERE e.TarID = t.TarID AND e.TarSN = t.SN) "
+                                                     "ORDER BY t.TarID"));
+    ASSERT_TRUE(group.next());
+    const QVariant tarId = db::value(group, 0), tarSn = db::value(group, 1);
+    clsZyVerw verw;
+    ASSERT_TRUE(verw.fktDBInit(QString(), database->connectString()));
+    verw.fktExpTarife(tarId, tarSn);
+    serve();
+    frmTarife *rates = frmTarife::loaded();
+    ASSERT_NE(rates, nullptr);
+    {
+        QList<GridCell> cells;
+        const struct {
+            const char *caption;
+            const char *column;
+            Kind kind;
+        } rateCells[] = {{"gilt von", "TarGiltVon", Kind::Date},  {"gilt bis", "TarGiltBis", Kind::Date},
+                         {"Produktivlohn", "PLohn", Kind::Amount}, {"Grundlohn", "GLohn", Kind::Amount},
+                         {"Ecklohn", "ELohn", Kind::Amount},       {"Zulage 1", "TZulage1", Kind::Amount},
+                         {"Zulage 2", "TZulage2", Kind::Amount}};
+        QStandardItemModel *m = rates->rates();
+        for (const auto &c : rateCells) {
+            int at = -1;
+            for (int i = 0; i < m->columnCount(); ++i)
+                if (m->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(c.caption))
+                    at = i;
+            ASSERT_GE(at, 0) << c.caption;
+            cells << GridCell{at, QString::fromLatin1(c.column), QString::fromUtf8(c.caption), c.kind};
+        }
+        QPointer<frmTarife> r(rates);
+        targets << gridTargets(QStringLiteral("Entgeltgruppen"), rates->grid(), QStringLiteral("Zy.tblTarEntgelte"),
+                               {QStringLiteral("TarEgID"), QStringLiteral("SN")},
+                               [r](int row) {
+                                   QStandardItemModel *m = r->rates();
+                                   return QVariantList{m->index(row, 0).data(), m->index(row, 1).data()};
+                               },
+                               cells,
+                               [r, tarId, tarSn, this] {
+                                   r->discardEdits();
+                                   r->loadRates(tarId.toInt(), tarSn.toInt());
+                                   serve();
+                               },
+                               [r] { r->button(1)->click(); });
+    }
+
     QStringList faults;
     QSet<QString> kinds;
     for (const Target &t : std::as_const(targets)) {
@@ -528,9 +696,11 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
         faults << sweep(t);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    verw.fktShutDown();
     // The walk reached each kind where the windows hold it.
     for (const char *k : {"Personal/Datum", "Personal/Zahl", "Personal/VWL/Betrag", "Personal/Zuschüsse/Betrag",
-                          "Abschläge/Betrag", "Abschläge/Datum"})
+                          "Abschläge/Betrag", "Abschläge/Datum", "Transponder/Datum", "Ausgabeliste/Betrag",
+                          "Ausgabeliste/Datum", "Ausgabeliste/Sachen/Betrag", "Entgeltgruppen/Datum", "Entgeltgruppen/Betrag"})
         EXPECT_TRUE(kinds.contains(QString::fromUtf8(k))) << k;
 }
 
