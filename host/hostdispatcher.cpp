@@ -246,6 +246,12 @@ void HostDispatcher::printReport(const HostRequest &request)
         report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
     report.fields = request.handOff.repContent;
     report.focusBack = request.handOff.focusBack;
+    if (const ReportEntry *entry = reportEntry(report.name, report.queryName))
+        for (const ReportPart &part : entry->parts) {
+            const QString name = QString::fromLatin1(part.query);
+            if (part.query && !storedQuery(name).isEmpty())
+                report.parts << HostQuery{name, storedQuery(name), m_queryValues.value(name.toLower())};
+        }
     m_pendingSort.clear();
 
     m_backend.renderReport(report);

@@ -37,6 +37,13 @@ struct HostRequest {
 };
 
 // What the host prints for an "R" request.
+// A query a library stored with "Q" that a report prints besides its own rows.
+struct HostQuery {
+    QString name;
+    QString sql;
+    QVariantList values;
+};
+
 struct HostReport {
     QString library;
     QString name;         // the report name (argument of "R")
@@ -47,6 +54,7 @@ struct HostReport {
     QString sort;         // sort field list ("name, vorname", "persnr DESC")
     QList<RepParams> fields;
     QString focusBack;
+    QList<HostQuery> parts; // the stored queries of the catalogue's parts, in its order
 };
 
 // The part of the host that has a face: the main window, or a recorder in tests.
