@@ -351,9 +351,9 @@ TEST_P(Certificate, WindowShowsGermanFormsAndSavesThroughTheView)
 {
     person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}, {"beruf1", QStringLiteral("Lagerist")}});
     fktPerABLaden(100, 1);
-    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F85 = ?, F86 = ?, F202 = 1, F84 = ? WHERE persnr = 100"),
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F85 = ?, F86 = ?, F169 = ?, F202 = 1, F84 = ? WHERE persnr = 100"),
              {QStringLiteral("01.07.2024-31.07.2024"), db::moneyValue(*Money::parse(QStringLiteral("1234,56"))),
-              QStringLiteral("Zeile 1\nZeile 2")});
+              db::moneyValue(*Money::parse(QStringLiteral("1234,56"))), QStringLiteral("Zeile 1\nZeile 2")});
     fktPerABLaden(100, 1);
     frmArbBesch *w = window();
     ASSERT_NE(w, nullptr);
