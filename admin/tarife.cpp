@@ -3,6 +3,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
@@ -270,8 +271,18 @@ bool frmTarife::takeDate(QStandardItem *item)
         d = QDate();
     else
         d = typedDate(v.toString());
+    // A day that puts the rate's end before its start is refused too; the cell keeps its day.
+    const bool inOrder = !d || acceptTypedDay(QStringLiteral("Zy.tblTarEntgelte"),
+                                             QString::fromLatin1(kRateColumns[item->column()].column), *d,
+                                             [&](const QString &other) -> std::optional<QDate> {
+                                                 for (int c = kFirstDate; c <= kLastDate; ++c)
+                                                     if (other.compare(QLatin1String(kRateColumns[c].column),
+                                                                       Qt::CaseInsensitive) == 0)
+                                                         return m_rates->item(item->row(), c)->data(kAcceptedDate).toDate();
+                                                 return std::nullopt;
+                                             });
     m_filling = true;
-    if (d)
+    if (d && inOrder)
         item->setData(d->isValid() ? QVariant(*d) : nullDate(), Qt::EditRole);
     else
         item->setData(item->data(kAcceptedDate), Qt::EditRole);
@@ -279,7 +290,7 @@ bool frmTarife::takeDate(QStandardItem *item)
     m_filling = false;
     if (!d)
         refuseCellValue(QString::fromUtf8(kRateColumns[item->column()].caption));
-    return d.has_value();
+    return d && inOrder;
 }
 
 void frmTarife::saveRates()

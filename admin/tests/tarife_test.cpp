@@ -348,6 +348,74 @@ TEST_P(PayGroups, NextRateAfterTheOneEndedInTheGrid)
     EXPECT_EQ(prompts.texts().size(), 1);
 }
 
+// A rate's "gilt bis" typed before its "gilt von" (or the other way round) is refused
+// naming both, the cell keeps its day and nothing is stored; so is a pay group's "bis"
+// before its "gültig von".
+TEST_P(PayGroups, PeriodsEndingBeforeTheyBeginAreRefused)
+{
+    const int tarId = group(kSN, "Gruppe 3");
+    rate(tarId, kSN, kSN, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    verw.fktExpTarife(tarId, kSN);
+    const auto typeInto = [&](int column, const char *text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+        QTableView *grid = form()->grid();
+        const QModelIndex at = form()->rates()->index(0, column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<widgets::ZyDatePicker *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const QString refusal = QStringLiteral("Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.");
+    const struct {
+        int column;
+        const char *typed;
+        const char *shown; // the rate afterwards, as rates() shows it
+        bool refused;
+    } cases[] = {
+        {4, "01.06.2023", "01.01.2024|01.01.2024|31.12.2024|12.5", true},
+        {3, "01.01.2025", "01.01.2024|01.01.2024|31.12.2024|12.5", true},
+        {4, "01.01.2024", "01.01.2024|01.01.2024|01.01.2024|12.5", false},
+        {3, "01.07.2024", "01.01.2024|01.07.2024|31.12.2024|12.5", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET TarGiltVon = ?, TarGiltBis = ? WHERE TarID = ?"),
+                 {QDate(2024, 1, 1), QDate(2024, 12, 31), tarId});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No);
+            verw.fktExpTarife(tarId, kSN);
+        }
+        test::ScriptedPrompts prompts;
+        typeInto(c.column, c.typed);
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{refusal} : QStringList());
+        EXPECT_EQ(form()->ratesPending(), !c.refused);
+        click(1);
+        frmTarife::unload();
+        verw.fktExpTarife(tarId, kSN);
+        EXPECT_EQ(rates(), QStringList{QString::fromLatin1(c.shown)});
+    }
+
+    auto *von = form()->control<widgets::ZyDatePicker>(QStringLiteral("TarGiltVon"));
+    auto *bis = form()->control<widgets::ZyDatePicker>(QStringLiteral("TarGiltBis"));
+    von->setCurrentDate(QDate(2024, 1, 1));
+    bis->setCurrentDate(QDate(2023, 6, 1));
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("Gruppe 3a"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    click(5);
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Das Datum im Feld 'bis' liegt vor dem Datum im Feld 'gültig von'."),
+                                            QStringLiteral("Änderungen speichern?")}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).toString(),
+              QStringLiteral("Gruppe 3a"));
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT TarGiltVon FROM Zy.tblTarife WHERE TarID = ?"), {tarId})),
+              QDate(2020, 1, 1));
+    EXPECT_TRUE(db::scalar(conn, QStringLiteral("SELECT TarGiltBis FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).isNull());
+}
+
 // The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
 // too: read in German and stored exactly; a text that is no amount is refused naming the
 // column, and the cell keeps its value.

@@ -1,5 +1,6 @@
 #include "common/forms/griddatacontrol.h"
 
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -545,6 +546,21 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
     return std::nullopt;
 }
 
+namespace {
+// A day typed into one end of a period, with the other end as the row shows it.
+bool periodInOrder(const GridDataControl &model, const QString &table, const QModelIndex &index, const QVariant &value)
+{
+    const QSqlRecord columns = model.QSqlQueryModel::record();
+    return acceptTypedDay(table, columns.fieldName(index.column()), db::dateOf(value),
+                          [&](const QString &other) -> std::optional<QDate> {
+                              const int i = columns.indexOf(other);
+                              if (i < 0)
+                                  return std::nullopt;
+                              return db::dateOf(model.data(model.index(index.row(), i), Qt::EditRole));
+                          });
+}
+} // namespace
+
 bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole)
@@ -557,6 +573,8 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
         refuseCellValue(column->caption ? QString::fromUtf8(column->caption) : QString());
         return false;
     }
+    if (!periodInOrder(*this, m_table, index, *v))
+        return false;
     return QSqlTableModel::setData(index, *v, role);
 }
 

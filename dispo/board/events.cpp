@@ -5,6 +5,7 @@
 #include "dispo/board/modDispo.h"
 
 #include "common/clsZyAllgemein.h"
+#include "common/forms/periods.h"
 #include "platform/printing.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -141,7 +142,11 @@ void frmZyDispo::saveOnCurrentBar()
     const std::optional<QDate> bis = entryDay(m_bis);
     if (!bis)
         return;
-    const auto [first, last] = std::minmax(*von, *bis);
+    const QDate first = *von, last = *bis;
+    // Both days typed onto a stored entry: a last day before the first is refused, not swapped.
+    if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last,
+                      m_von->caption(), m_bis->caption()))
+        return;
     const QString remark = m_bemerkung->text();
     // The bar shows what is stored: a refused change leaves it as it was.
     if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), first, last, QVariant(m_status), QVariant(remark)))
@@ -324,11 +329,9 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
                 refuseDay(m_gantt->gridView()->model()->headerData(column, Qt::Horizontal).toString(), text.trimmed());
             return;
         }
-        // A first day typed after the last (or a last before the first) makes the other
-        // end, as a new entry's days are ordered.
-        const QDate other = column == 1 ? last : bar.start;
-        const QDate start = std::min(*typed, other);
-        const QDate stop = std::max(*typed, other).addDays(1);
+        // One end typed: the other stays; a last day before the first is refused.
+        const QDate start = column == 1 ? *typed : bar.start;
+        const QDate stop = column == 2 ? typed->addDays(1) : bar.stop;
         if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), start, stop.addDays(-1))) {
             m_gantt->setCell(item.row, column, dispo::shortDate(before));
             return;

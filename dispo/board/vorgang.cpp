@@ -1,4 +1,5 @@
 #include "common/clsZyAllgemein.h"
+#include "common/forms/periods.h"
 #include "database/db.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
@@ -140,9 +141,11 @@ bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, 
         step = 29604;
         if (!mayTouch(*owner, QStringLiteral("geändert")))
             return false;
+        // A last day before the first is refused, not swapped: the clerk's other day stays.
+        if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last))
+            return false;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
-        // The days ordered, as a new entry's are.
-        QVariantList values{std::min(first, last), std::max(first, last)};
+        QVariantList values{first, last};
         step = 29605;
         if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
             sql += QStringLiteral(", status = ?");

@@ -2,6 +2,7 @@
 
 #include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -630,6 +631,27 @@ QStringList frmArbBesch::refusedFields(bool tell)
     return lines;
 }
 
+bool frmArbBesch::periodsInOrder()
+{
+    for (const Period &p : periods()) {
+        const int from = m_model->fieldIndex(p.from), to = m_model->fieldIndex(p.to);
+        if (p.table != QLatin1String("Zy.tblArbBesch") || from < 0 || to < 0 || !field(p.from) || !field(p.to))
+            continue;
+        // A period as stored before is not the clerk's to mend now.
+        const QModelIndex first = m_model->index(0, from), last = m_model->index(0, to);
+        if (!m_model->isDirty(first) && !m_model->isDirty(last))
+            continue;
+        const QDate begin = db::dateOf(first.data(Qt::EditRole)), end = db::dateOf(last.data(Qt::EditRole));
+        if (begin.isValid() && end.isValid() && end < begin) {
+            Prompt::message(periodFaultText(p, caption(p.from), caption(p.to)) + kCr
+                                + QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe korrigiert ist."),
+                            MsgIcon::Warning, MsgButtons::Ok, windowTitle());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool frmArbBesch::hasPendingEdits()
 {
     commitTyping();
@@ -638,11 +660,16 @@ bool frmArbBesch::hasPendingEdits()
 
 bool frmArbBesch::save(int mode)
 {
+    // The sum stored is the sum of the rows as they are saved.
+    if (m_model && m_mapper->currentIndex() >= 0)
+        recomputeSum();
     commitTyping();
     if (!refusedFields(true).isEmpty())
         return false;
     if (!m_model || !m_model->isDirty())
         return true;
+    if (!periodsInOrder())
+        return false;
     fktAllFormSafe(QSqlRecord(), this, m_model, mode);
     // No drops the edits; a failed write has told why and leaves them in the window.
     return !m_model->isDirty();

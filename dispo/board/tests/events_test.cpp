@@ -184,8 +184,9 @@ TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
 // A day typed into an entry's cell is read as in every date field: a text that is no
 // date, or none, is refused with a message naming the column; a first day after the
 // last (or a last before the first) makes the other end.
-TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
+TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndRefuseAnEndBeforeTheStart)
 {
+    const char *const outOfOrder = "Das Datum im Feld 'Stop' liegt vor dem Datum im Feld 'Start'.";
     const struct {
         int column;
         const char *typed;
@@ -196,9 +197,10 @@ TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
         {1, "1.5.24", "2024-05-01 2024-05-17", "01.05.2024 17.05.2024", nullptr},
         {2, "311226", "2024-05-13 2026-12-31", "13.05.2024 31.12.2026", nullptr},
         {2, "15.1.27", "2024-05-13 2027-01-15", "13.05.2024 15.01.2027", nullptr},
-        {2, "01.01.30", "1930-01-01 2024-05-13", "01.01.1930 13.05.2024", nullptr},
-        {1, "20.05.2024", "2024-05-17 2024-05-20", "17.05.2024 20.05.2024", nullptr},
-        {2, "10.05.2024", "2024-05-10 2024-05-13", "10.05.2024 13.05.2024", nullptr},
+        {2, "01.01.30", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {1, "20.05.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {2, "10.05.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {1, "17.05.2024", "2024-05-17 2024-05-17", "17.05.2024 17.05.2024", nullptr},
         {2, "1.1.0026", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
          "Ungültige Eingabe im Feld 'Stop': „1.1.0026“."},
         {1, "31.02.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
@@ -229,9 +231,9 @@ TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
     }
 }
 
-// "Vorgang speichern" refuses an emptied day with a message and stores nothing; days
-// given in the wrong order are stored and drawn in order.
-TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
+// "Vorgang speichern" refuses an emptied day, and a last day before the first, with a
+// message and stores nothing; days in order are stored and drawn.
+TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndDaysOutOfOrder)
 {
     form->ctlDispoNeu(3)->click();
     const GanttItem bar = find(kEntryBar);
@@ -253,6 +255,18 @@ TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
     }
     form->DispoVon()->setCurrentDate(QDate(2024, 5, 24));
     form->DispoBis()->setCurrentDate(QDate(2024, 5, 20));
+    {
+        test::ScriptedPrompts prompts;
+        form->ctlComButton(3)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Vorgangsdatum bis' liegt vor dem Datum "
+                                                              "im Feld 'Vorgangsdatum von'.")});
+    }
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 13));
+    EXPECT_EQ(form->DispoVon()->text() + QLatin1Char(' ') + form->DispoBis()->text(), QStringLiteral("24.05.2024 20.05.2024"))
+        << "the typed days stay for correcting";
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
     form->ctlComButton(3)->click();
     EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 K Plan"));
     EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 20));

@@ -192,15 +192,25 @@ TEST_P(Entries, ChangeWithoutStatusAndRemarkWritesTheDaysOnly)
     EXPECT_EQ(stored()[1].start, QDate(2024, 5, 6));
 }
 
-// A last day before the first is stored as the first, as a new entry's days are.
-TEST_P(Entries, ChangeStoresTheDaysInOrder)
+// A last day before the first is refused, naming both days, and nothing is stored or
+// swapped; the same day at both ends is a period of one day.
+TEST_P(Entries, ChangeRefusesALastDayBeforeTheFirst)
 {
     const int dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("U"), 1, QStringLiteral("Urlaub"));
-    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 20), QDate(2024, 5, 13)));
-    const auto rows = stored();
+    {
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 20), QDate(2024, 5, 13), QStringLiteral("K")));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Stop' liegt vor dem Datum im Feld 'Start'.")});
+    }
+    auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].start, QDate(2024, 5, 6));
+    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 7));
+    EXPECT_EQ(rows[0].status, QStringLiteral("U"));
+    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 13), QDate(2024, 5, 13)));
+    rows = stored();
     EXPECT_EQ(rows[0].start, QDate(2024, 5, 13));
-    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 20));
+    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 13));
 }
 
 TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)

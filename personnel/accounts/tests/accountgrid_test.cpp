@@ -208,17 +208,24 @@ TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
         const char *number;
         QDate from, to;
         const char *refusal; // empty: stored
+        bool byTheCell = false; // refused as typed, not by the save
     };
     const Case cases[] = {
         {"04AA", QDate(2010, 3, 1), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
-        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Ende der Gültigkeit liegt vor ihrem Beginn."},
+        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.", true},
         {"O'Brien'); DELETE", QDate(2010, 3, 1), QDate(2010, 6, 30), ""},
     };
     for (const Case &c : cases) {
         const size_t before = prompts.messages.size();
         ASSERT_TRUE(m->setData(cell(m, 0, "TransponderNr"), QString::fromUtf8(c.number)));
         ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltVon"), c.from));
-        ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltBis"), c.to.isValid() ? QVariant(c.to) : QVariant()));
+        ASSERT_EQ(m->setData(cell(m, 0, "TrGiltBis"), c.to.isValid() ? QVariant(c.to) : QVariant()), !c.byTheCell);
+        if (c.byTheCell) {
+            ASSERT_EQ(prompts.messages.size(), before + 1) << c.number;
+            EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(c.refusal));
+            EXPECT_NE(db::dateOf(cell(m, 0, "TrGiltBis").data(Qt::EditRole)), c.to) << "the cell keeps its day";
+            continue;
+        }
         w->ctlComButton(1)->click();
         const QString stored = db::scalar(conn, QStringLiteral("SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 1")).toString();
         if (*c.refusal) {

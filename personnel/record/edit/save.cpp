@@ -243,10 +243,12 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                     form);
             }
             invalid.removeDuplicates();
-            if (!invalid.isEmpty()) {
+            const QStringList periodFaults = fktAllFormPeriodFaults(form);
+            if (!invalid.isEmpty() || !periodFaults.isEmpty()) {
                 QStringList lines;
                 for (const QString &caption : std::as_const(invalid))
                     lines << QStringLiteral("Ungültige Eingabe im Feld '%1'.").arg(caption);
+                lines << periodFaults;
                 lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
                 Prompt::message(lines.join(kCr), MsgIcon::Warning);
                 return false;
