@@ -8,6 +8,7 @@
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
