@@ -26,7 +26,7 @@ struct OpenOptions {
     bool create = false;
     // How long the open may wait: PostgreSQL's connect time-out; on SQLite the wait for
     // another connection's lock while the file is set up (its statements
-    // wait the usual 10 s afterwards).
+    // wait lockWaitMilliseconds() afterwards).
     int timeoutSeconds = 10;
     // SQLite: the file as it is, read-only (another program's file): nothing is created,
     // attached or set on it.
@@ -39,6 +39,12 @@ ZY_EXPORT QSqlDatabase open(const ConnectString &cs, const QString &connectionNa
                             const OpenOptions &options = {});
 ZY_EXPORT QSqlDatabase open(const QString &connectText, const QString &connectionName,
                             const OpenOptions &options = {});
+// How long a statement waits for a lock that another connection holds before it fails
+// as DbError::Kind::Busy: SQLite's busy timeout and PostgreSQL's lock_timeout alike,
+// given to every connection opened from then on. 10 s unless a test shortens it.
+ZY_EXPORT int lockWaitMilliseconds();
+ZY_EXPORT void setLockWaitMilliseconds(int milliseconds);
+
 // Closes and forgets the connection; nothing happens when there is none.
 ZY_EXPORT void close(const QString &connectionName);
 
@@ -51,6 +57,9 @@ class Result;
 
 // Runs one statement with its values bound in order; throws DbError. A statement
 // without values is not prepared (PostgreSQL cannot prepare SET, PRAGMA or DDL).
+// A SELECT that finds its PostgreSQL connection broken (the server restarted) runs once
+// more on the connection opened again, unless a transaction of ours or a result still
+// read was lost with it.
 ZY_EXPORT Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The result of exec: a forward-only query lent to the caller until the Result goes.

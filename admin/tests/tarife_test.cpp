@@ -101,6 +101,22 @@ TEST_P(PayGroups, NewRatesFollowTheLatestEndAndNeverAnOpenOne)
                                     QStringLiteral("01.01.2025|01.01.2025|31.03.2025|12.5")}));
 }
 
+// The server ended the session of the library's connection (as a restart of the server
+// does): the group opens on the connection opened again, not with the error routine.
+TEST_P(PayGroups, AGroupOpensAfterTheServerEndedItsConnection)
+{
+    const int tarId = group(kSN, "EG 3");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    if (GetParam() == db::Engine::PostgreSQL)
+        test::endServerSession(conn, verw::verw().connection());
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    verw.fktExpTarife(tarId, kSN);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(text("TarName"), QStringLiteral("EG 3"));
+    EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025||12.5")});
+}
+
 TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
 {
     const int tarId = group(kSN, "Gruppe");

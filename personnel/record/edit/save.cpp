@@ -335,6 +335,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9820;
         if (fixedWrite || remarksWrite || variableWrite) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
+            sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
             db::Transaction tx(db);
             if (fixedWrite) {
                 step = 9821;
@@ -354,6 +355,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                           stamp);
             }
             step = 9824;
+            sql = QStringLiteral("COMMIT");
             tx.commit();
         }
         if (gridsPending && mode == 2) {

@@ -181,6 +181,55 @@ TEST_P(Save, AFailingWriteLeavesTheRecordAsItWas)
     EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
 }
 
+// Another workstation holds the person table beyond the lock wait: the clerk is told so
+// and which action to try again; nothing is written, the window keeps what was typed,
+// and the same save goes through once the lock is gone.
+TEST_P(Save, ALockHeldAtAnotherWorkstationKeepsTheTypedValues)
+{
+    const bool pg = db::engineOf(conn) == db::Engine::PostgreSQL;
+    employeeWithHistory();
+    db::exec(session().cnADO(), pg ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    type("wostd", QStringLiteral("30"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    {
+        db::Transaction hold(conn);
+        if (pg)
+            db::exec(conn, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+        fktPerSpeichern(4711, 1, 2);
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.\r"
+                                                          "Bitte versuchen Sie es in einem Augenblick noch einmal: "
+                                                          "Personal (fktPerSpeichern).")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Müller"));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
+    EXPECT_EQ(shown("name"), QStringLiteral("Neumann"));
+    EXPECT_TRUE(form->control(QStringLiteral("persnr_E"))->isEnabled());
+
+    prompts.messages.clear();
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
+}
+
+// The server ended the session's connection (as a restart of the server does): the
+// first save after it reads and writes on the connection opened again.
+TEST_P(Save, TheFirstSaveAfterTheServerEndedTheConnectionStores)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        test::endServerSession(conn, session().cnADO());
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+}
+
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
 {
     employee(4711, {{QStringLiteral("ttg"), QVariant()}});
