@@ -137,6 +137,16 @@ void fillColumns(QComboBox *box, const QStringList &headers, const QList<QString
     box->setEditText(text);
 }
 
+// A list of fixed entries, none of them chosen: QComboBox chooses the first entry that
+// arrives in an empty list, and step 3 would search by it.
+void fillUnchosen(QComboBox *box, const QStringList &entries)
+{
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
 QString text(const QVariant &v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
 
 // The window as a free search shows it, without lists: nothing of an earlier order.
@@ -286,11 +296,9 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             if (s[0] == shift)
                 f->ctlSchichtVerboten->setText(s[2]);
         step = 29817;
-        f->ctlGeschlecht->clear();
-        f->ctlGeschlecht->addItems({QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("*")});
+        fillUnchosen(f->ctlGeschlecht, {QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("*")});
         step = 29818;
-        f->ctlStaatsangehoerigkeit->clear();
-        f->ctlStaatsangehoerigkeit->addItems({QStringLiteral("D"), QStringLiteral("EU"), QStringLiteral("*")});
+        fillUnchosen(f->ctlStaatsangehoerigkeit, {QStringLiteral("D"), QStringLiteral("EU"), QStringLiteral("*")});
         step = 29819;
         f->ctlFuehrerschein->clear();
         step = 29820;
