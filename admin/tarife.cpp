@@ -121,8 +121,9 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
+    // Wages and supplements are paid: none is negative.
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
+        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid, false));
     setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     widgets::ZyDatePicker::serveDateCells();

@@ -433,8 +433,8 @@ TEST_P(PayGroups, PeriodsEndingBeforeTheyBeginAreRefused)
 }
 
 // The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
-// too: read in German and stored exactly; a text that is no amount is refused naming the
-// column, and the cell keeps its value.
+// too: read in German and stored exactly; a text that is no amount or a negative amount
+// (wages and supplements are paid) is refused naming the column, and the cell keeps its value.
 TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
 {
     const int tarId = group(kSN, "Gruppe");
@@ -446,6 +446,7 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         const char *typed;
         const char *stored; // the column's value read back; nullptr: NULL
         const char *refusal = nullptr;
+        bool negative = false; // refused as a negative amount
     } cases[] = {
         {8, "0,50 €", "0.5"},
         {9, "12,5o", nullptr, "Zulage 2"},
@@ -453,6 +454,8 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         {6, "2.345,5", "2345.5"},
         {7, "1.50", nullptr, "Ecklohn"},
         {9, "1500,25", "1500.25"},
+        {8, "-5", "0.5", "Zulage 1", true},
+        {5, "-0,01 €", "1500", "Produktivlohn", true},
     };
     static const char *const columns[] = {"", "", "", "", "", "PLohn", "GLohn", "ELohn", "TZulage1", "TZulage2"};
     for (const auto &c : cases) {
@@ -467,7 +470,8 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         editor->setText(QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!")
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
+                                                                       : QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!"))
                                                                .arg(QString::fromUtf8(c.refusal))}
                                              : QStringList());
         click(1);

@@ -642,8 +642,9 @@ void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &s
     QString raw = textOf(w);
     if (percent)
         raw.remove(QLatin1Char('%'));
-    // Units and blanks go; digits, separators, "/" and the minus sign stay.
-    static const QRegularExpression other(QStringLiteral("[^0-9/.,\\-]"));
+    // Blanks and signs such as "€" go; digits, separators, "/", the minus sign and letters
+    // stay: "2o5" is no number and is refused, not read as 25.
+    static const QRegularExpression other(QStringLiteral("[^\\p{L}0-9/.,\\-]"));
     const QString cleaned = QString(raw).remove(other);
     step = base + 1;
     if (const auto typed = typedNumber(cleaned)) {

@@ -366,11 +366,65 @@ void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, QVariant(QMetaType(QMetaType::Double)), Qt::EditRole);
         return;
     }
+    const QString caption = model->headerData(index.column(), Qt::Horizontal).toString();
     if (const std::optional<Money> m = Money::parse(typed)) {
+        if (!m_allowsNegative && refuseNegativeAmount(caption, m))
+            return;
         model->setData(index, db::moneyValue(*m), Qt::EditRole);
         return;
     }
-    refuseCellValue(model->headerData(index.column(), Qt::Horizontal).toString());
+    refuseCellValue(caption);
+}
+
+namespace {
+// The column of a data control's cell that is edited as text; nullptr for a date, a cell
+// shown only and a cell of any other model.
+const GridColumn *textColumnOf(const QModelIndex &index)
+{
+    const auto *control = qobject_cast<const GridDataControl *>(index.model());
+    const GridColumn *column = control ? control->editable(index.column()) : nullptr;
+    return column && column->kind != GridValue::Date ? column : nullptr;
+}
+
+QString cellEditText(const GridColumn &column, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return column.kind == GridValue::Currency ? amountEditText(value) : value.toString();
+}
+} // namespace
+
+QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!textColumnOf(index))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *line = new QLineEdit(parent);
+    line->setFrame(false);
+    return line;
+}
+
+void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const GridColumn *column = textColumnOf(index);
+    if (!line || !column) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    line->setText(cellEditText(*column, index.data(Qt::EditRole)));
+}
+
+void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const GridColumn *column = textColumnOf(index);
+    if (!line || !column) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (line->text() == cellEditText(*column, index.data(Qt::EditRole)))
+        return;
+    model->setData(index, line->text(), Qt::EditRole);
 }
 
 void fitGridColumns(QTableView *grid)
@@ -403,9 +457,9 @@ void fitGridColumns(QTableView *grid)
 
 namespace {
 // Dates as every grid shows them; any other value as the grid would show it.
-class GridDateDelegate : public QStyledItemDelegate {
+class GridDateDelegate : public GridCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using GridCellDelegate::GridCellDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
         return isDateValue(value) ? gridText(GridShow::Date, value) : QStyledItemDelegate::displayText(value, locale);
@@ -568,11 +622,15 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     const GridColumn *column = index.isValid() ? editable(index.column()) : nullptr;
     if (!column || !rowLock(index.row(), QString::fromLatin1(column->column)).isEmpty())
         return false;
+    const QString caption =
+        column->caption ? QString::fromUtf8(column->caption) : headerData(index.column(), Qt::Horizontal).toString();
     const std::optional<QVariant> v = convert(*column, value);
     if (!v) {
-        refuseCellValue(column->caption ? QString::fromUtf8(column->caption) : QString());
+        refuseCellValue(caption);
         return false;
     }
+    if (column->kind == GridValue::Currency && !column->allowsNegative && refuseNegativeAmount(caption, db::moneyOf(*v)))
+        return false;
     if (!periodInOrder(*this, m_table, index, *v))
         return false;
     return QSqlTableModel::setData(index, *v, role);

@@ -47,9 +47,14 @@ ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 // is edited as text ("1.234,50") and read as typed (Money::parse): an emptied cell takes
 // Null, an amount its value as a double, and a text that is no amount is refused naming
 // the column's caption, the cell keeping its value. Other values keep the plain editing.
+// An amount column that cannot hold a negative amount refuses one with
+// "Im Feld '<caption>' ist kein negativer Betrag zulässig.".
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
 public:
-    GridShowDelegate(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
+    GridShowDelegate(GridShow show, QObject *parent, bool allowsNegative = true)
+        : QStyledItemDelegate(parent), m_show(show), m_allowsNegative(allowsNegative)
+    {
+    }
     QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -57,6 +62,20 @@ public:
 
 private:
     GridShow m_show;
+    bool m_allowsNegative;
+};
+
+// The delegate of a grid on a GridDataControl (any other model keeps the plain editing):
+// a cell's editor follows its column's kind, never the type the database driver delivers.
+// An amount, a number, a choice or a text is edited as text and read by the control's
+// reader of its kind (setData); a date by the date picker. A cell left as shown keeps its
+// value (an amount the decimals the cell does not show).
+class ZY_EXPORT GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
 
 // Widens the grid's shown columns so that none cuts its caption or a value written in
@@ -81,15 +100,17 @@ struct GridColumn {
     const char *column;
     GridValue kind;
     QStringList choices = {}; // GridValue::Choice
-    const char *caption = nullptr; // named when a value is refused
+    const char *caption = nullptr; // named when a value is refused (else the grid's caption)
+    bool allowsNegative = true;    // GridValue::Currency: an amount below 0 may be meant
 };
 
 // The editable data control of a bound grid (the form framework's QSqlTableModel,
-// edit strategy OnManualSubmit): the record source is a statement with bound values;
+// edit strategy OnManualSubmit; its grids edit through GridCellDelegate): the record
+// source is a statement with bound values;
 // edits of the editable columns stay pending until save() (or the grid leaves the row,
 // see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
 // save in one transaction. A value a column cannot take is refused with
-// "Kein zulässiger Eingabewert!" (naming the column's caption when it has one) and the
+// "Kein zulässiger Eingabewert!" (naming the column's caption, else the grid's) and the
 // cell keeps what it had. The statements name
 // the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
 // so it never quotes it.
@@ -146,6 +167,8 @@ public:
 
     // The value as the column stores it, or nothing when the column cannot take it.
     static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
+    // The editable column at that position; nullptr for a column shown only.
+    const GridColumn *editable(int column) const;
 
 protected:
     bool updateRowInTable(int row, const QSqlRecord &values) override;
@@ -160,7 +183,6 @@ private:
     };
     QList<PendingRow> pendingRows() const;
     void retype(const QList<PendingRow> &pending);
-    const GridColumn *editable(int column) const;
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);

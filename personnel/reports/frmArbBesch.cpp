@@ -219,8 +219,9 @@ std::optional<QVariant> columnValue(Kind kind, const QString &text)
     case Kind::Amount: {
         if (t.isEmpty())
             return db::moneyValue(std::nullopt);
+        // Every amount of the certificate is pay or a payment: none is negative.
         const std::optional<Money> m = Money::parse(t);
-        return m ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
+        return m && *m >= Money() ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
     }
     case Kind::Number: {
         if (t.isEmpty())
@@ -242,6 +243,13 @@ QString expectedOf(Kind kind)
     case Kind::Amount: return QStringLiteral("Bitte geben Sie einen Betrag wie 1.234,56 ein.");
     default: return QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");
     }
+}
+
+// The amount of an amount field that holds a negative one.
+std::optional<Money> negativeAmountOf(const QWidget *w)
+{
+    const std::optional<Money> m = kindOf(w) == Kind::Amount ? Money::parse(editorText(w)) : std::nullopt;
+    return m && *m < Money() ? m : std::nullopt;
 }
 
 // A field that holds what its column cannot take: the row keeps its value.
@@ -556,7 +564,8 @@ bool frmArbBesch::eventFilter(QObject *watched, QEvent *event)
         if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && holdsRefused(w)
             && w->property("ZyToldText").toString() != w->text()) {
             w->setProperty("ZyToldText", w->text());
-            refuseEntry(caption(w->objectName()), w->text().trimmed(), expectedOf(kindOf(w)));
+            if (!refuseNegativeAmount(caption(w->objectName()), negativeAmountOf(w)))
+                refuseEntry(caption(w->objectName()), w->text().trimmed(), expectedOf(kindOf(w)));
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -615,7 +624,8 @@ QStringList frmArbBesch::refusedFields(bool tell)
     for (QLineEdit *w : fields) {
         if (!m_fields.contains(w->objectName().toLower()) || !holdsRefused(w))
             continue;
-        lines << QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption(w->objectName()), w->text().trimmed());
+        lines << (negativeAmountOf(w) ? negativeAmountText(caption(w->objectName()))
+                                      : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption(w->objectName()), w->text().trimmed()));
         if (!first)
             first = w;
     }

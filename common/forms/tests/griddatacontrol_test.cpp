@@ -6,6 +6,8 @@
 #include "platform/money.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -105,6 +107,62 @@ TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
         grid->save();
         EXPECT_EQ(storedAmount(1), c.units ? Money::fromUnits(*c.units) : Money::fromEuros(7));
         EXPECT_EQ(prompts.texts(), c.units ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")});
+    }
+}
+
+// A grid's cell is edited by its column's kind, whatever type the driver delivers: an
+// amount as German text read by the amount reader, a text as text; a cell left as shown
+// keeps the decimals it does not show; an amount that cannot be negative refuses one.
+TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
+{
+    grid->setWriteTarget(QStringLiteral("Zy.tblGridProbe"), {QStringLiteral("n")},
+                         {GridColumn{"t", GridValue::Text, {}, "Text"}, GridColumn{"w", GridValue::Currency, {}, "Wert", false}});
+    QTableView view;
+    view.setModel(grid.get());
+    setUpGridDisplay(&view);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET w = ? WHERE n = 1"), {db::moneyValue(Money::fromUnits(123456))});
+    const struct {
+        const char *column;
+        const char *typed; // nullptr: left as shown
+        QString shown;
+        const char *stored; // "w" as an amount, "t" as text
+        QString refusal;
+    } cases[] = {
+        {"w", "1.50", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
+        {"w", "12,5o", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
+        {"w", "-5", QStringLiteral("12,35"), "12,3456", QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")},
+        {"w", nullptr, QStringLiteral("12,35"), "12,3456", {}},
+        {"w", "1.500", QStringLiteral("12,35"), "1500", {}},
+        {"t", "2o5", QStringLiteral("Zeile 1"), "2o5", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + (c.typed ? c.typed : "as shown"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET w = ?, t = 'Zeile 1' WHERE n = 1"),
+                 {db::moneyValue(Money::fromUnits(123456))});
+        grid->refresh();
+        test::ScriptedPrompts prompts;
+        view.setFocus();
+        view.setCurrentIndex(at(0, c.column));
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+        EXPECT_EQ(editor->text(), c.shown);
+        if (c.typed) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        grid->save();
+        if (QLatin1String(c.column) == QLatin1String("w"))
+            EXPECT_EQ(storedAmount(1), Money::parse(QString::fromLatin1(c.stored)));
+        else
+            EXPECT_EQ(storedText(1), QString::fromLatin1(c.stored));
+        EXPECT_EQ(prompts.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
     }
 }
 

@@ -6,10 +6,13 @@
 #include "personnel/record/clsZyPers.h"
 #include "testsupport/fakehost.h"
 #include "personnel/record/personkind.h"
+#include "database/dbmoney.h"
+#include "platform/money.h"
 #include "platform/widgets/zydatepicker.h"
 #include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -474,7 +477,78 @@ TEST_P(AccountWindows, EditedGridAsksBeforeItsWindowCloses)
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
-// An advance is never negative: the save refuses it and keeps the stored amount.
+// The amount cells of the account windows are typed into as text, whatever type the
+// driver delivers, and read as German amounts; none of these amounts can be negative.
+TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
+{
+    employee(8);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.0},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 10.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 10.0}});
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<GridDataControl *()> model;
+        std::function<QTableView *()> grid;
+        std::function<void()> save;
+        const char *caption, *table, *column;
+    } windows[] = {
+        {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
+         [] { return frmPersAbschlaege()->TDBGrid1(); }, [] { frmPersAbschlaege()->save(); }, "Betrag", "tblAbschlaege",
+         "AbschBetrag"},
+        {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc1(); },
+         [] { return frmAusgListe::loaded()->TDBGrid1(); }, [] { frmAusgListe::loaded()->command(1); }, "Wert", "tblAusgL", "Wert"},
+        {"item catalogue", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc2(); },
+         [] { return frmAusgListe::loaded()->TDBGrid2(); }, [] { frmAusgListe::loaded()->command(6); }, "Wert", "tblSachen", "Wert"},
+    };
+    const struct {
+        const char *typed;
+        const char *stored;
+        const char *refusal; // "%1" the caption; nullptr: taken
+    } cases[] = {
+        {"-5", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
+        {"-0,01", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
+        {"1.50", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"2o5", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"1.500", "1500", nullptr},
+        {"0", "0", nullptr},
+    };
+    for (const auto &w : windows) {
+        QWidget *window = w.open();
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        GridDataControl *m = w.model();
+        QTableView *grid = w.grid();
+        ASSERT_EQ(m->rowCount(), 1);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.typed);
+            db::exec(conn, QStringLiteral("UPDATE Zy.%1 SET %2 = 10").arg(QLatin1String(w.table), QLatin1String(w.column)));
+            m->refresh();
+            prompts.messages.clear();
+            grid->setFocus();
+            grid->setCurrentIndex(cell(m, 0, w.column));
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+            EXPECT_EQ(editor->text(), QStringLiteral("10,00"));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            w.save();
+            EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
+                      Money::parse(QString::fromLatin1(c.stored)));
+            EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(QString::fromLatin1(w.caption))}
+                                                 : QStringList());
+        }
+        window->close();
+    }
+}
+
+// An advance is never negative: the cell refuses it and the stored amount stays.
 TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
 {
     employee(9);
@@ -485,7 +559,7 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     ASSERT_EQ(m->rowCount(), 1);
     for (const char *typed : {"-50", "-0,01"}) {
         SCOPED_TRACE(typed);
-        ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
+        EXPECT_FALSE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
         frmPersAbschlaege()->save();
         EXPECT_EQ(prompts.texts().last(), QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig."));
         EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 10.5);

@@ -11,6 +11,7 @@
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
+#include "platform/widgets/binding.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -252,6 +253,13 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
                 Prompt::message(lines.join(kCr), MsgIcon::Warning);
                 return false;
+            }
+            // A standing advance is money paid out: a negative one is refused before
+            // anything is written.
+            for (int n = 1; n <= 4; ++n) {
+                const auto *amount = form->control<widgets::ZyTextBox>(QStringLiteral("AbschlZ%1").arg(n));
+                if (amount && refuseNegativeAmount(widgets::fieldCaption(amount), Money::parse(amount->text())))
+                    return false;
             }
         }
 

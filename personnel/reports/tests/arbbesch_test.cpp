@@ -825,7 +825,7 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         const char *typed;
         QVariant stored; // after the save; a refused entry leaves the row as it was
         QString caption; // empty: taken
-        QString expected;
+        QString expected; // empty for a negative amount: refused as one
     } cases[] = {
         {"F726", "311226", QDate(2026, 12, 31), {}, {}},
         {"F726", "1.2.26", QDate(2026, 2, 1), {}, {}},
@@ -844,6 +844,8 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         {"F215", "", QVariant(), {}, {}},
         {"F215", "12,5o", {}, QStringLiteral("Betrag brutto"), amount},
         {"F86", "zwei", {}, QStringLiteral("Entgelt (Zeile 1)"), amount},
+        {"F86", "-5", {}, QStringLiteral("Entgelt (Zeile 1)"), {}},
+        {"F215", "-0,01", {}, QStringLiteral("Betrag brutto"), {}},
         {"persnr2", "4711", 4711, {}, {}},
         {"persnr2", "12a", {}, QStringLiteral("Personalnummer der früheren Beschäftigung"), number},
     };
@@ -865,10 +867,13 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         else
             QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClick(field, Qt::Key_Tab);
-        const QString refusal = c.caption.isEmpty() ? QString()
-                                                    : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.")
-                                                          .arg(c.caption, QString::fromLatin1(c.typed));
-        EXPECT_EQ(prompts.texts(), c.caption.isEmpty() ? QStringList() : QStringList{refusal + QChar(13) + c.expected});
+        const QString refusal = c.caption.isEmpty()  ? QString()
+                                : c.expected.isEmpty() ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.").arg(c.caption)
+                                                       : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.")
+                                                             .arg(c.caption, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.texts(), c.caption.isEmpty()    ? QStringList()
+                                   : c.expected.isEmpty() ? QStringList{refusal}
+                                                          : QStringList{refusal + QChar(13) + c.expected});
         prompts.messages.clear();
         if (c.caption.isEmpty())
             prompts.answer(MsgResult::Yes);

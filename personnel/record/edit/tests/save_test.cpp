@@ -781,9 +781,13 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
         const char *typed;
         const char *corrected;
         QVariant saved;
+        bool negative = false; // refused as a negative amount
     } cases[] = {
         {"geb", "Geburtsdatum", "31.02.1990", "28.2.90", QDate(1990, 2, 28)},
         {"wostd", "Arbeitszeit wöchentl.", "abc", "37,5", 37.5},
+        {"AbschlZ4", "4. Abschlag", "2o5", "205", 205.0},
+        {"AbschlZ4", "4. Abschlag", "33,7o", "33,70", 33.7},
+        {"AbschlZ1", "1. Abschlag", "-5", "5", 5.0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -794,8 +798,9 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
         type(c.field, QString::fromUtf8(c.typed));
         prompts.messages.clear();
         fktPerSpeichern(4711, 1, 2);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
-                                                              "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")
+        EXPECT_EQ(prompts.texts(), QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
+                                                           : QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
+                                                                            "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist."))
                                                    .arg(QString::fromUtf8(c.caption))});
         EXPECT_EQ(personValue("name").toString(), QStringLiteral("Alt")) << "nothing of the record is written";
         EXPECT_EQ(shown(c.field), QString::fromUtf8(c.typed)) << "the entry stays for the clerk to correct";
