@@ -219,7 +219,7 @@ bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStri
     binds << keyValues << readValues;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
                             .arg(table, sets.join(QStringLiteral(", ")), keyWhere(key), asRead.join(QStringLiteral(" AND ")));
-    return db::exec(db, sql, binds).numRowsAffected() > 0;
+    return db::updateCountingRows(db, sql, binds) > 0;
 }
 
 void tellRowChangedElsewhere()
