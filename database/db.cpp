@@ -627,6 +627,17 @@ bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &colu
     return scalar(db, sql, {table, column}).toInt() > 0;
 }
 
+qint64 updateCountingRows(const QSqlDatabase &db, const QString &updateSql, const QVariantList &values)
+{
+    if (engineOf(db) != Engine::SQLite)
+        return exec(db, updateSql, values).numRowsAffected();
+    // A view's INSTEAD OF triggers write its rows: SQLite leaves them out of the statement's count.
+    const QString total = QStringLiteral("SELECT total_changes()");
+    const qint64 before = scalar(db, total).toLongLong();
+    exec(db, updateSql, values);
+    return scalar(db, total).toLongLong() - before;
+}
+
 qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql, const QVariantList &values,
                           const QString &keyColumn)
 {

@@ -128,6 +128,9 @@ ZY_EXPORT QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVar
 // Whether a table of the owner Zy (named without owner, in any case) has the column:
 // the database catalogue that the system's column checks ask.
 ZY_EXPORT bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column);
+// Runs an UPDATE and returns how many rows it changed, the rows of a view written through
+// its triggers too (SQLite counts those only in its running total). Throws DbError.
+ZY_EXPORT qint64 updateCountingRows(const QSqlDatabase &db, const QString &updateSql, const QVariantList &values);
 // Runs an INSERT and returns the key the database gave to the new row.
 ZY_EXPORT qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql,
                                     const QVariantList &values, const QString &keyColumn);

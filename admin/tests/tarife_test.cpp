@@ -594,6 +594,91 @@ TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = 19.5"), {low}), 1);
 }
 
+// Two workstations on the rates of one group. A save writes only the cells the clerk
+// changed, while they hold what the grid read: a change of another cell made elsewhere
+// meanwhile stays (a new end "gilt bis" too), one of the same cell refuses the save. Then
+// nothing is written, the clerk is told, and the rates are read again with the typed values
+// pending in them; saving once more stores them. "Entgeltgruppe speichern" stops there too,
+// so that reading the group again does not drop them.
+TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const int tarId = group(kSN, "EG 3");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 12, 31));
+    rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString rate2026 = QStringLiteral(" FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltVon = ?");
+    const QVariantList key2026{tarId, QDate(2026, 1, 1)};
+    // PLohn|TZulage1|TarGiltBis of the 2026 rate.
+    const auto stored = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT PLohn, TZulage1, TarGiltBis") + rate2026, key2026);
+        if (!r.next())
+            return QStringLiteral("(none)");
+        const auto amount = [](const QVariant &v) {
+            const std::optional<Money> m = db::moneyOf(v);
+            return m ? QString::number(m->toDouble()) : QString();
+        };
+        return amount(r.value(0)) + u'|' + amount(r.value(1)) + u'|' + db::dateOf(r.value(2)).toString(Qt::ISODate);
+    };
+    const struct {
+        const char *name;
+        const char *column; // written at the other workstation
+        QVariant value;
+        int cell; // the clerk's cell of the 2026 rate
+        QVariant typed;
+        int button;
+        bool refused;
+        const char *storedAtTheEnd;
+    } cases[] = {
+        {"another amount", "PLohn", 17.0, 8, 0.8, 1, false, "17|0.8|"},
+        {"the end, the group saved too", "TarGiltBis", QDate(2026, 12, 31), 8, 0.8, 5, false, "12.5|0.8|2026-12-31"},
+        {"the same amount", "PLohn", 17.0, 5, 16.95, 1, true, "16.95||"},
+        {"the same amount, the group saved too", "PLohn", 17.0, 5, 16.95, 5, true, "16.95||"},
+        {"the same end", "TarGiltBis", QDate(2026, 12, 31), 4, QDate(2026, 6, 30), 1, true, "12.5||2026-06-30"},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 12.5, TZulage1 = NULL, TarGiltBis = NULL WHERE TarID = ? "
+                                      "AND TarGiltVon = ?"),
+                 key2026);
+        verw.fktExpTarife(tarId, kSN);
+        db::exec(other, QStringLiteral("UPDATE Zy.tblTarEntgelte SET %1 = ? WHERE TarID = ? AND TarGiltVon = ?").arg(QString::fromLatin1(c.column)),
+                 QVariantList{c.value} + key2026);
+        const QString elsewhere = stored();
+        const bool groupToo = c.button == 5;
+        if (groupToo)
+            form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QString::fromLatin1(c.name));
+        QStandardItemModel *m = form()->rates();
+        ASSERT_TRUE(m->setData(m->index(0, c.cell), c.typed));
+        prompts.messages.clear();
+        if (c.refused) {
+            click(c.button);
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), elsewhere);
+            EXPECT_TRUE(form()->ratesPending());
+            EXPECT_EQ(m->data(m->index(0, c.cell), Qt::EditRole), c.typed);
+            if (groupToo)
+                EXPECT_EQ(text("TarName"), QString::fromLatin1(c.name));
+            prompts.messages.clear();
+        }
+        if (groupToo)
+            prompts.answer(MsgResult::Yes); // "Änderungen speichern?" of the group
+        click(c.button);
+        EXPECT_EQ(prompts.texts(), groupToo ? QStringList{QStringLiteral("Änderungen speichern?")} : QStringList());
+        EXPECT_FALSE(form()->ratesPending());
+        EXPECT_EQ(stored(), QString::fromLatin1(c.storedAtTheEnd));
+        if (groupToo)
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = ?"),
+                            {tarId, QString::fromLatin1(c.name)}),
+                      1);
+        frmTarife::unload();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
 
 // Two workstations add a rate to the same pay group at the same moment, each in a process

@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/dbmoney.h"
+#include "database/sqlparts.h"
 #include "platform/locale.h"
 #include "platform/money.h"
 #include "platform/prompt.h"
@@ -106,6 +107,7 @@ QList<GridDataControl::PendingRow> GridDataControl::pendingRows() const
         }
         if (p.values.isEmpty())
             continue;
+        p.row = row;
         for (const QString &k : m_key)
             p.key << QSqlTableModel::data(index(row, columns.indexOf(k)), Qt::EditRole);
         out << p;
@@ -201,22 +203,50 @@ QString keyWhere(const QStringList &key)
 
 } // namespace
 
+bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
+                       const QList<CellChange> &cells)
+{
+    if (cells.isEmpty())
+        return true;
+    const db::Engine engine = db::engineOf(db);
+    QStringList sets, asRead;
+    QVariantList binds, readValues;
+    for (const CellChange &c : cells) {
+        sets << c.column + QStringLiteral("=?");
+        binds << c.value;
+        asRead << db::sql::holdsValue(engine, c.column);
+        readValues << c.asRead;
+    }
+    binds << keyValues << readValues;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                            .arg(table, sets.join(QStringLiteral(", ")), keyWhere(key), asRead.join(QStringLiteral(" AND ")));
+    return db::updateCountingRows(db, sql, binds) > 0;
+}
+
+void tellRowChangedElsewhere()
+{
+    Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
+                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten "
+                                   "Speichern geschrieben."),
+                    MsgIcon::Warning);
+}
+
 bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
 {
-    QStringList sets;
-    QVariantList binds;
+    QList<CellChange> cells;
     for (const GridColumn &c : std::as_const(m_editable)) {
         const int i = values.indexOf(QString::fromLatin1(c.column));
         if (i < 0 || !values.isGenerated(i))
             continue;
-        sets << QString::fromLatin1(c.column) + QStringLiteral("=?");
-        binds << values.value(i);
+        cells << CellChange{QString::fromLatin1(c.column), QSqlQueryModel::data(index(row, i), Qt::EditRole), values.value(i)};
     }
-    if (sets.isEmpty())
-        return true;
-    binds << keyOf(row);
-    return run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
-               binds);
+    // The table model's own write follows the rule of save(); a row changed elsewhere fails it.
+    try {
+        return writeChangedCells(session().ensureAdo(), m_table, m_key, keyOf(row), cells);
+    } catch (const db::DbError &) {
+        m_failure = std::current_exception();
+        return false;
+    }
 }
 
 bool GridDataControl::deleteRowFromTable(int row)
@@ -251,22 +281,30 @@ void GridDataControl::save()
     // it. Here a failure leaves every edit pending as it was.
     const QList<PendingRow> pending = pendingRows();
     const QSqlDatabase db = session().ensureAdo();
+    bool written = true;
     {
         db::Transaction tx(db);
         for (const PendingRow &p : pending) {
-            QStringList sets;
-            QVariantList binds;
-            for (const auto &[column, value] : p.values) {
-                sets << QString::fromLatin1(editable(column)->column) + QStringLiteral("=?");
-                binds << value;
-            }
-            binds << p.key;
-            db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
-                     binds);
+            QList<CellChange> cells;
+            // The rows' query holds the values as read.
+            for (const auto &[column, value] : p.values)
+                cells << CellChange{QString::fromLatin1(editable(column)->column), QSqlQueryModel::data(index(p.row, column), Qt::EditRole),
+                                    value};
+            written = writeChangedCells(db, m_table, m_key, p.key, cells);
+            if (!written)
+                break;
         }
-        tx.commit();
+        if (written)
+            tx.commit();
     }
-    refresh();
+    if (written) {
+        refresh();
+        return;
+    }
+    // A row changed elsewhere since it was read: nothing of this save is stored, and what
+    // was typed stays pending over the rows as they are stored now.
+    refreshKeepingEdits();
+    tellRowChangedElsewhere();
 }
 
 void GridDataControl::deleteRow(int row)

@@ -2,6 +2,7 @@
 #include "platform/zyexport.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QString>
@@ -87,6 +88,23 @@ ZY_EXPORT void fitGridColumns(QTableView *grid);
 // fitted now and whenever the grid's model gives it new rows.
 ZY_EXPORT void setUpGridDisplay(QTableView *grid);
 
+// A cell of a grid row the clerk changed: its column (a fixed name of the caller), the
+// value the row showed when it was read, and the value to store.
+struct CellChange {
+    QString column;
+    QVariant asRead;
+    QVariant value;
+};
+
+// Writes the changed cells of one row by its key, and only while each of them still holds
+// the value the row showed when read; a row changed (or deleted) at another workstation
+// meanwhile is left as it is, and false returned. Throws db::DbError.
+ZY_EXPORT bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                 const QVariantList &keyValues, const QList<CellChange> &cells);
+// Tells the clerk that a row was not written since another workstation changed it, and
+// that it was read again with the typed values still in it.
+ZY_EXPORT void tellRowChangedElsewhere();
+
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
     const char *column;
@@ -109,9 +127,10 @@ struct GridColumn {
 // source is a statement with bound values;
 // edits of the editable columns stay pending until save() (or the grid leaves the row,
 // see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
-// save in one transaction. A value a column cannot take is refused with
-// "Kein zulässiger Eingabewert!" (naming the column's caption, else the grid's) and the
-// cell keeps what it had. The statements name
+// save in one transaction. A row writes only its changed cells, and only while they still
+// hold what the row showed when read (writeChangedCells). A value a column cannot take is
+// refused with "Kein zulässiger Eingabewert!" (naming the column's caption, else the
+// grid's) and the cell keeps what it had. The statements name
 // the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
 // so it never quotes it.
 class ZY_EXPORT GridDataControl : public QSqlTableModel {
@@ -139,7 +158,9 @@ public:
     bool select() override;
 
     // Writes the pending edits in one transaction and reads the rows again; nothing
-    // pending: nothing runs. Throws db::DbError (the edits stay pending).
+    // pending: nothing runs. When a row was changed at another workstation since it was
+    // read, nothing is written: the rows are read again with the edits kept pending, and
+    // the clerk is told (tellRowChangedElsewhere). Throws db::DbError (the edits stay pending).
     void save();
     // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
     void deleteRow(int row);
@@ -180,6 +201,7 @@ private:
     struct PendingRow {
         QVariantList key;
         QList<std::pair<int, QVariant>> values; // column, value
+        int row = -1;
     };
     QList<PendingRow> pendingRows() const;
     void retype(const QList<PendingRow> &pending);

@@ -149,7 +149,8 @@ void frmZyDispo::saveOnCurrentBar()
         return;
     const QString remark = m_bemerkung->text();
     // The bar shows what is stored: a refused change leaves it as it was.
-    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), first, last, QVariant(m_status), QVariant(remark)))
+    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, bar.stop.addDays(-1)}, first, last, QVariant(m_status),
+                             QVariant(remark)))
         return;
     const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
@@ -295,11 +296,12 @@ void frmZyDispo::barChanged(const GanttItem &item)
     const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
     // Only an entry's detail bar stands for stored days: any other move, and one the
     // entry routine does not write, goes back at once.
-    if (!isEntryBar(bar) || !dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, bar.stop.addDays(-1))) {
+    const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
+    if (!isEntryBar(bar)
+        || !dispo::fktDisChange(bar.key, bar.key2.toInt(), {oldStart, oldStop.addDays(-1)}, bar.start, bar.stop.addDays(-1))) {
         m_gantt->refuseMove();
         return;
     }
-    const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
     showEntryDays(item.row, oldStart, oldStop, bar.start, bar.stop);
     // The edit fields hold the entry being edited: "Vorgang speichern" keeps the move.
     const GanttItem current = m_gantt->currentBar();
@@ -332,10 +334,10 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         // One end typed: the other stays; a last day before the first is refused.
         const QDate start = column == 1 ? *typed : bar.start;
         const QDate stop = column == 2 ? typed->addDays(1) : bar.stop;
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), start, stop.addDays(-1))) {
-            m_gantt->setCell(item.row, column, dispo::shortDate(before));
+        // The cell shows the stored day until the change is written (or the entry read anew).
+        m_gantt->setCell(item.row, column, dispo::shortDate(before));
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1)))
             return;
-        }
         const QDate oldStart = bar.start, oldStop = bar.stop;
         bar.start = start;
         bar.stop = stop;
@@ -343,7 +345,7 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         return;
     }
     if (column == 0 && entry) {
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, last, std::nullopt, QVariant(text))) {
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, bar.start, last, std::nullopt, QVariant(text))) {
             m_gantt->setCell(item.row, 0, bar.texts.isEmpty() ? QString() : bar.texts.first().text);
             return;
         }

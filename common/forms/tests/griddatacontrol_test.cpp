@@ -149,7 +149,7 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
         QTest::keyClick(&view, Qt::Key_F2);
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
-            ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+        ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
         EXPECT_EQ(editor->text(), c.shown);
         if (c.typed) {
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -163,6 +163,71 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
         else
             EXPECT_EQ(storedText(1), QString::fromLatin1(c.stored));
         EXPECT_EQ(prompts.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
+
+// Two workstations on one row: the clerk's save writes only the cells the clerk changed, and
+// only while they still hold what the row showed when read (an empty cell too). Another
+// workstation's change of such a cell refuses the whole save (another row edited in it too),
+// tells the clerk, and shows the rows as stored now with the typed values pending, so that
+// the next save writes them deliberately. A change of another cell is kept beside the clerk's.
+TEST_P(GridControl, ARowChangedElsewhereSinceItWasReadIsNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *column; // the clerk's cell of row 1, which reads "Zeile 1" and no amount
+        QVariant typed;
+        const char *elsewhere; // the other workstation's write of row 1
+        bool refused;
+        const char *t;             // row 1 stored at the end
+        std::optional<qint64> w;   // in euros
+    } cases[] = {
+        {"another cell changed elsewhere", "t", QStringLiteral("eins neu"), "UPDATE Zy.tblGridProbe SET w = 5 WHERE n = 1",
+         false, "eins neu", 5},
+        {"the same cell changed elsewhere", "t", QStringLiteral("eins neu"),
+         "UPDATE Zy.tblGridProbe SET t = 'anderswo', w = 5 WHERE n = 1", true, "eins neu", 5},
+        {"an empty cell still empty", "w", QStringLiteral("7"), "UPDATE Zy.tblGridProbe SET t = 'anderswo' WHERE n = 1",
+         false, "anderswo", 7},
+        {"an empty cell filled elsewhere", "w", QStringLiteral("7"), "UPDATE Zy.tblGridProbe SET w = 5 WHERE n = 1", true,
+         "Zeile 1", 7},
+        {"the row's value written back elsewhere", "t", QStringLiteral("eins neu"),
+         "UPDATE Zy.tblGridProbe SET t = 'Zeile 1' WHERE n = 1", false, "eins neu", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET t = 'Zeile ' || CAST(n AS VARCHAR(5)), w = NULL"));
+        grid->refresh();
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(grid->setData(at(0, c.column), c.typed));
+        ASSERT_TRUE(grid->setData(at(1, "t"), QStringLiteral("zwei neu")));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        grid->save();
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            // Nothing of the save is stored; the other workstation's values are shown, the
+            // typed ones are pending over them.
+            EXPECT_EQ(storedText(2), QStringLiteral("Zeile 2"));
+            EXPECT_EQ(storedAmount(1), Money::fromEuros(5));
+            EXPECT_EQ(at(0, c.column).data(Qt::EditRole).toString(), c.typed.toString());
+            if (qstrcmp(c.column, "t") == 0)
+                EXPECT_EQ(db::moneyOf(at(0, "w").data(Qt::EditRole)), Money::fromEuros(5));
+            else
+                EXPECT_EQ(at(0, "t").data(Qt::EditRole).toString(), storedText(1));
+            EXPECT_TRUE(grid->isDirty(at(0, c.column)));
+            EXPECT_TRUE(grid->isDirty(at(1, "t")));
+            EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), QStringLiteral("zwei neu"));
+            prompts.messages.clear();
+            grid->save();
+        }
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(grid->isDirty());
+        EXPECT_EQ(storedText(1), QString::fromLatin1(c.t));
+        EXPECT_EQ(storedAmount(1), c.w ? std::optional<Money>(Money::fromEuros(*c.w)) : std::nullopt);
+        EXPECT_EQ(storedText(2), QStringLiteral("zwei neu"));
     }
 }
 

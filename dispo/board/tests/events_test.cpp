@@ -77,6 +77,32 @@ protected:
         bar.stop = bar.stop.addDays(days);
         form->barChanged(item);
     }
+    // The board on screen from 1 May, as the clerk sees it.
+    void showBoard()
+    {
+        form->resize(1280, 800);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        board().setFirstDate(QDate(2024, 5, 1));
+    }
+    // A bar dragged with the mouse by whole days.
+    void drag(const GanttItem &item, int days)
+    {
+        QWidget *chart = board().chartView();
+        const QRect r = board().itemRect(item);
+        ASSERT_FALSE(r.isEmpty());
+        const QPoint from = r.center() - chart->pos();
+        const QPoint to = from + QPoint(days * board().dayWidth(), 0);
+        QTest::mousePress(chart, Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    }
+    // A bar's first day and the day after its last.
+    QString days(const GanttItem &item)
+    {
+        const auto &bar = board().bars(item.row).at(item.bar);
+        return bar.start.toString(Qt::ISODate) + QLatin1Char('/') + bar.stop.toString(Qt::ISODate);
+    }
     QLineEdit *hidden(const char *name) { return form->control<QLineEdit>(QString::fromLatin1(name)); }
 
     int dnr = 0;
@@ -151,7 +177,8 @@ TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
     form->cellEdited(assignmentRow, 0, QStringLiteral("anders"));
     EXPECT_EQ(stored(), kStored);
 
-    moveBy(find(kEntryBar), 3);
+    showBoard();
+    drag(find(kEntryBar), 3);
     EXPECT_EQ(stored(), QStringLiteral("2024-05-16 2024-05-20 D Plan"));
 
     const GanttItem entryRow = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
@@ -450,25 +477,8 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
     const int others = entry(42, 1, QDate(2024, 6, 3), QDate(2024, 6, 4), QStringLiteral("D"), 2, QStringLiteral("fremd"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 111, 0, 0)"));
     session().connectionsOpened();
-    form->resize(1280, 800);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     dispo::fktDisLaden();
-    board().setFirstDate(QDate(2024, 5, 1));
-    QWidget *chart = board().chartView();
-    const auto drag = [&](const GanttItem &item, int days) {
-        const QRect r = board().itemRect(item);
-        ASSERT_FALSE(r.isEmpty());
-        const QPoint from = r.center() - chart->pos();
-        const QPoint to = from + QPoint(days * board().dayWidth(), 0);
-        QTest::mousePress(chart, Qt::LeftButton, {}, from);
-        QTest::mouseMove(chart, to);
-        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
-    };
-    const auto days = [&](const GanttItem &item) {
-        const auto &bar = board().bars(item.row).at(item.bar);
-        return bar.start.toString(Qt::ISODate) + QLatin1Char('/') + bar.stop.toString(Qt::ISODate);
-    };
+    showBoard();
     const auto orderStart = [&] {
         return db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblAufG WHERE ID = 61")));
     };
@@ -523,6 +533,68 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
     EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Dieser Vorhang gehört dem Disponenten 'Bernd Dispo'")));
     EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblDispo WHERE DNr = ?"), {others})),
               QDate(2024, 6, 3));
+}
+
+// Two workstations on one entry: its days, status or remark are written only while the
+// stored days are those the board shows (a missing day at the board's limit). Moved
+// meanwhile at the other workstation, nothing is written; the clerk is told, and the board
+// shows the entry as stored now: bar, cells and summary bar.
+TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
+{
+    const QString changedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
+                                                    "geändert. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    showBoard();
+    const auto entryRow = [&] { return rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow); };
+    const auto typeIntoCell = [&](int column, const QString &text) {
+        board().setCell(entryRow().row, column, text);
+        form->cellEdited(entryRow(), column, text);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } ways[] = {
+        {"moved with the mouse", [&] { drag(find(kEntryBar), -3); }},
+        {"saved from the fields",
+         [&] {
+             const GanttItem bar = find(kEntryBar);
+             board().setCurrentItem(bar.row, bar.bar);
+             form->ctlDispoNeu(3)->click();
+             form->DispoVon()->setCurrentDate(QDate(2024, 5, 16));
+             form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
+             form->ctlComButton(3)->click();
+         }},
+        {"a day typed into its cell", [&] { typeIntoCell(1, QStringLiteral("10.05.2024")); }},
+        {"its remark typed into its cell", [&] { typeIntoCell(0, QStringLiteral("anders")); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?"),
+                 {QDate(2024, 5, 13), QDate(2024, 5, 17), dnr});
+        dispo::fktDisLaden();
+        board().setFirstDate(QDate(2024, 5, 1));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?"),
+                 {QDate(2024, 5, 20), QDate(2024, 5, 24), dnr});
+        test::ScriptedPrompts prompts;
+        w.change();
+        EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+        EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 D Plan"));
+        EXPECT_EQ(days(find(kEntryBar)), QStringLiteral("2024-05-20/2024-05-25"));
+        EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-20/2024-05-25"));
+        EXPECT_EQ(board().cell(entryRow().row, 0) + QLatin1Char(' ') + board().cell(entryRow().row, 1) + QLatin1Char(' ')
+                      + board().cell(entryRow().row, 2),
+                  QStringLiteral("Plan 20.05.2024 24.05.2024"));
+    }
+
+    // An entry without its last day, unchanged elsewhere: the board shows it to its limit,
+    // and that is what is stored.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET ende = NULL WHERE DNr = ?"), {dnr});
+    dispo::fktDisLaden();
+    test::ScriptedPrompts prompts;
+    typeIntoCell(1, QStringLiteral("14.05.2024"));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblDispo WHERE DNr = ?"), {dnr})),
+              QDate(2024, 5, 14));
 }
 
 // A new vacation entry dragged a week on and saved stays where it was dragged to.

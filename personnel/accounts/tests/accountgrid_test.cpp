@@ -1,6 +1,7 @@
 #include "personnel/accounts/tests/accountsfixture.h"
 
 #include "personnel/accounts/accountgrid.h"
+#include "database/dbmoney.h"
 #include "personnel/accounts/frmAusgListe.h"
 #include "common/modules.h"
 #include "personnel/record/clsZyPers.h"
@@ -186,6 +187,43 @@ TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
     personnel().personKind = 1;
     fktPerAbschlOpen(2, 1);
     EXPECT_FALSE(w->isVisible());
+}
+
+// Two workstations on the empty advance that "Neu" wrote at once: the amount the first one
+// saved stays. The second is told, and its row is read again with its own amount still typed
+// in it, stored only when it saves once more.
+TEST_P(AccountWindows, AnAdvanceSavedElsewhereIsNotOverwritten)
+{
+    employee(2);
+    fktPerAbschlOpen(2, 1);
+    AccountGridWindow *w = frmPersAbschlaege();
+    prompts.answerInput(QStringLiteral("3/2010"));
+    w->ctlComButton(0)->click();
+    GridDataControl *m = w->Adodc1();
+    ASSERT_EQ(m->rowCount(), 1);
+    const QVariant id = m->record(0).value(QStringLiteral("AbschlID"));
+    const auto stored = [&] {
+        return db::moneyOf(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}));
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschBetrag = ? WHERE AbschlID = ?"), {200.0, id});
+
+    prompts.messages.clear();
+    ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("150,00")));
+    w->ctlComButton(1)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
+                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern "
+                                   "geschrieben.")});
+    EXPECT_EQ(stored(), euros("200,00"));
+    EXPECT_TRUE(m->isDirty(cell(m, 0, "AbschBetrag")));
+    EXPECT_EQ(db::moneyOf(cell(m, 0, "AbschBetrag").data(Qt::EditRole)), euros("150,00"));
+
+    prompts.messages.clear();
+    w->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(stored(), euros("150,00"));
+    EXPECT_FALSE(m->isDirty());
 }
 
 // Transponders: the window chains new rows; a save that the row check refuses keeps the

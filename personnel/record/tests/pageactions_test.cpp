@@ -233,6 +233,16 @@ TEST_P(PageActions, SubsidyGridWritesThroughTheView)
     EXPECT_EQ(db::dateOf(r.value(QStringLiteral("LZuDatum"))), QDate(2024, 2, 1));
     EXPECT_EQ(r.value(QStringLiteral("Bemerkung")).toString(), QStringLiteral("Eingliederung"));
 
+    // Changed at another workstation since the grid read it: the write through the view
+    // finds the row changed as a write into the table does, and stores nothing.
+    db::exec(database->open(QStringLiteral("other")), QStringLiteral("UPDATE Zy.tblLZuschuss SET Zuschuss = 200"));
+    ASSERT_TRUE(grid->setData(at(grid, 0, "Zuschuss"), QStringLiteral("175")));
+    click("ctlLKZSpeichern");
+    EXPECT_TRUE(prompts.texts().last().startsWith(
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.")));
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT Zuschuss FROM Zy.tblLZuschuss")).toDouble(), 200);
+    grid->revertAll();
+
     prompts.answer(MsgResult::Yes);
     form->ListeLZu()->setCurrentIndex(at(grid, 0, "Bemerkung"));
     click("ctlLKZLöschen");
