@@ -185,7 +185,7 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     EXPECT_TRUE(picker.isEmpty());
     EXPECT_FALSE(picker.currentDate().has_value());
     EXPECT_TRUE(picker.text().trimmed().isEmpty());
-    EXPECT_TRUE(picker.calendarPopup());
+    ASSERT_NE(picker.calendarWidget(), nullptr);
 
     picker.setCurrentDate(QDate(2023, 12, 31));
     EXPECT_EQ(picker.currentDate(), QDate(2023, 12, 31));
@@ -207,8 +207,11 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     QTest::keyClick(&picker, Qt::Key_Delete);
     EXPECT_TRUE(picker.isEmpty());
 
-    // Typing a digit into an empty picker types over today's day.
+    // Nothing typed is completed from today: a day alone is no date.
     QTest::keyClicks(&picker, QStringLiteral("03"));
+    EXPECT_FALSE(picker.currentDate().has_value());
+    EXPECT_FALSE(picker.hasAcceptableInput());
+    QTest::keyClicks(&picker, QStringLiteral(".05.2024"));
     EXPECT_EQ(picker.currentDate(), QDate(2024, 5, 3));
 
     picker.setLocked(true);
