@@ -48,8 +48,7 @@ protected:
 } // namespace
 
 ZyDatePicker::ZyDatePicker(QWidget *parent)
-    : QWidget(parent), m_edit(new DateLine(this)), m_button(new QToolButton(this)),
-      m_popup(new QFrame(this, Qt::Popup)), m_calendar(new QCalendarWidget(m_popup))
+    : QWidget(parent), m_edit(new DateLine(this)), m_button(new QToolButton(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -66,18 +65,28 @@ ZyDatePicker::ZyDatePicker(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(m_button, &QToolButton::clicked, this, &ZyDatePicker::showCalendar);
+}
 
-    static_cast<QFrame *>(m_popup)->setFrameShape(QFrame::Box);
-    auto *popupLayout = new QVBoxLayout(m_popup);
-    popupLayout->setContentsMargins(1, 1, 1, 1);
-    popupLayout->addWidget(m_calendar);
+QCalendarWidget *ZyDatePicker::calendarWidget() const
+{
+    if (m_calendar)
+        return m_calendar;
+    auto *self = const_cast<ZyDatePicker *>(this);
+    auto *popup = new QFrame(self, Qt::Popup);
+    popup->setFrameShape(QFrame::Box);
+    m_popup = popup;
+    m_calendar = new QCalendarWidget(popup);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_calendar);
     m_calendar->setFirstDayOfWeek(Qt::Monday);
-    const auto picked = [this](QDate date) {
-        m_popup->hide();
-        setCurrentDate(date);
+    const auto picked = [self](QDate date) {
+        self->m_popup->hide();
+        self->setCurrentDate(date);
     };
-    connect(m_calendar, &QCalendarWidget::clicked, this, picked);
-    connect(m_calendar, &QCalendarWidget::activated, this, picked);
+    connect(m_calendar, &QCalendarWidget::clicked, self, picked);
+    connect(m_calendar, &QCalendarWidget::activated, self, picked);
+    return m_calendar;
 }
 
 std::optional<QDate> ZyDatePicker::typed() const
@@ -161,7 +170,7 @@ void ZyDatePicker::showCalendar()
         return;
     // An empty picker opens at today.
     const QDate shown = m_date.value_or(Clock::today());
-    m_calendar->setSelectedDate(shown);
+    calendarWidget()->setSelectedDate(shown);
     m_calendar->setCurrentPage(shown.year(), shown.month());
     m_popup->adjustSize();
     QPoint at = mapToGlobal(QPoint(0, height()));

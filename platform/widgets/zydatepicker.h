@@ -56,7 +56,8 @@ public:
     QString text() const;
     void selectAll();
     void setFrame(bool frame);
-    QCalendarWidget *calendarWidget() const { return m_calendar; }
+    // The calendar of the pop-up, made when first asked for.
+    QCalendarWidget *calendarWidget() const;
     void showCalendar();
     // Steps the day, month or year the cursor is in.
     void stepBy(int steps);
@@ -102,8 +103,8 @@ private:
 
     QLineEdit *m_edit;
     QToolButton *m_button;
-    QWidget *m_popup;
-    QCalendarWidget *m_calendar;
+    mutable QWidget *m_popup = nullptr;
+    mutable QCalendarWidget *m_calendar = nullptr;
     std::optional<QDate> m_date; // the date taken, which the text shows until it is edited
     QString m_refused; // the text last refused, not refused again when the focus goes
     bool m_cellEditor = false; // a grid's editor: the grid refuses what is no date
