@@ -201,8 +201,8 @@ void frmZyDispo::barDoubleClicked(const GanttItem &item)
     if (item.isNone() || item.bar < 0)
         return;
     const GanttBar bar = m_gantt->bars(item.row).at(item.bar);
-    m_von->setDate(bar.start);
-    m_bis->setDate(bar.stop.addDays(-1));
+    m_von->setCurrentDate(bar.start);
+    m_bis->setCurrentDate(bar.stop.addDays(-1));
     m_bemerkung->setText(bar.texts.isEmpty() ? QString() : bar.texts.first().text);
     QString command;
     switch (bar.colour) {
@@ -306,8 +306,8 @@ void frmZyDispo::barChanged(const GanttItem &item)
     // The edit fields hold the entry being edited: "Vorgang speichern" keeps the move.
     const GanttItem current = m_gantt->currentBar();
     if (current.row == item.row && current.bar == item.bar) {
-        m_von->setDate(bar.start);
-        m_bis->setDate(bar.stop.addDays(-1));
+        m_von->setCurrentDate(bar.start);
+        m_bis->setCurrentDate(bar.stop.addDays(-1));
     }
 }
 
@@ -360,13 +360,13 @@ std::pair<QDate, QDate> frmZyDispo::previewPeriod(const QDate &von) { return {vo
 
 void frmZyDispo::printBoard()
 {
-    const auto [from, to] = printPeriod(m_von->date());
+    const auto [from, to] = printPeriod(m_von->currentDateOrInvalid());
     dispo::printGanttPages(*m_gantt, from, to, 7.0, QStringLiteral("Die Dispotafel ist leer!"));
 }
 
 void frmZyDispo::showPreview()
 {
-    const auto [from, to] = previewPeriod(m_von->date());
+    const auto [from, to] = previewPeriod(m_von->currentDateOrInvalid());
     dispo::previewGantt(*m_gantt, from, to);
 }
 

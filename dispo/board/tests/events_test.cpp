@@ -154,8 +154,8 @@ TEST_P(BoardEvents, RowSelectionTakesEmployeeRowsOnly)
         EXPECT_EQ(hidden("persnr")->text(), QStringLiteral("42")) << kind;
         EXPECT_EQ(hidden("Fil")->text(), QStringLiteral("1")) << kind;
     }
-    form->DispoVon()->setDate(QDate(2024, 6, 3));
-    form->DispoBis()->setDate(QDate(2024, 6, 9));
+    form->DispoVon()->setCurrentDate(QDate(2024, 6, 3));
+    form->DispoBis()->setCurrentDate(QDate(2024, 6, 9));
     form->ctlComButton(1)->click();
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo WHERE status = 'U' AND ende = ?"),
                          {QDate(2024, 6, 9)})
@@ -340,8 +340,8 @@ TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
 // empties the bar's text and keeps the stored one.
 TEST_P(BoardEvents, SavingOntoTheCurrentBar)
 {
-    form->DispoVon()->setDate(QDate(2024, 5, 20));
-    form->DispoBis()->setDate(QDate(2024, 5, 24));
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
     form->Bemerkung()->setText(QString());
     form->saveOnCurrentBar(); // no current bar, no status
     form->ctlDispoNeu(3)->click();
@@ -429,8 +429,8 @@ TEST_P(BoardEvents, DoubleClickByColour)
     form->barDoubleClicked(find(dispo::Kind::Transfer + dispo::Kind::DetailBar));
     EXPECT_EQ(form->chosenStatus(), QStringLiteral("D"));
     EXPECT_TRUE(form->ctlDispoNeu(1)->isChecked());
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 20));
-    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 24));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 20));
+    EXPECT_EQ(form->DispoBis()->currentDate(), QDate(2024, 5, 24));
     EXPECT_EQ(form->Bemerkung()->text(), QStringLiteral("Lager"));
     host.serve();
     EXPECT_TRUE(host.requests.empty());
@@ -445,7 +445,7 @@ TEST_P(BoardEvents, DoubleClickByColour)
         sent << r.kind + QLatin1Char(' ') + r.argument;
     EXPECT_EQ(sent, (QStringList{QStringLiteral("F fktAufBestSwitch(0)"),
                                  QStringLiteral("F fktAufNr(%1, %2)").arg(dnr).arg(kSN)}));
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 6));
     EXPECT_EQ(stored(), kStored);
 }
 
@@ -504,8 +504,8 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
     EXPECT_EQ(days(bar), QStringLiteral("2024-05-16/2024-05-21"));
     EXPECT_EQ(board().cell(row.row, 1), QStringLiteral("16.05.2024"));
     EXPECT_EQ(board().cell(row.row, 2), QStringLiteral("20.05.2024"));
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 16));
-    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 16));
+    EXPECT_EQ(form->DispoBis()->currentDate(), QDate(2024, 5, 20));
     EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-16/2024-05-21"));
 
     // "Vorgang speichern" as vacation keeps the moved days; so does the next load.
@@ -606,8 +606,8 @@ TEST_P(BoardEvents, NewEntryDraggedAndSavedStaysMoved)
     board().setFirstDate(QDate(2024, 5, 1));
     form->rowSelected(rowOf(dispo::Kind::Employee));
     form->ctlDispoNeu(2)->click();
-    form->DispoVon()->setDate(QDate(2024, 5, 27));
-    form->DispoBis()->setDate(QDate(2024, 5, 30));
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 27));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 30));
     form->Bemerkung()->setText(QStringLiteral("Urlaub"));
     form->ctlComButton(1)->click();
     const int dnrNew = db::scalar(conn, QStringLiteral("SELECT MAX(DNr) FROM Zy.tblDispo")).toInt();

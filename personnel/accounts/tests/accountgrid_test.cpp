@@ -10,6 +10,7 @@
 #include "database/dbmoney.h"
 #include "platform/money.h"
 #include "platform/widgets/zydatepicker.h"
+#include "testsupport/datecorrections.h"
 #include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
@@ -764,6 +765,53 @@ TEST_P(AccountWindows, AFailedCatalogueSaveKeepsBothListsAsTyped)
     EXPECT_EQ(cell(issues, 0, "Sache").data(Qt::EditRole).toString(), QStringLiteral("Stiefel"));
     w->command(1);
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Sache FROM Zy.tblAusgL WHERE persnr = 6")).toString(), QStringLiteral("Stiefel"));
+}
+
+// Part of an advance's date cell, read from the database and shown, is corrected in
+// place and saved as the whole text reads; a text that is no date is refused naming the
+// column and the stored date is kept.
+TEST_P(AccountWindows, APartOfAShownDateCellCorrectedIsSaved)
+{
+    employee(9);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 9}, {"Fil", 1}, {"AbschlDatum", QDate(2025, 3, 15)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2025}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    const auto stored = [this] {
+        return db::dateOf(db::scalar(conn, QStringLiteral("SELECT AbschlDatum FROM Zy.tblAbschlaege WHERE persnr = 9")));
+    };
+    for (const test::DateCorrection &c : test::dateCorrections()) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE persnr = 9"), {QDate(2025, 3, 15)});
+        prompts.messages.clear();
+        fktPerAbschlOpen(9, 1);
+        AccountGridWindow *w = frmPersAbschlaege();
+        GridDataControl *m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 1);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTableView *grid = w->TDBGrid1();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text(), QStringLiteral("15.03.2025"));
+        c.keys(editor);
+        if (c.date.isValid())
+            EXPECT_EQ(editor->text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        else
+            EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+        const QDate kept = c.date.isValid() ? c.date : QDate(2025, 3, 15);
+        EXPECT_EQ(db::dateOf(cell(m, 0, "AbschlDatum").data(Qt::EditRole)), kept);
+        w->save();
+        EXPECT_EQ(stored(), kept);
+        const QString texts = prompts.texts().join(QLatin1Char('|'));
+        if (c.date.isValid())
+            EXPECT_TRUE(prompts.messages.empty()) << texts.toStdString();
+        else
+            EXPECT_TRUE(texts.contains(QStringLiteral("Abschlagsdatum"))) << texts.toStdString();
+    }
 }
 
 // A date cell of the advances, read from the database and shown, is typed over after

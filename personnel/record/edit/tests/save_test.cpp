@@ -6,6 +6,7 @@
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
+#include "testsupport/datecorrections.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -825,13 +826,13 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
     }
 }
 
-// A date of the record, read from the database and shown, is typed over after a click
-// into it (and Ctrl+A or End, Shift+Home) and saved as typed.
+// A date of the record, read from the database and shown, is typed over after it was
+// selected (a triple click, or a click and Ctrl+A or End, Shift+Home) and saved as typed.
 TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
 {
     const struct {
         const char *field;
-        Qt::Key key; // after the click; Qt::Key_unknown: none
+        Qt::Key key; // after the click; Qt::Key_unknown: a triple click
         const char *typed;
         QDate saved;
     } cases[] = {
@@ -858,7 +859,11 @@ TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
         auto *edit = picker->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
         ASSERT_TRUE(picker->hasFocus());
-        if (c.key == Qt::Key_A) {
+        if (c.key == Qt::Key_unknown) {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+            EXPECT_EQ(edit->selectedText(), before);
+        } else if (c.key == Qt::Key_A) {
             QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
             EXPECT_EQ(edit->selectedText(), before);
         } else if (c.key == Qt::Key_Home) {
@@ -873,6 +878,49 @@ TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
         fktPerSpeichern(4711, 1, 2);
         EXPECT_FALSE(prompts.texts().join(u'|').contains(QStringLiteral("Ungültige"))) << prompts.texts().join(u'|').toStdString();
         EXPECT_EQ(db::dateOf(personValue(c.field)), c.saved);
+        form->hide();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+    }
+}
+
+// Part of "Eintrittsdatum", read from the database and shown, is corrected in place: the
+// field edits its text as a text field does and the whole text is the date saved; a text
+// that is no date stays shown, is refused naming the field and the stored date is kept.
+TEST_P(Save, APartOfAShownDateCorrectedIsSaved)
+{
+    for (const test::DateCorrection &c : test::dateCorrections()) {
+        SCOPED_TRACE(c.name);
+        employee(4711, {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2025, 9, 14)}});
+        fktPerPNr(4711, 1);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        auto *picker = form->control<widgets::ZyDatePicker>(QStringLiteral("ein"));
+        ASSERT_NE(picker, nullptr);
+        for (QWidget *w = picker; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        ASSERT_EQ(picker->text(), QStringLiteral("15.03.2025"));
+        prompts.messages.clear();
+        if (c.date.isValid())
+            prompts.answer(MsgResult::No); // the probation end asked for stays
+        auto *edit = picker->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+        ASSERT_TRUE(picker->hasFocus());
+        c.keys(picker);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_FALSE(picker->hasFocus());
+        const QString shown = c.date.isValid() ? c.date.toString(QStringLiteral("dd.MM.yyyy")) : QString::fromLatin1(c.shown);
+        EXPECT_EQ(picker->text(), shown);
+        fktPerSpeichern(4711, 1, 2);
+        const QString texts = prompts.texts().join(u'|');
+        if (c.date.isValid()) {
+            EXPECT_FALSE(texts.contains(QStringLiteral("Ungültige"))) << texts.toStdString();
+        } else {
+            EXPECT_TRUE(texts.contains(QStringLiteral("'Eintrittsdatum'"))) << texts.toStdString();
+            EXPECT_EQ(picker->text(), shown);
+        }
+        EXPECT_EQ(db::dateOf(personValue("ein")), c.date.isValid() ? c.date : QDate(2025, 3, 15));
         form->hide();
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
     }
