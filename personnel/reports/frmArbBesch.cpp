@@ -670,12 +670,14 @@ bool frmArbBesch::hasPendingEdits()
 
 bool frmArbBesch::save(int mode)
 {
-    // The sum stored is the sum of the rows as they are saved.
-    if (m_model && m_mapper->currentIndex() >= 0)
-        recomputeSum();
     commitTyping();
     if (!refusedFields(true).isEmpty())
         return false;
+    // The sum stored is the sum of the rows as they are saved (each one taken by now).
+    if (m_model && m_mapper->currentIndex() >= 0) {
+        recomputeSum();
+        commitTyping();
+    }
     if (!m_model || !m_model->isDirty())
         return true;
     if (!periodsInOrder())
