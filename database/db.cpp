@@ -501,7 +501,7 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     return Result(s);
 }
 
-void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     g_statements.fetch_add(1, std::memory_order_relaxed);
     logStatement(db, sql, values);
@@ -512,7 +512,17 @@ void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql
     bindAll(q, values);
     if (!q.exec())
         throw DbError(q.lastError(), sql);
-    model->setQuery(std::move(q));
+    return q;
+}
+
+void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    fillModel(model, readForModel(db, sql, values), sql);
+}
+
+void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql)
+{
+    model->setQuery(std::move(rows));
     if (model->lastError().isValid())
         throw DbError(model->lastError(), sql);
     // Every row now: SQLite ends its read once the last row is fetched.

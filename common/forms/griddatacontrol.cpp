@@ -146,13 +146,15 @@ void GridDataControl::refresh()
 {
     if (m_sql.isEmpty())
         return;
+    // Read first: a read that fails leaves the rows shown and their edits pending.
+    QSqlQuery rows = db::readForModel(session().ensureAdo(), m_sql, m_values);
     // After the session's connection was opened again the old rows' query has lost its
     // driver, and clearing it would ask that driver: it is let go without a clear.
     if (!query().driver())
         QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
-    db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+    db::fillModel(this, std::move(rows), m_sql);
 }
 
 void GridDataControl::refreshKeepingEdits()
