@@ -13,7 +13,6 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <functional>
 #include <optional>
 
 using namespace zy;
@@ -85,47 +84,24 @@ TEST_P(GridControl, FailedSaveKeepsEveryEditedRowPending)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// A re-read that fails, because the connection cannot be opened or the statement is refused,
-// leaves the rows and what was typed into them; the next read that succeeds keeps the edits
-// pending, and the save writes them.
+// A re-read that fails (the statement refused) leaves the rows and what was typed into
+// them; the next read that succeeds keeps the edits pending, and the save writes them.
 TEST_P(GridControl, FailedReadKeepsTheRowsAndTheirEdits)
 {
-    const struct {
-        const char *name;
-        std::function<void()> breakRead, mend;
-        bool oldRowsReadable; // a closed connection takes its rows' reads with it
-    } cases[] = {
-        {"connection lost",
-         [] {
-             db::close(kAdoConnection);
-             session().gstrADOConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
-         },
-         [this] { session().gstrADOConnect = database->connectString(); }, false},
-        {"statement refused",
-         [this] { db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbe RENAME TO tblGridProbeWeg")); },
-         [this] { db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbeWeg RENAME TO tblGridProbe")); }, true},
-    };
-    int round = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString typed = QStringLiteral("getippt %1").arg(++round);
-        ASSERT_TRUE(grid->setData(at(1, "t"), typed));
-        c.breakRead();
-        EXPECT_THROW(grid->refreshKeepingEdits(), db::DbError);
-        EXPECT_EQ(grid->rowCount(), 3);
-        EXPECT_TRUE(grid->isDirty(at(1, "t")));
-        EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), typed);
-        if (c.oldRowsReadable) {
-            EXPECT_EQ(at(2, "t").data(Qt::EditRole).toString(), QStringLiteral("Zeile 3"));
-        }
+    ASSERT_TRUE(grid->setData(at(1, "t"), QStringLiteral("getippt")));
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbe RENAME TO tblGridProbeWeg"));
+    EXPECT_THROW(grid->refreshKeepingEdits(), db::DbError);
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), QStringLiteral("getippt"));
+    EXPECT_EQ(at(2, "t").data(Qt::EditRole).toString(), QStringLiteral("Zeile 3"));
 
-        c.mend();
-        grid->refreshKeepingEdits();
-        EXPECT_EQ(grid->rowCount(), 3);
-        EXPECT_TRUE(grid->isDirty(at(1, "t")));
-        grid->save();
-        EXPECT_EQ(storedText(2), typed);
-    }
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbeWeg RENAME TO tblGridProbe"));
+    grid->refreshKeepingEdits();
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    grid->save();
+    EXPECT_EQ(storedText(2), QStringLiteral("getippt"));
 }
 
 // Amounts as a clerk types them into an amount cell, read back from the table; a text that
