@@ -147,8 +147,8 @@ void GridDataControl::refresh()
     if (m_sql.isEmpty())
         return;
     // After the session's connection was opened again the old rows' query has lost its
-    // driver: its rows cannot be read any more, and clearing it would ask that driver. It
-    // is let go without a clear.
+    // driver: its rows cannot be read any more, and clearing them would ask that driver.
+    // The query is let go first.
     const auto letLostRowsGo = [this] {
         if (query().driver())
             return;
