@@ -12,7 +12,6 @@
 #include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
-#include "platform/vberror.h"
 #include "platform/widgets/zydatepicker.h"
 
 #include <QCloseEvent>
@@ -670,8 +669,11 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
         if (bolAusListe) {
             step = 5609;
             const QVariant name = form->current(form->catalogue(), 2);
-            if (vb::isNull(form->current(form->catalogue(), 0)))
-                throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
+            // No present chosen is an input mistake, as the typed fields' are.
+            if (vb::isNull(form->current(form->catalogue(), 0))) {
+                Prompt::message(QStringLiteral("Bitte wählen Sie ein Präsent aus!"), MsgIcon::Warning);
+                return {};
+            }
             present = vb::isNull(name) ? QStringLiteral("") : vb::toString(name);
             value = db::moneyOf(form->current(form->catalogue(), 3)).value_or(Money());
         } else {

@@ -574,7 +574,7 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     return readAgainAfterBreak(db, sql, run);
 }
 
-void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     const auto run = [&] {
         g_statements.fetch_add(1, std::memory_order_relaxed);
@@ -586,14 +586,24 @@ void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql
         bindAll(q, values);
         if (!q.exec())
             throw DbError(q.lastError(), sql);
-        model->setQuery(std::move(q));
-        if (model->lastError().isValid())
-            throw DbError(model->lastError(), sql);
-        // Every row now: SQLite ends its read once the last row is fetched.
-        while (model->canFetchMore())
-            model->fetchMore();
+        return q;
     };
-    readAgainAfterBreak(db, sql, run);
+    return readAgainAfterBreak(db, sql, run);
+}
+
+void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    fillModel(model, readForModel(db, sql, values), sql);
+}
+
+void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql)
+{
+    model->setQuery(std::move(rows));
+    if (model->lastError().isValid())
+        throw DbError(model->lastError(), sql);
+    // Every row now: SQLite ends its read once the last row is fetched.
+    while (model->canFetchMore())
+        model->fetchMore();
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values)

@@ -97,6 +97,10 @@ private:
 // a scrollable query of its own; every row is fetched, so no read stays open. Throws DbError.
 ZY_EXPORT void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql,
                          const QVariantList &values = {});
+// The same in two steps, for a model whose rows must stay until the new ones could be
+// read: the statement run (counted, values bound), then its rows put into the model.
+ZY_EXPORT QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+ZY_EXPORT void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql);
 // Appends rows to one table: each row holds the values of the columns in their order.
 // Table and column names come from code, never from input. On SQLite one statement is
 // prepared for all the rows an appender adds and runs per row, bound through the engine

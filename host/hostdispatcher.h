@@ -123,6 +123,8 @@ private:
     // A module of several windows asked for by a library: the user picks one.
     void chooseEntry(const HostModule &module, const QString &focusBack);
     void queueServe(CommandChannel *channel);
+    // Acts on one request; exitCode is set when it ends the program.
+    void dispatch(const HostRequest &request, std::optional<int> &exitCode);
     // Returns the exit code when the request ends the program.
     std::optional<int> runHostFunction(const QString &callText);
     void printReport(const HostRequest &request);

@@ -150,12 +150,26 @@ void GridDataControl::refresh()
     if (m_sql.isEmpty())
         return;
     // After the session's connection was opened again the old rows' query has lost its
-    // driver, and clearing it would ask that driver: it is let go without a clear.
-    if (!query().driver())
+    // driver: its rows cannot be read any more, and clearing them would ask that driver.
+    // The query is let go first.
+    const auto letLostRowsGo = [this] {
+        if (query().driver())
+            return;
         QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+        QSqlTableModel::clear();
+    };
+    letLostRowsGo();
+    QSqlQuery rows;
+    try {
+        // Read first: a read that fails leaves the rows shown and their edits pending.
+        rows = db::readForModel(session().ensureAdo(), m_sql, m_values);
+    } catch (...) {
+        letLostRowsGo(); // the connection may have been opened again for the read
+        throw;
+    }
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
-    db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+    db::fillModel(this, std::move(rows), m_sql);
 }
 
 void GridDataControl::refreshKeepingEdits()

@@ -150,7 +150,8 @@ public:
     QVariantList recordValues() const { return m_values; }
     // Runs the record source again on the session's OLE DB connection; pending edits are
     // dropped (but not when the error routine opened that connection anew: then they are
-    // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
+    // kept for the rows of the same key). An empty record source leaves the model as it is,
+    // and so does a read that fails. Throws db::DbError.
     void refresh();
     // The same, but what the user typed and has not saved yet is typed again into the rows
     // of the same key, so that it stays pending. Throws db::DbError.

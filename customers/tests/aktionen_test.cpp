@@ -421,8 +421,13 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
     debit.fktExpDebAktionen(500, 2, 0);
     chooseContact(2); // "Dritte"
     auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"));
-    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
     date->setCurrentDate(QDate(2025, 6, 1));
+    // No present chosen from the catalogue: said so, nothing recorded.
+    form()->button(3)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie ein Präsent aus!")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 0);
+    prompts.messages.clear();
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
     form()->button(3)->click();
     date->setCurrentDate(QDate(2025, 7, 1));
     // Typed: messages for a missing text and a value that is no number; cents kept.

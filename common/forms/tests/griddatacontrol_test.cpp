@@ -86,6 +86,26 @@ TEST_P(GridControl, FailedSaveKeepsEveryEditedRowPending)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A re-read that fails (the statement refused) leaves the rows and what was typed into
+// them; the next read that succeeds keeps the edits pending, and the save writes them.
+TEST_P(GridControl, FailedReadKeepsTheRowsAndTheirEdits)
+{
+    ASSERT_TRUE(grid->setData(at(1, "t"), QStringLiteral("getippt")));
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbe RENAME TO tblGridProbeWeg"));
+    EXPECT_THROW(grid->refreshKeepingEdits(), db::DbError);
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), QStringLiteral("getippt"));
+    EXPECT_EQ(at(2, "t").data(Qt::EditRole).toString(), QStringLiteral("Zeile 3"));
+
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbeWeg RENAME TO tblGridProbe"));
+    grid->refreshKeepingEdits();
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    grid->save();
+    EXPECT_EQ(storedText(2), QStringLiteral("getippt"));
+}
+
 // Amounts as a clerk types them into an amount cell, read back from the table; a text that
 // is no amount is refused naming the column, the cell keeping its value.
 TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)

@@ -181,13 +181,7 @@ bool personal::settleShownRecord()
 PendingEdits personal::recordPendingEdits()
 {
     return {QStringLiteral("Personal"),
-            [] {
-                try {
-                    return recordHasPendingEdits();
-                } catch (const std::exception &) {
-                    return false; // without the database there is nothing to save into
-                }
-            },
+            [] { return recordHasPendingEdits(); },
             [] {
                 const LoadedRecord shown = personnel().loaded;
                 fktPerSpeichern(shown.persnr, shown.fil, 2);

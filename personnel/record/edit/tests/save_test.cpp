@@ -591,6 +591,36 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
     allowHistoryUpdates();
 }
 
+// With the database gone a typed value cannot be compared with the stored one: it counts as
+// pending. The program end asks; Ja tries the save, which reports its failure, and the program
+// stays open with the value shown. Once the database answers again, Ja stores it.
+TEST_P(Save, WithTheDatabaseGoneTheProgramEndStillAsksForTheEdits)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("persnr_Ref", QStringLiteral("R-17"));
+    const QString connect = session().gstrADOConnect;
+    db::close(kAdoConnection);
+    session().gstrADOConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes); // save
+    prompts.answer(MsgResult::No);  // no support mail
+    EXPECT_FALSE(settleAllPendingEdits());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    const QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("Änderungen speichern?"));
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("FEHLER in "))) << texts[1].toStdString();
+    EXPECT_EQ(shown("persnr_Ref"), QStringLiteral("R-17"));
+
+    session().gstrADOConnect = connect;
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(personValue("persnr_Ref").toString(), QStringLiteral("R-17"));
+}
+
 // The benefit contracts and subsidies of employee 4711, one of each, edited in their
 // grids and not saved there.
 class GridEdits : public Save {
