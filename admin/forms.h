@@ -30,9 +30,11 @@ public:
 
     // The rates of the group, newest first; pending edits are dropped.
     void loadRates(int tarId, int sn);
-    // Buttons 1 and 5: writes the grid's edited rows and reads the rates again; nothing
-    // when no edit is pending. Throws db::DbError.
-    void saveRates();
+    // Buttons 1 and 5: writes the changed cells of the grid's edited rows and reads the
+    // rates again; nothing when no edit is pending. A row changed at another workstation
+    // since it was read writes nothing of the save: the rates are read again with the
+    // typed values pending in them, the clerk is told, and false returned. Throws db::DbError.
+    bool saveRates();
     // Button 2: asks, then deletes the current rate. Throws db::DbError.
     void deleteCurrentRate();
     bool ratesPending() const { return !m_dirty.isEmpty(); }

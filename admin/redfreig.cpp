@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/vberror.h"
+#include "platform/widgets/zycombobox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -186,17 +187,15 @@ void fktChfRedFreigOpen()
         if (jahre.isEmpty())
             throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
         frmRedFreigeben *form = frmRedFreigeben::instance();
+        // Year and month are what the clerk chose at an earlier opening, else none: a
+        // release for a month nobody chose would release the wrong invoices.
         auto *jahr = form->control<QComboBox>(QStringLiteral("ctlJahr"));
-        const QString keptYear = jahr->currentText();
-        jahr->clear();
-        jahr->addItems(jahre);
-        jahr->setCurrentText(keptYear.isEmpty() ? jahre.first() : keptYear);
+        widgets::fillUnchosen(jahr, jahre, jahr->currentText());
         auto *monat = form->control<QComboBox>(QStringLiteral("ctlMonat"));
-        const QString keptMonth = monat->currentText();
-        monat->clear();
+        QStringList months;
         for (int m = 1; m <= 12; ++m)
-            monat->addItem(QString::number(m));
-        monat->setCurrentText(keptMonth.isEmpty() ? QStringLiteral("1") : keptMonth);
+            months << QString::number(m);
+        widgets::fillUnchosen(monat, months, monat->currentText());
         form->show();
         form->raise();
         step = 31803;

@@ -3,6 +3,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
@@ -53,6 +54,10 @@ const char *const kTooltips[] = {"neues Entgelt für Entgeltgruppe", "Entgelt sp
 QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 // The last date a date cell took, given back when a typed text is no date.
 constexpr int kAcceptedDate = Qt::UserRole + 1;
+// A cell's value when the rates were read: as stored (what a save finds still stored, or
+// writes nothing) and as the cell took it (what tells a changed cell).
+constexpr int kStored = Qt::UserRole + 2;
+constexpr int kLoaded = Qt::UserRole + 3;
 
 PendingEdits tarifEdits(bool groupToo)
 {
@@ -120,8 +125,9 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
+    // Wages and supplements are paid: none is negative.
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid));
+        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid, false));
     setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     widgets::ZyDatePicker::serveDateCells();
@@ -253,6 +259,8 @@ void frmTarife::loadRates(int tarId, int sn)
             }
             if (c < kFirstDate)
                 item->setEditable(false);
+            item->setData(v, kStored);
+            item->setData(item->data(Qt::EditRole), kLoaded);
             items << item;
         }
         m_rates->appendRow(items);
@@ -270,8 +278,18 @@ bool frmTarife::takeDate(QStandardItem *item)
         d = QDate();
     else
         d = typedDate(v.toString());
+    // A day that puts the rate's end before its start is refused too; the cell keeps its day.
+    const bool inOrder = !d || acceptTypedDay(QStringLiteral("Zy.tblTarEntgelte"),
+                                             QString::fromLatin1(kRateColumns[item->column()].column), *d,
+                                             [&](const QString &other) -> std::optional<QDate> {
+                                                 for (int c = kFirstDate; c <= kLastDate; ++c)
+                                                     if (other.compare(QLatin1String(kRateColumns[c].column),
+                                                                       Qt::CaseInsensitive) == 0)
+                                                         return m_rates->item(item->row(), c)->data(kAcceptedDate).toDate();
+                                                 return std::nullopt;
+                                             });
     m_filling = true;
-    if (d)
+    if (d && inOrder)
         item->setData(d->isValid() ? QVariant(*d) : nullDate(), Qt::EditRole);
     else
         item->setData(item->data(kAcceptedDate), Qt::EditRole);
@@ -279,32 +297,61 @@ bool frmTarife::takeDate(QStandardItem *item)
     m_filling = false;
     if (!d)
         refuseCellValue(QString::fromUtf8(kRateColumns[item->column()].caption));
-    return d.has_value();
+    return d && inOrder;
 }
 
-void frmTarife::saveRates()
+bool frmTarife::saveRates()
 {
     if (m_dirty.isEmpty())
-        return;
-    const QSqlDatabase conn = verw::verw().connection();
-    db::Transaction transaction(conn);
+        return true;
+    // The cells the clerk changed, by each row's key.
+    struct TypedRow {
+        QVariantList key;
+        QList<std::pair<int, QVariant>> cells; // column, value as the cell holds it
+        QList<CellChange> changes;
+    };
+    QList<TypedRow> typed;
     for (int row : std::as_const(m_dirty)) {
-        QVariantList values;
+        TypedRow t{{m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))}, {}, {}};
         for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c) {
-            const QVariant v = m_rates->data(m_rates->index(row, c), Qt::EditRole);
+            const QModelIndex at = m_rates->index(row, c);
+            const QVariant v = at.data(Qt::EditRole);
+            if (v == at.data(kLoaded))
+                continue;
+            QVariant stored;
             if (c <= kLastDate)
-                values << (v.isValid() && !v.isNull() && v.toDate().isValid() ? QVariant(v.toDate()) : nullDate());
+                stored = v.isValid() && !v.isNull() && v.toDate().isValid() ? QVariant(v.toDate()) : nullDate();
             else
-                values << db::moneyValue(db::moneyOf(v)); // the cells hold numbers: the delegate reads what is typed
+                stored = db::moneyValue(db::moneyOf(v)); // the cells hold numbers: the delegate reads what is typed
+            t.cells << std::pair{c, v};
+            t.changes << CellChange{QString::fromLatin1(kRateColumns[c].column), at.data(kStored), stored};
         }
-        values << m_rates->data(m_rates->index(row, 0)).toInt() << m_rates->data(m_rates->index(row, 1)).toInt();
-        db::exec(conn,
-                 QStringLiteral("UPDATE Zy.tblTarEntgelte SET TarDatum=?, TarGiltVon=?, TarGiltBis=?, PLohn=?, GLohn=?, "
-                                "ELohn=?, TZulage1=?, TZulage2=? WHERE (TarEgID=?) AND (SN=?)"),
-                 values);
+        typed << t;
     }
-    transaction.commit();
+    const QSqlDatabase conn = verw::verw().connection();
+    bool written = true;
+    {
+        db::Transaction transaction(conn);
+        for (const TypedRow &t : std::as_const(typed)) {
+            written = writeChangedCells(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")},
+                                        t.key, t.changes);
+            if (!written)
+                break;
+        }
+        if (written)
+            transaction.commit();
+    }
     loadRates(m_tarId, m_sn);
+    if (written)
+        return true;
+    // Nothing was stored: what was typed stays pending over the rates as they are stored now.
+    for (int row = 0; row < m_rates->rowCount(); ++row)
+        for (const TypedRow &t : std::as_const(typed))
+            if (t.key == QVariantList{m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))})
+                for (const auto &[column, value] : t.cells)
+                    m_rates->setData(m_rates->index(row, column), value);
+    tellRowChangedElsewhere();
+    return false;
 }
 
 void frmTarife::deleteCurrentRate()
@@ -345,8 +392,9 @@ void frmTarife::clicked(int index)
         case 3: verw::fktChfTarifVorZur(tarId, sn, -1); break;
         case 4: verw::fktChfTarifNeu(key("MTarID"), key("MTarSN")); break;
         case 5:
-            saveRates();
-            verw::fktChfTarifSpeichern(tarId, sn);
+            // Reading the group again would drop rates typed over a refused save.
+            if (saveRates())
+                verw::fktChfTarifSpeichern(tarId, sn);
             break;
         case 6: verw::fktChfTarifLoeschen(tarId, sn); break;
         case 7: verw::fktChfTarifVorZur(tarId, sn, 1); break;

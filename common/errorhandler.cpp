@@ -10,6 +10,11 @@
 #include "platform/utility.h"
 #include "platform/variant.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include <exception>
+
 namespace zy {
 
 namespace {
@@ -76,8 +81,9 @@ bool reopenAdo()
 {
     SessionState &st = session();
     {
+        // One that failed to open again after it broke is tested as an open one.
         const QSqlDatabase ado = st.cnADO();
-        if (!ado.isValid() || !ado.isOpen())
+        if (!ado.isValid() || (!ado.isOpen() && !ado.isOpenError()))
             return true;
     }
     try {
@@ -97,6 +103,32 @@ bool reopenAdo()
     if (open)
         adoReopened();
     return open;
+}
+
+// Whether the failure in hand (the routine runs inside its caller's handler) is a lock
+// that another workstation held beyond the wait: no fault of the program to report.
+bool busyFailure()
+{
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::DbError::Kind::Busy;
+    } catch (...) {
+    }
+    return false;
+}
+
+// The action to try again: the window the clerk works in, and the routine that failed.
+QString actionName(const QString &routine)
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window && QApplication::focusWidget())
+        window = QApplication::focusWidget()->window();
+    const QString title = window ? window->windowTitle() : QString();
+    return title.isEmpty() ? routine : QStringLiteral("%1 (%2)").arg(title, routine);
 }
 
 } // namespace
@@ -128,6 +160,12 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
 QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, int intZeile)
 {
     try {
+        if (busyFailure()) {
+            warn(QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.") + kCr
+                 + QStringLiteral("Bitte versuchen Sie es in einem Augenblick noch einmal: ") + actionName(strFunktion)
+                 + QLatin1Char('.'));
+            return {};
+        }
         SessionState &st = session();
         fktAllSetClipboard(strSQL);
         const QString report = fktAllSupportReport(strFunktion, strSQL, intZeile);

@@ -1,9 +1,11 @@
 #include "common/tempdb.h"
 
+#include "common/protokoll/protokoll.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/localcount.h"
 #include "database/schema/schema.h"
+#include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
@@ -77,24 +79,95 @@ QString fktTempDBPath()
     return QDir(folder).filePath(name);
 }
 
+namespace {
+
+// A file the installation (or an update) left out is made from its schema: whole
+// under a name of its own, then moved to its name unless another session was first.
+void createTempFile(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QTemporaryFile fresh(path + QStringLiteral(".neu-XXXXXX"));
+    if (!QFileInfo(path).absoluteDir().exists() || !fresh.open())
+        throw db::DbError(QStringLiteral("Die Datei '%1' wurde nicht gefunden und kann nicht angelegt werden.")
+                              .arg(QDir::toNativeSeparators(path)));
+    fresh.close();
+    schema::createSqliteFile(fresh.fileName(), schema::Store::Temp);
+    if (!util::moveToFreeName(fresh.fileName(), path) && !QFileInfo::exists(path))
+        throw db::DbError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(QDir::toNativeSeparators(path)));
+}
+
+// The name of a table of the schema that the open file lacks; empty when it has them all.
+QString missingTable(const QSqlDatabase &d)
+{
+    QStringList present;
+    db::Result r = db::exec(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (r.next())
+        present << r.value(0).toString();
+    for (const schema::Table &t : schema::tables(schema::Store::Temp))
+        if (!present.contains(QString::fromLatin1(t.name), Qt::CaseInsensitive))
+            return QString::fromLatin1(t.name);
+    return QString();
+}
+
+// Moves a damaged file, with its log files, out of the way under a name of its own; the
+// rows it held are report scratch only. A rename touches no descriptor of the file.
+void setAside(const QString &path, const QString &cause)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    for (int n = 0; aside.isEmpty() && n < 100; ++n) {
+        const QString candidate = path + QStringLiteral(".defekt-") + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
+        if (!QFileInfo::exists(candidate) && util::moveToFreeName(path, candidate))
+            aside = candidate;
+        // Another session may have set it aside first.
+        if (!QFileInfo::exists(path))
+            break;
+    }
+    if (aside.isEmpty()) {
+        if (QFileInfo::exists(path))
+            throw db::DbError(QStringLiteral("Die temporäre Datenbank '%1' ist beschädigt und kann nicht ersetzt werden.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // A log left beside the new file would be played into it.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(path + suffix))
+            util::moveToFreeName(path + suffix, aside + suffix);
+    fktAllProtokoll(true, QStringLiteral("Die temporäre Datenbank '%1' war nicht zu gebrauchen (%2); sie wurde als '%3' "
+                                         "beiseitegelegt und neu angelegt.")
+                              .arg(QDir::toNativeSeparators(path), cause, QDir::toNativeSeparators(aside)));
+}
+
+void openTempFile(const QString &path, const QString &connectionName)
+{
+    db::open(db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(path)), connectionName,
+             db::OpenOptions{QString(), false});
+}
+
+} // namespace
+
 bool fktTempDBOpen(const QString &connectionName, bool showMessage)
 {
     try {
         const QString path = fktTempDBPath();
-        // A file the installation (or an update) left out is made from its schema: whole
-        // under a name of its own, then moved to its name unless another session was first.
-        if (!QFileInfo::exists(path)) {
-            QTemporaryFile fresh(path + QStringLiteral(".neu-XXXXXX"));
-            if (!QFileInfo(path).absoluteDir().exists() || !fresh.open())
-                throw db::DbError(QStringLiteral("Die Datei '%1' wurde nicht gefunden und kann nicht angelegt werden.")
-                                      .arg(QDir::toNativeSeparators(path)));
-            fresh.close();
-            schema::createSqliteFile(fresh.fileName(), schema::Store::Temp);
-            if (!util::moveToFreeName(fresh.fileName(), path) && !QFileInfo::exists(path))
-                throw db::DbError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(QDir::toNativeSeparators(path)));
+        createTempFile(path);
+        // One that cannot be opened or lacks its tables is made anew the same way.
+        QString cause;
+        try {
+            openTempFile(path, connectionName);
+            const QString missing = missingTable(QSqlDatabase::database(connectionName, false));
+            if (!missing.isEmpty())
+                cause = QStringLiteral("Tabelle %1 fehlt").arg(missing);
+        } catch (const db::DbError &e) {
+            cause = e.message();
         }
-        db::open(db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(path)), connectionName,
-                 db::OpenOptions{QString(), false});
+        if (!cause.isEmpty()) {
+            db::close(connectionName);
+            setAside(path, cause);
+            createTempFile(path);
+            openTempFile(path, connectionName);
+        }
         db::countApart(connectionName);
         return true;
     } catch (const db::DbError &e) {

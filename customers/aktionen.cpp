@@ -12,7 +12,6 @@
 #include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
-#include "platform/vberror.h"
 #include "platform/widgets/zydatepicker.h"
 
 #include <QCloseEvent>
@@ -66,8 +65,8 @@ template <size_t N> void setUpColumns(QTableView *view, const ListColumn (&colum
         view->setColumnHidden(c, columns[c].width == 0);
         if (columns[c].width > 0)
             view->setColumnWidth(c, columns[c].width);
-        if (columns[c].show != GridShow::General)
-            view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view));
+        if (columns[c].show != GridShow::General) // the amounts are values of presents: never negative
+            view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view, false));
     }
     setUpGridDisplay(view);
 }
@@ -123,9 +122,7 @@ std::optional<Money> typedValue(frmAktionen *form, bool &refused)
 {
     const QString typed = form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text();
     const std::optional<Money> value = Money::parse(typed);
-    refused = value && *value < Money();
-    if (refused)
-        refuseEntry(QStringLiteral("Wert"), typed, QStringLiteral("Bitte geben Sie einen Wert ab 0,00 € ein."));
+    refused = refuseNegativeAmount(QStringLiteral("Wert"), value);
     return refused ? std::nullopt : value;
 }
 
@@ -191,7 +188,7 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
         m_grids[2]->setColumnHidden(c, c < 2 || c > kActionDate);
         m_feedback->setColumnHidden(c, c != kActionDate + 1);
         if (kActionColumns[c].show != GridShow::General)
-            m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2]));
+            m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2], false));
     }
     setUpGridDisplay(m_grids[2]);
     setUpGridDisplay(m_feedback);
@@ -672,8 +669,11 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
         if (bolAusListe) {
             step = 5609;
             const QVariant name = form->current(form->catalogue(), 2);
-            if (vb::isNull(form->current(form->catalogue(), 0)))
-                throw VbError(3021, QStringLiteral("Kein aktueller Datensatz."));
+            // No present chosen is an input mistake, as the typed fields' are.
+            if (vb::isNull(form->current(form->catalogue(), 0))) {
+                Prompt::message(QStringLiteral("Bitte wählen Sie ein Präsent aus!"), MsgIcon::Warning);
+                return {};
+            }
             present = vb::isNull(name) ? QStringLiteral("") : vb::toString(name);
             value = db::moneyOf(form->current(form->catalogue(), 3)).value_or(Money());
         } else {

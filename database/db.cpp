@@ -83,6 +83,9 @@ struct ConnectionStatements {
 
 std::mutex g_cacheMutex;
 QHash<QString, ConnectionStatements> g_cache; // by connection name
+QHash<QString, int> g_transactions;           // open transactions by connection name
+
+std::atomic<int> g_lockWait{10000};
 
 using StatementPtr = std::shared_ptr<detail::Statement>;
 
@@ -196,6 +199,67 @@ void forget(const QSqlDatabase &db, const StatementPtr &s)
         c->prepared.remove(s->cachedAs);
 }
 
+void countTransaction(const QSqlDatabase &db, int change)
+{
+    std::lock_guard lock(g_cacheMutex);
+    int &n = g_transactions[db.connectionName()];
+    n += change;
+    if (n <= 0)
+        g_transactions.remove(db.connectionName());
+}
+
+// Whether losing the connection would lose something: an open transaction of ours, or
+// a statement whose result is still being read.
+bool holdsWork(const QSqlDatabase &db)
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (g_transactions.contains(db.connectionName()))
+        return true;
+    const auto c = g_cache.constFind(db.connectionName());
+    if (c == g_cache.cend())
+        return false;
+    for (const StatementPtr &s : c->prepared)
+        if (s->busy)
+            return true;
+    for (const std::weak_ptr<detail::Statement> &w : c->loose)
+        if (const StatementPtr s = w.lock(); s && s->busy)
+            return true;
+    return false;
+}
+
+// The driver marks a PostgreSQL connection closed when it finds it broken (the server
+// restarted, or ended the session). Such a connection, still registered, is opened
+// again in place, so that every holder of it goes on with the new one; only when
+// nothing of it is lost that way.
+bool reopenedAfterBreak(const QSqlDatabase &db)
+{
+    if (engineOf(db) != Engine::PostgreSQL || db.isOpen() || db.isOpenError()
+        || !QSqlDatabase::contains(db.connectionName()) || holdsWork(db))
+        return false;
+    dropStatements(db.connectionName());
+    QSqlDatabase again = db;
+    return again.open();
+}
+
+bool isRead(const QString &sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch();
+}
+
+// Runs a statement; a read whose connection broke runs once more on it opened again.
+template <typename Run>
+auto readAgainAfterBreak(const QSqlDatabase &db, const QString &sql, const Run &run) -> decltype(run())
+{
+    try {
+        return run();
+    } catch (const DbError &) {
+        if (!isRead(sql) || !reopenedAfterBreak(db))
+            throw;
+    }
+    return run();
+}
+
 void bindAll(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i) {
@@ -284,8 +348,8 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
             if (!options.attachAs.isEmpty())
                 detail::sqliteNameMain(d, options.attachAs);
             applySqliteSettings(d, options.attachAs);
-            if (options.timeoutSeconds != OpenOptions().timeoutSeconds)
-                exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(OpenOptions().timeoutSeconds * 1000));
+            if (options.timeoutSeconds * 1000 != lockWaitMilliseconds())
+                exec(d, QStringLiteral("PRAGMA busy_timeout=%1").arg(lockWaitMilliseconds()));
         } catch (...) {
             d = QSqlDatabase();
             close(connectionName);
@@ -303,10 +367,12 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     // The session's settings come with the connection request. Owner-qualified names
     // live in schema zy; bare names must find it too. Compiling a plan (JIT) pays only
     // for long analytical queries: on the searches over tens of thousands of rows the
-    // server chose it and spent more time compiling than running.
+    // server chose it and spent more time compiling than running. A lock held by another
+    // workstation is waited for as long as SQLite waits, not without end.
     d.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c search_path=zy,public -c client_min_messages=warning "
-                                       "-c jit=off'")
-                            .arg(options.timeoutSeconds));
+                                       "-c jit=off -c lock_timeout=%2'")
+                            .arg(options.timeoutSeconds)
+                            .arg(lockWaitMilliseconds()));
     if (!d.open()) {
         const QSqlError e = d.lastError();
         const QString host = d.hostName();
@@ -337,6 +403,10 @@ void close(const QString &connectionName)
     }
     QSqlDatabase::removeDatabase(connectionName);
 }
+
+int lockWaitMilliseconds() { return g_lockWait.load(); }
+
+void setLockWaitMilliseconds(int milliseconds) { g_lockWait.store(milliseconds); }
 
 Engine engineOf(const QSqlDatabase &db)
 {
@@ -462,57 +532,73 @@ void Result::release()
 
 Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    g_statements.fetch_add(1, std::memory_order_relaxed);
-    logStatement(db, sql, values);
-    countLocal(db, 1);
-    bool fresh = true;
-    const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
-    QSqlQuery &q = s->query;
-    // SQLite steps through its rows; PostgreSQL takes the whole result at once, so that
-    // a statement run while the caller still reads (the same one included) loses nothing.
-    if (fresh)
-        q.setForwardOnly(engineOf(db) == Engine::SQLite);
-    if (values.isEmpty()) {
-        // Without values nothing is prepared: PostgreSQL cannot prepare SET, PRAGMA or DDL.
-        if (!q.exec(sql))
-            throw DbError(q.lastError(), sql);
-        if (engineOf(db) == Engine::SQLite && changesSchema(sql))
-            forgetPrepared(db.connectionName());
-        return Result(s);
-    }
-    if (fresh) {
-        g_prepares.fetch_add(1, std::memory_order_relaxed);
-        if (!q.prepare(sql)) {
+    const auto run = [&]() -> Result {
+        g_statements.fetch_add(1, std::memory_order_relaxed);
+        logStatement(db, sql, values);
+        countLocal(db, 1);
+        bool fresh = true;
+        const StatementPtr s = lend(db, sql, !values.isEmpty(), fresh);
+        QSqlQuery &q = s->query;
+        // SQLite steps through its rows; PostgreSQL takes the whole result at once, so that
+        // a statement run while the caller still reads (the same one included) loses nothing.
+        if (fresh)
+            q.setForwardOnly(engineOf(db) == Engine::SQLite);
+        if (values.isEmpty()) {
+            // Without values nothing is prepared: PostgreSQL cannot prepare SET, PRAGMA or DDL.
+            if (!q.exec(sql))
+                throw DbError(q.lastError(), sql);
+            if (engineOf(db) == Engine::SQLite && changesSchema(sql))
+                forgetPrepared(db.connectionName());
+            return Result(s);
+        }
+        if (fresh) {
+            g_prepares.fetch_add(1, std::memory_order_relaxed);
+            if (!q.prepare(sql)) {
+                const QSqlError e = q.lastError();
+                forget(db, s);
+                throw DbError(e, sql);
+            }
+        }
+        bindAll(q, values);
+        if (!q.exec()) {
             const QSqlError e = q.lastError();
             forget(db, s);
+            // PostgreSQL refuses a kept plan whose columns changed since (ALTER TABLE under a
+            // SELECT *): prepared anew, the statement runs as it would have without the cache.
+            if (!fresh && e.nativeErrorCode() == QLatin1String("0A000"))
+                return exec(db, sql, values);
             throw DbError(e, sql);
         }
-    }
-    bindAll(q, values);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        forget(db, s);
-        // PostgreSQL refuses a kept plan whose columns changed since (ALTER TABLE under a
-        // SELECT *): prepared anew, the statement runs as it would have without the cache.
-        if (!fresh && e.nativeErrorCode() == QLatin1String("0A000"))
-            return exec(db, sql, values);
-        throw DbError(e, sql);
-    }
-    return Result(s);
+        return Result(s);
+    };
+    return readAgainAfterBreak(db, sql, run);
+}
+
+QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    const auto run = [&] {
+        g_statements.fetch_add(1, std::memory_order_relaxed);
+        logStatement(db, sql, values);
+        g_prepares.fetch_add(1, std::memory_order_relaxed);
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError(), sql);
+        bindAll(q, values);
+        if (!q.exec())
+            throw DbError(q.lastError(), sql);
+        return q;
+    };
+    return readAgainAfterBreak(db, sql, run);
 }
 
 void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    g_statements.fetch_add(1, std::memory_order_relaxed);
-    logStatement(db, sql, values);
-    g_prepares.fetch_add(1, std::memory_order_relaxed);
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError(), sql);
-    bindAll(q, values);
-    if (!q.exec())
-        throw DbError(q.lastError(), sql);
-    model->setQuery(std::move(q));
+    fillModel(model, readForModel(db, sql, values), sql);
+}
+
+void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql)
+{
+    model->setQuery(std::move(rows));
     if (model->lastError().isValid())
         throw DbError(model->lastError(), sql);
     // Every row now: SQLite ends its read once the last row is fetched.
@@ -549,6 +635,17 @@ bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &colu
                                              "AND table_name = lower(?) AND column_name = lower(?)")
                             : QStringLiteral("SELECT COUNT(*) FROM pragma_table_xinfo(?, 'Zy') WHERE name = ? COLLATE NOCASE");
     return scalar(db, sql, {table, column}).toInt() > 0;
+}
+
+qint64 updateCountingRows(const QSqlDatabase &db, const QString &updateSql, const QVariantList &values)
+{
+    if (engineOf(db) != Engine::SQLite)
+        return exec(db, updateSql, values).numRowsAffected();
+    // A view's INSTEAD OF triggers write its rows: SQLite leaves them out of the statement's count.
+    const QString total = QStringLiteral("SELECT total_changes()");
+    const qint64 before = scalar(db, total).toLongLong();
+    exec(db, updateSql, values);
+    return scalar(db, total).toLongLong() - before;
 }
 
 qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql, const QVariantList &values,
@@ -593,7 +690,12 @@ Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw DbError(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
     } else if (!m_db.transaction()) {
-        throw DbError(m_db.lastError(), QStringLiteral("BEGIN"));
+        // Nothing is written before the begin: on a connection found broken it begins again.
+        const QSqlError e = m_db.lastError();
+        if (!reopenedAfterBreak(m_db))
+            throw DbError(e, QStringLiteral("BEGIN"));
+        if (!m_db.transaction())
+            throw DbError(m_db.lastError(), QStringLiteral("BEGIN"));
     }
     if (engineOf(m_db) == Engine::PostgreSQL && kind == Kind::Read) {
         try {
@@ -604,25 +706,30 @@ Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
         }
     }
     m_open = true;
+    countTransaction(m_db, 1);
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_db.rollback();
+    if (m_open) {
+        // A connection that broke took the transaction with it.
+        if (m_db.isOpen())
+            m_db.rollback();
+        countTransaction(m_db, -1);
+    }
 }
 
 void Transaction::commit()
 {
     if (!m_open)
         return;
+    m_open = false;
+    countTransaction(m_db, -1);
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
-        m_open = false;
         throw DbError(e, QStringLiteral("COMMIT"));
     }
-    m_open = false;
 }
 
 void Transaction::lockTable(const QString &table)

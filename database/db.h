@@ -26,7 +26,7 @@ struct OpenOptions {
     bool create = false;
     // How long the open may wait: PostgreSQL's connect time-out; on SQLite the wait for
     // another connection's lock while the file is set up (its statements
-    // wait the usual 10 s afterwards).
+    // wait lockWaitMilliseconds() afterwards).
     int timeoutSeconds = 10;
     // SQLite: the file as it is, read-only (another program's file): nothing is created,
     // attached or set on it.
@@ -39,6 +39,12 @@ ZY_EXPORT QSqlDatabase open(const ConnectString &cs, const QString &connectionNa
                             const OpenOptions &options = {});
 ZY_EXPORT QSqlDatabase open(const QString &connectText, const QString &connectionName,
                             const OpenOptions &options = {});
+// How long a statement waits for a lock that another connection holds before it fails
+// as DbError::Kind::Busy: SQLite's busy timeout and PostgreSQL's lock_timeout alike,
+// given to every connection opened from then on. 10 s unless a test shortens it.
+ZY_EXPORT int lockWaitMilliseconds();
+ZY_EXPORT void setLockWaitMilliseconds(int milliseconds);
+
 // Closes and forgets the connection; nothing happens when there is none.
 ZY_EXPORT void close(const QString &connectionName);
 
@@ -51,6 +57,9 @@ class Result;
 
 // Runs one statement with its values bound in order; throws DbError. A statement
 // without values is not prepared (PostgreSQL cannot prepare SET, PRAGMA or DDL).
+// A SELECT that finds its PostgreSQL connection broken (the server restarted) runs once
+// more on the connection opened again, unless a transaction of ours or a result still
+// read was lost with it.
 ZY_EXPORT Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The result of exec: a forward-only query lent to the caller until the Result goes.
@@ -88,6 +97,10 @@ private:
 // a scrollable query of its own; every row is fetched, so no read stays open. Throws DbError.
 ZY_EXPORT void fillModel(QSqlQueryModel *model, const QSqlDatabase &db, const QString &sql,
                          const QVariantList &values = {});
+// The same in two steps, for a model whose rows must stay until the new ones could be
+// read: the statement run (counted, values bound), then its rows put into the model.
+ZY_EXPORT QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+ZY_EXPORT void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql);
 // Appends rows to one table: each row holds the values of the columns in their order.
 // Table and column names come from code, never from input. On SQLite one statement is
 // prepared for all the rows an appender adds and runs per row, bound through the engine
@@ -119,6 +132,9 @@ ZY_EXPORT QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVar
 // Whether a table of the owner Zy (named without owner, in any case) has the column:
 // the database catalogue that the system's column checks ask.
 ZY_EXPORT bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column);
+// Runs an UPDATE and returns how many rows it changed, the rows of a view written through
+// its triggers too (SQLite counts those only in its running total). Throws DbError.
+ZY_EXPORT qint64 updateCountingRows(const QSqlDatabase &db, const QString &updateSql, const QVariantList &values);
 // Runs an INSERT and returns the key the database gave to the new row.
 ZY_EXPORT qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql,
                                     const QVariantList &values, const QString &keyColumn);

@@ -2,6 +2,8 @@
 
 #include "platform/failuretext.h"
 
+#include <QStringList>
+
 namespace zy::db {
 
 namespace {
@@ -19,11 +21,27 @@ QString sentenceFor(const QSqlError &error, const QString &sql)
     return QStringLiteral("Die Datenbank meldet einen Fehler.");
 }
 
+// PostgreSQL names its failure by a five-character SQLSTATE; SQLite by its (extended)
+// result code, a number below 10000.
+DbError::Kind kindOf(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code.size() == 5) {
+        static const QStringList busy{QStringLiteral("55P03"), QStringLiteral("40001"), QStringLiteral("40P01")};
+        return busy.contains(code) ? DbError::Kind::Busy : DbError::Kind::Other;
+    }
+    bool number = false;
+    const int primary = code.toInt(&number) & 0xff;
+    // SQLITE_BUSY and SQLITE_LOCKED
+    return number && (primary == 5 || primary == 6) ? DbError::Kind::Busy : DbError::Kind::Other;
+}
+
 } // namespace
 
 DbError::DbError(const QSqlError &error, const QString &sql)
     : DbError(failureText(sentenceFor(error, sql), error.text()), sql)
 {
+    m_kind = kindOf(error);
 }
 
 } // namespace zy::db

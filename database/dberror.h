@@ -11,14 +11,23 @@ namespace zy::db {
 // (with placeholders, never with values).
 class ZY_EXPORT DbError : public std::runtime_error {
 public:
+    enum class Kind {
+        Other,
+        // Another connection held what the statement needed beyond the lock wait, or the
+        // engine gave it up for a serialization failure or deadlock: nothing of it was
+        // written, and the same action may succeed a moment later.
+        Busy,
+    };
     explicit DbError(const QString &message, const QString &sql = QString());
     // The driver's text comes after a German sentence that says what failed.
     DbError(const QSqlError &error, const QString &sql);
     QString message() const { return QString::fromUtf8(what()); }
     QString sql() const { return m_sql; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_sql;
+    Kind m_kind = Kind::Other;
 };
 
 // A connection that the installation cannot give: a data-source file, data source,

@@ -15,4 +15,10 @@ QString joinTexts(Engine engine, const QString &expression)
                                         : QStringLiteral("group_concat(%1, ', ')").arg(expression);
 }
 
+QString holdsValue(Engine engine, const QString &column)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(column)
+                                        : QStringLiteral("%1 IS ?").arg(column);
+}
+
 } // namespace zy::db::sql

@@ -12,5 +12,8 @@ ZY_EXPORT QString dateNumber(Engine engine, const QString &column);
 // The texts of a group joined by ", " in their order (on SQLite: the order of a sorted
 // subquery the group reads).
 ZY_EXPORT QString joinTexts(Engine engine, const QString &expression);
+// The column holds the bound value, NULL counting as equal to NULL: the test that a value
+// read earlier is still the stored one.
+ZY_EXPORT QString holdsValue(Engine engine, const QString &column);
 
 } // namespace zy::db::sql

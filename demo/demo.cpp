@@ -466,13 +466,11 @@ void fillPersons(const QSqlDatabase &db, Rng &rng, Kind kind, int count, int bra
 
 void requireEmpty(const QSqlDatabase &db)
 {
-    for (const char *table : {"tblFilialen", "tblZyUser", "tblZyGruppen", "tblGrpRechte", "tblPers", "tblBew", "tblKlienten"}) {
-        const QVariant n = db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table)));
-        if (n.toLongLong() > 0)
-            throw db::DbError(QStringLiteral("Die Datenbank enthält schon Daten (Zy.%1): Demodaten werden nur in "
-                                             "eine leere Datenbank geschrieben.")
-                                  .arg(QLatin1String(table)));
-    }
+    const QString table = filledTable(db);
+    if (!table.isEmpty())
+        throw db::DbError(QStringLiteral("Die Datenbank enthält schon Daten (Zy.%1): Demodaten werden nur in "
+                                         "eine leere Datenbank geschrieben.")
+                              .arg(table));
 }
 
 void validate(const DemoOptions &o)
@@ -567,6 +565,16 @@ void fillMunicipalities(const QSqlDatabase &db)
 }
 
 } // namespace
+
+QString filledTable(const QSqlDatabase &db)
+{
+    for (const char *table : {"tblFilialen", "tblZyUser", "tblZyGruppen", "tblGrpRechte", "tblPers", "tblBew", "tblKlienten"}) {
+        const QVariant n = db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table)));
+        if (n.toLongLong() > 0)
+            return QLatin1String(table);
+    }
+    return QString();
+}
 
 void fill(const QSqlDatabase &db, const DemoOptions &options)
 {
@@ -690,13 +698,17 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 
 QString documentFolder(const QString &tempFolder) { return QDir(tempFolder).filePath(QStringLiteral("DOKUMENTE")); }
 
+QList<QPair<QString, QString>> fileEntry(const QString &databaseFile)
+{
+    return {{QStringLiteral("Driver"), QStringLiteral("SQLite")},
+            {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()},
+            // the owner mark by which ZySQL finds the system's databases
+            {QStringLiteral("UID"), QStringLiteral("Zy")}};
+}
+
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile)
 {
-    writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"),
-                      {{QStringLiteral("Driver"), QStringLiteral("SQLite")},
-                       {QStringLiteral("Database"), QFileInfo(databaseFile).absoluteFilePath()},
-                       // the owner mark by which ZySQL finds the system's databases
-                       {QStringLiteral("UID"), QStringLiteral("Zy")}});
+    writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"), fileEntry(databaseFile));
 }
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,

@@ -26,6 +26,10 @@ struct DemoOptions {
 // zy::db::DbError, also when the database already holds data or a number range is
 // too small for the counts asked for.
 void fill(const QSqlDatabase &db, const DemoOptions &options);
+// The first table of the office's own rows (branches, users, persons) that holds any;
+// empty when none does. fill writes in one transaction: a database with the schema
+// and none of them was never filled, or its filling was cut off.
+QString filledTable(const QSqlDatabase &db);
 
 // The rows of the settings table that the demo installation sets, by row number.
 // Row 26 is tempFolder; the document archive (row 173) lies below it.
@@ -33,6 +37,8 @@ QMap<int, QString> settingsRows(const QString &installationFolder, const QString
 // Row 173 of an installation whose row 26 is tempFolder.
 QString documentFolder(const QString &tempFolder);
 
+// The data-source entry of an SQLite database file, owned by "Zy" as ZySQL expects.
+QList<QPair<QString, QString>> fileEntry(const QString &databaseFile);
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
 // keeping other entries, and a new zystart.ini for the first demo user; both owner-only
 // and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing, sv.net

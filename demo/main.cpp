@@ -79,15 +79,28 @@ QString refusal(const zy::schema::VersionCheck &check, const QString &label)
     return QString();
 }
 
-zy::schema::VersionCheck versionOf(const zy::db::ConnectString &cs)
+// A database of the current schema whose demo data never came whole (a run cut off
+// while filling) is not a finished demo.
+bool isUnfilled(const QSqlDatabase &d, const zy::schema::VersionCheck &check)
 {
-    zy::schema::VersionCheck check{};
+    return check.state == zy::schema::VersionState::Current && zy::demo::filledTable(d).isEmpty();
+}
+
+struct FileState {
+    zy::schema::VersionCheck check;
+    bool unfilled;
+};
+
+FileState stateOf(const zy::db::ConnectString &cs)
+{
+    FileState state{};
     {
         const QSqlDatabase d = zy::db::open(cs, kConnection);
-        check = zy::schema::checkVersion(d);
+        state.check = zy::schema::checkVersion(d);
+        state.unfilled = isUnfilled(d, state.check);
     }
     zy::db::close(kConnection);
-    return check;
+    return state;
 }
 
 bool isOlderVersion(const zy::schema::VersionCheck &check)
@@ -144,10 +157,12 @@ void createDatabase(const QString &file, const zy::demo::DemoOptions &options)
 // works on it.
 void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &options, QTextStream &out)
 {
+    bool unfilled = false;
     if (!force && QFileInfo::exists(file)) {
-        const zy::schema::VersionCheck check =
-            versionOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
-        if (check.state == zy::schema::VersionState::Current) {
+        const FileState state = stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
+        const zy::schema::VersionCheck &check = state.check;
+        unfilled = state.unfilled;
+        if (check.state == zy::schema::VersionState::Current && !unfilled) {
             out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
             return;
         }
@@ -172,6 +187,8 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
         throw Failure(QStringLiteral("Die Sperrdatei „%1“ kann nicht angelegt werden: %2")
                           .arg(shown(zy::db::DatabaseUse::lockFile(file)), use.error()));
     }
+    if (unfilled)
+        out << "Demodatenbank ohne Demodaten (ihr Anlegen wurde abgebrochen), wird neu angelegt: " << file << '\n';
     createDatabase(file, options);
     out << "Demodatenbank angelegt: " << file << counts(options) << '\n';
 }
@@ -190,7 +207,12 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
             throw Failure(QStringLiteral("Keine Verbindung zur Datenbank „%1“: %2").arg(label, e.message()));
         }
         const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
-        if (!force && check.state == zy::schema::VersionState::Current) {
+        if (!force && isUnfilled(d, check)) {
+            // The schema stands; the fill is one transaction and starts from empty tables.
+            out << "Datenbank ohne Demodaten (ihr Anlegen wurde abgebrochen), wird gefüllt: " << label << '\n';
+            zy::demo::fill(d, options);
+            out << "Datenbank angelegt: " << label << counts(options) << '\n';
+        } else if (!force && check.state == zy::schema::VersionState::Current) {
             out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
         } else if (!force && isOlderVersion(check)) {
             zy::db::close(kConnection);
@@ -393,7 +415,7 @@ int main(int argc, char **argv)
             QDir().mkpath(QFileInfo(databaseFile).absolutePath());
             setUpFile(databaseFile, force, options, out);
             if (ownEntry)
-                entry = {{QStringLiteral("Driver"), QStringLiteral("SQLite")}, {QStringLiteral("Database"), databaseFile}};
+                entry = zy::demo::fileEntry(databaseFile);
         }
 
         const QString installationFile = zy::Paths::installationFile();

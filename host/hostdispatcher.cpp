@@ -144,6 +144,31 @@ void HostDispatcher::serve(CommandChannel *channel)
     m_backend.requestReceived(request);
 
     std::optional<int> exitCode;
+    // A request is answered however it ends: one that fails (reported where the program's
+    // events are handled) must not leave its library waiting or its record never served again.
+    const auto acknowledge = [&] {
+        m_serving.remove(channel);
+        if (guarded) {
+            if (guarded->record() == found)
+                guarded->setKind(kTaken);
+            else if (guarded->kind() != kTaken)
+                queueServe(guarded.data()); // a new request arrived while this one ran
+        }
+    };
+    try {
+        dispatch(request, exitCode);
+    } catch (...) {
+        acknowledge();
+        throw;
+    }
+    acknowledge();
+    if (exitCode)
+        m_backend.quit(*exitCode);
+}
+
+void HostDispatcher::dispatch(const HostRequest &request, std::optional<int> &exitCode)
+{
+    const QString &kind = request.kind;
     if (kind == CommandKind::Function) {
         exitCode = runHostFunction(request.argument);
     } else if (kind == CommandKind::Query) {
@@ -160,16 +185,6 @@ void HostDispatcher::serve(CommandChannel *channel)
     } else {
         m_backend.showSelection(kind, request.argument);
     }
-
-    m_serving.remove(channel);
-    if (guarded) {
-        if (guarded->record() == found)
-            guarded->setKind(kTaken);
-        else if (guarded->kind() != kTaken)
-            queueServe(guarded.data()); // a new request arrived while this one ran
-    }
-    if (exitCode)
-        m_backend.quit(*exitCode);
 }
 
 std::optional<int> HostDispatcher::runHostFunction(const QString &callText)
@@ -246,6 +261,12 @@ void HostDispatcher::printReport(const HostRequest &request)
         report.sort = !m_pendingSort.isEmpty() ? m_pendingSort : request.handOff.repSort;
     report.fields = request.handOff.repContent;
     report.focusBack = request.handOff.focusBack;
+    if (const ReportEntry *entry = reportEntry(report.name, report.queryName))
+        for (const ReportPart &part : entry->parts) {
+            const QString name = QString::fromLatin1(part.query);
+            if (part.query && !storedQuery(name).isEmpty())
+                report.parts << HostQuery{name, storedQuery(name), m_queryValues.value(name.toLower())};
+        }
     m_pendingSort.clear();
 
     m_backend.renderReport(report);

@@ -37,6 +37,13 @@ struct HostRequest {
 };
 
 // What the host prints for an "R" request.
+// A query a library stored with "Q" that a report prints besides its own rows.
+struct HostQuery {
+    QString name;
+    QString sql;
+    QVariantList values;
+};
+
 struct HostReport {
     QString library;
     QString name;         // the report name (argument of "R")
@@ -47,6 +54,7 @@ struct HostReport {
     QString sort;         // sort field list ("name, vorname", "persnr DESC")
     QList<RepParams> fields;
     QString focusBack;
+    QList<HostQuery> parts; // the stored queries of the catalogue's parts, in its order
 };
 
 // The part of the host that has a face: the main window, or a recorder in tests.
@@ -115,6 +123,8 @@ private:
     // A module of several windows asked for by a library: the user picks one.
     void chooseEntry(const HostModule &module, const QString &focusBack);
     void queueServe(CommandChannel *channel);
+    // Acts on one request; exitCode is set when it ends the program.
+    void dispatch(const HostRequest &request, std::optional<int> &exitCode);
     // Returns the exit code when the request ends the program.
     std::optional<int> runHostFunction(const QString &callText);
     void printReport(const HostRequest &request);

@@ -1,6 +1,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/uselock.h"
+#include "host/application.h"
 #include "host/installation.h"
 #include "host/mainwindow.h"
 #include "platform/locale.h"
@@ -9,7 +10,6 @@
 #include "platform/widgets/screenfit.h"
 #include "platform/utility.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
 
     // Without a runtime folder Qt makes one itself and says so in English on the console.
     zy::util::ensureRuntimeFolder();
-    QApplication app(argc, argv);
+    zy::host::Application app(argc, argv);
     zy::initLocale();
     zy::widgets::keepWindowsOnScreen();
     zy::util::keepNewFilesPrivate();

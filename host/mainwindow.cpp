@@ -11,11 +11,13 @@
 #include "services/zypdf/clsZyPDF.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 namespace zy::host {
@@ -150,6 +152,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     shutDownLibraries(*this);
     event->accept();
+    // After the questions the program ends, whatever windows the libraries left open:
+    // none of them may keep it running and take edits after its end.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this)
+            window->hide();
+    // Only a running event loop can end (before one runs there is nothing to end).
+    if (QThread::currentThread()->loopLevel() > 0)
+        quit(0);
 }
 
 } // namespace zy::host

@@ -258,6 +258,18 @@ const std::vector<ColumnCaption> kQualificationProfile{{"QOberbegriff", "Kapitel
                                                        {"QualKText", "Kategorie", F::Text},
                                                        {"QualText", "Qualifikation", F::Text},
                                                        {"QualNText", "Bewertung", F::Text}};
+// The stages of a CV under the captions of the profile window.
+const std::vector<ColumnCaption> kStages{{"PDatumVon", "Von", F::Date},
+                                        {"PDatumBis", "Bis", F::Date},
+                                        {"PTyp", "Kategorie", F::Text},
+                                        {"PArt", "Tätigkeit", F::Text},
+                                        {"PFirma", "bei (Firma, Schule)", F::Text},
+                                        {"POrt", "Ort", F::Text},
+                                        {"PLand", "Land", F::Text},
+                                        {"PAbschluss", "Abschluss als", F::Text},
+                                        {"PFunktion", "Funktion", F::Text},
+                                        {"PAufgabe", "Aufgaben", F::Text}};
+const std::vector<ReportPart> kProfileStages{{"qryQualProfilP", "Werdegang", kStages}, {nullptr, "Qualifikationen"}};
 const std::vector<ColumnCaption> kPersonList =
     kPersonKey + cols({"geb", "adresse", "plz", "ort", "tel", "ein", "aus", "ttg", "TarName", "stdlohn", "gehalt"});
 const std::vector<ColumnCaption> kOrders =
@@ -337,19 +349,12 @@ const std::vector<ReportEntry> &entries()
         {"repBruttokarte2", "Bruttokarte", {{"Jahr", "Jahr"}}, {}},
         {"repBruttokarte22S", "Bruttokarte (Seite 2)", {{"Jahr", "Jahr"}}, {}},
         // The stages of a CV under the captions of the profile window.
-        {"repLebenslauf", "Lebenslauf", kProfilePerson,
-         {{"PDatumVon", "Von", F::Date},
-          {"PDatumBis", "Bis", F::Date},
-          {"PTyp", "Kategorie", F::Text},
-          {"PArt", "Tätigkeit", F::Text},
-          {"PFirma", "bei (Firma, Schule)", F::Text},
-          {"POrt", "Ort", F::Text},
-          {"PLand", "Land", F::Text},
-          {"PAbschluss", "Abschluss als", F::Text},
-          {"PFunktion", "Funktion", F::Text},
-          {"PAufgabe", "Aufgaben", F::Text}}},
-        {"repQualProfil", "Qualifikationsprofil", kProfilePerson, kQualificationProfile, "Titel"},
-        {"repQualProfil2", "Profil", kProfilePerson, kQualificationProfile, "Titel"},
+        {"repLebenslauf", "Lebenslauf", kProfilePerson, kStages},
+        // The qualifications, after the stages the window stored for them.
+        {"repQualProfil", "Qualifikationsprofil", kProfilePerson, kQualificationProfile, "Titel", kProfileStages},
+        {"repQualProfil2", "Profil", kProfilePerson, kQualificationProfile, "Titel", kProfileStages},
+        // The profile kinds of an office's own list, and none chosen.
+        {"qryASAProfilQ", "Profil", kProfilePerson, kQualificationProfile, "Titel", kProfileStages},
         // The accounts.
         {"repAbschlagsliste", "Abschlags-Summenliste (bar + unbar, nach Lohnmonat)", kMonthYear, kAdvanceSums},
         {"repAbschlagsliste2", "Abschlagsliste (nur unbar, unbestätigt, nach Zahldatum)", kMonthYear,
@@ -448,6 +453,12 @@ const ReportEntry *reportEntry(const QString &name)
         if (name.compare(QString::fromUtf8(e.name), Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
+}
+
+const ReportEntry *reportEntry(const QString &name, const QString &queryName)
+{
+    const ReportEntry *entry = reportEntry(name);
+    return entry ? entry : reportEntry(queryName);
 }
 
 QStringList reportNames()

@@ -55,6 +55,15 @@ struct ReportParameter {
     ColumnFormat format = ColumnFormat::Auto;
 };
 
+// Rows a report prints besides its own: those of a query the library stored with "Q"
+// before the report, under a heading and with their own columns. No query: the heading
+// of the report's own rows, in the report's columns.
+struct ReportPart {
+    const char *query;
+    const char *heading;
+    std::vector<ColumnCaption> columns = {};
+};
+
 // A printed report: its German title, the variable fields it shows besides the
 // company's name and address (the others are for the report's own use and stay unprinted), and the columns it shows, in order,
 // with captions from the dictionary unless given here. No columns: every column the
@@ -67,10 +76,15 @@ struct ReportEntry {
     // The variable field that carries the report's own title ("LTyp"); none: the title
     // above. A report without one may hand on the fields of the list before it.
     const char *titleField = nullptr;
+    // Printed before the report's own rows.
+    std::vector<ReportPart> parts = {};
 };
 
 // The entry of a report name (without regard to case), nullptr when there is none.
 const ReportEntry *reportEntry(const QString &name);
+// The entry of a report, else that of the query it prints (a report a library names
+// that the host does not know, an empty name included).
+const ReportEntry *reportEntry(const QString &name, const QString &queryName);
 QStringList reportNames();
 
 

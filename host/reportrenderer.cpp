@@ -390,6 +390,15 @@ void nameValues(QList<ReportTable> &tables, const ReportEntry *entry)
 // names columns, else every column. Columns empty in every row are left out.
 PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
 {
+    // The report's own rows come from its statement, which gives no title.
+    const ReportPart *part = nullptr;
+    if (entry)
+        for (const ReportPart &p : entry->parts)
+            if (p.query ? t.title.compare(QLatin1String(p.query), Qt::CaseInsensitive) == 0 : t.title.isEmpty())
+                part = &p;
+    const std::vector<ColumnCaption> *wantedColumns = part && !part->columns.empty() ? &part->columns
+                                                      : entry                        ? &entry->columns
+                                                                                     : nullptr;
     struct Pick {
         int column;
         ColumnCaption caption;
@@ -402,8 +411,8 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
                 return c;
         return -1;
     };
-    if (entry && !entry->columns.empty()) {
-        for (const ColumnCaption &wanted : entry->columns) {
+    if (wantedColumns && !wantedColumns->empty()) {
+        for (const ColumnCaption &wanted : *wantedColumns) {
             if (wanted.format == ColumnFormat::DateParts) {
                 QList<int> parts;
                 for (const QString &name : QString::fromLatin1(wanted.name).split(QLatin1Char('|')))
@@ -432,7 +441,7 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
         }
     }
     PrintTable out;
-    out.title = t.title;
+    out.title = part ? QString::fromUtf8(part->heading) : QString();
     out.rows = t.rows.size();
     for (const Pick &pick : picks) {
         if (!pick.parts.isEmpty()) {
@@ -816,15 +825,20 @@ bool ReportRenderer::hasSeveralStatements(const QString &sql)
 
 QList<ReportTable> ReportRenderer::fetch(const HostReport &report)
 {
+    QList<ReportTable> parts;
+    for (const HostQuery &part : report.parts) {
+        parts << runStatement(part.sql, part.values);
+        parts.back().title = part.name;
+    }
     if (!report.tempTable.isEmpty())
-        return {readTempTable(tempDatabase(), report.tempTable)};
+        return parts << readTempTable(tempDatabase(), report.tempTable);
     if (!report.recordSource.trimmed().isEmpty())
-        return {runStatement(report.recordSource, report.recordValues)};
+        return parts << runStatement(report.recordSource, report.recordValues);
 
     // No statement: the lists filled the temporary tables.
     const QSqlDatabase d = tempDatabase();
     const QStringList present = d.tables();
-    QList<ReportTable> tables;
+    QList<ReportTable> tables = parts;
     for (const schema::Table &def : schema::tables(schema::Store::Temp)) {
         const QString name = QString::fromLatin1(def.name);
         if (!present.contains(name, Qt::CaseInsensitive))
@@ -991,7 +1005,7 @@ QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &
 RenderResult ReportRenderer::render(const HostReport &report) const
 {
     QList<ReportTable> tables;
-    const ReportEntry *entry = reportEntry(report.name);
+    const ReportEntry *entry = reportEntry(report.name, report.queryName);
     try {
         tables = fetch(report);
         for (ReportTable &t : tables)
@@ -1062,7 +1076,9 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         if (printed.isEmpty())
             pdf.line(QStringLiteral("Keine Datensätze vorhanden."), pdf.font(10));
         for (qsizetype i = 0; i < printed.size(); ++i) {
-            if (printed.size() > 1)
+            if (!printed.at(i).title.isEmpty())
+                pdf.line(printed.at(i).title, pdf.font(11, true));
+            else if (printed.size() > 1)
                 pdf.line(QStringLiteral("Teil %1").arg(i + 1), pdf.font(11, true));
             pdf.table(printed.at(i));
         }

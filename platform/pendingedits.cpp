@@ -19,11 +19,22 @@ QList<std::pair<QString, PendingEdits>> &registry()
 
 } // namespace
 
+bool PendingEdits::isPending() const
+{
+    if (!pending)
+        return false;
+    try {
+        return pending();
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
 bool settlePendingEdits(const PendingEdits &window)
 {
     if (window.savesFirst && window.save)
         window.save();
-    if (!window.pending || !window.pending())
+    if (!window.isPending())
         return true;
     const QString title = window.title.isEmpty() ? Prompt::standardTitle() : window.title;
     switch (Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNoCancel, title)) {
@@ -31,7 +42,7 @@ bool settlePendingEdits(const PendingEdits &window)
         if (window.save)
             window.save();
         // The save tells its own failure; what it could not write stays in the window.
-        return !window.pending();
+        return !window.isPending();
     case MsgResult::No:
         if (window.discard)
             window.discard();

@@ -20,23 +20,21 @@ struct PendingEdits {
     // The window saves without a question when it closes (its save runs first, and
     // writes what changed): the question follows only a save that failed.
     bool savesFirst = false;
+
+    // Whether edits are pending; a check that cannot be made (the database gone) counts
+    // as pending: the user is asked rather than the edits going without a word.
+    ZY_EXPORT bool isPending() const;
 };
 
 // The entry of a window object under its caption: nothing is pending once the window is
-// gone, and a check that cannot read the database finds nothing to save into.
+// gone.
 template <class W>
 PendingEdits windowEdits(W *window, std::function<bool(W &)> pending, std::function<void(W &)> save,
                          std::function<void(W &)> discard)
 {
     const QPointer<W> w(window);
     return {window->windowTitle(),
-            [w, pending] {
-                try {
-                    return w && pending(*w);
-                } catch (const std::exception &) {
-                    return false;
-                }
-            },
+            [w, pending] { return w && pending(*w); },
             [w, save] {
                 if (w)
                     save(*w);

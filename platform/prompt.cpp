@@ -228,6 +228,19 @@ void refuseAmount(const QString &field, const QString &typed)
     refuseEntry(field, typed, QStringLiteral("Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."));
 }
 
+QString negativeAmountText(const QString &field)
+{
+    return QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.").arg(field);
+}
+
+bool refuseNegativeAmount(const QString &field, const std::optional<Money> &amount)
+{
+    if (!amount || *amount >= Money())
+        return false;
+    Prompt::message(negativeAmountText(field), MsgIcon::Warning);
+    return true;
+}
+
 void refuseDate(const QString &field, const QString &typed)
 {
     refuseEntry(field, typed, QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein."));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/money.h"
 #include "platform/zyexport.h"
 
 #include <QString>
@@ -78,6 +79,11 @@ public:
 ZY_EXPORT void refuseEntry(const QString &field, const QString &typed, const QString &expected);
 // The same for a text that is no amount (Money::parse), with what an amount looks like.
 ZY_EXPORT void refuseAmount(const QString &field, const QString &typed);
+// "Im Feld '<field>' ist kein negativer Betrag zulässig.", the one refusal of an amount
+// below 0 where none can be (money paid out, a value, a wage).
+ZY_EXPORT QString negativeAmountText(const QString &field);
+// Warns with negativeAmountText when the amount is below 0; true then.
+ZY_EXPORT bool refuseNegativeAmount(const QString &field, const std::optional<Money> &amount);
 // The warning on a text typed for a date that is no date: refuseEntry with "Bitte geben
 // Sie ein Datum als TT.MM.JJJJ ein.".
 ZY_EXPORT void refuseDate(const QString &field, const QString &typed);

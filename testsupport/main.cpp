@@ -1,14 +1,14 @@
+#include "host/application.h"
 #include "platform/locale.h"
 #include "testsupport/testdb.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Test programs run offscreen, in German, with folders of their own, so that no
-// test touches the user's installation.
+// test touches the user's installation, under the application object of zystart.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
-    QApplication app(argc, argv);
+    zy::host::Application app(argc, argv);
     zy::initLocale();
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

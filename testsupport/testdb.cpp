@@ -181,6 +181,12 @@ void writeDataSource(const QString &file, const QString &name, const QString &co
     ini.endGroup();
 }
 
+void endServerSession(const QSqlDatabase &other, const QSqlDatabase &victim)
+{
+    const QVariant pid = db::scalar(victim, QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(db::scalar(other, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+}
+
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values, const char *keyColumn)
 {
     QStringList marks;

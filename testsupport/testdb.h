@@ -68,6 +68,26 @@ private:
     void skipWithoutServer();
 };
 
+// While it lives, connections opened wait that long for a lock held elsewhere, so that
+// a test of such a lock does not wait the program's full time.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int milliseconds = 300) : m_before(db::lockWaitMilliseconds())
+    {
+        db::setLockWaitMilliseconds(milliseconds);
+    }
+    ~ShortLockWait() { db::setLockWaitMilliseconds(m_before); }
+    ShortLockWait(const ShortLockWait &) = delete;
+    ShortLockWait &operator=(const ShortLockWait &) = delete;
+
+private:
+    int m_before;
+};
+
+// Ends the PostgreSQL server's session of `victim` from the connection `other`, as a
+// restart of the server does, and waits until it is gone.
+void endServerSession(const QSqlDatabase &other, const QSqlDatabase &victim);
+
 // Inserts one row into Zy.<table> with bound values; returns the database-given key
 // when keyColumn names one. Column names come from the test itself.
 qint64 insertRow(const QSqlDatabase &conn, const char *table, const QVariantMap &values,

@@ -94,6 +94,34 @@ TEST_P(InvoiceRelease, SearchesByRowAndByInvoiceAndMarksMissingFields)
     EXPECT_EQ(grid().size(), 2);
 }
 
+// Year and month come up with nothing chosen: a search or release for a month nobody
+// chose marks both; what the clerk chose stays chosen when the window opens again.
+TEST_P(InvoiceRelease, YearAndMonthStartWithNothingChosen)
+{
+    test::ScriptedPrompts prompts;
+    verw.fktExpRedFreig();
+    auto *jahr = form()->control<QComboBox>(QStringLiteral("ctlJahr"));
+    auto *monat = form()->control<QComboBox>(QStringLiteral("ctlMonat"));
+    for (QComboBox *list : {jahr, monat}) {
+        EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
+        EXPECT_EQ(list->currentText(), QString()) << list->objectName().toStdString();
+    }
+    form()->control<QLineEdit>(QStringLiteral("nr"))->setText(QStringLiteral("500"));
+    form()->control<QLineEdit>(QStringLiteral("gruppe"))->setText(QStringLiteral("1"));
+    form()->control<QLineEdit>(QStringLiteral("ctlKW"))->setText(QStringLiteral("20"));
+    form()->button(0)->click();
+    EXPECT_EQ(colours(), (QList<quint32>{16777215, 16777215, 255, 255, 16777215}));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte füllen Sie die roten Felder aus!")});
+    EXPECT_TRUE(grid().isEmpty());
+
+    jahr->setCurrentIndex(1);
+    monat->setCurrentIndex(4);
+    verw.fktExpRedFreig();
+    EXPECT_EQ(jahr->currentText(), jahr->itemText(1));
+    EXPECT_EQ(jahr->currentIndex(), 1);
+    EXPECT_EQ(monat->currentText(), QStringLiteral("5"));
+}
+
 TEST_P(InvoiceRelease, ReleasesOneRowAWholeInvoiceOrNothing)
 {
     test::ScriptedPrompts prompts;

@@ -101,6 +101,22 @@ TEST_P(PayGroups, NewRatesFollowTheLatestEndAndNeverAnOpenOne)
                                     QStringLiteral("01.01.2025|01.01.2025|31.03.2025|12.5")}));
 }
 
+// The server ended the session of the library's connection (as a restart of the server
+// does): the group opens on the connection opened again, not with the error routine.
+TEST_P(PayGroups, AGroupOpensAfterTheServerEndedItsConnection)
+{
+    const int tarId = group(kSN, "EG 3");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    if (GetParam() == db::Engine::PostgreSQL)
+        test::endServerSession(conn, verw::verw().connection());
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    verw.fktExpTarife(tarId, kSN);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(text("TarName"), QStringLiteral("EG 3"));
+    EXPECT_EQ(rates(), QStringList{QStringLiteral("01.01.2025|01.01.2025||12.5")});
+}
+
 TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
 {
     const int tarId = group(kSN, "Gruppe");
@@ -348,9 +364,77 @@ TEST_P(PayGroups, NextRateAfterTheOneEndedInTheGrid)
     EXPECT_EQ(prompts.texts().size(), 1);
 }
 
+// A rate's "gilt bis" typed before its "gilt von" (or the other way round) is refused
+// naming both, the cell keeps its day and nothing is stored; so is a pay group's "bis"
+// before its "gültig von".
+TEST_P(PayGroups, PeriodsEndingBeforeTheyBeginAreRefused)
+{
+    const int tarId = group(kSN, "Gruppe 3");
+    rate(tarId, kSN, kSN, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    verw.fktExpTarife(tarId, kSN);
+    const auto typeInto = [&](int column, const char *text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // editors closed before
+        QTableView *grid = form()->grid();
+        const QModelIndex at = form()->rates()->index(0, column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<widgets::ZyDatePicker *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const QString refusal = QStringLiteral("Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.");
+    const struct {
+        int column;
+        const char *typed;
+        const char *shown; // the rate afterwards, as rates() shows it
+        bool refused;
+    } cases[] = {
+        {4, "01.06.2023", "01.01.2024|01.01.2024|31.12.2024|12.5", true},
+        {3, "01.01.2025", "01.01.2024|01.01.2024|31.12.2024|12.5", true},
+        {4, "01.01.2024", "01.01.2024|01.01.2024|01.01.2024|12.5", false},
+        {3, "01.07.2024", "01.01.2024|01.07.2024|31.12.2024|12.5", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET TarGiltVon = ?, TarGiltBis = ? WHERE TarID = ?"),
+                 {QDate(2024, 1, 1), QDate(2024, 12, 31), tarId});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No);
+            verw.fktExpTarife(tarId, kSN);
+        }
+        test::ScriptedPrompts prompts;
+        typeInto(c.column, c.typed);
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{refusal} : QStringList());
+        EXPECT_EQ(form()->ratesPending(), !c.refused);
+        click(1);
+        frmTarife::unload();
+        verw.fktExpTarife(tarId, kSN);
+        EXPECT_EQ(rates(), QStringList{QString::fromLatin1(c.shown)});
+    }
+
+    auto *von = form()->control<widgets::ZyDatePicker>(QStringLiteral("TarGiltVon"));
+    auto *bis = form()->control<widgets::ZyDatePicker>(QStringLiteral("TarGiltBis"));
+    von->setCurrentDate(QDate(2024, 1, 1));
+    bis->setCurrentDate(QDate(2023, 6, 1));
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("Gruppe 3a"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    click(5);
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Das Datum im Feld 'bis' liegt vor dem Datum im Feld 'gültig von'."),
+                                            QStringLiteral("Änderungen speichern?")}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).toString(),
+              QStringLiteral("Gruppe 3a"));
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT TarGiltVon FROM Zy.tblTarife WHERE TarID = ?"), {tarId})),
+              QDate(2020, 1, 1));
+    EXPECT_TRUE(db::scalar(conn, QStringLiteral("SELECT TarGiltBis FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).isNull());
+}
+
 // The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
-// too: read in German and stored exactly; a text that is no amount is refused naming the
-// column, and the cell keeps its value.
+// too: read in German and stored exactly; a text that is no amount or a negative amount
+// (wages and supplements are paid) is refused naming the column, and the cell keeps its value.
 TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
 {
     const int tarId = group(kSN, "Gruppe");
@@ -362,6 +446,7 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         const char *typed;
         const char *stored; // the column's value read back; nullptr: NULL
         const char *refusal = nullptr;
+        bool negative = false; // refused as a negative amount
     } cases[] = {
         {8, "0,50 €", "0.5"},
         {9, "12,5o", nullptr, "Zulage 2"},
@@ -369,6 +454,8 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         {6, "2.345,5", "2345.5"},
         {7, "1.50", nullptr, "Ecklohn"},
         {9, "1500,25", "1500.25"},
+        {8, "-5", "0.5", "Zulage 1", true},
+        {5, "-0,01 €", "1500", "Produktivlohn", true},
     };
     static const char *const columns[] = {"", "", "", "", "", "PLohn", "GLohn", "ELohn", "TZulage1", "TZulage2"};
     for (const auto &c : cases) {
@@ -383,7 +470,8 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         editor->setText(QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!")
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
+                                                                       : QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!"))
                                                                .arg(QString::fromUtf8(c.refusal))}
                                              : QStringList());
         click(1);
@@ -504,6 +592,91 @@ TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
     EXPECT_TRUE(form()->close());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = 'neu'"), {low}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = 19.5"), {low}), 1);
+}
+
+// Two workstations on the rates of one group. A save writes only the cells the clerk
+// changed, while they hold what the grid read: a change of another cell made elsewhere
+// meanwhile stays (a new end "gilt bis" too), one of the same cell refuses the save. Then
+// nothing is written, the clerk is told, and the rates are read again with the typed values
+// pending in them; saving once more stores them. "Entgeltgruppe speichern" stops there too,
+// so that reading the group again does not drop them.
+TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const int tarId = group(kSN, "EG 3");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 12, 31));
+    rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString rate2026 = QStringLiteral(" FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltVon = ?");
+    const QVariantList key2026{tarId, QDate(2026, 1, 1)};
+    // PLohn|TZulage1|TarGiltBis of the 2026 rate.
+    const auto stored = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT PLohn, TZulage1, TarGiltBis") + rate2026, key2026);
+        if (!r.next())
+            return QStringLiteral("(none)");
+        const auto amount = [](const QVariant &v) {
+            const std::optional<Money> m = db::moneyOf(v);
+            return m ? QString::number(m->toDouble()) : QString();
+        };
+        return amount(r.value(0)) + u'|' + amount(r.value(1)) + u'|' + db::dateOf(r.value(2)).toString(Qt::ISODate);
+    };
+    const struct {
+        const char *name;
+        const char *column; // written at the other workstation
+        QVariant value;
+        int cell; // the clerk's cell of the 2026 rate
+        QVariant typed;
+        int button;
+        bool refused;
+        const char *storedAtTheEnd;
+    } cases[] = {
+        {"another amount", "PLohn", 17.0, 8, 0.8, 1, false, "17|0.8|"},
+        {"the end, the group saved too", "TarGiltBis", QDate(2026, 12, 31), 8, 0.8, 5, false, "12.5|0.8|2026-12-31"},
+        {"the same amount", "PLohn", 17.0, 5, 16.95, 1, true, "16.95||"},
+        {"the same amount, the group saved too", "PLohn", 17.0, 5, 16.95, 5, true, "16.95||"},
+        {"the same end", "TarGiltBis", QDate(2026, 12, 31), 4, QDate(2026, 6, 30), 1, true, "12.5||2026-06-30"},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 12.5, TZulage1 = NULL, TarGiltBis = NULL WHERE TarID = ? "
+                                      "AND TarGiltVon = ?"),
+                 key2026);
+        verw.fktExpTarife(tarId, kSN);
+        db::exec(other, QStringLiteral("UPDATE Zy.tblTarEntgelte SET %1 = ? WHERE TarID = ? AND TarGiltVon = ?").arg(QString::fromLatin1(c.column)),
+                 QVariantList{c.value} + key2026);
+        const QString elsewhere = stored();
+        const bool groupToo = c.button == 5;
+        if (groupToo)
+            form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QString::fromLatin1(c.name));
+        QStandardItemModel *m = form()->rates();
+        ASSERT_TRUE(m->setData(m->index(0, c.cell), c.typed));
+        prompts.messages.clear();
+        if (c.refused) {
+            click(c.button);
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), elsewhere);
+            EXPECT_TRUE(form()->ratesPending());
+            EXPECT_EQ(m->data(m->index(0, c.cell), Qt::EditRole), c.typed);
+            if (groupToo)
+                EXPECT_EQ(text("TarName"), QString::fromLatin1(c.name));
+            prompts.messages.clear();
+        }
+        if (groupToo)
+            prompts.answer(MsgResult::Yes); // "Änderungen speichern?" of the group
+        click(c.button);
+        EXPECT_EQ(prompts.texts(), groupToo ? QStringList{QStringLiteral("Änderungen speichern?")} : QStringList());
+        EXPECT_FALSE(form()->ratesPending());
+        EXPECT_EQ(stored(), QString::fromLatin1(c.storedAtTheEnd));
+        if (groupToo)
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = ?"),
+                            {tarId, QString::fromLatin1(c.name)}),
+                      1);
+        frmTarife::unload();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

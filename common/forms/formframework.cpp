@@ -1,5 +1,6 @@
 #include "common/forms/formframework.h"
 
+#include "common/forms/periods.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "platform/locale.h"
@@ -641,8 +642,9 @@ void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &s
     QString raw = textOf(w);
     if (percent)
         raw.remove(QLatin1Char('%'));
-    // Units and blanks go; digits, separators, "/" and the minus sign stay.
-    static const QRegularExpression other(QStringLiteral("[^0-9/.,\\-]"));
+    // Blanks and signs such as "€" go; digits, separators, "/", the minus sign and letters
+    // stay: "2o5" is no number and is refused, not read as 25.
+    static const QRegularExpression other(QStringLiteral("[^\\p{L}0-9/.,\\-]"));
     const QString cleaned = QString(raw).remove(other);
     step = base + 1;
     if (const auto typed = typedNumber(cleaned)) {
@@ -1011,6 +1013,55 @@ void collectChanges(const QSqlRecord &row, QWidget *form, Collector &c)
 
 } // namespace
 
+namespace {
+
+// A period whose two days the form binds as date pickers.
+struct FormPeriod {
+    const Period *period;
+    QString text; // the refusal, naming the captions the form shows
+};
+
+// The periods whose last day the form shows before the first, where the clerk has changed
+// a day of the pair since the record was shown; a day that is no date is judged elsewhere.
+QList<FormPeriod> periodFaults(QWidget *form)
+{
+    QHash<QString, QWidget *> pickers;
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls)
+        if (kindOf(w) == Kind::DateP && !pickers.contains(w->objectName().toLower()))
+            pickers.insert(w->objectName().toLower(), w);
+    QList<FormPeriod> out;
+    QStringList seen;
+    for (const Period &p : periods()) {
+        QWidget *from = pickers.value(p.from.toLower()), *to = pickers.value(p.to.toLower());
+        const QString pair = p.from.toLower() + QLatin1Char('|') + p.to.toLower();
+        if (!from || !to || seen.contains(pair))
+            continue;
+        seen << pair;
+        if (untouchedSinceLoad(from, Kind::DateP) && untouchedSinceLoad(to, Kind::DateP))
+            continue;
+        const std::optional<QDate> first = dateOf(from), last = dateOf(to);
+        if (!first || !last || *last >= *first)
+            continue;
+        const auto caption = [form](QWidget *w, const QString &own) {
+            const QString shown = captionOf(form, w->objectName());
+            return shown == w->objectName() ? own : shown;
+        };
+        out << FormPeriod{&p, periodFaultText(p, caption(from, p.fromCaption), caption(to, p.toCaption))};
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList fktAllFormPeriodFaults(QWidget *form)
+{
+    QStringList out;
+    for (const FormPeriod &f : periodFaults(form))
+        out << f.text;
+    return out;
+}
+
 bool fktAllFormChanged(const QSqlRecord &row, QWidget *form)
 {
     Collector c;
@@ -1046,6 +1097,17 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
             Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.")
                                 .arg(captionOf(form, name)),
                             MsgIcon::Warning);
+        // Neither day of a period out of order is stored, and none is swapped.
+        if (!c.changes.empty())
+            for (const FormPeriod &f : periodFaults(form)) {
+                Prompt::message(f.text, MsgIcon::Warning);
+                c.changes.items.removeIf([&f](const FormChange &change) {
+                    return change.column.compare(f.period->from, Qt::CaseInsensitive) == 0
+                           || change.column.compare(f.period->to, Qt::CaseInsensitive) == 0;
+                });
+                if (c.changes.empty())
+                    c.changed = false;
+            }
 
         c.step = 289;
         auto *table = qobject_cast<QSqlTableModel *>(dataControl);

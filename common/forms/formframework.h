@@ -59,6 +59,12 @@ ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &
 // them; empty when every field may be saved.
 ZY_EXPORT QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form);
 
+// The refusals of the periods whose last day the form's date pickers show before the
+// first, after the clerk changed a day of the pair ("Das Datum im Feld 'Austrittsdatum'
+// liegt vor dem Datum im Feld 'Eintrittsdatum'."); empty when all are in order.
+// fktAllFormSafe shows them and stores neither day of such a period.
+ZY_EXPORT QStringList fktAllFormPeriodFaults(QWidget *form);
+
 // True when a bound control differs from the stored row as fktAllFormSafe would find
 // it (an invalid entry counts), without asking and without touching anything.
 ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);

@@ -1,10 +1,12 @@
 #include "common/forms/griddatacontrol.h"
 
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/dbmoney.h"
+#include "database/sqlparts.h"
 #include "platform/locale.h"
 #include "platform/money.h"
 #include "platform/prompt.h"
@@ -105,6 +107,7 @@ QList<GridDataControl::PendingRow> GridDataControl::pendingRows() const
         }
         if (p.values.isEmpty())
             continue;
+        p.row = row;
         for (const QString &k : m_key)
             p.key << QSqlTableModel::data(index(row, columns.indexOf(k)), Qt::EditRole);
         out << p;
@@ -147,12 +150,26 @@ void GridDataControl::refresh()
     if (m_sql.isEmpty())
         return;
     // After the session's connection was opened again the old rows' query has lost its
-    // driver, and clearing it would ask that driver: it is let go without a clear.
-    if (!query().driver())
+    // driver: its rows cannot be read any more, and clearing them would ask that driver.
+    // The query is let go first.
+    const auto letLostRowsGo = [this] {
+        if (query().driver())
+            return;
         QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
+        QSqlTableModel::clear();
+    };
+    letLostRowsGo();
+    QSqlQuery rows;
+    try {
+        // Read first: a read that fails leaves the rows shown and their edits pending.
+        rows = db::readForModel(session().ensureAdo(), m_sql, m_values);
+    } catch (...) {
+        letLostRowsGo(); // the connection may have been opened again for the read
+        throw;
+    }
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
-    db::fillModel(this, session().ensureAdo(), m_sql, m_values);
+    db::fillModel(this, std::move(rows), m_sql);
 }
 
 void GridDataControl::refreshKeepingEdits()
@@ -200,22 +217,50 @@ QString keyWhere(const QStringList &key)
 
 } // namespace
 
+bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
+                       const QList<CellChange> &cells)
+{
+    if (cells.isEmpty())
+        return true;
+    const db::Engine engine = db::engineOf(db);
+    QStringList sets, asRead;
+    QVariantList binds, readValues;
+    for (const CellChange &c : cells) {
+        sets << c.column + QStringLiteral("=?");
+        binds << c.value;
+        asRead << db::sql::holdsValue(engine, c.column);
+        readValues << c.asRead;
+    }
+    binds << keyValues << readValues;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+                            .arg(table, sets.join(QStringLiteral(", ")), keyWhere(key), asRead.join(QStringLiteral(" AND ")));
+    return db::updateCountingRows(db, sql, binds) > 0;
+}
+
+void tellRowChangedElsewhere()
+{
+    Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
+                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten "
+                                   "Speichern geschrieben."),
+                    MsgIcon::Warning);
+}
+
 bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
 {
-    QStringList sets;
-    QVariantList binds;
+    QList<CellChange> cells;
     for (const GridColumn &c : std::as_const(m_editable)) {
         const int i = values.indexOf(QString::fromLatin1(c.column));
         if (i < 0 || !values.isGenerated(i))
             continue;
-        sets << QString::fromLatin1(c.column) + QStringLiteral("=?");
-        binds << values.value(i);
+        cells << CellChange{QString::fromLatin1(c.column), QSqlQueryModel::data(index(row, i), Qt::EditRole), values.value(i)};
     }
-    if (sets.isEmpty())
-        return true;
-    binds << keyOf(row);
-    return run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
-               binds);
+    // The table model's own write follows the rule of save(); a row changed elsewhere fails it.
+    try {
+        return writeChangedCells(session().ensureAdo(), m_table, m_key, keyOf(row), cells);
+    } catch (const db::DbError &) {
+        m_failure = std::current_exception();
+        return false;
+    }
 }
 
 bool GridDataControl::deleteRowFromTable(int row)
@@ -250,22 +295,30 @@ void GridDataControl::save()
     // it. Here a failure leaves every edit pending as it was.
     const QList<PendingRow> pending = pendingRows();
     const QSqlDatabase db = session().ensureAdo();
+    bool written = true;
     {
         db::Transaction tx(db);
         for (const PendingRow &p : pending) {
-            QStringList sets;
-            QVariantList binds;
-            for (const auto &[column, value] : p.values) {
-                sets << QString::fromLatin1(editable(column)->column) + QStringLiteral("=?");
-                binds << value;
-            }
-            binds << p.key;
-            db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QStringLiteral(", ")), keyWhere(m_key)),
-                     binds);
+            QList<CellChange> cells;
+            // The rows' query holds the values as read.
+            for (const auto &[column, value] : p.values)
+                cells << CellChange{QString::fromLatin1(editable(column)->column), QSqlQueryModel::data(index(p.row, column), Qt::EditRole),
+                                    value};
+            written = writeChangedCells(db, m_table, m_key, p.key, cells);
+            if (!written)
+                break;
         }
-        tx.commit();
+        if (written)
+            tx.commit();
     }
-    refresh();
+    if (written) {
+        refresh();
+        return;
+    }
+    // A row changed elsewhere since it was read: nothing of this save is stored, and what
+    // was typed stays pending over the rows as they are stored now.
+    refreshKeepingEdits();
+    tellRowChangedElsewhere();
 }
 
 void GridDataControl::deleteRow(int row)
@@ -365,11 +418,65 @@ void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, QVariant(QMetaType(QMetaType::Double)), Qt::EditRole);
         return;
     }
+    const QString caption = model->headerData(index.column(), Qt::Horizontal).toString();
     if (const std::optional<Money> m = Money::parse(typed)) {
+        if (!m_allowsNegative && refuseNegativeAmount(caption, m))
+            return;
         model->setData(index, db::moneyValue(*m), Qt::EditRole);
         return;
     }
-    refuseCellValue(model->headerData(index.column(), Qt::Horizontal).toString());
+    refuseCellValue(caption);
+}
+
+namespace {
+// The column of a data control's cell that is edited as text; nullptr for a date, a cell
+// shown only and a cell of any other model.
+const GridColumn *textColumnOf(const QModelIndex &index)
+{
+    const auto *control = qobject_cast<const GridDataControl *>(index.model());
+    const GridColumn *column = control ? control->editable(index.column()) : nullptr;
+    return column && column->kind != GridValue::Date ? column : nullptr;
+}
+
+QString cellEditText(const GridColumn &column, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return column.kind == GridValue::Currency ? amountEditText(value) : value.toString();
+}
+} // namespace
+
+QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!textColumnOf(index))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *line = new QLineEdit(parent);
+    line->setFrame(false);
+    return line;
+}
+
+void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const GridColumn *column = textColumnOf(index);
+    if (!line || !column) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    line->setText(cellEditText(*column, index.data(Qt::EditRole)));
+}
+
+void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const GridColumn *column = textColumnOf(index);
+    if (!line || !column) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (line->text() == cellEditText(*column, index.data(Qt::EditRole)))
+        return;
+    model->setData(index, line->text(), Qt::EditRole);
 }
 
 void fitGridColumns(QTableView *grid)
@@ -402,9 +509,9 @@ void fitGridColumns(QTableView *grid)
 
 namespace {
 // Dates as every grid shows them; any other value as the grid would show it.
-class GridDateDelegate : public QStyledItemDelegate {
+class GridDateDelegate : public GridCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using GridCellDelegate::GridCellDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
         return isDateValue(value) ? gridText(GridShow::Date, value) : QStyledItemDelegate::displayText(value, locale);
@@ -545,6 +652,21 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
     return std::nullopt;
 }
 
+namespace {
+// A day typed into one end of a period, with the other end as the row shows it.
+bool periodInOrder(const GridDataControl &model, const QString &table, const QModelIndex &index, const QVariant &value)
+{
+    const QSqlRecord columns = model.QSqlQueryModel::record();
+    return acceptTypedDay(table, columns.fieldName(index.column()), db::dateOf(value),
+                          [&](const QString &other) -> std::optional<QDate> {
+                              const int i = columns.indexOf(other);
+                              if (i < 0)
+                                  return std::nullopt;
+                              return db::dateOf(model.data(model.index(index.row(), i), Qt::EditRole));
+                          });
+}
+} // namespace
+
 bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole)
@@ -552,11 +674,17 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     const GridColumn *column = index.isValid() ? editable(index.column()) : nullptr;
     if (!column || !rowLock(index.row(), QString::fromLatin1(column->column)).isEmpty())
         return false;
+    const QString caption =
+        column->caption ? QString::fromUtf8(column->caption) : headerData(index.column(), Qt::Horizontal).toString();
     const std::optional<QVariant> v = convert(*column, value);
     if (!v) {
-        refuseCellValue(column->caption ? QString::fromUtf8(column->caption) : QString());
+        refuseCellValue(caption);
         return false;
     }
+    if (column->kind == GridValue::Currency && !column->allowsNegative && refuseNegativeAmount(caption, db::moneyOf(*v)))
+        return false;
+    if (!periodInOrder(*this, m_table, index, *v))
+        return false;
     return QSqlTableModel::setData(index, *v, role);
 }
 

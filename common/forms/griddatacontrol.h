@@ -2,6 +2,7 @@
 #include "platform/zyexport.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QString>
@@ -47,9 +48,14 @@ ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 // is edited as text ("1.234,50") and read as typed (Money::parse): an emptied cell takes
 // Null, an amount its value as a double, and a text that is no amount is refused naming
 // the column's caption, the cell keeping its value. Other values keep the plain editing.
+// An amount column that cannot hold a negative amount refuses one with
+// "Im Feld '<caption>' ist kein negativer Betrag zulässig.".
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
 public:
-    GridShowDelegate(GridShow show, QObject *parent) : QStyledItemDelegate(parent), m_show(show) {}
+    GridShowDelegate(GridShow show, QObject *parent, bool allowsNegative = true)
+        : QStyledItemDelegate(parent), m_show(show), m_allowsNegative(allowsNegative)
+    {
+    }
     QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -57,6 +63,20 @@ public:
 
 private:
     GridShow m_show;
+    bool m_allowsNegative;
+};
+
+// The delegate of a grid on a GridDataControl (any other model keeps the plain editing):
+// a cell's editor follows its column's kind, never the type the database driver delivers.
+// An amount, a number, a choice or a text is edited as text and read by the control's
+// reader of its kind (setData); a date by the date picker. A cell left as shown keeps its
+// value (an amount the decimals the cell does not show).
+class ZY_EXPORT GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
 
 // Widens the grid's shown columns so that none cuts its caption or a value written in
@@ -67,6 +87,23 @@ ZY_EXPORT void fitGridColumns(QTableView *grid);
 // without a delegate of its own (other values as the grid shows them), and the columns
 // fitted now and whenever the grid's model gives it new rows.
 ZY_EXPORT void setUpGridDisplay(QTableView *grid);
+
+// A cell of a grid row the clerk changed: its column (a fixed name of the caller), the
+// value the row showed when it was read, and the value to store.
+struct CellChange {
+    QString column;
+    QVariant asRead;
+    QVariant value;
+};
+
+// Writes the changed cells of one row by its key, and only while each of them still holds
+// the value the row showed when read; a row changed (or deleted) at another workstation
+// meanwhile is left as it is, and false returned. Throws db::DbError.
+ZY_EXPORT bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                 const QVariantList &keyValues, const QList<CellChange> &cells);
+// Tells the clerk that a row was not written since another workstation changed it, and
+// that it was read again with the typed values still in it.
+ZY_EXPORT void tellRowChangedElsewhere();
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
@@ -81,16 +118,19 @@ struct GridColumn {
     const char *column;
     GridValue kind;
     QStringList choices = {}; // GridValue::Choice
-    const char *caption = nullptr; // named when a value is refused
+    const char *caption = nullptr; // named when a value is refused (else the grid's caption)
+    bool allowsNegative = true;    // GridValue::Currency: an amount below 0 may be meant
 };
 
 // The editable data control of a bound grid (the form framework's QSqlTableModel,
-// edit strategy OnManualSubmit): the record source is a statement with bound values;
+// edit strategy OnManualSubmit; its grids edit through GridCellDelegate): the record
+// source is a statement with bound values;
 // edits of the editable columns stay pending until save() (or the grid leaves the row,
 // see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
-// save in one transaction. A value a column cannot take is refused with
-// "Kein zulässiger Eingabewert!" (naming the column's caption when it has one) and the
-// cell keeps what it had. The statements name
+// save in one transaction. A row writes only its changed cells, and only while they still
+// hold what the row showed when read (writeChangedCells). A value a column cannot take is
+// refused with "Kein zulässiger Eingabewert!" (naming the column's caption, else the
+// grid's) and the cell keeps what it had. The statements name
 // the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
 // so it never quotes it.
 class ZY_EXPORT GridDataControl : public QSqlTableModel {
@@ -113,7 +153,8 @@ public:
     QVariantList recordValues() const { return m_values; }
     // Runs the record source again on the session's OLE DB connection; pending edits are
     // dropped (but not when the error routine opened that connection anew: then they are
-    // kept for the rows of the same key). An empty record source leaves the model as it is. Throws db::DbError.
+    // kept for the rows of the same key). An empty record source leaves the model as it is,
+    // and so does a read that fails. Throws db::DbError.
     void refresh();
     // The same, but what the user typed and has not saved yet is typed again into the rows
     // of the same key, so that it stays pending. Throws db::DbError.
@@ -121,7 +162,9 @@ public:
     bool select() override;
 
     // Writes the pending edits in one transaction and reads the rows again; nothing
-    // pending: nothing runs. Throws db::DbError (the edits stay pending).
+    // pending: nothing runs. When a row was changed at another workstation since it was
+    // read, nothing is written: the rows are read again with the edits kept pending, and
+    // the clerk is told (tellRowChangedElsewhere). Throws db::DbError (the edits stay pending).
     void save();
     // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
     void deleteRow(int row);
@@ -149,6 +192,8 @@ public:
 
     // The value as the column stores it, or nothing when the column cannot take it.
     static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
+    // The editable column at that position; nullptr for a column shown only.
+    const GridColumn *editable(int column) const;
 
 protected:
     bool updateRowInTable(int row, const QSqlRecord &values) override;
@@ -160,10 +205,10 @@ private:
     struct PendingRow {
         QVariantList key;
         QList<std::pair<int, QVariant>> values; // column, value
+        int row = -1;
     };
     QList<PendingRow> pendingRows() const;
     void retype(const QList<PendingRow> &pending);
-    const GridColumn *editable(int column) const;
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,61 @@ TEST_P(ErrorRoutine, ReopenGivesTheDatabaseAHundredSeconds)
               pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
 }
 
+// A lock that another workstation held beyond the wait is no fault of the program: the
+// clerk reads so and which action to try again; no report, no mail offer, and the
+// connections stay as they are.
+TEST_P(ErrorRoutine, ALockHeldElsewhereAsksToTryTheActionAgain)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const test::ShortLockWait shortWait;
+    db::close(kAdoConnection);
+    const QSqlDatabase ado = session().ensureAdo();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Personal"));
+
+    const struct {
+        bool windowShown;
+        QString action;
+    } cases[] = {
+        {true, QStringLiteral("Personal (fktPerSpeichern)")},
+        {false, QStringLiteral("fktPerSpeichern")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action.toStdString());
+        if (c.windowShown) {
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        } else {
+            window.hide();
+        }
+        fktAllSetClipboard(QStringLiteral("vorher"));
+        test::ScriptedPrompts prompts;
+        {
+            db::Transaction hold(conn);
+            if (pg)
+                db::exec(conn, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+            try {
+                db::Transaction tx(ado);
+                db::exec(ado, QStringLiteral("UPDATE Zy.tblPers SET name = ? WHERE persnr = ?"), {QStringLiteral("x"), 1});
+                ADD_FAILURE() << "the lock was not waited for";
+            } catch (const db::DbError &) {
+                fktAllErrorHandler(QStringLiteral("fktPerSpeichern"),
+                                   QStringLiteral("SELECT * FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);"), 9820);
+            }
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.")
+                                                + CR + QStringLiteral("Bitte versuchen Sie es in einem Augenblick noch einmal: ")
+                                                + c.action + QLatin1Char('.'));
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+        // Not opened again: the re-open of the routine would give the server a hundred seconds.
+        EXPECT_EQ(session().cnADO().connectOptions().section(QLatin1Char(';'), 0, 0),
+                  pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+}
+
 TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
 {
     auto *window = new QWidget;
@@ -151,6 +207,29 @@ TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
     EXPECT_EQ(session().focusBack, QStringLiteral("Personalmenü"));
     EXPECT_TRUE(watch.isNull());
     EXPECT_FALSE(session().cnADO().isValid());
+}
+
+// The session's connection broke and failed to open again (the server is still down):
+// the routine finds the database lost, as it does for an open one, and ends the session.
+TEST_P(ErrorRoutine, AConnectionThatFailedToOpenAgainEndsTheSession)
+{
+    {
+        QSqlDatabase ado = session().cnADO();
+        ado.close();
+        if (GetParam() == db::Engine::SQLite)
+            ado.setDatabaseName(tempFolder + QStringLiteral("/fehlt/weg.db"));
+        else
+            ado.setPort(test::closedPort());
+        ASSERT_FALSE(ado.open());
+    }
+    session().gstrADOConnect = unreachable();
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktChfTarifLaden"), QStringLiteral("SELECT 1"), 3);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text,
+              QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
+    EXPECT_EQ(session().command().record().strParValue.toString(), QStringLiteral("fktSrtBye(3)"));
 }
 
 TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)

@@ -1,3 +1,4 @@
+#include "common/protokoll/servicewindows.h"
 #include "common/tempdb.h"
 #include "database/schema/schema.h"
 #include "platform/settings.h"
@@ -132,5 +133,65 @@ TEST_P(SessionTest, AppendedTextsAndDatesReadBackAsGiven)
         EXPECT_EQ(r.value(0).toString(), QString::fromUtf8(c.name));
         EXPECT_EQ(r.value(1).toString(), QString::fromUtf8(c.stored));
         EXPECT_EQ(r.value(2).toInt(), QString::fromUtf8(c.name).toUcs4().size()); // characters, not bytes
+    }
+}
+
+// A temporary database that cannot be opened or lacks its tables holds nothing worth a
+// failed session: it is set aside, whole, and made anew, with a line in the process log.
+TEST_P(SessionTest, ADamagedTemporaryDatabaseIsSetAsideAndMadeAnew)
+{
+    const QString file = tempFolder + QStringLiteral("/TEMPOR.MDB");
+    const struct {
+        const char *name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"text",
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("kein Datenbankinhalt\n");
+         }},
+        {"other tables", [&] { schema::createSqliteFile(file, schema::Store::SvNet); }},
+        {"one table dropped",
+         [&] {
+             schema::createSqliteFile(file, schema::Store::Temp);
+             db::open(db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(file)),
+                      QStringLiteral("damage"), db::OpenOptions{QString(), false});
+             db::exec(QSqlDatabase::database(QStringLiteral("damage"), false), QStringLiteral("DROP TABLE tblStdTemp"));
+             db::close(QStringLiteral("damage"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (frmProtokoll::loaded())
+            frmProtokoll::loaded()->close();
+        allg.fktShutDown();
+        QSqlDatabase::removeDatabase(kTempConnection);
+        for (const QString &old : QDir(tempFolder).entryList(QDir::Files))
+            QFile::remove(tempFolder + QLatin1Char('/') + old);
+        ASSERT_NO_FATAL_FAILURE(c.damage());
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray damaged = before.readAll();
+        before.close();
+
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(openSession()) << session().dbInitProblem.toStdString();
+        EXPECT_TRUE(prompts.messages.empty());
+        for (const schema::Table &t : schema::tables(schema::Store::Temp)) {
+            TempTable table = fktTempDBOpenTable(QString::fromLatin1(t.name));
+            table.addRow({{QString::fromLatin1(t.columns.front().name), 1}});
+        }
+        const QStringList aside = QDir(tempFolder).entryList({QStringLiteral("TEMPOR.MDB.defekt-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+        QFile kept(tempFolder + QLatin1Char('/') + aside.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        // A database file as it was, but for the journal mode its opening set.
+        if (damaged.startsWith("SQLite format 3"))
+            EXPECT_EQ(kept.size(), damaged.size());
+        else
+            EXPECT_EQ(kept.readAll(), damaged);
+        ASSERT_TRUE(frmProtokoll::loaded());
+        EXPECT_TRUE(frmProtokoll::loaded()->logText().contains(aside.front())) << frmProtokoll::loaded()->logText().toStdString();
     }
 }

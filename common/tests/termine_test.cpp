@@ -7,6 +7,7 @@
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "sessionfixture.h"
+#include "testsupport/datecorrections.h"
 #include "testsupport/settlecases.h"
 
 #include <QApplication>
@@ -450,7 +451,7 @@ TEST_P(Termine, ContactOpensPersonsOnly)
 }
 
 // The appointment's date, read from the database and shown, is typed over after a
-// click into it and saved; a text that is no date is refused naming the field.
+// click into it and Ctrl+A and saved; a text that is no date is refused naming the field.
 TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
 {
     const struct {
@@ -476,6 +477,7 @@ TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
         auto *edit = date->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
         ASSERT_TRUE(date->hasFocus());
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
         if (c.typed) {
             QTest::keyClicks(date, QString::fromLatin1(c.typed));
         } else {
@@ -491,6 +493,45 @@ TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
         button(1)->click();
         EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))),
                   c.saved.isValid() ? c.saved : QDate(2026, 12, 9));
+    }
+}
+
+// Part of the appointment's date, read from the database and shown, is corrected in
+// place and saved as the whole text reads; a text that is no date stays shown, is refused
+// naming the field, and the stored date is kept.
+TEST_P(Termine, APartOfTheShownDateCorrectedIsSaved)
+{
+    for (const test::DateCorrection &c : test::dateCorrections()) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = appointment("MATermine", 1, QStringLiteral("Besuch"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1D = ? WHERE TerminID = ?"), {QDate(2025, 3, 15), id});
+        test::ScriptedPrompts prompts;
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        ASSERT_TRUE(form() && form()->isVisible());
+        QApplication::setActiveWindow(form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+        auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
+        ASSERT_EQ(date->text(), QStringLiteral("15.03.2025"));
+        auto *edit = date->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+        ASSERT_TRUE(date->hasFocus());
+        c.keys(date);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_FALSE(date->hasFocus());
+        const QString shown = c.date.isValid() ? c.date.toString(QStringLiteral("dd.MM.yyyy")) : QString::fromLatin1(c.shown);
+        EXPECT_EQ(date->text(), shown);
+        button(1)->click();
+        const QString texts = prompts.texts().join(u'|');
+        if (c.date.isValid()) {
+            EXPECT_TRUE(prompts.messages.empty()) << texts.toStdString();
+        } else {
+            EXPECT_TRUE(texts.startsWith(QString::fromUtf8("Ungültige Eingabe im Feld 'Termin': „%1“.").arg(shown)))
+                << texts.toStdString();
+            EXPECT_EQ(date->text(), shown);
+        }
+        EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))), c.date.isValid() ? c.date : QDate(2025, 3, 15));
+        if (form())
+            form()->hide();
     }
 }
 

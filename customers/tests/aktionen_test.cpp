@@ -203,9 +203,7 @@ TEST_P(Actions, ANegativeValueIsRefused)
         prompts.messages.clear();
         type(QStringLiteral("Blumen"), QString::fromLatin1(typed));
         form()->button(4)->click();
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\r"
-                                                              "Bitte geben Sie einen Wert ab 0,00 € ein.")
-                                                   .arg(QString::fromLatin1(typed))});
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), before);
     }
     prompts.messages.clear();
@@ -223,7 +221,7 @@ TEST_P(Actions, ValuesAreReadAsGermanAmounts)
     test::ScriptedPrompts prompts;
     debit.fktExpDebAktionen(500, 2, 0);
     chooseContact(2);
-    const QString negative = QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\rBitte geben Sie einen Wert ab 0,00 € ein.");
+    const QString negative = QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.");
     const QString noAmount =
         QStringLiteral("Ungültige Eingabe im Feld 'Wert': „%1“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.");
     const struct {
@@ -279,6 +277,21 @@ TEST_P(Actions, ValuesAreReadAsGermanAmounts)
     form()->button(1)->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE Praesent = 'Blumen' AND PraesWert = 1250.5")), 1);
     EXPECT_TRUE(prompts.texts().isEmpty());
+
+    // A negative value typed into the cell is refused as the field refuses it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QModelIndex again = form()->catalogue()->index(0, 3);
+    grid->setCurrentIndex(again);
+    grid->edit(again);
+    editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("-5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    form()->button(1)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert < 0")), 0);
 }
 
 // Choosing a contact (the same one too), adding or deleting an action or a present, opening
@@ -408,8 +421,13 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
     debit.fktExpDebAktionen(500, 2, 0);
     chooseContact(2); // "Dritte"
     auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"));
-    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
     date->setCurrentDate(QDate(2025, 6, 1));
+    // No present chosen from the catalogue: said so, nothing recorded.
+    form()->button(3)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie ein Präsent aus!")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 0);
+    prompts.messages.clear();
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
     form()->button(3)->click();
     date->setCurrentDate(QDate(2025, 7, 1));
     // Typed: messages for a missing text and a value that is no number; cents kept.

@@ -24,7 +24,8 @@ QVariant summedAmount(const QVariant &units)
 // Num3) and cash (Num2, Num5) advances of the month before and of the month, and the
 // part of each month's advances that payroll confirmed (Num1, Num4), so that
 // Num0 + Num2 - Num1 and Num3 + Num5 - Num4 are what is still open. A figure with no
-// advance behind it is NULL. Cash means a cash desk paid it (KasseID set).
+// advance behind it is 0, so that the open amounts are figures too. Cash means a cash
+// desk paid it (KasseID set).
 ProcResult prcPAbschl(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant branch = a.value(0);
@@ -63,7 +64,7 @@ ProcResult prcPAbschl(const QSqlDatabase &db, const QVariantList &a)
     while (q.next()) {
         QVariantList row{value(q, 0), value(q, 1), value(q, 2)};
         for (int i = 3; i < 9; ++i)
-            row << summedAmount(value(q, i));
+            row << moneyValue(moneyFromUnits(value(q, i)));
         r.rows << row;
     }
     return r;

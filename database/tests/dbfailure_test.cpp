@@ -1,12 +1,25 @@
 #include "database/db.h"
 #include "testsupport/testdb.h"
 
+#include <QSqlQueryModel>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace zy;
 
-class DbFailures : public test::DbTest {};
+class DbFailures : public test::DbTest {
+protected:
+    // What a run ends with: "ok", "busy", or another failure's message.
+    static QString outcome(const std::function<void()> &run)
+    {
+        try {
+            run();
+            return QStringLiteral("ok");
+        } catch (const db::DbError &e) {
+            return e.kind() == db::DbError::Kind::Busy ? QStringLiteral("busy") : e.message();
+        }
+    }
+};
 
 TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
 {
@@ -69,6 +82,9 @@ TEST_P(DbFailures, OpenTimeOutReachesTheDriver)
             EXPECT_EQ(db::scalar(usual, QStringLiteral("SHOW jit")).toString(), QStringLiteral("off"));
             EXPECT_EQ(db::scalar(usual, QStringLiteral("SHOW client_min_messages")).toString(), QStringLiteral("warning"));
         }
+        // A lock held elsewhere is waited for as long on both engines.
+        EXPECT_EQ(db::scalar(usual, pg ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA busy_timeout")).toString(),
+                  pg ? QStringLiteral("10s") : QStringLiteral("10000"));
     }
     {
         const QSqlDatabase patient = db::open(cs, name, longer);
@@ -81,6 +97,132 @@ TEST_P(DbFailures, OpenTimeOutReachesTheDriver)
         }
     }
     db::close(name);
+}
+
+// Another workstation holds the person table. A read (on PostgreSQL, whose table lock
+// holds readers off too; SQLite's readers never wait) and a write transaction wait the
+// lock wait, then fail as busy, and nothing of the transaction is written.
+TEST_P(DbFailures, ALockHeldElsewhereEndsTheWaitAsBusy)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1, 1, 'Alt')"));
+    const test::ShortLockWait shortWait(300);
+    const QSqlDatabase mine = database->open(QStringLiteral("arbeitsplatz"));
+    EXPECT_EQ(db::scalar(mine, pg ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA busy_timeout")).toString(),
+              pg ? QStringLiteral("300ms") : QStringLiteral("300"));
+    // Only a safety net: a connection that waited without end would stop the test here.
+    if (pg)
+        db::exec(mine, QStringLiteral("SET statement_timeout = 20000"));
+
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        bool waitsOnSqlite;
+    } cases[] = {
+        {"read", [&] { db::scalar(mine, QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = ?"), {1}); }, false},
+        {"write",
+         [&] {
+             db::Transaction tx(mine);
+             db::exec(mine, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"),
+                      {8, QStringLiteral("halb")});
+             db::exec(mine, QStringLiteral("UPDATE Zy.tblPers SET name = ? WHERE persnr = ?"), {QStringLiteral("Neu"), 1});
+             tx.commit();
+         },
+         true},
+    };
+    {
+        db::Transaction hold(conn);
+        if (pg)
+            db::exec(conn, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(outcome(c.run), pg || c.waitsOnSqlite ? QStringLiteral("busy") : QStringLiteral("ok"));
+        }
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil = 8")).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = 1")).toString(),
+              QStringLiteral("Alt"));
+    // The lock gone, the same write goes through.
+    EXPECT_EQ(outcome(cases[1].run), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = 1")).toString(),
+              QStringLiteral("Neu"));
+}
+
+// A read that fails is reported, never run again for another cause. On PostgreSQL a
+// connection whose server session ended (as at a restart of the server) is opened again
+// for a read or a transaction's begin; a write, a read inside the lost transaction or
+// one beside a result still read is not run again and fails.
+TEST_P(DbFailures, ABrokenConnectionIsOpenedAgainOnlyWhereNothingIsLost)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QString firm = QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = ?");
+    const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
+    const auto count = [&](int fil) {
+        return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil = ?"), {fil}).toInt();
+    };
+    db::exec(conn, insert, {1, QStringLiteral("eins")});
+    const QSqlDatabase second = database->open(QStringLiteral("zweite"));
+    {
+        const quint64 before = db::statementCount();
+        EXPECT_THROW(db::exec(second, QStringLiteral("SELECT x FROM Zy.gibtsnicht WHERE x = ?"), {1}), db::DbError);
+        EXPECT_EQ(db::statementCount() - before, 1u);
+    }
+    if (!pg)
+        return; // a file's connection has no server session to lose
+    EXPECT_EQ(db::scalar(second, firm, {1}).toString(), QStringLiteral("eins")); // kept prepared
+
+    const struct {
+        const char *what;
+        std::function<void()> run;
+        bool runsAgain;
+    } cases[] = {
+        {"a kept read", [&] { EXPECT_EQ(db::scalar(second, firm, {1}).toString(), QStringLiteral("eins")); }, true},
+        {"a read without values",
+         [&] { EXPECT_EQ(db::scalar(second, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen")).toInt(), 1); }, true},
+        {"a model's read",
+         [&] {
+             QSqlQueryModel model;
+             db::fillModel(&model, second, firm, {1});
+             EXPECT_EQ(model.rowCount(), 1);
+         },
+         true},
+        {"a transaction",
+         [&] {
+             db::Transaction tx(second);
+             db::exec(second, insert, {2, QStringLiteral("zwei")});
+             tx.commit();
+         },
+         true},
+        {"a write", [&] { db::exec(second, insert, {3, QStringLiteral("drei")}); }, false},
+        {"a read inside the lost transaction",
+         [&] {
+             db::Transaction tx(second);
+             test::endServerSession(conn, second);
+             db::scalar(second, firm, {1});
+         },
+         false},
+        {"a read beside a result still read",
+         [&] {
+             db::Result held = db::exec(second, QStringLiteral("SELECT Fil FROM Zy.tblFilialen WHERE Fil >= ?"), {0});
+             test::endServerSession(conn, second);
+             try {
+                 db::scalar(second, firm, {1});
+             } catch (const db::DbError &) {
+                 EXPECT_TRUE(held.next()) << "the rows read stay";
+                 throw;
+             }
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::endServerSession(conn, second);
+        EXPECT_EQ(outcome(c.run) == QStringLiteral("ok"), c.runsAgain);
+        // Whatever the case, the next read finds the connection again.
+        EXPECT_EQ(db::scalar(second, firm, {1}).toString(), QStringLiteral("eins"));
+    }
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(3), 0) << "a write is never run a second time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);

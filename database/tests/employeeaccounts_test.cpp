@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_P(EmployeeAccounts, AdvancesOfTwoPayMonthsSplitByCashAndConfirmedExactly)
+TEST_P(EmployeeAccounts, AdvancesOfTwoPayMonthsSplitByCashAndConfirmedExactlyWithZeroForNone)
 {
     person(10, 1, "Adler");
     person(20, 2, "Berg");
@@ -78,13 +78,14 @@ TEST_P(EmployeeAccounts, AdvancesOfTwoPayMonthsSplitByCashAndConfirmedExactly)
     const db::ProcResult all = rows(999999);
     ASSERT_EQ(all.rows.size(), 2);
     EXPECT_EQ(all.value(0, "name_komplett").toString(), QStringLiteral("Adler, Eva"));
+    // A kind of advance nobody had is 0, not Null: the lists subtract and add these figures.
     struct Expect {
         const char *column;
         std::optional<Money> adler, berg;
     };
     const Expect expected[] = {
-        {"Num0", euros("100"), std::nullopt},    {"Num1", euros("100"), std::nullopt}, {"Num2", euros("50"), std::nullopt},
-        {"Num3", std::nullopt, euros("0,20")},    {"Num4", euros("0,10"), std::nullopt}, {"Num5", euros("0,30"), std::nullopt},
+        {"Num0", euros("100"), Money()},    {"Num1", euros("100"), Money()}, {"Num2", euros("50"), Money()},
+        {"Num3", Money(), euros("0,20")},    {"Num4", euros("0,10"), Money()}, {"Num5", euros("0,30"), Money()},
     };
     for (const Expect &e : expected) {
         EXPECT_EQ(db::moneyOf(all.value(0, QString::fromLatin1(e.column))), e.adler) << e.column;

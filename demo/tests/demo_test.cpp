@@ -27,6 +27,9 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -825,6 +828,61 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
         << upgraded.out.toStdString();
     EXPECT_EQ(state(), schema::VersionState::Current);
     EXPECT_EQ(employees(), 3);
+}
+
+// A run cut off while it fills (Ctrl+C during the first start) leaves the schema without
+// demo data: the next run does not take that for a finished demo but fills it.
+TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2")}).code, 0);
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    // Read only, so that the look does not change the file zydemo is making.
+    const auto schemaStands = [&] {
+        const QString name = QStringLiteral("zydemo-watch");
+        bool stands = false;
+        try {
+            const QSqlDatabase d = db::open(target, name, db::OpenOptions{QString(), false, 10, !pg});
+            stands = db::scalar(d, pg ? QStringLiteral("SELECT COUNT(*) FROM Zy.tblZySchema")
+                                      : QStringLiteral("SELECT COUNT(*) FROM tblZySchema"))
+                         .toInt()
+                     > 0;
+        } catch (const db::DbError &) {
+        }
+        db::close(name);
+        return stands;
+    };
+
+    QProcess cut;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZY_CONFIG_DIR"), config);
+    env.insert(QStringLiteral("ZY_DATA_DIR"), data);
+    cut.setProcessEnvironment(env);
+    cut.start(QStringLiteral(ZYDEMO_PROGRAM),
+              {QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("6000"), QStringLiteral("--connect"), target});
+    ASSERT_TRUE(cut.waitForStarted());
+    // The old schema goes first; the new one stands once its fill has begun.
+    QThread::msleep(300);
+    QDeadlineTimer deadline(60000);
+    while (!schemaStands() && cut.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(cut.state(), QProcess::Running) << "ended before its fill could be cut off: "
+                                              << cut.readAllStandardError().toStdString();
+    cut.kill();
+    cut.waitForFinished();
+    ASSERT_EQ(employees(), 0) << "cut off after its fill";
+    EXPECT_EQ(state(), schema::VersionState::Current);
+
+    const test::ProgramRun next = run({QStringLiteral("--employees"), QStringLiteral("6")});
+    ASSERT_EQ(next.code, 0) << next.err.toStdString();
+    EXPECT_FALSE(next.out.contains(QStringLiteral("vorhanden, unverändert"))) << next.out.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("abgebrochen"))) << next.out.toStdString();
+    EXPECT_EQ(employees(), 6);
+    EXPECT_EQ(state(), schema::VersionState::Current);
+
+    const test::ProgramRun finished = run({QStringLiteral("--employees"), QStringLiteral("9")});
+    ASSERT_EQ(finished.code, 0) << finished.err.toStdString();
+    EXPECT_TRUE(finished.out.contains(QStringLiteral("vorhanden, unverändert"))) << finished.out.toStdString();
+    EXPECT_EQ(employees(), 6);
 }
 
 TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)

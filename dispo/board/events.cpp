@@ -5,6 +5,7 @@
 #include "dispo/board/modDispo.h"
 
 #include "common/clsZyAllgemein.h"
+#include "common/forms/periods.h"
 #include "platform/printing.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -141,10 +142,15 @@ void frmZyDispo::saveOnCurrentBar()
     const std::optional<QDate> bis = entryDay(m_bis);
     if (!bis)
         return;
-    const auto [first, last] = std::minmax(*von, *bis);
+    const QDate first = *von, last = *bis;
+    // Both days typed onto a stored entry: a last day before the first is refused, not swapped.
+    if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last,
+                      m_von->caption(), m_bis->caption()))
+        return;
     const QString remark = m_bemerkung->text();
     // The bar shows what is stored: a refused change leaves it as it was.
-    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), first, last, QVariant(m_status), QVariant(remark)))
+    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, bar.stop.addDays(-1)}, first, last, QVariant(m_status),
+                             QVariant(remark)))
         return;
     const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
@@ -195,8 +201,8 @@ void frmZyDispo::barDoubleClicked(const GanttItem &item)
     if (item.isNone() || item.bar < 0)
         return;
     const GanttBar bar = m_gantt->bars(item.row).at(item.bar);
-    m_von->setDate(bar.start);
-    m_bis->setDate(bar.stop.addDays(-1));
+    m_von->setCurrentDate(bar.start);
+    m_bis->setCurrentDate(bar.stop.addDays(-1));
     m_bemerkung->setText(bar.texts.isEmpty() ? QString() : bar.texts.first().text);
     QString command;
     switch (bar.colour) {
@@ -290,17 +296,18 @@ void frmZyDispo::barChanged(const GanttItem &item)
     const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
     // Only an entry's detail bar stands for stored days: any other move, and one the
     // entry routine does not write, goes back at once.
-    if (!isEntryBar(bar) || !dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, bar.stop.addDays(-1))) {
+    const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
+    if (!isEntryBar(bar)
+        || !dispo::fktDisChange(bar.key, bar.key2.toInt(), {oldStart, oldStop.addDays(-1)}, bar.start, bar.stop.addDays(-1))) {
         m_gantt->refuseMove();
         return;
     }
-    const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
     showEntryDays(item.row, oldStart, oldStop, bar.start, bar.stop);
     // The edit fields hold the entry being edited: "Vorgang speichern" keeps the move.
     const GanttItem current = m_gantt->currentBar();
     if (current.row == item.row && current.bar == item.bar) {
-        m_von->setDate(bar.start);
-        m_bis->setDate(bar.stop.addDays(-1));
+        m_von->setCurrentDate(bar.start);
+        m_bis->setCurrentDate(bar.stop.addDays(-1));
     }
 }
 
@@ -324,15 +331,13 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
                 refuseDay(m_gantt->gridView()->model()->headerData(column, Qt::Horizontal).toString(), text.trimmed());
             return;
         }
-        // A first day typed after the last (or a last before the first) makes the other
-        // end, as a new entry's days are ordered.
-        const QDate other = column == 1 ? last : bar.start;
-        const QDate start = std::min(*typed, other);
-        const QDate stop = std::max(*typed, other).addDays(1);
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), start, stop.addDays(-1))) {
-            m_gantt->setCell(item.row, column, dispo::shortDate(before));
+        // One end typed: the other stays; a last day before the first is refused.
+        const QDate start = column == 1 ? *typed : bar.start;
+        const QDate stop = column == 2 ? typed->addDays(1) : bar.stop;
+        // The cell shows the stored day until the change is written (or the entry read anew).
+        m_gantt->setCell(item.row, column, dispo::shortDate(before));
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1)))
             return;
-        }
         const QDate oldStart = bar.start, oldStop = bar.stop;
         bar.start = start;
         bar.stop = stop;
@@ -340,7 +345,7 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         return;
     }
     if (column == 0 && entry) {
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), bar.start, last, std::nullopt, QVariant(text))) {
+        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, bar.start, last, std::nullopt, QVariant(text))) {
             m_gantt->setCell(item.row, 0, bar.texts.isEmpty() ? QString() : bar.texts.first().text);
             return;
         }
@@ -355,13 +360,13 @@ std::pair<QDate, QDate> frmZyDispo::previewPeriod(const QDate &von) { return {vo
 
 void frmZyDispo::printBoard()
 {
-    const auto [from, to] = printPeriod(m_von->date());
+    const auto [from, to] = printPeriod(m_von->currentDateOrInvalid());
     dispo::printGanttPages(*m_gantt, from, to, 7.0, QStringLiteral("Die Dispotafel ist leer!"));
 }
 
 void frmZyDispo::showPreview()
 {
-    const auto [from, to] = previewPeriod(m_von->date());
+    const auto [from, to] = previewPeriod(m_von->currentDateOrInvalid());
     dispo::previewGantt(*m_gantt, from, to);
 }
 

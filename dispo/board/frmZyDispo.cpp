@@ -209,7 +209,6 @@ void frmZyDispo::build()
     m_bis->setObjectName(QStringLiteral("DispoBis"));
     m_bis->setToolTip(QStringLiteral("Vorgangsdatum bis"));
     for (widgets::ZyDatePicker *p : {m_von, m_bis}) {
-        p->setCalendarPopup(true);
         p->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
         edit->addWidget(p);
     }

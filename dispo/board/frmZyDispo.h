@@ -78,6 +78,9 @@ public:
     void pointerOverBar(const widgets::GanttItem &item);
     void barChanged(const widgets::GanttItem &item);
     void cellEdited(const widgets::GanttItem &item, int column, const QString &text);
+    // An entry's detail bar now covers start to stop (stored): its row's cells and its
+    // summary bar (found at the old days) follow it.
+    void showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start, const QDate &stop);
     // The small windows, created on first use.
     frmDispoAktion *actionWindow();
     frmDispoHint *hintWindow();
@@ -94,9 +97,6 @@ private:
     void applyCommandStates();
     void connectEvents();
     void pressOnly(int index);
-    // An entry's detail bar now covers start to stop (stored): its row's cells and its
-    // summary bar (found at the old days) follow it.
-    void showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start, const QDate &stop);
 
     widgets::ZyGantt *m_gantt = nullptr;
     QList<QPushButton *> m_menuButtons;

@@ -59,9 +59,17 @@ ZY_EXPORT void fktDisFormLoad();
 ZY_EXPORT QVariant fktDisLaden();
 ZY_EXPORT void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
                          const QVariant &status, const QVariant &bemerkung);
+// An entry's first and last day as the board shows them (a missing day at the board's limit).
+struct EntryDays {
+    QDate first;
+    QDate last;
+};
 // True when the entry was written: false for entry number 0, an entry not found, a
-// denied right or a reported failure (the board then keeps showing what is stored).
-ZY_EXPORT bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last,
+// denied right or a reported failure (the board then keeps showing what is stored). The
+// days are written only while the stored ones are those the board showed: otherwise
+// another workstation changed the entry, nothing is written, the board shows the entry
+// as stored now and the clerk is told.
+ZY_EXPORT bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
                             std::optional<QVariant> status = std::nullopt,
                             std::optional<QVariant> bemerkung = std::nullopt);
 ZY_EXPORT void fktDisDelete(qint32 dnr, qint32 sn);

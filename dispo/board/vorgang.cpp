@@ -1,4 +1,5 @@
 #include "common/clsZyAllgemein.h"
+#include "common/forms/periods.h"
 #include "database/db.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
@@ -39,6 +40,42 @@ int employeeRow(ZyGantt &board, qint32 persnr, qint32 fil)
 }
 
 qint32 installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
+
+// The board shows the entry as it is stored now: days, status colour and remark.
+void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
+{
+    frmZyDispo *form = frmZyDispo::loaded();
+    if (!form)
+        return;
+    ZyGantt &board = *form->phGantX1();
+    // A move in hand ends first, so that its refusal keeps what is shown here.
+    board.refuseMove();
+    db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status, Bemerkung FROM Zy.tblDispo WHERE DNr = ? AND SN = ?"),
+                            {dnr, sn});
+    if (!r.next())
+        return;
+    const QDate start = db::dateOf(r.value(0)), ende = db::dateOf(r.value(1));
+    const QString status = r.value(2).toString(), remark = db::value(r, 3).toString();
+    r.release();
+    for (const widgets::GanttItem &at : board.findBars(dnr, sn)) {
+        GanttBar &bar = board.bar(at.row, at.bar);
+        if (bar.kind != Kind::Entry + Kind::DetailBar)
+            continue;
+        const QDate oldStart = bar.start, oldStop = bar.stop;
+        bar.start = start.isValid() ? start : board.lowerLimit();
+        bar.stop = (ende.isValid() ? ende : board.upperLimit()).addDays(1);
+        bar.colour = statusColour(status);
+        if (bar.texts.isEmpty())
+            bar.texts.append({remark, 10, 2, 0});
+        else
+            bar.texts[0].text = remark;
+        form->showEntryDays(at.row, oldStart, oldStop, bar.start, bar.stop);
+        // A missing day leaves its cell empty, as the board's load shows it.
+        board.setCell(at.row, 0, remark);
+        board.setCell(at.row, 1, shortDate(start));
+        board.setCell(at.row, 2, shortDate(ende));
+    }
+}
 
 } // namespace
 
@@ -122,8 +159,8 @@ void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &star
     }
 }
 
-bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, std::optional<QVariant> status,
-                  std::optional<QVariant> bemerkung)
+bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
+                  std::optional<QVariant> status, std::optional<QVariant> bemerkung)
 {
     int step = 29600;
     QString sql;
@@ -140,9 +177,11 @@ bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, 
         step = 29604;
         if (!mayTouch(*owner, QStringLiteral("geändert")))
             return false;
+        // A last day before the first is refused, not swapped: the clerk's other day stays.
+        if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last))
+            return false;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
-        // The days ordered, as a new entry's are.
-        QVariantList values{std::min(first, last), std::max(first, last)};
+        QVariantList values{first, last};
         step = 29605;
         if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
             sql += QStringLiteral(", status = ?");
@@ -153,11 +192,21 @@ bool fktDisChange(qint32 dnr, qint32 sn, const QDate &first, const QDate &last, 
             sql += QStringLiteral(", Bemerkung = ?");
             values << vb::toString(*bemerkung);
         }
-        sql += QStringLiteral(" WHERE DNr = ? AND SN = ?");
-        values << dnr << sn;
+        // Only while the stored days are those the board shows: a missing day is shown at
+        // the board's limit.
+        sql += QStringLiteral(" WHERE DNr = ? AND SN = ? AND COALESCE(\"start\", ?) = ? AND COALESCE(ende, ?) = ?");
+        const frmZyDispo *form = frmZyDispo::loaded();
+        const QVariant noDay(QMetaType(QMetaType::QDate));
+        values << dnr << sn << (form ? QVariant(form->phGantX1()->lowerLimit()) : noDay) << shown.first
+               << (form ? QVariant(form->phGantX1()->upperLimit()) : noDay) << shown.last;
         step = 29607;
-        db::exec(conn, sql, values);
-        return true;
+        if (db::exec(conn, sql, values).numRowsAffected() > 0)
+            return true;
+        showStoredEntry(conn, dnr, sn);
+        Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. Die "
+                                       "Dispotafel zeigt ihn jetzt so, wie er gespeichert ist."),
+                        MsgIcon::Warning, MsgButtons::Ok, kTitle);
+        return false;
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisChange"), sql, step);
     }

@@ -10,6 +10,7 @@
 #include "platform/utility.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zycombobox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,11 +287,10 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             if (s[0] == shift)
                 f->ctlSchichtVerboten->setText(s[2]);
         step = 29817;
-        f->ctlGeschlecht->clear();
-        f->ctlGeschlecht->addItems({QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("*")});
+        // Filled with nothing chosen: step 3 searches by what the clerk picks, never by a first entry.
+        widgets::fillUnchosen(f->ctlGeschlecht, {QStringLiteral("M"), QStringLiteral("W"), QStringLiteral("*")});
         step = 29818;
-        f->ctlStaatsangehoerigkeit->clear();
-        f->ctlStaatsangehoerigkeit->addItems({QStringLiteral("D"), QStringLiteral("EU"), QStringLiteral("*")});
+        widgets::fillUnchosen(f->ctlStaatsangehoerigkeit, {QStringLiteral("D"), QStringLiteral("EU"), QStringLiteral("*")});
         step = 29819;
         f->ctlFuehrerschein->clear();
         step = 29820;
@@ -313,12 +313,8 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
                 columns << rec.fieldName(i);
         }
         step = 29822;
-        for (QComboBox *c : std::as_const(f->ctlFilterfeld)) {
-            const QString kept = c->currentText();
-            c->clear();
-            c->addItems(columns);
-            c->setCurrentIndex(int(columns.indexOf(kept)));
-        }
+        for (QComboBox *c : std::as_const(f->ctlFilterfeld))
+            widgets::fillUnchosen(c, columns, c->currentText());
         step = 29823;
         f->buildMenus();
         step = 29827;

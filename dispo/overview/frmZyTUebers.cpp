@@ -329,7 +329,7 @@ void frmZyTUebers::build()
     outer->addLayout(head);
 
     // Emptying the end day marks it; leaving the field then keeps it without a date.
-    connect(DispoBis, &QDateEdit::dateChanged, this, [this] {
+    connect(DispoBis, &widgets::ZyDatePicker::dateChanged, this, [this] {
         if (DispoBis->isEmpty())
             m_endCleared = true;
     });

@@ -4,6 +4,7 @@
 #include "dispo/overview/mdlZyTUebers.h"
 
 #include "common/clsZyAllgemein.h"
+#include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
 #include "dispo/board/modDispo.h"
@@ -134,6 +135,9 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
         const QDate start = von.value_or(noStart), ende = bis.value_or(noEnd);
         const QDate barStart = von ? *von : form->periodFirst;
         const QDate barStop = bis ? bis->addDays(1) : form->periodLast;
+        const QString table = QStringLiteral("Zy.") + QLatin1String(def(kind).table);
+        if (!acceptPeriod(periodOf(table, QStringLiteral("ende")), von.value_or(QDate()), bis.value_or(QDate())))
+            return;
         step = 26851;
         sql = QStringLiteral("UPDATE Zy.%1 SET \"start\" = ?, ende = ? WHERE ID = ? AND FilA = ?").arg(QLatin1String(def(kind).table));
         step = 26852;

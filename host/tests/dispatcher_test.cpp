@@ -1,3 +1,4 @@
+#include "database/dberror.h"
 #include "common/reporthandoff.h"
 #include "common/tempdb.h"
 #include "host/reportrenderer.h"
@@ -541,6 +542,36 @@ TEST(HostDispatcher, ByeAsksForUnsavedEditsFirst)
         EXPECT_EQ(session().command().kind(), QStringLiteral("X"));
         registerPendingEdits(QStringLiteral("frmTest"), {});
     }
+}
+
+// A request that fails on its way (here the save of the edits before the end) is reported
+// and still answered: the program does not end, the library is not left waiting, and its
+// next request is served.
+TEST(HostDispatcher, AFailingRequestIsReportedAndStillAnswered)
+{
+    session().reset();
+    registerPendingEdits(QStringLiteral("frmTest"),
+                         {QStringLiteral("Test"), [] { return true; },
+                          [] { throw db::DbError(QStringLiteral("Keine Verbindung zur Datenbank.")); }, {}});
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes); // save
+    prompts.answer(MsgResult::No);  // no support mail
+    test::FakeHost host;
+    session().command().write(CommandKind::Function, QStringLiteral("fktSrtBye(0)"));
+    host.serve();
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.texts()[1].startsWith(QStringLiteral("FEHLER in "))) << prompts.texts()[1].toStdString();
+    EXPECT_FALSE(host.quitCode.has_value());
+    EXPECT_FALSE(session().bolShutDown);
+    EXPECT_EQ(session().command().kind(), QStringLiteral("X"));
+
+    prompts.answer(MsgResult::No); // the edits are dropped
+    session().command().write(CommandKind::Function, QStringLiteral("fktSrtBye(0)"));
+    host.serve();
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(host.quitCode, std::optional<int>(0));
+    registerPendingEdits(QStringLiteral("frmTest"), {});
 }
 
 // A window hides itself before it asks for a module: what this system lacks is told,

@@ -33,10 +33,10 @@ namespace {
 const QColor kGrey(0xC0, 0xC0, 0xC0); // 12632256
 
 // Formats, grey cells and drop-downs of the columns as the window describes them.
-class AccountGridDelegate : public QStyledItemDelegate {
+class AccountGridDelegate : public GridCellDelegate {
 public:
     AccountGridDelegate(const QList<AccountGridColumn> *columns, AccountGrid *owner, QObject *parent)
-        : QStyledItemDelegate(parent), m_columns(columns), m_owner(owner)
+        : GridCellDelegate(parent), m_columns(columns), m_owner(owner)
     {
     }
 
@@ -148,7 +148,7 @@ public:
             box->addItems(c->choices);
             return box;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        return GridCellDelegate::createEditor(parent, option, index);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -161,7 +161,7 @@ public:
         }
         if (dropDown(index))
             return;
-        QStyledItemDelegate::setEditorData(editor, index);
+        GridCellDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -172,7 +172,7 @@ public:
                 model->setData(index, d->text(d->source->record(picked)));
             return;
         }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        GridCellDelegate::setModelData(editor, model, index);
     }
 
 private:
@@ -185,7 +185,7 @@ QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
     QList<GridColumn> out;
     for (const AccountGridColumn &c : columns)
         if (!c.locked && c.width > 0)
-            out << GridColumn{c.field, c.kind, c.choices, c.caption};
+            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.allowsNegative};
     return out;
 }
 
@@ -455,15 +455,6 @@ QDate dateIn(const QSqlRecord &row, const char *field)
     return v.metaType().id() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-// An advance is money paid out: a negative amount would be a deduction booked as an advance.
-QString advanceProblem(const QSqlRecord &row)
-{
-    const QVariant amount = row.value(QStringLiteral("AbschBetrag"));
-    if (!amount.isNull() && amount.toDouble() < 0)
-        return QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig.");
-    return {};
-}
-
 QString transponderProblem(const QSqlRecord &row)
 {
     return transponderRowProblem(row.value(QStringLiteral("GPRZZETrID")).toLongLong(), row.value(QStringLiteral("SN")).toLongLong(),
@@ -482,14 +473,15 @@ AccountWindowDesign advancesDesign()
             {{"AbschlDatum", "Abschlagsdatum", 190, GridValue::Date, GridShow::Date},
              {"LohnJahr", "Jahr", 75, GridValue::Number, GridShow::General, true, true},
              {"LohnMonat", "Monat", 75, GridValue::Number, GridShow::General, true, true},
-             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency},
+             // An advance is money paid out: a negative amount would be a deduction booked as one.
+             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, false},
              {"bestaetigt", "bestätigt", 75, GridValue::Number, GridShow::YesNo, true}},
             {QStringLiteral("Neuen Abschlag anlegen"), QStringLiteral("Abschlag speichern"), QStringLiteral("Abschlag löschen")},
             QStringLiteral("Soll dieser Abschlag gelöscht werden?"),
             true,
             &fktPerAbschlNeu,
             &advanceLock,
-            &advanceProblem,
+            {},
             &advancesWritten};
 }
 

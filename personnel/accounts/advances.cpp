@@ -116,14 +116,18 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
 {
     lists::ListStep step;
     try {
-        // An amount typed so that it reads as none is named before anything is asked:
-        // it is corrected, not skipped.
+        // An amount typed so that it reads as none, or as a negative one, is named before
+        // anything is asked: it is corrected, not skipped.
         for (size_t n = 0; n < standing.size(); ++n) {
             const QString &typed = standing[n].amount;
-            if (!typed.trimmed().isEmpty() && !Money::parse(typed)) {
-                refuseAmount(QStringLiteral("%1. Abschlag").arg(n + 1), typed);
+            const QString field = QStringLiteral("%1. Abschlag").arg(n + 1);
+            const std::optional<Money> amount = Money::parse(typed);
+            if (!typed.trimmed().isEmpty() && !amount) {
+                refuseAmount(field, typed);
                 return {};
             }
+            if (refuseNegativeAmount(field, amount))
+                return {};
         }
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.

@@ -8,6 +8,7 @@
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -74,14 +75,14 @@ frmAusgListe::frmAusgListe(QWidget *parent)
     : QWidget(parent),
       m_issues(new AccountGrid("Zy.tblAusgL", {QStringLiteral("ALNr"), QStringLiteral("SN")},
                                {{"Sache", "Sache", 200},
-                                {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency},
+                                {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, false},
                                 {"Ausgabe", "ausgegeben am", 120, GridValue::Date, GridShow::Date},
                                 {"GebuchtE", "gebucht", 70, GridValue::Number, GridShow::YesNo, true},
                                 {"Rckgabe", "zurückgegeben am", 120, GridValue::Date, GridShow::Date},
                                 {"GebuchtR", "gebucht", 70, GridValue::Number, GridShow::YesNo, true}},
                                kRoutine, this)),
       m_catalogue(new AccountGrid("Zy.tblSachen", {QStringLiteral("SachID")},
-                                  {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency}},
+                                  {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency, false, false, {}, false, false}},
                                   kRoutine, this)),
       m_persnr(new QLineEdit(this)), m_fil(new QLineEdit(this))
 {

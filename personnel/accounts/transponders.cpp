@@ -1,5 +1,6 @@
 #include "personnel/accounts/transponders.h"
 
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -51,7 +52,7 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
 QString transponderRowProblem(qint64 id, qint64 sn, const QString &number, const QDate &from, const QDate &to)
 {
     if (from.isValid() && to.isValid() && to < from)
-        return QStringLiteral("Das Ende der Gültigkeit liegt vor ihrem Beginn.");
+        return periodFaultText(periodOf(QStringLiteral("Zy.tblGPRSZE_Transponder"), QStringLiteral("TrGiltBis")));
     if (number.trimmed().isEmpty() || number == kPlaceholder || !from.isValid())
         return {};
     // Periods overlap when each starts before the other ends (an open end never ends).

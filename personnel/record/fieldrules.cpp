@@ -430,11 +430,9 @@ class FieldRules : public QObject {
 public:
     explicit FieldRules(frmPersonal *form) : QObject(form), m_form(form) {}
 
-    void dateTextChanged(const QString &text)
-    {
-        if (text.isEmpty())
-            m_dateCleared = true;
-    }
+    // Only the clerk's edits count, and the last one: a date typed after the old one was
+    // erased is not emptied when the field is left.
+    void dateTextEdited(const QString &text) { m_dateCleared = text.isEmpty(); }
     std::optional<QDate> lastExitRun;
 
 protected:
@@ -573,8 +571,8 @@ void connectFieldRules(frmPersonal *form)
         if (!picker)
             continue;
         if (auto *edit = picker->findChild<QLineEdit *>())
-            QObject::connect(edit, &QLineEdit::textChanged, rules,
-                             [rules](const QString &text) { rules->dateTextChanged(text); });
+            QObject::connect(edit, &QLineEdit::textEdited, rules,
+                             [rules](const QString &text) { rules->dateTextEdited(text); });
     }
     if (auto *exit = form->control<ZyDatePicker>(QStringLiteral("aus"))) {
         QObject::connect(exit, &ZyDatePicker::editingFinished, rules,

@@ -78,7 +78,7 @@ const QList<GridColumn> &contractColumns()
         {"vwl_blz", GridValue::Number},
         {"vwl_bank", GridValue::Text},
         {"vwl_kto", GridValue::Number},
-        {"vwl_betr", GridValue::Currency},
+        {"vwl_betr", GridValue::Currency, {}, nullptr, false},
         {"vwl_von", GridValue::Date},
         {"vwl_bis", GridValue::Date},
     };
@@ -88,7 +88,7 @@ const QList<GridColumn> &contractColumns()
 const QList<GridColumn> &subsidyColumns()
 {
     static const QList<GridColumn> c{
-        {"Zuschuss", GridValue::Currency},
+        {"Zuschuss", GridValue::Currency, {}, nullptr, false},
         {"Datum", GridValue::Date},
         {"Bemerkung", GridValue::Text},
     };
@@ -136,12 +136,12 @@ void deleteFromGrid(frmPersonal *form, const SubGrid &g)
 }
 
 // The "Bank" column edits with a button beside the text that opens the bank catalogue.
-class ContractDelegate : public QStyledItemDelegate {
+class ContractDelegate : public GridCellDelegate {
 public:
-    ContractDelegate(frmPersonal *form) : QStyledItemDelegate(form->VWLListe()), m_form(form) {}
+    ContractDelegate(frmPersonal *form) : GridCellDelegate(form->VWLListe()), m_form(form) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = GridCellDelegate::createEditor(parent, option, index);
         auto *line = qobject_cast<QLineEdit *>(editor);
         const GridDataControl *contracts = m_form->Adodc3();
         if (line && index.column() == contracts->fieldIndex(QStringLiteral("vwl_bank"))) {

@@ -241,15 +241,37 @@ QString payColumnsSet()
     return sets.join(QStringLiteral(", ")) + QStringLiteral(", F169 = ?, F170 = ?");
 }
 
+// The sum stated is the sum of the rows shown, never another figure.
 QVariantList payValues(const PayTable &table)
 {
     QVariantList values;
+    Money sum;
     for (const arbbesch::PayRow &r : table.rows)
         values << (r.period.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.period))
                << dateOrNull({}) << dateOrNull({}) << db::moneyValue(r.pay)
                << (r.interruption.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r.interruption));
-    values << db::moneyValue(Money()) << db::moneyValue(Money());
+    for (int k = 0; k < arbbesch::kShownPayRows; ++k)
+        sum += table.rows[size_t(k)].pay.value_or(Money());
+    values << db::moneyValue(sum) << db::moneyValue(Money());
     return values;
+}
+
+// Writes the sum of the stored rows shown as the stored sum, so that the printout states
+// the sum of the rows it prints.
+void storeRowSum(const QSqlDatabase &db, qint32 nr, qint32 fil, lists::ListStep &step)
+{
+    QStringList columns;
+    for (int k = 0; k < arbbesch::kShownPayRows; ++k)
+        columns << QStringLiteral("F%1").arg(arbbesch::periodColumn(k) + 1);
+    step.sql = QStringLiteral("SELECT %1 FROM Zy.tblArbBesch WHERE persnr = ? AND Fil = ?").arg(columns.join(QStringLiteral(", ")));
+    db::Result r = db::exec(db, step.sql, {nr, fil});
+    if (!r.next())
+        return;
+    Money sum;
+    for (int c = 0; c < columns.size(); ++c)
+        sum += db::moneyOf(db::value(r, c)).value_or(Money());
+    step.sql = QStringLiteral("UPDATE Zy.tblArbBesch SET F169 = ? WHERE persnr = ? AND Fil = ?");
+    db::exec(db, step.sql, {db::moneyValue(sum), nr, fil});
 }
 
 void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
@@ -332,6 +354,7 @@ QString print(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
         return {};
     const QString hDatum = bas3::Misc::instance().fktAllDateString(aus);
     step.number = 25805;
+    storeRowSum(db, nr, fil, step);
     step.sql.clear();
     session().repContent = QList<RepParams>();
     const QString path = fktAllPDFForm(QStringLiteral("ABB"), QStringLiteral("MA"), nr, fil, nr, fil, hDatum, false);

@@ -56,15 +56,15 @@ struct Assignment {
 
 // The persons of the record-range answer: the one shown, a range, or all employees of
 // the branch active in the period. The statement goes to the host as well.
-struct Selection {
+struct PersonSelection {
     QString sql;
     QVariantList values;
     qint64 von = 0, bis = INT_MAX; // the number range the set reads cover
 };
 
-Selection selection(const DatensatzBereich &range, qint32 branch, const ZeitraumWerte &period)
+PersonSelection selection(const DatensatzBereich &range, qint32 branch, const ZeitraumWerte &period)
 {
-    Selection s;
+    PersonSelection s;
     s.sql = QStringLiteral("SELECT persnr, Fil, name, vorname, ein, aus FROM Zy.tblPers WHERE (Fil = ?) AND ");
     s.values << branch;
     if (range.lngVon == 0 && range.lngBis == 0) {
@@ -84,7 +84,7 @@ Selection selection(const DatensatzBereich &range, qint32 branch, const Zeitraum
     return s;
 }
 
-QList<Person> readPersons(const Selection &s)
+QList<Person> readPersons(const PersonSelection &s)
 {
     db::Result q = db::exec(session().cnDAO(), s.sql, s.values);
     QList<Person> out;
@@ -110,7 +110,7 @@ struct SelectionData {
     std::map<PieceKey, QVariant> days;
 };
 
-SelectionData readSelection(qint32 branch, const Selection &s, const ZeitraumWerte &period, lists::ListStep &step)
+SelectionData readSelection(qint32 branch, const PersonSelection &s, const ZeitraumWerte &period, lists::ListStep &step)
 {
     const QSqlDatabase db = session().cnDAO();
     SelectionData out;
@@ -275,7 +275,7 @@ void runEinsatzliste(const QVariant &persnr, const QVariant &branchArgument, con
     const DatensatzBereich range = datensatzBereich();
 
     step.number = 25203;
-    const Selection sel = selection(range, *branch, *period);
+    const PersonSelection sel = selection(range, *branch, *period);
     step.sql = sel.sql;
     const QList<Person> persons = readPersons(sel);
     if (persons.isEmpty()) {

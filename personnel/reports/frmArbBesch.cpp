@@ -2,6 +2,7 @@
 
 #include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -218,8 +219,9 @@ std::optional<QVariant> columnValue(Kind kind, const QString &text)
     case Kind::Amount: {
         if (t.isEmpty())
             return db::moneyValue(std::nullopt);
+        // Every amount of the certificate is pay or a payment: none is negative.
         const std::optional<Money> m = Money::parse(t);
-        return m ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
+        return m && *m >= Money() ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
     }
     case Kind::Number: {
         if (t.isEmpty())
@@ -241,6 +243,13 @@ QString expectedOf(Kind kind)
     case Kind::Amount: return QStringLiteral("Bitte geben Sie einen Betrag wie 1.234,56 ein.");
     default: return QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");
     }
+}
+
+// The amount of an amount field that holds a negative one.
+std::optional<Money> negativeAmountOf(const QWidget *w)
+{
+    const std::optional<Money> m = kindOf(w) == Kind::Amount ? Money::parse(editorText(w)) : std::nullopt;
+    return m && *m < Money() ? m : std::nullopt;
 }
 
 // A field that holds what its column cannot take: the row keeps its value.
@@ -555,7 +564,8 @@ bool frmArbBesch::eventFilter(QObject *watched, QEvent *event)
         if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && holdsRefused(w)
             && w->property("ZyToldText").toString() != w->text()) {
             w->setProperty("ZyToldText", w->text());
-            refuseEntry(caption(w->objectName()), w->text().trimmed(), expectedOf(kindOf(w)));
+            if (!refuseNegativeAmount(caption(w->objectName()), negativeAmountOf(w)))
+                refuseEntry(caption(w->objectName()), w->text().trimmed(), expectedOf(kindOf(w)));
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -614,7 +624,8 @@ QStringList frmArbBesch::refusedFields(bool tell)
     for (QLineEdit *w : fields) {
         if (!m_fields.contains(w->objectName().toLower()) || !holdsRefused(w))
             continue;
-        lines << QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption(w->objectName()), w->text().trimmed());
+        lines << (negativeAmountOf(w) ? negativeAmountText(caption(w->objectName()))
+                                      : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption(w->objectName()), w->text().trimmed()));
         if (!first)
             first = w;
     }
@@ -630,6 +641,27 @@ QStringList frmArbBesch::refusedFields(bool tell)
     return lines;
 }
 
+bool frmArbBesch::periodsInOrder()
+{
+    for (const Period &p : periods()) {
+        const int from = m_model->fieldIndex(p.from), to = m_model->fieldIndex(p.to);
+        if (p.table != QLatin1String("Zy.tblArbBesch") || from < 0 || to < 0 || !field(p.from) || !field(p.to))
+            continue;
+        // A period as stored before is not the clerk's to mend now.
+        const QModelIndex first = m_model->index(0, from), last = m_model->index(0, to);
+        if (!m_model->isDirty(first) && !m_model->isDirty(last))
+            continue;
+        const QDate begin = db::dateOf(first.data(Qt::EditRole)), end = db::dateOf(last.data(Qt::EditRole));
+        if (begin.isValid() && end.isValid() && end < begin) {
+            Prompt::message(periodFaultText(p, caption(p.from), caption(p.to)) + kCr
+                                + QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe korrigiert ist."),
+                            MsgIcon::Warning, MsgButtons::Ok, windowTitle());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool frmArbBesch::hasPendingEdits()
 {
     commitTyping();
@@ -641,8 +673,15 @@ bool frmArbBesch::save(int mode)
     commitTyping();
     if (!refusedFields(true).isEmpty())
         return false;
+    // The sum stored is the sum of the rows as they are saved (each one taken by now).
+    if (m_model && m_mapper->currentIndex() >= 0) {
+        recomputeSum();
+        commitTyping();
+    }
     if (!m_model || !m_model->isDirty())
         return true;
+    if (!periodsInOrder())
+        return false;
     fktAllFormSafe(QSqlRecord(), this, m_model, mode);
     // No drops the edits; a failed write has told why and leaves them in the window.
     return !m_model->isDirty();

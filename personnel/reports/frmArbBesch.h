@@ -59,6 +59,8 @@ private:
     // Fields holding what their column cannot take, by caption; named in a message
     // when `tell`, with the first of them shown.
     QStringList refusedFields(bool tell);
+    // False, the clerk told, when a period the clerk changed ends before it begins.
+    bool periodsInOrder();
     bool save(int mode);
     void discard();
     PendingEdits pendingEdits();

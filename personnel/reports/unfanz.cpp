@@ -107,6 +107,24 @@ const std::vector<Question> &questions()
     return q;
 }
 
+// The questions that ask for a day in boxes of their own; one without a year box takes
+// a day of any year.
+struct DateBoxes {
+    const char *day;
+    const char *month;
+    const char *year;
+};
+const DateBoxes kDateBoxes[] = {{"U27A", "U27B", "U27C"}, {"U28C", "U28D", nullptr}, {"U20B", "U20C", "U20D"}};
+
+QString questionOf(const char *column)
+{
+    for (const Question &q : questions())
+        for (const Part &p : q.parts)
+            if (qstrcmp(p.column, column) == 0)
+                return QString::fromUtf8(q.caption);
+    return QString::fromLatin1(column);
+}
+
 const char *const kTooltips[] = {"Neue Unfallanzeige erstellen", "Unfallanzeige abspeichern", "Unfallanzeige löschen",
                                  "Unfallanzeige ausdrucken", "Zeigt Liste aller Unfallanzeigen eines Jahres"};
 const char *const kButtonTexts[] = {"Neu", "Speichern", "Löschen", "Drucken", "Liste"};
@@ -385,11 +403,41 @@ void frmUnfAnz::roundStopHour()
     hour->setText(QString::number(static_cast<qint64>(std::nearbyint(*n))));
 }
 
+QStringList frmUnfAnz::impossibleDays() const
+{
+    QStringList captions;
+    for (const DateBoxes &b : kDateBoxes) {
+        // A box left empty or holding no whole number is the form framework's to judge.
+        const auto box = [this](const char *column) -> std::optional<int> {
+            const auto *line = column ? qobject_cast<const QLineEdit *>(field(QString::fromLatin1(column))) : nullptr;
+            const std::optional<double> n = line ? vb::parseNumber(line->text()) : std::nullopt;
+            if (!n || *n != std::trunc(*n) || std::abs(*n) > 1e6)
+                return std::nullopt;
+            return int(*n);
+        };
+        const std::optional<int> day = box(b.day), month = box(b.month), year = box(b.year);
+        if (!day && !month && !year)
+            continue;
+        // A leap year stands in for a missing one, so that the 29th of February passes.
+        if (!QDate(year.value_or(2000), month.value_or(1), day.value_or(1)).isValid())
+            captions << questionOf(b.day);
+    }
+    return captions;
+}
+
 void frmUnfAnz::save(int &step, int mode)
 {
     step = 19452;
     if (m_row.isEmpty())
         return;
+    if (const QStringList captions = impossibleDays(); !captions.isEmpty()) {
+        QStringList lines;
+        for (const QString &caption : captions)
+            lines << QStringLiteral("Im Feld '%1' steht kein gültiges Datum.").arg(caption);
+        lines << QStringLiteral("Die Unfallanzeige wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+        Prompt::message(lines.join(kCr), MsgIcon::Warning);
+        return;
+    }
     step = 19453;
     const QVariant key = m_row.value(QStringLiteral("UAKey"));
     const QVariant sn = m_row.value(QStringLiteral("SN"));

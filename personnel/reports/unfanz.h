@@ -68,6 +68,8 @@ private:
     frmUnfAnz();
     // mode as fktAllFormSafe takes it. Throws on failure.
     void save(int &step, int mode);
+    // The captions of the questions whose day, month and year boxes name no day that exists.
+    QStringList impossibleDays() const;
     // Selects the node of the report the fields hold.
     void highlightLoaded();
 

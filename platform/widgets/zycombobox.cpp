@@ -273,4 +273,13 @@ QList<ZyListCell> ZyMultiColumnCombo::findItem(const QString &text) const
     return found;
 }
 
+void fillUnchosen(QComboBox *box, const QStringList &entries, const QString &kept)
+{
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(int(entries.indexOf(kept)));
+    if (box->isEditable())
+        box->setEditText(kept);
+}
+
 } // namespace zy::widgets

@@ -118,4 +118,9 @@ private:
     int m_helpContextId = 0;
 };
 
+// Fills a plain combo box with the entries and chooses none of them (QComboBox would
+// choose the first entry that arrives in an empty list): only the entry equal to `kept`,
+// what was chosen before, stays chosen; an editable box shows `kept` in any case.
+ZY_EXPORT void fillUnchosen(QComboBox *box, const QStringList &entries, const QString &kept = QString());
+
 } // namespace zy::widgets

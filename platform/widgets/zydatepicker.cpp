@@ -6,67 +6,115 @@
 #include "platform/widgets/binding.h"
 
 #include <QCalendarWidget>
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QItemEditorFactory>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zy::widgets {
 
 namespace {
+
 const QDate kEmpty(100, 1, 1);
+
+// The line of the picker. A double click selects the day, month or year under the
+// pointer rather than the whole date, which counts as one word.
+class DateLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event); // keeps the triple click that selects all
+        if (event->button() != Qt::LeftButton)
+            return;
+        const QString t = text();
+        const int at = cursorPositionAt(event->position().toPoint());
+        int start = at, end = at;
+        while (start > 0 && t.at(start - 1).isDigit())
+            --start;
+        while (end < t.size() && t.at(end).isDigit())
+            ++end;
+        if (end > start)
+            setSelection(start, end - start);
+    }
+};
+
+} // namespace
+
+ZyDatePicker::ZyDatePicker(QWidget *parent)
+    : QWidget(parent), m_edit(new DateLine(this)), m_button(new QToolButton(this))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_button);
+    // The picker holds the focus and hands its keys to the line, as an editable combo box does.
+    m_edit->setFocusProxy(this);
+    setFocusPolicy(Qt::WheelFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setSizePolicy(m_edit->sizePolicy());
+
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_button, &QToolButton::clicked, this, &ZyDatePicker::showCalendar);
 }
 
-ZyDatePicker::ZyDatePicker(QWidget *parent) : QDateEdit(parent)
+QCalendarWidget *ZyDatePicker::calendarWidget() const
 {
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    setCalendarPopup(true);
-    setMinimumDate(kEmpty);
-    // The special text shows in place of the minimum date; it must not be empty to count.
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(kEmpty);
-}
-
-std::optional<QDate> ZyDatePicker::currentDate() const
-{
-    if (m_typing)
-        return typed();
-    if (isEmpty())
-        return std::nullopt;
-    return date();
-}
-
-void ZyDatePicker::setCurrentDate(const std::optional<QDate> &value)
-{
-    m_typing = false;
-    if (!value || !value->isValid() || *value <= kEmpty)
-        setDate(kEmpty);
-    else
-        setDate(*value);
-    showDate();
-}
-
-bool ZyDatePicker::isEmpty() const { return date() <= kEmpty; }
-
-void ZyDatePicker::setEmpty()
-{
-    m_typing = false;
-    setDate(kEmpty);
-    showDate();
+    if (m_calendar)
+        return m_calendar;
+    auto *self = const_cast<ZyDatePicker *>(this);
+    auto *popup = new QFrame(self, Qt::Popup);
+    popup->setFrameShape(QFrame::Box);
+    m_popup = popup;
+    m_calendar = new QCalendarWidget(popup);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_calendar);
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    const auto picked = [self](QDate date) {
+        self->m_popup->hide();
+        self->setCurrentDate(date);
+    };
+    connect(m_calendar, &QCalendarWidget::clicked, self, picked);
+    connect(m_calendar, &QCalendarWidget::activated, self, picked);
+    return m_calendar;
 }
 
 std::optional<QDate> ZyDatePicker::typed() const
 {
-    const std::optional<QDate> d = typedDate(lineEdit()->text(), Clock::today());
+    const std::optional<QDate> d = typedDate(m_edit->text());
     return d && *d > kEmpty ? d : std::nullopt;
 }
 
-bool ZyDatePicker::hasAcceptableInput() const
+bool ZyDatePicker::edited() const { return m_edit->text() != (m_date ? dateText(*m_date) : QString()); }
+
+std::optional<QDate> ZyDatePicker::currentDate() const { return edited() ? typed() : m_date; }
+
+void ZyDatePicker::setCurrentDate(const std::optional<QDate> &value)
 {
-    return !m_typing || lineEdit()->text().trimmed().isEmpty() || typed().has_value();
+    const std::optional<QDate> date = value && value->isValid() && *value > kEmpty ? value : std::nullopt;
+    const bool changed = date != m_date;
+    m_date = date;
+    m_refused.clear();
+    m_edit->setText(date ? dateText(*date) : QString());
+    if (changed)
+        emit dateChanged(date.value_or(QDate()));
 }
+
+bool ZyDatePicker::isEmpty() const { return m_edit->text().trimmed().isEmpty(); }
+
+void ZyDatePicker::setEmpty() { setCurrentDate(std::nullopt); }
+
+bool ZyDatePicker::hasAcceptableInput() const { return !edited() || isEmpty() || typed().has_value(); }
 
 void ZyDatePicker::setCaption(const QString &caption) { setFieldCaption(this, caption); }
 
@@ -76,18 +124,11 @@ QString ZyDatePicker::caption() const
     return caption.isEmpty() ? QStringLiteral("Datum") : caption;
 }
 
-void ZyDatePicker::showDate()
-{
-    m_typing = false;
-    lineEdit()->setText(isEmpty() ? specialValueText() : date().toString(displayFormat()));
-}
-
 bool ZyDatePicker::settleTyped()
 {
-    if (!m_typing)
+    if (!edited())
         return true;
-    const QString text = lineEdit()->text().trimmed();
-    if (text.isEmpty()) {
+    if (isEmpty()) {
         setEmpty();
         return true;
     }
@@ -95,17 +136,76 @@ bool ZyDatePicker::settleTyped()
         setCurrentDate(*d);
         return true;
     }
-    if (m_cellEditor)
-        return false; // the text goes to the grid, which names its column
-    setCurrentDate(m_before);
+    // A grid names its column itself; a text once refused is not refused again as the
+    // focus goes to the message.
+    const QString text = m_edit->text().trimmed();
+    if (m_cellEditor || text == m_refused)
+        return false;
+    m_refused = text;
     refuseDate(caption(), text);
     return false;
+}
+
+QString ZyDatePicker::text() const { return m_edit->text(); }
+
+void ZyDatePicker::selectAll() { m_edit->selectAll(); }
+
+void ZyDatePicker::setFrame(bool frame)
+{
+    m_edit->setFrame(frame);
+    m_button->setAutoRaise(!frame);
+}
+
+bool ZyDatePicker::isLocked() const { return m_edit->isReadOnly(); }
+
+void ZyDatePicker::setLocked(bool locked)
+{
+    m_edit->setReadOnly(locked);
+    m_button->setEnabled(!locked);
+}
+
+void ZyDatePicker::showCalendar()
+{
+    if (isLocked() || !settleTyped())
+        return;
+    // An empty picker opens at today.
+    const QDate shown = m_date.value_or(Clock::today());
+    calendarWidget()->setSelectedDate(shown);
+    m_calendar->setCurrentPage(shown.year(), shown.month());
+    m_popup->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *s = screen()) {
+        const QRect room = s->availableGeometry();
+        if (at.y() + m_popup->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() - m_popup->width())));
+    }
+    m_popup->move(at);
+    m_popup->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void ZyDatePicker::stepBy(int steps)
+{
+    if (isLocked() || !settleTyped())
+        return;
+    if (!m_date) {
+        setCurrentDate(Clock::today());
+        m_edit->setSelection(0, 2);
+        return;
+    }
+    // The part the cursor is in, the day when the whole date is selected.
+    const int at = m_edit->selectedText() == m_edit->text() ? 0 : m_edit->cursorPosition();
+    const int part = at <= 2 ? 0 : at <= 5 ? 1 : 2;
+    const QDate next = part == 0 ? m_date->addDays(steps) : part == 1 ? m_date->addMonths(steps) : m_date->addYears(steps);
+    setCurrentDate(next);
+    m_edit->setSelection(part * 3, part == 2 ? 4 : 2);
 }
 
 QVariant ZyDatePicker::cellValue() const
 {
     if (!hasAcceptableInput())
-        return lineEdit()->text().trimmed();
+        return m_edit->text().trimmed();
     const std::optional<QDate> d = currentDate();
     return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
 }
@@ -116,6 +216,8 @@ void ZyDatePicker::setCellValue(const QVariant &value)
         setCurrentDate(value.toDate());
     else
         setCurrentDate(typedDate(value.toString()));
+    // As a grid selects the text of its line editors: typing replaces the cell's date.
+    selectWhole();
 }
 
 namespace {
@@ -153,149 +255,113 @@ void ZyDatePicker::serveDateCells()
     QItemEditorFactory::setDefaultFactory(new DateCellFactory(QItemEditorFactory::defaultFactory()));
 }
 
-void ZyDatePicker::fixup(QString &input) const
+QSize ZyDatePicker::sizeHint() const
 {
-    if (!m_typing)
-        QDateEdit::fixup(input);
+    const int text = m_edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
+    return {text + m_button->sizeHint().width(), m_edit->sizeHint().height()};
 }
 
-QValidator::State ZyDatePicker::validate(QString &input, int &pos) const
-{
-    // A typed entry is read as a whole once it is done, not section by section.
-    if (m_typing)
-        return QValidator::Intermediate;
-    return QDateEdit::validate(input, pos);
-}
+// Never narrower than a whole date.
+QSize ZyDatePicker::minimumSizeHint() const { return sizeHint(); }
 
-void ZyDatePicker::editTyped(const std::function<void()> &edit)
-{
-    // The date edit follows its text and cursor section by section and, with the focus,
-    // puts its date back over a text it cannot read: a typed entry is kept from it.
-    const QSignalBlocker quiet(lineEdit());
-    edit();
-    lineEdit()->update();
-}
+void ZyDatePicker::forward(QEvent *event) { static_cast<QObject *>(m_edit)->event(event); }
 
-void ZyDatePicker::startFromToday()
+bool ZyDatePicker::event(QEvent *event)
 {
-    setDate(Clock::today());
-    setCurrentSection(QDateTimeEdit::DaySection);
-    setSelectedSection(QDateTimeEdit::DaySection);
+    // The line takes the keys it edits with before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        forward(event);
+        if (event->isAccepted())
+            return true;
+    }
+    return QWidget::event(event);
 }
 
 void ZyDatePicker::keyPressEvent(QKeyEvent *event)
 {
-    if (isReadOnly()) {
-        QDateEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        if (!m_typing)
-            m_before = currentDate();
-        m_typing = true;
-        editTyped([&] { lineEdit()->setText(QGuiApplication::clipboard()->text().trimmed()); });
-        m_entered = settleTyped();
+    const int key = event->key();
+    if (key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+        showCalendar();
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::SelectAll)) {
-        // The whole date, not the section the date edit would pick again.
-        editTyped([&] { lineEdit()->selectAll(); });
-        event->accept();
-        return;
-    }
-    const QString text = event->text();
-    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    const bool dateChar = plain && text.size() == 1
-        && (text.at(0).isDigit() || (m_typing && QStringLiteral(".-/").contains(text.at(0))));
-    if (dateChar) {
-        // The first digit replaces what the picker showed, in one step: an empty text
-        // in between would count as a cleared date.
-        if (m_typing) {
-            editTyped([&] { lineEdit()->insert(text); });
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (settleTyped()) {
+            emit editingFinished();
+            event->ignore(); // a dialog's default button follows
+        } else if (m_cellEditor) {
+            event->ignore();
         } else {
-            m_before = currentDate();
-            m_typing = true;
-            editTyped([&] { lineEdit()->setText(text); });
+            event->accept(); // the text stays for correcting
         }
+        return;
+    case Qt::Key_Escape:
+        if (!edited()) {
+            event->ignore();
+            return;
+        }
+        setCurrentDate(m_date);
         event->accept();
         return;
-    }
-    if (m_typing) {
-        switch (event->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            editTyped([&] { QCoreApplication::sendEvent(lineEdit(), event); });
-            return;
-        case Qt::Key_Escape:
-            setCurrentDate(m_before);
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+            stepBy(key == Qt::Key_Up ? 1 : -1);
             event->accept();
             return;
-        default:
-            // A grid's editor keeps what is no date for the grid to refuse; the edit's own
-            // Enter would put the old date back first.
-            if (!settleTyped() && m_cellEditor) {
-                event->ignore();
-                return;
-            }
-            break;
         }
-    } else if (!isEmpty() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
-               && lineEdit()->selectedText() == lineEdit()->text()) {
-        setEmpty();
-        event->accept();
-        return;
+        break;
+    default:
+        break;
     }
-    QDateEdit::keyPressEvent(event);
+    forward(event);
+    // A pasted date is taken at once; any other text stays for correcting.
+    if (event->matches(QKeySequence::Paste) && !isLocked() && typed())
+        settleTyped();
 }
+
+void ZyDatePicker::keyReleaseEvent(QKeyEvent *event) { forward(event); }
+
+void ZyDatePicker::selectWhole() { m_edit->setSelection(int(m_edit->text().size()), -int(m_edit->text().size())); }
 
 void ZyDatePicker::focusInEvent(QFocusEvent *event)
 {
-    m_entered = false;
-    QDateEdit::focusInEvent(event);
+    // Entered by Tab the whole date is selected, with the cursor before it so that
+    // Shift+Home keeps it selected.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        && !m_edit->hasSelectedText())
+        selectWhole();
+    forward(event);
+    QWidget::focusInEvent(event);
 }
 
 void ZyDatePicker::focusOutEvent(QFocusEvent *event)
 {
-    m_entered = false;
+    forward(event);
+    QWidget::focusOutEvent(event);
+    // The calendar or a menu took the focus for a moment: the entry goes on.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     settleTyped();
-    QDateEdit::focusOutEvent(event);
+    emit editingFinished();
 }
 
-bool ZyDatePicker::focusNextPrevChild(bool next)
+void ZyDatePicker::wheelEvent(QWheelEvent *event)
 {
-    // After a typed or pasted entry Tab leaves the picker rather than stepping to its month.
-    if (m_typing || m_entered) {
-        settleTyped();
-        return QWidget::focusNextPrevChild(next);
-    }
-    return QDateEdit::focusNextPrevChild(next);
-}
-
-void ZyDatePicker::mousePressEvent(QMouseEvent *event)
-{
-    settleTyped();
-    const bool wasEmpty = isEmpty();
-    QDateEdit::mousePressEvent(event);
-    // The pop-up opens at the shown date; for an empty picker that would be the year 100.
-    if (wasEmpty && !isReadOnly() && calendarWidget() && calendarWidget()->isVisible()) {
-        const QDate today = Clock::today();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
-}
-
-void ZyDatePicker::stepBy(int steps)
-{
-    settleTyped();
-    if (isEmpty() && !isReadOnly()) {
-        startFromToday();
+    const int delta = event->angleDelta().y();
+    if (isLocked() || delta == 0) {
+        event->ignore();
         return;
     }
-    QDateEdit::stepBy(steps);
+    stepBy(delta > 0 ? 1 : -1);
+    event->accept();
 }
+
+void ZyDatePicker::inputMethodEvent(QInputMethodEvent *event) { forward(event); }
+
+QVariant ZyDatePicker::inputMethodQuery(Qt::InputMethodQuery query) const { return m_edit->inputMethodQuery(query); }
 
 } // namespace zy::widgets

@@ -2,54 +2,65 @@
 #include "platform/zyexport.h"
 
 #include <QDate>
-#include <QDateEdit>
-#include <functional>
+#include <QVariant>
+#include <QWidget>
 #include <optional>
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
 
 namespace zy::widgets {
 
-// Date picker that can be empty, with a calendar pop-up. Empty shows no text; it is
-// kept as the edit's minimum date (01.01.0100), which no real value reaches. Do not
-// change the minimum date. Stepping or opening the calendar on an empty picker starts
-// from today; Delete or Backspace over the whole text empties it.
-// Typing a digit starts a typed entry in place of what the picker showed: the text is
-// read as typedDate() reads it (missing month and year from today) when the picker is
-// left, on Enter or when the date is asked for; pasting a date takes it at once. A text
-// that is no date is refused with a message naming the field, and the picker keeps
-// its date. Ctrl+A selects the whole date. Locked: read-only but enabled.
-class ZY_EXPORT ZyDatePicker : public QDateEdit {
+// Date field that can be empty: a line of text with a calendar pop-up beside it. The
+// text is edited as in any text field; the whole text is read as typedDate() reads it,
+// with nothing taken from today (a day or day and month alone is no date), when the
+// field is left, on Enter and whenever the date is asked for. A text that is no date is
+// refused with a message naming the field and stays for correcting; Escape puts the
+// date taken back. Entered by Tab, and as a grid's editor, the whole date is selected,
+// so that typing replaces it. Pasting a date takes it at once. Up and Down step the part
+// of the date the cursor is in; stepping or opening the calendar on an empty field
+// starts from today. Locked: read-only but enabled.
+class ZY_EXPORT ZyDatePicker : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Locked READ isLocked WRITE setLocked)
     // By name: an invalid QDate stands for empty.
     Q_PROPERTY(QDate CurrentDate READ currentDateOrInvalid WRITE setCurrentDate)
     // As a grid cell's editor: a date (an invalid one for empty), or the typed text when
     // it is no date, so that the grid refuses it rather than storing an empty cell. The
-    // user property, so that item delegates read this rather than the raw QDateEdit date.
+    // user property, so that item delegates read this.
     Q_PROPERTY(QVariant CellValue READ cellValue WRITE setCellValue USER true)
 public:
     explicit ZyDatePicker(QWidget *parent = nullptr);
 
-    // The date shown; nullopt when empty.
+    // The date the text reads as; nullopt when empty or no date.
     std::optional<QDate> currentDate() const;
     QDate currentDateOrInvalid() const { return currentDate().value_or(QDate()); }
     // nullopt, an invalid date or one before 02.01.0100 empties the picker.
     void setCurrentDate(const std::optional<QDate> &date);
     void setCurrentDate(const QDate &date) { setCurrentDate(std::optional<QDate>(date)); }
+    // No text.
     bool isEmpty() const;
     void setEmpty();
-    // False while a typed entry is no date: a save must not take the picker's value.
+    // False while the text is no date: a save must not take the picker's value.
     bool hasAcceptableInput() const;
     // The caption messages name: the field's caption as the clerk reads it
     // (fieldCaption), else "Datum". setCaption gives the window's own word for a
     // picker without a label beside it.
     void setCaption(const QString &caption);
     QString caption() const;
-    // Takes a typed entry: true when there was none or it was a date (or empty); else
-    // the refusal is shown, the picker shows its date again and the result is false.
+    // Takes a typed text: true when it was unchanged, empty or a date, which is then
+    // shown as such; else the refusal is shown, the text stays and the result is false.
     bool settleTyped();
 
-    QValidator::State validate(QString &input, int &pos) const override;
-    void fixup(QString &input) const override;
+    QString text() const;
+    void selectAll();
+    void setFrame(bool frame);
+    // The calendar of the pop-up, made when first asked for.
+    QCalendarWidget *calendarWidget() const;
+    void showCalendar();
+    // Steps the day, month or year the cursor is in.
+    void stepBy(int steps);
 
     QVariant cellValue() const;
     void setCellValue(const QVariant &value);
@@ -58,27 +69,45 @@ public:
     // As a grid's editor a text that is no date is handed to the grid, which refuses it.
     void setCellEditor(bool on) { m_cellEditor = on; }
 
-    bool isLocked() const { return isReadOnly(); }
-    void setLocked(bool locked) { setReadOnly(locked); }
+    bool isLocked() const;
+    void setLocked(bool locked);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    void stepUp() { stepBy(1); }
+    void stepDown() { stepBy(-1); }
+
+signals:
+    // The date taken changed (set, typed and taken, stepped, picked); invalid for empty.
+    void dateChanged(const QDate &date);
+    // On Enter and when the picker is left, after the typed text was taken.
+    void editingFinished();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void stepBy(int steps) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    void startFromToday();
-    void editTyped(const std::function<void()> &edit);
     std::optional<QDate> typed() const;
-    void showDate();
+    bool edited() const;
+    void selectWhole();
+    void forward(QEvent *event);
 
-    bool m_typing = false;
-    bool m_entered = false; // a pasted entry was taken: Tab leaves
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    mutable QWidget *m_popup = nullptr;
+    mutable QCalendarWidget *m_calendar = nullptr;
+    std::optional<QDate> m_date; // the date taken, which the text shows until it is edited
+    QString m_refused; // the text last refused, not refused again when the focus goes
     bool m_cellEditor = false; // a grid's editor: the grid refuses what is no date
-    std::optional<QDate> m_before; // what the picker held when the typed entry began
 };
 
 } // namespace zy::widgets

@@ -30,12 +30,13 @@ int main(int argc, char *argv[])
     if (path.isEmpty()) {
         Prompt::message(QStringLiteral("Aufruf: ZySQL.EXE [SQL-Datei]"), zy::MsgIcon::Information, zy::MsgButtons::Ok,
                         zy::zysql::kTitle);
-        return 0;
+        return 2;
     }
+    // Nothing ran: not 0, so that a caller does not take it for done.
     if (!QFileInfo::exists(path)) {
         Prompt::message(QStringLiteral("Die Datei ") + path + QStringLiteral(" ist nicht vorhanden."),
                         zy::MsgIcon::Information, zy::MsgButtons::Ok, zy::zysql::kTitle);
-        return 0;
+        return 1;
     }
     QDialog window;
     window.setObjectName(QStringLiteral("frmZySQL"));
@@ -47,10 +48,10 @@ int main(int argc, char *argv[])
     (new QVBoxLayout(&window))->addWidget(protocol);
     window.show();
     QString text;
-    zy::zysql::fktSQLUpdate(path, zy::Paths::dataSourceFile(), [&](const QString &piece) {
+    const zy::zysql::RunOutcome outcome = zy::zysql::fktSQLUpdate(path, zy::Paths::dataSourceFile(), [&](const QString &piece) {
         text += piece;
         protocol->setPlainText(text);
         QApplication::processEvents();
     });
-    return 0;
+    return zy::zysql::fktSQLFinish(outcome, zy::Paths::dataSourceFile());
 }

@@ -6,9 +6,14 @@
 #include "database/uselock.h"
 #include "platform/prompt.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <memory>
 
 namespace zy::zysql {
 
@@ -43,19 +48,54 @@ QStringList dataSources(const QString &dataSourceFile)
     return out;
 }
 
-void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
-                  const std::function<void(const QString &)> &append)
+namespace {
+
+// On a connection of its own in another thread: the window goes on repainting while a
+// long statement runs.
+db::ScriptOutcome runAside(const db::ConnectString &cs, const QString &script)
 {
-    for (const QString &name : dataSources(dataSourceFile)) {
+    db::ScriptOutcome outcome;
+    QEventLoop wait;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        const QString name = kConnection + QStringLiteral("-script");
+        try {
+            db::OpenOptions options;
+            options.timeoutSeconds = 10;
+            outcome = db::runScript(db::open(cs, name, options), script);
+        } catch (const std::exception &e) {
+            outcome.ok = false;
+            outcome.message = QString::fromUtf8(e.what());
+        }
+        db::close(name);
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    return outcome;
+}
+
+} // namespace
+
+RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
+                        const std::function<void(const QString &)> &append)
+{
+    RunOutcome run;
+    const QStringList sources = dataSources(dataSourceFile);
+    run.anySource = !sources.isEmpty();
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString &name = sources.at(i);
         append(name + QStringLiteral("..."));
         QSqlDatabase conn;
         // Held while the connection is open, so that the database is not made anew under the script.
         db::DatabaseUse use;
+        db::ConnectString cs;
         try {
-            const db::ConnectString cs = db::ConnectString::parse(QStringLiteral("DSN=") + name, dataSourceFile);
+            cs = db::ConnectString::parse(QStringLiteral("DSN=") + name, dataSourceFile);
             if (use.share(cs) == db::DatabaseUse::Result::InUse) {
                 append(QStringLiteral("Datenbank nicht verfügbar: Sie wird gerade neu angelegt."));
                 append(QStringLiteral("\r\n"));
+                run.notUpdated << name;
                 continue;
             }
             db::OpenOptions options;
@@ -65,6 +105,7 @@ void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
             append(QStringLiteral("Datenbank nicht verfügbar."));
             append(QStringLiteral("\r\n"));
             db::close(kConnection);
+            run.notUpdated << name;
             continue;
         }
         const MsgResult answer = Prompt::message(QStringLiteral("Die Datenbank '%1' aktualisieren?").arg(name),
@@ -72,14 +113,18 @@ void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
         if (answer == MsgResult::Cancel) {
             append(QStringLiteral("Abbruch durch Benutzer."));
             db::close(kConnection);
-            return;
+            run.cancelled = true;
+            run.notUpdated << sources.mid(i);
+            return run;
         }
+        bool updated = false;
         if (answer == MsgResult::Yes) {
             QFile file(script);
             if (!file.open(QIODevice::ReadOnly)) {
                 append(QStringLiteral("Datei %1 exitiert nicht.").arg(script));
             } else {
-                const db::ScriptOutcome outcome = db::runScript(conn, QString::fromUtf8(file.readAll()));
+                const db::ScriptOutcome outcome = runAside(cs, QString::fromUtf8(file.readAll()));
+                updated = outcome.ok;
                 append(outcome.ok ? QStringLiteral("OK.")
                                   : QStringLiteral("FEHLER: Anweisung %1: %2").arg(outcome.failedNumber).arg(outcome.message));
                 // The protocol closes with the run: the clerk reads the failure before it goes.
@@ -89,10 +134,36 @@ void fktSQLUpdate(const QString &script, const QString &dataSourceFile,
         } else {
             append(QStringLiteral("nicht aktualisiert."));
         }
+        (updated ? run.updated : run.notUpdated) << name;
         db::close(kConnection);
         append(QStringLiteral("\r\n"));
     }
     append(QStringLiteral("Fertig.\r\n"));
+    return run;
+}
+
+int fktSQLFinish(const RunOutcome &outcome, const QString &dataSourceFile)
+{
+    QString text;
+    if (!outcome.anySource) {
+        text = QStringLiteral("Keine Datenquelle des Besitzers „Zy“ gefunden (UID=Zy in %1): Das Skript wurde in keiner "
+                              "Datenbank ausgeführt.")
+                   .arg(QDir::toNativeSeparators(dataSourceFile));
+    } else {
+        QStringList lines;
+        if (outcome.updated.isEmpty())
+            lines << QStringLiteral("Das Skript wurde in keiner Datenbank ausgeführt.");
+        else
+            lines << QStringLiteral("Aktualisiert: %1").arg(outcome.updated.join(QStringLiteral(", ")));
+        if (!outcome.notUpdated.isEmpty())
+            lines << QStringLiteral("Nicht aktualisiert: %1").arg(outcome.notUpdated.join(QStringLiteral(", ")));
+        if (outcome.cancelled)
+            lines << QStringLiteral("Abbruch durch Benutzer.");
+        text = lines.join(u'\n');
+    }
+    const bool whole = outcome.anySource && outcome.notUpdated.isEmpty();
+    Prompt::message(text, whole ? MsgIcon::Information : MsgIcon::Warning, MsgButtons::Ok, kTitle);
+    return outcome.updated.isEmpty() ? 1 : 0;
 }
 
 } // namespace zy::zysql

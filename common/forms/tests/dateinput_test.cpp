@@ -46,7 +46,7 @@ protected:
     void TearDown() override { Clock::set(std::nullopt); }
 };
 
-// The date picker, empty and holding another date.
+// The date picker, empty and holding another date, typed over as a whole.
 TEST_F(TypedDates, PickerTakesWhatAClerkTypes)
 {
     for (const Typed &c : kTyped) {
@@ -54,6 +54,7 @@ TEST_F(TypedDates, PickerTakesWhatAClerkTypes)
             SCOPED_TRACE(std::string(c.text) + " over " + before.toString().toStdString());
             ZyDatePicker picker;
             picker.setCurrentDate(before);
+            picker.selectAll();
             QTest::keyClicks(&picker, QString::fromLatin1(c.text));
             EXPECT_EQ(picker.currentDate(), c.date);
             QTest::keyClick(&picker, Qt::Key_Return);
@@ -63,7 +64,8 @@ TEST_F(TypedDates, PickerTakesWhatAClerkTypes)
     }
 }
 
-TEST_F(TypedDates, PickerRefusesWhatIsNoDateAndKeepsItsDate)
+// What is no date is refused and stays for correcting; Escape puts the date back.
+TEST_F(TypedDates, PickerRefusesWhatIsNoDateAndKeepsItForCorrecting)
 {
     for (const char *text : kNoDate) {
         SCOPED_TRACE(text);
@@ -73,12 +75,19 @@ TEST_F(TypedDates, PickerRefusesWhatIsNoDateAndKeepsItsDate)
         label->setBuddy(picker);
         picker->setCurrentDate(QDate(2025, 3, 15));
         test::ScriptedPrompts prompts;
+        picker->selectAll();
         QTest::keyClicks(picker, QString::fromLatin1(text));
         EXPECT_FALSE(picker->hasAcceptableInput());
         QTest::keyClick(picker, Qt::Key_Return);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(prompts.messages[0].text.startsWith(
             QStringLiteral("Ungültige Eingabe im Feld 'Eintrittsdatum': „%1“.").arg(QString::fromLatin1(text))));
+        EXPECT_EQ(picker->text(), QString::fromLatin1(text));
+        EXPECT_FALSE(picker->currentDate().has_value());
+        EXPECT_FALSE(picker->hasAcceptableInput());
+        EXPECT_FALSE(picker->settleTyped());
+        EXPECT_EQ(prompts.messages.size(), 1u); // told once
+        QTest::keyClick(picker, Qt::Key_Escape);
         EXPECT_EQ(picker->currentDate(), QDate(2025, 3, 15));
         EXPECT_EQ(picker->text(), QStringLiteral("15.03.2025"));
         EXPECT_TRUE(picker->hasAcceptableInput());
@@ -91,6 +100,7 @@ TEST_F(TypedDates, PickerTakesAPastedDate)
         SCOPED_TRACE(pasted);
         ZyDatePicker picker;
         picker.setCurrentDate(QDate(2025, 3, 15));
+        picker.selectAll();
         QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
         QTest::keyClick(&picker, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(picker.currentDate(), QDate(2026, 12, 1));
@@ -163,7 +173,8 @@ TEST_F(TypedDates, GridRefusesWhatIsNoDate)
 
 namespace {
 
-// The ways a clerk gets into a field that shows a date, each leaving the focus in it.
+// The ways a clerk gets into a field that shows a date and selects it all, each leaving
+// the focus in it (a click alone puts the cursor between two digits).
 struct WayIn {
     const char *name;
     std::function<void(QWidget *before, ZyDatePicker *picker)> enter;
@@ -173,7 +184,6 @@ QLineEdit *editOf(ZyDatePicker *picker) { return picker->findChild<QLineEdit *>(
 
 const WayIn kWaysIn[] = {
     {"Tab", [](QWidget *before, ZyDatePicker *) { QTest::keyClick(before, Qt::Key_Tab); }},
-    {"click", [](QWidget *, ZyDatePicker *p) { QTest::mouseClick(editOf(p), Qt::LeftButton, {}, QPoint(12, 6)); }},
     {"Tab, Ctrl+A",
      [](QWidget *before, ZyDatePicker *p) {
          QTest::keyClick(before, Qt::Key_Tab);
@@ -235,7 +245,7 @@ const struct {
 } // namespace
 
 // A date typed over the one a shown field holds replaces it, whatever the way into the
-// field; leaving it by Tab keeps the date and shows it.
+// field that selects it all; leaving it by Tab keeps the date and shows it.
 TEST_F(TypedDates, TypingOverAShownDateReplacesIt)
 {
     for (const WayIn &way : kWaysIn) {
@@ -370,12 +380,13 @@ TEST_F(TypedDates, RefusalNamesTheFieldByItsCaption)
         picker->setCurrentDate(QDate(2025, 3, 15));
         window.show();
         test::ScriptedPrompts prompts;
+        picker->selectAll();
         QTest::keyClicks(picker, QStringLiteral("31.02.2026"));
         QTest::keyClick(picker, Qt::Key_Return);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_TRUE(prompts.messages[0].text.startsWith(
             QString::fromUtf8("Ungültige Eingabe im Feld '%1': „31.02.2026“.").arg(QString::fromUtf8(c.caption))))
             << prompts.messages[0].text.toStdString();
-        EXPECT_EQ(picker->currentDate(), QDate(2025, 3, 15));
+        EXPECT_EQ(picker->text(), QStringLiteral("31.02.2026"));
     }
 }

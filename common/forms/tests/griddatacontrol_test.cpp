@@ -6,6 +6,8 @@
 #include "platform/money.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -84,6 +86,26 @@ TEST_P(GridControl, FailedSaveKeepsEveryEditedRowPending)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A re-read that fails (the statement refused) leaves the rows and what was typed into
+// them; the next read that succeeds keeps the edits pending, and the save writes them.
+TEST_P(GridControl, FailedReadKeepsTheRowsAndTheirEdits)
+{
+    ASSERT_TRUE(grid->setData(at(1, "t"), QStringLiteral("getippt")));
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbe RENAME TO tblGridProbeWeg"));
+    EXPECT_THROW(grid->refreshKeepingEdits(), db::DbError);
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), QStringLiteral("getippt"));
+    EXPECT_EQ(at(2, "t").data(Qt::EditRole).toString(), QStringLiteral("Zeile 3"));
+
+    db::exec(conn, QStringLiteral("ALTER TABLE Zy.tblGridProbeWeg RENAME TO tblGridProbe"));
+    grid->refreshKeepingEdits();
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_TRUE(grid->isDirty(at(1, "t")));
+    grid->save();
+    EXPECT_EQ(storedText(2), QStringLiteral("getippt"));
+}
+
 // Amounts as a clerk types them into an amount cell, read back from the table; a text that
 // is no amount is refused naming the column, the cell keeping its value.
 TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
@@ -105,6 +127,127 @@ TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
         grid->save();
         EXPECT_EQ(storedAmount(1), c.units ? Money::fromUnits(*c.units) : Money::fromEuros(7));
         EXPECT_EQ(prompts.texts(), c.units ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")});
+    }
+}
+
+// A grid's cell is edited by its column's kind, whatever type the driver delivers: an
+// amount as German text read by the amount reader, a text as text; a cell left as shown
+// keeps the decimals it does not show; an amount that cannot be negative refuses one.
+TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
+{
+    grid->setWriteTarget(QStringLiteral("Zy.tblGridProbe"), {QStringLiteral("n")},
+                         {GridColumn{"t", GridValue::Text, {}, "Text"}, GridColumn{"w", GridValue::Currency, {}, "Wert", false}});
+    QTableView view;
+    view.setModel(grid.get());
+    setUpGridDisplay(&view);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET w = ? WHERE n = 1"), {db::moneyValue(Money::fromUnits(123456))});
+    const struct {
+        const char *column;
+        const char *typed; // nullptr: left as shown
+        QString shown;
+        const char *stored; // "w" as an amount, "t" as text
+        QString refusal;
+    } cases[] = {
+        {"w", "1.50", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
+        {"w", "12,5o", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
+        {"w", "-5", QStringLiteral("12,35"), "12,3456", QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")},
+        {"w", nullptr, QStringLiteral("12,35"), "12,3456", {}},
+        {"w", "1.500", QStringLiteral("12,35"), "1500", {}},
+        {"t", "2o5", QStringLiteral("Zeile 1"), "2o5", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + (c.typed ? c.typed : "as shown"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET w = ?, t = 'Zeile 1' WHERE n = 1"),
+                 {db::moneyValue(Money::fromUnits(123456))});
+        grid->refresh();
+        test::ScriptedPrompts prompts;
+        view.setFocus();
+        view.setCurrentIndex(at(0, c.column));
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+        EXPECT_EQ(editor->text(), c.shown);
+        if (c.typed) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        grid->save();
+        if (QLatin1String(c.column) == QLatin1String("w"))
+            EXPECT_EQ(storedAmount(1), Money::parse(QString::fromLatin1(c.stored)));
+        else
+            EXPECT_EQ(storedText(1), QString::fromLatin1(c.stored));
+        EXPECT_EQ(prompts.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
+
+// Two workstations on one row: the clerk's save writes only the cells the clerk changed, and
+// only while they still hold what the row showed when read (an empty cell too). Another
+// workstation's change of such a cell refuses the whole save (another row edited in it too),
+// tells the clerk, and shows the rows as stored now with the typed values pending, so that
+// the next save writes them deliberately. A change of another cell is kept beside the clerk's.
+TEST_P(GridControl, ARowChangedElsewhereSinceItWasReadIsNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *column; // the clerk's cell of row 1, which reads "Zeile 1" and no amount
+        QVariant typed;
+        const char *elsewhere; // the other workstation's write of row 1
+        bool refused;
+        const char *t;             // row 1 stored at the end
+        std::optional<qint64> w;   // in euros
+    } cases[] = {
+        {"another cell changed elsewhere", "t", QStringLiteral("eins neu"), "UPDATE Zy.tblGridProbe SET w = 5 WHERE n = 1",
+         false, "eins neu", 5},
+        {"the same cell changed elsewhere", "t", QStringLiteral("eins neu"),
+         "UPDATE Zy.tblGridProbe SET t = 'anderswo', w = 5 WHERE n = 1", true, "eins neu", 5},
+        {"an empty cell still empty", "w", QStringLiteral("7"), "UPDATE Zy.tblGridProbe SET t = 'anderswo' WHERE n = 1",
+         false, "anderswo", 7},
+        {"an empty cell filled elsewhere", "w", QStringLiteral("7"), "UPDATE Zy.tblGridProbe SET w = 5 WHERE n = 1", true,
+         "Zeile 1", 7},
+        {"the row's value written back elsewhere", "t", QStringLiteral("eins neu"),
+         "UPDATE Zy.tblGridProbe SET t = 'Zeile 1' WHERE n = 1", false, "eins neu", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblGridProbe SET t = 'Zeile ' || CAST(n AS VARCHAR(5)), w = NULL"));
+        grid->refresh();
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(grid->setData(at(0, c.column), c.typed));
+        ASSERT_TRUE(grid->setData(at(1, "t"), QStringLiteral("zwei neu")));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        grid->save();
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            // Nothing of the save is stored; the other workstation's values are shown, the
+            // typed ones are pending over them.
+            EXPECT_EQ(storedText(2), QStringLiteral("Zeile 2"));
+            EXPECT_EQ(storedAmount(1), Money::fromEuros(5));
+            EXPECT_EQ(at(0, c.column).data(Qt::EditRole).toString(), c.typed.toString());
+            if (qstrcmp(c.column, "t") == 0)
+                EXPECT_EQ(db::moneyOf(at(0, "w").data(Qt::EditRole)), Money::fromEuros(5));
+            else
+                EXPECT_EQ(at(0, "t").data(Qt::EditRole).toString(), storedText(1));
+            EXPECT_TRUE(grid->isDirty(at(0, c.column)));
+            EXPECT_TRUE(grid->isDirty(at(1, "t")));
+            EXPECT_EQ(at(1, "t").data(Qt::EditRole).toString(), QStringLiteral("zwei neu"));
+            prompts.messages.clear();
+            grid->save();
+        }
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(grid->isDirty());
+        EXPECT_EQ(storedText(1), QString::fromLatin1(c.t));
+        EXPECT_EQ(storedAmount(1), c.w ? std::optional<Money>(Money::fromEuros(*c.w)) : std::nullopt);
+        EXPECT_EQ(storedText(2), QStringLiteral("zwei neu"));
     }
 }
 

@@ -8,6 +8,9 @@
 #include "testsupport/printers.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,7 +188,7 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     EXPECT_TRUE(picker.isEmpty());
     EXPECT_FALSE(picker.currentDate().has_value());
     EXPECT_TRUE(picker.text().trimmed().isEmpty());
-    EXPECT_TRUE(picker.calendarPopup());
+    ASSERT_NE(picker.calendarWidget(), nullptr);
 
     picker.setCurrentDate(QDate(2023, 12, 31));
     EXPECT_EQ(picker.currentDate(), QDate(2023, 12, 31));
@@ -207,8 +210,11 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     QTest::keyClick(&picker, Qt::Key_Delete);
     EXPECT_TRUE(picker.isEmpty());
 
-    // Typing a digit into an empty picker types over today's day.
+    // Nothing typed is completed from today: a day alone is no date.
     QTest::keyClicks(&picker, QStringLiteral("03"));
+    EXPECT_FALSE(picker.currentDate().has_value());
+    EXPECT_FALSE(picker.hasAcceptableInput());
+    QTest::keyClicks(&picker, QStringLiteral(".05.2024"));
     EXPECT_EQ(picker.currentDate(), QDate(2024, 5, 3));
 
     picker.setLocked(true);
@@ -217,6 +223,63 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     QTest::keyClick(&picker, Qt::Key_Delete);
     QTest::keyClick(&picker, Qt::Key_Up);
     EXPECT_EQ(picker.currentDate(), QDate(2024, 5, 3));
+    zy::Clock::set(std::nullopt);
+}
+
+// Up and Down step the part of the date the cursor is in.
+TEST(ZyDatePicker, StepsThePartTheCursorIsIn)
+{
+    const struct {
+        int cursor;
+        Qt::Key key;
+        QDate date;
+    } cases[] = {{1, Qt::Key_Up, QDate(2025, 3, 16)},
+                 {4, Qt::Key_Up, QDate(2025, 4, 15)},
+                 {10, Qt::Key_Down, QDate(2024, 3, 15)},
+                 {0, Qt::Key_Down, QDate(2025, 3, 14)}};
+    for (const auto &c : cases) {
+        ZyDatePicker picker;
+        picker.setCurrentDate(QDate(2025, 3, 15));
+        picker.findChild<QLineEdit *>()->setCursorPosition(c.cursor);
+        QTest::keyClick(&picker, c.key);
+        EXPECT_EQ(picker.currentDate(), c.date) << c.cursor;
+    }
+}
+
+// The calendar opens at the date shown (a typed one taken first), at today for an empty
+// field; the day picked in it is taken. A locked field opens none.
+TEST(ZyDatePicker, CalendarOpensAtTheDateAndTakesTheDayPicked)
+{
+    zy::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+    QWidget window;
+    auto *picker = new ZyDatePicker;
+    (new QVBoxLayout(&window))->addWidget(picker);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const struct {
+        const char *typed; // nullptr: empty
+        QDate opensAt;
+    } cases[] = {{nullptr, QDate(2024, 5, 17)}, {"1.12.2026", QDate(2026, 12, 1)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "empty");
+        picker->setEmpty();
+        picker->setFocus();
+        if (c.typed)
+            QTest::keyClicks(picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(picker, Qt::Key_F4);
+        QCalendarWidget *calendar = picker->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->selectedDate(), c.opensAt);
+        QWidget *day = QApplication::focusWidget();
+        ASSERT_TRUE(day && calendar->isAncestorOf(day));
+        QTest::keyClick(day, Qt::Key_Right);
+        QTest::keyClick(day, Qt::Key_Return);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(picker->currentDate(), c.opensAt.addDays(1));
+    }
+    picker->setLocked(true);
+    QTest::keyClick(picker, Qt::Key_F4);
+    EXPECT_FALSE(picker->calendarWidget()->isVisible());
     zy::Clock::set(std::nullopt);
 }
 

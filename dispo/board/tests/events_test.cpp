@@ -77,6 +77,32 @@ protected:
         bar.stop = bar.stop.addDays(days);
         form->barChanged(item);
     }
+    // The board on screen from 1 May, as the clerk sees it.
+    void showBoard()
+    {
+        form->resize(1280, 800);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        board().setFirstDate(QDate(2024, 5, 1));
+    }
+    // A bar dragged with the mouse by whole days.
+    void drag(const GanttItem &item, int days)
+    {
+        QWidget *chart = board().chartView();
+        const QRect r = board().itemRect(item);
+        ASSERT_FALSE(r.isEmpty());
+        const QPoint from = r.center() - chart->pos();
+        const QPoint to = from + QPoint(days * board().dayWidth(), 0);
+        QTest::mousePress(chart, Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart, to);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    }
+    // A bar's first day and the day after its last.
+    QString days(const GanttItem &item)
+    {
+        const auto &bar = board().bars(item.row).at(item.bar);
+        return bar.start.toString(Qt::ISODate) + QLatin1Char('/') + bar.stop.toString(Qt::ISODate);
+    }
     QLineEdit *hidden(const char *name) { return form->control<QLineEdit>(QString::fromLatin1(name)); }
 
     int dnr = 0;
@@ -128,8 +154,8 @@ TEST_P(BoardEvents, RowSelectionTakesEmployeeRowsOnly)
         EXPECT_EQ(hidden("persnr")->text(), QStringLiteral("42")) << kind;
         EXPECT_EQ(hidden("Fil")->text(), QStringLiteral("1")) << kind;
     }
-    form->DispoVon()->setDate(QDate(2024, 6, 3));
-    form->DispoBis()->setDate(QDate(2024, 6, 9));
+    form->DispoVon()->setCurrentDate(QDate(2024, 6, 3));
+    form->DispoBis()->setCurrentDate(QDate(2024, 6, 9));
     form->ctlComButton(1)->click();
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo WHERE status = 'U' AND ende = ?"),
                          {QDate(2024, 6, 9)})
@@ -151,7 +177,8 @@ TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
     form->cellEdited(assignmentRow, 0, QStringLiteral("anders"));
     EXPECT_EQ(stored(), kStored);
 
-    moveBy(find(kEntryBar), 3);
+    showBoard();
+    drag(find(kEntryBar), 3);
     EXPECT_EQ(stored(), QStringLiteral("2024-05-16 2024-05-20 D Plan"));
 
     const GanttItem entryRow = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
@@ -184,8 +211,9 @@ TEST_P(BoardEvents, MovesAndCellEditsChangeEntriesOnly)
 // A day typed into an entry's cell is read as in every date field: a text that is no
 // date, or none, is refused with a message naming the column; a first day after the
 // last (or a last before the first) makes the other end.
-TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
+TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndRefuseAnEndBeforeTheStart)
 {
+    const char *const outOfOrder = "Das Datum im Feld 'Stop' liegt vor dem Datum im Feld 'Start'.";
     const struct {
         int column;
         const char *typed;
@@ -196,9 +224,10 @@ TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
         {1, "1.5.24", "2024-05-01 2024-05-17", "01.05.2024 17.05.2024", nullptr},
         {2, "311226", "2024-05-13 2026-12-31", "13.05.2024 31.12.2026", nullptr},
         {2, "15.1.27", "2024-05-13 2027-01-15", "13.05.2024 15.01.2027", nullptr},
-        {2, "01.01.30", "1930-01-01 2024-05-13", "01.01.1930 13.05.2024", nullptr},
-        {1, "20.05.2024", "2024-05-17 2024-05-20", "17.05.2024 20.05.2024", nullptr},
-        {2, "10.05.2024", "2024-05-10 2024-05-13", "10.05.2024 13.05.2024", nullptr},
+        {2, "01.01.30", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {1, "20.05.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {2, "10.05.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024", outOfOrder},
+        {1, "17.05.2024", "2024-05-17 2024-05-17", "17.05.2024 17.05.2024", nullptr},
         {2, "1.1.0026", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
          "Ungültige Eingabe im Feld 'Stop': „1.1.0026“."},
         {1, "31.02.2024", "2024-05-13 2024-05-17", "13.05.2024 17.05.2024",
@@ -229,9 +258,9 @@ TEST_P(BoardEvents, CellsReadDaysAsEveryDateFieldAndOrderThem)
     }
 }
 
-// "Vorgang speichern" refuses an emptied day with a message and stores nothing; days
-// given in the wrong order are stored and drawn in order.
-TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
+// "Vorgang speichern" refuses an emptied day, and a last day before the first, with a
+// message and stores nothing; days in order are stored and drawn.
+TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndDaysOutOfOrder)
 {
     form->ctlDispoNeu(3)->click();
     const GanttItem bar = find(kEntryBar);
@@ -253,6 +282,18 @@ TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndOrdersTheDays)
     }
     form->DispoVon()->setCurrentDate(QDate(2024, 5, 24));
     form->DispoBis()->setCurrentDate(QDate(2024, 5, 20));
+    {
+        test::ScriptedPrompts prompts;
+        form->ctlComButton(3)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Vorgangsdatum bis' liegt vor dem Datum "
+                                                              "im Feld 'Vorgangsdatum von'.")});
+    }
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 13));
+    EXPECT_EQ(form->DispoVon()->text() + QLatin1Char(' ') + form->DispoBis()->text(), QStringLiteral("24.05.2024 20.05.2024"))
+        << "the typed days stay for correcting";
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
     form->ctlComButton(3)->click();
     EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 K Plan"));
     EXPECT_EQ(board().bars(bar.row).at(bar.bar).start, QDate(2024, 5, 20));
@@ -299,8 +340,8 @@ TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
 // empties the bar's text and keeps the stored one.
 TEST_P(BoardEvents, SavingOntoTheCurrentBar)
 {
-    form->DispoVon()->setDate(QDate(2024, 5, 20));
-    form->DispoBis()->setDate(QDate(2024, 5, 24));
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
     form->Bemerkung()->setText(QString());
     form->saveOnCurrentBar(); // no current bar, no status
     form->ctlDispoNeu(3)->click();
@@ -388,8 +429,8 @@ TEST_P(BoardEvents, DoubleClickByColour)
     form->barDoubleClicked(find(dispo::Kind::Transfer + dispo::Kind::DetailBar));
     EXPECT_EQ(form->chosenStatus(), QStringLiteral("D"));
     EXPECT_TRUE(form->ctlDispoNeu(1)->isChecked());
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 20));
-    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 24));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 20));
+    EXPECT_EQ(form->DispoBis()->currentDate(), QDate(2024, 5, 24));
     EXPECT_EQ(form->Bemerkung()->text(), QStringLiteral("Lager"));
     host.serve();
     EXPECT_TRUE(host.requests.empty());
@@ -404,7 +445,7 @@ TEST_P(BoardEvents, DoubleClickByColour)
         sent << r.kind + QLatin1Char(' ') + r.argument;
     EXPECT_EQ(sent, (QStringList{QStringLiteral("F fktAufBestSwitch(0)"),
                                  QStringLiteral("F fktAufNr(%1, %2)").arg(dnr).arg(kSN)}));
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 6));
     EXPECT_EQ(stored(), kStored);
 }
 
@@ -436,25 +477,8 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
     const int others = entry(42, 1, QDate(2024, 6, 3), QDate(2024, 6, 4), QStringLiteral("D"), 2, QStringLiteral("fremd"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 111, 0, 0)"));
     session().connectionsOpened();
-    form->resize(1280, 800);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     dispo::fktDisLaden();
-    board().setFirstDate(QDate(2024, 5, 1));
-    QWidget *chart = board().chartView();
-    const auto drag = [&](const GanttItem &item, int days) {
-        const QRect r = board().itemRect(item);
-        ASSERT_FALSE(r.isEmpty());
-        const QPoint from = r.center() - chart->pos();
-        const QPoint to = from + QPoint(days * board().dayWidth(), 0);
-        QTest::mousePress(chart, Qt::LeftButton, {}, from);
-        QTest::mouseMove(chart, to);
-        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
-    };
-    const auto days = [&](const GanttItem &item) {
-        const auto &bar = board().bars(item.row).at(item.bar);
-        return bar.start.toString(Qt::ISODate) + QLatin1Char('/') + bar.stop.toString(Qt::ISODate);
-    };
+    showBoard();
     const auto orderStart = [&] {
         return db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblAufG WHERE ID = 61")));
     };
@@ -480,8 +504,8 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
     EXPECT_EQ(days(bar), QStringLiteral("2024-05-16/2024-05-21"));
     EXPECT_EQ(board().cell(row.row, 1), QStringLiteral("16.05.2024"));
     EXPECT_EQ(board().cell(row.row, 2), QStringLiteral("20.05.2024"));
-    EXPECT_EQ(form->DispoVon()->date(), QDate(2024, 5, 16));
-    EXPECT_EQ(form->DispoBis()->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 16));
+    EXPECT_EQ(form->DispoBis()->currentDate(), QDate(2024, 5, 20));
     EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-16/2024-05-21"));
 
     // "Vorgang speichern" as vacation keeps the moved days; so does the next load.
@@ -511,6 +535,68 @@ TEST_P(BoardEvents, MouseMovesAreKeptOrRefusedAtOnce)
               QDate(2024, 6, 3));
 }
 
+// Two workstations on one entry: its days, status or remark are written only while the
+// stored days are those the board shows (a missing day at the board's limit). Moved
+// meanwhile at the other workstation, nothing is written; the clerk is told, and the board
+// shows the entry as stored now: bar, cells and summary bar.
+TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
+{
+    const QString changedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
+                                                    "geändert. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    showBoard();
+    const auto entryRow = [&] { return rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow); };
+    const auto typeIntoCell = [&](int column, const QString &text) {
+        board().setCell(entryRow().row, column, text);
+        form->cellEdited(entryRow(), column, text);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+    } ways[] = {
+        {"moved with the mouse", [&] { drag(find(kEntryBar), -3); }},
+        {"saved from the fields",
+         [&] {
+             const GanttItem bar = find(kEntryBar);
+             board().setCurrentItem(bar.row, bar.bar);
+             form->ctlDispoNeu(3)->click();
+             form->DispoVon()->setCurrentDate(QDate(2024, 5, 16));
+             form->DispoBis()->setCurrentDate(QDate(2024, 5, 24));
+             form->ctlComButton(3)->click();
+         }},
+        {"a day typed into its cell", [&] { typeIntoCell(1, QStringLiteral("10.05.2024")); }},
+        {"its remark typed into its cell", [&] { typeIntoCell(0, QStringLiteral("anders")); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?"),
+                 {QDate(2024, 5, 13), QDate(2024, 5, 17), dnr});
+        dispo::fktDisLaden();
+        board().setFirstDate(QDate(2024, 5, 1));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?"),
+                 {QDate(2024, 5, 20), QDate(2024, 5, 24), dnr});
+        test::ScriptedPrompts prompts;
+        w.change();
+        EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+        EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 D Plan"));
+        EXPECT_EQ(days(find(kEntryBar)), QStringLiteral("2024-05-20/2024-05-25"));
+        EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-20/2024-05-25"));
+        EXPECT_EQ(board().cell(entryRow().row, 0) + QLatin1Char(' ') + board().cell(entryRow().row, 1) + QLatin1Char(' ')
+                      + board().cell(entryRow().row, 2),
+                  QStringLiteral("Plan 20.05.2024 24.05.2024"));
+    }
+
+    // An entry without its last day, unchanged elsewhere: the board shows it to its limit,
+    // and that is what is stored.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET ende = NULL WHERE DNr = ?"), {dnr});
+    dispo::fktDisLaden();
+    test::ScriptedPrompts prompts;
+    typeIntoCell(1, QStringLiteral("14.05.2024"));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT \"start\" FROM Zy.tblDispo WHERE DNr = ?"), {dnr})),
+              QDate(2024, 5, 14));
+}
+
 // A new vacation entry dragged a week on and saved stays where it was dragged to.
 TEST_P(BoardEvents, NewEntryDraggedAndSavedStaysMoved)
 {
@@ -520,8 +606,8 @@ TEST_P(BoardEvents, NewEntryDraggedAndSavedStaysMoved)
     board().setFirstDate(QDate(2024, 5, 1));
     form->rowSelected(rowOf(dispo::Kind::Employee));
     form->ctlDispoNeu(2)->click();
-    form->DispoVon()->setDate(QDate(2024, 5, 27));
-    form->DispoBis()->setDate(QDate(2024, 5, 30));
+    form->DispoVon()->setCurrentDate(QDate(2024, 5, 27));
+    form->DispoBis()->setCurrentDate(QDate(2024, 5, 30));
     form->Bemerkung()->setText(QStringLiteral("Urlaub"));
     form->ctlComButton(1)->click();
     const int dnrNew = db::scalar(conn, QStringLiteral("SELECT MAX(DNr) FROM Zy.tblDispo")).toInt();

@@ -155,6 +155,24 @@ TEST_P(Loader, AFailureIsReportedWithTheStepAndKeepsWhatWasAdded)
     EXPECT_EQ(board().rowCount(), 0); // the employees are added after all statements
 }
 
+// The server ended the session of the board's connection (as a restart of the server
+// does): opening the board reads it on the connection opened again; it is never shown
+// empty without a word.
+TEST_P(Loader, TheBoardIsReadAfterTheServerEndedItsConnection)
+{
+    fixture();
+    dispo::fktDisLaden();
+    const QStringList loaded = dump();
+    ASSERT_FALSE(loaded.isEmpty());
+    if (GetParam() == db::Engine::PostgreSQL)
+        test::endServerSession(conn, dispo::dispo().connection());
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No); // the error routine's offer to mail
+    dispo.fktVBDispoOpen();
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(dump(), loaded);
+}
+
 // The board of one statement per kind for all employees equals the board of the four
 // statements per employee, on a demo office.
 TEST_P(Loader, BatchedStatementsGiveTheBoardOfThePerEmployeeStatements)

@@ -24,7 +24,7 @@ protected:
         PrintService::usePdfFolder(folder.path());
         allg.fktPsySet(0, 1, QStringLiteral("Musterfirma GmbH"));
         form = frmZyDispo::instance();
-        form->DispoVon()->setDate(QDate(2024, 3, 15));
+        form->DispoVon()->setCurrentDate(QDate(2024, 3, 15));
     }
     void TearDown() override
     {

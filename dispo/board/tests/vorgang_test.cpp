@@ -145,7 +145,8 @@ TEST_P(Entries, AnotherUsersEntryNeedsRight111ForTheEntrysBranch)
         db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?, status = 'D', Bemerkung = 'alt'"),
                  {QDate(2024, 5, 6), QDate(2024, 5, 7)});
         test::ScriptedPrompts prompts;
-        dispo::fktDisChange(c.dnr, kSN, QDate(2024, 5, 13), QDate(2024, 5, 14), QStringLiteral("K"), QStringLiteral("neu"));
+        dispo::fktDisChange(c.dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 13), QDate(2024, 5, 14),
+                            QStringLiteral("K"), QStringLiteral("neu"));
         Stored s;
         for (const Stored &r : stored())
             if (r.dnr == c.dnr)
@@ -174,8 +175,8 @@ TEST_P(Entries, AnotherUsersEntryNeedsRight111ForTheEntrysBranch)
 TEST_P(Entries, ChangeWithoutStatusAndRemarkWritesTheDaysOnly)
 {
     const int dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("U"), 1, QStringLiteral("Urlaub"));
-    dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 8), QDate(2024, 5, 9), QString(), QString());
-    dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 8), QDate(2024, 5, 10));
+    dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 8), QDate(2024, 5, 9), QString(), QString());
+    dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 8), QDate(2024, 5, 9)}, QDate(2024, 5, 8), QDate(2024, 5, 10));
     const auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].start, QDate(2024, 5, 8));
@@ -185,22 +186,33 @@ TEST_P(Entries, ChangeWithoutStatusAndRemarkWritesTheDaysOnly)
     // An entry without an owner row is found by neither routine.
     const int orphan = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("D"), QVariant(QMetaType(QMetaType::Int)));
     test::ScriptedPrompts prompts;
-    dispo::fktDisChange(orphan, kSN, QDate(2024, 6, 1), QDate(2024, 6, 2));
+    dispo::fktDisChange(orphan, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 6, 1), QDate(2024, 6, 2));
     dispo::fktDisDelete(orphan, kSN);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(stored()[1].start, QDate(2024, 5, 6));
 }
 
-// A last day before the first is stored as the first, as a new entry's days are.
-TEST_P(Entries, ChangeStoresTheDaysInOrder)
+// A last day before the first is refused, naming both days, and nothing is stored or
+// swapped; the same day at both ends is a period of one day.
+TEST_P(Entries, ChangeRefusesALastDayBeforeTheFirst)
 {
     const int dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("U"), 1, QStringLiteral("Urlaub"));
-    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, QDate(2024, 5, 20), QDate(2024, 5, 13)));
-    const auto rows = stored();
+    {
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 20), QDate(2024, 5, 13),
+                                          QStringLiteral("K")));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Stop' liegt vor dem Datum im Feld 'Start'.")});
+    }
+    auto rows = stored();
     ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].start, QDate(2024, 5, 6));
+    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 7));
+    EXPECT_EQ(rows[0].status, QStringLiteral("U"));
+    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 13), QDate(2024, 5, 13)));
+    rows = stored();
     EXPECT_EQ(rows[0].start, QDate(2024, 5, 13));
-    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 20));
+    EXPECT_EQ(rows[0].ende, QDate(2024, 5, 13));
 }
 
 TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)

@@ -1,6 +1,7 @@
 #include "matchingfixture.h"
 #include "testsupport/prompts.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -101,6 +102,30 @@ TEST_P(MatchingSteps, ValuesOfTheWindowReachTheProceduresConvertedAndBound)
                                           : QStringLiteral("%1(%2)").arg(calls.back().name, calls.back().args.join(QLatin1Char(',')));
         EXPECT_EQ(got, c.expected);
         EXPECT_LE(calls.size(), size_t(1));
+    }
+}
+
+// The lists come up with nothing chosen, on the first start and on a later one after
+// the clerk chose: a criterion of step 3 runs only for what the clerk picked.
+TEST_P(MatchingSteps, ListsStartWithNothingChosenAndCallNoCriterion)
+{
+    base();
+    matching::frmZyMatching &f = form();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        for (QComboBox *list : {f.ctlGeschlecht, f.ctlStaatsangehoerigkeit, f.ctlFuehrerschein, f.ctlFilterfeld[0],
+                                f.ctlFilterfeld[1], f.ctlFilterfeld[2]}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            EXPECT_EQ(list->currentIndex(), -1);
+            EXPECT_EQ(list->currentText(), QString());
+        }
+        calls.clear();
+        for (int mode = 1; mode <= 3; ++mode)
+            EXPECT_TRUE(matching::fktMatch3Sonst(mode));
+        EXPECT_TRUE(calls.empty()) << (calls.empty() ? "" : calls.front().name.toStdString());
+        f.ctlGeschlecht->setCurrentIndex(1);
+        f.ctlStaatsangehoerigkeit->setCurrentIndex(0);
+        open();
     }
 }
 

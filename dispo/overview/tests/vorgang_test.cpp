@@ -100,6 +100,39 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
     EXPECT_EQ(g.row(row).cells, (QStringList{QString(), QString()}));
 }
 
+// "Vorgang speichern" with a "bis" before the "von" is refused naming both fields, for
+// each kind of entry: nothing is stored or swapped and the chart keeps its days.
+TEST_P(Entries, VorgangSpeichernRefusesAnEndBeforeTheStart)
+{
+    load(false, true);
+    form()->changeClicked();
+    const struct {
+        int id;
+        const char *tag;
+        const char *table;
+        int fila;
+    } kinds[] = {{11, "A12", "Auftrage", 12}, {21, "B1", "tblAufG", 1}, {31, "I1", "tblIntUeberl", 1}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.table);
+        pick(k.id, k.tag);
+        const QVariantList before = entry(k.table, k.id, k.fila);
+        const int row = entryRow(k.id, k.tag);
+        const QStringList cells = chart().row(row).cells;
+        const QDate start = before.value(2).toDate();
+        ASSERT_TRUE(start.isValid());
+        form()->DispoBis->setCurrentDate(start.addDays(-1));
+        test::ScriptedPrompts prompts;
+        form()->commandClicked(3);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Vorgangsdatum bis' liegt vor dem Datum "
+                                                              "im Feld 'Vorgangsdatum von'.")});
+        EXPECT_EQ(entry(k.table, k.id, k.fila), before);
+        EXPECT_EQ(chart().row(row).cells, cells);
+        form()->DispoBis->setCurrentDate(start);
+        form()->commandClicked(3);
+        EXPECT_EQ(entry(k.table, k.id, k.fila).value(3).toDate(), start) << "a day of its own is in order";
+    }
+}
+
 TEST_P(Entries, CopyNumbersStayInTheUsersRange)
 {
     // Rows 154 and 155, the numbers in branch 40 (the first the source), the copy's number

@@ -237,9 +237,9 @@ TEST_P(OverviewWindow, AFailedReopenGoesToTheErrorRoutine)
         << prompts.texts().join(QLatin1Char('\n')).toStdString();
 }
 
-// The key date, shown with today's date read from the opening: a clerk clicks into it
-// and types over it; Enter takes the day and shows it, a text that is no date is
-// refused naming the field by its caption "zum".
+// The key date, shown with today's date read from the opening: a clerk clicks into it,
+// selects it and types over it; Enter takes the day and shows it, a text that is no
+// date is refused naming the field by its caption "zum" and stays for correcting.
 TEST_P(OverviewWindow, KeyDateTypedOverAndTakenByEnter)
 {
     office();
@@ -261,14 +261,16 @@ TEST_P(OverviewWindow, KeyDateTypedOverAndTakenByEnter)
         auto *edit = f->FreieZum->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
         ASSERT_TRUE(f->FreieZum->hasFocus());
+        QTest::keyClick(f->FreieZum, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f->FreieZum, QString::fromLatin1(c.typed));
         QTest::keyClick(f->FreieZum, Qt::Key_Return);
-        const QDate shown = c.date.isValid() ? c.date : today();
-        EXPECT_EQ(f->FreieZum->currentDate(), shown);
-        EXPECT_EQ(f->FreieZum->text(), shown.toString(QStringLiteral("dd.MM.yyyy")));
         if (c.date.isValid()) {
+            EXPECT_EQ(f->FreieZum->currentDate(), c.date);
+            EXPECT_EQ(f->FreieZum->text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
             EXPECT_TRUE(prompts.messages.empty());
         } else {
+            EXPECT_FALSE(f->FreieZum->currentDate().has_value());
+            EXPECT_EQ(f->FreieZum->text(), QString::fromLatin1(c.typed));
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8("Ungültige Eingabe im Feld 'zum': „31.02.2026“.")))
                 << prompts.messages[0].text.toStdString();

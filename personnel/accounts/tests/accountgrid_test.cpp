@@ -1,15 +1,20 @@
 #include "personnel/accounts/tests/accountsfixture.h"
 
 #include "personnel/accounts/accountgrid.h"
+#include "database/dbmoney.h"
 #include "personnel/accounts/frmAusgListe.h"
 #include "common/modules.h"
 #include "personnel/record/clsZyPers.h"
 #include "testsupport/fakehost.h"
 #include "personnel/record/personkind.h"
+#include "database/dbmoney.h"
+#include "platform/money.h"
 #include "platform/widgets/zydatepicker.h"
+#include "testsupport/datecorrections.h"
 #include "testsupport/refusedupdates.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -185,6 +190,43 @@ TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
     EXPECT_FALSE(w->isVisible());
 }
 
+// Two workstations on the empty advance that "Neu" wrote at once: the amount the first one
+// saved stays. The second is told, and its row is read again with its own amount still typed
+// in it, stored only when it saves once more.
+TEST_P(AccountWindows, AnAdvanceSavedElsewhereIsNotOverwritten)
+{
+    employee(2);
+    fktPerAbschlOpen(2, 1);
+    AccountGridWindow *w = frmPersAbschlaege();
+    prompts.answerInput(QStringLiteral("3/2010"));
+    w->ctlComButton(0)->click();
+    GridDataControl *m = w->Adodc1();
+    ASSERT_EQ(m->rowCount(), 1);
+    const QVariant id = m->record(0).value(QStringLiteral("AbschlID"));
+    const auto stored = [&] {
+        return db::moneyOf(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}));
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschBetrag = ? WHERE AbschlID = ?"), {200.0, id});
+
+    prompts.messages.clear();
+    ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("150,00")));
+    w->ctlComButton(1)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
+                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern "
+                                   "geschrieben.")});
+    EXPECT_EQ(stored(), euros("200,00"));
+    EXPECT_TRUE(m->isDirty(cell(m, 0, "AbschBetrag")));
+    EXPECT_EQ(db::moneyOf(cell(m, 0, "AbschBetrag").data(Qt::EditRole)), euros("150,00"));
+
+    prompts.messages.clear();
+    w->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(stored(), euros("150,00"));
+    EXPECT_FALSE(m->isDirty());
+}
+
 // Transponders: the window chains new rows; a save that the row check refuses keeps the
 // edit pending and writes nothing; an accepted one is written as typed.
 TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
@@ -208,17 +250,24 @@ TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
         const char *number;
         QDate from, to;
         const char *refusal; // empty: stored
+        bool byTheCell = false; // refused as typed, not by the save
     };
     const Case cases[] = {
         {"04AA", QDate(2010, 3, 1), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
-        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Ende der Gültigkeit liegt vor ihrem Beginn."},
+        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.", true},
         {"O'Brien'); DELETE", QDate(2010, 3, 1), QDate(2010, 6, 30), ""},
     };
     for (const Case &c : cases) {
         const size_t before = prompts.messages.size();
         ASSERT_TRUE(m->setData(cell(m, 0, "TransponderNr"), QString::fromUtf8(c.number)));
         ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltVon"), c.from));
-        ASSERT_TRUE(m->setData(cell(m, 0, "TrGiltBis"), c.to.isValid() ? QVariant(c.to) : QVariant()));
+        ASSERT_EQ(m->setData(cell(m, 0, "TrGiltBis"), c.to.isValid() ? QVariant(c.to) : QVariant()), !c.byTheCell);
+        if (c.byTheCell) {
+            ASSERT_EQ(prompts.messages.size(), before + 1) << c.number;
+            EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(c.refusal));
+            EXPECT_NE(db::dateOf(cell(m, 0, "TrGiltBis").data(Qt::EditRole)), c.to) << "the cell keeps its day";
+            continue;
+        }
         w->ctlComButton(1)->click();
         const QString stored = db::scalar(conn, QStringLiteral("SELECT TransponderNr FROM Zy.tblGPRSZE_Transponder WHERE persnr = 1")).toString();
         if (*c.refusal) {
@@ -467,7 +516,78 @@ TEST_P(AccountWindows, EditedGridAsksBeforeItsWindowCloses)
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
-// An advance is never negative: the save refuses it and keeps the stored amount.
+// The amount cells of the account windows are typed into as text, whatever type the
+// driver delivers, and read as German amounts; none of these amounts can be negative.
+TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
+{
+    employee(8);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.0},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 10.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 10.0}});
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<GridDataControl *()> model;
+        std::function<QTableView *()> grid;
+        std::function<void()> save;
+        const char *caption, *table, *column;
+    } windows[] = {
+        {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
+         [] { return frmPersAbschlaege()->TDBGrid1(); }, [] { frmPersAbschlaege()->save(); }, "Betrag", "tblAbschlaege",
+         "AbschBetrag"},
+        {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc1(); },
+         [] { return frmAusgListe::loaded()->TDBGrid1(); }, [] { frmAusgListe::loaded()->command(1); }, "Wert", "tblAusgL", "Wert"},
+        {"item catalogue", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc2(); },
+         [] { return frmAusgListe::loaded()->TDBGrid2(); }, [] { frmAusgListe::loaded()->command(6); }, "Wert", "tblSachen", "Wert"},
+    };
+    const struct {
+        const char *typed;
+        const char *stored;
+        const char *refusal; // "%1" the caption; nullptr: taken
+    } cases[] = {
+        {"-5", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
+        {"-0,01", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
+        {"1.50", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"2o5", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"1.500", "1500", nullptr},
+        {"0", "0", nullptr},
+    };
+    for (const auto &w : windows) {
+        QWidget *window = w.open();
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        GridDataControl *m = w.model();
+        QTableView *grid = w.grid();
+        ASSERT_EQ(m->rowCount(), 1);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ": " + c.typed);
+            db::exec(conn, QStringLiteral("UPDATE Zy.%1 SET %2 = 10").arg(QLatin1String(w.table), QLatin1String(w.column)));
+            m->refresh();
+            prompts.messages.clear();
+            grid->setFocus();
+            grid->setCurrentIndex(cell(m, 0, w.column));
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+            EXPECT_EQ(editor->text(), QStringLiteral("10,00"));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            w.save();
+            EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
+                      Money::parse(QString::fromLatin1(c.stored)));
+            EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(QString::fromLatin1(w.caption))}
+                                                 : QStringList());
+        }
+        window->close();
+    }
+}
+
+// An advance is never negative: the cell refuses it and the stored amount stays.
 TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
 {
     employee(9);
@@ -478,7 +598,7 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     ASSERT_EQ(m->rowCount(), 1);
     for (const char *typed : {"-50", "-0,01"}) {
         SCOPED_TRACE(typed);
-        ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
+        EXPECT_FALSE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
         frmPersAbschlaege()->save();
         EXPECT_EQ(prompts.texts().last(), QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig."));
         EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 10.5);
@@ -645,6 +765,53 @@ TEST_P(AccountWindows, AFailedCatalogueSaveKeepsBothListsAsTyped)
     EXPECT_EQ(cell(issues, 0, "Sache").data(Qt::EditRole).toString(), QStringLiteral("Stiefel"));
     w->command(1);
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Sache FROM Zy.tblAusgL WHERE persnr = 6")).toString(), QStringLiteral("Stiefel"));
+}
+
+// Part of an advance's date cell, read from the database and shown, is corrected in
+// place and saved as the whole text reads; a text that is no date is refused naming the
+// column and the stored date is kept.
+TEST_P(AccountWindows, APartOfAShownDateCellCorrectedIsSaved)
+{
+    employee(9);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 9}, {"Fil", 1}, {"AbschlDatum", QDate(2025, 3, 15)}, {"AbschBetrag", 10.5},
+                             {"LohnJahr", 2025}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    const auto stored = [this] {
+        return db::dateOf(db::scalar(conn, QStringLiteral("SELECT AbschlDatum FROM Zy.tblAbschlaege WHERE persnr = 9")));
+    };
+    for (const test::DateCorrection &c : test::dateCorrections()) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE persnr = 9"), {QDate(2025, 3, 15)});
+        prompts.messages.clear();
+        fktPerAbschlOpen(9, 1);
+        AccountGridWindow *w = frmPersAbschlaege();
+        GridDataControl *m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 1);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTableView *grid = w->TDBGrid1();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text(), QStringLiteral("15.03.2025"));
+        c.keys(editor);
+        if (c.date.isValid())
+            EXPECT_EQ(editor->text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
+        else
+            EXPECT_EQ(editor->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+        const QDate kept = c.date.isValid() ? c.date : QDate(2025, 3, 15);
+        EXPECT_EQ(db::dateOf(cell(m, 0, "AbschlDatum").data(Qt::EditRole)), kept);
+        w->save();
+        EXPECT_EQ(stored(), kept);
+        const QString texts = prompts.texts().join(QLatin1Char('|'));
+        if (c.date.isValid())
+            EXPECT_TRUE(prompts.messages.empty()) << texts.toStdString();
+        else
+            EXPECT_TRUE(texts.contains(QStringLiteral("Abschlagsdatum"))) << texts.toStdString();
+    }
 }
 
 // A date cell of the advances, read from the database and shown, is typed over after

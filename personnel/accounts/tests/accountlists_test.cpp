@@ -49,9 +49,9 @@ protected:
     static std::optional<Money> amount(const QVariant &v) { return db::moneyOf(v); }
 };
 
-// Kind 0: January reads December of the year before; a figure without an advance stays
-// Null and makes the open amount Null; a thousand advances of 0,10 sum to exactly 100,00.
-TEST_P(AccountLists, SumListPassesTheProcedureFiguresAndKeepsNulls)
+// Kind 0: January reads December of the year before; a kind of advance nobody had is 0,
+// so that every open amount is a figure; a thousand advances of 0,10 sum to exactly 100,00.
+TEST_P(AccountLists, SumListShowsEveryOpenAmountAsAFigure)
 {
     employee(10, {{"name", "Adler"}, {"vorname", "Eva"}});
     employee(20, {{"name", "Berg"}, {"vorname", "Tom"}});
@@ -73,11 +73,13 @@ TEST_P(AccountLists, SumListPassesTheProcedureFiguresAndKeepsNulls)
     EXPECT_EQ(amount(rows[0]["az04"]), euros("50"));
     EXPECT_EQ(amount(rows[0]["az06"]), euros("100"));
     EXPECT_EQ(amount(rows[0]["az08"]), euros("-100"));
-    EXPECT_EQ(amount(rows[0]["az02"]), std::nullopt);
+    EXPECT_EQ(amount(rows[0]["az02"]), Money()) << "no non-cash advance in January";
+    EXPECT_EQ(amount(rows[0]["az09"]), Money());
     EXPECT_EQ(amount(rows[0]["k01"]), euros("50"));
-    EXPECT_EQ(amount(rows[0]["k02"]), std::nullopt) << "no non-cash advance in January";
+    EXPECT_EQ(amount(rows[0]["k02"]), euros("100"));
     EXPECT_EQ(amount(rows[1]["az02"]), euros("30"));
-    EXPECT_EQ(amount(rows[1]["k01"]), std::nullopt);
+    EXPECT_EQ(amount(rows[1]["k01"]), Money()) << "no advance at all in December";
+    EXPECT_EQ(amount(rows[1]["k02"]), euros("30"));
 
     ASSERT_EQ(host.kinds(), QStringLiteral("R"));
     EXPECT_EQ(host.requests[0].argument, QStringLiteral("repAbschlagsliste"));

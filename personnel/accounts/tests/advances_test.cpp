@@ -127,16 +127,20 @@ TEST_P(Advances, StandingAdvancesAreTakenOnce)
 }
 
 // Standing amounts as a clerk types them: the dot groups thousands, the comma separates the
-// cents. A text that is no amount is named with its field, and nothing is asked or taken.
+// cents. A text that is no amount, or a negative amount, is named with its field, and
+// nothing is asked or taken.
 TEST_P(Advances, StandingAmountsAreReadAsTyped)
 {
     employee(400);
+    const QString negative = QStringLiteral("Im Feld '2. Abschlag' ist kein negativer Betrag zulässig.");
     const struct {
         const char *typed;
         const char *taken; // nullptr: refused
+        QString refusal = {}; // empty: refused as no amount
     } cases[] = {
         {"1.500", "1.500,00"}, {"1.500,00", "1.500,00"}, {"1500,5", "1.500,50"}, {"12,50 €", "12,50"},
-        {"1.50", nullptr},     {"1500.50", nullptr},     {"12,5o", nullptr},
+        {"1.50", nullptr},     {"1500.50", nullptr},     {"12,5o", nullptr},     {"-5", nullptr, negative},
+        {"-0,01 €", nullptr, negative},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -151,6 +155,10 @@ TEST_P(Advances, StandingAmountsAreReadAsTyped)
         if (c.taken) {
             EXPECT_EQ(advances(400), (QStringList{QStringLiteral("01.04.2010 100,00 u42 sn3 4/2010"),
                                                   QStringLiteral("15.04.2010 %1 u42 sn3 4/2010").arg(QString::fromUtf8(c.taken))}));
+        } else if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(typing.texts(), QStringList{c.refusal});
+            EXPECT_TRUE(typing.inputs.empty()) << "no month asked";
+            EXPECT_TRUE(advances(400).isEmpty());
         } else {
             EXPECT_EQ(typing.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld '2. Abschlag': „%1“.\r"
                                                                  "Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.")

@@ -709,13 +709,21 @@ TEST_P(ProfilTest, EditsStayInTheStageUntilSavedOrDropped)
 }
 
 // Each printout names the person as the window does; the button beside the list of
-// kinds prints the kind chosen there, under that kind's name, and the CV button the CV.
+// kinds prints the kind chosen there (none chosen: the profile), under that kind's name,
+// with the stages and the qualifications under German captions, and the CV button the CV.
 // Read back from the printed files.
 TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
 {
     test::insertRow(conn, "tblProfilTypen", {{s("PTyp"), s("Sonstiges")}, {s("PReihenfolge"), 1}});
     addStage("tblProfilP", 17, 2, {1, 2001, 12, 2003, "Sonstiges", "Schweißer"});
     addStage("tblProfilB", 50017, 2, {1, 2005, 0, 0, "Sonstiges", "Lager"});
+    test::insertRow(conn, "tblQualKatTypen", {{s("QualKatTypID"), 1}, {s("SN"), 1}, {s("QualKOrder"), 1},
+                                              {s("QOberbegriff"), s("Fachkenntnisse")}, {s("QReihenfolge"), 1}});
+    test::insertRow(conn, "tblQualKat", {{s("QualKID"), 1}, {s("SN"), 1}, {s("QualKText"), s("Fahrzeuge")}, {s("QualKOrder"), 1}});
+    test::insertRow(conn, "tblQual", {{s("QualID"), 1}, {s("SN"), 1}, {s("QualKID"), 1}, {s("SNK"), 1}, {s("QualText"), s("Stapler")}});
+    test::insertRow(conn, "tblQualNotes", {{s("QualNID"), 1}, {s("SN"), 1}, {s("QualKID"), 1}, {s("SNK"), 1}, {s("QualNText"), s("sehr gut")}});
+    for (const auto &[table, nr] : {std::pair{"tblQualRefP", 17}, std::pair{"tblQualRefB", 50017}})
+        test::insertRow(conn, table, {{s("persnr"), nr}, {s("Fil"), 2}, {s("QualID"), 1}, {s("SNQ"), 1}, {s("QualNID"), 1}, {s("SNN"), 1}});
     test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil")}, {s("PBeschr"), s("Lebenslauf")}});
     test::insertRow(conn, "tblProfile", {{s("PBericht"), s("repQualProfil2")}, {s("PBeschr"), s("Profil")}});
     test::ScriptedPrompts prompts;
@@ -730,8 +738,10 @@ TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
         {"CV", 0, 17, nullptr, "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
         {"Profil", 0, 17, "Profil", "Profil", "Mitarbeiter 17.2 (Muster, Max)"},
         {"Lebenslauf from the list", 0, 17, "Lebenslauf", "Lebenslauf", "Mitarbeiter 17.2 (Muster, Max)"},
+        {"none chosen", 0, 17, "", "Profil", "Mitarbeiter 17.2 (Muster, Max)"},
         {"applicant's CV", 1, 50017, nullptr, "Lebenslauf", "Bewerber 50017.2 (Muster, Max)"},
         {"applicant's Profil", 1, 50017, "Profil", "Profil", "Bewerber 50017.2 (Muster, Max)"},
+        {"applicant, none chosen", 1, 50017, "", "Profil", "Bewerber 50017.2 (Muster, Max)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -748,7 +758,7 @@ TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
             for (int r = 0; r < kinds->listCount(); ++r)
                 if (kinds->listItemText(r, 2) == s(c.choice))
                     row = r;
-            ASSERT_GE(row, 0);
+            ASSERT_TRUE(row >= 0 || !*c.choice);
             kinds->setListIndex(row);
             // The button that prints the chosen kind stands beside the list, on its line.
             const QRect list = kinds->geometry(), beside = button->geometry();
@@ -765,7 +775,15 @@ TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
         const QString text = test::pdfText(printed.pdfPath);
         EXPECT_TRUE(text.trimmed().startsWith(s(c.title))) << text.left(200).toStdString();
         EXPECT_TRUE(text.contains(s(c.person))) << text.left(400).toStdString();
-        EXPECT_EQ(text.contains(s("Schweißer")) || text.contains(s("Lager")), c.choice == nullptr) << "the stages: the CV only";
+        EXPECT_EQ(test::printoutFaults(text, s(c.title)), QStringList()) << text.toStdString();
+        EXPECT_TRUE(text.contains(s(c.kind ? "Lager" : "Schweißer"))) << "the stages: " << text.toStdString();
+        EXPECT_TRUE(printed.uncaptioned.isEmpty()) << printed.uncaptioned.join(u',').toStdString();
+        for (const char *raw : {"QOberbegriff", "QReihenfolge", "QualText", "PReihenfolge", "PArt"})
+            EXPECT_FALSE(text.contains(s(raw), Qt::CaseInsensitive)) << raw;
+        if (c.choice) {
+            for (const char *shown : {"Werdegang", "Tätigkeit", "Qualifikationen", "Kapitel", "Fachkenntnisse", "Qualifikation", "Stapler", "sehr gut"})
+                EXPECT_TRUE(text.contains(s(shown))) << shown << ": " << text.toStdString();
+        }
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
 }

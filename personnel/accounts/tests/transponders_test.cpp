@@ -66,7 +66,7 @@ TEST_P(Transponders, SaveRefusesReversedPeriodsAndSharedNumbers)
         {second, "04AA", QDate(2010, 4, 1), QDate(), ""},
         {second, "04AA", QDate(2010, 3, 31), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 1.1 ausgegeben."},
         {own, "04AA", QDate(2010, 1, 1), QDate(2010, 4, 1), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
-        {own, "04AA", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Ende der Gültigkeit liegt vor ihrem Beginn."},
+        {own, "04AA", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'."},
         {key(1, "[Neuer Transponder]"), "[Neuer Transponder]", QDate(2010, 1, 1), QDate(), ""},
     };
     for (const Case &c : cases)

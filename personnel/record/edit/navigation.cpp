@@ -103,7 +103,7 @@ void moveTo(QWidget *callingForm, const QString &numberText, const QString &filT
 {
     step = 26531;
     const PendingEdits edits = recordPendingEdits();
-    if (edits.pending() ? !settlePendingEdits(edits) : !fktPerSpeichern(numberText, filText, 0))
+    if (edits.isPending() ? !settlePendingEdits(edits) : !fktPerSpeichern(numberText, filText, 0))
         return;
     step = 26532;
     QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
+#include "platform/widgets/binding.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -180,13 +181,7 @@ bool personal::settleShownRecord()
 PendingEdits personal::recordPendingEdits()
 {
     return {QStringLiteral("Personal"),
-            [] {
-                try {
-                    return recordHasPendingEdits();
-                } catch (const std::exception &) {
-                    return false; // without the database there is nothing to save into
-                }
-            },
+            [] { return recordHasPendingEdits(); },
             [] {
                 const LoadedRecord shown = personnel().loaded;
                 fktPerSpeichern(shown.persnr, shown.fil, 2);
@@ -243,13 +238,22 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                     form);
             }
             invalid.removeDuplicates();
-            if (!invalid.isEmpty()) {
+            const QStringList periodFaults = fktAllFormPeriodFaults(form);
+            if (!invalid.isEmpty() || !periodFaults.isEmpty()) {
                 QStringList lines;
                 for (const QString &caption : std::as_const(invalid))
                     lines << QStringLiteral("Ungültige Eingabe im Feld '%1'.").arg(caption);
+                lines << periodFaults;
                 lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
                 Prompt::message(lines.join(kCr), MsgIcon::Warning);
                 return false;
+            }
+            // A standing advance is money paid out: a negative one is refused before
+            // anything is written.
+            for (int n = 1; n <= 4; ++n) {
+                const auto *amount = form->control<widgets::ZyTextBox>(QStringLiteral("AbschlZ%1").arg(n));
+                if (amount && refuseNegativeAmount(widgets::fieldCaption(amount), Money::parse(amount->text())))
+                    return false;
             }
         }
 
@@ -333,6 +337,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9820;
         if (fixedWrite || remarksWrite || variableWrite) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
+            sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
             db::Transaction tx(db);
             if (fixedWrite) {
                 step = 9821;
@@ -352,6 +357,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                           stamp);
             }
             step = 9824;
+            sql = QStringLiteral("COMMIT");
             tx.commit();
         }
         if (gridsPending && mode == 2) {

@@ -37,7 +37,7 @@ void numberFieldLeft(frmPersonal *form, const QString &number, const QString &br
         return;
     const PendingEdits edits = recordPendingEdits();
     const LoadedRecord shown = personnel().loaded;
-    if (shown.shows(vb::toLong(number), vb::toLong(branch)) && edits.pending())
+    if (shown.shows(vb::toLong(number), vb::toLong(branch)) && edits.isPending())
         return;
     if (!settlePendingEdits(edits)) {
         if (shown.date.isValid()) {

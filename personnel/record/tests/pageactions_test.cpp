@@ -6,7 +6,9 @@
 #include "personnel/record/figures/figures.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/pageactions.h"
+#include "database/dbmoney.h"
 #include "platform/clock.h"
+#include "platform/money.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
@@ -22,6 +24,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -160,7 +165,8 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
         EXPECT_EQ(taken, e.stored.isValid());
         if (!e.stored.isValid()) {
             ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kein zulässiger Eingabewert!"));
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!")
+                                                    .arg(grid->headerData(at(grid, 0, e.column).column(), Qt::Horizontal).toString()));
             EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
             EXPECT_EQ(grid->data(at(grid, 0, e.column)), before) << "the cell keeps its value";
         } else {
@@ -227,12 +233,82 @@ TEST_P(PageActions, SubsidyGridWritesThroughTheView)
     EXPECT_EQ(db::dateOf(r.value(QStringLiteral("LZuDatum"))), QDate(2024, 2, 1));
     EXPECT_EQ(r.value(QStringLiteral("Bemerkung")).toString(), QStringLiteral("Eingliederung"));
 
+    // Changed at another workstation since the grid read it: the write through the view
+    // finds the row changed as a write into the table does, and stores nothing.
+    db::exec(database->open(QStringLiteral("other")), QStringLiteral("UPDATE Zy.tblLZuschuss SET Zuschuss = 200"));
+    ASSERT_TRUE(grid->setData(at(grid, 0, "Zuschuss"), QStringLiteral("175")));
+    click("ctlLKZSpeichern");
+    EXPECT_TRUE(prompts.texts().last().startsWith(
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.")));
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT Zuschuss FROM Zy.tblLZuschuss")).toDouble(), 200);
+    grid->revertAll();
+
     prompts.answer(MsgResult::Yes);
     form->ListeLZu()->setCurrentIndex(at(grid, 0, "Bemerkung"));
     click("ctlLKZLöschen");
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Soll dieser Lohnkostenzuschuss gelöscht werden?"));
     EXPECT_EQ(rows("tblLZuschuss"), 0);
     EXPECT_EQ(grid->rowCount(), 0);
+}
+
+// The amount cells of both grids are typed into as text and read as German amounts on
+// either engine, whatever type the driver delivers: an amount that is none or below 0 is
+// refused naming the column, and the stored amount stays.
+TEST_P(PageActions, AmountCellsReadWhatIsTypedAsAGermanAmount)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, vwl_Typ, vwl_betr, persnr, Fil) VALUES (1, 'VWL', 10, 1001, 1)"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblLZuschuss (SN, persnr, Fil, LZuDatum, Zuschuss) VALUES (1, 1001, 1, ?, 10)"),
+             {QDate(2024, 1, 1)});
+    contracts(1001);
+    form->Adodc4()->setRecordSource(QStringLiteral("SELECT * FROM Zy.qryLKZuPers WHERE persnr=? AND Fil=?"), {1001, 1});
+    form->Adodc4()->refresh();
+    const struct {
+        GridDataControl *grid;
+        QTableView *view;
+        const char *column, *caption, *save, *stored;
+    } grids[] = {
+        {form->Adodc3(), form->VWLListe(), "vwl_betr", "Betrag (EUR)", "ctlVWLSpeichern", "SELECT vwl_betr FROM Zy.tblVWL"},
+        {form->Adodc4(), form->ListeLZu(), "Zuschuss", "Zuschuss, EUR", "ctlLKZSpeichern", "SELECT Zuschuss FROM Zy.tblLZuschuss"},
+    };
+    const struct {
+        const char *typed;
+        const char *stored; // the stored amount after the save
+        const char *refusal; // "%1" the caption; nullptr: taken
+    } cases[] = {
+        {"1.50", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"12,5o", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"-5", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
+        {"1.500", "1500", nullptr},
+        {"12,5", "12,50", nullptr},
+    };
+    form->show();
+    for (const auto &g : grids) {
+        form->tabSet(3)->setCurrentIndex(form->tabSet(3)->indexOf(g.view->parentWidget()));
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(g.caption) + ": " + c.typed);
+            db::exec(conn, QStringLiteral("UPDATE Zy.tblVWL SET vwl_betr = 10"));
+            db::exec(conn, QStringLiteral("UPDATE Zy.tblLZuschuss SET Zuschuss = 10"));
+            g.grid->refresh();
+            test::ScriptedPrompts prompts;
+            g.view->setFocus();
+            g.view->setCurrentIndex(at(g.grid, 0, g.column));
+            g.view->edit(at(g.grid, 0, g.column)); // F2 is a command key of the window
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(qobject_cast<QAbstractSpinBox *>(editor->parentWidget()), nullptr) << "a text editor, not a spin box";
+            EXPECT_EQ(editor->text(), QStringLiteral("10,00"));
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            click(g.save);
+            EXPECT_EQ(db::moneyOf(db::scalar(conn, QString::fromLatin1(g.stored))), Money::parse(QString::fromUtf8(c.stored)));
+            EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(QString::fromUtf8(g.caption))}
+                                                 : QStringList());
+        }
+    }
 }
 
 TEST_P(PageActions, ActiveCheckAtTheExitDate)

@@ -351,9 +351,9 @@ TEST_P(Certificate, WindowShowsGermanFormsAndSavesThroughTheView)
 {
     person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}, {"beruf1", QStringLiteral("Lagerist")}});
     fktPerABLaden(100, 1);
-    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F85 = ?, F86 = ?, F202 = 1, F84 = ? WHERE persnr = 100"),
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F85 = ?, F86 = ?, F169 = ?, F202 = 1, F84 = ? WHERE persnr = 100"),
              {QStringLiteral("01.07.2024-31.07.2024"), db::moneyValue(*Money::parse(QStringLiteral("1234,56"))),
-              QStringLiteral("Zeile 1\nZeile 2")});
+              db::moneyValue(*Money::parse(QStringLiteral("1234,56"))), QStringLiteral("Zeile 1\nZeile 2")});
     fktPerABLaden(100, 1);
     frmArbBesch *w = window();
     ASSERT_NE(w, nullptr);
@@ -646,10 +646,16 @@ TEST_P(Certificate, PayRowsAsATable)
         for (int k = 0; k < arbbesch::kPayRows; ++k)
             for (const char *side : {"_von", "_bis"})
                 EXPECT_FALSE(stored.value(QStringLiteral("f%1%2").arg(arbbesch::periodColumn(k)).arg(QLatin1String(side))).isValid());
-        EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f169"))), Money());
+        // The sum stated is the sum of the new rows.
+        Money sum;
+        for (const Row &r : c.rows)
+            if (r.pay && r.k < arbbesch::kShownPayRows)
+                sum += *r.pay;
+        EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f169"))), sum);
         EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f170"))), Money());
-        // The window shows the new rows.
+        // The window shows the new rows and their sum.
         EXPECT_EQ(line("F85")->text(), expected[0].section(QLatin1Char('|'), 0, 0));
+        EXPECT_EQ(line("F169")->text(), sum.toString());
     }
 }
 
@@ -819,7 +825,7 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         const char *typed;
         QVariant stored; // after the save; a refused entry leaves the row as it was
         QString caption; // empty: taken
-        QString expected;
+        QString expected; // empty for a negative amount: refused as one
     } cases[] = {
         {"F726", "311226", QDate(2026, 12, 31), {}, {}},
         {"F726", "1.2.26", QDate(2026, 2, 1), {}, {}},
@@ -838,6 +844,8 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         {"F215", "", QVariant(), {}, {}},
         {"F215", "12,5o", {}, QStringLiteral("Betrag brutto"), amount},
         {"F86", "zwei", {}, QStringLiteral("Entgelt (Zeile 1)"), amount},
+        {"F86", "-5", {}, QStringLiteral("Entgelt (Zeile 1)"), {}},
+        {"F215", "-0,01", {}, QStringLiteral("Betrag brutto"), {}},
         {"persnr2", "4711", 4711, {}, {}},
         {"persnr2", "12a", {}, QStringLiteral("Personalnummer der früheren Beschäftigung"), number},
     };
@@ -859,10 +867,13 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
         else
             QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClick(field, Qt::Key_Tab);
-        const QString refusal = c.caption.isEmpty() ? QString()
-                                                    : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.")
-                                                          .arg(c.caption, QString::fromLatin1(c.typed));
-        EXPECT_EQ(prompts.texts(), c.caption.isEmpty() ? QStringList() : QStringList{refusal + QChar(13) + c.expected});
+        const QString refusal = c.caption.isEmpty()  ? QString()
+                                : c.expected.isEmpty() ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.").arg(c.caption)
+                                                       : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.")
+                                                             .arg(c.caption, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.texts(), c.caption.isEmpty()    ? QStringList()
+                                   : c.expected.isEmpty() ? QStringList{refusal}
+                                                          : QStringList{refusal + QChar(13) + c.expected});
         prompts.messages.clear();
         if (c.caption.isEmpty())
             prompts.answer(MsgResult::Yes);
@@ -940,6 +951,97 @@ TEST_P(Certificate, SumButtonWritesTheShownAmountsIntoTheSumField)
     fktPerABSpeichern(100, 1);
     EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::fromEuros(1235));
     EXPECT_EQ(line("F169")->text(), QStringLiteral("1.235,00 €"));
+}
+
+// The sum saved and printed is the sum of the rows, whatever the sum field showed or the
+// row held before: a save takes the rows as edited, a printout the rows as stored.
+TEST_P(Certificate, SavedAndPrintedSumIsTheSumOfTheRows)
+{
+    const QString install = database->folder() + QStringLiteral("/install");
+    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
+    demo::fillCertificateForm(conn);
+    allg.fktPsySet(12, 1, install);
+    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
+    fktPerABLaden(100, 1);
+    const auto stale = [this] {
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F86 = ?, F89 = ?, F169 = ? WHERE persnr = 100"),
+                 {db::moneyValue(Money::fromEuros(30000)), db::moneyValue(*Money::parse(QStringLiteral("26895"))),
+                  db::moneyValue(Money::fromEuros(65400))});
+    };
+    stale();
+    fktPerABLaden(100, 1);
+    EXPECT_EQ(line("F169")->text(), Money::fromEuros(65400).toString());
+
+    line("F89")->setText(QStringLiteral("20.000,50"));
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        fktPerABSpeichern(100, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    }
+    const Money edited = *Money::parse(QStringLiteral("50000,50"));
+    EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), edited);
+    EXPECT_EQ(line("F169")->text(), edited.toString());
+
+    // A row stored with a sum that is not its rows' prints the rows' sum, and stores it.
+    stale();
+    const QString path = fktPerABDrucken(100, 1);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(pdf::fieldValues(path).value(QStringLiteral("EntgeltSumme")), QStringLiteral("56895,00"));
+    EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::fromEuros(56895));
+}
+
+// An employment's "bis" typed before its "von" is refused naming both, and nothing of the
+// certificate is written; a period stored so and left as it is stops nothing.
+TEST_P(Certificate, AnEmploymentEndingBeforeItBeginsIsNotSaved)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    const struct {
+        const char *from, *to;
+        const char *typed; // into `to`
+        bool refused;
+    } cases[] = {
+        {"F7", "F8", "01.01.2024", true},
+        {"F10", "F11", "01.01.2019", true},
+        {"F7", "F8", "01.03.2024", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F7 = ?, F8 = ?, F10 = ?, F11 = ?, F9 = ? WHERE persnr = 100"),
+                 {QDate(2024, 3, 1), QDate(2024, 9, 30), QDate(2020, 1, 1), QDate(2020, 12, 31), QStringLiteral("alt")});
+        {
+            test::ScriptedPrompts dropping; // the edits a case before could not save
+            dropping.answer(MsgResult::No);
+            fktPerABLaden(100, 1);
+        }
+        line("F9")->setText(QStringLiteral("Lagerist"));
+        line(c.to)->setText(QString::fromLatin1(c.typed));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        fktPerABSpeichern(100, 1);
+        const QVariantMap stored = row();
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'bis' liegt vor dem Datum im Feld 'von'.\r"
+                                                                  "Die Arbeitsbescheinigung wird nicht gespeichert, bis die "
+                                                                  "Eingabe korrigiert ist.")});
+            EXPECT_EQ(text(stored, "F9"), QStringLiteral("alt"));
+            EXPECT_EQ(line(c.to)->text(), QString::fromLatin1(c.typed)) << "the day stays for correcting";
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+            EXPECT_EQ(text(stored, "F9"), QStringLiteral("Lagerist"));
+            EXPECT_EQ(dateText(stored, c.to), QString::fromLatin1(c.typed));
+        }
+    }
+    // Stored out of order, and only another field edited: saved.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F7 = ?, F8 = ? WHERE persnr = 100"), {QDate(2024, 3, 1), QDate(2024, 1, 1)});
+    fktPerABLaden(100, 1); // the last case saved everything
+    line("F9")->setText(QStringLiteral("Fahrer"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    fktPerABSpeichern(100, 1);
+    EXPECT_EQ(text(row(), "F9"), QStringLiteral("Fahrer"));
 }
 
 // --- The printout ---------------------------------------------------------------------

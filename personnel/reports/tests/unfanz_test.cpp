@@ -257,6 +257,81 @@ TEST_P(AccidentReports, NewLoadSaveAndTree)
     EXPECT_NE(w->loadedReport(), created);
 }
 
+// A day typed into day, month and year boxes is saved only when it exists: otherwise
+// the question is named and nothing of the report is written.
+TEST_P(AccidentReports, DayBoxesTakeOnlyADayThatExists)
+{
+    const QString created = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const struct {
+        const char *name;
+        const char *day, *month, *year; // nullptr: left empty
+        const char *dayColumn;          // the question's day box (month and year follow it)
+        const char *refused;            // the question named, or nullptr when saved
+    } cases[] = {
+        {"31 February", "31", "2", "2026", "U27A", "15 Unfallzeitpunkt"},
+        {"day 45", "45", "3", "2026", "U27A", "15 Unfallzeitpunkt"},
+        {"month 13", "1", "13", "2026", "U27A", "15 Unfallzeitpunkt"},
+        {"29 February of no leap year", "29", "2", "2025", "U20B", "27 Hat der Verletzte die Arbeit wieder aufgenommen?"},
+        {"day 32 without a year box", "32", "1", nullptr, "U28C", "26 Hat der Verletzte die Arbeit eingestellt?"},
+        {"month 0 alone", nullptr, "0", nullptr, "U28C", "26 Hat der Verletzte die Arbeit eingestellt?"},
+        {"29 February without a year", "29", "2", nullptr, "U28C", nullptr},
+        {"29 February of a leap year", "29", "2", "2024", "U27A", nullptr},
+        {"a day that exists", "28", "2", "2026", "U20B", nullptr},
+    };
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No);
+            fktPerUnfAnzLaden(created);
+        }
+        ASSERT_EQ(w->loadedReport(), created);
+        const QStringList boxes = [&] {
+            const QString first = QString::fromLatin1(c.dayColumn);
+            const QChar letter = first.back();
+            QStringList out;
+            for (int i = 0; i < 3; ++i)
+                out << first.chopped(1) + QChar(letter.unicode() + i);
+            return out;
+        }();
+        const char *typed[] = {c.day, c.month, c.year};
+        for (int i = 0; i < 3; ++i)
+            if (typed[i])
+                edit(w, boxes[i].toLatin1().constData())->setText(QString::fromLatin1(typed[i]));
+        edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const QString stored =
+            db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {created}).toString();
+        if (c.refused) {
+            EXPECT_EQ(prompts.messages[0].text,
+                      QStringLiteral("Im Feld '%1' steht kein gültiges Datum.").arg(QString::fromUtf8(c.refused)) + kCr
+                          + QStringLiteral("Die Unfallanzeige wird nicht gespeichert, bis die Eingabe korrigiert ist."));
+            EXPECT_EQ(stored, QStringLiteral("Halle 2"));
+            EXPECT_TRUE(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?").arg(boxes[1]),
+                                   {created})
+                            .isNull())
+                << "no box is written";
+            EXPECT_EQ(edit(w, boxes[1].toLatin1().constData())->text(), QString::fromLatin1(c.month)) << "the entry stays";
+        } else {
+            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Änderungen speichern?"));
+            EXPECT_EQ(stored, QStringLiteral("Rampe Süd"));
+            EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?").arg(boxes[0]),
+                                 {created}).toString(),
+                      QString::fromLatin1(c.day));
+        }
+        db::exec(conn,
+                 QStringLiteral("UPDATE Zy.tblUnfAnz SET U31 = ?, U27A = NULL, U27B = NULL, U27C = NULL, U28C = NULL, "
+                                "U28D = NULL, U20B = NULL, U20C = NULL, U20D = NULL WHERE UnfAnzIDX = ?"),
+                 {QStringLiteral("Halle 2"), created});
+    }
+}
+
 // An edit of the loaded report is asked for before another report fills the fields (a
 // click in the tree, "Neu"), before the window closes and before the program ends: Ja
 // writes it, Nein drops it, Abbrechen keeps the report with the edit; so does a failed write.

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -167,6 +169,98 @@ TEST_P(ZySql, AFailedScriptIsShownWithItsDatabaseStatementAndCause)
     }
 }
 
+// Before the window closes the clerk reads what the run did; the exit code says whether
+// the script ran anywhere.
+TEST_P(ZySql, TheRunEndsWithItsOutcomeAndACodeThatSaysWhetherItRan)
+{
+    writeScript("INSERT INTO Zy.tblJahre (Jahr) VALUES (2031);\n");
+    const struct {
+        const char *name;
+        std::vector<MsgResult> answers;
+        const char *outcome;
+        int code;
+    } cases[] = {
+        {"yes, then no", {MsgResult::Yes, MsgResult::No}, "Aktualisiert: A\nNicht aktualisiert: B, C", 0},
+        {"no to all", {MsgResult::No, MsgResult::No},
+         "Das Skript wurde in keiner Datenbank ausgeführt.\nNicht aktualisiert: A, B, C", 1},
+        {"cancel at the second", {MsgResult::Yes, MsgResult::Cancel},
+         "Aktualisiert: A\nNicht aktualisiert: B, C\nAbbruch durch Benutzer.", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblJahre"));
+        test::ScriptedPrompts prompts;
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        const zysql::RunOutcome outcome = zysql::fktSQLUpdate(script, dsnFile, [](const QString &) {});
+        EXPECT_EQ(zysql::fktSQLFinish(outcome, dsnFile), c.code);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(c.outcome));
+        EXPECT_EQ(prompts.messages.back().title, QStringLiteral("Tesk.Zy SQL Interface 1.0"));
+        EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Warning);
+    }
+    // A script that fails is not an update.
+    writeScript("INSERT INTO Zy.tblGibtsNicht (x) VALUES (1);\n");
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    const zysql::RunOutcome failed = zysql::fktSQLUpdate(script, dsnFile, [](const QString &) {});
+    EXPECT_EQ(zysql::fktSQLFinish(failed, dsnFile), 1);
+    EXPECT_EQ(prompts.messages.back().text,
+              QStringLiteral("Das Skript wurde in keiner Datenbank ausgeführt.\nNicht aktualisiert: A, B, C"));
+}
+
+// A statement that takes its time runs while the window goes on with its events.
+TEST_P(ZySql, TheWindowRepaintsDuringALongStatement)
+{
+    writeScript("INSERT INTO Zy.tblJahre (Jahr) SELECT COUNT(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+                "SELECT x + 1 FROM c WHERE x < 3000000) SELECT x FROM c) n;\n");
+    int ticks = 0;
+    QTimer clock;
+    clock.setInterval(5);
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start();
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    EXPECT_EQ(run(), QStringLiteral("A...OK.\r\nB...Datenbank nicht verfügbar.\r\nC...nicht aktualisiert.\r\nFertig.\r\n"));
+    EXPECT_GT(ticks, 0) << "no event ran while the script did";
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Jahr FROM Zy.tblJahre")).toInt(), 3000000);
+}
+
+// The installation that zydemo makes holds the demo database as a data source of the
+// owner: ZySQL finds and updates it.
+TEST(ZySqlDemo, TheDemoInstallationIsADatabaseOfTheOwner)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    const test::ProgramRun demo = test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), {QStringLiteral("--employees"), QStringLiteral("2")},
+                                                   {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+    ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
+    const QString dsnFile = config + QStringLiteral("/odbc.ini");
+    ASSERT_EQ(zysql::dataSources(dsnFile), QStringList{QStringLiteral("ZyDemo")});
+    const QString script = dir.filePath(QStringLiteral("jahr.sql"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("INSERT INTO Zy.tblJahre (Jahr) VALUES (2099);\n");
+    }
+    QString protocol;
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    const zysql::RunOutcome outcome = zysql::fktSQLUpdate(script, dsnFile, [&](const QString &piece) { protocol += piece; });
+    EXPECT_EQ(protocol, QStringLiteral("ZyDemo...OK.\r\nFertig.\r\n"));
+    EXPECT_EQ(zysql::fktSQLFinish(outcome, dsnFile), 0);
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Aktualisiert: ZyDemo"));
+    EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Information);
+    {
+        const QSqlDatabase d = db::open(db::ConnectString::parse(QStringLiteral("DSN=ZyDemo"), dsnFile), QStringLiteral("demo-check"));
+        EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.tblJahre WHERE Jahr = 2099")).toInt(), 1);
+    }
+    db::close(QStringLiteral("demo-check"));
+}
+
 // The usage is written to the terminal, also where there is no display.
 TEST(ZySqlHelp, UsageWithoutADisplay)
 {
@@ -286,9 +380,16 @@ TEST(ZySqlInUse, AFileBeingMadeAnewIsNotAvailable)
 TEST(ZySqlSources, WithoutDataSourcesOnlyTheClosingLine)
 {
     QString protocol;
-    zysql::fktSQLUpdate(QStringLiteral("/nonexistent.sql"), QStringLiteral("/nonexistent/odbc.ini"),
-                        [&](const QString &piece) { protocol += piece; });
+    const zysql::RunOutcome outcome = zysql::fktSQLUpdate(
+        QStringLiteral("/nonexistent.sql"), QStringLiteral("/nonexistent/odbc.ini"), [&](const QString &piece) { protocol += piece; });
     EXPECT_EQ(protocol, QStringLiteral("Fertig.\r\n"));
+    // The clerk reads that nothing ran, and why; so does the caller.
+    test::ScriptedPrompts prompts;
+    EXPECT_EQ(zysql::fktSQLFinish(outcome, QStringLiteral("/nonexistent/odbc.ini")), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Keine Datenquelle des Besitzers „Zy“ gefunden (UID=Zy in "
+                                                            "/nonexistent/odbc.ini): Das Skript wurde in keiner Datenbank "
+                                                            "ausgeführt."));
 }
 
 // A PostgreSQL server set up as the README's commands do: the role by createuser, the

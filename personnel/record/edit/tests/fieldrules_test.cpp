@@ -8,6 +8,7 @@
 #include "testsupport/launcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -274,6 +276,47 @@ TEST_P(FieldRules, ClearedPickerIsSavedEmpty)
     prompts.messages.clear();
     fktPerSpeichern(4711, 1, 2);
     EXPECT_TRUE(stored(QStringLiteral("SELECT GekAm FROM Zy.tblPers WHERE persnr=4711")).isNull());
+}
+
+// Erasing a date by keys marks it cleared only while its text stays empty: a date typed
+// after the old one was erased is kept when the field is left, one erased and left is
+// saved empty.
+TEST_P(FieldRules, ErasedPickerKeepsTheDateTypedAfter)
+{
+    const struct {
+        const char *typed;
+        QDate saved; // invalid: empty
+    } cases[] = {{"15.04.2024", QDate(2024, 4, 15)}, {"", QDate()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        employee(4711, {{QStringLiteral("GekAm"), QDate(2024, 3, 1)}});
+        fktPerPNr(4711, 1);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ZyDatePicker *gek = picker("GekAm");
+        for (QWidget *w = gek; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        auto *edit = gek->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
+        ASSERT_TRUE(gek->hasFocus());
+        QTest::keyClick(gek, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(gek, Qt::Key_Backspace);
+        QTest::keyClicks(gek, QString::fromLatin1(c.typed));
+        QTest::keyClick(gek, Qt::Key_Tab);
+        EXPECT_FALSE(gek->hasFocus());
+        EXPECT_EQ(gek->currentDateOrInvalid(), c.saved);
+        prompts.messages.clear();
+        fktPerSpeichern(4711, 1, 2);
+        const QVariant stored = this->stored(QStringLiteral("SELECT GekAm FROM Zy.tblPers WHERE persnr=4711"));
+        if (c.saved.isValid())
+            EXPECT_EQ(db::dateOf(stored), c.saved);
+        else
+            EXPECT_TRUE(stored.isNull());
+        form->hide();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+    }
 }
 
 TEST_P(FieldRules, ListRefillsTakeWholeNumberCodesOnly)

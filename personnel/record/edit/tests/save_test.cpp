@@ -6,6 +6,7 @@
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
+#include "testsupport/datecorrections.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,6 +180,55 @@ TEST_P(Save, AFailingWriteLeavesTheRecordAsItWas)
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
     EXPECT_EQ(personValue("sachen").toString(), QStringLiteral("neu"));
     EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
+}
+
+// Another workstation holds the person table beyond the lock wait: the clerk is told so
+// and which action to try again; nothing is written, the window keeps what was typed,
+// and the same save goes through once the lock is gone.
+TEST_P(Save, ALockHeldAtAnotherWorkstationKeepsTheTypedValues)
+{
+    const bool pg = db::engineOf(conn) == db::Engine::PostgreSQL;
+    employeeWithHistory();
+    db::exec(session().cnADO(), pg ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    type("wostd", QStringLiteral("30"));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    {
+        db::Transaction hold(conn);
+        if (pg)
+            db::exec(conn, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+        fktPerSpeichern(4711, 1, 2);
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.\r"
+                                                          "Bitte versuchen Sie es in einem Augenblick noch einmal: "
+                                                          "Personal (fktPerSpeichern).")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Müller"));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 35.0);
+    EXPECT_EQ(shown("name"), QStringLiteral("Neumann"));
+    EXPECT_TRUE(form->control(QStringLiteral("persnr_E"))->isEnabled());
+
+    prompts.messages.clear();
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
+}
+
+// The server ended the session's connection (as a restart of the server does): the
+// first save after it reads and writes on the connection opened again.
+TEST_P(Save, TheFirstSaveAfterTheServerEndedTheConnectionStores)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        test::endServerSession(conn, session().cnADO());
+    fktPerSpeichern(4711, 1, 2);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
 }
 
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
@@ -541,6 +591,36 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
     allowHistoryUpdates();
 }
 
+// With the database gone a typed value cannot be compared with the stored one: it counts as
+// pending. The program end asks; Ja tries the save, which reports its failure, and the program
+// stays open with the value shown. Once the database answers again, Ja stores it.
+TEST_P(Save, WithTheDatabaseGoneTheProgramEndStillAsksForTheEdits)
+{
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("persnr_Ref", QStringLiteral("R-17"));
+    const QString connect = session().gstrADOConnect;
+    db::close(kAdoConnection);
+    session().gstrADOConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes); // save
+    prompts.answer(MsgResult::No);  // no support mail
+    EXPECT_FALSE(settleAllPendingEdits());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    const QStringList texts = prompts.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("Änderungen speichern?"));
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("FEHLER in "))) << texts[1].toStdString();
+    EXPECT_EQ(shown("persnr_Ref"), QStringLiteral("R-17"));
+
+    session().gstrADOConnect = connect;
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(personValue("persnr_Ref").toString(), QStringLiteral("R-17"));
+}
+
 // The benefit contracts and subsidies of employee 4711, one of each, edited in their
 // grids and not saved there.
 class GridEdits : public Save {
@@ -732,9 +812,13 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
         const char *typed;
         const char *corrected;
         QVariant saved;
+        bool negative = false; // refused as a negative amount
     } cases[] = {
         {"geb", "Geburtsdatum", "31.02.1990", "28.2.90", QDate(1990, 2, 28)},
         {"wostd", "Arbeitszeit wöchentl.", "abc", "37,5", 37.5},
+        {"AbschlZ4", "4. Abschlag", "2o5", "205", 205.0},
+        {"AbschlZ4", "4. Abschlag", "33,7o", "33,70", 33.7},
+        {"AbschlZ1", "1. Abschlag", "-5", "5", 5.0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -745,8 +829,9 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
         type(c.field, QString::fromUtf8(c.typed));
         prompts.messages.clear();
         fktPerSpeichern(4711, 1, 2);
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
-                                                              "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")
+        EXPECT_EQ(prompts.texts(), QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
+                                                           : QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
+                                                                            "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist."))
                                                    .arg(QString::fromUtf8(c.caption))});
         EXPECT_EQ(personValue("name").toString(), QStringLiteral("Alt")) << "nothing of the record is written";
         EXPECT_EQ(shown(c.field), QString::fromUtf8(c.typed)) << "the entry stays for the clerk to correct";
@@ -771,13 +856,13 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
     }
 }
 
-// A date of the record, read from the database and shown, is typed over after a click
-// into it (and Ctrl+A or End, Shift+Home) and saved as typed.
+// A date of the record, read from the database and shown, is typed over after it was
+// selected (a triple click, or a click and Ctrl+A or End, Shift+Home) and saved as typed.
 TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
 {
     const struct {
         const char *field;
-        Qt::Key key; // after the click; Qt::Key_unknown: none
+        Qt::Key key; // after the click; Qt::Key_unknown: a triple click
         const char *typed;
         QDate saved;
     } cases[] = {
@@ -804,7 +889,11 @@ TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
         auto *edit = picker->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
         ASSERT_TRUE(picker->hasFocus());
-        if (c.key == Qt::Key_A) {
+        if (c.key == Qt::Key_unknown) {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+            EXPECT_EQ(edit->selectedText(), before);
+        } else if (c.key == Qt::Key_A) {
             QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
             EXPECT_EQ(edit->selectedText(), before);
         } else if (c.key == Qt::Key_Home) {
@@ -819,6 +908,49 @@ TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
         fktPerSpeichern(4711, 1, 2);
         EXPECT_FALSE(prompts.texts().join(u'|').contains(QStringLiteral("Ungültige"))) << prompts.texts().join(u'|').toStdString();
         EXPECT_EQ(db::dateOf(personValue(c.field)), c.saved);
+        form->hide();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+    }
+}
+
+// Part of "Eintrittsdatum", read from the database and shown, is corrected in place: the
+// field edits its text as a text field does and the whole text is the date saved; a text
+// that is no date stays shown, is refused naming the field and the stored date is kept.
+TEST_P(Save, APartOfAShownDateCorrectedIsSaved)
+{
+    for (const test::DateCorrection &c : test::dateCorrections()) {
+        SCOPED_TRACE(c.name);
+        employee(4711, {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2025, 9, 14)}});
+        fktPerPNr(4711, 1);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        auto *picker = form->control<widgets::ZyDatePicker>(QStringLiteral("ein"));
+        ASSERT_NE(picker, nullptr);
+        for (QWidget *w = picker; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        ASSERT_EQ(picker->text(), QStringLiteral("15.03.2025"));
+        prompts.messages.clear();
+        if (c.date.isValid())
+            prompts.answer(MsgResult::No); // the probation end asked for stays
+        auto *edit = picker->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
+        ASSERT_TRUE(picker->hasFocus());
+        c.keys(picker);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_FALSE(picker->hasFocus());
+        const QString shown = c.date.isValid() ? c.date.toString(QStringLiteral("dd.MM.yyyy")) : QString::fromLatin1(c.shown);
+        EXPECT_EQ(picker->text(), shown);
+        fktPerSpeichern(4711, 1, 2);
+        const QString texts = prompts.texts().join(u'|');
+        if (c.date.isValid()) {
+            EXPECT_FALSE(texts.contains(QStringLiteral("Ungültige"))) << texts.toStdString();
+        } else {
+            EXPECT_TRUE(texts.contains(QStringLiteral("'Eintrittsdatum'"))) << texts.toStdString();
+            EXPECT_EQ(picker->text(), shown);
+        }
+        EXPECT_EQ(db::dateOf(personValue("ein")), c.date.isValid() ? c.date : QDate(2025, 3, 15));
         form->hide();
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
     }

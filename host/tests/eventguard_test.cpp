@@ -1,0 +1,296 @@
+#include "admin/clsZyVerw.h"
+#include "admin/forms.h"
+#include "admin/modVerw.h"
+#include "customers/clsZyDebit.h"
+#include "customers/forms.h"
+#include "customers/modDebit.h"
+#include "database/db.h"
+#include "host/mainwindow.h"
+#include "hostfixture.h"
+#include "personnel/accounts/accountgrid.h"
+#include "platform/pdfform.h"
+#include "platform/vberror.h"
+#include "svbridge/svneterror.h"
+#include "testsupport/prompts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zy;
+
+namespace {
+
+const QString kNoDatabase = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
+
+// Records every message and answers as a careful user would: Abbrechen to a question
+// that offers it, Nein to the others (no support mail, nothing deleted).
+class CarefulAnswers final : public PromptHandler {
+public:
+    CarefulAnswers() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
+    ~CarefulAnswers() override { Prompt::setHandler(m_previous); }
+    MsgResult message(const MsgRequest &request) override
+    {
+        texts << request.text;
+        switch (request.buttons) {
+        case MsgButtons::Ok: return MsgResult::Ok;
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::OkCancel:
+        case MsgButtons::RetryCancel: return MsgResult::Cancel;
+        case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+        default: return MsgResult::No;
+        }
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    QString fileDialog(const FileDialogRequest &) override { return QString(); }
+
+    QStringList texts;
+
+private:
+    PromptHandler *m_previous;
+};
+
+// A message of the system: the question before edits go, or the error routine's report.
+bool german(const QString &text)
+{
+    return text == QStringLiteral("Änderungen speichern?") || text.startsWith(QStringLiteral("FEHLER in "));
+}
+
+class EventGuard : public hosttest::HostDbTest {
+protected:
+    void SetUp() override
+    {
+        HostDbTest::SetUp();
+        ASSERT_TRUE(openSession());
+    }
+    void TearDown() override
+    {
+        clsZyVerw().fktShutDown();
+        clsZyDebit().fktShutDown();
+        delete frmPersAbschlaege();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        verw::verw().reset();
+        debit::debit().reset();
+        QSqlDatabase::removeDatabase(verw::kTempConnection);
+        QSqlDatabase::removeDatabase(debit::kTempConnection);
+        HostDbTest::TearDown();
+    }
+};
+
+} // namespace
+
+// Whatever a handler lets through, a database, PDF or sv.net failure or any other, goes to
+// the error routine under the window and control it happened in; the program runs on, the
+// button works again, and a window whose close failed stays open.
+TEST_P(EventGuard, AFailureInAHandlerIsReportedAndTheProgramRunsOn)
+{
+    const struct {
+        const char *name;
+        std::function<void()> raise;
+        const char *sql;
+    } failures[] = {
+        {"database", [] { throw db::DbError(QStringLiteral("Die Abfrage ist fehlgeschlagen."), QStringLiteral("SELECT * FROM Zy.tblPers WHERE persnr=?")); },
+         "SELECT * FROM Zy.tblPers WHERE persnr=?"},
+        {"PDF form", [] { throw pdf::PdfError("Die Datei ist kein PDF-Formular."); }, ""},
+        {"sv.net", [] { throw SvNetError(QStringLiteral("Die sv.net-Datenbank fehlt.")); }, ""},
+        {"run-time error", [] { throw VbError(VbError::TypeMismatch); }, ""},
+        {"other", [] { throw std::runtime_error("kaputt"); }, ""},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.name);
+        QWidget window;
+        window.setObjectName(QStringLiteral("frmProbe"));
+        auto *button = new QPushButton(QStringLiteral("Los"), &window);
+        button->setObjectName(QStringLiteral("ctlProbe"));
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] {
+            ++clicks;
+            f.raise();
+        });
+        window.show();
+        test::ScriptedPrompts prompts;
+        for (int round = 0; round < 2; ++round) {
+            prompts.answer(MsgResult::No); // no support mail
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(clicks, 2);
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in frmProbe.ctlProbe:\rZeile: 0\r")
+                                                        + QString::fromUtf8(f.sql) + QStringLiteral("\r")))
+            << prompts.messages[0].text.toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(session().bolShutDown);
+    }
+
+    // A close that fails keeps the window.
+    class FailingClose : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent *) override { throw db::DbError(QStringLiteral("Keine Verbindung.")); }
+    } window;
+    window.setObjectName(QStringLiteral("frmProbe"));
+    window.show();
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in frmProbe:"))) << prompts.messages[0].text.toStdString();
+}
+
+// With the connection gone under a window that holds an edit, its buttons, closing it and
+// ending the program each show a message (the question, answered Abbrechen, or the error
+// routine's report) and nothing ends: the window and its edit stay, the program runs on.
+TEST_P(EventGuard, ConnectionGoneUnderAWindow)
+{
+    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+    struct Window {
+        const char *name;
+        std::function<QWidget *()> openAndEdit;
+        std::function<void()> loseConnection;
+        QStringList buttons;
+    };
+    const Window windows[] = {
+        {"Entgeltgruppen",
+         [this] {
+             clsZyVerw verw;
+             EXPECT_TRUE(verw.fktDBInit(QString(), database->connectString()));
+             const qint64 tarId = test::insertRow(conn, "tblTarife",
+                                                  {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"},
+                                                   {"TarGebiet", "W"}, {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                                  "TarID");
+             verw.fktExpTarife(tarId, 1);
+             frmTarife::loaded()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("EG 1 neu"));
+             return frmTarife::loaded();
+         },
+         [] {
+             verw::verw().adoConnect = kNoDatabase;
+             db::close(verw::kConnection);
+         },
+         {"ctlComButton0", "ctlComButton3", "ctlComButton4", "ctlComButton5", "ctlComButton7"}},
+        {"Abschläge",
+         [this] {
+             test::insertRow(conn, "tblAbschlaege",
+                             {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 10.5},
+                              {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}},
+                             "AbschlID");
+             fktPerAbschlOpen(7, 1);
+             GridDataControl *rows = frmPersAbschlaege()->Adodc1();
+             rows->setData(rows->index(0, rows->record().indexOf(QStringLiteral("AbschBetrag"))), 12.0);
+             return frmPersAbschlaege();
+         },
+         [] {
+             db::close(kAdoConnection);
+             session().gstrADOConnect = kNoDatabase;
+         },
+         {"ctlComButton(0)", "ctlComButton(1)"}},
+        {"Aktionen",
+         [this] {
+             test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}, {"ansp1", "Frau Erste"}});
+             test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID");
+             clsZyDebit debit;
+             EXPECT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+             debit.fktExpDebAktionen(500, 2, 0);
+             frmAktionen *form = frmAktionen::loaded();
+             form->catalogue()->setData(form->catalogue()->index(0, 3), 14.0);
+             return form;
+         },
+         [] {
+             debit::debit().adoConnect = kNoDatabase;
+             db::close(debit::kConnection);
+         },
+         {"ctlComButton0", "ctlComButton1", "ctlComButton2"}},
+    };
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.name);
+        host::Installation in;
+        host::MainWindow main(in);
+        main.show();
+        QWidget *window = w.openAndEdit();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        w.loseConnection();
+        std::vector<std::pair<QString, std::function<void()>>> actions;
+        for (const QString &name : w.buttons) {
+            auto *button = window->findChild<QPushButton *>(name);
+            ASSERT_NE(button, nullptr) << name.toStdString();
+            actions.emplace_back(name, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        }
+        actions.emplace_back(QStringLiteral("closing the window"), [window] { window->close(); });
+        actions.emplace_back(QStringLiteral("ending the program"), [&main] { main.close(); });
+        for (const auto &[name, run] : actions) {
+            SCOPED_TRACE(name.toStdString());
+            CarefulAnswers answers;
+            run();
+            EXPECT_FALSE(answers.texts.isEmpty());
+            for (const QString &text : std::as_const(answers.texts))
+                EXPECT_TRUE(german(text)) << text.toStdString();
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_FALSE(session().bolShutDown);
+        }
+        // The database answers again: the window is closed without its edit.
+        session().gstrADOConnect = database->connectString();
+        verw::verw().adoConnect = debit::debit().adoConnect = database->connectString();
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        window->close();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
+}
+
+// "Beenden" ends the program after its questions, whichever answer: no window stays open
+// behind it and the event loop ends, so that nothing typed later is taken.
+TEST_P(EventGuard, TheProgramEndClosesEveryWindowAndEnds)
+{
+    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+    const qint64 id = test::insertRow(conn, "tblAbschlaege",
+                                      {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                       {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                       {"USRIDX", 1}},
+                                      "AbschlID");
+    for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "Ja" : "Nein");
+        session().bolShutDown = false;
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschBetrag = 10.5"));
+        host::Installation in;
+        host::MainWindow main(in);
+        main.show();
+        fktPerAbschlOpen(7, 1);
+        const QPointer<AccountGridWindow> advances = frmPersAbschlaege();
+        ASSERT_TRUE(advances->isVisible());
+        GridDataControl *rows = advances->Adodc1();
+        rows->setData(rows->index(0, rows->record().indexOf(QStringLiteral("AbschBetrag"))), 12.0);
+
+        test::ScriptedPrompts prompts;
+        prompts.answer(answer);
+        auto *quit = main.findChild<QAction *>(QStringLiteral("Beenden"));
+        ASSERT_NE(quit, nullptr);
+        QTimer::singleShot(0, quit, &QAction::trigger);
+        // Should the program not end, this ends the wait.
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stillRunning.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_TRUE(!advances || !advances->isVisible());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}).toDouble(),
+                  answer == MsgResult::Yes ? 12.0 : 10.5);
+        delete advances.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(openSession());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);
