@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -326,7 +327,7 @@ protected:
         return QApplication::focusWidget() == edit || edit->hasFocus() || field->hasFocus();
     }
 
-    // Opens the editor of a grid cell as a clerk does: a double click on the cell.
+    // Opens the editor of a grid cell, the cell made current first.
     static bool editCell(QTableView *grid, int row, int column)
     {
         activate(grid->window());
@@ -339,17 +340,10 @@ protected:
         grid->setFocus();
         grid->setCurrentIndex(cell);
         grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        const auto editing = [grid] {
-            QWidget *w = QApplication::focusWidget();
-            return w && w != grid && grid->isAncestorOf(w);
-        };
-        // F2 where the window leaves it to the grid, else a double click (a window may take
-        // one of them for a command of its own).
-        QTest::keyClick(grid, Qt::Key_F2);
-        if (!editing())
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        // The editor opens as the grid's own edit trigger opens it; the windows give F2 and
+        // the double click commands of their own.
+        grid->edit(cell);
+        QCoreApplication::processEvents();
         QWidget *w = QApplication::focusWidget();
         return w && w != grid && grid->isAncestorOf(w);
     }
@@ -369,8 +363,9 @@ protected:
             if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr"))
                 continue;
             const QString column = w->objectName();
-            // An employee's variable part is written into the history entry shown.
-            const bool inHist = db::hasColumn(conn, QStringLiteral("tblPHist"), column);
+            // An employee's variable part is written into the history entry shown, the
+            // fixed part into the person's row.
+            const bool inHist = db::hasColumn(conn, QStringLiteral("qryPerStammVar1"), column);
             const bool inPers = !inHist && db::hasColumn(conn, QStringLiteral("tblPers"), column);
             if (!inPers && !inHist)
                 continue;
@@ -643,11 +638,15 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
     targets << gridColumns(QStringLiteral("Ausgabeliste/Sachen"), items->TDBGrid2(), reopenItems, [items] { items->command(6); });
 
     // The pay groups: the newest rate of a group that has rates.
-    db::Result group = db::exec(conn, QStringLiteral("SELECT t.TarID, t.SN FROM Zy.tblTarife t WHERE EXISTS (SELECT 1 FROM "
-                                                     "Zy.tblTarEntgelte e WHERE e.TarID = t.TarID AND e.TarSN = t.SN) "
-                                                     "ORDER BY t.TarID"));
-    ASSERT_TRUE(group.next());
-    const QVariant tarId = db::value(group, 0), tarSn = db::value(group, 1);
+    QVariant tarId, tarSn;
+    {
+        db::Result group = db::exec(conn, QStringLiteral("SELECT t.TarID, t.SN FROM Zy.tblTarife t WHERE EXISTS (SELECT 1 FROM "
+                                                         "Zy.tblTarEntgelte e WHERE e.TarID = t.TarID AND e.TarSN = t.SN) "
+                                                         "ORDER BY t.TarID"));
+        ASSERT_TRUE(group.next());
+        tarId = db::value(group, 0);
+        tarSn = db::value(group, 1);
+    }
     clsZyVerw verw;
     ASSERT_TRUE(verw.fktDBInit(QString(), database->connectString()));
     verw.fktExpTarife(tarId, tarSn);
@@ -711,6 +710,7 @@ TEST_P(Sweep, ListsNobodyChoseFromShowNoChoice)
     const QVariant order = db::scalar(conn, QStringLiteral("SELECT MIN(ID) FROM Zy.tblAufG WHERE FilA = 1"));
     ASSERT_FALSE(order.isNull());
     clsZyDispo dispo;
+    ASSERT_TRUE(dispo.fktDBInit(QString(), database->connectString()));
     QVariant anr = order, fil = 1, table = QStringLiteral("tblAufG");
     dispo.fktVBMatchingOpen(anr, fil, table);
     serve();
@@ -727,6 +727,8 @@ TEST_P(Sweep, ListsNobodyChoseFromShowNoChoice)
         EXPECT_EQ(l.list->currentIndex(), -1) << l.list->currentText().toStdString();
         EXPECT_TRUE(l.list->currentText().isEmpty());
     }
+    matching::frmZyMatching::unload();
+    dispo.fktShutDown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Sweep, testing::ValuesIn(test::engines()), test::engineName);
