@@ -287,10 +287,15 @@ void fktChfRedFreigFreigabe()
         }
         int changed = 0;
         if (reDatKey != 0) {
-            // A row released meanwhile changes nothing, and is told so.
-            sql = QStringLiteral("UPDATE Zy.tblReDat SET renr=0 WHERE (ReDatKey=?) AND (SN=?) AND (renr<>0)");
+            // Only while the row holds the invoice it shows: one released (or invoiced anew)
+            // meanwhile changes nothing, and is told so.
+            sql = QStringLiteral("UPDATE Zy.tblReDat SET renr=0 WHERE (ReDatKey=?) AND (SN=?)");
             step = 31848;
-            changed = db::exec(verw().connection(), sql, {reDatKey, sn}).numRowsAffected();
+            changed = writeChangedCells(verw().connection(), QStringLiteral("Zy.tblReDat"),
+                                        {QStringLiteral("ReDatKey"), QStringLiteral("SN")}, {reDatKey, sn},
+                                        {CellChange{QStringLiteral("renr"), cell(5), 0}})
+                ? 1
+                : 0;
         } else {
             sql = QStringLiteral("UPDATE Zy.tblReDat SET renr=0 WHERE (Jahr=?) AND (monat=?) AND (KW=?) AND (renr=?) "
                                  "AND (FilRechnung=?)");

@@ -33,6 +33,8 @@ namespace {
 QPointer<frmAktionen> g_actions;
 
 constexpr int kDirtyRole = Qt::UserRole + 1;
+// A cell's value as the list was read: what a save finds still stored, or writes nothing.
+constexpr int kReadRole = Qt::UserRole + 2;
 
 struct ListColumn {
     const char *caption;
@@ -79,8 +81,10 @@ void fill(QStandardItemModel *model, const QList<QVariantList> &rows, int editab
         for (int c = 0; c < model->columnCount(); ++c) {
             auto *item = new QStandardItem;
             const QVariant v = c < row.size() ? row.at(c) : QVariant();
-            if (!v.isNull() && v.isValid())
+            if (!v.isNull() && v.isValid()) {
                 item->setData(v, Qt::EditRole);
+                item->setData(v, kReadRole);
+            }
             item->setEditable(editableFrom >= 0 && c >= editableFrom);
             items << item;
         }
@@ -115,6 +119,88 @@ QVariant nullDate() { return QVariant(QMetaType(QMetaType::QDate)); }
 
 // A value cell as stored: the cells hold numbers (their delegate reads what is typed).
 QVariant amount(const QVariant &v) { return db::moneyValue(db::moneyOf(v)); }
+
+// The cells a list writes, from its first editable column on, in the table's form.
+struct EditColumn {
+    const char *name;
+    enum Form { Text, Amount, Date } form;
+};
+const EditColumn kCatalogueEdits[] = {{"Praesent", EditColumn::Text}, {"PraesWert", EditColumn::Amount}};
+const EditColumn kActionEdits[] = {{"Praesent", EditColumn::Text},
+                                   {"PaNameKmpl", EditColumn::Text},
+                                   {"PraesWert", EditColumn::Amount},
+                                   {"PraesDatum", EditColumn::Date},
+                                   {"Feedback", EditColumn::Text}};
+constexpr int kFirstEdit = 2;
+
+QVariant storedForm(const QVariant &v, EditColumn::Form form)
+{
+    switch (form) {
+    case EditColumn::Amount: return amount(v);
+    case EditColumn::Date: return v.toDate().isValid() ? QVariant(v.toDate()) : nullDate();
+    case EditColumn::Text: break;
+    }
+    return v.isValid() && !v.isNull() ? QVariant(v.toString()) : nullText();
+}
+
+// A row's edited cells by its key (ID and SN), to be typed again over the list read anew.
+struct TypedRow {
+    QVariantList key;
+    struct Cell {
+        int column;
+        QVariant value; // as the cell holds it
+        QVariant read;  // as the list was read
+    };
+    QList<Cell> cells;
+};
+
+QVariantList keyOf(const QStandardItemModel *model, int row)
+{
+    return {model->data(model->index(row, 0)), model->data(model->index(row, 1))};
+}
+
+// Writes the edited cells of the list's rows in one transaction, each row only while its
+// edited cells hold what the list read; a row changed elsewhere writes nothing of the save
+// and gives false. `typed` gets the edits either way. Throws db::DbError.
+template <size_t N>
+bool writeEditedRows(const QSqlDatabase &conn, QStandardItemModel *model, const QString &table, const QString &id,
+                     const EditColumn (&columns)[N], QList<TypedRow> &typed)
+{
+    for (int r : editedRows(model)) {
+        TypedRow t{keyOf(model, r), {}};
+        for (int c = kFirstEdit; c < kFirstEdit + int(N); ++c)
+            if (const QStandardItem *item = model->item(r, c); item && item->data(kDirtyRole).toBool())
+                t.cells << TypedRow::Cell{c, item->data(Qt::EditRole), item->data(kReadRole)};
+        typed << t;
+    }
+    db::Transaction transaction(conn);
+    for (const TypedRow &t : std::as_const(typed)) {
+        QList<CellChange> cells;
+        for (const TypedRow::Cell &cell : t.cells) {
+            const EditColumn &e = columns[cell.column - kFirstEdit];
+            cells << CellChange{QLatin1String(e.name), storedForm(cell.read, e.form), storedForm(cell.value, e.form)};
+        }
+        if (!writeChangedCells(conn, table, {id, QStringLiteral("SN")}, t.key, cells))
+            return false;
+    }
+    transaction.commit();
+    return true;
+}
+
+// The edits of a refused save, pending again over the rows read anew.
+void retype(QStandardItemModel *model, const QList<TypedRow> &typed, bool &filling)
+{
+    filling = true;
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (const TypedRow &t : typed)
+            if (t.key == keyOf(model, r))
+                for (const TypedRow::Cell &cell : t.cells)
+                    if (QStandardItem *item = model->item(r, cell.column)) {
+                        item->setData(cell.value, Qt::EditRole);
+                        item->setData(true, kDirtyRole);
+                    }
+    filling = false;
+}
 
 // "Wert" as typed, an amount of at least 0,00 €. A negative value is a typing slip, not a
 // gift: it is refused here and `refused` set. nullopt for that and for a text that is no amount.
@@ -407,54 +493,37 @@ void frmAktionen::contactClicked()
 
 void frmAktionen::saveCatalogue()
 {
-    const QList<int> rows = editedRows(m_catalogue);
-    if (rows.isEmpty())
+    if (editedRows(m_catalogue).isEmpty())
         return;
-    const QSqlDatabase conn = debit::debit().connection();
-    db::Transaction transaction(conn);
-    for (int r : rows) {
-        const QVariant name = m_catalogue->data(m_catalogue->index(r, 2), Qt::EditRole);
-        db::exec(conn, QStringLiteral("UPDATE Zy.tblPraesente SET Praesent=?, PraesWert=? WHERE (PraesID=?) AND (SN=?)"),
-                 {name.isValid() ? QVariant(name.toString()) : nullText(),
-                  amount(m_catalogue->data(m_catalogue->index(r, 3), Qt::EditRole)),
-                  m_catalogue->data(m_catalogue->index(r, 0)).toInt(), m_catalogue->data(m_catalogue->index(r, 1)).toInt()});
-    }
-    transaction.commit();
+    QList<TypedRow> typed;
+    const bool written = writeEditedRows(debit::debit().connection(), m_catalogue, QStringLiteral("Zy.tblPraesente"),
+                                         QStringLiteral("PraesID"), kCatalogueEdits, typed);
     m_filling = true;
     markSaved(m_catalogue);
     m_filling = false;
     fillCatalogue();
+    if (!written) {
+        retype(m_catalogue, typed, m_filling);
+        tellRowChangedElsewhere();
+    }
 }
 
 void frmAktionen::saveActions()
 {
-    const QList<int> rows = editedRows(m_actions);
-    if (rows.isEmpty())
+    if (editedRows(m_actions).isEmpty())
         return;
     const qint16 kind = qint16(hidden("intKdIn").toInt());
-    const QSqlDatabase conn = debit::debit().connection();
-    {
-        db::Transaction transaction(conn);
-        auto text = [&](int r, int c) {
-            const QVariant v = m_actions->data(m_actions->index(r, c), Qt::EditRole);
-            return v.isValid() && !v.isNull() ? QVariant(v.toString()) : nullText();
-        };
-        for (int r : rows) {
-            const QVariant date = m_actions->data(m_actions->index(r, kActionDate), Qt::EditRole);
-            db::exec(conn,
-                     QStringLiteral("UPDATE %1 SET Praesent=?, PaNameKmpl=?, PraesWert=?, PraesDatum=?, Feedback=? "
-                                    "WHERE (AktionID=?) AND (SN=?)")
-                         .arg(actionTable(kind)),
-                     {text(r, 2), text(r, 3), amount(m_actions->data(m_actions->index(r, 4), Qt::EditRole)),
-                      date.toDate().isValid() ? QVariant(date.toDate()) : nullDate(), text(r, 6),
-                      m_actions->data(m_actions->index(r, 0)).toInt(), m_actions->data(m_actions->index(r, 1)).toInt()});
-        }
-        transaction.commit();
-    }
+    QList<TypedRow> typed;
+    const bool written = writeEditedRows(debit::debit().connection(), m_actions, actionTable(kind), QStringLiteral("AktionID"),
+                                         kActionEdits, typed);
     m_filling = true;
     markSaved(m_actions);
     m_filling = false;
     contactClicked();
+    if (!written) {
+        retype(m_actions, typed, m_filling);
+        tellRowChangedElsewhere();
+    }
 }
 
 void frmAktionen::requestList(int button)

@@ -52,6 +52,7 @@ public:
         qint64 stdId = 0;
         QVariant id;
         std::array<QVariant, 36> values;
+        std::array<QVariant, 36> read; // as stored when read: what a save finds still stored
         std::bitset<36> changed;
     };
 
@@ -70,6 +71,20 @@ public:
     {
         for (Row &r : m_rows)
             r.changed.reset();
+    }
+    // The changed quantities of `typed` over the rows of the same StdID.
+    void retype(const QList<Row> &typed)
+    {
+        for (Row &r : m_rows)
+            for (const Row &t : typed)
+                if (t.stdId == r.stdId)
+                    for (size_t i = 0; i < 36; ++i)
+                        if (t.changed.test(i)) {
+                            r.values[i] = t.values[i];
+                            r.changed.set(i);
+                        }
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -300,6 +315,7 @@ void frmLohnsplitting::load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat
         r.id = db::value(q, 1);
         for (int i = 0; i < 36; ++i) {
             const QVariant v = db::value(q, i + 2);
+            r.read[i] = v;
             r.values[i] = v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.toDouble());
         }
         rows << r;
@@ -311,29 +327,31 @@ bool frmLohnsplitting::save()
 {
     if (!hasPendingEdits() || m_week.size() != 5)
         return true;
-    QString sql;
     try {
         const QSqlDatabase db = hours::hours().connection();
-        db::Transaction tx(db);
-        for (const auto &r : m_model->rows()) {
-            if (r.changed.none())
-                continue;
-            QStringList items;
-            QVariantList values;
-            for (int i = 0; i < 36; ++i) {
-                if (!r.changed.test(size_t(i)))
-                    continue;
-                items << QLatin1String(hours::wageColumns()[size_t(i)].column) + QStringLiteral("=?");
-                values << r.values[size_t(i)];
+        const QList<hours::WageSplitModel::Row> typed = m_model->rows();
+        bool written = true;
+        {
+            db::Transaction tx(db);
+            for (const auto &r : typed) {
+                QList<CellChange> cells;
+                for (size_t i = 0; i < 36; ++i)
+                    if (r.changed.test(i))
+                        cells << CellChange{QLatin1String(hours::wageColumns()[i].column), r.read[i], r.values[i]};
+                written = writeChangedCells(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, {r.stdId}, cells);
+                if (!written)
+                    break;
             }
-            values << r.stdId;
-            sql = QStringLiteral("UPDATE Zy.tblStd SET ") + items.join(QStringLiteral(", "))
-                + QStringLiteral(" WHERE StdID=?");
-            db::exec(db, sql, values);
+            if (written)
+                tx.commit();
         }
-        tx.commit();
         load(m_week[0], m_week[1], m_week[2], m_week[3], m_week[4]);
-        return true;
+        if (written)
+            return true;
+        // Nothing was stored: the typed quantities stay pending over the week as stored now.
+        m_model->retype(typed);
+        tellRowChangedElsewhere();
+        return false;
     } catch (const std::exception &e) {
         Prompt::message(QStringLiteral("Das Splitting konnte nicht gespeichert werden.\r") + QString::fromUtf8(e.what()),
                         MsgIcon::Warning);

@@ -29,8 +29,10 @@ public:
 
     // Reads the week's rows (throws db::DbError).
     void load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, qint32 kw);
-    // Writes the changed rows, then reads the week again; false after a failure, which
-    // is shown and keeps the edits.
+    // Writes the changed quantities, then reads the week again; false after a failure, which
+    // is shown and keeps the edits. A row changed at another workstation since it was read
+    // writes nothing of the save: the week is read again with the typed quantities pending
+    // in it, and the clerk is told.
     bool save();
     // Quantities typed and not saved, a cell still being edited included.
     bool hasPendingEdits();

@@ -1,5 +1,6 @@
 #include "hours/frmSchichtplanung.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "hours/modStd.h"
 #include "platform/olecolor.h"
@@ -133,10 +134,12 @@ void frmSchichtplanung::markShown()
         m_shown[i] = ComboTag[i]->isEnabled() ? ComboTag[i]->currentText() : QString();
 }
 
+bool frmSchichtplanung::isTyped(int i) const { return ComboTag[i]->isEnabled() && ComboTag[i]->currentText() != m_shown[i]; }
+
 bool frmSchichtplanung::hasPendingEdits() const
 {
     for (int i = 1; i <= 42; ++i)
-        if (ComboTag[i]->isEnabled() && ComboTag[i]->currentText() != m_shown[i])
+        if (isTyped(i))
             return true;
     return false;
 }
@@ -283,6 +286,7 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
             continue;
         QComboBox *cell = f.ComboTag[i];
         cell->setEnabled(true);
+        f.takeStored(i, found ? db::value(q, planColumn(k)) : QVariant(QMetaType(QMetaType::QString)));
         if (!found) {
             cell->setEditText(QString());
             frmSchichtplanung::setCellColour(cell, kWhite);
@@ -353,6 +357,7 @@ void fktSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 l
         for (int r = 1; r <= 6; ++r)
             f.LabelKW[r]->clear();
         step = 18512;
+        f.shownSn = lngSN;
         f.LabelJahr->setText(QString::number(lngJahr));
         f.LabelMonat->setText(QString::number(lngMonat));
         f.persnr->setText(QString::number(lngPNr));
@@ -387,32 +392,56 @@ void fktSchPlanungSpeichern()
     QString sql;
     try {
         const QSqlDatabase db = hours().connection();
-        // All week rows or none: a failure leaves the plan as it was.
-        db::Transaction tx(db);
+        // The cells typed since the plan was read, with their values to store, by week.
+        QList<std::pair<int, QVariant>> typed;
+        QList<std::pair<int, QList<CellChange>>> weeks;
         for (int r = 1; r <= 6; ++r) {
             bool isWeek = false;
             const int kw = f->LabelKW[r]->text().toInt(&isWeek);
             if (!isWeek)
                 continue;
-            QStringList items;
-            QVariantList values;
+            QList<CellChange> cells;
             for (int j = 1; j <= 7; ++j) {
-                const QComboBox *cell = f->ComboTag[7 * (r - 1) + j];
-                if (!cell->isEnabled())
+                const int i = 7 * (r - 1) + j;
+                if (!f->isTyped(i))
                     continue;
-                items << planColumn(j) + QStringLiteral("=?");
-                const QString text = cell->currentText();
-                values << (text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text));
+                const QString text = f->ComboTag[i]->currentText();
+                const QVariant value = text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+                typed << std::pair{i, value};
+                cells << CellChange{planColumn(j), f->stored(i), value};
             }
-            if (items.isEmpty())
-                continue;
-            sql = QStringLiteral("UPDATE Zy.tblSchichtplanung SET ") + items.join(QLatin1Char(','))
-                + QStringLiteral(" WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND (Monat=?) AND (KW=?);");
-            values << pnr << fil << jahr << monat << kw;
-            db::exec(db, sql, values);
+            weeks << std::pair{kw, cells};
         }
-        tx.commit();
+        bool written = true;
+        {
+            // All week rows or none: a failure leaves the plan as it was.
+            db::Transaction tx(db);
+            sql = QStringLiteral("UPDATE Zy.tblSchichtplanung");
+            for (const auto &[kw, cells] : std::as_const(weeks)) {
+                written = writeChangedCells(db, QStringLiteral("Zy.tblSchichtplanung"),
+                                            {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
+                                             QStringLiteral("Monat"), QStringLiteral("KW")},
+                                            {pnr, fil, jahr, monat, kw}, cells);
+                if (!written)
+                    break;
+            }
+            if (written)
+                tx.commit();
+        }
+        if (written) {
+            for (const auto &[i, value] : std::as_const(typed))
+                f->takeStored(i, value);
+            f->markShown();
+            return;
+        }
+        // Changed at another workstation: the plan as stored now, what was typed over it.
         f->markShown();
+        fktSchPlanungZeigen(f->shownSn, jahr, monat, pnr, fil);
+        for (const auto &[i, value] : std::as_const(typed)) {
+            f->ComboTag[i]->setEditText(value.toString());
+            f->cellLeft(i);
+        }
+        tellRowChangedElsewhere();
     } catch (const std::exception &) {
         reportError(QStringLiteral("fktSchPlanungSpeichern"), sql, 0);
     }

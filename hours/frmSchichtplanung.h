@@ -39,8 +39,14 @@ public:
 
     // Takes the cells as they show now as the stored plan (after a showing or a save).
     void markShown();
+    // A cell's value as the plan was read or last saved: what a save finds still stored.
+    void takeStored(int i, const QVariant &value) { m_stored[size_t(i)] = value; }
+    const QVariant &stored(int i) const { return m_stored[size_t(i)]; }
+    // The installation the plan was shown for (new week rows are its own).
+    qint32 shownSn = 0;
     // A cell of the month differs from the stored plan.
     bool hasPendingEdits() const;
+    bool isTyped(int i) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +55,7 @@ protected:
 
 private:
     std::array<QString, 43> m_shown{};
+    std::array<QVariant, 43> m_stored{};
 };
 
 } // namespace zy

@@ -171,6 +171,39 @@ TEST_P(InvoiceRelease, ReleasesOneRowAWholeInvoiceOrNothing)
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
+// A list read before another workstation released a row, or released it and invoiced it
+// anew: the release of that row changes nothing, says so, and the list is read again.
+TEST_P(InvoiceRelease, AReleaseFromAStaleListLeavesTheRowAsStoredElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int renrElsewhere;
+        QStringList listedAfter;
+    } cases[] = {
+        {"released elsewhere", 0, {QStringLiteral("12|B|71"), QStringLiteral("13|C|72")}},
+        {"invoiced anew elsewhere", 73, {QStringLiteral("12|B|71"), QStringLiteral("13|C|72"), QStringLiteral("11|A|73")}},
+    };
+    test::ScriptedPrompts prompts;
+    verw.fktExpRedFreig();
+    fields(QStringLiteral("500"), QStringLiteral("2025"), QStringLiteral("5"), QStringLiteral("20"));
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblReDat SET renr = 71 WHERE ReDatKey = ?"), {a});
+        form()->button(0)->click();
+        ASSERT_EQ(grid().value(0), QStringLiteral("11|A|71"));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblReDat SET renr = ? WHERE ReDatKey = ?"), {k.renrElsewhere, a});
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        release(0);
+        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Keine Rechnungsdaten freigegeben."));
+        EXPECT_EQ(invoiced(a), k.renrElsewhere);
+        EXPECT_EQ(invoiced(b), 71);
+        EXPECT_EQ(grid(), k.listedAfter);
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 TEST_P(InvoiceRelease, WithoutYearsTheWindowStaysClosed)
 {
     db::exec(conn, QStringLiteral("DELETE FROM Zy.tblJahre"));

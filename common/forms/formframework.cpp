@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <cmath>
+#include <functional>
 
 namespace zy {
 
@@ -1188,6 +1189,73 @@ void fktAllFormMarkShown(QWidget *form, const QStringList &names)
 bool fktAllFormUntouched(QWidget *control)
 {
     return control && untouchedSinceLoad(control, kindOf(control));
+}
+
+namespace {
+
+// True as soon as the test holds for a bound control of the form; a control that cannot
+// be read counts as `unreadable` says.
+bool anyBound(QWidget *form, const std::function<bool(QWidget *, Kind)> &test, bool unreadable)
+{
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls) {
+        const Kind kind = kindOf(w);
+        if (!isBound(kind))
+            continue;
+        try {
+            if (test(w, kind))
+                return true;
+        } catch (const std::exception &) {
+            if (unreadable)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool holdsInput(QWidget *w, Kind kind)
+{
+    switch (kind) {
+    case Kind::DateP: return dateOf(w).has_value();
+    case Kind::Check: return checkValueOf(w) != 0;
+    case Kind::Combo:
+    case Kind::ComboID:
+    case Kind::MLCombo1:
+    case Kind::MLCombo2: return listIndexOf(w) >= 0 || !textOf(w).isEmpty();
+    default: return !textOf(w).isEmpty();
+    }
+}
+
+} // namespace
+
+QVariantList formDisplay(QWidget *form)
+{
+    QVariantList shown;
+    anyBound(
+        form,
+        [&shown](QWidget *w, Kind kind) {
+            shown << displayOf(w, kind);
+            return false;
+        },
+        false);
+    return shown;
+}
+
+bool formUntouched(QWidget *form)
+{
+    return !anyBound(form, [](QWidget *w, Kind kind) { return !untouchedSinceLoad(w, kind); }, true);
+}
+
+bool formHoldsInput(QWidget *form, const QStringList &except)
+{
+    // What cannot be read is asked for rather than lost.
+    return anyBound(
+        form,
+        [&except](QWidget *w, Kind kind) {
+            return enabledOf(w) && (kind == Kind::Check || !lockedOf(w))
+                   && !except.contains(w->objectName(), Qt::CaseInsensitive) && holdsInput(w, kind);
+        },
+        true);
 }
 
 QHash<QString, QString> formCaptions(QWidget *form)

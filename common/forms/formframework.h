@@ -84,6 +84,18 @@ ZY_EXPORT bool fktAllFormUntouched(QWidget *control);
 // names in lower case; a control without a label is not in it.
 ZY_EXPORT QHash<QString, QString> formCaptions(QWidget *form);
 
+// What the bound controls show, control by control: two equal lists of one form mean
+// that nothing was typed in between.
+ZY_EXPORT QVariantList formDisplay(QWidget *form);
+
+// True when every bound control still shows what it showed when its record was loaded
+// (fktAllFormUntouched): no comparison with a stored row can find a change.
+ZY_EXPORT bool formUntouched(QWidget *form);
+
+// True when an enabled, unlocked bound control other than those named holds anything
+// (text, a list entry, a date, a tick): input in a form that shows no record.
+ZY_EXPORT bool formHoldsInput(QWidget *form, const QStringList &except = {});
+
 // Empties the bound controls ("AutoDB" and untagged controls keep their contents).
 // Throws VbError when a tagged control cannot take the value.
 ZY_EXPORT void fktAllFormClear(QWidget *form);

@@ -512,6 +512,89 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Two workstations on the catalogue and on a contact's actions: a save writes only the cells
+// the clerk changed, while they hold what the list read. Another cell changed elsewhere stays
+// beside the clerk's; the same cell changed elsewhere refuses the save: the clerk is told,
+// the list is read again with the typed value pending over it, and the next save writes it.
+TEST_P(Actions, RowsChangedElsewhereAreNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const int wine = db::scalar(conn, QStringLiteral("SELECT PraesID FROM Zy.tblPraesente WHERE Praesent = 'Wein'")).toInt();
+    const int action = int(test::insertRow(conn, "tblDebAktionen",
+                                           {{"SN", kSN}, {"nr", 500}, {"gruppe", 2}, {"PaNr", debPa1}, {"PASN", 5},
+                                            {"Praesent", "Wein"}, {"PaNameKmpl", "Dritte"}, {"PraesWert", 12.5},
+                                            {"PraesDatum", QDate(2025, 6, 1)}},
+                                           "AktionID"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        bool catalogue; // else the actions
+        int column;     // the clerk's cell
+        QVariant typed;
+        const char *elsewhere; // SET of the other workstation
+        bool refused;
+        const char *stored; // Praesent|PraesWert|Feedback at the end
+    } cases[] = {
+        {"catalogue, another cell", true, 2, QStringLiteral("Rotwein"), "PraesWert = 14", false, "Rotwein|14|"},
+        {"catalogue, the same cell", true, 2, QStringLiteral("Rotwein"), "Praesent = 'Sekt', PraesWert = 14", true,
+         "Rotwein|14|"},
+        {"catalogue, the same amount", true, 3, 13.0, "PraesWert = 14", true, "Wein|13|"},
+        {"actions, another cell", false, 6, QStringLiteral("gefreut"), "PraesWert = 14", false, "Wein|14|gefreut"},
+        {"actions, an empty cell filled elsewhere", false, 6, QStringLiteral("gefreut"), "Feedback = 'angerufen'", true,
+         "Wein|12.5|gefreut"},
+        {"actions, the same amount", false, 4, 13.0, "Praesent = 'Sekt', PraesWert = 14", true, "Sekt|13|"},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = c.catalogue ? QStringLiteral("Zy.tblPraesente") : QStringLiteral("Zy.tblDebAktionen");
+        const QString byKey = c.catalogue ? QStringLiteral(" WHERE PraesID = ?") : QStringLiteral(" WHERE AktionID = ?");
+        const int key = c.catalogue ? wine : action;
+        const auto stored = [&] {
+            db::Result r = db::exec(conn,
+                                    QStringLiteral("SELECT Praesent, PraesWert, %1 FROM ")
+                                            .arg(c.catalogue ? QStringLiteral("NULL") : QStringLiteral("Feedback"))
+                                        + table + byKey,
+                                    {key});
+            return r.next() ? QStringList{r.value(0).toString(), QString::number(r.value(1).toDouble()), r.value(2).toString()}.join(u'|')
+                            : QStringLiteral("(none)");
+        };
+        db::exec(conn, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET Praesent = 'Wein', PraesWert = 12.5")
+                           + (c.catalogue ? QString() : QStringLiteral(", Feedback = NULL")) + byKey,
+                 {key});
+        debit.fktExpDebAktionen(500, 2, 0);
+        chooseContact(2); // "Dritte"
+        QStandardItemModel *m = c.catalogue ? form()->catalogue() : form()->actions();
+        const auto row = [&] {
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->data(m->index(r, 0)).toInt() == key)
+                    return r;
+            return -1;
+        };
+        ASSERT_GE(row(), 0);
+        ASSERT_TRUE(m->setData(m->index(row(), c.column), c.typed));
+        db::exec(other, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + QLatin1String(c.elsewhere) + byKey, {key});
+        const QString elsewhere = stored();
+        prompts.messages.clear();
+        QPushButton *save = form()->button(c.catalogue ? 1 : 5);
+        if (c.refused) {
+            save->click();
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), elsewhere);
+            ASSERT_GE(row(), 0);
+            EXPECT_EQ(m->data(m->index(row(), c.column), Qt::EditRole), c.typed);
+            EXPECT_TRUE(form()->hasPendingEdits(frmAktionen::Lists::Both));
+            prompts.messages.clear();
+        }
+        save->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(form()->hasPendingEdits(frmAktionen::Lists::Both));
+        EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_P(Actions, ListRequestsForTheHost)
 {
     test::ScriptedPrompts prompts;

@@ -57,6 +57,9 @@ public:
     widgets::ZyDatePicker *FreieZum = nullptr, *DispoVon = nullptr, *DispoBis = nullptr;
     QLineEdit *ctlANr = nullptr, *ctlFilA = nullptr, *ctlMA = nullptr, *ctlKD = nullptr;
     QLineEdit *ctlID1 = nullptr, *ctlID2 = nullptr;
+    // The picked entry's days as stored when it was read (invalid: none): a save writes a
+    // changed day only while it is still stored so.
+    QDate readStart, readEnde;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

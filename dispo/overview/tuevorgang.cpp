@@ -4,6 +4,7 @@
 #include "dispo/overview/mdlZyTUebers.h"
 
 #include "common/clsZyAllgemein.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
@@ -112,8 +113,10 @@ void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch)
         form->ctlFilA->setText(QString::number(branch));
         if (!r.next())
             throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
-        form->DispoVon->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("start"))));
-        form->DispoBis->setCurrentDate(db::dateOf(db::value(r, QStringLiteral("ende"))));
+        form->readStart = db::dateOf(db::value(r, QStringLiteral("start")));
+        form->readEnde = db::dateOf(db::value(r, QStringLiteral("ende")));
+        form->DispoVon->setCurrentDate(form->readStart);
+        form->DispoBis->setCurrentDate(form->readEnde);
         form->ctlKD->setText(vb::rawText(db::value(r, QLatin1String(d.textColumn))));
         const QString name = vb::rawText(db::value(r, QStringLiteral("name_komplett")));
         form->ctlMA->setText(name.isEmpty() ? QStringLiteral("NICHT BESETZT") : name);
@@ -143,7 +146,22 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
         step = 26852;
         const QSqlDatabase conn = dispo().connection();
         step = 26853;
-        db::exec(conn, sql, {von ? QVariant(*von) : nullDate(), bis ? QVariant(*bis) : nullDate(), number, branch});
+        const auto day = [](const QDate &d) { return d.isValid() ? QVariant(d) : nullDate(); };
+        QList<CellChange> days;
+        if (von.value_or(QDate()) != form->readStart)
+            days << CellChange{QStringLiteral("\"start\""), day(form->readStart), day(von.value_or(QDate()))};
+        if (bis.value_or(QDate()) != form->readEnde)
+            days << CellChange{QStringLiteral("ende"), day(form->readEnde), day(bis.value_or(QDate()))};
+        if (!writeChangedCells(conn, table, {QStringLiteral("ID"), QStringLiteral("FilA")}, {number, branch}, days)) {
+            // Changed at another workstation: the entry as stored now, the typed days over it.
+            fktTUebersAufLaden(kind, number, branch);
+            von ? form->DispoVon->setCurrentDate(*von) : form->DispoVon->setEmpty();
+            bis ? form->DispoBis->setCurrentDate(*bis) : form->DispoBis->setEmpty();
+            tellRowChangedElsewhere();
+            return;
+        }
+        form->readStart = von.value_or(QDate());
+        form->readEnde = bis.value_or(QDate());
         step = 26854;
         ZyGantt &g = *form->phGantX1;
         const QString tag = overview::entryTag(kind, branch);

@@ -117,6 +117,76 @@ TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
     EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), 3.0);
 }
 
+// Two workstations on one week: a save writes only the quantities the clerk changed, while
+// they hold what the grid read (an empty one too). Another quantity of the row changed
+// elsewhere stays beside the clerk's; the same one changed elsewhere refuses the whole save
+// (another row typed in it too): the clerk is told, the week is read again with the typed
+// quantities pending over it, and the next save writes them.
+TEST_P(WageSplit, QuantitiesChangedElsewhereAreNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const QMap<int, qint64> ids = week(20, {0, 12, 30});
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int column;            // the clerk's quantity of order 12 (model column)
+        const char *elsewhere; // written to order 12 at the other workstation
+        bool refused;
+        const char *stored;    // Lohn|Nacht|Zulage of order 12 at the end
+    } cases[] = {
+        {"another quantity", 1, "ANleist29_anz = 5", false, "9|-|5"},
+        {"the same quantity", 1, "ANleist01_anz = 7", true, "9|-|2.25"},
+        {"an empty quantity still empty", 2, "ANleist01_anz = 7", false, "7|9|2.25"},
+        {"an empty quantity filled elsewhere", 2, "ANleist04_anz = 1", true, "18|9|2.25"},
+    };
+    const auto row12 = [&] {
+        QStringList out;
+        for (const char *column : {"ANleist01_anz", "ANleist04_anz", "ANleist29_anz"}) {
+            const QVariant v = stored(ids[12], column);
+            out << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()));
+        }
+        return out.join(u'|');
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Zy.tblStd SET ANleist01_anz = ID * 1.5, ANleist04_anz = NULL, ANleist29_anz = 2.25"));
+        std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
+        frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+        ASSERT_NE(f, nullptr);
+        QAbstractItemModel *m = f->TDBGrid1[0]->model();
+        ASSERT_EQ(m->index(1, 0).data().toInt(), 12);
+        ASSERT_TRUE(m->setData(m->index(1, c.column), QStringLiteral("9")));
+        ASSERT_TRUE(m->setData(m->index(2, 1), QStringLiteral("8,5"))); // Lohn of order 30
+        db::exec(other, QStringLiteral("UPDATE Zy.tblStd SET %1 WHERE StdID = ?").arg(QLatin1String(c.elsewhere)), {ids[12]});
+        const QString elsewhere = row12();
+        prompts.messages.clear();
+        if (c.refused) {
+            EXPECT_FALSE(f->save());
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(row12(), elsewhere);
+            EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist01_anz").toDouble(), 45.0) << "nothing of the save stored";
+            EXPECT_TRUE(f->hasPendingEdits());
+            EXPECT_EQ(m->index(1, c.column).data().toString(), QStringLiteral("9,00"));
+            EXPECT_EQ(m->index(2, 1).data().toString(), QStringLiteral("8,50"));
+            // The other workstation's values show beside the typed ones.
+            if (c.column == 1) {
+                EXPECT_TRUE(m->index(1, 2).data(Qt::EditRole).isNull());
+            } else {
+                EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("18,00"));
+            }
+            prompts.messages.clear();
+        }
+        EXPECT_TRUE(f->save());
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(f->hasPendingEdits());
+        EXPECT_EQ(row12(), QString::fromLatin1(c.stored));
+        EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist01_anz").toDouble(), 8.5);
+    }
+}
+
 // Quantities typed into a cell: letters and negative amounts are refused with a
 // message naming the column, and the cell keeps its value; a number is taken.
 TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)

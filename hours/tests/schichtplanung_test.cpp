@@ -290,6 +290,7 @@ TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
                             "EXECUTE FUNCTION zy.failkw()"));
     }
     type(f.ComboTag[3], QStringLiteral("N"));
+    type(f.ComboTag[17], QStringLiteral("S")); // Wednesday 15.06., week 24
     type(f.ComboTag[32], QStringLiteral("F"));
     test::ScriptedPrompts prompts;
     prompts.answer(MsgResult::No);
@@ -298,6 +299,58 @@ TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
     EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("FEHLER in fktSchPlanungSpeichern:\rZeile: 0\r")));
     EXPECT_EQ(planRow(2022, 6, 22), (QStringList{"alt", "NULL", "F", "S'x", "NULL", "NULL", "NULL", "7"}));
     EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+}
+
+// Two workstations on one month's plan: a save writes only the cells typed, while they hold
+// what the plan showed. Another day of the week changed elsewhere stays beside the typed
+// one; the same day changed elsewhere refuses the whole save (another week typed too): the
+// clerk is told, the plan is shown as stored with the typed codes pending over it, and the
+// next save writes them.
+TEST_P(ShiftPlan, APlanChangedElsewhereIsNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere; // SET of week 22 at the other workstation
+        bool refused;
+        QStringList week22; // T1d..T7d, SN at the end
+    } cases[] = {
+        {"another day", "T5d_Plan = 'S'", false, {"NULL", "NULL", "F", "NULL", "S", "NULL", "NULL", "7"}},
+        {"the same day", "T3d_Plan = 'N', T5d_Plan = 'S'", true, {"NULL", "NULL", "F", "NULL", "S", "NULL", "NULL", "7"}},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Zy.tblSchichtplanung SET T1d_Plan = NULL, T2d_Plan = NULL, T3d_Plan = NULL, T4d_Plan = NULL, "
+                            "T5d_Plan = NULL, T6d_Plan = NULL, T7d_Plan = NULL"));
+        frmSchichtplanung &f = show(2022, 6);
+        type(f.ComboTag[3], QStringLiteral("F"));  // Wednesday 01.06., week 22
+        type(f.ComboTag[32], QStringLiteral("N")); // Thursday 30.06., week 26
+        db::exec(other, QStringLiteral("UPDATE Zy.tblSchichtplanung SET %1 WHERE Jahr = 2022 AND Monat = 6 AND KW = 22")
+                            .arg(QLatin1String(c.elsewhere)));
+        const QStringList elsewhere = planRow(2022, 6, 22);
+        prompts.messages.clear();
+        if (c.refused) {
+            f.ctlComButton3->click();
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(planRow(2022, 6, 22), elsewhere);
+            EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "7"}));
+            EXPECT_TRUE(f.hasPendingEdits());
+            EXPECT_EQ(f.ComboTag[3]->currentText(), QStringLiteral("F"));
+            EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[3]), 0x0000FFu);
+            EXPECT_EQ(f.ComboTag[32]->currentText(), QStringLiteral("N"));
+            EXPECT_EQ(f.ComboTag[5]->currentText(), QStringLiteral("S")) << "the other workstation's code shown";
+            prompts.messages.clear();
+        }
+        f.ctlComButton3->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(f.hasPendingEdits());
+        EXPECT_EQ(planRow(2022, 6, 22), c.week22);
+        EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+    }
 }
 
 // The close button and the program end ask for a typed cell; each answer does what it says.

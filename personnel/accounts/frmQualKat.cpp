@@ -1,5 +1,6 @@
 #include "personnel/accounts/frmQualKat.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -456,11 +457,19 @@ void frmQualKat::buttonClicked(int index)
     }
 }
 
-void frmQualKat::saveGridRow(int row)
+bool frmQualKat::saveGridRow(int row)
 {
     if (m_model->table().isEmpty() || !m_model->hasChange(row))
-        return;
-    m_model->save(session().ensureAdo(), row);
+        return true;
+    if (!m_model->save(session().ensureAdo(), row)) {
+        // Changed at another workstation: the level as stored now, what was typed over it.
+        const QList<qual::QualGridModel::TypedRow> typed = m_model->typedRows();
+        m_model->dropChanges();
+        fktPerQualKatLaden(chosenLevel());
+        m_model->retype(typed);
+        tellRowChangedElsewhere();
+        return false;
+    }
     // A renamed entry shows in the trees and the picker at once; the level and the picked
     // category stay as they were.
     const std::optional<QualNode> category = pickedCategory();
@@ -472,6 +481,7 @@ void frmQualKat::saveGridRow(int row)
         pickCategory(*category);
     for (int i = 3; i <= 6; ++i)
         m_buttons[i]->setEnabled(enabled[i]);
+    return true;
 }
 
 bool frmQualKat::hasPendingEdits()
@@ -487,8 +497,10 @@ PendingEdits frmQualKat::pendingEdits()
         [](frmQualKat &w) {
             // A failed row is reported and stays changed, with the rows after it.
             guarded("ctlComButton_Click", [&w] {
+                // A row refused as changed elsewhere reads the level again: the rest stays typed.
                 for (const int row : w.m_model->changedRows())
-                    w.saveGridRow(row);
+                    if (!w.saveGridRow(row))
+                        break;
             });
         },
         [](frmQualKat &w) { w.m_model->dropChanges(); });

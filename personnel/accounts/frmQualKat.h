@@ -91,7 +91,7 @@ private:
     frmQualKat();
     void build();
     void buttonClicked(int index);
-    void saveGridRow(int row);
+    bool saveGridRow(int row);
     PendingEdits pendingEdits();
     void handBack();
 

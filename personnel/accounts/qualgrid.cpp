@@ -1,5 +1,7 @@
 #include "personnel/accounts/qualgrid.h"
 
+#include "common/forms/griddatacontrol.h"
+
 #include "database/db.h"
 #include "platform/prompt.h"
 
@@ -43,26 +45,41 @@ QVariant QualGridModel::value(int row, const QString &column) const
     return m_rows[row].value(c);
 }
 
-void QualGridModel::save(const QSqlDatabase &db, int row)
+bool QualGridModel::save(const QSqlDatabase &db, int row)
 {
     const auto change = m_changes.constFind(row);
     if (change == m_changes.cend())
-        return;
-    QStringList sets;
-    QVariantList values;
-    for (auto it = change->cbegin(); it != change->cend(); ++it) {
-        sets << QStringLiteral("%1=?").arg(QLatin1String(m_columns[it.key()].name));
-        values << it.value();
-    }
-    values << m_rows[row].value(0) << m_rows[row].value(1);
-    db::exec(db,
-             QStringLiteral("UPDATE %1 SET %2 WHERE %3=? AND %4=?")
-                 .arg(m_table, sets.join(QLatin1Char(',')), QLatin1String(m_columns[0].name),
-                      QLatin1String(m_columns[1].name)),
-             values);
+        return true;
+    QList<CellChange> cells;
+    for (auto it = change->cbegin(); it != change->cend(); ++it)
+        cells << CellChange{QLatin1String(m_columns[it.key()].name), m_rows[row].value(it.key()), it.value()};
+    if (!writeChangedCells(db, m_table, {QLatin1String(m_columns[0].name), QLatin1String(m_columns[1].name)},
+                           keyOf(row), cells))
+        return false;
     for (auto it = change->cbegin(); it != change->cend(); ++it)
         m_rows[row][it.key()] = it.value();
     m_changes.remove(row);
+    return true;
+}
+
+QVariantList QualGridModel::keyOf(int row) const { return {m_rows[row].value(0), m_rows[row].value(1)}; }
+
+QList<QualGridModel::TypedRow> QualGridModel::typedRows() const
+{
+    QList<TypedRow> out;
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it)
+        out << TypedRow{keyOf(it.key()), it.value()};
+    return out;
+}
+
+void QualGridModel::retype(const QList<TypedRow> &typed)
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        for (const TypedRow &t : typed)
+            if (t.key == keyOf(row))
+                m_changes.insert(row, t.cells);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 int QualGridModel::rowCount(const QModelIndex &parent) const

@@ -38,9 +38,18 @@ public:
     QList<int> changedRows() const { return m_changes.keys(); }
     // The rows show what was read again.
     void dropChanges();
-    // UPDATE of the changed columns by the row's key, values bound; the change is gone
-    // afterwards. Nothing when the row holds none. Throws DbError.
-    void save(const QSqlDatabase &db, int row);
+    // Writes the changed columns by the row's key while they hold what the row showed when
+    // read (writeChangedCells); the change is gone afterwards. Nothing when the row holds
+    // none. A row changed at another workstation meanwhile: nothing written, the change
+    // stays, false. Throws DbError.
+    bool save(const QSqlDatabase &db, int row);
+    // The changes by the rows' keys, to be typed again over the rows read anew.
+    struct TypedRow {
+        QVariantList key;
+        QMap<int, QVariant> cells; // column -> new value
+    };
+    QList<TypedRow> typedRows() const;
+    void retype(const QList<TypedRow> &typed);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -51,6 +60,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    QVariantList keyOf(int row) const;
+
     QString m_table;
     QList<GridColumn> m_columns;
     QList<QVariantList> m_rows;

@@ -42,10 +42,12 @@ void setListPages(frmPersonal *form, bool on)
         lists->setCurrentIndex(0);
 }
 
+// The entry field too: it shows no number that is not loaded.
 void emptyNumber(frmPersonal *form)
 {
-    if (auto *number = form->control<widgets::ZyTextBox>(QStringLiteral("persnr")))
-        number->clear();
+    for (const char *name : {"persnr", "persnr_E"})
+        if (auto *number = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
+            number->clear();
 }
 
 // The data-bound lists of the record: each data control runs a statement that finds

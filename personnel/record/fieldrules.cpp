@@ -23,12 +23,15 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <functional>
+#include <utility>
 
 namespace zy::personal {
 
@@ -254,7 +257,8 @@ void postCodeLeft(frmPersonal *form, const char *postCode, const char *town)
 void lastHeaderFieldLeft(frmPersonal *form)
 {
     // A refused save keeps the focus on the record, where the clerk corrects the field.
-    if (!fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0))
+    // A window that shows nobody has nothing to save here.
+    if (personnel().loaded.date.isValid() && !fktPerSpeichern(textOf(form, "persnr"), textOf(form, "Fil"), 0))
         return;
     if (QWidget *entry = form->control(QStringLiteral("persnr_E")))
         entry->setFocus(Qt::OtherFocusReason);
@@ -262,7 +266,45 @@ void lastHeaderFieldLeft(frmPersonal *form)
 
 // --- rule 8: the exit date ----------------------------------------------------------------
 
-void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun)
+// Runs after the click that moved the focus, if one did: a question asked while its
+// button is down takes the button's release, and the click (a save, say) is lost.
+class AfterClick : public QObject {
+public:
+    AfterClick(QObject *context, bool clicked, std::function<void()> run) : QObject(context), m_run(std::move(run))
+    {
+        if (clicked)
+            qApp->installEventFilter(this);
+        else
+            runSoon();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            runSoon();
+        }
+        return false;
+    }
+
+private:
+    void runSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const std::function<void()> run = std::move(m_run);
+                deleteLater();
+                if (run)
+                    run();
+            },
+            Qt::QueuedConnection);
+    }
+    std::function<void()> m_run;
+};
+
+void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, bool leftByClick)
 {
     if (fktPerPNrRunning())
         return;
@@ -270,8 +312,12 @@ void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun)
     if (lastRun && *lastRun == exit)
         return;
     lastRun = exit;
-    fktPerUrlKorr(textOf(form, "persnr"), textOf(form, "Fil"), exit.isValid() ? exit.year() : Clock::today().year(),
-                  exit.isValid() ? QVariant(exit) : vb::Null());
+    // The person and the date as committed: the clicked command may show another.
+    const QString persnr = textOf(form, "persnr"), fil = textOf(form, "Fil");
+    new AfterClick(form, leftByClick, [persnr, fil, exit] {
+        fktPerUrlKorr(persnr, fil, exit.isValid() ? exit.year() : Clock::today().year(),
+                      exit.isValid() ? QVariant(exit) : vb::Null());
+    });
 }
 
 // --- rule 13 and 15: the code lists ---------------------------------------------------------
@@ -434,6 +480,7 @@ public:
     // erased is not emptied when the field is left.
     void dateTextEdited(const QString &text) { m_dateCleared = text.isEmpty(); }
     std::optional<QDate> lastExitRun;
+    bool exitLeftByClick = false; // the exit date lost the focus to a mouse press
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -444,6 +491,8 @@ protected:
                 entered(watched->objectName(), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
+            if (watched->objectName() == QLatin1String("aus"))
+                exitLeftByClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
             if (!fktPerPNrRunning()) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -575,11 +624,12 @@ void connectFieldRules(frmPersonal *form)
                              [rules](const QString &text) { rules->dateTextEdited(text); });
     }
     if (auto *exit = form->control<ZyDatePicker>(QStringLiteral("aus"))) {
-        QObject::connect(exit, &ZyDatePicker::editingFinished, rules,
-                         [form, rules] { exitCommitted(form, rules->lastExitRun); });
+        QObject::connect(exit, &ZyDatePicker::editingFinished, rules, [form, rules] {
+            exitCommitted(form, rules->lastExitRun, std::exchange(rules->exitLeftByClick, false));
+        });
         if (QCalendarWidget *calendar = exit->calendarWidget())
             QObject::connect(calendar, &QCalendarWidget::clicked, rules,
-                             [form, rules] { exitCommitted(form, rules->lastExitRun); });
+                             [form, rules] { exitCommitted(form, rules->lastExitRun, false); });
     }
     for (const auto &c : kCodeFields) {
         auto *list = form->control<ZyComboBox>(u(c.list));

@@ -68,6 +68,9 @@ struct LoadedRecord {
     QVariant entryId;
     QVariant entrySn;
     QString remarks; // what the remarks box showed after the load
+    // What the window showed when the clerk let its edits go (Nein to the question, or
+    // a save that declined them): the fill that follows asks no more for those.
+    std::optional<QVariantList> letGo;
 
     bool shows(qint32 nr, qint32 branch) const { return date.isValid() && persnr == nr && fil == branch; }
     bool hasEntry() const { return entryId.isValid(); }

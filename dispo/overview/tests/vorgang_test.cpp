@@ -100,6 +100,54 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
     EXPECT_EQ(g.row(row).cells, (QStringList{QString(), QString()}));
 }
 
+// Two workstations on one entry: "Vorgang speichern" writes only the day the clerk changed,
+// while it is stored as the overview read it. Another day changed elsewhere stays beside the
+// clerk's; the same day changed elsewhere writes nothing: the clerk is told, the entry is
+// read again with the typed days in the fields, and saving once more stores them.
+TEST_P(Entries, DaysChangedElsewhereAreNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *column; // changed at the other workstation
+        QDate elsewhere;
+        bool refused;
+        QDate start, ende; // stored at the end
+    } cases[] = {
+        {"the other day", "\"start\"", QDate(2024, 5, 8), false, QDate(2024, 5, 8), QDate(2024, 5, 20)},
+        {"the same day", "ende", QDate(2024, 5, 15), true, QDate(2024, 5, 10), QDate(2024, 5, 20)},
+    };
+    load(false, true);
+    form()->changeClicked();
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.Auftrage SET \"start\" = ?, ende = ? WHERE ID = 11 AND FilA = 12"),
+                 {QDate(2024, 5, 10), QDate(2024, 5, 12)});
+        pick(11, "A12");
+        ASSERT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 12));
+        form()->DispoBis->setCurrentDate(QDate(2024, 5, 20));
+        db::exec(other, QStringLiteral("UPDATE Zy.Auftrage SET %1 = ? WHERE ID = 11 AND FilA = 12").arg(QLatin1String(c.column)),
+                 {c.elsewhere});
+        const QVariantList elsewhere = entry("Auftrage", 11, 12);
+        prompts.messages.clear();
+        if (c.refused) {
+            form()->commandClicked(3);
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(entry("Auftrage", 11, 12), elsewhere);
+            EXPECT_EQ(form()->DispoVon->currentDate(), QDate(2024, 5, 10));
+            EXPECT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 20));
+            prompts.messages.clear();
+        }
+        form()->commandClicked(3);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, c.start, c.ende}));
+    }
+}
+
 // "Vorgang speichern" with a "bis" before the "von" is refused naming both fields, for
 // each kind of entry: nothing is stored or swapped and the chart keeps its days.
 TEST_P(Entries, VorgangSpeichernRefusesAnEndBeforeTheStart)

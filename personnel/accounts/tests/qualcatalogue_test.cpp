@@ -288,6 +288,81 @@ TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowClo
     }
 }
 
+// Two workstations on one rating: a save writes only the cells the clerk changed, while
+// they hold what the grid read. Another cell changed elsewhere stays beside the clerk's; the
+// same cell changed elsewhere refuses the row: the clerk is told, the level is read again
+// with the typed text pending over it, and only the next save writes it. By the button and
+// by leaving the row alike.
+TEST_P(QualCatalogue, ARatingChangedElsewhereIsNotOverwritten)
+{
+    const QString changedElsewhere =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
+                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+    const qint64 kid = category(QStringLiteral("Technik"), 3);
+    rating(kid, QStringLiteral("gut"), 50);
+    rating(kid, QStringLiteral("mäßig"), 20);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere; // written at the other workstation to the rating "gut"
+        bool byLeavingRow;
+        bool refused;
+        const char *stored; // text|note of that rating at the end
+    } cases[] = {
+        {"another cell, by the button", "UPDATE Zy.tblQualNotes SET QualNValue = 60 WHERE QualNValue = 50", false, false,
+         "sehr gut|60"},
+        {"another cell, leaving the row", "UPDATE Zy.tblQualNotes SET QualNValue = 60 WHERE QualNValue = 50", true, false,
+         "sehr gut|60"},
+        {"the same cell, by the button", "UPDATE Zy.tblQualNotes SET QualNText = 'prima', QualNValue = 60 WHERE QualNValue = 50",
+         false, true, "sehr gut|60"},
+        {"the same cell, leaving the row",
+         "UPDATE Zy.tblQualNotes SET QualNText = 'prima', QualNValue = 60 WHERE QualNValue = 50", true, true, "sehr gut|60"},
+    };
+    const auto stored = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT QualNText, QualNValue FROM Zy.tblQualNotes WHERE QualNValue >= 50"));
+        return r.next() ? r.value(0).toString() + u'|' + r.value(1).toString() : QStringLiteral("(none)");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblQualNotes SET QualNText = 'gut', QualNValue = 50 WHERE QualNValue >= 50"));
+        test::ScriptedPrompts prompts;
+        frmQualKat *w = open();
+        ASSERT_NE(w, nullptr);
+        pick(w, QStringLiteral("Technik"));
+        w->ctlComButton(5)->click();
+        qual::QualGridModel *m = w->Adodc1();
+        ASSERT_EQ(gridColumn(w, "QualNText"), (QStringList{QStringLiteral("gut"), QStringLiteral("mäßig")}));
+        const QModelIndex text = m->index(0, m->columnOf(QStringLiteral("QualNText")));
+        w->TDBGrid1()->setCurrentIndex(text);
+        ASSERT_TRUE(m->setData(text, QStringLiteral("sehr gut")));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        const QString elsewhere = stored();
+        const auto save = [&] {
+            if (c.byLeavingRow)
+                w->TDBGrid1()->setCurrentIndex(m->index(1, 2));
+            else
+                w->ctlComButton(1)->click();
+        };
+        save();
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), elsewhere);
+            ASSERT_EQ(m->rowCount(), 2);
+            EXPECT_TRUE(m->hasChange(0));
+            EXPECT_EQ(m->value(0, QStringLiteral("QualNText")).toString(), QStringLiteral("sehr gut"));
+            EXPECT_EQ(m->value(0, QStringLiteral("QualNValue")).toInt(), 60) << "the other workstation's note shown";
+            EXPECT_FALSE(w->ctlComButton(5)->isEnabled()) << "the ratings stay the chosen level";
+            prompts.messages.clear();
+            w->TDBGrid1()->setCurrentIndex(m->index(0, 2));
+            save();
+        }
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(m->hasChanges());
+        EXPECT_EQ(stored(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualNText = ?"), {QStringLiteral("mäßig")}), 1);
+    }
+}
+
 // Deleting asks with the entry's text, names the assignments that go (of all five owner
 // kinds) and lets the foreign keys take what hangs on the row; a chapter asks once.
 TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)

@@ -185,6 +185,9 @@ void showNobody(frmPersonal *form)
 {
     personnel().loaded = {};
     fktAllFormClear(form);
+    // Nor does the entry field show a number.
+    if (auto *entry = form->control<ZyTextBox>(QStringLiteral("persnr_E")))
+        entry->clear();
     fktPerListenLeeren(*form);
     clearPhoto(form);
 }

@@ -104,11 +104,14 @@ ZY_EXPORT void setBeforeCreationHook(std::function<void()> hook);
 // Locks and enables the pay fields, TarDD and the supplements by pay type and tariff
 // binding, as the load and the history selection do; another pay type changes nothing.
 void lockPayFields(frmPersonal *form, const QString &ttg, bool bound);
-// The shown person's fixed part, remarks or variable part differ from the stored rows.
-// Throws db::DbError.
+// The shown person's fixed part, remarks or variable part differ from the stored rows;
+// with nobody shown, a field holds input. Throws db::DbError.
 ZY_EXPORT bool recordHasPendingEdits();
-// The window's edits for the question at program end: Ja saves as "Speichern" does.
+// The window's edits for the question at program end: Ja saves as "Speichern" does;
+// Nein lets them go, and they count no more until something is typed.
 PendingEdits recordPendingEdits();
+ZY_EXPORT void letEditsGo();
+bool editsLetGo();
 
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);

@@ -46,6 +46,17 @@ bool newEntry(const QSqlDatabase &db, qint32 nr, qint32 fil, const QDate &from, 
     return vb::toLong(db::Procedures::call(db, QStringLiteral("prcPHistNeu"), args).value(0, 0)) == 1;
 }
 
+// Selects the entry's row in the history list; none when the list has no such entry.
+void showEntryInList(frmPersonal *form, const QVariant &id, const QVariant &sn)
+{
+    auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    int row = -1;
+    for (int r = 0; r < list->listCount() && row < 0; ++r)
+        if (sameKey(list->listItemData(r, 2), id) && sameKey(list->listItemData(r, 3), sn))
+            row = r;
+    list->setListIndex(row);
+}
+
 void monthTaken()
 {
     Prompt::message(QStringLiteral("Ein Eintrag in der Historie dieses Mitarbeiters, der sich auf denselben "
@@ -88,6 +99,14 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
             return;
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
+        // The entry replaces the fields: what was typed is asked for first. Abbrechen keeps
+        // it, and the list shows the entry the fields belong to again.
+        if (!personal::settleShownRecord()) {
+            showEntryInList(form, personnel().loaded.entryId, personnel().loaded.entrySn);
+            return;
+        }
+        // A save's reload has refilled the list.
+        showEntryInList(form, phistId, sn);
 
         step = 9153;
         const QSqlDatabase db = session().ensureAdo();

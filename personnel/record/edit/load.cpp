@@ -262,6 +262,9 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         return;
     if (loadGuard())
         return;
+    // Whoever asks for the load: what was typed is asked for before it is replaced.
+    if (!personal::settleShownRecord())
+        return;
     GuardHold guard;
     const ActionScope action;
     int step = 9000;
@@ -280,12 +283,21 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         if (!loadDate.isValid())
             loadDate = Clock::today();
         const QSqlDatabase db = session().ensureAdo();
+        // A load that ends before the person is shown leaves the number shown, none
+        // when nobody is.
+        const auto keepShownNumber = [form] {
+            const LoadedRecord &shown = personnel().loaded;
+            form->control<ZyTextBox>(QStringLiteral("persnr_E"))
+                ->setText(shown.date.isValid() ? QString::number(shown.persnr) : QString());
+        };
         if (nr < 0 || !kind)
             return;
 
         step = 9002;
-        if (fktAllWaechter(kind->openRight, branch))
+        if (fktAllWaechter(kind->openRight, branch)) {
+            keepShownNumber();
             return;
+        }
 
         // The fixed part is read once: it tells whether the person exists and when it
         // left, fills the window and gives the vacation figures their columns.
@@ -308,8 +320,10 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         // writes to (or empties both); only a load that goes on forgets the record.
         step = 9010;
         if (fixedRow.isEmpty()) {
-            if (!personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step))
+            if (!personal::creationDialogue(form, *kind, nr, branch, loadDate, sql, step)) {
+                keepShownNumber();
                 return;
+            }
             sql = fixedSql;
             fixedRow = readStoredRow(db, sql, key);
         }

@@ -97,13 +97,14 @@ std::optional<Neighbour> findNeighbour(const PersonKindTraits &kind, const Direc
 // Steps 26531 to 26534: the shown record's edits first ("Änderungen speichern?" with
 // Ja, Nein, Abbrechen), then show the other one. Abbrechen, or a save that is refused,
 // stays on the record as typed. Without edits the save runs all the same, for its
-// reminder of a missing activity code.
+// reminder of a missing activity code, when a record is shown.
 void moveTo(QWidget *callingForm, const QString &numberText, const QString &filText, qint32 persnr, qint32 loadFil,
             int &step)
 {
     step = 26531;
     const PendingEdits edits = recordPendingEdits();
-    if (edits.isPending() ? !settlePendingEdits(edits) : !fktPerSpeichern(numberText, filText, 0))
+    if (edits.isPending() ? !settlePendingEdits(edits)
+                          : personnel().loaded.date.isValid() && !fktPerSpeichern(numberText, filText, 0))
         return;
     step = 26532;
     QCoreApplication::processEvents();

@@ -19,7 +19,9 @@ class frmPersonal;
 // A person who left before the date is shown at the exit date, the pay in red. An
 // unknown number leads into the creation dialogue. Needs right 101 (employees) or 102
 // for the branch. Not re-entrant: a call while a load runs returns at once. Does
-// nothing unless both keys are numeric. Failures go to the error routine as "fktPerPNr".
+// nothing unless both keys are numeric. Edits of the shown record are asked for first
+// (settleShownRecord); Abbrechen keeps them and loads nothing. Failures go to the error
+// routine as "fktPerPNr".
 ZY_EXPORT void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVariant> date = std::nullopt);
 
 // True while fktPerPNr runs; events the load itself raises are ignored then.
@@ -31,8 +33,8 @@ ZY_EXPORT bool fktPerPNrRunning();
 // valid-from date when an entry is selected. Mode 0 asks "Änderungen speichern?" where
 // a part changed, mode 2 saves without asking. Does nothing unless both keys are
 // numeric. Failures go to the error routine as "fktPerSpeichern"; nothing is written then.
-// False when the record is not stored: a field holds what its column cannot take, or the
-// write failed; the window then keeps what it shows, and a caller that would go on to
+// False when the record is not stored: no record is shown (the user is told), a field
+// holds what its column cannot take, or the write failed; the window then keeps what it shows, and a caller that would go on to
 // another record or rebuild the window stays. True when nothing is left unsaved (saved,
 // nothing changed, or declined in mode 0).
 ZY_EXPORT bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 mode);
@@ -66,7 +68,9 @@ ZY_EXPORT QString fktPerETIN(const QVariant &name, const QVariant &vorname, cons
 // part, the pay data at its valid-from date with the pay fields and their locking, and
 // the pay groups of that date with the entry's group selected (TarDD disabled for an
 // unbound entry). A save then writes into this entry. Does nothing unless both keys and
-// the window's persnr and Fil are numeric, ttg is set and employees are shown.
+// the window's persnr and Fil are numeric, ttg is set and employees are shown. Edits of
+// the shown record are asked for first; Abbrechen keeps them and the list's choice goes
+// back to the entry shown.
 // Failures go to the error routine as "fktPerHistSel".
 ZY_EXPORT void fktPerHistSel(const QVariant &phistId, const QVariant &sn);
 
@@ -104,7 +108,9 @@ namespace personal {
 // Before anything loads a record into the window (another one or the same again) or
 // empties it: with unsaved edits "Änderungen speichern?" (Ja, Nein, Abbrechen). True
 // when the load may go on: nothing pending, saved, or Nein; false on Abbrechen and when
-// the save was refused or failed, the window then showing the record as typed.
+// the save was refused or failed, the window then showing the record as typed. Edits let
+// go with Nein are not asked for again until something is typed. Input in a window that
+// shows nobody counts as an edit; its save only tells that no record is shown.
 ZY_EXPORT bool settleShownRecord();
 
 // Leaving the field "name" or "vorname" of the window: the name check (for "vorname"

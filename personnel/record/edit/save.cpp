@@ -151,6 +151,14 @@ void askUnlessConfirmed(int &mode)
         mode = 2;
 }
 
+// What the window shows, with the grids' edits, to tell whether anything was typed since.
+QVariantList shownState(frmPersonal *form)
+{
+    QVariantList state = formDisplay(form);
+    state << form->Adodc3()->isDirty() << form->Adodc4()->isDirty();
+    return state;
+}
+
 } // namespace
 
 bool personal::recordHasPendingEdits()
@@ -158,10 +166,17 @@ bool personal::recordHasPendingEdits()
     frmPersonal *form = frmPersonal::loaded();
     const LoadedRecord &shown = personnel().loaded;
     const PersonKindTraits *kind = findPersonKind(personnel().personKind);
-    if (!form || !kind || !shown.date.isValid())
+    if (!form || !kind)
         return false;
+    // Typed into a window that shows nobody: there is nowhere to save it, but it is not
+    // dropped without the question either.
+    if (!shown.date.isValid())
+        return !formUntouched(form) && formHoldsInput(form, keyColumns());
     if (gridEditsPending(form) || remarksEdited(form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"))))
         return true;
+    // Nothing typed since the load: no stored row can differ, and none is read.
+    if (formUntouched(form))
+        return false;
     const QVariantList key{shown.persnr, shown.fil};
     const QSqlDatabase db = session().ensureAdo();
     const QString fixedSql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind));
@@ -178,15 +193,28 @@ bool personal::settleShownRecord()
     return settlePendingEdits(recordPendingEdits());
 }
 
+void personal::letEditsGo()
+{
+    if (frmPersonal *form = frmPersonal::loaded())
+        personnel().loaded.letGo = shownState(form);
+}
+
+bool personal::editsLetGo()
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const std::optional<QVariantList> &letGo = personnel().loaded.letGo;
+    return form && letGo && *letGo == shownState(form);
+}
+
 PendingEdits personal::recordPendingEdits()
 {
     return {QStringLiteral("Personal"),
-            [] { return recordHasPendingEdits(); },
+            [] { return !editsLetGo() && recordHasPendingEdits(); },
             [] {
                 const LoadedRecord shown = personnel().loaded;
                 fktPerSpeichern(shown.persnr, shown.fil, 2);
             },
-            {}};
+            [] { letEditsGo(); }};
 }
 
 void personal::setBackground(QWidget *w, quint32 colour)
@@ -199,6 +227,11 @@ void personal::setBackground(QWidget *w, quint32 colour)
 
 bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
 {
+    if (!personnel().loaded.date.isValid()) {
+        Prompt::message(QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person."),
+                        MsgIcon::Information);
+        return false;
+    }
     if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
         return true;
     frmPersonal *form = frmPersonal::instance();
@@ -372,6 +405,8 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // load of that date shows them (the entry's own start may lie before a new rate).
         step = 9825;
         sql.clear();
+        // What the clerk declined above is not asked for again by the reload.
+        personal::letEditsGo();
         const LoadedRecord shown = personnel().loaded;
         if (shown.shows(nr, branch))
             fktPerPNr(nr, branch, shown.date);

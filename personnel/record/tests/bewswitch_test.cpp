@@ -1,3 +1,4 @@
+#include "common/forms/formframework.h"
 #include "common/forms/griddatacontrol.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/frmPersonal.h"
@@ -50,6 +51,7 @@ protected:
         form->ListeTArray()->setArray({{1, 1, QDate(2024, 3, 1), QStringLiteral("08:00:00"), QStringLiteral("Termin"),
                                         QStringLiteral("N")}});
         form->ListeZArray()->setArray({{QStringLiteral("03/2024"), 150.0}});
+        fktAllFormMarkShown(form); // as a load shows them: no edit
     }
 
     bool recordCleared() const

@@ -1,3 +1,4 @@
+#include "common/forms/formframework.h"
 #include "personnel/record/clsZyPers.h"
 #include "personnel/accounts/frmAusgListe.h"
 #include "personnel/record/frmPersonal.h"
@@ -94,6 +95,7 @@ TEST_P(PersonnelClass, OpenFromApplicantsNeedsRight101)
     frmPersonal *form = prepare();
     pers.fktExpPerBewSwitch(1);
     form->control<widgets::ZyTextBox>(QStringLiteral("name"))->setText(QStringLiteral("Kowalska"));
+    fktAllFormMarkShown(form); // as a load shows it: no edit
     allg.setUser_lngLevel(10);
     pers.fktVBPersOpen();
     EXPECT_EQ(personnel().personKind, 1);

@@ -288,10 +288,11 @@ TEST_P(Conversion, WindowOfTheDeletedSourceIsEmptied)
     EXPECT_EQ(shown("persnr"), QString());
     EXPECT_EQ(shown("name"), QString());
     EXPECT_FALSE(personnel().loaded.shows(300, 1));
-    // "Speichern" finds no key to save into and offers nothing.
+    // "Speichern" finds no record to save into and says so.
     prompts.messages.clear();
     form->ctlComButton(23)->click();
-    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
     EXPECT_EQ(count("tblBew", 300), 0);
 }
 

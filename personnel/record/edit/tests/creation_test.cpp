@@ -50,13 +50,14 @@ TEST_P(Creation, AnUnknownNumberIsCreatedOnlyInsideTheRange)
         QStringList messages;
         bool created;
         const char *nameShown;
+        const char *numberShown; // the entry field shows the number loaded, none without one
     } cases[] = {
         // An existing person below the range loads as always.
-        {999, std::nullopt, {}, false, "Altbestand"},
-        {2000, MsgResult::Yes, {kCreate, outside(2000)}, false, "Altbestand"},
-        {998, MsgResult::Yes, {kCreate, outside(998)}, false, "Altbestand"},
-        {1500, MsgResult::No, {kCreate}, false, ""},
-        {1500, MsgResult::Yes, {kCreate}, true, ""},
+        {999, std::nullopt, {}, false, "Altbestand", "999"},
+        {2000, MsgResult::Yes, {kCreate, outside(2000)}, false, "Altbestand", "999"},
+        {998, MsgResult::Yes, {kCreate, outside(998)}, false, "Altbestand", "999"},
+        {1500, MsgResult::No, {kCreate}, false, "", ""},
+        {1500, MsgResult::Yes, {kCreate}, true, "", "1500"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.persnr);
@@ -67,7 +68,7 @@ TEST_P(Creation, AnUnknownNumberIsCreatedOnlyInsideTheRange)
         EXPECT_EQ(prompts.texts(), c.messages);
         EXPECT_EQ(rows(c.persnr), c.created || c.persnr == 999 ? 1 : 0);
         EXPECT_EQ(shown("name"), QString::fromUtf8(c.nameShown));
-        EXPECT_EQ(shown("persnr_E"), QString::number(c.persnr));
+        EXPECT_EQ(shown("persnr_E"), QString::fromLatin1(c.numberShown));
     }
     // The new row: stamped, with its defaults, shown with the wage earners' groups.
     EXPECT_EQ(stored(QStringLiteral("SELECT WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1500")).toInt(), 7);

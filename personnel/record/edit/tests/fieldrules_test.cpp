@@ -486,7 +486,11 @@ TEST_P(FieldRules, PostCodeBirthDateAndLastHeaderField)
                     {QStringLiteral("gebort"), QStringLiteral("Köln")},
                     {QStringLiteral("TarID"), eg4},
                     {QStringLiteral("TarSN"), 1}});
+    // What was typed into the window that showed nobody is asked for before the load.
+    prompts.answer(MsgResult::No);
     fktPerPNr(4712, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    prompts.messages.clear();
     form->show();
     type("gebort", QStringLiteral("Bonn"));
     leave("wostd", Qt::MouseFocusReason);
@@ -522,6 +526,7 @@ TEST_P(FieldRules, ExitDateRunsTheCorrectionOncePerChange)
     prompts.answer(MsgResult::Yes);
     emit picker("aus")->editingFinished();
     emit picker("aus")->editingFinished();
+    QCoreApplication::processEvents(); // the question follows the event that committed the date
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].text.endsWith(QStringLiteral("Soll das Urlaubskonto korrigiert werden?")));
     // March starts after the exit typed (none is stored): written with 0.

@@ -4,6 +4,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/personpicker.h"
 #include "platform/pendingedits.h"
+#include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zygridlist.h"
 #include "testsupport/settlecases.h"
 
@@ -11,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@ using namespace zy;
 namespace {
 
 const QString kSave = QStringLiteral("Änderungen speichern?");
+const QString kNobody = QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.");
 const QString kRefused = QStringLiteral("Ungültige Eingabe im Feld 'Arbeitszeit wöchentl.'.\r"
                                         "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
 
@@ -73,11 +77,20 @@ protected:
     }
 
     QWidget *field(const char *name) const { return form->control(QString::fromLatin1(name)); }
+    // The tab pages that hold the field come to the front, as the clerk chooses them.
+    static void bringForward(QWidget *w)
+    {
+        for (QWidget *page = w; page && page->parentWidget(); page = page->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+                tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+    }
     // A click into the field, its text selected with Ctrl+A and typed over.
     void typeInto(const char *name, const char *text)
     {
         QWidget *w = field(name);
         ASSERT_NE(w, nullptr) << name;
+        bringForward(w);
         QTest::mouseClick(w, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), w) << name;
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
@@ -97,6 +110,9 @@ protected:
     }
     void resetPerson()
     {
+        // What a case before left typed goes without the question.
+        if (personal::recordHasPendingEdits())
+            personal::letEditsGo();
         db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET persnr_Ref='R-alt', wostd=40, ttg='L', sachen='alt' "
                                       "WHERE persnr=1001"));
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist"));
@@ -348,6 +364,7 @@ TEST_P(Leaving, TheSameNumberIsNotLoadedOverTheEdits)
         }
     }
     // Without edits leaving the number field shows the record again as stored.
+    resetPerson();
     fktPerPNr(1001, 1);
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET persnr_Ref='R-anderswo' WHERE persnr=1001"));
     clickOn(field("persnr_E"));
@@ -407,8 +424,9 @@ TEST_P(Leaving, AWindowEmptiedByTheKindSwitchWritesNothing)
     EXPECT_EQ(shown("name"), QString());
     EXPECT_FALSE(personal::recordHasPendingEdits());
     EXPECT_TRUE(settleAllPendingEdits());
-    fktPerSpeichern(50000, 1, 2);
     EXPECT_EQ(prompts.texts(), QStringList());
+    fktPerSpeichern(50000, 1, 2);
+    EXPECT_EQ(prompts.texts(), QStringList{kNobody});
     EXPECT_EQ(stored(QStringLiteral("SELECT name FROM Zy.tblBew WHERE persnr=50000")).toString(), QStringLiteral("Bauer"));
     EXPECT_EQ(stored(QStringLiteral("SELECT persnr_Ref FROM Zy.tblBew WHERE persnr=50000")).toString(),
               QStringLiteral("B-1"));
@@ -429,6 +447,180 @@ TEST_P(Leaving, FieldsOnlyClickedIntoAreNoEdit)
     clickOn(form->ctlComButton(23));
     EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(storedOf("eTIN").toString(), QString());
+}
+
+// Choosing another history entry replaces the variable part: what was typed there is
+// asked for first. Ja writes it into the entry shown, Nein drops it, Abbrechen keeps it
+// and the list shows the entry the fields belong to.
+TEST_P(Leaving, ChoosingAnotherHistoryEntryAsksForTheEdits)
+{
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *before; // the shown entry's stored value
+        const char *after;  // after Ja
+    } fields[] = {
+        {"wostd", "37,5", "38", "37.5"},
+        {"inhaber", "Neu", "Alt", "Neu"},
+        {"IBAN", "DE02120300000000202051", "DE89370400440532013000", "DE02120300000000202051"},
+        {"stklasse", "3", "1", "3"},
+        {"kinder", "1,5", "0.5", "1.5"},
+    };
+    const auto entryOf = [&](const char *column, qint64 id) {
+        return stored(QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE PHistID=?").arg(QLatin1String(column)), {id})
+            .toString();
+    };
+    auto *list = form->control<widgets::ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    for (const auto &f : fields) {
+        for (const auto &a : kAnswers) {
+            SCOPED_TRACE(std::string(f.field) + " " + a.label);
+            resetPerson();
+            history(1001, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}, {QStringLiteral("inhaber"), QStringLiteral("Jan")}});
+            const qint64 april = history(1001, QDate(2024, 4, 1),
+                                         {{QStringLiteral("wostd"), 38.0},
+                                          {QStringLiteral("inhaber"), QStringLiteral("Alt")},
+                                          {QStringLiteral("IBAN"), QStringLiteral("DE89370400440532013000")},
+                                          {QStringLiteral("stklasse"), 1},
+                                          {QStringLiteral("kinder"), 0.5}});
+            fktPerPNr(1001, 1);
+            ASSERT_EQ(list->text(), QStringLiteral("ab 04/2024"));
+            typeInto(f.field, f.typed);
+            prompts.messages.clear();
+            prompts.answer(a.answer);
+            // The list opened with the mouse, the earlier entry chosen with the keys.
+            clickOn(list);
+            ASSERT_TRUE(list->view()->isVisible());
+            list->view()->setCurrentIndex(list->view()->model()->index(1, 0));
+            QTest::keyClick(list->view(), Qt::Key_Return);
+
+            EXPECT_EQ(prompts.texts(), QStringList{kSave});
+            EXPECT_EQ(entryOf(f.field, april), QString::fromLatin1(a.written ? f.after : f.before));
+            EXPECT_EQ(list->text(), a.goesOn ? QStringLiteral("ab 01/2024") : QStringLiteral("ab 04/2024"));
+            if (a.goesOn) {
+                EXPECT_NE(shown(f.field), QString::fromLatin1(f.typed));
+                EXPECT_EQ(shown("inhaber"), QStringLiteral("Jan"));
+                EXPECT_FALSE(personal::recordHasPendingEdits());
+            } else {
+                EXPECT_EQ(shown(f.field), QString::fromLatin1(f.typed));
+                EXPECT_TRUE(personal::recordHasPendingEdits());
+            }
+        }
+    }
+}
+
+// The name check's copy shows the person again: a field typed beside the name is asked
+// for before the copied data replace it.
+TEST_P(Leaving, TheNameChecksCopyAsksForTheEdits)
+{
+    for (const auto &a : kAnswers) {
+        SCOPED_TRACE(a.label);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr=1010"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ort='Köln' WHERE persnr=1001"));
+        employee(1010, {{QStringLiteral("name"), QVariant()}});
+        fktPerPNr(1010, 1);
+        typeInto("ort", "Bonn");
+        typeInto("name", "Adler");
+        typeInto("vorname", "Anna");
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes); // the copy
+        prompts.answer(a.answer);
+        clickOn(field("gebname"));
+        EXPECT_EQ(prompts.texts().mid(1), (QStringList{QStringLiteral("Daten von Mitarbeiter 1001 (1) übernehmen?"), kSave}));
+        const QString storedTown =
+            stored(QStringLiteral("SELECT ort FROM Zy.tblPers WHERE persnr=1010")).toString();
+        EXPECT_EQ(storedTown, a.written ? QStringLiteral("Bonn") : QStringLiteral("Köln"));
+        EXPECT_EQ(shown("ort"), a.goesOn ? storedTown : QStringLiteral("Bonn"));
+    }
+}
+
+// After the kind switch the window shows nobody, the number fields included. What is
+// typed there is not dropped without a word: "Speichern" says that no record is shown,
+// and the program end asks.
+TEST_P(Leaving, AWindowThatShowsNobodyKeepsWhatWasTyped)
+{
+    fktPerPNr(1001, 1);
+    clickOn(form->kindButton(PersonKind::Applicant));
+    clickOn(form->kindButton(PersonKind::Employee));
+    EXPECT_EQ(shown("persnr_E"), QString());
+    EXPECT_EQ(shown("persnr"), QString());
+    EXPECT_FALSE(personal::recordHasPendingEdits());
+    EXPECT_TRUE(settleAllPendingEdits());
+
+    typeInto("tel_2", "0221 555");
+    prompts.messages.clear();
+    clickOn(form->ctlComButton(23));
+    EXPECT_EQ(prompts.texts(), QStringList{kNobody});
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE tel_2 IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(shown("tel_2"), QStringLiteral("0221 555"));
+
+    const struct {
+        const char *label;
+        MsgResult answer;
+        QStringList prompts;
+        bool ends;
+    } answers[] = {
+        {"Ja", MsgResult::Yes, {kSave, kNobody}, false},
+        {"Abbrechen", MsgResult::Cancel, {kSave}, false},
+        {"Nein", MsgResult::No, {kSave}, true},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.label);
+        prompts.messages.clear();
+        prompts.answer(a.answer);
+        EXPECT_EQ(settleAllPendingEdits(), a.ends);
+        EXPECT_EQ(prompts.texts(), a.prompts);
+        EXPECT_EQ(shown("tel_2"), QStringLiteral("0221 555"));
+    }
+    // Let go with Nein: asked no more until something is typed again.
+    prompts.messages.clear();
+    EXPECT_TRUE(settleAllPendingEdits());
+    typeInto("tel_2", "0221 556");
+    prompts.answer(MsgResult::Cancel);
+    EXPECT_FALSE(settleAllPendingEdits());
+    EXPECT_EQ(prompts.texts(), QStringList{kSave});
+}
+
+// The exit date emptied and "Speichern" clicked: the vacation question waits until the
+// click is done, so that the record is saved whatever it is answered.
+TEST_P(Leaving, TheVacationQuestionLeavesTheSaveItsClick)
+{
+    allg.fktPsySet(193, 1, QStringLiteral("Z"));
+    const QString account = QStringLiteral("SELECT SUM(kto_url) FROM Zy.AZKto WHERE persnr=1001 AND jahr=2024");
+    for (const auto &[label, answer, corrected] :
+         {std::tuple{"Nein", MsgResult::No, false}, std::tuple{"Ja", MsgResult::Yes, true}}) {
+        SCOPED_TRACE(label);
+        resetPerson();
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ein=?, aus=?, urlanspr=24 WHERE persnr=1001"),
+                 {QDate(2020, 1, 1), QDate(2024, 2, 29)});
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.AZKto"));
+        for (int m : {1, 2, 3})
+            insert("AZKto", {{QStringLiteral("persnr"), 1001}, {QStringLiteral("Fil"), 1}, {QStringLiteral("jahr"), 2024},
+                             {QStringLiteral("monat"), m}, {QStringLiteral("UMonat"), 0.0},
+                             {QStringLiteral("kto_url"), 0.0}});
+        fktPerPNr(1001, 1);
+        auto *exitDate = form->control<widgets::ZyDatePicker>(QStringLiteral("aus"));
+        bringForward(exitDate);
+        clickOn(exitDate);
+        ASSERT_EQ(QApplication::focusWidget(), exitDate);
+        QTest::keyClick(exitDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(exitDate, Qt::Key_Delete);
+        ASSERT_TRUE(exitDate->isEmpty());
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes); // save the record
+        prompts.answer(answer);         // correct the account
+        QPushButton *save = form->ctlComButton(23);
+        QTest::mousePress(save, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList()) << "no question while the button is down";
+        QTest::mouseRelease(save, Qt::LeftButton);
+        EXPECT_TRUE(storedOf("aus").isNull()) << "saved by the click";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompts.texts().size(), 2);
+        EXPECT_EQ(prompts.texts().first(), kSave);
+        EXPECT_TRUE(prompts.texts().last().endsWith(QStringLiteral("Soll das Urlaubskonto korrigiert werden?")));
+        EXPECT_TRUE(storedOf("aus").isNull());
+        EXPECT_EQ(stored(account).toDouble() != 0.0, corrected);
+        EXPECT_TRUE(exitDate->isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Leaving, testing::ValuesIn(test::engines()), test::engineName);

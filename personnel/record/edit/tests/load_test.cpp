@@ -368,7 +368,7 @@ TEST_P(Load, ASecondCallWhileALoadRunsDoesNothing)
     fktPerPNr(4712, 1); // unknown: the creation question comes while the load runs
     EXPECT_TRUE(runningInside);
     EXPECT_EQ(shown("name"), QString()) << "the second call loaded nothing";
-    EXPECT_EQ(shown("persnr_E"), QStringLiteral("4712"));
+    EXPECT_EQ(shown("persnr_E"), QString()) << "the declined number is not shown as loaded";
     EXPECT_FALSE(fktPerPNrRunning());
 
     // Afterwards the number loads again, also when the host asks for it.

@@ -55,6 +55,7 @@ TEST_P(NameCheck, AStoredNameChangesOnlyWithOK)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " " + c.answer.value_or(QStringLiteral("<cancel>")).toStdString());
+        personal::letEditsGo(); // what the case before typed
         fktPerPNr(1001, 1);
         type(c.field, c.typed);
         prompts.inputs.clear();
@@ -66,6 +67,7 @@ TEST_P(NameCheck, AStoredNameChangesOnlyWithOK)
     }
     // The unchanged name and a person without a stored name ask nothing.
     prompts.inputs.clear();
+    personal::letEditsGo(); // what the case before typed
     fktPerPNr(1001, 1);
     personal::nameLeft(form, QStringLiteral("name"));
     employee(1002, unnamed());
@@ -118,6 +120,7 @@ TEST_P(NameCheck, ANewPersonNamedLikeOthersOfTheKindGetsTheHint)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         fktPerBewSwitch(c.kind);
+        personal::letEditsGo(); // what the case before typed
         if (c.kind == 1) {
             person("tblBew", 50001, unnamed());
             fktPerPNr(50001, 1);
@@ -142,6 +145,7 @@ TEST_P(NameCheck, ANewPersonNamedLikeOthersOfTheKindGetsTheHint)
     // Branch 2's own 1100 has the name of 1001: the same number elsewhere counts.
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET name='Abel', vorname='Bo' WHERE persnr=1100 AND Fil=2"));
     fktPerBewSwitch(0);
+    personal::letEditsGo(); // what the case before typed
     fktPerPNr(1100, 1);
     type("name", QStringLiteral("Abel"));
     type("vorname", QStringLiteral("Bo"));
@@ -291,6 +295,7 @@ TEST_P(NameCheck, TheETINFollowsTheNameFields)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
+        personal::letEditsGo(); // what the case before typed
         fktPerPNr(1001, 1);
         type("eTIN", c.before);
         prompts.messages.clear();

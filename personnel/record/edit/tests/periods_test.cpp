@@ -36,6 +36,7 @@ TEST_P(RecordPeriods, AnEndBeforeItsStartStopsTheSave)
         SCOPED_TRACE(std::string(c.field) + " " + c.typed.toString(Qt::ISODate).toStdString());
         employee(4711, {{QStringLiteral("name"), QStringLiteral("Alt")}, {QStringLiteral("ein"), QDate(2026, 12, 1)},
                         {QStringLiteral("BefristetBis"), QDate(2027, 6, 30)}});
+        personal::letEditsGo(); // what the case before typed
         fktPerPNr(4711, 1);
         type("name", QStringLiteral("Neu"));
         auto *picker = form->control<widgets::ZyDatePicker>(QString::fromLatin1(c.field));

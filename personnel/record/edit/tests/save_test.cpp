@@ -365,7 +365,9 @@ TEST_P(Save, ARefusedCreationLeavesTheSaveWithTheLoadedEntry)
         prompts.messages.clear();
         prompts.answer(MsgResult::Yes);
         form->ctlComButton(23)->click();
-        EXPECT_EQ(prompts.texts(), c.stillShown ? QStringList{save} : QStringList());
+        EXPECT_EQ(prompts.texts(),
+                  c.stillShown ? QStringList{save}
+                               : QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
         EXPECT_EQ(entry(january, "wostd").toDouble(), c.stillShown ? wostd : wostd - 1.0);
         EXPECT_EQ(entry(april, "wostd").toDouble(), 38.0);
         EXPECT_TRUE(entry(april, "WhoChngUSRIDX").isNull());
@@ -538,12 +540,14 @@ TEST_P(Save, AnEditTypedBeforeAnotherEntryIsChosenIsStillAskedFor)
     fktPerPNr(4711, 1, QDate(2024, 1, 20));
     type("name", QStringLiteral("Neumann"));
     ASSERT_TRUE(personal::recordHasPendingEdits());
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
     fktPerHistSel(april, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
     ASSERT_EQ(shown("wostd"), QStringLiteral("38,0"));
     ASSERT_EQ(shown("name"), QStringLiteral("Neumann"));
-    EXPECT_TRUE(personal::recordHasPendingEdits());
-    endProgramAnsweringYes();
-    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+    EXPECT_FALSE(personal::recordHasPendingEdits());
 }
 
 // Another entry chosen in the history list: what is typed then is still asked for at
@@ -573,12 +577,14 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
     } parts[] = {{"name", "Neumann"}, {"sachen", "neu"}, {"wostd", "30"}, {"stdlohn", "12,75"}};
     for (const auto &p : parts) {
         SCOPED_TRACE(p.field);
+        personal::letEditsGo(); // the case before typed
         fktPerPNr(4711, 1, QDate(2024, 1, 20));
         EXPECT_FALSE(personal::recordHasPendingEdits());
         type(p.field, QString::fromUtf8(p.text));
         EXPECT_TRUE(personal::recordHasPendingEdits());
     }
 
+    personal::letEditsGo();
     fktPerPNr(4711, 1, QDate(2024, 1, 20));
     type("wostd", QStringLiteral("30"));
     failHistoryUpdates();

@@ -105,6 +105,7 @@ TEST_P(TariffHandlers, ChosenGroupCopiesItsPayInColumnOrder)
         emit groups->activated(row);
         EXPECT_EQ(shown(c.base), QString::fromLatin1(c.baseValue));
         EXPECT_EQ(shown(c.productive), QString::fromLatin1(c.productiveValue));
+        personal::letEditsGo(); // the next person is loaded without saving these
     }
 }
 
