@@ -18,8 +18,6 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
-#include "platform/locale.h"
-#include "platform/money.h"
 #include "platform/widgets/binding.h"
 #include "common/forms/griddatacontrol.h"
 
@@ -27,10 +25,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -181,8 +177,9 @@ QString shownText(const QVariant &v)
     return v.toString();
 }
 
-// The clerk: stores what was typed when asked, answers every other question No (a
-// proposal not taken) and takes the proposal of an input; every text is kept.
+// The clerk: stores what was typed when asked while storing it (and lets the last case's
+// input go before), answers every other question No (a proposal not taken) and takes the
+// proposal of an input; every text is kept.
 class Clerk final : public PromptHandler {
 public:
     Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
@@ -191,11 +188,12 @@ public:
     Clerk &operator=(const Clerk &) = delete;
 
     QStringList texts;
+    bool storing = false; // what was typed is meant to be stored; before, the last case's input goes
     MsgResult message(const MsgRequest &request) override
     {
         texts << request.text;
         if (request.text == QLatin1String("Änderungen speichern?"))
-            return MsgResult::Yes; // what the clerk typed is meant to be stored
+            return storing ? MsgResult::Yes : MsgResult::No;
         switch (request.buttons) {
         case MsgButtons::Ok:
         case MsgButtons::OkCancel: return MsgResult::Ok;
@@ -223,7 +221,6 @@ struct Target {
     std::function<bool()> focus;           // the field or cell takes the focus, editing
     std::function<void()> store;           // leaves the field and saves as the clerk does
     std::function<bool()> typable = [] { return true; }; // false: locked for this record
-    bool negativeAllowed = false;
     double stores = 1; // a percentage field stores its typed figure as a share: 0.01
     // The end of a period: the start as stored, and the start's caption.
     std::function<QVariant()> periodStart;
@@ -360,7 +357,10 @@ protected:
             const QString tag = w->property("Tag").toString();
             const auto m = tagged.match(tag);
             // The number field chooses the person shown: typing there loads, it stores nothing.
-            if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr"))
+            // The weekly hours show the pay data of the entry (a salaried entry bound to its
+            // pay group shows the group's hours, whatever is typed): not a value of its own.
+            if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr")
+                || w->objectName() == QLatin1String("wostd"))
                 continue;
             const QString column = w->objectName();
             // An employee's variable part is written into the history entry shown, the
@@ -386,10 +386,9 @@ protected:
             t.stored = [this, column, inPers, p] {
                 if (inPers)
                     return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr = ? AND Fil = 1").arg(column), {p});
-                return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE persnr = ? AND Fil = 1 AND GDatum <= ? "
-                                                       "ORDER BY GDatum DESC LIMIT 1")
-                                            .arg(column),
-                                  {p, kToday});
+                const LoadedRecord &shown = personnel().loaded;
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE PHistID = ? AND SN = ?").arg(column),
+                                  {shown.entryId, shown.entrySn});
             };
             QPointer<QWidget> field(w);
             t.typable = [field] {
@@ -406,6 +405,7 @@ protected:
             };
             t.store = [p] {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
                 fktPerSpeichern(p, 1, 2);
             };
             out << t;
@@ -517,8 +517,6 @@ protected:
             }
             if (!t.typable())
                 return faults; // locked for this record: nobody types there
-            if (t.kind == Kind::Amount && t.negativeAllowed && QByteArray(in.keys).contains('-'))
-                r = value(-5.0);
             if (r.value && t.kind != Kind::Date)
                 r.value = r.value->toDouble() * t.stores;
             if (!t.focus()) {
@@ -527,7 +525,9 @@ protected:
             }
             clerk.texts.clear();
             typeKeys(QString::fromUtf8(in.keys), before, start);
+            clerk.storing = true;
             t.store();
+            clerk.storing = false;
             serve();
             const QVariant after = t.stored();
             const QString said = clerk.texts.join(u'|');
