@@ -143,6 +143,9 @@ public:
 
     // The table (or view written through) with owner, its key and the editable columns.
     void setWriteTarget(const QString &table, const QStringList &key, const QList<GridColumn> &editable);
+    QString writeTable() const { return m_table; }
+    QStringList keyColumns() const { return m_key; }
+    QList<GridColumn> editableColumns() const { return m_editable; }
 
     // The statement ("?" for each value) and its values; runs only on refresh().
     void setRecordSource(const QString &sql, const QVariantList &values = {});

@@ -1,0 +1,734 @@
+// Every value a clerk types, field by field: the bound fields and the grid columns of the
+// windows are walked by the kind of value they hold (date, amount, number), and each takes
+// the same inputs as a clerk types them, with real focus and keys. What is stored, read back
+// from the database, is what the reader of that kind makes of the text, or nothing is stored
+// and the field is named. Lists that nobody chose from show no choice.
+#include "common/session.h"
+#include "database/db.h"
+#include "demo/demo.h"
+#include "dispo/board/clsZyDispo.h"
+#include "dispo/matching/frmZyMatching.h"
+#include "host/mainwindow.h"
+#include "hostfixture.h"
+#include "admin/clsZyVerw.h"
+#include "admin/forms.h"
+#include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/frmAusgListe.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/personkind.h"
+#include "platform/clock.h"
+#include "platform/widgets/binding.h"
+#include "common/forms/griddatacontrol.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace zy;
+
+namespace {
+
+enum class Kind { Date, Amount, Number };
+
+const char *kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Date: return "Datum";
+    case Kind::Amount: return "Betrag";
+    case Kind::Number: return "Zahl";
+    }
+    return "";
+}
+
+// What the reader of the kind must make of the typed text, given what the field showed
+// before (as stored): a value, or nothing when the text must be refused. `skip` when the
+// input makes no sense over that value (a part of a date over an empty field).
+struct Reading {
+    std::optional<QVariant> value;
+    bool skip = false;
+};
+
+// One input: the keys after the clerk clicked into the field ("{End}", "{Backspace}",
+// "{Delete}", "{Home}", "{ShiftRight}", "{SelectAll}"; other characters are typed).
+struct Input {
+    const char *name;
+    Kind kind;
+    const char *keys;
+    std::function<Reading(const QVariant &stored)> reading;
+};
+
+QDate dateOf(const QVariant &v) { return db::dateOf(v); }
+
+Reading refused() { return {std::nullopt}; }
+Reading value(const QVariant &v) { return {v}; }
+
+const QList<Input> &inputs()
+{
+    static const QList<Input> all = {
+        // A part of a shown date corrected: the last digit of the year, the day.
+        {"letzte Ziffer des Jahres", Kind::Date, "{End}{Backspace}6",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(d.year() - d.year() % 10 + 6, d.month(), d.day());
+             return n.isValid() ? value(n) : refused();
+         }},
+        {"Jahr ersetzt", Kind::Date, "{End}{Backspace}{Backspace}{Backspace}{Backspace}{Year-1}",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(d.year() - 1, d.month(), d.day());
+             return n.isValid() ? value(n) : refused();
+         }},
+        {"Tag markiert und ersetzt", Kind::Date, "{Home}{ShiftRight}{ShiftRight}16",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const QDate n(d.year(), d.month(), 16);
+             return value(n);
+         }},
+        {"unmöglicher Tag", Kind::Date, "{SelectAll}31.02.2026", [](const QVariant &) { return refused(); }},
+        {"Buchstaben im Datum", Kind::Date, "{SelectAll}1.1o.2026", [](const QVariant &) { return refused(); }},
+
+        // The end of a period typed before its start: refused, both captions named.
+        {"Ende vor Beginn", Kind::Date, "{SelectAll}{DayBeforeStart}", [](const QVariant &) { return refused(); }},
+
+        {"Tausenderpunkt", Kind::Amount, "{SelectAll}1.500", [](const QVariant &) { return value(1500.0); }},
+        {"Punkt als Komma", Kind::Amount, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
+        {"Buchstabe im Betrag", Kind::Amount, "{SelectAll}12,5o", [](const QVariant &) { return refused(); }},
+        {"Buchstabe zwischen Ziffern", Kind::Amount, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
+        {"negativer Betrag", Kind::Amount, "{SelectAll}-5", [](const QVariant &) { return refused(); }},
+
+        {"Buchstabe in der Zahl", Kind::Number, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
+        {"Punkt in der Zahl", Kind::Number, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
+        {"ganze Zahl", Kind::Number, "{SelectAll}12", [](const QVariant &) { return value(12.0); }},
+    };
+    return all;
+}
+
+// Types the keys into the widget that has the focus, as a clerk does.
+void typeKeys(QString keys, const QVariant &before, const QDate &start = QDate())
+{
+    const QDate d = dateOf(before);
+    if (d.isValid())
+        keys.replace(QStringLiteral("{Year-1}"), QString::number(d.year() - 1));
+    if (start.isValid())
+        keys.replace(QStringLiteral("{DayBeforeStart}"), start.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
+    static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|(.))"));
+    for (auto it = token.globalMatch(keys); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << "no field has the focus";
+        const QString name = m.captured(1);
+        if (name.isEmpty()) {
+            QTest::keyClicks(w, m.captured(2));
+        } else if (name == QLatin1String("End")) {
+            QTest::keyClick(w, Qt::Key_End);
+        } else if (name == QLatin1String("Home")) {
+            QTest::keyClick(w, Qt::Key_Home);
+        } else if (name == QLatin1String("Backspace")) {
+            QTest::keyClick(w, Qt::Key_Backspace);
+        } else if (name == QLatin1String("Delete")) {
+            QTest::keyClick(w, Qt::Key_Delete);
+        } else if (name == QLatin1String("ShiftRight")) {
+            QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier);
+        } else if (name == QLatin1String("SelectAll")) {
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            ADD_FAILURE() << "unknown key " << name.toStdString();
+        }
+    }
+}
+
+bool sameValue(Kind kind, const QVariant &a, const QVariant &b)
+{
+    const bool nullA = a.isNull() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
+    const bool nullB = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+    if (nullA || nullB)
+        return nullA && nullB;
+    if (kind == Kind::Date)
+        return dateOf(a) == dateOf(b);
+    return std::abs(a.toDouble() - b.toDouble()) < 0.00005;
+}
+
+QString shownText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<leer>");
+    const QDate d = dateOf(v);
+    if (d.isValid() && v.typeId() != QMetaType::Double)
+        return d.toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
+// The clerk: stores what was typed when asked while storing it (and lets the last case's
+// input go before), answers every other question No (a proposal not taken) and takes the
+// proposal of an input; every text is kept.
+class Clerk final : public PromptHandler {
+public:
+    Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
+    ~Clerk() override { Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
+    Clerk(const Clerk &) = delete;
+    Clerk &operator=(const Clerk &) = delete;
+
+    QStringList texts;
+    bool storing = false; // what was typed is meant to be stored; before, the last case's input goes
+    MsgResult message(const MsgRequest &request) override
+    {
+        texts << request.text;
+        if (request.text == QLatin1String("Änderungen speichern?"))
+            return storing ? MsgResult::Yes : MsgResult::No;
+        switch (request.buttons) {
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return MsgResult::Ok;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgResult::No;
+        default: return MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const InputRequest &request) override { return request.defaultText; }
+    QString fileDialog(const FileDialogRequest &) override { return QString(); }
+
+private:
+    PromptHandler *m_previous;
+};
+
+// A place a value is typed into: how to get the focus there, how the window stores it,
+// and what the database holds for it.
+struct Target {
+    QString column;
+    QString window;
+    QString caption;
+    Kind kind;
+    std::function<void()> reset;           // the stored value shown again, nothing pending
+    std::function<QVariant()> stored;      // read from the database
+    std::function<bool()> focus;           // the field or cell takes the focus, editing
+    std::function<void()> store;           // leaves the field and saves as the clerk does
+    std::function<bool()> typable = [] { return true; }; // false: locked for this record
+    double stores = 1; // a percentage field stores its typed figure as a share: 0.01
+    // The end of a period: the start as stored, and the start's caption.
+    std::function<QVariant()> periodStart;
+    QString startCaption;
+};
+
+// The periods of the windows: the end's column, the start's column.
+const QList<std::pair<QString, QString>> &periods()
+{
+    static const QList<std::pair<QString, QString>> p = {
+        {QStringLiteral("aus"), QStringLiteral("ein")},
+        {QStringLiteral("vwl_bis"), QStringLiteral("vwl_von")},
+        {QStringLiteral("TrGiltBis"), QStringLiteral("TrGiltVon")},
+        {QStringLiteral("Rckgabe"), QStringLiteral("Ausgabe")},
+        {QStringLiteral("TarGiltBis"), QStringLiteral("TarGiltVon")},
+    };
+    return p;
+}
+
+// Joins each period's end to its start among the targets of one window.
+void linkPeriods(QList<Target> &targets)
+{
+    QStringList columns;
+    for (const Target &t : std::as_const(targets))
+        columns << t.column;
+    for (const auto &[end, start] : periods()) {
+        const int e = columns.indexOf(end), b = columns.indexOf(start);
+        if (e < 0 || b < 0)
+            continue;
+        targets[e].periodStart = targets[b].stored;
+        targets[e].startCaption = targets[b].caption;
+    }
+}
+
+class Sweep : public hosttest::HostDbTest {
+protected:
+    void SetUp() override
+    {
+        Clock::set(QDateTime(kToday, QTime(10, 0)));
+        HostDbTest::SetUp();
+        demo::DemoOptions office;
+        office.employees = 6;
+        office.applicants = 1;
+        office.clients = 1;
+        office.branches = 1;
+        demo::fill(conn, office);
+        ASSERT_TRUE(openSession());
+        clsZyAllgemein().fktPsySet(16, 1, 7); // the installation number new rows carry
+        host::Installation in;
+        window = std::make_unique<host::MainWindow>(in);
+        persnr = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblPers WHERE Fil = 1 AND ein IS NOT NULL "
+                                                 "AND (aus IS NULL OR aus >= ?)"),
+                            {kToday})
+                     .toInt();
+        ASSERT_GT(persnr, 0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        HostDbTest::TearDown();
+        Clock::set(std::nullopt);
+    }
+
+    void serve()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    static void showPageOf(QWidget *w)
+    {
+        for (QWidget *p = w; p && p->parentWidget(); p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(p);
+    }
+    static void activate(QWidget *top)
+    {
+        top->show();
+        QApplication::setActiveWindow(top);
+        (void)QTest::qWaitForWindowActive(top);
+    }
+
+    // The line edit a clerk types into; nullptr when the field takes no typing (locked,
+    // disabled or on a page the person kind does not show).
+    static QLineEdit *typedInto(QWidget *field)
+    {
+        showPageOf(field);
+        if (!field->isVisible() || !field->isEnabled())
+            return nullptr;
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit)
+            edit = field->findChild<QLineEdit *>();
+        return edit && !edit->isReadOnly() && edit->isEnabled() ? edit : nullptr;
+    }
+    // Clicks into the text of a field (its line edit) at its end, as a clerk does.
+    static bool clickInto(QWidget *field)
+    {
+        QLineEdit *edit = typedInto(field);
+        if (!edit)
+            return false;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        return QApplication::focusWidget() == edit || edit->hasFocus() || field->hasFocus();
+    }
+
+    // Opens the editor of a grid cell, the cell made current first.
+    static bool editCell(QTableView *grid, int row, int column)
+    {
+        activate(grid->window());
+        showPageOf(grid);
+        if (!grid->isVisible())
+            return false;
+        const QModelIndex cell = grid->model()->index(row, column);
+        if (!(grid->model()->flags(cell) & Qt::ItemIsEditable))
+            return false;
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        // The editor opens as the grid's own edit trigger opens it; the windows give F2 and
+        // the double click commands of their own.
+        grid->edit(cell);
+        QCoreApplication::processEvents();
+        QWidget *w = QApplication::focusWidget();
+        return w && w != grid && grid->isAncestorOf(w);
+    }
+
+    // The master record's bound fields by the kind of their tag.
+    QList<Target> recordFields()
+    {
+        QList<Target> out;
+        frmPersonal *form = frmPersonal::loaded();
+        if (!form)
+            return out;
+        const QRegularExpression tagged(QStringLiteral("^DB(Date|DateP|Float|Integer|Prozent)$"));
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const QString tag = w->property("Tag").toString();
+            const auto m = tagged.match(tag);
+            // The number field chooses the person shown: typing there loads, it stores nothing.
+            // The weekly hours show the pay data of the entry (a salaried entry bound to its
+            // pay group shows the group's hours, whatever is typed): not a value of its own.
+            if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr")
+                || w->objectName() == QLatin1String("wostd"))
+                continue;
+            const QString column = w->objectName();
+            // An employee's variable part is written into the history entry shown, the
+            // fixed part into the person's row.
+            const bool inHist = db::hasColumn(conn, QStringLiteral("qryPerStammVar1"), column);
+            const bool inPers = !inHist && db::hasColumn(conn, QStringLiteral("tblPers"), column);
+            if (!inPers && !inHist)
+                continue;
+            const QString kindTag = m.captured(1);
+            const Kind kind = kindTag.startsWith(QLatin1String("Date")) ? Kind::Date : Kind::Number;
+            Target t;
+            t.column = column;
+            t.window = QStringLiteral("Personal");
+            t.caption = widgets::fieldCaption(w);
+            t.kind = kind;
+            if (kindTag == QLatin1String("Prozent"))
+                t.stores = 0.01;
+            const int p = persnr;
+            t.reset = [this, p] {
+                fktPerPNr(p, 1);
+                serve();
+            };
+            t.stored = [this, column, inPers, p] {
+                if (inPers)
+                    return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr = ? AND Fil = 1").arg(column), {p});
+                const LoadedRecord &shown = personnel().loaded;
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblPHist WHERE PHistID = ? AND SN = ?").arg(column),
+                                  {shown.entryId, shown.entrySn});
+            };
+            QPointer<QWidget> field(w);
+            t.typable = [field] {
+                if (!field)
+                    return false;
+                activate(field->window());
+                return typedInto(field) != nullptr;
+            };
+            t.focus = [field] {
+                if (!field)
+                    return false;
+                activate(field->window());
+                return clickInto(field);
+            };
+            t.store = [p] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+                fktPerSpeichern(p, 1, 2);
+            };
+            out << t;
+        }
+        linkPeriods(out);
+        return out;
+    }
+
+    // A column of a grid: where the model holds it, its caption and kind; and how a row's
+    // stored value is read (table, column, the row's key).
+    struct GridCell {
+        int at;
+        QString column;
+        QString caption;
+        Kind kind;
+    };
+    using RowKey = std::function<QVariantList(int row)>;
+
+    QList<Target> gridTargets(const QString &windowName, QTableView *grid, const QString &table, const QStringList &key,
+                              const RowKey &keyOf, const QList<GridCell> &cells, const std::function<void()> &reset,
+                              const std::function<void()> &save, int row = 0)
+    {
+        QList<Target> out;
+        for (const GridCell &c : cells) {
+            if (c.at < 0 || grid->isColumnHidden(c.at))
+                continue;
+            Target t;
+            t.column = c.column;
+            t.window = windowName;
+            t.caption = c.caption;
+            t.kind = c.kind;
+            t.reset = reset;
+            QPointer<QTableView> view(grid);
+            t.stored = [this, view, table, key, keyOf, column = c.column, row] {
+                if (!view || view->model()->rowCount() <= row)
+                    return QVariant();
+                QStringList where;
+                for (const QString &k : key)
+                    where << QStringLiteral("%1 = ?").arg(k);
+                return db::scalar(conn, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where.join(QStringLiteral(" AND "))),
+                                  keyOf(row));
+            };
+            t.typable = [view, at = c.at, row] {
+                return view && view->model()->rowCount() > row
+                       && (view->model()->flags(view->model()->index(row, at)) & Qt::ItemIsEditable);
+            };
+            t.focus = [view, at = c.at, row] { return view && editCell(view, row, at); };
+            t.store = [save, view] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                // Tab may open the next cell's editor: left untouched, as a clerk leaves it.
+                QWidget *next = QApplication::focusWidget();
+                if (view && next && next != view && view->isAncestorOf(next))
+                    QTest::keyClick(next, Qt::Key_Escape);
+                save();
+            };
+            out << t;
+        }
+        linkPeriods(out);
+        return out;
+    }
+
+    // The editable columns of a grid on a data control, by the kind of the column.
+    QList<Target> gridColumns(const QString &windowName, QTableView *grid, const std::function<void()> &reset,
+                              const std::function<void()> &save)
+    {
+        auto *control = qobject_cast<GridDataControl *>(grid->model());
+        if (!control)
+            return {};
+        QList<GridCell> cells;
+        for (const GridColumn &c : control->editableColumns()) {
+            const QString column = QString::fromLatin1(c.column);
+            const int at = control->record().indexOf(column);
+            const QString caption = c.caption ? QString::fromUtf8(c.caption) : control->headerData(at, Qt::Horizontal).toString();
+            if (c.kind == GridValue::Date)
+                cells << GridCell{at, column, caption, Kind::Date};
+            else if (c.kind == GridValue::Currency)
+                cells << GridCell{at, column, caption, Kind::Amount};
+            else if (c.kind == GridValue::Number)
+                cells << GridCell{at, column, caption, Kind::Number};
+        }
+        QPointer<GridDataControl> m(control);
+        return gridTargets(windowName, grid, control->writeTable(), control->keyColumns(),
+                           [m](int row) { return m ? m->keyOf(row) : QVariantList(); }, cells, reset, save);
+    }
+
+    // Types every input of the target's kind into it; a list of what went wrong.
+    QStringList sweep(const Target &t)
+    {
+        QStringList faults;
+        for (const Input &in : inputs()) {
+            if (in.kind != t.kind)
+                continue;
+            const QString where = QStringLiteral("%1 '%2' (%3), %4").arg(t.window, t.caption, QLatin1String(kindName(t.kind)),
+                                                                        QString::fromUtf8(in.name));
+            Clerk clerk;
+            t.reset();
+            const QVariant before = t.stored();
+            Reading r = in.reading(before);
+            if (r.skip)
+                continue;
+            const bool period = QByteArray(in.keys).contains("{DayBeforeStart}");
+            QDate start;
+            if (period) {
+                if (!t.periodStart)
+                    continue;
+                start = dateOf(t.periodStart());
+                if (!start.isValid())
+                    continue;
+            }
+            if (!t.typable())
+                return faults; // locked for this record: nobody types there
+            if (r.value && t.kind != Kind::Date)
+                r.value = r.value->toDouble() * t.stores;
+            if (!t.focus()) {
+                faults << where + QStringLiteral(": das Feld nimmt keine Eingabe an");
+                break;
+            }
+            clerk.texts.clear();
+            typeKeys(QString::fromUtf8(in.keys), before, start);
+            clerk.storing = true;
+            t.store();
+            clerk.storing = false;
+            serve();
+            const QVariant after = t.stored();
+            const QString said = clerk.texts.join(u'|');
+            const bool named = said.contains(t.caption) && (!period || said.contains(t.startCaption));
+            const bool storedAsRead = r.value && sameValue(t.kind, after, *r.value);
+            const bool keptAndNamed = sameValue(t.kind, after, before) && named;
+            if (!storedAsRead && !keptAndNamed)
+                faults << QStringLiteral("%1: vorher %2, gespeichert %3, erwartet %4; Meldungen: %5")
+                              .arg(where, shownText(before), shownText(after),
+                                   r.value ? shownText(*r.value)
+                                   : period ? QStringLiteral("nichts und beide Felder genannt")
+                                            : QStringLiteral("nichts und das Feld genannt"),
+                                   clerk.texts.join(QStringLiteral(" | ")));
+            // The value the next input starts from: as stored, nothing pending.
+            if (!sameValue(t.kind, after, before) && r.value)
+                continue;
+        }
+        return faults;
+    }
+
+    static inline const QDate kToday{2026, 12, 16};
+    std::unique_ptr<host::MainWindow> window;
+    int persnr = 0;
+};
+
+} // namespace
+
+// The master record's date and number fields, its benefit-contract and subsidy grids and
+// the advances window: each input of its kind, with real focus and keys, read back.
+TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
+{
+    Clerk quiet;
+    personnel().personKind = 0;
+    session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
+    serve();
+    frmPersonal *form = frmPersonal::loaded();
+    ASSERT_NE(form, nullptr);
+    fktPerPNr(persnr, 1);
+    serve();
+
+    QList<Target> targets = recordFields();
+    ASSERT_GT(targets.size(), 5) << "the master record shows no date or number field";
+
+    // A benefit contract and a subsidy row, so that the grids have a row to type into.
+    for (const char *button : {"ctlVWLNeu", "ctlLKZNeu"})
+        if (auto *b = form->findChild<QAbstractButton *>(QString::fromLatin1(button)))
+            b->click();
+    serve();
+    const auto reloadPerson = [this] {
+        fktPerPNr(persnr, 1);
+        serve();
+    };
+    const auto gridSave = [form](const char *button) {
+        return [form, button] {
+            auto *b = form->findChild<QAbstractButton *>(QString::fromUtf8(button));
+            ASSERT_NE(b, nullptr) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+    };
+    targets << gridColumns(QStringLiteral("Personal/VWL"), form->VWLListe(), reloadPerson, gridSave("ctlVWLSpeichern"));
+    targets << gridColumns(QStringLiteral("Personal/Zuschüsse"), form->ListeLZu(), reloadPerson, gridSave("ctlLKZSpeichern"));
+
+    // The advances window with one advance of this month.
+    fktPerAbschlOpen(persnr, 1);
+    serve();
+    AccountGridWindow *advances = frmPersAbschlaege();
+    ASSERT_NE(advances, nullptr);
+    if (advances->Adodc1()->rowCount() == 0) {
+        advances->neu();
+        serve();
+    }
+    targets << gridColumns(QStringLiteral("Abschläge"), advances->TDBGrid1(), [advances, this] {
+        advances->open(persnr, 1);
+        serve();
+    }, [advances] { advances->save(); });
+
+    // The transponders with one transponder, and the issued items with one issue and the
+    // catalogue.
+    fktPerTransponderOpen(persnr, 1);
+    serve();
+    AccountGridWindow *transponders = frmTransponder();
+    ASSERT_NE(transponders, nullptr);
+    if (transponders->Adodc1()->rowCount() == 0) {
+        transponders->neu();
+        serve();
+    }
+    targets << gridColumns(QStringLiteral("Transponder"), transponders->TDBGrid1(), [transponders, this] {
+        transponders->open(persnr, 1);
+        serve();
+    }, [transponders] { transponders->save(); });
+    fktPerAusgOpen(persnr, 1);
+    serve();
+    frmAusgListe *items = frmAusgListe::loaded();
+    ASSERT_NE(items, nullptr);
+    if (items->Adodc2()->rowCount() == 0) {
+        items->command(5);
+        serve();
+    }
+    if (items->Adodc1()->rowCount() == 0) {
+        items->command(0);
+        serve();
+    }
+    const auto reopenItems = [items, this] {
+        items->open(persnr, 1);
+        serve();
+    };
+    targets << gridColumns(QStringLiteral("Ausgabeliste"), items->TDBGrid1(), reopenItems, [items] { items->command(1); });
+    targets << gridColumns(QStringLiteral("Ausgabeliste/Sachen"), items->TDBGrid2(), reopenItems, [items] { items->command(6); });
+
+    // The pay groups: the newest rate of a group that has rates.
+    QVariant tarId, tarSn;
+    {
+        db::Result group = db::exec(conn, QStringLiteral("SELECT t.TarID, t.SN FROM Zy.tblTarife t WHERE EXISTS (SELECT 1 FROM "
+                                                         "Zy.tblTarEntgelte e WHERE e.TarID = t.TarID AND e.TarSN = t.SN) "
+                                                         "ORDER BY t.TarID"));
+        ASSERT_TRUE(group.next());
+        tarId = db::value(group, 0);
+        tarSn = db::value(group, 1);
+    }
+    clsZyVerw verw;
+    ASSERT_TRUE(verw.fktDBInit(QString(), database->connectString()));
+    verw.fktExpTarife(tarId, tarSn);
+    serve();
+    frmTarife *rates = frmTarife::loaded();
+    ASSERT_NE(rates, nullptr);
+    {
+        QList<GridCell> cells;
+        const struct {
+            const char *caption;
+            const char *column;
+            Kind kind;
+        } rateCells[] = {{"gilt von", "TarGiltVon", Kind::Date},  {"gilt bis", "TarGiltBis", Kind::Date},
+                         {"Produktivlohn", "PLohn", Kind::Amount}, {"Grundlohn", "GLohn", Kind::Amount},
+                         {"Ecklohn", "ELohn", Kind::Amount},       {"Zulage 1", "TZulage1", Kind::Amount},
+                         {"Zulage 2", "TZulage2", Kind::Amount}};
+        QStandardItemModel *m = rates->rates();
+        for (const auto &c : rateCells) {
+            int at = -1;
+            for (int i = 0; i < m->columnCount(); ++i)
+                if (m->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(c.caption))
+                    at = i;
+            ASSERT_GE(at, 0) << c.caption;
+            cells << GridCell{at, QString::fromLatin1(c.column), QString::fromUtf8(c.caption), c.kind};
+        }
+        QPointer<frmTarife> r(rates);
+        targets << gridTargets(QStringLiteral("Entgeltgruppen"), rates->grid(), QStringLiteral("Zy.tblTarEntgelte"),
+                               {QStringLiteral("TarEgID"), QStringLiteral("SN")},
+                               [r](int row) {
+                                   QStandardItemModel *m = r->rates();
+                                   return QVariantList{m->index(row, 0).data(), m->index(row, 1).data()};
+                               },
+                               cells,
+                               [r, tarId, tarSn, this] {
+                                   r->discardEdits();
+                                   r->loadRates(tarId.toInt(), tarSn.toInt());
+                                   serve();
+                               },
+                               [r] { r->button(1)->click(); });
+    }
+
+    QStringList faults;
+    QSet<QString> kinds;
+    for (const Target &t : std::as_const(targets)) {
+        kinds << t.window + QLatin1Char('/') + QLatin1String(kindName(t.kind));
+        faults << sweep(t);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    verw.fktShutDown();
+    // The walk reached each kind where the windows hold it.
+    for (const char *k : {"Personal/Datum", "Personal/Zahl", "Personal/VWL/Betrag", "Personal/Zuschüsse/Betrag",
+                          "Abschläge/Betrag", "Abschläge/Datum", "Transponder/Datum", "Ausgabeliste/Betrag",
+                          "Ausgabeliste/Datum", "Ausgabeliste/Sachen/Betrag", "Entgeltgruppen/Datum", "Entgeltgruppen/Betrag"})
+        EXPECT_TRUE(kinds.contains(QString::fromUtf8(k))) << k;
+}
+
+// The lists a window fills without choosing: nothing is chosen until the clerk chooses.
+TEST_P(Sweep, ListsNobodyChoseFromShowNoChoice)
+{
+    Clerk quiet;
+    const QVariant order = db::scalar(conn, QStringLiteral("SELECT MIN(ID) FROM Zy.tblAufG WHERE FilA = 1"));
+    ASSERT_FALSE(order.isNull());
+    clsZyDispo dispo;
+    ASSERT_TRUE(dispo.fktDBInit(QString(), database->connectString()));
+    QVariant anr = order, fil = 1, table = QStringLiteral("tblAufG");
+    dispo.fktVBMatchingOpen(anr, fil, table);
+    serve();
+    auto *f = matching::frmZyMatching::instance();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char *caption;
+        QComboBox *list;
+    } lists[] = {{"Geschlecht", f->ctlGeschlecht}, {"Staatsangehörigkeit", f->ctlStaatsangehoerigkeit}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.caption);
+        ASSERT_NE(l.list, nullptr);
+        EXPECT_GT(l.list->count(), 0);
+        EXPECT_EQ(l.list->currentIndex(), -1) << l.list->currentText().toStdString();
+        EXPECT_TRUE(l.list->currentText().isEmpty());
+    }
+    matching::frmZyMatching::unload();
+    dispo.fktShutDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Sweep, testing::ValuesIn(test::engines()), test::engineName);
