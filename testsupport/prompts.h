@@ -38,4 +38,12 @@ private:
     std::deque<QString> m_files;
 };
 
+// What a clerk is told whose save found a row changed at another workstation since it
+// was read.
+inline QString rowChangedElsewhere()
+{
+    return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu "
+                          "gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+}
+
 } // namespace zy::test

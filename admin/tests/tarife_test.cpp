@@ -603,8 +603,7 @@ TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
 TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const int tarId = group(kSN, "EG 3");
     rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 12, 31));
     rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());

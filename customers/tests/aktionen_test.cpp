@@ -519,8 +519,7 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
 TEST_P(Actions, RowsChangedElsewhereAreNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const int wine = db::scalar(conn, QStringLiteral("SELECT PraesID FROM Zy.tblPraesente WHERE Praesent = 'Wein'")).toInt();
     const int action = int(test::insertRow(conn, "tblDebAktionen",
                                            {{"SN", kSN}, {"nr", 500}, {"gruppe", 2}, {"PaNr", debPa1}, {"PASN", 5},

@@ -11,8 +11,58 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace hosttest {
+
+// The office's clerk at the prompts: takes the inputs' answers given, else their
+// proposals; a question gets what `decide` says, else its default button, else Yes (OK
+// for a notice). Keeps every message.
+class Clerk : public zy::PromptHandler {
+public:
+    Clerk() : m_previous(zy::Prompt::handler()) { zy::Prompt::setHandler(this); }
+    ~Clerk() override { zy::Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
+    Clerk(const Clerk &) = delete;
+    Clerk &operator=(const Clerk &) = delete;
+
+    QStringList answers; // the inputs' answers in order, before the proposals
+    std::vector<zy::MsgRequest> messages;
+    std::function<std::optional<zy::MsgResult>(const zy::MsgRequest &)> decide;
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const zy::MsgRequest &m : messages)
+            out << m.text;
+        return out;
+    }
+    zy::MsgResult message(const zy::MsgRequest &request) override
+    {
+        messages.push_back(request);
+        if (decide)
+            if (const std::optional<zy::MsgResult> answer = decide(request))
+                return *answer;
+        if (request.defaultButton)
+            return *request.defaultButton;
+        switch (request.buttons) {
+        case zy::MsgButtons::Ok:
+        case zy::MsgButtons::OkCancel: return zy::MsgResult::Ok;
+        case zy::MsgButtons::YesNo:
+        case zy::MsgButtons::YesNoCancel: return zy::MsgResult::Yes;
+        default: return zy::MsgResult::Cancel;
+        }
+    }
+    std::optional<QString> input(const zy::InputRequest &request) override
+    {
+        return answers.isEmpty() ? request.defaultText : answers.takeFirst();
+    }
+    QString fileDialog(const zy::FileDialogRequest &) override { return QString(); }
+
+private:
+    zy::PromptHandler *m_previous;
+};
 
 // The text of a PDF as an independent reader sees it.
 inline QString pdfText(const QString &path)

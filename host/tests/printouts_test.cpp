@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 using namespace zy;
+using hosttest::Clerk;
 using hosttest::pdfText;
 
 namespace {
@@ -140,41 +141,6 @@ TEST(ReportRenderer, FormatsValuesByTheirColumn)
 }
 
 namespace {
-
-// The office's clerk at the prompts: takes the answers given, else the proposal of an
-// input and the default of a question; keeps every message.
-class Clerk final : public PromptHandler {
-public:
-    Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
-    ~Clerk() override { Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
-    Clerk(const Clerk &) = delete;
-    Clerk &operator=(const Clerk &) = delete;
-
-    QStringList answers; // the inputs' answers in order, before the proposals
-    std::vector<MsgRequest> messages;
-
-    MsgResult message(const MsgRequest &request) override
-    {
-        messages.push_back(request);
-        if (request.defaultButton)
-            return *request.defaultButton;
-        switch (request.buttons) {
-        case MsgButtons::Ok:
-        case MsgButtons::OkCancel: return MsgResult::Ok;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel: return MsgResult::Yes;
-        default: return MsgResult::Cancel;
-        }
-    }
-    std::optional<QString> input(const InputRequest &request) override
-    {
-        return answers.isEmpty() ? request.defaultText : answers.takeFirst();
-    }
-    QString fileDialog(const FileDialogRequest &) override { return QString(); }
-
-private:
-    PromptHandler *m_previous;
-};
 
 // The columns whose first values a printout must show: it has rows, and they are read.
 const QStringList kPeople{QStringLiteral("persnr"), QStringLiteral("name")};

@@ -177,36 +177,22 @@ QString shownText(const QVariant &v)
     return v.toString();
 }
 
-// The clerk: stores what was typed when asked while storing it (and lets the last case's
-// input go before), answers every other question No (a proposal not taken) and takes the
-// proposal of an input; every text is kept.
-class Clerk final : public PromptHandler {
-public:
-    Clerk() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
-    ~Clerk() override { Prompt::setHandler(m_previous == this ? nullptr : m_previous); }
-    Clerk(const Clerk &) = delete;
-    Clerk &operator=(const Clerk &) = delete;
-
-    QStringList texts;
-    bool storing = false; // what was typed is meant to be stored; before, the last case's input goes
-    MsgResult message(const MsgRequest &request) override
+// The clerk of the sweep: stores what was typed when asked while storing it (and lets the
+// last case's input go before), answers every other question No (a proposal not taken).
+struct SweepClerk : hosttest::Clerk {
+    bool storing = false;
+    SweepClerk()
     {
-        texts << request.text;
-        if (request.text == QLatin1String("Änderungen speichern?"))
-            return storing ? MsgResult::Yes : MsgResult::No;
-        switch (request.buttons) {
-        case MsgButtons::Ok:
-        case MsgButtons::OkCancel: return MsgResult::Ok;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel: return MsgResult::No;
-        default: return MsgResult::Cancel;
-        }
+        decide = [this](const MsgRequest &request) -> std::optional<MsgResult> {
+            if (request.text == QLatin1String("Änderungen speichern?"))
+                return storing ? MsgResult::Yes : MsgResult::No;
+            if (request.buttons == MsgButtons::YesNo || request.buttons == MsgButtons::YesNoCancel)
+                return MsgResult::No;
+            if (request.buttons == MsgButtons::Ok || request.buttons == MsgButtons::OkCancel)
+                return MsgResult::Ok;
+            return std::nullopt;
+        };
     }
-    std::optional<QString> input(const InputRequest &request) override { return request.defaultText; }
-    QString fileDialog(const FileDialogRequest &) override { return QString(); }
-
-private:
-    PromptHandler *m_previous;
 };
 
 // A place a value is typed into: how to get the focus there, how the window stores it,
@@ -500,7 +486,7 @@ protected:
                 continue;
             const QString where = QStringLiteral("%1 '%2' (%3), %4").arg(t.window, t.caption, QLatin1String(kindName(t.kind)),
                                                                         QString::fromUtf8(in.name));
-            Clerk clerk;
+            SweepClerk clerk;
             t.reset();
             const QVariant before = t.stored();
             Reading r = in.reading(before);
@@ -523,14 +509,14 @@ protected:
                 faults << where + QStringLiteral(": das Feld nimmt keine Eingabe an");
                 break;
             }
-            clerk.texts.clear();
+            clerk.messages.clear();
             typeKeys(QString::fromUtf8(in.keys), before, start);
             clerk.storing = true;
             t.store();
             clerk.storing = false;
             serve();
             const QVariant after = t.stored();
-            const QString said = clerk.texts.join(u'|');
+            const QString said = clerk.texts().join(u'|');
             const bool named = said.contains(t.caption) && (!period || said.contains(t.startCaption));
             const bool storedAsRead = r.value && sameValue(t.kind, after, *r.value);
             const bool keptAndNamed = sameValue(t.kind, after, before) && named;
@@ -540,7 +526,7 @@ protected:
                                    r.value ? shownText(*r.value)
                                    : period ? QStringLiteral("nichts und beide Felder genannt")
                                             : QStringLiteral("nichts und das Feld genannt"),
-                                   clerk.texts.join(QStringLiteral(" | ")));
+                                   clerk.texts().join(QStringLiteral(" | ")));
             // The value the next input starts from: as stored, nothing pending.
             if (!sameValue(t.kind, after, before) && r.value)
                 continue;
@@ -559,7 +545,7 @@ protected:
 // the advances window: each input of its kind, with real focus and keys, read back.
 TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
 {
-    Clerk quiet;
+    SweepClerk quiet;
     personnel().personKind = 0;
     session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
     serve();
@@ -706,7 +692,7 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
 // The lists a window fills without choosing: nothing is chosen until the clerk chooses.
 TEST_P(Sweep, ListsNobodyChoseFromShowNoChoice)
 {
-    Clerk quiet;
+    SweepClerk quiet;
     const QVariant order = db::scalar(conn, QStringLiteral("SELECT MIN(ID) FROM Zy.tblAufG WHERE FilA = 1"));
     ASSERT_FALSE(order.isNull());
     clsZyDispo dispo;

@@ -1,5 +1,6 @@
 #include "hoursfixture.h"
 
+#include "testsupport/prompts.h"
 #include "hours/frmLohnsplitting.h"
 #include "platform/pendingedits.h"
 #include "testsupport/refusedupdates.h"
@@ -125,8 +126,7 @@ TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
 TEST_P(WageSplit, QuantitiesChangedElsewhereAreNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const QMap<int, qint64> ids = week(20, {0, 12, 30});
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     const struct {

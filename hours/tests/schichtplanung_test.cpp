@@ -1,5 +1,6 @@
 #include "hoursfixture.h"
 
+#include "testsupport/prompts.h"
 #include "hours/frmSchichtplanung.h"
 #include "platform/pendingedits.h"
 #include "testsupport/refusedupdates.h"
@@ -309,8 +310,7 @@ TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
 TEST_P(ShiftPlan, APlanChangedElsewhereIsNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     const struct {
         const char *name;

@@ -1,4 +1,5 @@
 #include "common/forms/griddatacontrol.h"
+#include "testsupport/prompts.h"
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
@@ -194,8 +195,7 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
 TEST_P(GridControl, ARowChangedElsewhereSinceItWasReadIsNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     const struct {
         const char *name;

@@ -1,5 +1,6 @@
 #include "overviewfixture.h"
 
+#include "testsupport/prompts.h"
 #include "common/session.h"
 #include "dispo/overview/duplik.h"
 #include "platform/widgets/zydatepicker.h"
@@ -107,8 +108,7 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
 TEST_P(Entries, DaysChangedElsewhereAreNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     const struct {
         const char *name;

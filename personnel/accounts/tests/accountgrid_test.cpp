@@ -1,5 +1,6 @@
 #include "personnel/accounts/tests/accountsfixture.h"
 
+#include "testsupport/prompts.h"
 #include "personnel/accounts/accountgrid.h"
 #include "database/dbmoney.h"
 #include "personnel/accounts/frmAusgListe.h"
@@ -212,10 +213,7 @@ TEST_P(AccountWindows, AnAdvanceSavedElsewhereIsNotOverwritten)
     prompts.messages.clear();
     ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("150,00")));
     w->ctlComButton(1)->click();
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
-                                   "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
-                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern "
-                                   "geschrieben.")});
+    EXPECT_EQ(prompts.texts(), QStringList{test::rowChangedElsewhere()});
     EXPECT_EQ(stored(), euros("200,00"));
     EXPECT_TRUE(m->isDirty(cell(m, 0, "AbschBetrag")));
     EXPECT_EQ(db::moneyOf(cell(m, 0, "AbschBetrag").data(Qt::EditRole)), euros("150,00"));

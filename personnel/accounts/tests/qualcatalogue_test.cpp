@@ -296,8 +296,7 @@ TEST_P(QualCatalogue, GridEditsAreAskedForBeforeTheGridIsReadAgainOrTheWindowClo
 TEST_P(QualCatalogue, ARatingChangedElsewhereIsNotOverwritten)
 {
     const QString changedElsewhere =
-        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde neu gelesen; "
-                       "Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
+        test::rowChangedElsewhere();
     const qint64 kid = category(QStringLiteral("Technik"), 3);
     rating(kid, QStringLiteral("gut"), 50);
     rating(kid, QStringLiteral("mäßig"), 20);
