@@ -41,6 +41,19 @@ struct HookCall {
 // stored for the group as each case needs; 14.12.2026 09:30.
 class Termine : public SessionTest {
 protected:
+    // An appointment of employee 1 dated `day`, shown in the appointment window, which is
+    // active; `date` is its date field, showing the day.
+    void showAppointmentDated(const QDate &day, qint64 &id, widgets::ZyDatePicker *&date)
+    {
+        id = appointment("MATermine", 1, QStringLiteral("Besuch"));
+        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1D = ? WHERE TerminID = ?"), {day, id});
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        ASSERT_TRUE(form() && form()->isVisible());
+        QApplication::setActiveWindow(form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+        date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
+        ASSERT_EQ(date->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
+    }
     void SetUp() override
     {
         SessionTest::SetUp();
@@ -465,15 +478,10 @@ TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : c.pasted);
-        const qint64 id = appointment("MATermine", 1, QStringLiteral("Besuch"));
-        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1D = ? WHERE TerminID = ?"), {QDate(2026, 12, 9), id});
+        qint64 id = 0;
+        widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        fktTerInfo(QStringLiteral("PE"), id, 1);
-        ASSERT_TRUE(form() && form()->isVisible());
-        QApplication::setActiveWindow(form());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
-        auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
-        ASSERT_EQ(date->text(), QStringLiteral("09.12.2026"));
+        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2026, 12, 9), id, date));
         auto *edit = date->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
         ASSERT_TRUE(date->hasFocus());
@@ -503,15 +511,10 @@ TEST_P(Termine, APartOfTheShownDateCorrectedIsSaved)
 {
     for (const test::DateCorrection &c : test::dateCorrections()) {
         SCOPED_TRACE(c.name);
-        const qint64 id = appointment("MATermine", 1, QStringLiteral("Besuch"));
-        db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1D = ? WHERE TerminID = ?"), {QDate(2025, 3, 15), id});
+        qint64 id = 0;
+        widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        fktTerInfo(QStringLiteral("PE"), id, 1);
-        ASSERT_TRUE(form() && form()->isVisible());
-        QApplication::setActiveWindow(form());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
-        auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
-        ASSERT_EQ(date->text(), QStringLiteral("15.03.2025"));
+        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2025, 3, 15), id, date));
         auto *edit = date->findChild<QLineEdit *>();
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
         ASSERT_TRUE(date->hasFocus());

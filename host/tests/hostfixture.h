@@ -2,6 +2,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/schema/schema.h"
+#include "demo/demo.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "testsupport/testdb.h"
@@ -169,6 +170,16 @@ protected:
         allg.fktPsySet(26, 1, tempFolder);
         allg.setMandant(1);
         return allg.fktDBInit(database->connectString(), database->connectString());
+    }
+    // A demo office of one branch.
+    void demoOffice(int employees, int applicants, int clients)
+    {
+        zy::demo::DemoOptions office;
+        office.employees = employees;
+        office.applicants = applicants;
+        office.clients = clients;
+        office.branches = 1;
+        zy::demo::fill(conn, office);
     }
     void addPerson(int persnr, const QString &name, const QString &vorname, const QDate &geb, double stdlohn)
     {

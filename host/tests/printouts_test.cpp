@@ -152,12 +152,7 @@ protected:
     {
         Clock::set(QDateTime(kToday, QTime(10, 0)));
         HostDbTest::SetUp();
-        demo::DemoOptions office;
-        office.employees = 24;
-        office.applicants = 3;
-        office.clients = 2;
-        office.branches = 1;
-        demo::fill(conn, office);
+        demoOffice(24, 3, 2);
         giveTheListsTheirPeople();
         // The range of records asked by the assignment lists: the one shown.
         frmDatensatz::setRunner([](frmDatensatz &dialog) { dialog.Command1()->click(); });

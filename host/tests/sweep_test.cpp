@@ -247,12 +247,7 @@ protected:
     {
         Clock::set(QDateTime(kToday, QTime(10, 0)));
         HostDbTest::SetUp();
-        demo::DemoOptions office;
-        office.employees = 6;
-        office.applicants = 1;
-        office.clients = 1;
-        office.branches = 1;
-        demo::fill(conn, office);
+        demoOffice(6, 1, 1);
         ASSERT_TRUE(openSession());
         clsZyAllgemein().fktPsySet(16, 1, 7); // the installation number new rows carry
         host::Installation in;

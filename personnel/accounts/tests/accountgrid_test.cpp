@@ -53,6 +53,23 @@ protected:
     {
         return m->index(row, m->record().indexOf(QString::fromLatin1(column)));
     }
+    // The advances of employee 9 (one row) opened, with the date cell's editor opened by
+    // F2 as a clerk opens it.
+    void editAdvanceDate(AccountGridWindow *&w, GridDataControl *&m, widgets::ZyDatePicker *&editor)
+    {
+        fktPerAbschlOpen(9, 1);
+        w = frmPersAbschlaege();
+        m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 1);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTableView *grid = w->TDBGrid1();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+    }
     // A failure in another window: the error routine reports it (no support mail) and
     // opens the session's connection anew.
     static void errorElsewhere()
@@ -780,18 +797,10 @@ TEST_P(AccountWindows, APartOfAShownDateCellCorrectedIsSaved)
         SCOPED_TRACE(c.name);
         db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE persnr = 9"), {QDate(2025, 3, 15)});
         prompts.messages.clear();
-        fktPerAbschlOpen(9, 1);
-        AccountGridWindow *w = frmPersAbschlaege();
-        GridDataControl *m = w->Adodc1();
-        ASSERT_EQ(m->rowCount(), 1);
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        QTableView *grid = w->TDBGrid1();
-        grid->setFocus();
-        grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto *editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
+        AccountGridWindow *w = nullptr;
+        GridDataControl *m = nullptr;
+        widgets::ZyDatePicker *editor = nullptr;
+        ASSERT_NO_FATAL_FAILURE(editAdvanceDate(w, m, editor));
         ASSERT_EQ(editor->text(), QStringLiteral("15.03.2025"));
         c.keys(editor);
         if (c.date.isValid())
@@ -833,18 +842,10 @@ TEST_P(AccountWindows, AdvanceDateTypedOverTheShownOneIsSaved)
         for (const char *typed : typedForms) {
             SCOPED_TRACE(std::string(way.way) + ": " + (typed ? typed : "pasted"));
             db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE persnr = 9"), {QDate(2026, 12, 16)});
-            fktPerAbschlOpen(9, 1);
-            AccountGridWindow *w = frmPersAbschlaege();
-            GridDataControl *m = w->Adodc1();
-            ASSERT_EQ(m->rowCount(), 1);
-            QApplication::setActiveWindow(w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-            QTableView *grid = w->TDBGrid1();
-            grid->setFocus();
-            grid->setCurrentIndex(cell(m, 0, "AbschlDatum"));
-            QTest::keyClick(grid, Qt::Key_F2);
-            auto *editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
-            ASSERT_NE(editor, nullptr);
+            AccountGridWindow *w = nullptr;
+            GridDataControl *m = nullptr;
+            widgets::ZyDatePicker *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(editAdvanceDate(w, m, editor));
             EXPECT_EQ(editor->text(), QStringLiteral("16.12.2026"));
             for (const auto &[key, modifiers] : way.keys)
                 QTest::keyClick(editor, key, modifiers);
