@@ -329,18 +329,11 @@ bool frmTarife::saveRates()
         typed << t;
     }
     const QSqlDatabase conn = verw::verw().connection();
-    bool written = true;
-    {
-        db::Transaction transaction(conn);
-        for (const TypedRow &t : std::as_const(typed)) {
-            written = writeChangedCells(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")},
-                                        t.key, t.changes);
-            if (!written)
-                break;
-        }
-        if (written)
-            transaction.commit();
-    }
+    QList<RowChange> rows;
+    for (const TypedRow &t : std::as_const(typed))
+        rows << RowChange{t.key, t.changes};
+    const bool written =
+        writeChangedRows(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")}, rows);
     loadRates(m_tarId, m_sn);
     if (written)
         return true;

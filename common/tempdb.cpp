@@ -160,6 +160,9 @@ bool fktTempDBOpen(const QString &connectionName, bool showMessage)
             if (!missing.isEmpty())
                 cause = QStringLiteral("Tabelle %1 fehlt").arg(missing);
         } catch (const db::DbError &e) {
+            // Held by another connection is no damage: the file stays as it is.
+            if (e.kind() == db::DbError::Kind::Busy)
+                throw;
             cause = e.message();
         }
         if (!cause.isEmpty()) {

@@ -256,7 +256,6 @@ frmTerInfo::frmTerInfo()
     auto *date = new widgets::ZyDatePicker(this);
     widgets::bindControl(date, QStringLiteral("Termin1D"), QStringLiteral("DBDateP"));
     date->setCaption(QStringLiteral("Termin")); // no label beside it: messages name it so
-    date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     grid->addWidget(date, 2, 0);
     auto *time = new QLineEdit(this);
     widgets::bindControl(time, QStringLiteral("Termin1Z"), QStringLiteral("DBText"));

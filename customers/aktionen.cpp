@@ -173,18 +173,16 @@ bool writeEditedRows(const QSqlDatabase &conn, QStandardItemModel *model, const 
                 t.cells << TypedRow::Cell{c, item->data(Qt::EditRole), item->data(kReadRole)};
         typed << t;
     }
-    db::Transaction transaction(conn);
+    QList<RowChange> rows;
     for (const TypedRow &t : std::as_const(typed)) {
-        QList<CellChange> cells;
+        RowChange r{t.key, {}};
         for (const TypedRow::Cell &cell : t.cells) {
             const EditColumn &e = columns[cell.column - kFirstEdit];
-            cells << CellChange{QLatin1String(e.name), storedForm(cell.read, e.form), storedForm(cell.value, e.form)};
+            r.cells << CellChange{QLatin1String(e.name), storedForm(cell.read, e.form), storedForm(cell.value, e.form)};
         }
-        if (!writeChangedCells(conn, table, {id, QStringLiteral("SN")}, t.key, cells))
-            return false;
+        rows << r;
     }
-    transaction.commit();
-    return true;
+    return writeChangedRows(conn, table, {id, QStringLiteral("SN")}, rows);
 }
 
 // The edits of a refused save, pending again over the rows read anew.

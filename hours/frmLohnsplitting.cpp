@@ -330,21 +330,15 @@ bool frmLohnsplitting::save()
     try {
         const QSqlDatabase db = hours::hours().connection();
         const QList<hours::WageSplitModel::Row> typed = m_model->rows();
-        bool written = true;
-        {
-            db::Transaction tx(db);
-            for (const auto &r : typed) {
-                QList<CellChange> cells;
-                for (size_t i = 0; i < 36; ++i)
-                    if (r.changed.test(i))
-                        cells << CellChange{QLatin1String(hours::wageColumns()[i].column), r.read[i], r.values[i]};
-                written = writeChangedCells(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, {r.stdId}, cells);
-                if (!written)
-                    break;
-            }
-            if (written)
-                tx.commit();
+        QList<RowChange> rows;
+        for (const auto &r : typed) {
+            RowChange row{{r.stdId}, {}};
+            for (size_t i = 0; i < 36; ++i)
+                if (r.changed.test(i))
+                    row.cells << CellChange{QLatin1String(hours::wageColumns()[i].column), r.read[i], r.values[i]};
+            rows << row;
         }
+        const bool written = writeChangedRows(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, rows);
         load(m_week[0], m_week[1], m_week[2], m_week[3], m_week[4]);
         if (written)
             return true;

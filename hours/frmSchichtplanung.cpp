@@ -412,22 +412,15 @@ void fktSchPlanungSpeichern()
             }
             weeks << std::pair{kw, cells};
         }
-        bool written = true;
-        {
-            // All week rows or none: a failure leaves the plan as it was.
-            db::Transaction tx(db);
-            sql = QStringLiteral("UPDATE Zy.tblSchichtplanung");
-            for (const auto &[kw, cells] : std::as_const(weeks)) {
-                written = writeChangedCells(db, QStringLiteral("Zy.tblSchichtplanung"),
-                                            {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
-                                             QStringLiteral("Monat"), QStringLiteral("KW")},
-                                            {pnr, fil, jahr, monat, kw}, cells);
-                if (!written)
-                    break;
-            }
-            if (written)
-                tx.commit();
-        }
+        // All week rows or none: a failure leaves the plan as it was.
+        QList<RowChange> rows;
+        for (const auto &[kw, cells] : std::as_const(weeks))
+            rows << RowChange{{pnr, fil, jahr, monat, kw}, cells};
+        sql = QStringLiteral("UPDATE Zy.tblSchichtplanung");
+        const bool written = writeChangedRows(db, QStringLiteral("Zy.tblSchichtplanung"),
+                                              {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
+                                               QStringLiteral("Monat"), QStringLiteral("KW")},
+                                              rows);
         if (written) {
             for (const auto &[i, value] : std::as_const(typed))
                 f->takeStored(i, value);

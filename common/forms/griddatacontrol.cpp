@@ -237,6 +237,16 @@ bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStri
     return db::updateCountingRows(db, sql, binds) > 0;
 }
 
+bool writeChangedRows(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows)
+{
+    db::Transaction tx(db);
+    for (const RowChange &r : rows)
+        if (!writeChangedCells(db, table, key, r.key, r.cells))
+            return false;
+    tx.commit();
+    return true;
+}
+
 void tellRowChangedElsewhere()
 {
     Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
@@ -295,22 +305,16 @@ void GridDataControl::save()
     // it. Here a failure leaves every edit pending as it was.
     const QList<PendingRow> pending = pendingRows();
     const QSqlDatabase db = session().ensureAdo();
-    bool written = true;
-    {
-        db::Transaction tx(db);
-        for (const PendingRow &p : pending) {
-            QList<CellChange> cells;
-            // The rows' query holds the values as read.
-            for (const auto &[column, value] : p.values)
-                cells << CellChange{QString::fromLatin1(editable(column)->column), QSqlQueryModel::data(index(p.row, column), Qt::EditRole),
-                                    value};
-            written = writeChangedCells(db, m_table, m_key, p.key, cells);
-            if (!written)
-                break;
-        }
-        if (written)
-            tx.commit();
+    QList<RowChange> rows;
+    for (const PendingRow &p : pending) {
+        RowChange r{p.key, {}};
+        // The rows' query holds the values as read.
+        for (const auto &[column, value] : p.values)
+            r.cells << CellChange{QString::fromLatin1(editable(column)->column),
+                                  QSqlQueryModel::data(index(p.row, column), Qt::EditRole), value};
+        rows << r;
     }
+    const bool written = writeChangedRows(db, m_table, m_key, rows);
     if (written) {
         refresh();
         return;
@@ -683,7 +687,7 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     }
     if (column->kind == GridValue::Currency && !column->allowsNegative && refuseNegativeAmount(caption, db::moneyOf(*v)))
         return false;
-    if (!periodInOrder(*this, m_table, index, *v))
+    if (column->kind == GridValue::Date && !periodInOrder(*this, m_table, index, *v))
         return false;
     return QSqlTableModel::setData(index, *v, role);
 }

@@ -101,6 +101,15 @@ struct CellChange {
 // meanwhile is left as it is, and false returned. Throws db::DbError.
 ZY_EXPORT bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStringList &key,
                                  const QVariantList &keyValues, const QList<CellChange> &cells);
+// The changed cells of one row, by the row's key values.
+struct RowChange {
+    QVariantList key;
+    QList<CellChange> cells;
+};
+// Writes the rows as writeChangedCells does, all in one transaction: either every row is
+// written, or (one of them changed elsewhere) none, and false returned. Throws db::DbError.
+ZY_EXPORT bool writeChangedRows(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                const QList<RowChange> &rows);
 // Tells the clerk that a row was not written since another workstation changed it, and
 // that it was read again with the typed values still in it.
 ZY_EXPORT void tellRowChangedElsewhere();

@@ -208,10 +208,8 @@ void frmZyDispo::build()
     m_bis = new widgets::ZyDatePicker;
     m_bis->setObjectName(QStringLiteral("DispoBis"));
     m_bis->setToolTip(QStringLiteral("Vorgangsdatum bis"));
-    for (widgets::ZyDatePicker *p : {m_von, m_bis}) {
-        p->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    for (widgets::ZyDatePicker *p : {m_von, m_bis})
         edit->addWidget(p);
-    }
     m_bemerkung = new QLineEdit;
     m_bemerkung->setObjectName(QStringLiteral("Bemerkung"));
     m_bemerkung->setToolTip(QStringLiteral("Vorgang Bemerkung"));

@@ -88,8 +88,8 @@ QVariant clsZyPers::fktExpPerBewSwitch(quint8 bytPerTyp)
 QVariant clsZyPers::fktExpPerPNr(const QVariant &varPNr, const QVariant &varFil, std::optional<QVariant> datAkt)
 {
     showWindow();
-    if (personal::settleShownRecord())
-        fktPerPNr(varPNr, varFil, std::move(datAkt));
+    // The load asks for the shown record's edits itself.
+    fktPerPNr(varPNr, varFil, std::move(datAkt));
     return {};
 }
 

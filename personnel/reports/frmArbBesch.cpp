@@ -644,8 +644,10 @@ QStringList frmArbBesch::refusedFields(bool tell)
 bool frmArbBesch::periodsInOrder()
 {
     for (const Period &p : periods()) {
+        if (p.table != QLatin1String("Zy.tblArbBesch"))
+            continue;
         const int from = m_model->fieldIndex(p.from), to = m_model->fieldIndex(p.to);
-        if (p.table != QLatin1String("Zy.tblArbBesch") || from < 0 || to < 0 || !field(p.from) || !field(p.to))
+        if (from < 0 || to < 0 || !field(p.from) || !field(p.to))
             continue;
         // A period as stored before is not the clerk's to mend now.
         const QModelIndex first = m_model->index(0, from), last = m_model->index(0, to);

@@ -86,7 +86,6 @@ RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString &name = sources.at(i);
         append(name + QStringLiteral("..."));
-        QSqlDatabase conn;
         // Held while the connection is open, so that the database is not made anew under the script.
         db::DatabaseUse use;
         db::ConnectString cs;
@@ -100,7 +99,7 @@ RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
             }
             db::OpenOptions options;
             options.timeoutSeconds = 10;
-            conn = db::open(cs, kConnection, options);
+            db::open(cs, kConnection, options);
         } catch (const db::DbError &) {
             append(QStringLiteral("Datenbank nicht verfügbar."));
             append(QStringLiteral("\r\n"));

@@ -86,9 +86,8 @@ void forgetShown(qint32 nr, qint32 fil)
     if (!shown)
         return;
     personal::showNobody(form);
-    for (const char *name : {"persnr", "persnr_E"})
-        if (auto *box = form->control<ZyTextBox>(u(name)))
-            box->setText(QString());
+    if (auto *box = form->control<ZyTextBox>(QStringLiteral("persnr")))
+        box->setText(QString());
 }
 
 // The answers the conversion collects before it writes.

@@ -287,8 +287,8 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         // when nobody is.
         const auto keepShownNumber = [form] {
             const LoadedRecord &shown = personnel().loaded;
-            form->control<ZyTextBox>(QStringLiteral("persnr_E"))
-                ->setText(shown.date.isValid() ? QString::number(shown.persnr) : QString());
+            if (auto *entry = form->control<ZyTextBox>(QStringLiteral("persnr_E")))
+                entry->setText(shown.date.isValid() ? QString::number(shown.persnr) : QString());
         };
         if (nr < 0 || !kind)
             return;
