@@ -576,6 +576,38 @@ QString filledTable(const QSqlDatabase &db)
     return QString();
 }
 
+namespace {
+
+// Rows of the version table beside the schema's own: the table every program reads
+// first, and one that no office edits.
+const char *const kDemoMark = "Tesk.Zy-Demo";
+const char *const kDemoComplete = "Tesk.Zy-Demo vollständig";
+
+bool hasMark(const QSqlDatabase &db, const char *mark)
+{
+    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.tblZySchema WHERE Komponente = ?"),
+                      {QString::fromUtf8(mark)})
+               .toInt()
+           > 0;
+}
+
+void writeMark(const QSqlDatabase &db, const char *mark)
+{
+    db::exec(db, QStringLiteral("INSERT INTO Zy.tblZySchema (Komponente, Version) VALUES (?, ?)"),
+             {QString::fromUtf8(mark), schema::kVersion});
+}
+
+} // namespace
+
+DemoMark demoMark(const QSqlDatabase &db)
+{
+    if (!hasMark(db, kDemoMark))
+        return DemoMark::None;
+    return hasMark(db, kDemoComplete) ? DemoMark::Complete : DemoMark::Unfinished;
+}
+
+void markDemo(const QSqlDatabase &db) { writeMark(db, kDemoMark); }
+
 void fill(const QSqlDatabase &db, const DemoOptions &options)
 {
     validate(options);
@@ -584,6 +616,8 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
 
     db::Transaction tx(db);
     requireEmpty(db);
+    if (!hasMark(db, kDemoMark))
+        markDemo(db);
 
     {
         Insert branch(db, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"));
@@ -647,6 +681,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillExaminations(db, options.seed);
     fillCertificateForm(db);
     fillMasterDataLists(db, options.seed, today);
+    writeMark(db, kDemoComplete);
     tx.commit();
     // Planner statistics for the rows just written: without them PostgreSQL takes the
     // fresh tables for empty and joins the lists row by row until autovacuum comes by.
@@ -711,12 +746,43 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"), fileEntry(databaseFile));
 }
 
-void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry)
+namespace {
+
+// What a run cut off while it wrote left beside the files: the drafts of files written
+// whole (tools::kDraftMark) and the work folders of the INI files.
+void removeDrafts(const QStringList &folders)
 {
+    for (const QString &folder : folders) {
+        QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        const QString mark = QString::fromLatin1(tools::kDraftMark);
+        for (const QFileInfo &f : dir.entryInfoList({QLatin1Char('*') + mark, QLatin1Char('*') + mark + QLatin1String("-*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(f.absoluteFilePath());
+        for (const QFileInfo &d : dir.entryInfoList({QStringLiteral(".zydemo-*")}, QDir::Dirs | QDir::Hidden))
+            QDir(d.absoluteFilePath()).removeRecursively();
+    }
+}
+
+} // namespace
+
+void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                       const QList<QPair<QString, QString>> &entry, const std::function<void()> &alsoWrite)
+{
+    const QString installationFile = QDir(configDir).filePath(QStringLiteral("zystart.ini"));
+    if (QFileInfo::exists(installationFile) && !QFile::remove(installationFile))
+        throw std::runtime_error(
+            QStringLiteral("Die Datei '%1' kann nicht ersetzt werden.").arg(installationFile).toStdString());
     makeFolder(configDir, true);
     makeFolder(dataDir, false);
     const QMap<int, QString> rows = settingsRows(installationFolder(), dataDir);
+    const QString forms = QDir(rows.value(12)).filePath(QStringLiteral("Formulare"));
+    const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
+    removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir), forms,
+                  QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")),
+                  QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION")),
+                  QDir(rows.value(12)).filePath(QStringLiteral("Termine"))});
     makeFolder(rows.value(173), false);
 
     if (!entry.isEmpty())
@@ -728,8 +794,25 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
             ini.endGroup();
         });
 
+    if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
+        createSvNetDatabase(svnetFolder, rows.value(5));
+    writeContractTemplates(forms);
+    writeCertificateTemplate(forms);
+    // The installation folder, where the online updater unpacks and finds zystart.
+    Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
+                    rows.value(12));
+    writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
+    writeAppointmentDocuments(rows.value(12));
+    writeMailMergeTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")));
+
+    const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
+    if (!QFileInfo::exists(tempDb))
+        tools::writeStoreFile(tempDb, schema::Store::Temp, [](const QSqlDatabase &) {});
+    if (alsoWrite)
+        alsoWrite();
+
     const DemoUser &user = kUsers.front();
-    writeIni(QDir(configDir).filePath(QStringLiteral("zystart.ini")), false, [&](QSettings &ini) {
+    writeIni(installationFile, false, [&](QSettings &ini) {
         ini.beginGroup(QStringLiteral("Datenbank"));
         ini.setValue(QStringLiteral("DAOConnect"), QStringLiteral("ODBC;DSN=") + dataSource);
         ini.setValue(QStringLiteral("ADOConnect"), QStringLiteral("DSN=") + dataSource);
@@ -776,21 +859,6 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.endGroup();
     });
 
-    const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
-    if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
-        createSvNetDatabase(svnetFolder, rows.value(5));
-    writeContractTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
-    writeCertificateTemplate(QDir(rows.value(12)).filePath(QStringLiteral("Formulare")));
-    // The installation folder, where the online updater unpacks and finds zystart.
-    Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
-                    rows.value(12));
-    writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
-    writeAppointmentDocuments(rows.value(12));
-    writeMailMergeTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")));
-
-    const QString tempDb = QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB"));
-    if (!QFileInfo::exists(tempDb))
-        schema::createSqliteFile(tempDb, schema::Store::Temp);
 }
 
 } // namespace zy::demo

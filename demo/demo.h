@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // The demo office: branches, users, group rights and persons for an empty main
 // database, and the installation files that start the system on it.
 namespace zy::demo {
@@ -21,15 +23,25 @@ struct DemoOptions {
     QString documentFolder;
 };
 
-// Fills an empty main database (tables made by zy::schema::create) in one transaction.
-// The same seed and the same day of zy::Clock give the same rows. Throws
-// zy::db::DbError, also when the database already holds data or a number range is
-// too small for the counts asked for.
+// Fills an empty main database (tables made by zy::schema::create) in one transaction,
+// which carries the demo mark (written first unless the schema brought it) and, as its
+// last write, the completion mark. The same seed and the same day of zy::Clock give
+// the same rows. Throws zy::db::DbError, also when the database already holds data or
+// a number range is too small for the counts asked for.
 void fill(const QSqlDatabase &db, const DemoOptions &options);
 // The first table of the office's own rows (branches, users, persons) that holds any;
-// empty when none does. fill writes in one transaction: a database with the schema
-// and none of them was never filled, or its filling was cut off.
+// empty when none does.
 QString filledTable(const QSqlDatabase &db);
+
+// What the demo marks say of a main database of the current schema. Only a database
+// that zydemo made carries the demo mark; one without it is an office's and is never
+// filled or replaced unasked. The demo mark without the completion mark: a demo whose
+// fill was cut off.
+enum class DemoMark { None, Unfinished, Complete };
+DemoMark demoMark(const QSqlDatabase &db);
+// Writes the demo mark; zydemo hands it to zy::schema::create, so that a schema made for
+// a demo is marked from its first moment.
+void markDemo(const QSqlDatabase &db);
 
 // The rows of the settings table that the demo installation sets, by row number.
 // Row 26 is tempFolder; the document archive (row 173) lies below it.
@@ -48,8 +60,12 @@ QList<QPair<QString, QString>> fileEntry(const QString &databaseFile);
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the
 // pairs of `entry`, in that order; an empty `entry` leaves the data source as it is
-// (one the office keeps itself).
+// (one the office keeps itself). zystart.ini, the installation file, is the mark of a
+// whole installation: it goes first and is written last, after `alsoWrite` (the other
+// files of the installation that the caller makes), so that an installation cut off
+// anywhere has none and is made whole by the next run; drafts a cut-off run left are
+// removed.
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry);
+                       const QList<QPair<QString, QString>> &entry, const std::function<void()> &alsoWrite = {});
 
 } // namespace zy::demo

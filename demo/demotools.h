@@ -1,6 +1,7 @@
 #pragma once
 #include "database/db.h"
 #include "database/dberror.h"
+#include "database/schema/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,10 @@ private:
     QVariantList m_pending;
 };
 
+// What the name of a draft carries: a file made under it and renamed into place when
+// whole. A run cut off leaves it behind, and the next set-up removes it.
+constexpr const char *kDraftMark = ".entwurf";
+
 // Writes a file of the installation that the office may have replaced by its own: an
 // existing one stays. The content goes to a draft beside it and is renamed into place,
 // so a reader never sees half a file, even while another demo set-up writes it too.
@@ -147,7 +152,7 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
     if (QFileInfo::exists(path))
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile draft(path + QLatin1String(kDraftMark) + QStringLiteral("-XXXXXX"));
     if (!draft.open())
         return false;
     draft.close();
@@ -155,6 +160,34 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
     if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
         draft.setAutoRemove(false);
     return true;
+}
+
+// An SQLite file of a store, made and filled under a draft name and renamed into place
+// (replacing an older one) once whole, as one file without side files. Throws DbError.
+inline void writeStoreFile(const QString &path, schema::Store store, const std::function<void(const QSqlDatabase &)> &fill)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString draft = path + QLatin1String(kDraftMark);
+    QFile::remove(draft);
+    schema::createSqliteFile(draft, store);
+    const QString name = QStringLiteral("zydemo-store");
+    try {
+        QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(draft), name, db::OpenOptions{QString()});
+        {
+            db::Transaction t(d);
+            fill(d);
+            t.commit();
+        }
+        db::exec(d, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (...) {
+        db::close(name);
+        QFile::remove(draft);
+        throw;
+    }
+    db::close(name);
+    QFile::remove(path);
+    if (!QFile::rename(draft, path))
+        throw db::DbError(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(path));
 }
 
 // The users who may own rows, by index.

@@ -33,7 +33,7 @@ const char *const kUsage =
     "  --force                Schema und Demodaten neu anlegen, ebenso die Installationsdateien\n"
     "  --database DATEI       Datei der Demodatenbank (Vorgabe <Datenordner>/demo.db)\n"
     "  --connect VERBINDUNG   die Datenbank einer Verbindungszeichenfolge, etwa\n"
-    "                         \"Driver=PostgreSQL;Host=server;Port=5432;Database=teskzy;UID=zy\"\n"
+    "                         \"Driver=PostgreSQL;Host=server;Port=5432;Database=teskzy;UID=Zy\"\n"
     "                         oder \"DSN=Name\" (eine Datenquelle der Datei odbc.ini); das Kennwort\n"
     "                         kommt aus PGPASSWORD, ~/.pgpass oder der Datenquelle, nie von der Befehlszeile\n"
     "  --install              die Installationsdateien (zystart.ini, odbc.ini) auf diese Datenbank richten\n"
@@ -79,17 +79,16 @@ QString refusal(const zy::schema::VersionCheck &check, const QString &label)
     return QString();
 }
 
-// A database of the current schema whose demo data never came whole (a run cut off
-// while filling) is not a finished demo.
-bool isUnfilled(const QSqlDatabase &d, const zy::schema::VersionCheck &check)
-{
-    return check.state == zy::schema::VersionState::Current && zy::demo::filledTable(d).isEmpty();
-}
-
 struct FileState {
     zy::schema::VersionCheck check;
-    bool unfilled;
+    zy::demo::DemoMark mark;
 };
+
+// The demo marks of a database of the current schema (none on another).
+zy::demo::DemoMark markOf(const QSqlDatabase &d, const zy::schema::VersionCheck &check)
+{
+    return check.state == zy::schema::VersionState::Current ? zy::demo::demoMark(d) : zy::demo::DemoMark::None;
+}
 
 FileState stateOf(const zy::db::ConnectString &cs)
 {
@@ -97,11 +96,15 @@ FileState stateOf(const zy::db::ConnectString &cs)
     {
         const QSqlDatabase d = zy::db::open(cs, kConnection);
         state.check = zy::schema::checkVersion(d);
-        state.unfilled = isUnfilled(d, state.check);
+        state.mark = markOf(d, state.check);
     }
     zy::db::close(kConnection);
     return state;
 }
+
+// A database of the current schema that zydemo did not make stays as it is: it is
+// the office's, whatever it holds.
+const char *const kNotADemo = " (ohne Demo-Kennzeichen: die Datenbank des Büros; --force legt sie mit Demodaten neu an)";
 
 bool isOlderVersion(const zy::schema::VersionCheck &check)
 {
@@ -135,13 +138,21 @@ void removeDatabaseFile(const QString &file)
         QFile::remove(file + QLatin1String(suffix));
 }
 
-void createDatabase(const QString &file, const zy::demo::DemoOptions &options)
+// The line a watcher waits for: the schema stands with its demo mark, the fill begins.
+void sayFillBegins(QTextStream &out)
+{
+    out << "Demodaten werden angelegt …\n";
+    out.flush();
+}
+
+void createDatabase(const QString &file, const zy::demo::DemoOptions &options, QTextStream &out)
 {
     removeDatabaseFile(file);
     try {
-        zy::schema::createSqliteFile(file, zy::schema::Store::Main);
+        zy::schema::createSqliteFile(file, zy::schema::Store::Main, zy::demo::markDemo);
         {
             QSqlDatabase db = zy::db::open(QStringLiteral("Driver=SQLite;Database=") + file, kConnection);
+            sayFillBegins(out);
             zy::demo::fill(db, options);
         }
         zy::db::close(kConnection);
@@ -161,7 +172,11 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
     if (!force && QFileInfo::exists(file)) {
         const FileState state = stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
         const zy::schema::VersionCheck &check = state.check;
-        unfilled = state.unfilled;
+        unfilled = state.mark == zy::demo::DemoMark::Unfinished;
+        if (check.state == zy::schema::VersionState::Current && state.mark == zy::demo::DemoMark::None) {
+            out << "Datenbank vorhanden, unverändert: " << file << kNotADemo << '\n';
+            return;
+        }
         if (check.state == zy::schema::VersionState::Current && !unfilled) {
             out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
             return;
@@ -189,7 +204,7 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
     }
     if (unfilled)
         out << "Demodatenbank ohne Demodaten (ihr Anlegen wurde abgebrochen), wird neu angelegt: " << file << '\n';
-    createDatabase(file, options);
+    createDatabase(file, options, out);
     out << "Demodatenbank angelegt: " << file << counts(options) << '\n';
 }
 
@@ -207,13 +222,17 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
             throw Failure(QStringLiteral("Keine Verbindung zur Datenbank „%1“: %2").arg(label, e.message()));
         }
         const zy::schema::VersionCheck check = zy::schema::checkVersion(d);
-        if (!force && isUnfilled(d, check)) {
-            // The schema stands; the fill is one transaction and starts from empty tables.
+        const zy::demo::DemoMark mark = markOf(d, check);
+        if (!force && mark == zy::demo::DemoMark::Unfinished) {
+            // The schema stands with the demo mark; the fill is one transaction and starts
+            // from empty tables.
             out << "Datenbank ohne Demodaten (ihr Anlegen wurde abgebrochen), wird gefüllt: " << label << '\n';
+            sayFillBegins(out);
             zy::demo::fill(d, options);
             out << "Datenbank angelegt: " << label << counts(options) << '\n';
         } else if (!force && check.state == zy::schema::VersionState::Current) {
-            out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")\n";
+            out << "Datenbank vorhanden, unverändert: " << label << " (Schemaversion " << check.version << ")"
+                << (mark == zy::demo::DemoMark::None ? kNotADemo : "") << '\n';
         } else if (!force && isOlderVersion(check)) {
             zy::db::close(kConnection);
             upgradeDatabase(cs, label, out);
@@ -235,7 +254,8 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
                 zy::db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
             }
             try {
-                zy::schema::create(d, zy::schema::Store::Main);
+                zy::schema::create(d, zy::schema::Store::Main, zy::demo::markDemo);
+                sayFillBegins(out);
                 zy::demo::fill(d, options);
             } catch (...) {
                 // Without its demo data the schema would pass for a finished one next time.
@@ -420,20 +440,32 @@ int main(int argc, char **argv)
 
         const QString installationFile = zy::Paths::installationFile();
         // With a database named by --connect the files change only when asked: they
-        // may point at another database on purpose.
+        // may point at another database on purpose. The installation file is written
+        // last: one that exists stands for a whole installation.
         const bool write = install || (connect.isEmpty() && (force || !QFileInfo::exists(installationFile)));
         if (write) {
-            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry);
+            // The payroll program's files of the demo come from the demo's employees; an
+            // office's database gets none made up.
+            bool payroll = false;
+            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, [&] {
+                {
+                    const QSqlDatabase d = zy::db::open(
+                        server ? *server
+                               : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
+                        kConnection);
+                    payroll = zy::demo::demoMark(d) != zy::demo::DemoMark::None;
+                    if (payroll) {
+                        zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
+                        zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
+                    }
+                }
+                zy::db::close(kConnection);
+            });
             out << "Installationsdatei angelegt: " << installationFile << '\n';
-            {
-                const QSqlDatabase d = zy::db::open(
-                    server ? *server : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
-                    kConnection);
-                zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
-                zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
-            }
-            zy::db::close(kConnection);
-            out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
+            if (payroll)
+                out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
+            else
+                out << "Lohnprogramm-Dateien: keine (die Datenbank ist keine Demodatenbank)\n";
             if (entry.isEmpty())
                 out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
             else

@@ -21,40 +21,13 @@ QVariant amountOrNull(const std::optional<double> &v) { return v ? QVariant(*v) 
 
 using tools::round2;
 
-// A file of the payroll store made under a draft name and renamed into place.
-void writeStoreFile(const QString &path, const std::function<void(const QSqlDatabase &)> &fill)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString draft = path + QStringLiteral(".entwurf");
-    QFile::remove(draft);
-    schema::createSqliteFile(draft, schema::Store::Payroll);
-    const QString name = QStringLiteral("zydemo-payroll");
-    try {
-        QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + draft, name, db::OpenOptions{QString()});
-        {
-            db::Transaction t(d);
-            fill(d);
-            t.commit();
-        }
-        db::exec(d, QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (...) {
-        db::close(name);
-        QFile::remove(draft);
-        throw;
-    }
-    db::close(name);
-    QFile::remove(path);
-    if (!QFile::rename(draft, path))
-        throw db::DbError(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(path));
-}
-
 } // namespace
 
 QString payrollFolder(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("Lohnprogramm")); }
 
 void writePayrollYearFile(const QString &path, const std::vector<LohnkontoRow> &rows)
 {
-    writeStoreFile(path, [&rows](const QSqlDatabase &d) {
+    tools::writeStoreFile(path, schema::Store::Payroll, [&rows](const QSqlDatabase &d) {
         tools::Insert insert(d, QStringLiteral("INSERT INTO Lohnkonto VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (const LohnkontoRow &r : rows)
             insert.run({r.personalNr, r.jahr, r.monat, amountOrNull(r.bruttolohn), amountOrNull(r.sachbezuege),
@@ -107,13 +80,13 @@ void writePayroll(const QSqlDatabase &db, const QString &base, quint32 seed)
             }
             writePayrollYearFile(fktAbrVoksDatei(base, 1, client, year), rows);
         }
-        writeStoreFile(fktAbrVoksDatei(base, 0, client, today.year()), [&it](const QSqlDatabase &d) {
+        tools::writeStoreFile(fktAbrVoksDatei(base, 0, client, today.year()), schema::Store::Payroll, [&it](const QSqlDatabase &d) {
             tools::Insert insert(d, QStringLiteral("INSERT INTO \"Personal-Daten\" (\"Personal-Nr\") VALUES (?)"));
             for (const Employee &e : it.value())
                 insert.run({e.persnr});
         });
     }
-    writeStoreFile(fktAbrVoksDatei(base, 2, 0, today.year()), [](const QSqlDatabase &) {});
+    tools::writeStoreFile(fktAbrVoksDatei(base, 2, 0, today.year()), schema::Store::Payroll, [](const QSqlDatabase &) {});
 }
 
 void writeMailMergeTemplates(const QString &folder)

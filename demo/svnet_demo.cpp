@@ -67,18 +67,12 @@ void fillSocialInsurance(const QSqlDatabase &db, quint32 seed)
 
 QString createSvNetDatabase(const QString &folder, const QString &companyNumber, bool withExtension)
 {
-    QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("SVNDat1.mdb"));
-    QFile::remove(file);
-    schema::createSqliteFile(file, schema::Store::SvNet);
-    const QString name = QStringLiteral("zy-demo-svnet");
-    {
-        QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(file), name, db::OpenOptions{QString(), false});
+    tools::writeStoreFile(file, schema::Store::SvNet, [&](const QSqlDatabase &d) {
         db::exec(d, QStringLiteral("INSERT INTO FA (FABNR) VALUES (?)"), {companyNumber});
         if (withExtension)
             db::exec(d, QStringLiteral("INSERT INTO FAExt (FABNR) VALUES (?)"), {companyNumber});
-    }
-    db::close(name);
+    });
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"), QStringLiteral("DataDir"),
                     QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
     return file;

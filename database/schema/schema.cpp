@@ -358,7 +358,7 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
 
 namespace zy::schema {
 
-void create(const QSqlDatabase &database, Store store)
+void create(const QSqlDatabase &database, Store store, const AlongWithSchema &alongWith)
 {
     if (store == Store::Main)
         requireNameOrder(database);
@@ -367,6 +367,8 @@ void create(const QSqlDatabase &database, Store store)
         db::exec(database, stmt);
     if (store == Store::Main)
         insertVersionRow(database);
+    if (alongWith)
+        alongWith(database);
     tx.commit();
 }
 
@@ -374,13 +376,13 @@ void create(const QSqlDatabase &database, Store store)
 
 namespace zy::schema {
 
-void createSqliteFile(const QString &file, Store store)
+void createSqliteFile(const QString &file, Store store, const AlongWithSchema &alongWith)
 {
     const QString name = QStringLiteral("zy-schema-create");
     {
         const QString attach = store == Store::Main ? QStringLiteral("Zy") : QString();
         QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, name, db::OpenOptions{attach, true});
-        create(d, store);
+        create(d, store, alongWith);
         // One file without side files, so that a plain copy is a whole database.
         const QString prefix = attach.isEmpty() ? QString() : attach + QLatin1Char('.');
         db::exec(d, QStringLiteral("PRAGMA %1wal_checkpoint(TRUNCATE)").arg(prefix));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // The schema of the system's stores, written once as data; the DDL of each engine
@@ -205,16 +206,18 @@ ZY_EXPORT void requireNameOrder(const QSqlDatabase &db);
 } // namespace zy::schema
 
 namespace zy::schema {
+// Writes rows that must stand from the moment the schema stands, in its transaction.
+using AlongWithSchema = std::function<void(const QSqlDatabase &)>;
 // Creates every table and view of the store on an empty database, and the main
-// store's version row, in one transaction.
-ZY_EXPORT void create(const QSqlDatabase &db, Store store);
+// store's version row, in one transaction (with what alongWith writes).
+ZY_EXPORT void create(const QSqlDatabase &db, Store store, const AlongWithSchema &alongWith = {});
 } // namespace zy::schema
 
 namespace zy::schema {
 // Creates a new SQLite file holding the store's tables (the main database named
 // "Zy", the temporary report database and the sv.net classic database plain).
 // Throws DbError.
-ZY_EXPORT void createSqliteFile(const QString &file, Store store);
+ZY_EXPORT void createSqliteFile(const QString &file, Store store, const AlongWithSchema &alongWith = {});
 } // namespace zy::schema
 
 namespace zy::schema {

@@ -658,6 +658,63 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
     EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
 }
 
+// The installation file is written last: a run cut off while it writes the other files
+// leaves none, and the next run writes the installation whole and removes the drafts a
+// cut-off run leaves behind.
+TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
+{
+    const auto filesUnder = [](const QString &folder) {
+        QStringList found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(folder).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    };
+    // A file where the payroll folder belongs stops the run in the middle of the installation.
+    const QString payroll = data + QStringLiteral("/Lohnprogramm");
+    ASSERT_TRUE(QDir().mkpath(data));
+    {
+        QFile block(payroll);
+        ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    }
+    const Run cut = run({QStringLiteral("--employees"), QStringLiteral("6")});
+    EXPECT_EQ(cut.code, 1) << cut.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/zystart.ini")));
+
+    // What a run killed while writing leaves beside the files.
+    ASSERT_TRUE(QFile::remove(payroll));
+    ASSERT_TRUE(QDir().mkpath(payroll));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/.zydemo-Ab12Cd")));
+    for (const QString &draft : {payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
+                                 config + QStringLiteral("/.zydemo-Ab12Cd/draft.ini"),
+                                 data + QStringLiteral("/sv.net/SVNDat1.mdb.entwurf")}) {
+        QDir().mkpath(QFileInfo(draft).path());
+        QFile f(draft);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("halb");
+    }
+
+    const Run next = run({QStringLiteral("--employees"), QStringLiteral("6")});
+    ASSERT_EQ(next.code, 0) << next.err.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("Demodatenbank vorhanden, unverändert"))) << next.out.toStdString();
+    EXPECT_TRUE(next.out.contains(QStringLiteral("Installationsdatei angelegt"))) << next.out.toStdString();
+    EXPECT_EQ(employees(), 6);
+    for (const QString &f : filesUnder(dir.path()))
+        EXPECT_FALSE(f.contains(QStringLiteral(".entwurf")) || f.contains(QStringLiteral(".zydemo-"))) << f.toStdString();
+
+    // The same files as an installation never cut off.
+    QTemporaryDir whole;
+    const test::ProgramRun reference = test::runProgram(
+        QStringLiteral(ZYDEMO_PROGRAM), {QStringLiteral("--employees"), QStringLiteral("6")},
+        {{QStringLiteral("ZY_CONFIG_DIR"), whole.filePath(QStringLiteral("config"))},
+         {QStringLiteral("ZY_DATA_DIR"), whole.filePath(QStringLiteral("data"))}});
+    ASSERT_EQ(reference.code, 0) << reference.err.toStdString();
+    EXPECT_EQ(filesUnder(payroll), filesUnder(whole.filePath(QStringLiteral("data/Lohnprogramm"))));
+    EXPECT_EQ(filesUnder(config), filesUnder(whole.filePath(QStringLiteral("config"))));
+    EXPECT_FALSE(filesUnder(payroll).isEmpty());
+}
+
 // The database, the document archive, the payroll files and every other file the demo
 // writes hold personal data: its owner's alone, whatever the caller's umask allows. The
 // database's "in use" lock file holds nothing and every user of the database takes it.
@@ -830,27 +887,12 @@ TEST_P(ZydemoConnect, BringsAnOlderSchemaUpToDateKeepingItsRows)
     EXPECT_EQ(employees(), 3);
 }
 
-// A run cut off while it fills (Ctrl+C during the first start) leaves the schema without
-// demo data: the next run does not take that for a finished demo but fills it.
+// A run cut off while it fills (Ctrl+C during the first start) leaves the schema with the
+// demo mark and without demo data: the next run takes that for an unfinished demo and
+// fills it.
 TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
 {
     ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2")}).code, 0);
-    const bool pg = GetParam() == db::Engine::PostgreSQL;
-    // Read only, so that the look does not change the file zydemo is making.
-    const auto schemaStands = [&] {
-        const QString name = QStringLiteral("zydemo-watch");
-        bool stands = false;
-        try {
-            const QSqlDatabase d = db::open(target, name, db::OpenOptions{QString(), false, 10, !pg});
-            stands = db::scalar(d, pg ? QStringLiteral("SELECT COUNT(*) FROM Zy.tblZySchema")
-                                      : QStringLiteral("SELECT COUNT(*) FROM tblZySchema"))
-                         .toInt()
-                     > 0;
-        } catch (const db::DbError &) {
-        }
-        db::close(name);
-        return stands;
-    };
 
     QProcess cut;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -860,13 +902,16 @@ TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
     cut.start(QStringLiteral(ZYDEMO_PROGRAM),
               {QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("6000"), QStringLiteral("--connect"), target});
     ASSERT_TRUE(cut.waitForStarted());
-    // The old schema goes first; the new one stands once its fill has begun.
-    QThread::msleep(300);
-    QDeadlineTimer deadline(60000);
-    while (!schemaStands() && cut.state() == QProcess::Running && !deadline.hasExpired())
-        QThread::msleep(20);
-    ASSERT_EQ(cut.state(), QProcess::Running) << "ended before its fill could be cut off: "
-                                              << cut.readAllStandardError().toStdString();
+    // Cut off once it says the fill begins: the schema stands then, however busy the machine.
+    QByteArray said;
+    QDeadlineTimer deadline(120000);
+    while (!said.contains("Demodaten werden angelegt") && cut.state() == QProcess::Running && !deadline.hasExpired()) {
+        cut.waitForReadyRead(1000);
+        said += cut.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("Demodaten werden angelegt"))
+        << said.toStdString() << cut.readAllStandardError().toStdString();
+    ASSERT_EQ(cut.state(), QProcess::Running) << "ended before its fill could be cut off";
     cut.kill();
     cut.waitForFinished();
     ASSERT_EQ(employees(), 0) << "cut off after its fill";
@@ -883,6 +928,48 @@ TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
     ASSERT_EQ(finished.code, 0) << finished.err.toStdString();
     EXPECT_TRUE(finished.out.contains(QStringLiteral("vorhanden, unverändert"))) << finished.out.toStdString();
     EXPECT_EQ(employees(), 6);
+}
+
+// A database of the current schema that zydemo did not make is an office's, also while
+// it holds no person yet: no run fills it, replaces it or deletes it without --force, and
+// --install only points the installation at it.
+TEST_P(ZydemoConnect, AnOfficeDatabaseIsNeverTakenForADemo)
+{
+    // The office's database: the schema without the demo mark, and one customer.
+    if (GetParam() == db::Engine::SQLite)
+        schema::createSqliteFile(db::ConnectString::parse(target).database(), schema::Store::Main);
+    else
+        onTarget([](const QSqlDatabase &d) {
+            schema::create(d, schema::Store::Main);
+            return true;
+        });
+    onTarget([](const QSqlDatabase &d) {
+        return db::exec(d, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe) VALUES (?, ?)"), {4711, 1}).query().isActive();
+    });
+    const auto customers = [this] {
+        return onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblDebit")); });
+    };
+    ASSERT_EQ(customers(), 1);
+
+    for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("4")},
+                                    QStringList{QStringLiteral("--employees"), QStringLiteral("4"), QStringLiteral("--install")}}) {
+        const test::ProgramRun r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("unverändert"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Demo-Kennzeichen"))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Datenbank angelegt"))) << r.out.toStdString();
+        EXPECT_EQ(customers(), 1) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(employees(), 0) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblZyUser")); }), 0);
+    }
+    // The installation points at the office's database and makes up no payroll files.
+    const QSettings ini(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Datenbank/DAOConnect")).toString(), QStringLiteral("ODBC;DSN=ZyDemo"));
+    EXPECT_TRUE(QDir(data + QStringLiteral("/Lohnprogramm")).entryList(QDir::Files).isEmpty());
+
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("3")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(employees(), 3);
 }
 
 TEST_P(ZydemoConnect, InstallPointsTheInstallationAtTheDatabase)
