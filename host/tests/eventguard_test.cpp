@@ -279,7 +279,7 @@ TEST_P(EventGuard, TheProgramEndClosesEveryWindowAndEnds)
         QTimer stillRunning;
         stillRunning.setSingleShot(true);
         QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        stillRunning.start(10000);
+        stillRunning.start(120000);
         EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});

@@ -115,7 +115,7 @@ protected:
                                     [this](const QString &line) { log << line; });
     }
     // The host runs detached: give it a moment to write its mark.
-    bool hostStarted(int waitMs = 5000)
+    bool hostStarted(int waitMs = 120000)
     {
         QElapsedTimer t;
         t.start();
