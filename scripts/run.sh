@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds zydemo and zystart, sets up the demo installation on
+# Installs what is missing, builds zydemo, zystart and ZySQL, sets up the demo installation on
 # the first start (embedded SQLite database with demo data) and starts zystart.
 #   run.sh [zydemo arguments, e.g. --force or --employees 5000]
 # --force refuses while a zystart works on the demo database.
@@ -26,7 +26,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 # The lines of targets that are up to date and of a new configuration are left out, so
 # a start with nothing to build prints none; compiler output and errors pass.
-cmake --build "$build" --target zydemo zystart -j"$(nproc)" -- --no-print-directory -s \
+cmake --build "$build" --target zydemo zystart ZySQL -j"$(nproc)" -- --no-print-directory -s \
   | { grep -v -E '^\[ *[0-9]+%\] (Built target|Automatic MOC( and UIC)? for target)|^-- ' || true; }
 
 for program in zydemo zystart; do
