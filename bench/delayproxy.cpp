@@ -7,6 +7,8 @@
 //
 // The server's answers go back at once: one delay per round trip.
 
+#include "testsupport/loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -22,18 +24,6 @@
 
 namespace {
 
-bool writeAll(int fd, const char *data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 int loopbackSocket()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -42,19 +32,10 @@ int loopbackSocket()
     return fd;
 }
 
-sockaddr_in loopback(int port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
 void serve(int client, int targetPort, long delayUs)
 {
     const int server = loopbackSocket();
-    const sockaddr_in target = loopback(targetPort);
+    const sockaddr_in target = zy::test::loopback(targetPort);
     if (::connect(server, reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0) {
         ::close(client);
         ::close(server);
@@ -76,7 +57,7 @@ void serve(int client, int targetPort, long delayUs)
             }
             if (i == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-            done = !writeAll(fds[1 - i].fd, buffer, n);
+            done = !zy::test::sendAll(fds[1 - i].fd, buffer, n);
         }
         if (done)
             break;
@@ -99,7 +80,7 @@ int main(int argc, char **argv)
     const int listener = loopbackSocket();
     const int one = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const sockaddr_in address = loopback(listenPort);
+    const sockaddr_in address = zy::test::loopback(listenPort);
     if (::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 64) != 0) {
         std::perror("zydelayproxy");
         return 1;

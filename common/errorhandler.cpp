@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "common/version.h"
 #include "database/db.h"
+#include "platform/actionwindow.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -76,14 +77,19 @@ void sendSupportMail(const QString &report)
         warn(failed + kCr + smtp.lastError());
 }
 
-// Tests the OLE DB connection by re-opening it; false when the database is lost.
-bool reopenAdo()
+// Tests the OLE DB connection and opens it again only when it is broken; false when the
+// database cannot be reached (or another database answers in its place).
+bool adoReachable()
 {
     SessionState &st = session();
     {
-        // One that failed to open again after it broke is tested as an open one.
+        // One that failed to open again after it broke is tested as an open one; one
+        // closed on purpose (or never opened) is left to the next action.
         const QSqlDatabase ado = st.cnADO();
         if (!ado.isValid() || (!ado.isOpen() && !ado.isOpenError()))
+            return true;
+        // A sound connection stays: opening it anew would read every grid again.
+        if (db::isSound(ado))
             return true;
     }
     try {
@@ -92,43 +98,63 @@ bool reopenAdo()
         // A server that is slow to answer after a failure gets longer than a normal open.
         db::OpenOptions options;
         options.timeoutSeconds = 100;
-        db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
+        db::openAgain(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
     } catch (...) {
+        return false;
     }
-    bool open = false;
-    {
-        const QSqlDatabase again = st.cnADO();
-        open = again.isValid() && again.isOpen();
-    }
-    if (open)
-        adoReopened();
-    return open;
+    adoReopened();
+    return true;
 }
 
-// Whether the failure in hand (the routine runs inside its caller's handler) is a lock
-// that another workstation held beyond the wait: no fault of the program to report.
-bool busyFailure()
+// The other connection of the session, opened again only when it is broken.
+void reopenDaoWhenBroken()
+{
+    SessionState &st = session();
+    {
+        const QSqlDatabase dao = st.cnDAO();
+        if (!dao.isValid() || db::isSound(dao))
+            return;
+    }
+    try {
+        db::openAgain(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+    } catch (...) {
+        // The next action that needs it says so.
+    }
+}
+
+// The kind of the failure in hand (the routine runs inside its caller's handler).
+db::DbError::Kind failureKind()
 {
     const std::exception_ptr failure = std::current_exception();
     if (!failure)
-        return false;
+        return db::DbError::Kind::Other;
     try {
         std::rethrow_exception(failure);
     } catch (const db::DbError &e) {
-        return e.kind() == db::DbError::Kind::Busy;
+        return e.kind();
     } catch (...) {
     }
-    return false;
+    return db::DbError::Kind::Other;
 }
 
 // The action to try again: the window the clerk works in, and the routine that failed.
 QString actionName(const QString &routine)
 {
-    QWidget *window = QApplication::activeWindow();
+    QWidget *window = actionWindow();
+    if (!window)
+        window = QApplication::activeWindow();
     if (!window && QApplication::focusWidget())
         window = QApplication::focusWidget()->window();
     const QString title = window ? window->windowTitle() : QString();
     return title.isEmpty() ? routine : QStringLiteral("%1 (%2)").arg(title, routine);
+}
+
+void tellUnreachable(const QString &routine)
+{
+    warn(QStringLiteral("Der Datenbankserver ist nicht erreichbar.") + kCr
+         + QStringLiteral("Ihre Eingaben bleiben in den Fenstern erhalten. Bitte versuchen Sie es noch einmal, sobald "
+                          "die Verbindung wieder besteht: ")
+         + actionName(routine) + QLatin1Char('.'));
 }
 
 } // namespace
@@ -160,13 +186,19 @@ QString fktAllSupportReport(const QString &strFunktion, const QString &strSQL, i
 QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, int intZeile)
 {
     try {
-        if (busyFailure()) {
+        // No fault of the program: no report, no mail offer; every window keeps its edits.
+        switch (failureKind()) {
+        case db::DbError::Kind::Busy:
             warn(QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.") + kCr
                  + QStringLiteral("Bitte versuchen Sie es in einem Augenblick noch einmal: ") + actionName(strFunktion)
                  + QLatin1Char('.'));
             return {};
+        case db::DbError::Kind::Unreachable:
+            tellUnreachable(strFunktion);
+            return {};
+        case db::DbError::Kind::Other:
+            break;
         }
-        SessionState &st = session();
         fktAllSetClipboard(strSQL);
         const QString report = fktAllSupportReport(strFunktion, strSQL, intZeile);
         const QString hotline = InstallationSettings::value(QStringLiteral("Support/Hotline"));
@@ -187,22 +219,13 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
             }
         }
 
-        // A failed mail still goes on to test the connection: a lost database must
-        // end the session whatever happened to the mail.
-        if (!reopenAdo()) {
-            warn(QStringLiteral("Keine Verbindung zur Datenbank!") + kCr + QStringLiteral("Tesk.Zy wird beendet."));
-            db::close(kAdoConnection);
-            db::close(kDaoConnection);
-            fktAllUnloadWindows();
-            st.focusBack = QStringLiteral("Personalmenü");
-            st.command().write(CommandKind::Function, QStringLiteral("fktSrtBye(3)"));
+        // A failed mail still goes on to test the connection. A database that cannot be
+        // reached ends nothing: the clerk is told, and the next action opens it again.
+        if (!adoReachable()) {
+            tellUnreachable(strFunktion);
             return {};
         }
-
-        try {
-            db::open(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
-        } catch (...) {
-        }
+        reopenDaoWhenBroken();
 
         if (alt && !strSQL.isEmpty())
             fktAllISQL();

@@ -24,7 +24,10 @@ QSqlDatabase LibraryState::connection()
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isValid() && db.isOpen())
         return db;
-    return db::open(db::ConnectString::parse(adoConnect, Paths::dataSourceFile()), m_connectionName);
+    db = QSqlDatabase();
+    const db::ConnectString cs = db::ConnectString::parse(adoConnect, Paths::dataSourceFile());
+    // Once made, the connection opens again only onto the database it was made on.
+    return connectionMade ? db::openAgain(cs, m_connectionName) : db::open(cs, m_connectionName);
 }
 
 bool LibraryState::isOpen() const { return connectionMade && QSqlDatabase::database(m_connectionName, false).isOpen(); }

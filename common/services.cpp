@@ -66,8 +66,8 @@ bool fktAllReconnect()
     SessionState &st = session();
     st.connectionsOpened();
     try {
-        db::open(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
-        db::open(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+        db::openAgain(db::ConnectString::parse(st.gstrDAOConnect, Paths::dataSourceFile()), kDaoConnection);
+        db::openAgain(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
     } catch (...) {
         return false;
     }

@@ -76,7 +76,7 @@ QSqlDatabase SessionState::ensureAdo()
         if (d.isValid() && d.isOpen())
             return d;
     } // no copy of the closed connection may live while it is opened again
-    QSqlDatabase d = db::open(db::ConnectString::parse(gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
+    QSqlDatabase d = db::openAgain(db::ConnectString::parse(gstrADOConnect, Paths::dataSourceFile()), kAdoConnection);
     connectionsOpened();
     return d;
 }

@@ -69,8 +69,9 @@ struct ZY_EXPORT SessionState {
     // The connections; invalid QSqlDatabase when not open.
     QSqlDatabase cnDAO() const;
     QSqlDatabase cnADO() const;
-    // The OLE DB connection, opened again with its connect string when it is closed.
-    // Throws db::DbError when that fails.
+    // The OLE DB connection, opened again with its connect string when it is closed, onto
+    // the database the session began with only. Throws db::DbError (unreachable) when that
+    // fails.
     QSqlDatabase ensureAdo();
 
     // Waits until the host has taken a report: RepQuery reads "X".

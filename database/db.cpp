@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -31,6 +34,8 @@ DbError::DbError(const QString &message, const QString &sql)
     : std::runtime_error(message.toStdString()), m_sql(sql)
 {
 }
+
+DbError::DbError(Kind kind, const QString &message, const QString &sql) : DbError(message, sql) { m_kind = kind; }
 
 namespace detail {
 
@@ -227,10 +232,98 @@ bool holdsWork(const QSqlDatabase &db)
     return false;
 }
 
+// Which database a connection was opened on, by connection name: PostgreSQL's server
+// identity and the database's oid, SQLite's file (device and inode). Kept when the
+// connection closes, so that opening it again can tell whether it is still the same.
+QHash<QString, QString> g_identities;
+
+QString sqliteFileIdentity(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
+std::optional<QString> rememberedIdentity(const QString &connectionName)
+{
+    std::lock_guard lock(g_cacheMutex);
+    const auto it = g_identities.constFind(connectionName);
+    return it == g_identities.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+void rememberIdentity(const QString &connectionName, const QString &identity)
+{
+    std::lock_guard lock(g_cacheMutex);
+    g_identities.insert(connectionName, identity);
+}
+
+void forgetIdentity(const QString &connectionName)
+{
+    std::lock_guard lock(g_cacheMutex);
+    g_identities.remove(connectionName);
+}
+
+QString otherDatabaseText()
+{
+    return QStringLiteral("Unter der Adresse der Datenbank antwortet eine andere Datenbank als die, mit der die Sitzung "
+                          "begann.");
+}
+
+// SQLite writes into the file it opened even after that file was moved, deleted or
+// replaced at its place: such writes would be lost to every other program. A write goes
+// only into the file that still stands where the connection opened it.
+void requireSameFile(const QSqlDatabase &db)
+{
+    if (engineOf(db) != Engine::SQLite)
+        return;
+    const std::optional<QString> opened = rememberedIdentity(db.connectionName());
+    if (!opened)
+        return;
+    const QString now = sqliteFileIdentity(db.databaseName());
+    if (now.isEmpty())
+        throw DbError(DbError::Kind::Unreachable, QStringLiteral("Die Datenbankdatei fehlt: ") + db.databaseName());
+    if (now != *opened)
+        throw DbError(DbError::Kind::Unreachable, otherDatabaseText() + QLatin1Char(' ') + db.databaseName());
+}
+
+// The identity of the database an open connection works on, asked of the database;
+// empty when it cannot be told.
+QString identityOf(const QSqlDatabase &db)
+{
+    if (engineOf(db) == Engine::SQLite)
+        return sqliteFileIdentity(db.databaseName());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT (SELECT system_identifier FROM pg_control_system())::text || '/' || "
+                               "(SELECT oid FROM pg_database WHERE datname = current_database())::text"))
+        || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+// A connection opened again must find the database the session began with: another one
+// under the same address (a restored copy, another server) is refused as unreachable. A
+// connection opened for the first time has its database remembered (unless it cannot
+// tell, as a database without a file of its own).
+void requireSameDatabase(QSqlDatabase &db)
+{
+    const std::optional<QString> expected = rememberedIdentity(db.connectionName());
+    const QString found = identityOf(db);
+    if (!expected) {
+        if (!found.isEmpty())
+            rememberIdentity(db.connectionName(), found);
+        return;
+    }
+    if (found == *expected)
+        return;
+    db.close();
+    throw DbError(DbError::Kind::Unreachable, otherDatabaseText());
+}
+
 // The driver marks a PostgreSQL connection closed when it finds it broken (the server
 // restarted, or ended the session). Such a connection, still registered, is opened
 // again in place, so that every holder of it goes on with the new one; only when
-// nothing of it is lost that way.
+// nothing of it is lost that way, and only onto the database it was opened on.
 bool reopenedAfterBreak(const QSqlDatabase &db)
 {
     if (engineOf(db) != Engine::PostgreSQL || db.isOpen() || db.isOpenError()
@@ -238,7 +331,25 @@ bool reopenedAfterBreak(const QSqlDatabase &db)
         return false;
     dropStatements(db.connectionName());
     QSqlDatabase again = db;
-    return again.open();
+    if (!again.open())
+        return false;
+    requireSameDatabase(again);
+    return true;
+}
+
+// Whether a failure came from a connection that is lost: PostgreSQL's driver closes a
+// connection it found broken, and one that failed to open again stays so.
+bool lostConnection(const QSqlDatabase &db)
+{
+    return engineOf(db) == Engine::PostgreSQL && QSqlDatabase::contains(db.connectionName()) && !db.isOpen();
+}
+
+// The failure as the caller should see it: on a lost connection, unreachable.
+DbError classified(const DbError &e, const QSqlDatabase &db)
+{
+    if (e.kind() == DbError::Kind::Other && lostConnection(db))
+        return DbError(DbError::Kind::Unreachable, e.message(), e.sql());
+    return e;
 }
 
 bool isRead(const QString &sql)
@@ -253,11 +364,15 @@ auto readAgainAfterBreak(const QSqlDatabase &db, const QString &sql, const Run &
 {
     try {
         return run();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         if (!isRead(sql) || !reopenedAfterBreak(db))
-            throw;
+            throw classified(e, db);
     }
-    return run();
+    try {
+        return run();
+    } catch (const DbError &e) {
+        throw classified(e, db);
+    }
 }
 
 void bindAll(QSqlQuery &q, const QVariantList &values)
@@ -322,7 +437,60 @@ QSqlDatabase open(const QString &connectText, const QString &connectionName, con
     return open(ConnectString::parse(connectText, QString()), connectionName, options);
 }
 
+namespace {
+QSqlDatabase openConnection(const ConnectString &cs, const QString &connectionName, const OpenOptions &options);
+} // namespace
+
 QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const OpenOptions &options)
+{
+    forgetIdentity(connectionName);
+    QSqlDatabase d = openConnection(cs, connectionName, options);
+    // What the database is, kept for the connection's next opening.
+    requireSameDatabase(d);
+    return d;
+}
+
+QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName, const OpenOptions &options)
+{
+    const std::optional<QString> expected = rememberedIdentity(connectionName);
+    // The open's own settings are no write of the session: checked once it is open.
+    forgetIdentity(connectionName);
+    QSqlDatabase d;
+    try {
+        d = openConnection(cs, connectionName, options);
+    } catch (const DbError &e) {
+        if (expected)
+            rememberIdentity(connectionName, *expected);
+        throw DbError(DbError::Kind::Unreachable, e.message());
+    }
+    if (expected)
+        rememberIdentity(connectionName, *expected);
+    try {
+        requireSameDatabase(d);
+    } catch (...) {
+        d = QSqlDatabase();
+        close(connectionName);
+        throw;
+    }
+    return d;
+}
+
+bool isSound(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.isOpen())
+        return false;
+    try {
+        requireSameFile(db);
+        // A PostgreSQL connection found broken is opened again in place by the read.
+        exec(db, QStringLiteral("SELECT 1"));
+        return db.isOpen();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+namespace {
+QSqlDatabase openConnection(const ConnectString &cs, const QString &connectionName, const OpenOptions &options)
 {
     close(connectionName);
     QSqlDatabase d;
@@ -389,6 +557,8 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     }
     return d;
 }
+
+} // namespace
 
 void close(const QString &connectionName)
 {
@@ -532,6 +702,8 @@ void Result::release()
 
 Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    if (engineOf(db) == Engine::SQLite && !isRead(sql))
+        requireSameFile(db);
     const auto run = [&]() -> Result {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);
@@ -682,6 +854,8 @@ QVariant value(const QSqlQuery &query, const QString &column)
 
 Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
 {
+    if (kind == Kind::Write)
+        requireSameFile(m_db);
     if (engineOf(m_db) == Engine::SQLite && kind == Kind::Write) {
         // The write lock at the start, where the busy timeout waits for it: a deferred
         // transaction that has read cannot wait later and fails at once with "database
@@ -693,9 +867,9 @@ Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
         // Nothing is written before the begin: on a connection found broken it begins again.
         const QSqlError e = m_db.lastError();
         if (!reopenedAfterBreak(m_db))
-            throw DbError(e, QStringLiteral("BEGIN"));
+            throw classified(DbError(e, QStringLiteral("BEGIN")), m_db);
         if (!m_db.transaction())
-            throw DbError(m_db.lastError(), QStringLiteral("BEGIN"));
+            throw classified(DbError(m_db.lastError(), QStringLiteral("BEGIN")), m_db);
     }
     if (engineOf(m_db) == Engine::PostgreSQL && kind == Kind::Read) {
         try {
@@ -727,8 +901,9 @@ void Transaction::commit()
     countTransaction(m_db, -1);
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
-        m_db.rollback();
-        throw DbError(e, QStringLiteral("COMMIT"));
+        if (m_db.isOpen())
+            m_db.rollback();
+        throw classified(DbError(e, QStringLiteral("COMMIT")), m_db);
     }
 }
 

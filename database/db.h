@@ -39,6 +39,15 @@ ZY_EXPORT QSqlDatabase open(const ConnectString &cs, const QString &connectionNa
                             const OpenOptions &options = {});
 ZY_EXPORT QSqlDatabase open(const QString &connectText, const QString &connectionName,
                             const OpenOptions &options = {});
+// Opens a connection of the session again (after it broke, or was closed): it must find
+// the database it was opened on before (PostgreSQL's server identity and database oid,
+// SQLite's file), else it is closed. Every failure, that one included, is thrown as
+// DbError::Kind::Unreachable.
+ZY_EXPORT QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName,
+                                 const OpenOptions &options = {});
+// Whether an open connection answers, on the database it was opened on (a PostgreSQL
+// connection found broken is opened again in place when it can be).
+ZY_EXPORT bool isSound(const QSqlDatabase &db);
 // How long a statement waits for a lock that another connection holds before it fails
 // as DbError::Kind::Busy: SQLite's busy timeout and PostgreSQL's lock_timeout alike,
 // given to every connection opened from then on. 10 s unless a test shortens it.

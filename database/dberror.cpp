@@ -28,7 +28,12 @@ DbError::Kind kindOf(const QSqlError &error)
     const QString code = error.nativeErrorCode();
     if (code.size() == 5) {
         static const QStringList busy{QStringLiteral("55P03"), QStringLiteral("40001"), QStringLiteral("40P01")};
-        return busy.contains(code) ? DbError::Kind::Busy : DbError::Kind::Other;
+        // Connection exceptions, and a server shutting down or starting up.
+        static const QStringList gone{QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03")};
+        if (busy.contains(code))
+            return DbError::Kind::Busy;
+        return code.startsWith(QLatin1String("08")) || gone.contains(code) ? DbError::Kind::Unreachable
+                                                                            : DbError::Kind::Other;
     }
     bool number = false;
     const int primary = code.toInt(&number) & 0xff;

@@ -17,8 +17,14 @@ public:
         // engine gave it up for a serialization failure or deadlock: nothing of it was
         // written, and the same action may succeed a moment later.
         Busy,
+        // The database cannot be reached: the server is down or the connection broke and
+        // could not be opened again, the SQLite file is no longer at its place, or what
+        // answers there now is another database than the one the session opened. Nothing
+        // of the statement was written; the same action may succeed once it is back.
+        Unreachable,
     };
     explicit DbError(const QString &message, const QString &sql = QString());
+    DbError(Kind kind, const QString &message, const QString &sql = QString());
     // The driver's text comes after a German sentence that says what failed.
     DbError(const QSqlError &error, const QString &sql);
     QString message() const { return QString::fromUtf8(what()); }

@@ -2,6 +2,7 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/dberror.h"
+#include "platform/actionwindow.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -32,6 +33,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    noteActionEvent(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::DbError &e) {

@@ -46,4 +46,21 @@ inline QString rowChangedElsewhere()
                           "gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
 }
 
+// What a clerk is told whose action met a lock held at another workstation beyond the
+// wait: the action is the window's caption and the routine, "Personal (fktPerSpeichern)".
+inline QString busyElsewhere(const QString &action)
+{
+    return QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.\rBitte versuchen Sie es in einem "
+                          "Augenblick noch einmal: ")
+           + action + QLatin1Char('.');
+}
+
+// What a clerk is told whose action found the database unreachable.
+inline QString databaseUnreachable(const QString &action)
+{
+    return QStringLiteral("Der Datenbankserver ist nicht erreichbar.\rIhre Eingaben bleiben in den Fenstern erhalten. "
+                          "Bitte versuchen Sie es noch einmal, sobald die Verbindung wieder besteht: ")
+           + action + QLatin1Char('.');
+}
+
 } // namespace zy::test

@@ -85,7 +85,7 @@ GridDataControl::GridDataControl(QObject *parent) : QSqlTableModel(parent)
     // saved yet is typed into them again, so that the next save writes it there.
     onAdoReopened(this, [this] {
         try {
-            refreshKeepingEdits();
+            refreshKeepingEdits(AsRead::First);
         } catch (const std::exception &) {
             // Left empty; the window's next read reports what fails.
         }
@@ -103,9 +103,9 @@ QList<GridDataControl::PendingRow> GridDataControl::pendingRows() const
         for (const GridColumn &c : m_editable) {
             const int i = columns.indexOf(QString::fromLatin1(c.column));
             if (i >= 0 && isDirty(index(row, i)))
-                p.values.append({i, QSqlTableModel::data(index(row, i), Qt::EditRole)});
+                p.cells.append({i, QSqlTableModel::data(index(row, i), Qt::EditRole), asReadOf(row, i)});
         }
-        if (p.values.isEmpty())
+        if (p.cells.isEmpty())
             continue;
         p.row = row;
         for (const QString &k : m_key)
@@ -115,7 +115,17 @@ QList<GridDataControl::PendingRow> GridDataControl::pendingRows() const
     return out;
 }
 
-void GridDataControl::retype(const QList<PendingRow> &pending)
+QVariant GridDataControl::asReadOf(int row, int column) const
+{
+    // Kept when the cell was first edited: the rows' query cannot be read any more once
+    // the connection it came from is gone.
+    for (const FirstRead &f : m_firstRead)
+        if (f.row == row && f.column == column)
+            return f.value;
+    return QSqlQueryModel::data(index(row, column), Qt::EditRole);
+}
+
+void GridDataControl::retype(const QList<PendingRow> &pending, AsRead asRead)
 {
     if (pending.isEmpty())
         return;
@@ -126,8 +136,13 @@ void GridDataControl::retype(const QList<PendingRow> &pending)
                 continue;
             // A row gone meanwhile takes nothing; one locked meanwhile refuses as it
             // refuses the user.
-            for (const auto &[column, value] : p.values)
-                setData(index(row, column), value);
+            for (const PendingCell &c : p.cells) {
+                if (!setData(index(row, c.column), c.value) || asRead != AsRead::First)
+                    continue;
+                for (FirstRead &f : m_firstRead)
+                    if (f.row == row && f.column == c.column)
+                        f.value = c.asRead;
+            }
         }
     }
 }
@@ -157,6 +172,7 @@ void GridDataControl::refresh()
             return;
         QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
         QSqlTableModel::clear();
+        m_firstRead.clear();
     };
     letLostRowsGo();
     QSqlQuery rows;
@@ -169,14 +185,17 @@ void GridDataControl::refresh()
     }
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
+    m_firstRead.clear();
     db::fillModel(this, std::move(rows), m_sql);
 }
 
-void GridDataControl::refreshKeepingEdits()
+void GridDataControl::refreshKeepingEdits() { refreshKeepingEdits(AsRead::First); }
+
+void GridDataControl::refreshKeepingEdits(AsRead asRead)
 {
     const QList<PendingRow> pending = pendingRows();
     refresh();
-    retype(pending);
+    retype(pending, asRead);
 }
 
 bool GridDataControl::select()
@@ -262,7 +281,7 @@ bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
         const int i = values.indexOf(QString::fromLatin1(c.column));
         if (i < 0 || !values.isGenerated(i))
             continue;
-        cells << CellChange{QString::fromLatin1(c.column), QSqlQueryModel::data(index(row, i), Qt::EditRole), values.value(i)};
+        cells << CellChange{QString::fromLatin1(c.column), asReadOf(row, i), values.value(i)};
     }
     // The table model's own write follows the rule of save(); a row changed elsewhere fails it.
     try {
@@ -308,10 +327,8 @@ void GridDataControl::save()
     QList<RowChange> rows;
     for (const PendingRow &p : pending) {
         RowChange r{p.key, {}};
-        // The rows' query holds the values as read.
-        for (const auto &[column, value] : p.values)
-            r.cells << CellChange{QString::fromLatin1(editable(column)->column),
-                                  QSqlQueryModel::data(index(p.row, column), Qt::EditRole), value};
+        for (const PendingCell &c : p.cells)
+            r.cells << CellChange{QString::fromLatin1(editable(c.column)->column), c.asRead, c.value};
         rows << r;
     }
     const bool written = writeChangedRows(db, m_table, m_key, rows);
@@ -320,8 +337,9 @@ void GridDataControl::save()
         return;
     }
     // A row changed elsewhere since it was read: nothing of this save is stored, and what
-    // was typed stays pending over the rows as they are stored now.
-    refreshKeepingEdits();
+    // was typed stays pending over the rows as they are stored now; the clerk is told, so
+    // the next save writes it over them.
+    refreshKeepingEdits(AsRead::Stored);
     tellRowChangedElsewhere();
 }
 
@@ -689,6 +707,12 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     if (column->kind == GridValue::Date && !periodInOrder(*this, m_table, index, *v))
         return false;
+    // A cell typed into afresh keeps the value it shows as read (one whose edit was dropped
+    // included).
+    if (!isDirty(index)) {
+        m_firstRead.removeIf([&](const FirstRead &f) { return f.row == index.row() && f.column == index.column(); });
+        m_firstRead.append({index.row(), index.column(), QSqlQueryModel::data(index, Qt::EditRole)});
+    }
     return QSqlTableModel::setData(index, *v, role);
 }
 

@@ -166,7 +166,9 @@ public:
     // and so does a read that fails. Throws db::DbError.
     void refresh();
     // The same, but what the user typed and has not saved yet is typed again into the rows
-    // of the same key, so that it stays pending. Throws db::DbError.
+    // of the same key, so that it stays pending; each edited cell keeps the value it had
+    // when first read, so that its save still finds a change made elsewhere meanwhile.
+    // Throws db::DbError.
     void refreshKeepingEdits();
     bool select() override;
 
@@ -211,13 +213,23 @@ protected:
 
 private:
     // The typed values of the edited rows, by each row's key.
+    struct PendingCell {
+        int column;
+        QVariant value;
+        QVariant asRead; // the value the cell had when first read
+    };
     struct PendingRow {
         QVariantList key;
-        QList<std::pair<int, QVariant>> values; // column, value
+        QList<PendingCell> cells;
         int row = -1;
     };
     QList<PendingRow> pendingRows() const;
-    void retype(const QList<PendingRow> &pending);
+    // Which value an edited cell compares with when saved: the one it was first read with,
+    // or the one stored now (after the clerk was told of a change made elsewhere).
+    enum class AsRead { First, Stored };
+    void refreshKeepingEdits(AsRead asRead);
+    void retype(const QList<PendingRow> &pending, AsRead asRead);
+    QVariant asReadOf(int row, int column) const;
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);
@@ -230,6 +242,14 @@ private:
     std::exception_ptr m_failure;
     RowLock m_rowLock;
     QList<GridCaption> m_shown;
+    // The value each edited cell had when first read (also over a re-read that kept the
+    // edit), by row and column of the rows shown.
+    struct FirstRead {
+        int row;
+        int column;
+        QVariant value;
+    };
+    QList<FirstRead> m_firstRead;
 };
 
 } // namespace zy

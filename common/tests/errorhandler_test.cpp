@@ -4,6 +4,8 @@
 #include "platform/settings.h"
 #include "sessionfixture.h"
 #include "testsupport/launcher.h"
+#include "testsupport/outage.h"
+#include "common/forms/griddatacontrol.h"
 #include "testsupport/smtpserver.h"
 
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -111,9 +114,11 @@ TEST_P(ErrorRoutine, ShowsTheReportAndReopensTheConnections)
     EXPECT_TRUE(fktAllSupportReport(QString(), QString(), 0).endsWith(QStringLiteral("SQL-BEFEHL = ")));
 }
 
+// A connection that broke is opened again, with more time for a server slow to answer.
 TEST_P(ErrorRoutine, ReopenGivesTheDatabaseAHundredSeconds)
 {
     const bool pg = GetParam() == db::Engine::PostgreSQL;
+    test::breakConnection(kAdoConnection);
     test::ScriptedPrompts prompts;
     prompts.answer(MsgResult::No);
     fktAllErrorHandler(QStringLiteral("fktPerPNr"), QString(), 1);
@@ -126,6 +131,24 @@ TEST_P(ErrorRoutine, ReopenGivesTheDatabaseAHundredSeconds)
     ASSERT_TRUE(session().cnDAO().isOpen());
     EXPECT_EQ(session().cnDAO().connectOptions().section(QLatin1Char(';'), 0, 0),
               pg ? QStringLiteral("connect_timeout=10") : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+}
+
+// A report leaves sound connections as they are: opened anew, every grid would read its
+// rows again and take the stored values as those its edits were made over.
+TEST_P(ErrorRoutine, SoundConnectionsAreNotOpenedAgain)
+{
+    const QSqlDriver *ado = session().cnADO().driver();
+    const QSqlDriver *dao = session().cnDAO().driver();
+    QObject grid;
+    int rebuilt = 0;
+    onAdoReopened(&grid, [&] { ++rebuilt; });
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    fktAllErrorHandler(QStringLiteral("fktPerPNr"), QStringLiteral("SELECT 1"), 1);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(session().cnADO().driver(), ado);
+    EXPECT_EQ(session().cnDAO().driver(), dao);
+    EXPECT_EQ(rebuilt, 0);
 }
 
 // A lock that another workstation held beyond the wait is no fault of the program: the
@@ -183,13 +206,22 @@ TEST_P(ErrorRoutine, ALockHeldElsewhereAsksToTryTheActionAgain)
     }
 }
 
-TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
+// The database goes away under a session with a window open (the server stopped, the
+// file moved away). A program fault reported then shows its report and, after the mail
+// that failed, that the database cannot be reached, naming the action; nothing ends: the
+// window stays, no request to end goes to the host. Once the database is back, the next
+// action opens the connection again.
+TEST_P(ErrorRoutine, AnUnreachableDatabaseEndsNothingEvenAfterAFailedMail)
 {
+    test::DatabaseOutage outage(*database);
+    allg.fktShutDown();
+    session().bolShutDown = false;
+    ASSERT_TRUE(allg.fktDBInit(outage.connectString(), outage.connectString()));
     auto *window = new QWidget;
     window->show();
     QPointer<QWidget> watch(window);
     fktAllRegisterWindow(window);
-    session().gstrADOConnect = unreachable();
+    outage.stop();
 
     test::ScriptedPrompts prompts;
     prompts.answer(MsgResult::Yes); // mail wanted, but no mail server is set up
@@ -197,39 +229,48 @@ TEST_P(ErrorRoutine, LostDatabaseEndsTheSessionEvenAfterAFailedMail)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("FEHLER in fktPerSpeichern:")));
     EXPECT_EQ(prompts.messages[1].text,
               QStringLiteral("Mailversand nicht möglich!") + CR + QStringLiteral("Der Mailversand ist nicht eingerichtet."));
-    EXPECT_EQ(prompts.messages[2].text,
-              QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
+    EXPECT_EQ(prompts.messages[2].text, test::databaseUnreachable(QStringLiteral("fktPerSpeichern")));
     EXPECT_EQ(prompts.messages[2].icon, MsgIcon::Warning);
-    EXPECT_EQ(session().command().record().strParField.toString(), QStringLiteral("F"));
-    EXPECT_EQ(session().command().record().strParValue.toString(), QStringLiteral("fktSrtBye(3)"));
-    EXPECT_EQ(session().focusBack, QStringLiteral("Personalmenü"));
-    EXPECT_TRUE(watch.isNull());
-    EXPECT_FALSE(session().cnADO().isValid());
+    EXPECT_EQ(prompts.messages[2].buttons, MsgButtons::Ok);
+    EXPECT_NE(session().command().kind(), QStringLiteral("F"));
+    EXPECT_FALSE(session().bolShutDown);
+    EXPECT_FALSE(watch.isNull());
+    EXPECT_TRUE(window->isVisible());
+
+    outage.start();
+    db::exec(session().ensureAdo(), QStringLiteral("UPDATE Zy.tblFilialen SET FilFirma = ? WHERE Fil = ?"),
+             {QStringLiteral("wieder da"), 1});
+    delete window;
 }
 
 // The session's connection broke and failed to open again (the server is still down):
-// the routine finds the database lost, as it does for an open one, and ends the session.
-TEST_P(ErrorRoutine, AConnectionThatFailedToOpenAgainEndsTheSession)
+// the routine says the database cannot be reached and ends nothing; a failure that was
+// itself the lost database is said so alone, without a report or a mail offer.
+TEST_P(ErrorRoutine, AConnectionThatFailedToOpenAgainIsSaidUnreachable)
 {
-    {
-        QSqlDatabase ado = session().cnADO();
-        ado.close();
-        if (GetParam() == db::Engine::SQLite)
-            ado.setDatabaseName(tempFolder + QStringLiteral("/fehlt/weg.db"));
-        else
-            ado.setPort(test::closedPort());
-        ASSERT_FALSE(ado.open());
-    }
+    test::breakConnection(kAdoConnection);
     session().gstrADOConnect = unreachable();
     test::ScriptedPrompts prompts;
     prompts.answer(MsgResult::No);
     fktAllErrorHandler(QStringLiteral("fktChfTarifLaden"), QStringLiteral("SELECT 1"), 3);
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].text,
-              QStringLiteral("Keine Verbindung zur Datenbank!") + CR + QStringLiteral("Tesk.Zy wird beendet."));
-    EXPECT_EQ(session().command().record().strParValue.toString(), QStringLiteral("fktSrtBye(3)"));
+    EXPECT_EQ(prompts.messages[1].text, test::databaseUnreachable(QStringLiteral("fktChfTarifLaden")));
+    EXPECT_NE(session().command().kind(), QStringLiteral("F"));
+
+    fktAllSetClipboard(QStringLiteral("vorher"));
+    prompts.messages.clear();
+    try {
+        session().ensureAdo();
+        ADD_FAILURE() << "opened";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Unreachable);
+        fktAllErrorHandler(QStringLiteral("fktChfTarifLaden"), QStringLiteral("SELECT 1"), 3);
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{test::databaseUnreachable(QStringLiteral("fktChfTarifLaden"))});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
 }
 
 TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)

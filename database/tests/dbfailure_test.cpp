@@ -1,4 +1,5 @@
 #include "database/db.h"
+#include "testsupport/outage.h"
 #include "testsupport/testdb.h"
 
 #include <QSqlQueryModel>
@@ -223,6 +224,61 @@ TEST_P(DbFailures, ABrokenConnectionIsOpenedAgainOnlyWhereNothingIsLost)
     }
     EXPECT_EQ(count(2), 1);
     EXPECT_EQ(count(3), 0) << "a write is never run a second time";
+}
+
+// The database goes away (the server stopped, the file moved away) and comes back; then
+// another database takes its place (a restored copy). While it is away a write fails as
+// unreachable, and so does opening the connection again; back, the same connection goes on.
+// A connection opened again onto the other database is refused as unreachable, whether it
+// is opened in place after a break or anew; only a new session takes it.
+TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    test::DatabaseOutage outage(*database);
+    const db::ConnectString cs = db::ConnectString::parse(outage.connectString(), QString());
+    const QString name = QStringLiteral("sitzung");
+    const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil >= ?");
+    const auto kindOf = [](const std::function<void()> &run) -> QString {
+        try {
+            run();
+            return QStringLiteral("ok");
+        } catch (const db::DbError &e) {
+            return e.kind() == db::DbError::Kind::Unreachable ? QStringLiteral("unreachable") : e.message();
+        }
+    };
+    QSqlDatabase session = db::open(cs, name);
+    db::exec(session, insert, {11, QStringLiteral("vorher")});
+
+    outage.stop();
+    EXPECT_EQ(kindOf([&] { db::exec(session, insert, {12, QStringLiteral("weg")}); }), QStringLiteral("unreachable"));
+    if (pg)
+        EXPECT_EQ(kindOf([&] { db::scalar(session, count, {11}); }), QStringLiteral("unreachable"));
+    session = QSqlDatabase();
+    EXPECT_EQ(kindOf([&] { db::openAgain(cs, name); }), QStringLiteral("unreachable"));
+    outage.start();
+    session = db::openAgain(cs, name);
+    db::exec(session, insert, {13, QStringLiteral("wieder da")});
+    EXPECT_EQ(db::scalar(conn, count, {11}).toInt(), 2);
+
+    session = QSqlDatabase();
+    conn = QSqlDatabase();
+    db::close(QStringLiteral("test"));
+    test::replaceWithCopy(*database);
+    session = QSqlDatabase::database(name, false);
+    // The PostgreSQL session ended with the old database: the read opens it again in place.
+    EXPECT_EQ(kindOf([&] { db::scalar(session, count, {11}); }), pg ? QStringLiteral("unreachable") : QStringLiteral("ok"));
+    EXPECT_EQ(kindOf([&] { db::exec(session, insert, {14, QStringLiteral("in die Kopie")}); }), QStringLiteral("unreachable"));
+    session = QSqlDatabase();
+    EXPECT_EQ(kindOf([&] { db::openAgain(cs, name); }), QStringLiteral("unreachable"));
+    EXPECT_FALSE(QSqlDatabase::database(name, false).isOpen());
+
+    conn = database->open();
+    EXPECT_EQ(db::scalar(conn, count, {11}).toInt(), 2) << "nothing written into the copy";
+    session = db::open(cs, name);
+    db::exec(session, insert, {15, QStringLiteral("neue Sitzung")});
+    session = QSqlDatabase();
+    db::close(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);

@@ -11,6 +11,7 @@
 #include "platform/pdfform.h"
 #include "platform/vberror.h"
 #include "svbridge/svneterror.h"
+#include "testsupport/outage.h"
 #include "testsupport/prompts.h"
 
 #include <QAction>
@@ -33,17 +34,22 @@ namespace {
 const QString kNoDatabase = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
 
 // Records every message and answers as a careful user would: Abbrechen to a question
-// that offers it, Nein to the others (no support mail, nothing deleted).
+// that offers it (or, for a clerk who wants the edits kept, Ja to "Änderungen speichern?"),
+// Nein to the others (no support mail, nothing deleted).
 class CarefulAnswers final : public PromptHandler {
 public:
-    CarefulAnswers() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
+    explicit CarefulAnswers(MsgResult toSaveQuestion = MsgResult::Cancel)
+        : m_previous(Prompt::handler()), m_toSaveQuestion(toSaveQuestion)
+    {
+        Prompt::setHandler(this);
+    }
     ~CarefulAnswers() override { Prompt::setHandler(m_previous); }
     MsgResult message(const MsgRequest &request) override
     {
         texts << request.text;
         switch (request.buttons) {
         case MsgButtons::Ok: return MsgResult::Ok;
-        case MsgButtons::YesNoCancel:
+        case MsgButtons::YesNoCancel: return m_toSaveQuestion;
         case MsgButtons::OkCancel:
         case MsgButtons::RetryCancel: return MsgResult::Cancel;
         case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
@@ -57,12 +63,15 @@ public:
 
 private:
     PromptHandler *m_previous;
+    MsgResult m_toSaveQuestion;
 };
 
-// A message of the system: the question before edits go, or the error routine's report.
+// A message of the system: the question before edits go, the error routine's report, or
+// that the database cannot be reached.
 bool german(const QString &text)
 {
-    return text == QStringLiteral("Änderungen speichern?") || text.startsWith(QStringLiteral("FEHLER in "));
+    return text == QStringLiteral("Änderungen speichern?") || text.startsWith(QStringLiteral("FEHLER in "))
+           || text.startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar."));
 }
 
 class EventGuard : public hosttest::HostDbTest {
@@ -291,6 +300,93 @@ TEST_P(EventGuard, TheProgramEndClosesEveryWindowAndEnds)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(openSession());
     }
+}
+
+// The database goes away (the server stopped, the file moved away) under two windows that
+// each hold an edit: a rate group's name and an advance. Ending the program, Ja to the
+// question, and a plain save each say that the database cannot be reached, with no report
+// and no mail offer; every window stays with its edit, the program runs on. Once the
+// database is back the next saves store both edits, and the program ends.
+TEST_P(EventGuard, AServerOutageKeepsEveryWindowAndItsEdits)
+{
+    test::DatabaseOutage outage(*database);
+    ASSERT_TRUE(clsZyAllgemein().fktDBInit(outage.connectString(), outage.connectString()));
+    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+    const qint64 advance = test::insertRow(conn, "tblAbschlaege",
+                                           {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                            {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                            {"USRIDX", 1}},
+                                           "AbschlID");
+    const qint64 tarId = test::insertRow(conn, "tblTarife",
+                                         {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
+                                          {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                         "TarID");
+    host::Installation in;
+    host::MainWindow main(in);
+    main.show();
+    clsZyVerw verw;
+    ASSERT_TRUE(verw.fktDBInit(QString(), outage.connectString()));
+    verw.fktExpTarife(tarId, 1);
+    frmTarife *tarife = frmTarife::loaded();
+    ASSERT_NE(tarife, nullptr);
+    tarife->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("EG 1 neu"));
+    fktPerAbschlOpen(7, 1);
+    AccountGridWindow *advances = frmPersAbschlaege();
+    GridDataControl *rows = advances->Adodc1();
+    const QModelIndex amount = rows->index(0, rows->record().indexOf(QStringLiteral("AbschBetrag")));
+    ASSERT_TRUE(rows->setData(amount, 12.0));
+    const auto stillThere = [&] {
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(tarife->isVisible());
+        EXPECT_TRUE(advances->isVisible());
+        EXPECT_FALSE(session().bolShutDown);
+        EXPECT_NE(session().command().kind(), QStringLiteral("F"));
+        EXPECT_EQ(tarife->control<QLineEdit>(QStringLiteral("TarName"))->text(), QStringLiteral("EG 1 neu"));
+        EXPECT_TRUE(rows->isDirty(amount));
+        EXPECT_EQ(amount.data(Qt::EditRole).toDouble(), 12.0);
+    };
+    const auto unreachableOnly = [](const QStringList &texts) {
+        EXPECT_FALSE(texts.isEmpty());
+        for (const QString &text : texts) {
+            EXPECT_TRUE(text == QStringLiteral("Änderungen speichern?")
+                        || text.startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")))
+                << text.toStdString();
+        }
+        EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")));
+    };
+
+    outage.stop();
+    {
+        SCOPED_TRACE("ending the program");
+        CarefulAnswers answers(MsgResult::Yes);
+        main.close();
+        unreachableOnly(answers.texts);
+        stillThere();
+    }
+    for (QPushButton *save : {advances->ctlComButton(1), tarife->findChild<QPushButton *>(QStringLiteral("ctlComButton5"))}) {
+        SCOPED_TRACE(save->objectName().toStdString());
+        CarefulAnswers answers(MsgResult::Yes);
+        QTest::mouseClick(save, Qt::LeftButton);
+        unreachableOnly(answers.texts);
+        EXPECT_EQ(answers.texts.size(), 1);
+        stillThere();
+    }
+
+    outage.start();
+    {
+        CarefulAnswers answers(MsgResult::Yes);
+        QTest::mouseClick(advances->ctlComButton(1), Qt::LeftButton);
+        QTest::mouseClick(tarife->findChild<QPushButton *>(QStringLiteral("ctlComButton5")), Qt::LeftButton);
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {advance}).toDouble(),
+              12.0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).toString(),
+              QStringLiteral("EG 1 neu"));
+    CarefulAnswers answers(MsgResult::Yes);
+    main.close();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(main.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);

@@ -257,10 +257,10 @@ void AccountGrid::layOut()
     }
 }
 
-void AccountGrid::save()
+bool AccountGrid::save()
 {
     if (!m_model->isDirty())
-        return;
+        return true;
     if (m_saveProblem) {
         for (int row = 0; row < m_model->rowCount(); ++row) {
             bool edited = false;
@@ -271,14 +271,16 @@ void AccountGrid::save()
             const QString problem = m_saveProblem(m_model->record(row));
             if (!problem.isEmpty()) {
                 Prompt::message(problem, MsgIcon::Warning);
-                return;
+                return true;
             }
         }
     }
     try {
         m_model->save();
+        return true;
     } catch (const std::exception &) {
         fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
+        return false;
     }
 }
 
@@ -288,22 +290,24 @@ bool AccountGrid::hasPendingEdits()
     return m_model->isDirty();
 }
 
-void AccountGrid::remove(const QString &question, MsgIcon lockIcon)
+bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
 {
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount())
-        return;
+        return true;
     const QString locked = m_model->rowLock(row);
     if (!locked.isEmpty()) {
         Prompt::message(locked, lockIcon);
-        return;
+        return true;
     }
     if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
+        return true;
     try {
         m_model->deleteRow(row);
+        return true;
     } catch (const std::exception &) {
         fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
+        return false;
     }
 }
 
@@ -407,16 +411,18 @@ void AccountGridWindow::neu()
     tellWritten();
 }
 
+// The record's figures are read again only after a write: after a failure (a lock held
+// elsewhere, the server gone) that read would wait and fail a second time.
 void AccountGridWindow::save()
 {
-    m_grid->save();
-    tellWritten();
+    if (m_grid->save())
+        tellWritten();
 }
 
 void AccountGridWindow::remove()
 {
-    m_grid->remove(m_design.deleteQuestion);
-    tellWritten();
+    if (m_grid->remove(m_design.deleteQuestion))
+        tellWritten();
 }
 
 void AccountGridWindow::tellWritten()

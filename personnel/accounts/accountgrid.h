@@ -87,11 +87,13 @@ public:
     void pick(int row, const QString &field, int sourceRow);
     // Reads the rows of the record source again (pending edits dropped).
     void reload() { m_model->refresh(); }
-    void save();
+    // False when the save failed (its failure is reported).
+    bool save();
     // Edits not yet saved, a cell still being edited included (it is taken first).
     bool hasPendingEdits();
     // The current row, unless locked (the reason is shown) or the question is not answered Yes.
-    void remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
+    // False when the delete failed (its failure is reported).
+    bool remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
 
 signals:
     // The button of a cell: the column as the grid shows it (0 the first shown column)

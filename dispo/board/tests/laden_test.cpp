@@ -1,7 +1,9 @@
 #include "dispo/board/laden.h"
 #include "dispofixture.h"
 
+#include <QApplication>
 #include <QSqlQuery>
+#include <QTest>
 
 using namespace zy;
 using dispo::Source;
@@ -171,6 +173,33 @@ TEST_P(Loader, TheBoardIsReadAfterTheServerEndedItsConnection)
     dispo.fktVBDispoOpen();
     EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(dump(), loaded);
+}
+
+// The board opened from the host's window while another workstation holds the persons
+// locked: its load waits once and names the board's window, which is shown before it loads,
+// not the window that was active when the board was asked for.
+TEST_P(Loader, ALockMessageNamesTheBoard)
+{
+    if (GetParam() == db::Engine::SQLite)
+        GTEST_SKIP() << "a lock of another workstation never holds up a read of a SQLite file";
+    fixture();
+    const test::ShortLockWait shortWait;
+    dispo::dispo().close();
+    dispo::dispo().connection();
+    dispo::dispo().connectionMade = true;
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("Tesk.Zy® 5.50"));
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    test::ScriptedPrompts prompts;
+    {
+        db::Transaction hold(other);
+        db::exec(other, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+        dispo.fktVBDispoOpen();
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{test::busyElsewhere(QStringLiteral("Disposition (fktDisLaden)"))});
 }
 
 // The board of one statement per kind for all employees equals the board of the four

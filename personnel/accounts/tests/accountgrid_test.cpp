@@ -13,6 +13,8 @@
 #include "platform/widgets/zydatepicker.h"
 #include "testsupport/datecorrections.h"
 #include "testsupport/refusedupdates.h"
+#include "testsupport/outage.h"
+#include "personnel/accounts/advances.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
@@ -70,13 +72,18 @@ protected:
         editor = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
     }
-    // A failure in another window: the error routine reports it (no support mail) and
-    // opens the session's connection anew.
+    // A failure in another window: the error routine reports it (no support mail); a
+    // connection that broke it opens anew.
     static void errorElsewhere()
     {
         test::ScriptedPrompts failure;
         failure.answer(MsgResult::No);
         fktAllErrorHandler(QStringLiteral("frmTest"), QStringLiteral("SELECT 1"), 1);
+    }
+    static void errorAfterTheConnectionBroke()
+    {
+        test::breakConnection(kAdoConnection);
+        errorElsewhere();
     }
     // The four grids of the account windows, each with one row of employee 7: how each
     // opens and saves, a column the user types into, what it shows, what is typed and
@@ -440,8 +447,9 @@ TEST_P(AccountWindows, IssuedItemHandsBackItsItem)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountWindows, testing::ValuesIn(test::engines()), test::engineName);
 
-// After a failure the error routine opens the session's connection anew: every grid
-// still shows its rows, read on the new connection, and an edit saved there lands.
+// After a failure on a connection that broke the error routine opens the session's
+// connection anew: every grid still shows its rows, read on the new connection, and an
+// edit saved there lands.
 TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
 {
     const std::vector<GridCase> cases = gridsOfEmployee7();
@@ -450,7 +458,7 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         const QSqlDriver *before = session().cnADO().driver();
-        errorElsewhere();
+        errorAfterTheConnectionBroke();
         ASSERT_NE(session().cnADO().driver(), before) << "the connection was opened anew";
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
@@ -625,8 +633,9 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
 }
 
 // A value typed into a grid and not yet saved outlives an error reported by another
-// window (the error routine opens the connection anew and every grid reads again): the
-// grid still shows it as pending, and the save writes it on the new connection.
+// window on a connection that broke (the error routine opens the connection anew and every
+// grid reads again): the grid still shows it as pending, and the save writes it on the new
+// connection.
 TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
 {
     const std::vector<GridCase> cases = gridsOfEmployee7();
@@ -635,7 +644,7 @@ TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
-        errorElsewhere();
+        errorAfterTheConnectionBroke();
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_TRUE(m->isDirty());
@@ -863,4 +872,93 @@ TEST_P(AccountWindows, AdvanceDateTypedOverTheShownOneIsSaved)
         }
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// An amount typed over an advance waits to be saved while another workstation stores
+// another; then a failure is reported in another window, on a sound connection or on one
+// that broke and is opened anew. Neither makes the stored amount the one the edit counts
+// as read: the save is refused with the message, the other workstation's amount stays
+// and the typed one stays pending, stored by the next save.
+TEST_P(AccountWindows, AnErrorElsewhereKeepsTheAdvanceAsFirstRead)
+{
+    employee(7);
+    const qint64 id = insert("tblAbschlaege", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                               {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                               {"USRIDX", 1}},
+                             "AbschlID");
+    const auto stored = [&] {
+        return db::moneyOf(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}));
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        std::function<void()> failure;
+    } cases[] = {
+        {"a sound connection", &errorElsewhere},
+        {"a connection that broke", &errorAfterTheConnectionBroke},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschBetrag = ? WHERE AbschlID = ?"), {10.5, id});
+        fktPerAbschlOpen(7, 1);
+        AccountGridWindow *w = frmPersAbschlaege();
+        GridDataControl *m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("12,00")));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblAbschlaege SET AbschBetrag = ? WHERE AbschlID = ?"), {20.0, id});
+        c.failure();
+
+        prompts.messages.clear();
+        w->ctlComButton(1)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{test::rowChangedElsewhere()});
+        EXPECT_EQ(stored(), euros("20,00"));
+        EXPECT_TRUE(m->isDirty(cell(m, 0, "AbschBetrag")));
+        EXPECT_EQ(db::moneyOf(cell(m, 0, "AbschBetrag").data(Qt::EditRole)), euros("12,00"));
+
+        prompts.messages.clear();
+        w->ctlComButton(1)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(stored(), euros("12,00"));
+    }
+}
+
+// A save that meets a lock held at another workstation waits once and says so once, naming
+// the window the clerk clicked in, never activated; the record's advance figures are read
+// again only after a save that wrote.
+TEST_P(AccountWindows, AnAdvanceSavedUnderALockWaitsOnceAndNamesTheWindow)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const test::ShortLockWait shortWait;
+    db::close(kAdoConnection);
+    session().ensureAdo();
+    employee(7);
+    const qint64 id = insert("tblAbschlaege", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                               {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                               {"USRIDX", 1}},
+                             "AbschlID");
+    int figuresRead = 0;
+    onAdvancesWritten([&](qint32, qint32) { ++figuresRead; });
+    fktPerAbschlOpen(7, 1);
+    AccountGridWindow *w = frmPersAbschlaege();
+    GridDataControl *m = w->Adodc1();
+    ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("12,00")));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    {
+        db::Transaction hold(other);
+        if (pg)
+            db::exec(other, QStringLiteral("LOCK TABLE zy.tblAbschlaege IN ACCESS EXCLUSIVE MODE"));
+        prompts.messages.clear();
+        QTest::mouseClick(w->ctlComButton(1), Qt::LeftButton);
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{test::busyElsewhere(QStringLiteral("Abschläge für Mitarbeiter 7 (frmPersAbschlaege)"))});
+    EXPECT_EQ(figuresRead, 0);
+    EXPECT_TRUE(m->isDirty(cell(m, 0, "AbschBetrag")));
+
+    prompts.messages.clear();
+    QTest::mouseClick(w->ctlComButton(1), Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id})),
+              euros("12,00"));
+    EXPECT_EQ(figuresRead, 1);
+    onAdvancesWritten({});
 }

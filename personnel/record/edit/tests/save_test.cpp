@@ -217,6 +217,32 @@ TEST_P(Save, ALockHeldAtAnotherWorkstationKeepsTheTypedValues)
     EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
 }
 
+// "Speichern" clicked under a lock held elsewhere: the message names the record's window
+// whose button was clicked, also when no window is active at that moment (as just after a
+// question box closed, before the window manager gives the activation back).
+TEST_P(Save, ALockMessageNamesTheWindowWhoseSaveWasClicked)
+{
+    const bool pg = db::engineOf(conn) == db::Engine::PostgreSQL;
+    employeeWithHistory();
+    db::exec(session().cnADO(), pg ? QStringLiteral("SET lock_timeout = 300") : QStringLiteral("PRAGMA busy_timeout = 300"));
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    type("name", QStringLiteral("Neumann"));
+    form->show();
+    QApplication::setActiveWindow(nullptr);
+    prompts.messages.clear();
+    {
+        db::Transaction hold(conn);
+        if (pg)
+            db::exec(conn, QStringLiteral("LOCK TABLE zy.tblPers IN ACCESS EXCLUSIVE MODE"));
+        prompts.answer(MsgResult::Yes); // should the save ask
+        QTest::mouseClick(form->ctlComButton(23), Qt::LeftButton);
+    }
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.texts().last(), test::busyElsewhere(form->windowTitle() + QStringLiteral(" (fktPerSpeichern)")));
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Müller"));
+    EXPECT_EQ(shown("name"), QStringLiteral("Neumann"));
+}
+
 // The server ended the session's connection (as a restart of the server does): the
 // first save after it reads and writes on the connection opened again.
 TEST_P(Save, TheFirstSaveAfterTheServerEndedTheConnectionStores)
@@ -598,8 +624,9 @@ TEST_P(Save, EveryPartOfTheRecordCountsAsAnEditAndAFailedSaveKeepsTheProgramOpen
 }
 
 // With the database gone a typed value cannot be compared with the stored one: it counts as
-// pending. The program end asks; Ja tries the save, which reports its failure, and the program
-// stays open with the value shown. Once the database answers again, Ja stores it.
+// pending. The program end asks; Ja tries the save, which says that the database cannot be
+// reached (no report, no mail offer), and the program stays open with the value shown. Once
+// the database answers again, Ja stores it.
 TEST_P(Save, WithTheDatabaseGoneTheProgramEndStillAsksForTheEdits)
 {
     employeeWithHistory();
@@ -610,13 +637,13 @@ TEST_P(Save, WithTheDatabaseGoneTheProgramEndStillAsksForTheEdits)
     session().gstrADOConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     prompts.messages.clear();
     prompts.answer(MsgResult::Yes); // save
-    prompts.answer(MsgResult::No);  // no support mail
     EXPECT_FALSE(settleAllPendingEdits());
     EXPECT_TRUE(prompts.allAnswersUsed());
     const QStringList texts = prompts.texts();
-    ASSERT_GE(texts.size(), 2);
+    ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], QStringLiteral("Änderungen speichern?"));
-    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("FEHLER in "))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("fktPerSpeichern"))) << texts[1].toStdString();
     EXPECT_EQ(shown("persnr_Ref"), QStringLiteral("R-17"));
 
     session().gstrADOConnect = connect;
