@@ -185,7 +185,7 @@ QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
     QList<GridColumn> out;
     for (const AccountGridColumn &c : columns)
         if (!c.locked && c.width > 0)
-            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.allowsNegative};
+            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.rule};
     return out;
 }
 
@@ -259,7 +259,7 @@ void AccountGrid::layOut()
 
 void AccountGrid::save()
 {
-    if (!m_model->isDirty())
+    if (!m_model->hasEdits())
         return;
     if (m_saveProblem) {
         for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -285,7 +285,7 @@ void AccountGrid::save()
 bool AccountGrid::hasPendingEdits()
 {
     commitOpenEditor(m_grid);
-    return m_model->isDirty();
+    return m_model->hasEdits();
 }
 
 void AccountGrid::remove(const QString &question, MsgIcon lockIcon)
@@ -474,7 +474,7 @@ AccountWindowDesign advancesDesign()
              {"LohnJahr", "Jahr", 75, GridValue::Number, GridShow::General, true, true},
              {"LohnMonat", "Monat", 75, GridValue::Number, GridShow::General, true, true},
              // An advance is money paid out: a negative amount would be a deduction booked as one.
-             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, false},
+             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, NumberRule::paidAmount()},
              {"bestaetigt", "bestätigt", 75, GridValue::Number, GridShow::YesNo, true}},
             {QStringLiteral("Neuen Abschlag anlegen"), QStringLiteral("Abschlag speichern"), QStringLiteral("Abschlag löschen")},
             QStringLiteral("Soll dieser Abschlag gelöscht werden?"),
