@@ -168,12 +168,15 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
             // A text is named as a field names it; a date cell keeps its picker's refusal.
             const QString caption = grid->headerData(at(grid, 0, e.column).column(), Qt::Horizontal).toString();
             const QString typed = e.input.toString();
-            const QString expected = QLatin1String(e.column) == QLatin1String("vwl_bis")
-                                         ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)
-                                     : QLatin1String(e.column) == QLatin1String("vwl_betr")
-                                         ? test::noAmount(caption, typed)
-                                         : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rBitte wählen Sie einen Wert aus der Liste.")
-                                               .arg(caption, typed);
+            const QString column = QLatin1String(e.column);
+            const QString expected =
+                column == QLatin1String("vwl_bis")    ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)
+                : column == QLatin1String("vwl_betr") ? test::noAmount(caption, typed)
+                                                      : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\r%3")
+                                                            .arg(caption, typed,
+                                                                 column == QLatin1String("vwl_Typ")
+                                                                     ? QStringLiteral("Bitte wählen Sie einen Wert aus der Liste.")
+                                                                     : QStringLiteral("Bitte geben Sie eine ganze Zahl ein."));
             EXPECT_EQ(prompts.messages[0].text, expected);
             EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
             EXPECT_EQ(grid->data(at(grid, 0, e.column), Qt::EditRole), before) << "the cell keeps its value";
@@ -373,7 +376,7 @@ TEST_P(PageActions, StandingAdvancesOfThePageFields)
     setText("AbschlZ1", QStringLiteral("100"));
     setText("AbschlD1", QStringLiteral("31"));
     setText("AbschlZ2", QStringLiteral("50"));
-    setText("AbschlD2", QStringLiteral("0"));
+    setText("AbschlD2", QStringLiteral("1"));
     const char *results[] = {
         "Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.",
         "Von den 2 vorgemerkten Abschlagszahlungen wurden 0 in die Abschlagsliste übernommen.\r"
