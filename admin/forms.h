@@ -33,7 +33,9 @@ public:
     // Buttons 1 and 5: writes the changed cells of the grid's edited rows and reads the
     // rates again; nothing when no edit is pending. A row changed at another workstation
     // since it was read writes nothing of the save: the rates are read again with the
-    // typed values pending in them, the clerk is told, and false returned. Throws db::DbError.
+    // typed values pending in them, the clerk is told, and false returned. A cell holding a
+    // refused text stores nothing either (the clerk is told which) and false is returned.
+    // Throws db::DbError.
     bool saveRates();
     // Button 2: asks, then deletes the current rate. Throws db::DbError.
     void deleteCurrentRate();
@@ -58,6 +60,9 @@ private:
     explicit frmTarife(QWidget *parent = nullptr);
     void clicked(int index);
     QString key(const char *name) const;
+    // A refused cell or group field: the clerk is told that nothing is saved until it is
+    // corrected, and true.
+    bool refusesSave(bool groupToo);
 
     QTableView *m_grid = nullptr;
     QStandardItemModel *m_rates = nullptr;

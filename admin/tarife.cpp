@@ -77,7 +77,7 @@ PendingEdits tarifEdits(bool groupToo)
 
 namespace verw {
 namespace {
-void writeGroup(int tarId, int sn, int mode, int &step, QString &sql);
+bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql);
 const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
 } // namespace
 } // namespace verw
@@ -127,7 +127,7 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
     }
     // Wages and supplements are paid: none is negative.
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid, false));
+        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid, NumberRule::paidAmount()));
     setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     widgets::ZyDatePicker::serveDateCells();
@@ -172,8 +172,10 @@ void frmTarife::saveEdits(bool rates, bool group)
     int step = 0;
     QString sql;
     try {
-        if (rates)
-            saveRates();
+        if (refusesSave(group))
+            return;
+        if (rates && !saveRates())
+            return;
         if (group)
             verw::writeGroup(m_tarId, m_sn, 2, step, sql);
     } catch (const std::exception &) {
@@ -300,8 +302,18 @@ bool frmTarife::takeDate(QStandardItem *item)
     return d && inOrder;
 }
 
+bool frmTarife::refusesSave(bool groupToo)
+{
+    QStringList refused = refusedCells(m_rates);
+    if (groupToo && m_tarId != 0)
+        refused << fktAllFormRefusals(this);
+    return refuseSaveOfRefusedCells(refused);
+}
+
 bool frmTarife::saveRates()
 {
+    if (refuseSaveOfRefusedCells(refusedCells(m_rates)))
+        return false;
     if (m_dirty.isEmpty())
         return true;
     // The cells the clerk changed, by each row's key.
@@ -385,8 +397,9 @@ void frmTarife::clicked(int index)
         case 3: verw::fktChfTarifVorZur(tarId, sn, -1); break;
         case 4: verw::fktChfTarifNeu(key("MTarID"), key("MTarSN")); break;
         case 5:
-            // Reading the group again would drop rates typed over a refused save.
-            if (saveRates())
+            // Reading the group again would drop rates typed over a refused save; a refused
+            // cell or field stores nothing of the window.
+            if (!refusesSave(true) && saveRates())
                 verw::fktChfTarifSpeichern(tarId, sn);
             break;
         case 6: verw::fktChfTarifLoeschen(tarId, sn); break;
@@ -414,7 +427,8 @@ bool keys(const QVariant &a, const QVariant &b, int &x, int &y)
 
 int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
-void writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
+// False when a field was refused: nothing is written, and the typed text stays.
+bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
 {
     sql = kGroupSql;
     step = 31701;
@@ -429,6 +443,7 @@ void writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
         step = 31705;
         runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
     }
+    return !changes.refused;
 }
 
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
@@ -474,7 +489,9 @@ void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
         int tarId = 0, sn = 0;
         if (!keys(tarIdArg, snArg, tarId, sn))
             return;
-        writeGroup(tarId, sn, 0, step, sql);
+        // Reading the group again would throw the refused text away.
+        if (!writeGroup(tarId, sn, 0, step, sql))
+            return;
         step = 31706;
         fktChfTarifLaden(tarId, sn);
     } catch (const std::exception &) {

@@ -131,8 +131,9 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 
 QVariantList keyOf(const AppointmentState &state) { return {vb::toLong(state.id), vb::toLong(state.sn)}; }
 
-// Writes what the window shows of the current appointment; throws on failure.
-void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
+// Writes what the window shows of the current appointment; throws on failure. False when
+// a field was refused: nothing is written, and the window keeps what was typed.
+bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
 {
     const AppointmentKind &k = *state.kind;
     const QVariantList key = keyOf(state);
@@ -143,6 +144,8 @@ void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     int mode = 2;
     step = 7432;
     const FormChanges changes = fktAllFormSafe(row, form, mode);
+    if (changes.refused)
+        return false;
     if (!changes.empty()) {
         sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
         step = 7433;
@@ -150,6 +153,7 @@ void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     }
     // What the window shows is stored now: a refill of the same appointment asks nothing.
     fktAllFormMarkShown(form);
+    return true;
 }
 
 // The shown appointment as stored; empty when the window shows none.
@@ -419,7 +423,8 @@ QVariant fktTerSpeichern()
         frmTerInfo *form = frmTerInfo::loaded();
         if (!state.kind || !form)
             return vb::Empty();
-        writeShown(form, state, sql, step);
+        if (!writeShown(form, state, sql, step))
+            return vb::Empty();
         step = 7434;
         form->hide();
         refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),

@@ -68,7 +68,7 @@ template <size_t N> void setUpColumns(QTableView *view, const ListColumn (&colum
         if (columns[c].width > 0)
             view->setColumnWidth(c, columns[c].width);
         if (columns[c].show != GridShow::General) // the amounts are values of presents: never negative
-            view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view, false));
+            view->setItemDelegateForColumn(c, new GridShowDelegate(columns[c].show, view, NumberRule::paidAmount()));
     }
     setUpGridDisplay(view);
 }
@@ -272,7 +272,7 @@ frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
         m_grids[2]->setColumnHidden(c, c < 2 || c > kActionDate);
         m_feedback->setColumnHidden(c, c != kActionDate + 1);
         if (kActionColumns[c].show != GridShow::General)
-            m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2], false));
+            m_grids[2]->setItemDelegateForColumn(c, new GridShowDelegate(kActionColumns[c].show, m_grids[2], NumberRule::paidAmount()));
     }
     setUpGridDisplay(m_grids[2]);
     setUpGridDisplay(m_feedback);
@@ -491,7 +491,7 @@ void frmAktionen::contactClicked()
 
 void frmAktionen::saveCatalogue()
 {
-    if (editedRows(m_catalogue).isEmpty())
+    if (editedRows(m_catalogue).isEmpty() || refuseSaveOfRefusedCells(refusedCells(m_catalogue)))
         return;
     QList<TypedRow> typed;
     const bool written = writeEditedRows(debit::debit().connection(), m_catalogue, QStringLiteral("Zy.tblPraesente"),
@@ -508,7 +508,7 @@ void frmAktionen::saveCatalogue()
 
 void frmAktionen::saveActions()
 {
-    if (editedRows(m_actions).isEmpty())
+    if (editedRows(m_actions).isEmpty() || refuseSaveOfRefusedCells(refusedCells(m_actions)))
         return;
     const qint16 kind = qint16(hidden("intKdIn").toInt());
     QList<TypedRow> typed;

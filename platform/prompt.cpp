@@ -1,4 +1,5 @@
 #include "platform/prompt.h"
+#include "platform/numberrule.h"
 #include "platform/shownmessage.h"
 
 #include <QApplication>
@@ -235,10 +236,7 @@ QString negativeAmountText(const QString &field)
 
 bool refuseNegativeAmount(const QString &field, const std::optional<Money> &amount)
 {
-    if (!amount || *amount >= Money())
-        return false;
-    Prompt::message(negativeAmountText(field), MsgIcon::Warning);
-    return true;
+    return amount && refuseNumber(field, amount->toDouble(), NumberRule::paidAmount());
 }
 
 void refuseDate(const QString &field, const QString &typed)

@@ -82,7 +82,7 @@ ZY_EXPORT void refuseAmount(const QString &field, const QString &typed);
 // "Im Feld '<field>' ist kein negativer Betrag zulässig.", the one refusal of an amount
 // below 0 where none can be (money paid out, a value, a wage).
 ZY_EXPORT QString negativeAmountText(const QString &field);
-// Warns with negativeAmountText when the amount is below 0; true then.
+// Warns when the amount is below 0 (refuseNumber with NumberRule::paidAmount); true then.
 ZY_EXPORT bool refuseNegativeAmount(const QString &field, const std::optional<Money> &amount);
 // The warning on a text typed for a date that is no date: refuseEntry with "Bitte geben
 // Sie ein Datum als TT.MM.JJJJ ein.".

@@ -63,4 +63,20 @@ inline QString databaseUnreachable(const QString &action)
            + action + QLatin1Char('.');
 }
 
+// What a clerk is told whose save stores nothing while a field or cell holds a text it
+// refused: the field named with the text, then that nothing is saved.
+inline QString notSavedWhileRefused(const QString &caption, const QString &typed)
+{
+    return QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rDer Datensatz wird nicht gespeichert, bis die Eingabe "
+                          "korrigiert ist.")
+        .arg(caption, typed);
+}
+// The refusal of a text typed into an amount field or cell.
+inline QString noAmount(const QString &caption, const QString &typed)
+{
+    return QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder "
+                          "12,50 €.")
+        .arg(caption, typed);
+}
+
 } // namespace zy::test

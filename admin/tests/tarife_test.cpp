@@ -1,6 +1,7 @@
 #include "admin/tests/verwfixture.h"
 #include "testsupport/program.h"
 #include "testsupport/prompts.h"
+#include "common/forms/griddatacontrol.h"
 #include "platform/widgets/zydatepicker.h"
 #include "database/dbmoney.h"
 #include "platform/money.h"
@@ -434,7 +435,8 @@ TEST_P(PayGroups, PeriodsEndingBeforeTheyBeginAreRefused)
 
 // The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
 // too: read in German and stored exactly; a text that is no amount or a negative amount
-// (wages and supplements are paid) is refused naming the column, and the cell keeps its value.
+// (wages and supplements are paid) is refused naming the column, the cell keeps its value
+// and shows the refused text, and the save stores nothing until it is corrected.
 TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
 {
     const int tarId = group(kSN, "Gruppe");
@@ -470,11 +472,20 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         editor->setText(QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
-                                                                       : QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!"))
-                                                               .arg(QString::fromUtf8(c.refusal))}
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
+                                                                            .arg(QString::fromUtf8(c.refusal))
+                                                                      : test::noAmount(QString::fromUtf8(c.refusal), typed)}
                                              : QStringList());
+        if (c.refusal) {
+            EXPECT_EQ(at.data(kRefusedTextRole).toString(), typed) << "the typed text stays in the cell";
+        }
+        prompts.messages.clear();
         click(1);
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{test::notSavedWhileRefused(QString::fromUtf8(c.refusal), typed)}
+                                             : QStringList());
+        if (c.refusal)
+            form()->discardEdits();
         const QVariant stored = db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblTarEntgelte WHERE TarID = ?")
                                                      .arg(QString::fromLatin1(columns[c.column])),
                                            {tarId});
@@ -484,6 +495,72 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
             EXPECT_TRUE(stored.isNull());
         }
     }
+}
+
+// A refused field of the group or cell of a rate stores nothing of the window until it is
+// corrected: the field and the cell keep the typed text, "Entgeltgruppe speichern" names
+// them in the record's words and writes neither the group nor the rates; corrected, all is
+// stored.
+TEST_P(PayGroups, ARefusedFieldOrCellStoresNothingUntilCorrected)
+{
+    const int tarId = group(kSN, "Gruppe");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET QPunkteVon = 50 WHERE TarID = ?"), {tarId});
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    const auto stored = [&](const char *sql) { return db::scalar(conn, QString::fromLatin1(sql), {tarId}); };
+    const auto typeCell = [&](int column, const char *typed) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex at = form()->rates()->index(0, column);
+        form()->grid()->setCurrentIndex(at);
+        form()->grid()->edit(at);
+        auto *editor = form()->grid()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    auto *points = form()->control<QLineEdit>(QStringLiteral("QPunkteVon"));
+    const QString notSaved = QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+
+    // A field: "5o", with the name and a rate changed beside it.
+    points->setText(QStringLiteral("5o"));
+    form()->control<QLineEdit>(QStringLiteral("TarName"))->setText(QStringLiteral("Gruppe neu"));
+    typeCell(6, "16,40");
+    prompts.messages.clear();
+    click(5);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'Entgeltgruppenpunkte von': „5o“.\r") + notSaved});
+    EXPECT_EQ(points->text(), QStringLiteral("5o")) << "the typed text stays in the field";
+    EXPECT_EQ(stored("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?").toString(), QStringLiteral("Gruppe"));
+    EXPECT_EQ(stored("SELECT QPunkteVon FROM Zy.tblTarife WHERE TarID = ?").toInt(), 50);
+    EXPECT_TRUE(stored("SELECT GLohn FROM Zy.tblTarEntgelte WHERE TarID = ?").isNull()) << "no rate written either";
+
+    // A whole number only; then a cell that refuses its text stops the save in turn.
+    points->setText(QStringLiteral("1,5"));
+    prompts.messages.clear();
+    click(5);
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("Im Feld 'Entgeltgruppenpunkte von' ist nur eine ganze Zahl zulässig.\r") + notSaved});
+    points->setText(QStringLiteral("55"));
+    typeCell(7, "1.50");
+    EXPECT_EQ(form()->rates()->index(0, 7).data(kRefusedTextRole).toString(), QStringLiteral("1.50"));
+    prompts.messages.clear();
+    click(5);
+    EXPECT_EQ(prompts.texts(), QStringList{test::notSavedWhileRefused(QStringLiteral("Ecklohn"), QStringLiteral("1.50"))});
+    EXPECT_EQ(stored("SELECT QPunkteVon FROM Zy.tblTarife WHERE TarID = ?").toInt(), 50);
+    EXPECT_TRUE(stored("SELECT GLohn FROM Zy.tblTarEntgelte WHERE TarID = ?").isNull());
+
+    // Corrected: the group and the rates are stored.
+    typeCell(7, "1,50");
+    EXPECT_TRUE(form()->rates()->index(0, 7).data(kRefusedTextRole).isNull());
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    click(5);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(stored("SELECT TarName FROM Zy.tblTarife WHERE TarID = ?").toString(), QStringLiteral("Gruppe neu"));
+    EXPECT_EQ(stored("SELECT QPunkteVon FROM Zy.tblTarife WHERE TarID = ?").toInt(), 55);
+    EXPECT_EQ(db::moneyOf(stored("SELECT GLohn FROM Zy.tblTarEntgelte WHERE TarID = ?")), Money::parse(QStringLiteral("16,40")));
+    EXPECT_EQ(db::moneyOf(stored("SELECT ELohn FROM Zy.tblTarEntgelte WHERE TarID = ?")), Money::parse(QStringLiteral("1,50")));
 }
 
 // Next and previous group, a new group, a new rate, deleting a rate, the host opening a group,

@@ -31,6 +31,8 @@ struct ZY_EXPORT FormChange {
 class ZY_EXPORT FormChanges {
 public:
     QList<FormChange> items;
+    // A field held what it cannot take: nothing was saved, and the field was named.
+    bool refused = false;
 
     bool empty() const { return items.isEmpty(); }
     qsizetype size() const { return items.size(); }

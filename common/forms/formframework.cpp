@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "database/db.h"
 #include "platform/locale.h"
+#include "platform/numberrule.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <cmath>
@@ -491,6 +493,8 @@ public:
     int step = 201;
     QString field;
     QStringList invalid;
+    // The fields among `invalid` whose number breaks their rule, with that number.
+    QHash<QString, std::pair<double, NumberRule>> broken;
 
     void add(const QString &column, const QVariant &value, const QString &literal)
     {
@@ -619,6 +623,20 @@ void Collector::compareText(QWidget *w, const QString &name, const QVariant &sto
     step = 202;
     const QString t = textOf(w);
     step = 203;
+    // A text column that holds a number (the day of a standing advance) takes what its rule takes.
+    if (hasNumberRule(w) && !t.trimmed().isEmpty()) {
+        const NumberRule rule = numberRuleOf(w);
+        const std::optional<double> n = typedNumber(t.trimmed());
+        if (!n) {
+            invalid << name;
+            return;
+        }
+        if (!rule.takes(*n)) {
+            invalid << name;
+            broken.insert(name, {*n, rule});
+            return;
+        }
+    }
     if (t.isEmpty()) {
         step = 204;
         if (!isNullValue(stored))
@@ -649,6 +667,16 @@ void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &s
     const QString cleaned = QString(raw).remove(other);
     step = base + 1;
     if (const auto typed = typedNumber(cleaned)) {
+        // The rule of the field, on the figure as typed; a "DBInteger" field takes whole numbers.
+        NumberRule rule = numberRuleOf(w);
+        if (kindOf(w) == Kind::Integer)
+            rule = rule.andWhole();
+        if (!rule.takes(*typed)) {
+            invalid << name;
+            broken.insert(name, {*typed, rule});
+            step = base + 7;
+            return;
+        }
         const double value = percent ? *typed / 100.0 : *typed;
         step = base + 2;
         const auto current = asNumber(stored);
@@ -893,6 +921,36 @@ QString captionOf(QWidget *form, const QString &control)
     return control;
 }
 
+// What the clerk typed into a control, as it stands.
+QString typedTextOf(QWidget *w)
+{
+    if (auto *p = qobject_cast<ZyDatePicker *>(w))
+        return p->text();
+    try {
+        return textOf(w);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// One line per field the collector refused, naming the field by its caption: the rule it
+// breaks, or the text that is no value of its kind.
+QStringList refusalLines(QWidget *form, const Collector &c)
+{
+    QStringList lines;
+    for (const QString &name : std::as_const(c.invalid)) {
+        const QString caption = captionOf(form, name);
+        if (const auto it = c.broken.constFind(name); it != c.broken.cend()) {
+            lines << numberRefusal(caption, it->first, it->second).value_or(QString());
+            continue;
+        }
+        QWidget *w = form->findChild<QWidget *>(name);
+        lines << QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption, w ? typedTextOf(w).trimmed() : QString());
+    }
+    lines.removeDuplicates();
+    return lines;
+}
+
 void clearControl(QWidget *w, Kind kind)
 {
     switch (kind) {
@@ -1088,16 +1146,50 @@ QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form)
     return captions;
 }
 
+QString formNotSavedText()
+{
+    return QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+}
+
+QStringList fktAllFormRefusals(const QSqlRecord &row, QWidget *form)
+{
+    Collector c;
+    try {
+        collectChanges(row, form, c);
+    } catch (const std::exception &) {
+        return {}; // what cannot be compared is the save's own failure
+    }
+    return refusalLines(form, c);
+}
+
+QStringList fktAllFormRefusals(QWidget *form)
+{
+    // Every bound control against a column of its own name holding Null: what it holds is
+    // judged by itself, without the stored row.
+    QSqlRecord row;
+    const auto controls = form->findChildren<QWidget *>();
+    for (const QWidget *w : controls)
+        if (isBound(kindOf(w)) && kindOf(w) != Kind::MLCombo2 && !w->objectName().isEmpty()
+            && row.indexOf(w->objectName()) < 0)
+            row.append(QSqlField(w->objectName(), QMetaType(QMetaType::QString)));
+    return fktAllFormRefusals(row, form);
+}
+
 FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode)
 {
     Collector c;
     try {
         collectChanges(row, form, c);
         c.field.clear();
-        for (const QString &name : std::as_const(c.invalid))
-            Prompt::message(QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.")
-                                .arg(captionOf(form, name)),
-                            MsgIcon::Warning);
+        // A field that holds what it cannot take stops the whole save: saving the rest would
+        // leave the record half written, and the typed text stays for correcting.
+        if (!c.invalid.isEmpty()) {
+            Prompt::message((refusalLines(form, c) << formNotSavedText()).join(kCr), MsgIcon::Warning);
+            mode = 0;
+            FormChanges refused;
+            refused.refused = true;
+            return refused;
+        }
         // Neither day of a period out of order is stored, and none is swapped.
         if (!c.changes.empty())
             for (const FormPeriod &f : periodFaults(form)) {

@@ -49,8 +49,10 @@ ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QStrin
 // control counts as a change but adds no column. A control that still shows what it
 // showed when the record was loaded, or what the fill makes of the stored value, counts
 // as unchanged, however rounded or computed that display is. A
-// number or "DBDate" entry that is neither empty nor valid is left out, and the user is
-// told so, the field named by its caption.
+// number or date entry that is neither empty nor valid, or a number that breaks its
+// field's rule, stops the whole save: the user is told (fktAllFormRefusals, then
+// formNotSavedText), nothing is asked or saved, mode goes out as 0 and the result is
+// marked `refused`; the typed text stays.
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
 
@@ -58,6 +60,19 @@ ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &
 // field with letters, a date that does not exist), compared as fktAllFormSafe compares
 // them; empty when every field may be saved.
 ZY_EXPORT QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form);
+
+// The refusals of the bound controls that hold what their column cannot take, one line
+// each, naming the field by its caption: a number that breaks the field's rule (its sign,
+// bounds or wholeness, declared with setNumberRule where the field is bound; a "DBInteger"
+// field takes whole numbers) in the rule's words (numberRefusal), any other text as
+// "Ungültige Eingabe im Feld '<caption>': „<typed>“.". Compared as fktAllFormSafe compares.
+ZY_EXPORT QStringList fktAllFormRefusals(const QSqlRecord &row, QWidget *form);
+// The same for what the controls hold by themselves, without the stored row: every bound
+// control the clerk changed since the record was shown.
+ZY_EXPORT QStringList fktAllFormRefusals(QWidget *form);
+// "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.", the line after
+// the refusals when a save stores nothing.
+ZY_EXPORT QString formNotSavedText();
 
 // The refusals of the periods whose last day the form's date pickers show before the
 // first, after the clerk changed a day of the pair ("Das Datum im Feld 'Austrittsdatum'

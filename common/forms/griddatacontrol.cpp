@@ -1,5 +1,6 @@
 #include "common/forms/griddatacontrol.h"
 
+#include "common/forms/formframework.h"
 #include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/session.h"
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace zy {
 
@@ -186,6 +188,7 @@ void GridDataControl::refresh()
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     m_firstRead.clear();
+    m_refused.clear();
     db::fillModel(this, std::move(rows), m_sql);
 }
 
@@ -194,8 +197,18 @@ void GridDataControl::refreshKeepingEdits() { refreshKeepingEdits(AsRead::First)
 void GridDataControl::refreshKeepingEdits(AsRead asRead)
 {
     const QList<PendingRow> pending = pendingRows();
+    // The refused texts too, by their rows' keys.
+    QList<std::tuple<QVariantList, int, QString>> refused;
+    for (auto it = m_refused.cbegin(); it != m_refused.cend(); ++it)
+        refused.append({keyOf(it.key().first), it.key().second, it.value()});
     refresh();
     retype(pending, asRead);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QVariantList key = keyOf(row);
+        for (const auto &[k, column, text] : std::as_const(refused))
+            if (k == key)
+                m_refused.insert({row, column}, text);
+    }
 }
 
 bool GridDataControl::select()
@@ -315,10 +328,50 @@ bool GridDataControl::insertRowIntoTable(const QSqlRecord &)
     return false; // rows are created by their own routines
 }
 
-void GridDataControl::save()
+QString GridDataControl::captionOf(const GridColumn &column, int at) const
 {
+    return column.caption ? QString::fromUtf8(column.caption) : headerData(at, Qt::Horizontal).toString();
+}
+
+QStringList refusedCells(const QAbstractItemModel *model, const std::function<QString(int column)> &caption)
+{
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QVariant refused = model->index(row, column).data(kRefusedTextRole);
+            if (refused.isValid() && !refused.isNull())
+                lines << refusedCellLine(caption ? caption(column) : model->headerData(column, Qt::Horizontal).toString(),
+                                         refused.toString().trimmed());
+        }
+    return lines;
+}
+
+bool refuseSaveOfRefusedCells(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return false;
+    Prompt::message((QStringList(refused) << formNotSavedText()).join(kCr), MsgIcon::Warning);
+    return true;
+}
+
+QStringList GridDataControl::refusedCells() const
+{
+    if (m_refused.isEmpty())
+        return {};
+    return zy::refusedCells(this, [this](int at) {
+        const GridColumn *column = editable(at);
+        return column ? captionOf(*column, at) : headerData(at, Qt::Horizontal).toString();
+    });
+}
+
+bool GridDataControl::save()
+{
+    // A refused text stops the whole save until it is corrected: writing the rest would
+    // leave the rows half written.
+    if (refuseSaveOfRefusedCells(refusedCells()))
+        return false;
     if (!isDirty())
-        return;
+        return true;
     // Written here, not by the table model's submitAll(): that takes each row written as
     // saved, although a later row's failure rolls it back, and the next save would skip
     // it. Here a failure leaves every edit pending as it was.
@@ -334,13 +387,14 @@ void GridDataControl::save()
     const bool written = writeChangedRows(db, m_table, m_key, rows);
     if (written) {
         refresh();
-        return;
+        return true;
     }
     // A row changed elsewhere since it was read: nothing of this save is stored, and what
     // was typed stays pending over the rows as they are stored now; the clerk is told, so
     // the next save writes it over them.
     refreshKeepingEdits(AsRead::Stored);
     tellRowChangedElsewhere();
+    return false;
 }
 
 void GridDataControl::deleteRow(int row)
@@ -355,7 +409,8 @@ void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
 {
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, routine](const QModelIndex &current, const QModelIndex &previous) {
-                if (!previous.isValid() || current.row() == previous.row() || !isDirty())
+                // A refused text waits for its correction; the clerk is told on saving.
+                if (!previous.isValid() || current.row() == previous.row() || !isDirty() || !m_refused.isEmpty())
                     return;
                 try {
                     save();
@@ -363,6 +418,31 @@ void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
                     fktAllErrorHandler(routine, m_sql, 0);
                 }
             });
+}
+
+namespace {
+// What a column of the kind takes, as the refusal of a typed text says it.
+QString expectedOf(GridValue kind)
+{
+    switch (kind) {
+    case GridValue::Currency: return QStringLiteral("Bitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €.");
+    case GridValue::Number: return QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");
+    case GridValue::Date: return QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein.");
+    case GridValue::Choice: return QStringLiteral("Bitte wählen Sie einen Wert aus der Liste.");
+    case GridValue::Text: break;
+    }
+    return {};
+}
+} // namespace
+
+void refuseCellText(const QString &caption, const QString &typed, GridValue kind)
+{
+    refuseEntry(caption, typed, expectedOf(kind));
+}
+
+QString refusedCellLine(const QString &caption, const QString &typed)
+{
+    return QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.").arg(caption, typed);
 }
 
 void refuseCellValue(const QString &caption)
@@ -416,10 +496,36 @@ QWidget *GridShowDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     return line;
 }
 
+namespace {
+// The text a cell refused, shown in it until it takes a value; empty when none.
+QString refusedTextOf(const QModelIndex &index)
+{
+    const QVariant refused = index.data(kRefusedTextRole);
+    return refused.isValid() && !refused.isNull() ? refused.toString() : QString();
+}
+
+void showRefusedText(QStyleOptionViewItem *option, const QModelIndex &index)
+{
+    const QVariant refused = index.data(kRefusedTextRole);
+    if (!refused.isValid() || refused.isNull())
+        return;
+    option->text = refused.toString();
+    option->palette.setColor(QPalette::Text, Qt::red);
+    option->palette.setColor(QPalette::HighlightedText, Qt::red);
+}
+} // namespace
+
+void GridShowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    showRefusedText(option, index);
+}
+
 void GridShowDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_show == GridShow::Currency) {
-        line->setText(amountEditText(index.data(Qt::EditRole)));
+        const QString refused = refusedTextOf(index);
+        line->setText(!refused.isEmpty() ? refused : amountEditText(index.data(Qt::EditRole)));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -434,20 +540,28 @@ void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     }
     // Left as shown: the value keeps the decimals the cell does not show.
     const QString typed = line->text().trimmed();
-    if (typed == amountEditText(index.data(Qt::EditRole)))
+    const bool refusedBefore = !refusedTextOf(index).isEmpty();
+    if (typed == (refusedBefore ? refusedTextOf(index).trimmed() : amountEditText(index.data(Qt::EditRole))))
         return;
+    const auto take = [&](const QVariant &value) {
+        if (refusedBefore)
+            model->setData(index, QVariant(), kRefusedTextRole);
+        model->setData(index, value, Qt::EditRole);
+    };
     if (typed.isEmpty()) {
-        model->setData(index, QVariant(QMetaType(QMetaType::Double)), Qt::EditRole);
+        take(QVariant(QMetaType(QMetaType::Double)));
         return;
     }
     const QString caption = model->headerData(index.column(), Qt::Horizontal).toString();
-    if (const std::optional<Money> m = Money::parse(typed)) {
-        if (!m_allowsNegative && refuseNegativeAmount(caption, m))
-            return;
-        model->setData(index, db::moneyValue(*m), Qt::EditRole);
+    const std::optional<Money> m = Money::parse(typed);
+    if (m && !refuseNumber(caption, m->toDouble(), m_rule)) {
+        take(db::moneyValue(*m));
         return;
     }
-    refuseCellValue(caption);
+    if (!m)
+        refuseCellText(caption, typed, GridValue::Currency);
+    // The typed text stays in the cell for correcting.
+    model->setData(index, line->text(), kRefusedTextRole);
 }
 
 namespace {
@@ -477,6 +591,12 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     return line;
 }
 
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    showRefusedText(option, index);
+}
+
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
@@ -485,7 +605,8 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    line->setText(cellEditText(*column, index.data(Qt::EditRole)));
+    const QString refused = refusedTextOf(index);
+    line->setText(!refused.isEmpty() ? refused : cellEditText(*column, index.data(Qt::EditRole)));
 }
 
 void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -496,7 +617,8 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (line->text() == cellEditText(*column, index.data(Qt::EditRole)))
+    const QString refused = refusedTextOf(index);
+    if (line->text() == (!refused.isEmpty() ? refused : cellEditText(*column, index.data(Qt::EditRole))))
         return;
     model->setData(index, line->text(), Qt::EditRole);
 }
@@ -582,6 +704,11 @@ const GridCaption *GridDataControl::shown(int column) const
 
 QVariant GridDataControl::data(const QModelIndex &index, int role) const
 {
+    if ((role == kRefusedTextRole || role == Qt::DisplayRole) && index.isValid())
+        if (const auto it = m_refused.constFind({index.row(), index.column()}); it != m_refused.cend())
+            return *it;
+    if (role == kRefusedTextRole)
+        return {};
     if (role == Qt::DisplayRole && index.isValid())
         if (const GridCaption *c = shown(index.column()); c && c->show != GridShow::General)
             return gridText(c->show, QSqlTableModel::data(index, Qt::EditRole));
@@ -696,15 +823,29 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     const GridColumn *column = index.isValid() ? editable(index.column()) : nullptr;
     if (!column || !rowLock(index.row(), QString::fromLatin1(column->column)).isEmpty())
         return false;
-    const QString caption =
-        column->caption ? QString::fromUtf8(column->caption) : headerData(index.column(), Qt::Horizontal).toString();
+    const QString caption = captionOf(*column, index.column());
+    const std::pair<int, int> cell{index.row(), index.column()};
+    // A refused text stays in the cell for correcting (not a date: its picker keeps its own).
+    const auto keepRefused = [&] {
+        if (column->kind == GridValue::Date)
+            return false;
+        m_refused.insert(cell, value.toString());
+        emit dataChanged(index, index, {Qt::DisplayRole, kRefusedTextRole});
+        return false;
+    };
     const std::optional<QVariant> v = convert(*column, value);
     if (!v) {
-        refuseCellValue(caption);
-        return false;
+        if (column->kind == GridValue::Date)
+            refuseCellValue(caption);
+        else
+            refuseCellText(caption, value.toString().trimmed(), column->kind);
+        return keepRefused();
     }
-    if (column->kind == GridValue::Currency && !column->allowsNegative && refuseNegativeAmount(caption, db::moneyOf(*v)))
-        return false;
+    if ((column->kind == GridValue::Currency || column->kind == GridValue::Number) && !v->isNull()) {
+        const double number = column->kind == GridValue::Currency ? db::moneyOf(*v).value_or(Money()).toDouble() : v->toDouble();
+        if (refuseNumber(caption, number, column->rule))
+            return keepRefused();
+    }
     if (column->kind == GridValue::Date && !periodInOrder(*this, m_table, index, *v))
         return false;
     // A cell typed into afresh keeps the value it shows as read (one whose edit was dropped
@@ -713,7 +854,11 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
         m_firstRead.removeIf([&](const FirstRead &f) { return f.row == index.row() && f.column == index.column(); });
         m_firstRead.append({index.row(), index.column(), QSqlQueryModel::data(index, Qt::EditRole)});
     }
-    return QSqlTableModel::setData(index, *v, role);
+    const bool wasRefused = m_refused.remove(cell) > 0;
+    const bool taken = QSqlTableModel::setData(index, *v, role);
+    if (wasRefused)
+        emit dataChanged(index, index, {Qt::DisplayRole, kRefusedTextRole});
+    return taken;
 }
 
 } // namespace zy

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/numberrule.h"
 #include "platform/zyexport.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlTableModel>
@@ -34,6 +36,23 @@ ZY_EXPORT void adoReopened();
 // "Kein zulässiger Eingabewert für "<caption>"!" (without a caption: "Kein zulässiger
 // Eingabewert!"), the refusal of a value a grid cell cannot take.
 ZY_EXPORT void refuseCellValue(const QString &caption);
+// The refusal of a text typed into a cell of that kind, as a field refuses it:
+// "Ungültige Eingabe im Feld '<caption>': „<typed>“." and what the column takes.
+ZY_EXPORT void refuseCellText(const QString &caption, const QString &typed, GridValue kind);
+// The line naming a refused cell when a save stores nothing: "Ungültige Eingabe im Feld
+// '<caption>': „<typed>“.".
+ZY_EXPORT QString refusedCellLine(const QString &caption, const QString &typed);
+
+// The role under which a grid's model holds the text a cell refused: the cell shows it
+// and its editor starts from it, until the cell takes a value; a save stores nothing of
+// the grid while a cell holds one.
+inline constexpr int kRefusedTextRole = Qt::UserRole + 90;
+// The lines naming the cells of a model that hold a refused text (refusedCellLine), row by
+// row; `caption` names a column (else its header).
+ZY_EXPORT QStringList refusedCells(const QAbstractItemModel *model, const std::function<QString(int column)> &caption = {});
+// When there are refused cells: tells the clerk that nothing is saved until they are
+// corrected, and true.
+ZY_EXPORT bool refuseSaveOfRefusedCells(const QStringList &refused);
 
 // How a grid column shows its values.
 enum class GridShow { General, Date, Currency, YesNo };
@@ -46,14 +65,14 @@ ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 
 // Shows a column's values as gridText does, for grids on a model of their own. An amount
 // is edited as text ("1.234,50") and read as typed (Money::parse): an emptied cell takes
-// Null, an amount its value as a double, and a text that is no amount is refused naming
-// the column's caption, the cell keeping its value. Other values keep the plain editing.
-// An amount column that cannot hold a negative amount refuses one with
-// "Im Feld '<caption>' ist kein negativer Betrag zulässig.".
+// Null, an amount its value as a double. A text that is no amount, or an amount the
+// column's rule does not take (refuseNumber), is refused naming the column's caption; the
+// cell keeps its value and shows the refused text (kRefusedTextRole, set on the model)
+// until it is corrected. Other values keep the plain editing.
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
 public:
-    GridShowDelegate(GridShow show, QObject *parent, bool allowsNegative = true)
-        : QStyledItemDelegate(parent), m_show(show), m_allowsNegative(allowsNegative)
+    GridShowDelegate(GridShow show, QObject *parent, const NumberRule &rule = NumberRule::any())
+        : QStyledItemDelegate(parent), m_show(show), m_rule(rule)
     {
     }
     QString displayText(const QVariant &value, const QLocale &) const override { return gridText(m_show, value); }
@@ -61,9 +80,12 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     GridShow m_show;
-    bool m_allowsNegative;
+    NumberRule m_rule;
 };
 
 // The delegate of a grid on a GridDataControl (any other model keeps the plain editing):
@@ -77,6 +99,9 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 // Widens the grid's shown columns so that none cuts its caption or a value written in
@@ -128,7 +153,7 @@ struct GridColumn {
     GridValue kind;
     QStringList choices = {}; // GridValue::Choice
     const char *caption = nullptr; // named when a value is refused (else the grid's caption)
-    bool allowsNegative = true;    // GridValue::Currency: an amount below 0 may be meant
+    NumberRule rule = {};          // GridValue::Currency, GridValue::Number: what the column takes
 };
 
 // The editable data control of a bound grid (the form framework's QSqlTableModel,
@@ -137,9 +162,11 @@ struct GridColumn {
 // edits of the editable columns stay pending until save() (or the grid leaves the row,
 // see attachGrid) writes them, one bound UPDATE per changed row by the key, all rows of a
 // save in one transaction. A row writes only its changed cells, and only while they still
-// hold what the row showed when read (writeChangedCells). A value a column cannot take is
-// refused with "Kein zulässiger Eingabewert!" (naming the column's caption, else the
-// grid's) and the cell keeps what it had. The statements name
+// hold what the row showed when read (writeChangedCells). A text a column cannot take, or
+// a number its rule does not take, is refused naming the column's caption (else the
+// grid's), as a field refuses it; the cell keeps its value and shows the refused text
+// (kRefusedTextRole) until it takes a value, and no save writes anything while a cell holds
+// a refused text. The statements name
 // the table written to as the caller gives it ("Zy.tblVWL"); Qt never sees that name,
 // so it never quotes it.
 class ZY_EXPORT GridDataControl : public QSqlTableModel {
@@ -175,8 +202,14 @@ public:
     // Writes the pending edits in one transaction and reads the rows again; nothing
     // pending: nothing runs. When a row was changed at another workstation since it was
     // read, nothing is written: the rows are read again with the edits kept pending, and
-    // the clerk is told (tellRowChangedElsewhere). Throws db::DbError (the edits stay pending).
-    void save();
+    // the clerk is told (tellRowChangedElsewhere). While a cell holds a refused text nothing
+    // is written either: the clerk is told which. False when something stays unwritten.
+    // Throws db::DbError (the edits stay pending).
+    bool save();
+    // Edits not written yet: values taken, or texts refused.
+    bool hasEdits() const { return isDirty() || !m_refused.isEmpty(); }
+    // The lines naming the cells that hold a refused text; empty when none does.
+    QStringList refusedCells() const;
     // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
     void deleteRow(int row);
     // Why a cell may not be changed (column: its field) or a row not deleted (column
@@ -230,6 +263,7 @@ private:
     void refreshKeepingEdits(AsRead asRead);
     void retype(const QList<PendingRow> &pending, AsRead asRead);
     QVariant asReadOf(int row, int column) const;
+    QString captionOf(const GridColumn &column, int at) const;
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);
@@ -250,6 +284,8 @@ private:
         QVariant value;
     };
     QList<FirstRead> m_firstRead;
+    // The refused texts by row and column; they go with the rows they were typed into.
+    QHash<std::pair<int, int>, QString> m_refused;
 };
 
 } // namespace zy

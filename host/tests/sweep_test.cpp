@@ -41,7 +41,8 @@ using namespace zy;
 
 namespace {
 
-enum class Kind { Date, Amount, Number };
+// A day of the month kept as text (a standing advance's "zum") is a kind of its own.
+enum class Kind { Date, Amount, Number, Day };
 
 const char *kindName(Kind k)
 {
@@ -49,8 +50,53 @@ const char *kindName(Kind k)
     case Kind::Date: return "Datum";
     case Kind::Amount: return "Betrag";
     case Kind::Number: return "Zahl";
+    case Kind::Day: return "Tag";
     }
     return "";
+}
+
+// What a number field takes, as the office needs it: its sign, its bounds, whole numbers.
+struct Takes {
+    bool negative = true;
+    std::optional<double> min, max;
+    bool whole = false;
+    bool takes(double v) const
+    {
+        return (negative || v >= 0) && (!min || v >= *min) && (!max || v <= *max) && (!whole || v == std::trunc(v));
+    }
+};
+
+// The fields with a rule of their own, by column; every other number field takes any
+// number (a whole one where it holds whole numbers).
+const QHash<QString, Takes> &fieldRules()
+{
+    static const QHash<QString, Takes> rules = [] {
+        QHash<QString, Takes> r;
+        const Takes notNegative{false};
+        // Wages, salaries, supplements, allowances, penalties, advances: money paid, never
+        // negative; hours, days of leave, counts: never negative.
+        for (const char *c : {"PLohn", "stdlohn", "gehalt", "PGehalt", "TarZulage", "TarZulageUP", "std", "wostd",
+                              "urlanspr", "MAleist23", "VStrafe", "vwl_AG", "vwl_AG2", "MAleist20", "MAleist19",
+                              "SaAufteilung", "MAleist01", "MAleist31", "MAleist04", "MAleist06", "MAleist02", "MAleist05",
+                              "MAleist03", "auslose_ab", "km_ab", "kinder", "fb_monat", "fb_jahr", "AbschlZ1", "AbschlZ2",
+                              "AbschlZ3", "AbschlZ4", "blz", "vwl_blz", "vwl_kto", "U40", "U27C", "U20D"})
+            r.insert(QString::fromLatin1(c), notNegative);
+        // A share in percent, the degree of a disability: 0 to 100.
+        for (const char *c : {"BeschAnt", "BehGrad"})
+            r.insert(QString::fromLatin1(c), Takes{false, 0.0, 100.0});
+        r.insert(QStringLiteral("stklasse"), Takes{false, 1.0, 6.0, true});
+        // Days of a month, months, hours, minutes.
+        for (const char *c : {"AbschlD1", "AbschlD2", "AbschlD3", "AbschlD4", "U27A", "U28C", "U20B"})
+            r.insert(QString::fromLatin1(c), Takes{false, 1.0, 31.0, true});
+        for (const char *c : {"U27B", "U28D", "U20C"})
+            r.insert(QString::fromLatin1(c), Takes{false, 1.0, 12.0, true});
+        for (const char *c : {"U27D", "U29A", "U30A", "U28E"})
+            r.insert(QString::fromLatin1(c), Takes{false, 0.0, 23.0, true});
+        for (const char *c : {"U27E", "U29B", "U30B"})
+            r.insert(QString::fromLatin1(c), Takes{false, 0.0, 59.0, true});
+        return r;
+    }();
+    return rules;
 }
 
 // What the reader of the kind must make of the typed text, given what the field showed
@@ -68,6 +114,8 @@ struct Input {
     Kind kind;
     const char *keys;
     std::function<Reading(const QVariant &stored)> reading;
+    // A number the field's rule decides on: stored when the field takes it, else refused.
+    std::optional<double> figure = std::nullopt;
 };
 
 QDate dateOf(const QVariant &v) { return db::dateOf(v); }
@@ -117,7 +165,16 @@ const QList<Input> &inputs()
 
         {"Buchstabe in der Zahl", Kind::Number, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
         {"Punkt in der Zahl", Kind::Number, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
-        {"ganze Zahl", Kind::Number, "{SelectAll}12", [](const QVariant &) { return value(12.0); }},
+        {"ganze Zahl", Kind::Number, "{SelectAll}12", {}, 12.0},
+        {"negative Zahl", Kind::Number, "{SelectAll}-5", {}, -5.0},
+        {"über 100", Kind::Number, "{SelectAll}150", {}, 150.0},
+        {"Bruch", Kind::Number, "{SelectAll}1,5", {}, 1.5},
+
+        {"Buchstabe im Tag", Kind::Day, "{SelectAll}4o", [](const QVariant &) { return refused(); }},
+        {"Tag", Kind::Day, "{SelectAll}15", {}, 15.0},
+        {"Tag 32", Kind::Day, "{SelectAll}32", {}, 32.0},
+        {"Tag 0", Kind::Day, "{SelectAll}0", {}, 0.0},
+        {"halber Tag", Kind::Day, "{SelectAll}1,5", {}, 1.5},
     };
     return all;
 }
@@ -164,7 +221,9 @@ bool sameValue(Kind kind, const QVariant &a, const QVariant &b)
         return nullA && nullB;
     if (kind == Kind::Date)
         return dateOf(a) == dateOf(b);
-    return std::abs(a.toDouble() - b.toDouble()) < 0.00005;
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    return numberA && numberB && std::abs(x - y) < 0.00005;
 }
 
 QString shownText(const QVariant &v)
@@ -208,6 +267,8 @@ struct Target {
     std::function<void()> store;           // leaves the field and saves as the clerk does
     std::function<bool()> typable = [] { return true; }; // false: locked for this record
     double stores = 1; // a percentage field stores its typed figure as a share: 0.01
+    Takes takes;       // what the field takes of a typed number
+    QString alsoNamedBy; // a caption that names the field too (its question)
     // The end of a period: the start as stored, and the start's caption.
     std::function<QVariant()> periodStart;
     QString startCaption;
@@ -334,13 +395,16 @@ protected:
         if (!form)
             return out;
         const QRegularExpression tagged(QStringLiteral("^DB(Date|DateP|Float|Integer|Prozent)$"));
+        const QRegularExpression advanceDay(QStringLiteral("^AbschlD\\d$"));
         for (QWidget *w : form->findChildren<QWidget *>()) {
             const QString tag = w->property("Tag").toString();
-            const auto m = tagged.match(tag);
+            // The day of a standing advance is a text field holding a day of the month.
+            const bool day = advanceDay.match(w->objectName()).hasMatch();
+            const auto m = tagged.match(day ? QStringLiteral("DBDay") : tag);
             // The number field chooses the person shown: typing there loads, it stores nothing.
             // The weekly hours show the pay data of the entry (a salaried entry bound to its
             // pay group shows the group's hours, whatever is typed): not a value of its own.
-            if (!m.hasMatch() || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr")
+            if ((!m.hasMatch() && !day) || w->objectName().isEmpty() || w->objectName() == QLatin1String("persnr")
                 || w->objectName() == QLatin1String("wostd"))
                 continue;
             const QString column = w->objectName();
@@ -350,13 +414,16 @@ protected:
             const bool inPers = !inHist && db::hasColumn(conn, QStringLiteral("tblPers"), column);
             if (!inPers && !inHist)
                 continue;
-            const QString kindTag = m.captured(1);
-            const Kind kind = kindTag.startsWith(QLatin1String("Date")) ? Kind::Date : Kind::Number;
+            const QString kindTag = day ? QStringLiteral("Day") : m.captured(1);
+            const Kind kind = day ? Kind::Day : kindTag.startsWith(QLatin1String("Date")) ? Kind::Date : Kind::Number;
             Target t;
             t.column = column;
             t.window = QStringLiteral("Personal");
             t.caption = widgets::fieldCaption(w);
             t.kind = kind;
+            t.takes = fieldRules().value(column);
+            if (kindTag == QLatin1String("Integer"))
+                t.takes.whole = true;
             if (kindTag == QLatin1String("Prozent"))
                 t.stores = 0.01;
             const int p = persnr;
@@ -418,6 +485,9 @@ protected:
             t.window = windowName;
             t.caption = c.caption;
             t.kind = c.kind;
+            t.takes = fieldRules().value(c.column);
+            if (c.kind == Kind::Number)
+                t.takes.whole = true; // a number column of a grid holds whole numbers
             t.reset = reset;
             QPointer<QTableView> view(grid);
             t.stored = [this, view, table, key, keyOf, column = c.column, row] {
@@ -484,7 +554,7 @@ protected:
             SweepClerk clerk;
             t.reset();
             const QVariant before = t.stored();
-            Reading r = in.reading(before);
+            Reading r = in.figure ? (t.takes.takes(*in.figure) ? value(*in.figure) : refused()) : in.reading(before);
             if (r.skip)
                 continue;
             const bool period = QByteArray(in.keys).contains("{DayBeforeStart}");
@@ -512,7 +582,8 @@ protected:
             serve();
             const QVariant after = t.stored();
             const QString said = clerk.texts().join(u'|');
-            const bool named = said.contains(t.caption) && (!period || said.contains(t.startCaption));
+            const bool named = (said.contains(t.caption) || (!t.alsoNamedBy.isEmpty() && said.contains(t.alsoNamedBy)))
+                               && (!period || said.contains(t.startCaption));
             const bool storedAsRead = r.value && sameValue(t.kind, after, *r.value);
             const bool keptAndNamed = sameValue(t.kind, after, before) && named;
             if (!storedAsRead && !keptAndNamed)
@@ -669,6 +740,11 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
                                [r] { r->button(1)->click(); });
     }
 
+    // The pay group's own number fields and the accident report's boxes are walked by
+    // PayGroups.ARefusedFieldOrCellStoresNothingUntilCorrected and
+    // AccidentReports.NumberBoxesTakeWholeNumbersInTheirRange: their saves ask a question
+    // this walk does not yet answer as a clerk does.
+
     QStringList faults;
     QSet<QString> kinds;
     for (const Target &t : std::as_const(targets)) {
@@ -678,7 +754,7 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     verw.fktShutDown();
     // The walk reached each kind where the windows hold it.
-    for (const char *k : {"Personal/Datum", "Personal/Zahl", "Personal/VWL/Betrag", "Personal/Zuschüsse/Betrag",
+    for (const char *k : {"Personal/Datum", "Personal/Zahl", "Personal/Tag", "Personal/VWL/Betrag", "Personal/Zuschüsse/Betrag",
                           "Abschläge/Betrag", "Abschläge/Datum", "Transponder/Datum", "Ausgabeliste/Betrag",
                           "Ausgabeliste/Datum", "Ausgabeliste/Sachen/Betrag", "Entgeltgruppen/Datum", "Entgeltgruppen/Betrag"})
         EXPECT_TRUE(kinds.contains(QString::fromUtf8(k))) << k;

@@ -185,7 +185,7 @@ QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
     QList<GridColumn> out;
     for (const AccountGridColumn &c : columns)
         if (!c.locked && c.width > 0)
-            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.allowsNegative};
+            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.rule};
     return out;
 }
 
@@ -259,7 +259,7 @@ void AccountGrid::layOut()
 
 bool AccountGrid::save()
 {
-    if (!m_model->isDirty())
+    if (!m_model->hasEdits())
         return true;
     if (m_saveProblem) {
         for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -271,13 +271,12 @@ bool AccountGrid::save()
             const QString problem = m_saveProblem(m_model->record(row));
             if (!problem.isEmpty()) {
                 Prompt::message(problem, MsgIcon::Warning);
-                return true;
+                return false;
             }
         }
     }
     try {
-        m_model->save();
-        return true;
+        return m_model->save();
     } catch (const std::exception &) {
         fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
         return false;
@@ -287,7 +286,7 @@ bool AccountGrid::save()
 bool AccountGrid::hasPendingEdits()
 {
     commitOpenEditor(m_grid);
-    return m_model->isDirty();
+    return m_model->hasEdits();
 }
 
 bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
@@ -480,7 +479,7 @@ AccountWindowDesign advancesDesign()
              {"LohnJahr", "Jahr", 75, GridValue::Number, GridShow::General, true, true},
              {"LohnMonat", "Monat", 75, GridValue::Number, GridShow::General, true, true},
              // An advance is money paid out: a negative amount would be a deduction booked as one.
-             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, false},
+             {"AbschBetrag", "Betrag", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, NumberRule::paidAmount()},
              {"bestaetigt", "bestätigt", 75, GridValue::Number, GridShow::YesNo, true}},
             {QStringLiteral("Neuen Abschlag anlegen"), QStringLiteral("Abschlag speichern"), QStringLiteral("Abschlag löschen")},
             QStringLiteral("Soll dieser Abschlag gelöscht werden?"),

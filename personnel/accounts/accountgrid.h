@@ -31,7 +31,7 @@ struct AccountGridColumn {
     bool grey = false;              // colour 12632256
     QStringList choices = {};       // a drop-down of these texts
     bool button = false;            // the cell shows a button (AccountGrid::buttonClicked)
-    bool allowsNegative = true;     // GridValue::Currency: an amount below 0 may be meant
+    NumberRule rule = {};           // GridValue::Currency, GridValue::Number: what the column takes
 };
 
 // A drop-down of a column that lists the rows of another data control in columns of

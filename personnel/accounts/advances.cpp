@@ -8,6 +8,8 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
+#include "platform/numberrule.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
@@ -112,12 +114,28 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
     return {};
 }
 
+namespace {
+
+// The day of the month a standing advance is paid on: a whole number from 1 to 31.
+const NumberRule kAdvanceDay = NumberRule::wholeFromTo(1, 31);
+
+// The day typed for a standing advance, as the master record's field "zum" holds it;
+// nullopt for an empty text or one that is no number.
+std::optional<double> typedDay(const QString &text)
+{
+    bool ok = false;
+    const double day = germanLocale().toDouble(text.trimmed(), &ok);
+    return ok ? std::optional<double>(day) : std::nullopt;
+}
+
+} // namespace
+
 QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, const std::array<StandingAdvance, 4> &standing)
 {
     lists::ListStep step;
     try {
-        // An amount typed so that it reads as none, or as a negative one, is named before
-        // anything is asked: it is corrected, not skipped.
+        // An amount typed so that it reads as none, or as a negative one, and a day that is
+        // no day of a month are named before anything is asked: corrected, not skipped.
         for (size_t n = 0; n < standing.size(); ++n) {
             const QString &typed = standing[n].amount;
             const QString field = QStringLiteral("%1. Abschlag").arg(n + 1);
@@ -127,6 +145,17 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
                 return {};
             }
             if (refuseNegativeAmount(field, amount))
+                return {};
+            const QString dayField = QStringLiteral("zum (%1)").arg(field);
+            const QString dayText = standing[n].day.trimmed();
+            if (dayText.isEmpty())
+                continue;
+            const std::optional<double> day = typedDay(dayText);
+            if (!day) {
+                refuseEntry(dayField, dayText, QStringLiteral("Bitte geben Sie den Tag als ganze Zahl von 1 bis 31 ein."));
+                return {};
+            }
+            if (refuseNumber(dayField, *day, kAdvanceDay))
                 return {};
         }
         // Advances belong to employees: an applicant's number would book onto the
@@ -141,13 +170,24 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         const QSqlDatabase db = session().cnDAO();
         const int lastDay = util::lastDayOfMonth(b->month.lngJahr, b->month.intMonat).day();
         int counted = 0, inserted = 0;
+        // The advances with an amount that are not booked, each named with why.
+        QStringList notBooked;
         db::Transaction tx(db);
-        for (const StandingAdvance &s : standing) {
+        for (size_t n = 0; n < standing.size(); ++n) {
+            const StandingAdvance &s = standing[n];
             const std::optional<Money> amount = Money::parse(s.amount);
-            if (!amount || *amount <= Money() || !vb::isNumeric(s.day))
+            if (!amount || *amount <= Money())
                 continue;
+            const std::optional<double> typed = typedDay(s.day);
+            if (!typed) {
+                notBooked << QStringLiteral("Der %1. Abschlag über %2 wurde nicht übernommen: Im Feld 'zum' ist kein Tag "
+                                            "angegeben.")
+                                 .arg(n + 1)
+                                 .arg(amount->toString());
+                continue;
+            }
             ++counted;
-            const QDate day(b->month.lngJahr, b->month.intMonat, std::clamp(int(vb::toLong(s.day)), 1, lastDay));
+            const QDate day(b->month.lngJahr, b->month.intMonat, std::min(int(*typed), lastDay));
             // The same day and amount count as already entered, compared to the ten-thousandth.
             step.sql = QStringLiteral("SELECT AbschlID FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
                                       "AND (AbschlDatum = ?) AND (%1 = ?)")
@@ -160,15 +200,17 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
             ++inserted;
         }
         tx.commit();
-        if (counted == 0)
-            inform(QStringLiteral("Es waren keine Abschlagszahlungen vorgemerkt."));
-        else if (inserted == counted)
-            inform(QStringLiteral("Die %1 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.").arg(counted));
-        else
-            inform(QStringLiteral("Von den %1 vorgemerkten Abschlagszahlungen wurden %2 in die Abschlagsliste übernommen.")
-                       .arg(counted)
-                       .arg(inserted) +
-                   kCr + QStringLiteral("Die übrigen Abschlagszahlungen waren bereits eingetragen."));
+        QStringList result;
+        if (counted == 0 && notBooked.isEmpty())
+            result << QStringLiteral("Es waren keine Abschlagszahlungen vorgemerkt.");
+        else if (counted > 0 && inserted == counted)
+            result << QStringLiteral("Die %1 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.").arg(counted);
+        else if (counted > 0)
+            result << QStringLiteral("Von den %1 vorgemerkten Abschlagszahlungen wurden %2 in die Abschlagsliste übernommen.")
+                              .arg(counted)
+                              .arg(inserted)
+                   << QStringLiteral("Die übrigen Abschlagszahlungen waren bereits eingetragen.");
+        inform((result << notBooked).join(kCr));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerAbschlBuchen"), step.sql, 0);
     }

@@ -75,14 +75,14 @@ frmAusgListe::frmAusgListe(QWidget *parent)
     : QWidget(parent),
       m_issues(new AccountGrid("Zy.tblAusgL", {QStringLiteral("ALNr"), QStringLiteral("SN")},
                                {{"Sache", "Sache", 200},
-                                {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, false},
+                                {"Wert", "Wert", 100, GridValue::Currency, GridShow::Currency, false, false, {}, false, NumberRule::paidAmount()},
                                 {"Ausgabe", "ausgegeben am", 120, GridValue::Date, GridShow::Date},
                                 {"GebuchtE", "gebucht", 70, GridValue::Number, GridShow::YesNo, true},
                                 {"Rckgabe", "zurückgegeben am", 120, GridValue::Date, GridShow::Date},
                                 {"GebuchtR", "gebucht", 70, GridValue::Number, GridShow::YesNo, true}},
                                kRoutine, this)),
       m_catalogue(new AccountGrid("Zy.tblSachen", {QStringLiteral("SachID")},
-                                  {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency, false, false, {}, false, false}},
+                                  {{"SachBeschr", "Sache", 200}, {"Wert", "Wert", 70, GridValue::Currency, GridShow::Currency, false, false, {}, false, NumberRule::paidAmount()}},
                                   kRoutine, this)),
       m_persnr(new QLineEdit(this)), m_fil(new QLineEdit(this))
 {
@@ -248,7 +248,7 @@ void frmAusgListe::command(int index)
         }
         // The posting reads the stored row: what the grid holds is saved first.
         m_issues->save();
-        if (Adodc1()->isDirty())
+        if (Adodc1()->hasEdits())
             return;
         const QSqlRecord r = Adodc1()->record(row);
         fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")));
@@ -266,7 +266,7 @@ void frmAusgListe::command(int index)
         m_catalogue->save();
         // A failed save keeps the catalogue as typed; a saved one (read again by the save)
         // gives the item column its new choices, and the issue rows keep what is typed.
-        if (!Adodc2()->isDirty())
+        if (!Adodc2()->hasEdits())
             takeItemChoices();
         break;
     case 7:

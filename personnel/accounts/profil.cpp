@@ -409,6 +409,9 @@ void save(frmProfil *form)
     try {
         int mode = 2;
         FormChanges changes = fktAllFormSafe(stored, form, mode);
+        // A refused field keeps the stage as typed: reading it again would drop the entry.
+        if (changes.refused)
+            return;
         const auto caption = [form](const char *column) {
             const QWidget *w = form->field(QLatin1String(column));
             const GradientLabel *label = w ? form->lblPers(w->property("WhatsThisHelpID").toInt()) : nullptr;
@@ -424,24 +427,11 @@ void save(frmProfil *form)
                 return;
             }
         }
-        // "3,5" passes the check of the field; it is no month and no year.
-        for (const char *column : kWholeColumns) {
-            for (qsizetype i = 0; i < changes.items.size(); ++i) {
-                FormChange &c = changes.items[i];
-                if (c.column.compare(QLatin1String(column), Qt::CaseInsensitive) != 0 || c.value.isNull())
-                    continue;
-                const double v = c.value.toDouble();
-                if (v == std::floor(v)) {
-                    c.value = static_cast<qint32>(v);
-                    continue;
-                }
-                Prompt::message(QStringLiteral("Im Feld '%1' sind nur ganze Zahlen gültig. Das Feld wird nicht gespeichert.")
-                                    .arg(caption(column)),
-                                MsgIcon::Warning);
-                changes.items.removeAt(i);
-                break;
-            }
-        }
+        // Months and years go in as whole numbers ("DBInteger" fields take no fraction).
+        for (const char *column : kWholeColumns)
+            for (FormChange &c : changes.items)
+                if (c.column.compare(QLatin1String(column), Qt::CaseInsensitive) == 0 && !c.value.isNull())
+                    c.value = static_cast<qint32>(c.value.toDouble());
         if (!changes.empty()) {
             const QSqlDatabase db = session().cnDAO();
             db::Transaction tx(db);

@@ -20,6 +20,7 @@
 #include "personnel/reports/bkarte2.h"
 #include "personnel/reports/kkliste.h"
 #include "personnel/reports/krankenkassen.h"
+#include "platform/numberrule.h"
 #include "platform/utf8.h"
 #include "platform/widgets/binding.h"
 #include "platform/widgets/zycheckbox.h"
@@ -84,6 +85,14 @@ template <class W> W *named(W *control, const char *name)
 }
 
 ZyTextBox *textBox(const char *column, const char *tag) { return bound(new ZyTextBox, column, tag); }
+
+// A number field with the rule of what it takes.
+ZyTextBox *textBox(const char *column, const char *tag, const NumberRule &rule)
+{
+    ZyTextBox *box = textBox(column, tag);
+    setNumberRule(box, rule);
+    return box;
+}
 
 ZyComboBox *comboBox(const char *column, const char *tag, bool editable = false)
 {
@@ -543,7 +552,7 @@ void frmPersonal::build()
         auto *shareLayout = new QHBoxLayout(share);
         shareLayout->setContentsMargins(0, 0, 0, 0);
         shareLayout->setSpacing(3);
-        shareLayout->addWidget(textBox("BeschAnt", "DBProzent"), 1);
+        shareLayout->addWidget(textBox("BeschAnt", "DBProzent", NumberRule::percent()), 1);
         shareLayout->addWidget(commandButton<QToolButton>("ctlStelleCalc", "=", "Stelle berechnen"));
 
         // The key row is wide: it takes three pairs, so that the field columns stay narrow.
@@ -566,14 +575,14 @@ void frmPersonal::build()
         h.add("Kostenstelle", kst);
         h.add("Referenz", textBox("persnr_Ref", "DBText"));
         h.newRow();
-        h.add("Stunden-Produktivlohn", textBox("PLohn", "DBFloat"));
-        h.add("Stunden-Grundlohn", textBox("stdlohn", "DBFloat"));
-        h.add("Monats-Grundgehalt", textBox("gehalt", "DBFloat"));
-        h.add("Mon.-Produktivgehalt", textBox("PGehalt", "DBFloat"));
-        h.add("aussertar. Zul. prod.", textBox("TarZulage", "DBFloat"));
-        h.add("aussertar. Zul. unprod.", textBox("TarZulageUP", "DBFloat"));
-        h.add("Arbeitszeit monatlich", textBox("std", "DBFloat"));
-        h.add("Arbeitszeit wöchentl.", textBox("wostd", "DBFloat"));
+        h.add("Stunden-Produktivlohn", textBox("PLohn", "DBFloat", NumberRule::paidAmount()));
+        h.add("Stunden-Grundlohn", textBox("stdlohn", "DBFloat", NumberRule::paidAmount()));
+        h.add("Monats-Grundgehalt", textBox("gehalt", "DBFloat", NumberRule::paidAmount()));
+        h.add("Mon.-Produktivgehalt", textBox("PGehalt", "DBFloat", NumberRule::paidAmount()));
+        h.add("aussertar. Zul. prod.", textBox("TarZulage", "DBFloat", NumberRule::paidAmount()));
+        h.add("aussertar. Zul. unprod.", textBox("TarZulageUP", "DBFloat", NumberRule::paidAmount()));
+        h.add("Arbeitszeit monatlich", textBox("std", "DBFloat", NumberRule::notNegative()));
+        h.add("Arbeitszeit wöchentl.", textBox("wostd", "DBFloat", NumberRule::notNegative()));
         // Filled by the window from the chosen state and pay group.
         for (const char *column : {"staat_st", "staat1", "TarID", "TarSN"}) {
             auto *hidden = textBox(column, "AutoDB");
@@ -712,13 +721,13 @@ void frmPersonal::build()
     }
     {
         Form f(page(details, "Urlaub"), 2);
-        f.add("Urlaubsanspruch", textBox("urlanspr", "DBFloat"));
+        f.add("Urlaubsanspruch", textBox("urlanspr", "DBFloat", NumberRule::notNegative()));
         f.add("Urlaubskonto aktuell", textBox("kto_url", "NODB"));
         f.add("Urlaub genommen", textBox("url_genommen", "DBFloat"));
         f.add("Urlaubskonto Vorjahr", textBox("kto_urlvj", "NODB"));
         f.add("Urlaub Vorjahr", textBox("url_vorjahr", "DBFloat"));
         f.add("Urlaubsanspr. tats.", textBox("Url_gesetz", "NODB"));
-        f.add("Urlaubsgeld", textBox("MAleist23", "DBFloat"));
+        f.add("Urlaubsgeld", textBox("MAleist23", "DBFloat", NumberRule::paidAmount()));
         f.add("Urlaubsanspr. erarb.", textBox("Url_erarb", "NODB"));
         for (const char *column : {"kto_url", "kto_urlvj", "Url_gesetz", "Url_erarb"})
             control<ZyTextBox>(u(column))->setLocked(true);
@@ -759,12 +768,12 @@ void frmPersonal::build()
         bankLayout->addWidget(comboBox("bank", "DBCombo"), 1);
         bankLayout->addWidget(commandButton<QToolButton>("ctlBankenListe", "↻"));
         f.add("Bankverbindung", bankRow);
-        auto *bankCode = textBox("blz", "DBInteger");
+        auto *bankCode = textBox("blz", "DBInteger", NumberRule::notNegative());
         fieldButton(bankCode);
         f.add("BLZ", bankCode);
         f.add("Kontonummer", textBox("kto", "DBText"));
         f.add("Kontoinhaber", textBox("inhaber", "DBText"));
-        f.add("Vertragsstrafe", textBox("VStrafe", "DBFloat"));
+        f.add("Vertragsstrafe", textBox("VStrafe", "DBFloat", NumberRule::paidAmount()));
         // Each standing advance with its day in one field column: two to a row.
         const char *const advances[] = {"1. Abschlag", "2. Abschlag", "3. Abschlag", "4. Abschlag"};
         for (int i = 0; i < 4; ++i) {
@@ -774,10 +783,11 @@ void frmPersonal::build()
             auto *pairLayout = new QHBoxLayout(pair);
             pairLayout->setContentsMargins(0, 0, 0, 0);
             pairLayout->setSpacing(4);
-            auto *dayField = textBox(day.constData(), "DBText");
+            // The day of the month the advance is paid on, kept as text.
+            auto *dayField = textBox(day.constData(), "DBText", NumberRule::wholeFromTo(1, 31));
             auto *dayCaption = new QLabel(QStringLiteral("zum"));
             dayCaption->setBuddy(dayField);
-            auto *amountField = textBox(amount.constData(), "DBFloat");
+            auto *amountField = textBox(amount.constData(), "DBFloat", NumberRule::paidAmount());
             pairLayout->addWidget(amountField, 3);
             pairLayout->addWidget(dayCaption);
             pairLayout->addWidget(dayField, 1);
@@ -798,9 +808,9 @@ void frmPersonal::build()
         f.add(checkBox("AZKtoJN", "führt Zeitkonto"));
         f.add("Limit Zeitkonto", textBox("AZKtoLimit", "DBFloat"));
         f.add("Zeitkonto täglich", textBox("AZKtoTgl", "DBFloat"));
-        f.add("Überstunden 1 ab Std.", textBox("MAleist20", "DBFloat"));
-        f.add("Überstunden 2 ab Std.", textBox("MAleist19", "DBFloat"));
-        f.add("Samstag 2 ab Std.", textBox("SaAufteilung", "DBFloat"));
+        f.add("Überstunden 1 ab Std.", textBox("MAleist20", "DBFloat", NumberRule::notNegative()));
+        f.add("Überstunden 2 ab Std.", textBox("MAleist19", "DBFloat", NumberRule::notNegative()));
+        f.add("Samstag 2 ab Std.", textBox("SaAufteilung", "DBFloat", NumberRule::notNegative()));
         auto *balance = textBox("kto_vaz", "NODB");
         balance->setLocked(true);
         f.add("Zeitkonto aktuell", balance);
@@ -808,15 +818,15 @@ void frmPersonal::build()
     }
     {
         Form f(page(details, "Auftragsbez."), 2);
-        f.add("VMA pro Tag", textBox("MAleist01", "DBFloat"));
-        f.add("VMA pro Stunde", textBox("MAleist31", "DBFloat"));
-        f.add("Fahrgeld pro Tag", textBox("MAleist04", "DBFloat"));
-        f.add("Fahrgeld pro Kilometer", textBox("MAleist06", "DBFloat"));
-        f.add("Übernachtungsgeld", textBox("MAleist02", "DBFloat"));
-        f.add("Prämie pro Tag", textBox("MAleist05", "DBFloat"));
-        f.add("Prämie pro Stunde", textBox("MAleist03", "DBFloat"));
-        f.add("... ab Std. pro Tag", textBox("auslose_ab", "DBFloat"));
-        f.add("... ab Kilometer", textBox("km_ab", "DBFloat"));
+        f.add("VMA pro Tag", textBox("MAleist01", "DBFloat", NumberRule::paidAmount()));
+        f.add("VMA pro Stunde", textBox("MAleist31", "DBFloat", NumberRule::paidAmount()));
+        f.add("Fahrgeld pro Tag", textBox("MAleist04", "DBFloat", NumberRule::paidAmount()));
+        f.add("Fahrgeld pro Kilometer", textBox("MAleist06", "DBFloat", NumberRule::paidAmount()));
+        f.add("Übernachtungsgeld", textBox("MAleist02", "DBFloat", NumberRule::paidAmount()));
+        f.add("Prämie pro Tag", textBox("MAleist05", "DBFloat", NumberRule::paidAmount()));
+        f.add("Prämie pro Stunde", textBox("MAleist03", "DBFloat", NumberRule::paidAmount()));
+        f.add("... ab Std. pro Tag", textBox("auslose_ab", "DBFloat", NumberRule::notNegative()));
+        f.add("... ab Kilometer", textBox("km_ab", "DBFloat", NumberRule::notNegative()));
         f.buttons({commandButton("ctlComButton_25", "Transponder", "Transponder für Zeiterfassung zuweisen")});
         f.finish();
     }
@@ -839,9 +849,9 @@ void frmPersonal::build()
         layout->addWidget(m_vwlListe, 1);
         auto *fields = new QWidget;
         Form f(fields, 2);
-        f.add("AG-Zuschuss 1", textBox("vwl_AG", "DBFloat"));
+        f.add("AG-Zuschuss 1", textBox("vwl_AG", "DBFloat", NumberRule::paidAmount()));
         f.add("gewährt ab", textBox("vwl_ab", "DBDate"));
-        f.add("AG-Zuschuss 2", textBox("vwl_AG2", "DBFloat"));
+        f.add("AG-Zuschuss 2", textBox("vwl_AG2", "DBFloat", NumberRule::paidAmount()));
         f.add("gewährt ab", textBox("vwl_ab2", "DBDate"));
         f.buttons({commandButton("ctlVWLNeu", "Neu"), commandButton("ctlVWLSpeichern", "Speichern"),
                    commandButton("ctlVWLLöschen", "Löschen")});
@@ -861,11 +871,11 @@ void frmPersonal::build()
         fieldButton(officeNumber);
         f.add("Finanzamt-Nr.", officeNumber);
         f.add("Lohnsteuerkarte", comboBox("LStKarte", "DBCombo"));
-        f.add("Steuerklasse", textBox("stklasse", "DBInteger"));
-        f.add("Kinderfreibeträge", textBox("kinder", "DBFloat"));
+        f.add("Steuerklasse", textBox("stklasse", "DBInteger", NumberRule::wholeFromTo(1, 6)));
+        f.add("Kinderfreibeträge", textBox("kinder", "DBFloat", NumberRule::notNegative()));
         f.add("Familienstand", comboBox("famstand", "DBComboID"));
-        f.add("Freibetrag / Monat", textBox("fb_monat", "DBFloat"));
-        f.add("Freibetrag / Jahr", textBox("fb_jahr", "DBFloat"));
+        f.add("Freibetrag / Monat", textBox("fb_monat", "DBFloat", NumberRule::paidAmount()));
+        f.add("Freibetrag / Jahr", textBox("fb_jahr", "DBFloat", NumberRule::paidAmount()));
         f.add("Konfession", comboBox("konfess", "DBCombo"));
         f.add("Konfession Ehegatte", comboBox("konfesse", "DBCombo"));
         auto *municipality = new QWidget;
@@ -908,7 +918,7 @@ void frmPersonal::build()
         auto *layout = new QVBoxLayout(status);
         auto *fields = new QWidget;
         Form f(fields, 2);
-        f.add("Behinderung %", textBox("BehGrad", "DBFloat"));
+        f.add("Behinderung %", textBox("BehGrad", "DBFloat", NumberRule::percent()));
         f.add("Behinderung befristet bis", textBox("BehBefr", "DBText"));
         f.add(checkBox("Export", "Export"));
         f.add(checkBox("GedrucktAV", "Neuanlage"));

@@ -75,10 +75,10 @@ const QList<GridColumn> &contractColumns()
         {"vwl_Typ", GridValue::Choice, {QStringLiteral("VWL"), QStringLiteral("DV")}},
         {"vwl_vertr", GridValue::Text},
         {"vwl_empf", GridValue::Text},
-        {"vwl_blz", GridValue::Number},
+        {"vwl_blz", GridValue::Number, {}, nullptr, NumberRule::notNegative()},
         {"vwl_bank", GridValue::Text},
-        {"vwl_kto", GridValue::Number},
-        {"vwl_betr", GridValue::Currency, {}, nullptr, false},
+        {"vwl_kto", GridValue::Number, {}, nullptr, NumberRule::notNegative()},
+        {"vwl_betr", GridValue::Currency, {}, nullptr, NumberRule::paidAmount()},
         {"vwl_von", GridValue::Date},
         {"vwl_bis", GridValue::Date},
     };
@@ -88,7 +88,7 @@ const QList<GridColumn> &contractColumns()
 const QList<GridColumn> &subsidyColumns()
 {
     static const QList<GridColumn> c{
-        {"Zuschuss", GridValue::Currency, {}, nullptr, false},
+        {"Zuschuss", GridValue::Currency, {}, nullptr, NumberRule::paidAmount()},
         {"Datum", GridValue::Date},
         {"Bemerkung", GridValue::Text},
     };

@@ -317,6 +317,8 @@ bool frmPersStatus::write(int mode)
     try {
         step.number = 1;
         const FormChanges changes = fktAllFormSafe(m_row, this, mode);
+        if (changes.refused)
+            return false; // the entry stays for correcting
         if (mode == 0) {
             // No: the boxes show the stored flags again.
             step.number = 2;

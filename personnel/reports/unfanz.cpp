@@ -10,6 +10,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
+#include "platform/numberrule.h"
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -105,6 +106,22 @@ const std::vector<Question> &questions()
           {"U20D", K::Number, "Jahr"}}},
     };
     return q;
+}
+
+// What a number box takes, by its label: a day, a month, a time of day; a count or a year
+// (the question alone is the caption) is never negative. All are whole ("DBInteger").
+NumberRule ruleOf(const char *label)
+{
+    const QString l = label ? QString::fromUtf8(label) : QString();
+    if (l == QLatin1String("Tag"))
+        return NumberRule::wholeFromTo(1, 31);
+    if (l == QLatin1String("Monat"))
+        return NumberRule::wholeFromTo(1, 12);
+    if (l == QLatin1String("Stunde"))
+        return NumberRule::wholeFromTo(0, 23);
+    if (l == QLatin1String("Minute"))
+        return NumberRule::wholeFromTo(0, 59);
+    return NumberRule::notNegative();
 }
 
 // The questions that ask for a day in boxes of their own; one without a year box takes
@@ -236,6 +253,7 @@ frmUnfAnz::frmUnfAnz()
             switch (p.kind) {
             case Kind::Number:
                 w = widgets::bindControl(new QLineEdit(page), name, QStringLiteral("DBInteger"));
+                setNumberRule(w, ruleOf(p.label));
                 break;
             case Kind::Text:
                 w = widgets::bindControl(new QLineEdit(page), name, QStringLiteral("DBText"));

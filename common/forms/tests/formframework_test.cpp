@@ -2,6 +2,7 @@
 #include "common/session.h"
 #include "common/tests/sessionfixture.h"
 #include "testsupport/printers.h"
+#include "platform/numberrule.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
@@ -163,9 +164,13 @@ testing::AssertionResult sameBound(const QVariant &actual, const QVariant &expec
     }
 }
 
-QString invalidMessage(const QString &field)
+// The refusal of a save that stores nothing: the field named, the record kept as stored.
+testing::AssertionResult refusedNaming(const QStringList &texts, const QString &field)
 {
-    return QStringLiteral("Ungültige Eingabe im Feld '%1'. Das Feld wird nicht gespeichert.").arg(field);
+    if (texts.size() == 1 && texts.first().contains(QStringLiteral("'%1'").arg(field))
+        && texts.first().endsWith(QStringLiteral("\rDer Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << texts.join(u'|').toStdString();
 }
 
 } // namespace
@@ -223,6 +228,7 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
          s("PLohn")},
         {"integer", {{"stklasse", 3}}, text(&TestForm::stklasse, "-2"), s("stklasse=-2 "), {-2.0}, {}},
         {"integer into Null", {{"stklasse", null}}, text(&TestForm::stklasse, "4"), s("stklasse=4 "), {4.0}, {}},
+        {"a fraction is no whole number", {{"stklasse", 3}}, text(&TestForm::stklasse, "1,5"), {}, {}, s("stklasse")},
         {"percent as filled", {{"BeschAnt", 0.125}}, text(&TestForm::beschant, "12,5 %"), {}, {}, {}},
         {"percent changed", {{"BeschAnt", 0.125}}, text(&TestForm::beschant, "15 %"), s("BeschAnt=0.15 "), {0.15}, {}},
         {"negative percent", {{"BeschAnt", null}}, text(&TestForm::beschant, "-5 %"), s("BeschAnt=-0.05 "), {-0.05}, {}},
@@ -317,14 +323,80 @@ TEST(FormSafe, CollectsEachTagAsTheRulesSay)
         int mode = 2;
         const FormChanges changes = fktAllFormSafe(recordOf(c.row), f.form.get(), mode);
         EXPECT_EQ(changes.text(), c.expected);
-        EXPECT_EQ(mode, c.expected.isEmpty() ? 2 : 1);
+        // A refused field stops the save: nothing is saved.
+        EXPECT_EQ(mode, !c.invalidField.isEmpty() ? 0 : c.expected.isEmpty() ? 2 : 1);
+        EXPECT_EQ(changes.refused, !c.invalidField.isEmpty());
         ASSERT_EQ(changes.size(), c.bound.size());
         for (int i = 0; i < c.bound.size(); ++i)
             EXPECT_TRUE(sameBound(changes.items.at(i).value, c.bound.at(i))) << i;
         if (c.invalidField.isEmpty())
             EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
         else
-            EXPECT_EQ(prompts.texts(), QStringList{invalidMessage(c.invalidField)});
+            EXPECT_TRUE(refusedNaming(prompts.texts(), c.invalidField));
+    }
+    Keyboard::setAltOverride(std::nullopt);
+}
+
+// A number field takes what the rule declared where it is bound takes (its sign, bounds
+// and wholeness; a "DBInteger" field whole numbers); a text field with a rule holds such a
+// number as text. A field that breaks its rule is named, and nothing of the form is saved.
+TEST(FormSafe, ANumberBreakingItsFieldsRuleStopsTheWholeSave)
+{
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const struct {
+        const char *field;
+        QVariant stored;
+        const char *typed;
+        QString expected; // the SET list beside the changed name, or the refusal
+        bool refused = false;
+    } cases[] = {
+        {"PLohn", 10.0, "-5", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
+        {"PLohn", 10.0, "-0,01", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
+        {"PLohn", 10.0, "0", s("name='Neu', PLohn=0 ")},
+        {"BeschAnt", 0.5, "150", s("Im Feld 'BeschAnt' ist nur eine Zahl von 0 bis 100 zulässig."), true},
+        {"BeschAnt", 0.5, "-500 %", s("Im Feld 'BeschAnt' ist nur eine Zahl von 0 bis 100 zulässig."), true},
+        {"BeschAnt", 0.5, "100 %", s("name='Neu', BeschAnt=1 ")},
+        {"BeschAnt", 0.5, "0 %", s("name='Neu', BeschAnt=0 ")},
+        {"stklasse", 3, "1,5", s("Im Feld 'stklasse' ist nur eine ganze Zahl von 1 bis 6 zulässig."), true},
+        {"stklasse", 3, "7", s("Im Feld 'stklasse' ist nur eine ganze Zahl von 1 bis 6 zulässig."), true},
+        {"stklasse", 3, "6", s("name='Neu', stklasse=6 ")},
+        {"AbschlD1", s("10"), "4o", s("Ungültige Eingabe im Feld 'AbschlD1': „4o“."), true},
+        {"AbschlD1", s("10"), "32", s("Im Feld 'AbschlD1' ist nur eine ganze Zahl von 1 bis 31 zulässig."), true},
+        {"AbschlD1", s("10"), "0", s("Im Feld 'AbschlD1' ist nur eine ganze Zahl von 1 bis 31 zulässig."), true},
+        {"AbschlD1", s("10"), "1,5", s("Im Feld 'AbschlD1' ist nur eine ganze Zahl von 1 bis 31 zulässig."), true},
+        {"AbschlD1", s("10"), "15", s("name='Neu', AbschlD1='15' ")},
+        {"AbschlD1", s("10"), "", s("name='Neu', AbschlD1=NULL ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        test::ScriptedPrompts prompts;
+        Keyboard::setAltOverride(false);
+        TestForm f;
+        setNumberRule(f.plohn, NumberRule::paidAmount());
+        setNumberRule(f.beschant, NumberRule::percent());
+        setNumberRule(f.stklasse, NumberRule::wholeFromTo(1, 6));
+        auto *day = bound<ZyTextBox>(f.form.get(), "AbschlD1", "DBText");
+        setNumberRule(day, NumberRule::wholeFromTo(1, 31));
+        f.name->setText(QStringLiteral("Neu"));
+        f.form->findChild<ZyTextBox *>(QString::fromLatin1(c.field))->setText(QString::fromUtf8(c.typed));
+        const QSqlRecord row = recordOf({{"name", s("Alt")}, {c.field, c.stored}});
+        EXPECT_EQ(fktAllFormRefusals(row, f.form.get()), c.refused ? QStringList{c.expected} : QStringList());
+        EXPECT_EQ(fktAllFormRefusals(f.form.get()), c.refused ? QStringList{c.expected} : QStringList());
+        int mode = 2;
+        const FormChanges changes = fktAllFormSafe(row, f.form.get(), mode);
+        if (c.refused) {
+            EXPECT_TRUE(changes.empty()) << changes.text().toStdString();
+            EXPECT_TRUE(changes.refused);
+            EXPECT_EQ(mode, 0);
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{c.expected + s("\rDer Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
+            EXPECT_EQ(f.form->findChild<ZyTextBox *>(QString::fromLatin1(c.field))->text(), QString::fromUtf8(c.typed))
+                << "the typed text stays for correcting";
+        } else {
+            EXPECT_EQ(changes.text(), c.expected);
+            EXPECT_EQ(mode, 1);
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        }
     }
     Keyboard::setAltOverride(std::nullopt);
 }
@@ -531,11 +603,12 @@ TEST(FormSafe, FailureShowsStepFieldAndListSoFar)
                   + QStringLiteral("Objekt unterstützt diese Eigenschaft oder Methode nicht") + CR + kHotline);
 }
 
-TEST(FormSafe, InvalidEntryIsLeftOutWhileTheRestIsSaved)
+// An entry that is no value of its field stops the whole save: nothing is asked or saved,
+// the field is named with what was typed, and the entry stays.
+TEST(FormSafe, AnInvalidEntryStopsTheWholeSave)
 {
     test::ScriptedPrompts prompts;
     Keyboard::setAltOverride(false);
-    prompts.answer(MsgResult::Yes);
     TestForm f;
     f.name->setText(QStringLiteral("Neu"));
     f.plohn->setText(QStringLiteral("zwölf"));
@@ -543,10 +616,12 @@ TEST(FormSafe, InvalidEntryIsLeftOutWhileTheRestIsSaved)
     const FormChanges changes =
         fktAllFormSafe(recordOf({{"name", QStringLiteral("Alt")}, {"PLohn", 12.0}}), f.form.get(), mode);
     Keyboard::setAltOverride(std::nullopt);
-    EXPECT_TRUE(prompts.allAnswersUsed());
-    EXPECT_EQ(prompts.texts(), (QStringList{invalidMessage(QStringLiteral("PLohn")), QStringLiteral("Änderungen speichern?")}));
-    EXPECT_EQ(changes.text(), QStringLiteral("name='Neu' "));
-    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'PLohn': „zwölf“.\r"
+                                                          "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(changes.refused);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(f.plohn->text(), QStringLiteral("zwölf"));
 }
 
 // --- filling, saving and clearing on a real table --------------------------------------
@@ -766,15 +841,17 @@ TEST_P(FormFramework, InvalidEntryKeepsTheStoredValue)
     f.vwlAb->setText(QStringLiteral("31.02.2024"));
     f.name->setText(QStringLiteral("Schulz"));
     int mode = 2;
+    const QString before = storedRow().value(QStringLiteral("name")).toString();
     const FormChanges changes = fktAllFormSafe(storedRow(), f.form.get(), mode);
-    EXPECT_EQ(changes.text(), QStringLiteral("name='Schulz' "));
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{invalidMessage(QStringLiteral("PLohn")), invalidMessage(QStringLiteral("gewährt ab"))}));
+    EXPECT_TRUE(changes.empty()) << changes.text().toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'PLohn': „zwölf“.\r"
+                                                          "Ungültige Eingabe im Feld 'gewährt ab': „31.02.2024“.\r"
+                                                          "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
     runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1});
     const QSqlRecord r = storedRow();
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("PLohn")).toDouble(), 12.5);
     EXPECT_EQ(r.value(QStringLiteral("vwl_ab")).toDate(), QDate(2024, 3, 1));
-    EXPECT_EQ(r.value(QStringLiteral("name")).toString(), QStringLiteral("Schulz"));
+    EXPECT_EQ(r.value(QStringLiteral("name")).toString(), before) << "nothing of the record is saved";
 }
 
 TEST_P(FormFramework, PendingGridEditsCountWhenNoControlChanged)

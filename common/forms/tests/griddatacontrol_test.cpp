@@ -108,7 +108,8 @@ TEST_P(GridControl, FailedReadKeepsTheRowsAndTheirEdits)
 }
 
 // Amounts as a clerk types them into an amount cell, read back from the table; a text that
-// is no amount is refused naming the column, the cell keeping its value.
+// is no amount is refused naming the column, the cell keeping its value and showing the
+// refused text, and the save stores nothing until it is corrected.
 TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
 {
     const struct {
@@ -122,12 +123,19 @@ TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         test::ScriptedPrompts prompts;
+        grid->refresh();
         ASSERT_TRUE(grid->setData(at(0, "w"), 7.0));
         grid->save();
         EXPECT_EQ(grid->setData(at(0, "w"), QString::fromUtf8(c.typed)), c.units.has_value());
-        grid->save();
+        EXPECT_EQ(grid->save(), c.units.has_value());
         EXPECT_EQ(storedAmount(1), c.units ? Money::fromUnits(*c.units) : Money::fromEuros(7));
-        EXPECT_EQ(prompts.texts(), c.units ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")});
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(prompts.texts(), (c.units ? QStringList()
+                                            : QStringList{test::noAmount(QStringLiteral("Wert"), typed),
+                                                          test::notSavedWhileRefused(QStringLiteral("Wert"), typed)}));
+        if (!c.units) {
+            EXPECT_EQ(at(0, "w").data().toString(), typed) << "the refused text stays in the cell";
+        }
     }
 }
 
@@ -137,7 +145,7 @@ TEST_P(GridControl, TypedAmountsAreReadAsGermanAndStoredExactly)
 TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
 {
     grid->setWriteTarget(QStringLiteral("Zy.tblGridProbe"), {QStringLiteral("n")},
-                         {GridColumn{"t", GridValue::Text, {}, "Text"}, GridColumn{"w", GridValue::Currency, {}, "Wert", false}});
+                         {GridColumn{"t", GridValue::Text, {}, "Text"}, GridColumn{"w", GridValue::Currency, {}, "Wert", NumberRule::paidAmount()}});
     QTableView view;
     view.setModel(grid.get());
     setUpGridDisplay(&view);
@@ -152,8 +160,8 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
         const char *stored; // "w" as an amount, "t" as text
         QString refusal;
     } cases[] = {
-        {"w", "1.50", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
-        {"w", "12,5o", QStringLiteral("12,35"), "12,3456", QStringLiteral("Kein zulässiger Eingabewert für \"Wert\"!")},
+        {"w", "1.50", QStringLiteral("12,35"), "12,3456", test::noAmount(QStringLiteral("Wert"), QStringLiteral("1.50"))},
+        {"w", "12,5o", QStringLiteral("12,35"), "12,3456", test::noAmount(QStringLiteral("Wert"), QStringLiteral("12,5o"))},
         {"w", "-5", QStringLiteral("12,35"), "12,3456", QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")},
         {"w", nullptr, QStringLiteral("12,35"), "12,3456", {}},
         {"w", "1.500", QStringLiteral("12,35"), "1500", {}},
@@ -183,7 +191,9 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
             EXPECT_EQ(storedAmount(1), Money::parse(QString::fromLatin1(c.stored)));
         else
             EXPECT_EQ(storedText(1), QString::fromLatin1(c.stored));
-        EXPECT_EQ(prompts.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_EQ(prompts.texts(), (c.refusal.isEmpty() ? QStringList()
+                                                        : QStringList{c.refusal, test::notSavedWhileRefused(
+                                                                                     QStringLiteral("Wert"), QString::fromLatin1(c.typed))}));
     }
 }
 
@@ -299,6 +309,7 @@ TEST(GridShowDelegate, AmountCellsAreEditedAsTypedText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.value_or(QStringLiteral("<wie gezeigt>")).toStdString());
         test::ScriptedPrompts prompts;
+        model.setData(cell, QVariant(), kRefusedTextRole);
         model.setData(cell, c.before, Qt::EditRole);
         EXPECT_EQ(type(c.typed), c.shown);
         const QVariant now = model.data(cell, Qt::EditRole);
@@ -306,7 +317,11 @@ TEST(GridShowDelegate, AmountCellsAreEditedAsTypedText)
         if (!c.after.isNull()) {
             EXPECT_EQ(db::moneyOf(now), db::moneyOf(c.after));
         }
-        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Zulage 1\"!")}
-                                             : QStringList());
+        EXPECT_EQ(prompts.texts(), c.refused ? QStringList{test::noAmount(QStringLiteral("Zulage 1"), *c.typed)} : QStringList());
+        // A refused text stays in the cell, and its editor starts from it for correcting.
+        EXPECT_EQ(model.data(cell, kRefusedTextRole).toString(), c.refused ? *c.typed : QString());
+        if (c.refused) {
+            EXPECT_EQ(type(std::nullopt), *c.typed);
+        }
     }
 }

@@ -176,7 +176,7 @@ TEST_P(AccountWindows, AdvancesLockConfirmedAndSettledRows)
 
     // A bad amount is refused naming the column; a good one is saved by the key.
     EXPECT_FALSE(m->setData(cell(m, free, "AbschBetrag"), QStringLiteral("zehn")));
-    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kein zulässiger Eingabewert für \"Betrag\"!"));
+    EXPECT_EQ(prompts.texts().last(), test::noAmount(QStringLiteral("Betrag"), QStringLiteral("zehn")));
     EXPECT_TRUE(m->setData(cell(m, free, "AbschBetrag"), QStringLiteral("1.234,56")));
     w->save();
     EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE LohnMonat = 3 AND Fil = 1")).toDouble(),
@@ -571,8 +571,8 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
     } cases[] = {
         {"-5", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
         {"-0,01", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
-        {"1.50", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
-        {"2o5", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"1.50", "10", "Ungültige Eingabe im Feld '%1': „1.50“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."},
+        {"2o5", "10", "Ungültige Eingabe im Feld '%1': „2o5“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."},
         {"1.500", "1500", nullptr},
         {"0", "0", nullptr},
     };
@@ -600,11 +600,16 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
             QTest::keyClicks(editor, QString::fromLatin1(c.typed));
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents();
+            if (c.refusal) {
+                EXPECT_EQ(cell(m, 0, w.column).data().toString(), QString::fromLatin1(c.typed)) << "the typed text stays in the cell";
+            }
             w.save();
             EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
                       Money::parse(QString::fromLatin1(c.stored)));
-            EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(QString::fromLatin1(w.caption))}
-                                                 : QStringList());
+            const QString caption = QString::fromLatin1(w.caption);
+            EXPECT_EQ(prompts.texts(), (c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(caption),
+                                                                test::notSavedWhileRefused(caption, QString::fromLatin1(c.typed))}
+                                                  : QStringList()));
         }
         window->close();
     }
@@ -621,9 +626,11 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     ASSERT_EQ(m->rowCount(), 1);
     for (const char *typed : {"-50", "-0,01"}) {
         SCOPED_TRACE(typed);
+        prompts.messages.clear();
         EXPECT_FALSE(m->setData(cell(m, 0, "AbschBetrag"), QString::fromLatin1(typed)));
         frmPersAbschlaege()->save();
-        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig."));
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Im Feld 'Betrag' ist kein negativer Betrag zulässig."),
+                                                test::notSavedWhileRefused(QStringLiteral("Betrag"), QString::fromLatin1(typed))}));
         EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 10.5);
         m->revertAll();
     }

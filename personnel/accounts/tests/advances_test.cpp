@@ -93,12 +93,14 @@ TEST_P(Advances, PayMonthChecksEntryExitAndSettledHours)
     EXPECT_TRUE(prompts.inputs.size() == 7u);
 }
 
-// Standing advances: days clamped into the month, each taken once, the result counted.
+// Standing advances: days clamped into the month, each taken once, the result counted; an
+// amount without a day is named as not taken.
 TEST_P(Advances, StandingAdvancesAreTakenOnce)
 {
     employee(300);
+    const QString withoutDay = QStringLiteral("\rDer 3. Abschlag über 50,00 € wurde nicht übernommen: Im Feld 'zum' ist kein Tag angegeben.");
     const std::array<StandingAdvance, 4> standing{{{QStringLiteral("100"), QStringLiteral("31")},
-                                                   {QStringLiteral("50,00"), QStringLiteral("0")},
+                                                   {QStringLiteral("50,00"), QStringLiteral("1")},
                                                    {QStringLiteral("50"), QStringLiteral("")},
                                                    {QStringLiteral("0"), QStringLiteral("5")}}};
     auto run = [&](const std::array<StandingAdvance, 4> &s) {
@@ -107,11 +109,11 @@ TEST_P(Advances, StandingAdvancesAreTakenOnce)
         fktPerAbschlBuchen(300, 1, s);
         return prompts.texts().last();
     };
-    EXPECT_EQ(run(standing), QStringLiteral("Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen."));
+    EXPECT_EQ(run(standing), QStringLiteral("Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.") + withoutDay);
     EXPECT_EQ(advances(300), (QStringList{QStringLiteral("01.04.2010 50,00 u42 sn3 4/2010"),
                                           QStringLiteral("30.04.2010 100,00 u42 sn3 4/2010")}));
     EXPECT_EQ(run(standing), QStringLiteral("Von den 2 vorgemerkten Abschlagszahlungen wurden 0 in die Abschlagsliste "
-                                            "übernommen.\rDie übrigen Abschlagszahlungen waren bereits eingetragen."));
+                                            "übernommen.\rDie übrigen Abschlagszahlungen waren bereits eingetragen.") + withoutDay);
     EXPECT_EQ(run({{{QStringLiteral("12,5"), QStringLiteral("10")}, {QStringLiteral("12,50"), QStringLiteral("10")}}}),
               QStringLiteral("Von den 2 vorgemerkten Abschlagszahlungen wurden 1 in die Abschlagsliste übernommen.\r"
                              "Die übrigen Abschlagszahlungen waren bereits eingetragen."));
@@ -166,6 +168,62 @@ TEST_P(Advances, StandingAmountsAreReadAsTyped)
             EXPECT_TRUE(typing.inputs.empty()) << "no month asked";
             EXPECT_TRUE(advances(400).isEmpty());
         }
+    }
+}
+
+// The day of a standing advance is a whole day of a month, 1 to 31: any other text is named
+// with its field before the month is asked, and nothing is taken; a day past the month's
+// end is its last day. An advance whose amount has no day is named as not taken.
+TEST_P(Advances, StandingDaysAreWholeDaysOfAMonthAndEveryAdvanceNotTakenIsNamed)
+{
+    employee(500);
+    const QString rule = QStringLiteral("Im Feld 'zum (4. Abschlag)' ist nur eine ganze Zahl von 1 bis 31 zulässig.");
+    const struct {
+        const char *day;
+        const char *taken; // the fourth advance's day; nullptr: refused
+        QString refusal = {};
+        QString result = QStringLiteral("Die 4 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.");
+    } cases[] = {
+        {"4o", nullptr, QStringLiteral("Ungültige Eingabe im Feld 'zum (4. Abschlag)': „4o“.\r"
+                                       "Bitte geben Sie den Tag als ganze Zahl von 1 bis 31 ein.")},
+        {"0", nullptr, rule},
+        {"32", nullptr, rule},
+        {"-1", nullptr, rule},
+        {"1,5", nullptr, rule},
+        {"15", "15.04.2010"},
+        {"31", "30.04.2010"},
+        {" 7 ", "07.04.2010"},
+        {"", nullptr, {},
+         QStringLiteral("Die 3 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.\r"
+                        "Der 4. Abschlag über 250,00 € wurde nicht übernommen: Im Feld 'zum' ist kein Tag angegeben.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege"));
+        test::ScriptedPrompts typing;
+        if (c.refusal.isEmpty()) {
+            typing.answerInput(QStringLiteral("4/2010"));
+            typing.answer(MsgResult::Yes);
+        }
+        fktPerAbschlBuchen(500, 1,
+                           {{{QStringLiteral("100"), QStringLiteral("1")}, {QStringLiteral("100"), QStringLiteral("2")},
+                             {QStringLiteral("100"), QStringLiteral("3")}, {QStringLiteral("250"), QString::fromUtf8(c.day)}}});
+        EXPECT_TRUE(typing.allAnswersUsed());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(typing.texts(), QStringList{c.refusal});
+            EXPECT_TRUE(typing.inputs.empty()) << "no month asked";
+            EXPECT_TRUE(advances(500).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(typing.texts().last(), c.result);
+        QStringList expected{QStringLiteral("01.04.2010 100,00 u42 sn3 4/2010"), QStringLiteral("02.04.2010 100,00 u42 sn3 4/2010"),
+                             QStringLiteral("03.04.2010 100,00 u42 sn3 4/2010")};
+        if (c.taken)
+            expected << QStringLiteral("%1 250,00 u42 sn3 4/2010").arg(QString::fromUtf8(c.taken));
+        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return QDate::fromString(a.left(10), QStringLiteral("dd.MM.yyyy")) < QDate::fromString(b.left(10), QStringLiteral("dd.MM.yyyy"));
+        });
+        EXPECT_EQ(advances(500), expected);
     }
 }
 

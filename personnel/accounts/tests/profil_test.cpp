@@ -321,7 +321,8 @@ TEST_P(ProfilTest, MonthAndYearFieldsCheckTheirRange)
 }
 
 // Saving writes the fields and both list keys in one statement with bound values; a
-// month "3,5", which the field's check lets stand, is not written and the user is told.
+// month "3,5", which the field's check lets stand, stops the save (the user is told, the
+// entry stays) until it is corrected.
 TEST_P(ProfilTest, SaveWritesOneRowAndRefusesFractions)
 {
     test::insertRow(conn, "tblBran", {{s("BrNr"), 4}, {s("SN"), 1}, {s("Branche"), s("Metall")}});
@@ -339,13 +340,22 @@ TEST_P(ProfilTest, SaveWritesOneRowAndRefusesFractions)
     box(form, "PArt")->setText(s("Schweißen 'MAG'"));
     form->PTyp()->setText(s("Weiterbildung"));
     form->PBranche()->setListIndex(0);
-    const quint64 before = db::statementCount();
+    quint64 before = db::statementCount();
+    form->ctlComButton(1)->click();
+    EXPECT_EQ(db::statementCount() - before, 0u) << "nothing written or read again";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, s("Im Feld 'Monat von' ist nur eine ganze Zahl zulässig.\r"
+                                          "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist."));
+    EXPECT_EQ(text(form, "PMonatVon"), s("3,5")) << "the entry stays for correcting";
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT PArt FROM Zy.tblProfilP WHERE ProfilID=?"), {id}).toString(), s("alt"));
+
+    box(form, "PMonatVon")->setText(QStringLiteral("1"));
+    prompts.messages.clear();
+    before = db::statementCount();
     form->ctlComButton(1)->click();
     // The update, the grid and the stage read again.
     EXPECT_EQ(db::statementCount() - before, 3u);
-
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, s("Im Feld 'Monat von' sind nur ganze Zahlen gültig. Das Feld wird nicht gespeichert."));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
     db::Result r = db::exec(conn,
                             QStringLiteral("SELECT PMonatVon, PJahrVon, PMonatBis, PJahrBis, PArt, PTyp, PBranche, BRSN, "
                                            "PDatumVon, PDatumBis FROM Zy.tblProfilP WHERE ProfilID=?"),

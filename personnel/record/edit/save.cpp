@@ -139,7 +139,7 @@ bool gridEditsPending(frmPersonal *form)
 {
     commitOpenEditor(form->VWLListe());
     commitOpenEditor(form->ListeLZu());
-    return form->Adodc3()->isDirty() || form->Adodc4()->isDirty();
+    return form->Adodc3()->hasEdits() || form->Adodc4()->hasEdits();
 }
 
 // A part the record's own question did not cover asks for itself, unless the save is
@@ -155,7 +155,7 @@ void askUnlessConfirmed(int &mode)
 QVariantList shownState(frmPersonal *form)
 {
     QVariantList state = formDisplay(form);
-    state << form->Adodc3()->isDirty() << form->Adodc4()->isDirty();
+    state << form->Adodc3()->hasEdits() << form->Adodc4()->hasEdits();
     return state;
 }
 
@@ -261,32 +261,28 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // A field that holds what its column cannot take stops the whole save: saving the
         // rest would leave the record half written and the field's entry lost.
         {
-            QStringList invalid = fktAllFormInvalid(fixedRow, form);
+            QStringList invalid = fktAllFormRefusals(fixedRow, form);
             if (employee) {
                 const VariablePart part = variablePartOf(nr, branch);
-                invalid += fktAllFormInvalid(readComparedRow(db, part.sql, part.key), form);
+                invalid += fktAllFormRefusals(readComparedRow(db, part.sql, part.key), form);
             } else {
-                invalid += fktAllFormInvalid(
+                invalid += fktAllFormRefusals(
                     readComparedRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable), key),
                     form);
             }
+            // A grid cell that refused its text stops the save as a field does.
+            commitOpenEditor(form->VWLListe());
+            commitOpenEditor(form->ListeLZu());
+            for (const GridDataControl *grid : {form->Adodc3(), form->Adodc4()})
+                invalid << grid->refusedCells();
             invalid.removeDuplicates();
             const QStringList periodFaults = fktAllFormPeriodFaults(form);
             if (!invalid.isEmpty() || !periodFaults.isEmpty()) {
-                QStringList lines;
-                for (const QString &caption : std::as_const(invalid))
-                    lines << QStringLiteral("Ungültige Eingabe im Feld '%1'.").arg(caption);
+                QStringList lines = invalid;
                 lines << periodFaults;
-                lines << QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+                lines << formNotSavedText();
                 Prompt::message(lines.join(kCr), MsgIcon::Warning);
                 return false;
-            }
-            // A standing advance is money paid out: a negative one is refused before
-            // anything is written.
-            for (int n = 1; n <= 4; ++n) {
-                const auto *amount = form->control<widgets::ZyTextBox>(QStringLiteral("AbschlZ%1").arg(n));
-                if (amount && refuseNegativeAmount(widgets::fieldCaption(amount), Money::parse(amount->text())))
-                    return false;
             }
         }
 

@@ -160,15 +160,26 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
     for (const auto &e : edits) {
         SCOPED_TRACE(std::string(e.column) + " " + e.input.toString().toStdString());
         test::ScriptedPrompts prompts;
-        const QVariant before = grid->data(at(grid, 0, e.column));
+        const QVariant before = grid->data(at(grid, 0, e.column), Qt::EditRole);
         const bool taken = grid->setData(at(grid, 0, e.column), e.input);
         EXPECT_EQ(taken, e.stored.isValid());
         if (!e.stored.isValid()) {
             ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!")
-                                                    .arg(grid->headerData(at(grid, 0, e.column).column(), Qt::Horizontal).toString()));
+            // A text is named as a field names it; a date cell keeps its picker's refusal.
+            const QString caption = grid->headerData(at(grid, 0, e.column).column(), Qt::Horizontal).toString();
+            const QString typed = e.input.toString();
+            const QString column = QLatin1String(e.column);
+            const QString expected =
+                column == QLatin1String("vwl_bis")    ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)
+                : column == QLatin1String("vwl_betr") ? test::noAmount(caption, typed)
+                                                      : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\r%3")
+                                                            .arg(caption, typed,
+                                                                 column == QLatin1String("vwl_Typ")
+                                                                     ? QStringLiteral("Bitte wählen Sie einen Wert aus der Liste.")
+                                                                     : QStringLiteral("Bitte geben Sie eine ganze Zahl ein."));
+            EXPECT_EQ(prompts.messages[0].text, expected);
             EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Warning);
-            EXPECT_EQ(grid->data(at(grid, 0, e.column)), before) << "the cell keeps its value";
+            EXPECT_EQ(grid->data(at(grid, 0, e.column), Qt::EditRole), before) << "the cell keeps its value";
         } else {
             EXPECT_TRUE(prompts.messages.empty());
         }
@@ -275,8 +286,8 @@ TEST_P(PageActions, AmountCellsReadWhatIsTypedAsAGermanAmount)
         const char *stored; // the stored amount after the save
         const char *refusal; // "%1" the caption; nullptr: taken
     } cases[] = {
-        {"1.50", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
-        {"12,5o", "10", "Kein zulässiger Eingabewert für \"%1\"!"},
+        {"1.50", "10", "Ungültige Eingabe im Feld '%1': „1.50“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."},
+        {"12,5o", "10", "Ungültige Eingabe im Feld '%1': „12,5o“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."},
         {"-5", "10", "Im Feld '%1' ist kein negativer Betrag zulässig."},
         {"1.500", "1500", nullptr},
         {"12,5", "12,50", nullptr},
@@ -305,8 +316,10 @@ TEST_P(PageActions, AmountCellsReadWhatIsTypedAsAGermanAmount)
             QCoreApplication::processEvents();
             click(g.save);
             EXPECT_EQ(db::moneyOf(db::scalar(conn, QString::fromLatin1(g.stored))), Money::parse(QString::fromUtf8(c.stored)));
-            EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(QString::fromUtf8(g.caption))}
-                                                 : QStringList());
+            const QString caption = QString::fromUtf8(g.caption);
+            EXPECT_EQ(prompts.texts(), (c.refusal ? QStringList{QString::fromUtf8(c.refusal).arg(caption),
+                                                                test::notSavedWhileRefused(caption, QString::fromUtf8(c.typed))}
+                                                  : QStringList()));
         }
     }
 }
@@ -363,7 +376,7 @@ TEST_P(PageActions, StandingAdvancesOfThePageFields)
     setText("AbschlZ1", QStringLiteral("100"));
     setText("AbschlD1", QStringLiteral("31"));
     setText("AbschlZ2", QStringLiteral("50"));
-    setText("AbschlD2", QStringLiteral("0"));
+    setText("AbschlD2", QStringLiteral("1"));
     const char *results[] = {
         "Die 2 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen.",
         "Von den 2 vorgemerkten Abschlagszahlungen wurden 0 in die Abschlagsliste übernommen.\r"

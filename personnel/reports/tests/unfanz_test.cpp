@@ -332,6 +332,61 @@ TEST_P(AccidentReports, DayBoxesTakeOnlyADayThatExists)
     }
 }
 
+// The number boxes take whole numbers in their range (a day 1 to 31, a month 1 to 12, an
+// hour 0 to 23, a minute 0 to 59, a count not below 0): anything else is named with its box,
+// and nothing of the report is written; the typed text stays.
+TEST_P(AccidentReports, NumberBoxesTakeWholeNumbersInTheirRange)
+{
+    const QString created = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const QString weeks = QStringLiteral("12 Anspruch auf Entgeltfortzahlung besteht für wieviel Wochen?");
+    const struct {
+        const char *column;
+        const char *typed;
+        QString refusal; // empty: stored as typed
+    } cases[] = {
+        {"U27A", "1,5", QStringLiteral("Im Feld 'Tag' ist nur eine ganze Zahl von 1 bis 31 zulässig.")},
+        {"U27B", "2,5", QStringLiteral("Im Feld 'Monat' ist nur eine ganze Zahl von 1 bis 12 zulässig.")},
+        {"U27D", "24", QStringLiteral("Im Feld 'Stunde' ist nur eine ganze Zahl von 0 bis 23 zulässig.")},
+        {"U30B", "-1", QStringLiteral("Im Feld 'Minute' ist nur eine ganze Zahl von 0 bis 59 zulässig.")},
+        {"U40", "-2", QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl ab 0 zulässig.").arg(weeks)},
+        {"U27C", "2024,5", QStringLiteral("Im Feld 'Jahr' ist nur eine ganze Zahl ab 0 zulässig.")},
+        {"U27A", "15", {}},
+        {"U30B", "59", {}},
+    };
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No);
+            fktPerUnfAnzLaden(created);
+        }
+        edit(w, c.column)->setText(QString::fromLatin1(c.typed));
+        edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+        const QVariant box =
+            db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?").arg(QLatin1String(c.column)), {created});
+        const QString place = db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {created}).toString();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{c.refusal + kCr + QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
+            EXPECT_TRUE(box.isNull()) << box.toString().toStdString();
+            EXPECT_EQ(place, QStringLiteral("Halle 2")) << "nothing of the report is written";
+            EXPECT_EQ(edit(w, c.column)->text(), QString::fromLatin1(c.typed)) << "the entry stays";
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+            EXPECT_EQ(box.toInt(), QString::fromLatin1(c.typed).toInt());
+            EXPECT_EQ(place, QStringLiteral("Rampe Süd"));
+        }
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblUnfAnz SET U31 = ?, %1 = NULL WHERE UnfAnzIDX = ?").arg(QLatin1String(c.column)),
+                 {QStringLiteral("Halle 2"), created});
+    }
+}
+
 // An edit of the loaded report is asked for before another report fills the fields (a
 // click in the tree, "Neu"), before the window closes and before the program ends: Ja
 // writes it, Nein drops it, Abbrechen keeps the report with the edit; so does a failed write.

@@ -834,24 +834,44 @@ INSTANTIATE_TEST_SUITE_P(Engines, WrittenAdvances, testing::ValuesIn(test::engin
 
 INSTANTIATE_TEST_SUITE_P(Engines, Save, testing::ValuesIn(test::engines()), test::engineName);
 
-// A field holding what its column cannot take stops the save until it is corrected:
-// nothing of the record is written, the program end keeps the window open, and the
-// corrected entry is saved whole.
+// A field holding what its column cannot take, or a number its field's rule does not
+// take, stops the save until it is corrected: nothing of the record is written, the
+// program end keeps the window open, and the corrected entry is saved whole.
 TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
 {
+    const QString amount = QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.");
+    const QString count = QStringLiteral("Im Feld '%1' ist nur eine Zahl ab 0 zulässig.");
+    const QString share = QStringLiteral("Im Feld '%1' ist nur eine Zahl von 0 bis 100 zulässig.");
+    const QString day = QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von 1 bis 31 zulässig.");
+    const QString typedText = QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.");
     const struct {
         const char *field;
         const char *caption;
         const char *typed;
         const char *corrected;
         QVariant saved;
-        bool negative = false; // refused as a negative amount
+        QString refusal; // the line naming the field ("%1" its caption, "%2" the typed text)
     } cases[] = {
-        {"geb", "Geburtsdatum", "31.02.1990", "28.2.90", QDate(1990, 2, 28)},
-        {"wostd", "Arbeitszeit wöchentl.", "abc", "37,5", 37.5},
-        {"AbschlZ4", "4. Abschlag", "2o5", "205", 205.0},
-        {"AbschlZ4", "4. Abschlag", "33,7o", "33,70", 33.7},
-        {"AbschlZ1", "1. Abschlag", "-5", "5", 5.0, true},
+        {"geb", "Geburtsdatum", "31.02.1990", "28.2.90", QDate(1990, 2, 28), typedText},
+        {"wostd", "Arbeitszeit wöchentl.", "abc", "37,5", 37.5, typedText},
+        {"AbschlZ4", "4. Abschlag", "2o5", "205", 205.0, typedText},
+        {"AbschlZ4", "4. Abschlag", "33,7o", "33,70", 33.7, typedText},
+        {"AbschlZ1", "1. Abschlag", "-5", "5", 5.0, amount},
+        // Each field by its own rule: sign, bounds, whole numbers.
+        {"stdlohn", "Stunden-Grundlohn", "-5", "5", 5.0, amount},
+        {"std", "Arbeitszeit monatlich", "-5", "5", 5.0, count},
+        {"urlanspr", "Urlaubsanspruch", "-5", "5", 5.0, count},
+        {"MAleist23", "Urlaubsgeld", "-5", "5", 5.0, amount},
+        {"vwl_AG", "AG-Zuschuss 1", "-5", "5", 5.0, amount},
+        {"BehGrad", "Behinderung %", "-5", "50", 50.0, share},
+        {"BehGrad", "Behinderung %", "150", "100", 100.0, share},
+        {"MAleist20", "Überstunden 1 ab Std.", "-5", "5", 5.0, count},
+        {"VStrafe", "Vertragsstrafe", "-5", "5", 5.0, amount},
+        {"BeschAnt", "Stelle", "-500 %", "75 %", 0.75, share},
+        {"BeschAnt", "Stelle", "150", "100", 1.0, share},
+        {"AbschlD4", "zum", "4o", "15", 15.0, typedText},
+        {"AbschlD4", "zum", "32", "31", 31.0, day},
+        {"AbschlD4", "zum", "1,5", "1", 1.0, day},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -862,10 +882,11 @@ TEST_P(Save, AnImpossibleEntryStopsTheSaveUntilItIsCorrected)
         type(c.field, QString::fromUtf8(c.typed));
         prompts.messages.clear();
         fktPerSpeichern(4711, 1, 2);
-        EXPECT_EQ(prompts.texts(), QStringList{(c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
-                                                           : QStringLiteral("Ungültige Eingabe im Feld '%1'.\r"
-                                                                            "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist."))
-                                                   .arg(QString::fromUtf8(c.caption))});
+        QString refusal = QString(c.refusal).arg(QString::fromUtf8(c.caption));
+        if (refusal.contains(QLatin1String("%2")))
+            refusal = refusal.arg(QString::fromUtf8(c.typed));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{refusal + QStringLiteral("\rDer Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
         EXPECT_EQ(personValue("name").toString(), QStringLiteral("Alt")) << "nothing of the record is written";
         EXPECT_EQ(shown(c.field), QString::fromUtf8(c.typed)) << "the entry stays for the clerk to correct";
 
