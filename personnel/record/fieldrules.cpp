@@ -14,6 +14,7 @@
 #include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
+#include "platform/widgets/leaving.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zytextbox.h"
@@ -266,45 +267,9 @@ void lastHeaderFieldLeft(frmPersonal *form)
 
 // --- rule 8: the exit date ----------------------------------------------------------------
 
-// Runs after the click that moved the focus, if one did: a question asked while its
-// button is down takes the button's release, and the click (a save, say) is lost.
-class AfterClick : public QObject {
-public:
-    AfterClick(QObject *context, bool clicked, std::function<void()> run) : QObject(context), m_run(std::move(run))
-    {
-        if (clicked)
-            qApp->installEventFilter(this);
-        else
-            runSoon();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            qApp->removeEventFilter(this);
-            runSoon();
-        }
-        return false;
-    }
-
-private:
-    void runSoon()
-    {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const std::function<void()> run = std::move(m_run);
-                deleteLater();
-                if (run)
-                    run();
-            },
-            Qt::QueuedConnection);
-    }
-    std::function<void()> m_run;
-};
-
-void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, bool leftByClick)
+// The correction reads the stored record: it follows the click that left the field
+// (a save, say).
+void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, Qt::FocusReason leftBy)
 {
     if (fktPerPNrRunning())
         return;
@@ -314,7 +279,7 @@ void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, bool leftBy
     lastRun = exit;
     // The person and the date as committed: the clicked command may show another.
     const QString persnr = textOf(form, "persnr"), fil = textOf(form, "Fil");
-    new AfterClick(form, leftByClick, [persnr, fil, exit] {
+    widgets::runAfterLeaving(form, leftBy, [persnr, fil, exit] {
         fktPerUrlKorr(persnr, fil, exit.isValid() ? exit.year() : Clock::today().year(),
                       exit.isValid() ? QVariant(exit) : vb::Null());
     });
@@ -480,7 +445,7 @@ public:
     // erased is not emptied when the field is left.
     void dateTextEdited(const QString &text) { m_dateCleared = text.isEmpty(); }
     std::optional<QDate> lastExitRun;
-    bool exitLeftByClick = false; // the exit date lost the focus to a mouse press
+    Qt::FocusReason exitLeftBy = Qt::OtherFocusReason; // how the exit date lost the focus
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -492,11 +457,12 @@ protected:
             break;
         case QEvent::FocusOut:
             if (watched->objectName() == QLatin1String("aus"))
-                exitLeftByClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+                exitLeftBy = static_cast<QFocusEvent *>(event)->reason();
             if (!fktPerPNrRunning()) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    left(watched->objectName(), reason);
+                    widgets::runLeaveRule(m_form, reason,
+                                          [this, name = watched->objectName(), reason] { left(name, reason); });
             }
             break;
         case QEvent::DragEnter:
@@ -625,11 +591,11 @@ void connectFieldRules(frmPersonal *form)
     }
     if (auto *exit = form->control<ZyDatePicker>(QStringLiteral("aus"))) {
         QObject::connect(exit, &ZyDatePicker::editingFinished, rules, [form, rules] {
-            exitCommitted(form, rules->lastExitRun, std::exchange(rules->exitLeftByClick, false));
+            exitCommitted(form, rules->lastExitRun, std::exchange(rules->exitLeftBy, Qt::OtherFocusReason));
         });
         if (QCalendarWidget *calendar = exit->calendarWidget())
             QObject::connect(calendar, &QCalendarWidget::clicked, rules,
-                             [form, rules] { exitCommitted(form, rules->lastExitRun, false); });
+                             [form, rules] { exitCommitted(form, rules->lastExitRun, Qt::OtherFocusReason); });
     }
     for (const auto &c : kCodeFields) {
         auto *list = form->control<ZyComboBox>(u(c.list));

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeView>
@@ -38,6 +39,52 @@ const struct {
     {"Ja", MsgResult::Yes, true, true},
     {"Nein", MsgResult::No, true, false},
     {"Abbrechen", MsgResult::Cancel, false, false},
+};
+
+// Answers from the script as a message window does: while it is open it holds the focus,
+// which the window below takes back when it closes (a button held down there lets go
+// of its pressed state).
+class WindowedPrompts final : public PromptHandler {
+public:
+    explicit WindowedPrompts(QWidget *below) : m_below(below), m_script(Prompt::handler()) { Prompt::setHandler(this); }
+    ~WindowedPrompts() override { Prompt::setHandler(m_script); }
+
+    MsgResult message(const MsgRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->message(request);
+    }
+    std::optional<QString> input(const InputRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->input(request);
+    }
+    QString fileDialog(const FileDialogRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->fileDialog(request);
+    }
+
+private:
+    struct Open {
+        explicit Open(QWidget *window) : below(window)
+        {
+            box.setModal(true);
+            box.show();
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+        ~Open()
+        {
+            box.hide();
+            below->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(below));
+        }
+        QWidget *below;
+        QDialog box;
+    };
+    QWidget *m_below;
+    PromptHandler *m_script;
 };
 
 } // namespace
@@ -107,6 +154,30 @@ protected:
     {
         return stored(QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr=? AND Fil=1").arg(QLatin1String(column)),
                       {persnr});
+    }
+    void setStored(const QVariantMap &columns)
+    {
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET %1=? WHERE persnr=1001").arg(it.key()), {it.value()});
+    }
+    void expectStored(const QVariantMap &columns)
+    {
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            const QVariant value = storedOf(it.key().toLatin1().constData());
+            if (it.value().metaType().id() == QMetaType::QDate)
+                EXPECT_EQ(value.toDate(), it.value().toDate()) << it.key().toStdString();
+            else
+                EXPECT_EQ(value.toString(), it.value().toString()) << it.key().toStdString();
+        }
+    }
+    // The click on "Speichern", its press and its release apart.
+    void pressAndReleaseSave()
+    {
+        QPushButton *save = form->ctlComButton(23);
+        QTest::mousePress(save, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList()) << "no question while the button is down";
+        QTest::mouseRelease(save, Qt::LeftButton);
+        EXPECT_FALSE(save->isDown());
     }
     void resetPerson()
     {
@@ -578,6 +649,109 @@ TEST_P(Leaving, AWindowThatShowsNobodyKeepsWhatWasTyped)
     prompts.answer(MsgResult::Cancel);
     EXPECT_FALSE(settleAllPendingEdits());
     EXPECT_EQ(prompts.texts(), QStringList{kSave});
+}
+
+// Every question that leaving a field of the record asks waits until the click on
+// "Speichern" that left the field lets go of the button, and comes before the save: the
+// answers are saved, also when the question's window takes the focus as a message
+// window does.
+TEST_P(Leaving, EveryQuestionOnLeavingComesBeforeTheClickThatLeftTheField)
+{
+    const WindowedPrompts windows(form);
+    const QString etin = fktPerETIN(QStringLiteral("Adler"), QStringLiteral("Anna"), QStringLiteral("01.01.2010"));
+    const struct {
+        const char *what;
+        QVariantMap before; // stored before the load
+        std::function<void()> type; // leaves the focus in the field
+        std::function<void()> answer;
+        QStringList prompts;
+        QVariantMap after; // stored after the click
+    } cases[] = {
+        {"Probezeit",
+         {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2025, 9, 14)}},
+         [&] {
+             bringForward(field("ein"));
+             clickOn(field("ein"));
+             QTest::keyClick(field("ein"), Qt::Key_End);
+             QTest::keyClick(field("ein"), Qt::Key_Backspace);
+             QTest::keyClicks(field("ein"), QStringLiteral("1"));
+         },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Soll das Ende der Probezeit mit 14.09.2021 überschrieben werden?"), kSave},
+         {{QStringLiteral("ein"), QDate(2021, 3, 15)}, {QStringLiteral("probe"), QDate(2021, 9, 14)}}},
+        {"Alter beim Eintritt",
+         {{QStringLiteral("ein"), QVariant()}, {QStringLiteral("probe"), QVariant()}},
+         [&] { typeInto("ein", "01.01.1990"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 9 Jahre alt.\rWollen Sie das "
+                         "Eintrittsdatum übernehmen?"),
+          kSave},
+         {{QStringLiteral("ein"), QDate(1990, 1, 1)}, {QStringLiteral("probe"), QDate(1990, 6, 30)}}},
+        {"Alter beim Geburtsdatum und eTIN",
+         {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("eTIN"), QStringLiteral("ALT")}},
+         [&] { typeInto("geb", "01.01.2010"); },
+         [&] {
+             prompts.answer(MsgResult::Yes);
+             prompts.answer(MsgResult::Yes);
+         },
+         {QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 15 Jahre alt.\rWollen Sie das "
+                         "Geburtsdatum übernehmen?"),
+          QStringLiteral("Soll die eTIN überschrieben werden?"), kSave},
+         {{QStringLiteral("geb"), QDate(2010, 1, 1)}, {QStringLiteral("eTIN"), etin}}},
+        {"Versicherungsnummer",
+         {{QStringLiteral("rv_nr"), QVariant()}},
+         [&] { typeInto("rv_nr", "12020580A123"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Versicherungsnummer ungültig: Stellen 3-4 müssen dem Geburtsdatum (Tag) entsprechen!"
+                         "Trotzdem übernehmen?"),
+          kSave},
+         {{QStringLiteral("rv_nr"), QStringLiteral("12020580A123")}}},
+        {"Aufenthaltserlaubnis",
+         {{QStringLiteral("auferl"), QVariant()}},
+         [&] { typeInto("auferl", "bald"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Unbefristet?"), kSave},
+         {{QStringLiteral("auferl"), QStringLiteral("U")}}},
+        {"Nachname",
+         {{QStringLiteral("name"), QStringLiteral("Adler")}},
+         [&] { typeInto("name", "Adlerin"); },
+         [&] { prompts.answerInput(QStringLiteral("OK")); },
+         {kSave},
+         {{QStringLiteral("name"), QStringLiteral("Adlerin")}}},
+        {"Personalnummer",
+         {},
+         [&] {
+             typeInto("persnr_Ref", "R-neu");
+             typeInto("persnr_E", "1005");
+         },
+         [&] {},
+         {kSave},
+         {{QStringLiteral("persnr_Ref"), QStringLiteral("R-neu")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetPerson();
+        setStored({{QStringLiteral("name"), QStringLiteral("Adler")},
+                   {QStringLiteral("geb"), QDate(1980, 5, 1)},
+                   {QStringLiteral("ein"), QVariant()},
+                   {QStringLiteral("probe"), QVariant()},
+                   {QStringLiteral("eTIN"), QVariant()},
+                   {QStringLiteral("rv_nr"), QVariant()},
+                   {QStringLiteral("auferl"), QVariant()}});
+        setStored(c.before);
+        fktPerPNr(1001, 1);
+        c.type();
+        prompts.messages.clear();
+        prompts.inputs.clear();
+        c.answer();
+        if (c.prompts.endsWith(kSave))
+            prompts.answer(MsgResult::Yes);
+        pressAndReleaseSave();
+        EXPECT_EQ(prompts.texts(), c.prompts);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        expectStored(c.after);
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+    }
 }
 
 // The exit date emptied and "Speichern" clicked: the vacation question waits until the
