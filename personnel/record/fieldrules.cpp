@@ -1,5 +1,7 @@
 #include "personnel/record/fieldrules.h"
 
+#include "common/forms/formframework.h"
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
 #include "common/session.h"
@@ -14,6 +16,7 @@
 #include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
+#include "platform/widgets/binding.h"
 #include "platform/widgets/leaving.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
@@ -149,13 +152,42 @@ int ageAtEntry(const QDate &birth, const QDate &entry)
     return age;
 }
 
-// True when the date stays: no question, or the user accepted the young age.
+// What the birth or entry date field held when the clerk entered it: a declined date
+// shows it again, so that the next save does not erase the stored one.
+const char *const kHeldOnEntry = "heldOnEntry";
+
+QVariant shownValue(QWidget *field)
+{
+    if (auto *picker = qobject_cast<ZyDatePicker *>(field))
+        return picker->currentDateOrInvalid();
+    if (auto *text = qobject_cast<ZyTextBox *>(field))
+        return text->text();
+    return {};
+}
+
+void showHeldAgain(frmPersonal *form, const char *name)
+{
+    QWidget *field = form->control(u(name));
+    const QVariant held = field ? field->property(kHeldOnEntry) : QVariant();
+    if (auto *picker = qobject_cast<ZyDatePicker *>(field))
+        picker->setCurrentDate(held.toDate());
+    else if (auto *text = qobject_cast<ZyTextBox *>(field))
+        text->setText(held.toString());
+}
+
+// True when the date stays: no question, or the user accepted the young age. A birth
+// date after the entry is no age: it is refused, naming both fields.
 bool acceptAge(frmPersonal *form, const char *accept)
 {
     const QDate birth = readDate(box(form, "geb") ? box(form, "geb")->text() : QString());
     const QDate entry = pickerDate(form, "ein");
     if (!birth.isValid() || !entry.isValid())
         return true;
+    if (birth > entry)
+        return acceptPeriod(Period{QStringLiteral("Zy.tblPers"), QStringLiteral("geb"), QStringLiteral("ein"),
+                                   widgets::fieldCaption(box(form, "geb")),
+                                   widgets::fieldCaption(form->control(QStringLiteral("ein")))},
+                            birth, entry);
     const int age = ageAtEntry(birth, entry);
     if (age >= 18)
         return true;
@@ -166,7 +198,7 @@ bool acceptAge(frmPersonal *form, const char *accept)
 void birthLeft(frmPersonal *form)
 {
     if (!acceptAge(form, "Wollen Sie das Geburtsdatum übernehmen?"))
-        box(form, "geb")->clear();
+        showHeldAgain(form, "geb");
     if (vb::isNumeric(textOf(form, "persnr")))
         etinStep(form);
 }
@@ -185,9 +217,8 @@ std::optional<QDate> probationEnd(const QDate &entry)
 void entryLeft(frmPersonal *form)
 {
     try {
-        auto *entry = form->control<ZyDatePicker>(QStringLiteral("ein"));
         if (!acceptAge(form, "Wollen Sie das Eintrittsdatum übernehmen?"))
-            entry->setEmpty();
+            showHeldAgain(form, "ein");
         const std::optional<QDate> end = probationEnd(pickerDate(form, "ein"));
         auto *probe = form->control<ZyDatePicker>(QStringLiteral("probe"));
         if (!end || !probe)
@@ -453,7 +484,7 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             if (!fktPerPNrRunning())
-                entered(watched->objectName(), static_cast<QFocusEvent *>(event)->reason());
+                entered(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
             if (watched->objectName() == QLatin1String("aus"))
@@ -490,9 +521,16 @@ protected:
     }
 
 private:
-    void entered(const QString &name, Qt::FocusReason reason)
+    void entered(QWidget *field, Qt::FocusReason reason)
     {
+        const QString name = field->objectName();
         fktFeldMarkieren(true);
+        // Back from a pop-up or another window the field holds what it held on entering,
+        // unless a load has filled it anew meanwhile.
+        if (name == QLatin1String("geb") || name == QLatin1String("ein"))
+            if ((reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                || fktAllFormUntouched(field))
+                field->setProperty(kHeldOnEntry, shownValue(field));
         if (name == QLatin1String("ausz"))
             m_form->tabSet(3)->setCurrentIndex(3);
         else if (name == QLatin1String("aus") && reason != Qt::PopupFocusReason)

@@ -754,6 +754,68 @@ TEST_P(Leaving, EveryQuestionOnLeavingComesBeforeTheClickThatLeftTheField)
     }
 }
 
+// A birth or entry date declined at the age question, or refused because the person
+// would be born after the entry, shows again what the field held before the typing,
+// and the next save keeps the stored date.
+TEST_P(Leaving, ADeclinedBirthOrEntryDateShowsWhatTheFieldHeld)
+{
+    const QString refused = QStringLiteral("Das Datum im Feld 'Eintrittsdatum' liegt vor dem Datum im Feld 'Geburtsdatum'.");
+    const QVariantMap stored{{QStringLiteral("geb"), QDate(1989, 2, 12)},
+                             {QStringLiteral("ein"), QDate(2019, 2, 7)},
+                             {QStringLiteral("probe"), QDate(2019, 8, 6)},
+                             {QStringLiteral("aus"), QDate(2024, 12, 31)}};
+    const struct {
+        const char *field;
+        const char *typed;
+        std::optional<MsgResult> answer;
+        QString prompt;
+        QDate shown;
+    } cases[] = {
+        {"geb", "1.1.29", {}, refused, QDate(1989, 2, 12)},
+        {"geb", "1.1.2005", MsgResult::No,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 14 Jahre alt.\rWollen Sie das "
+                        "Geburtsdatum übernehmen?"),
+         QDate(1989, 2, 12)},
+        {"geb", "1.1.2005", MsgResult::Yes,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 14 Jahre alt.\rWollen Sie das "
+                        "Geburtsdatum übernehmen?"),
+         QDate(2005, 1, 1)},
+        {"ein", "1.1.2000", MsgResult::No,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 10 Jahre alt.\rWollen Sie das "
+                        "Eintrittsdatum übernehmen?"),
+         QDate(2019, 2, 7)},
+        {"ein", "1.1.1980", {}, refused, QDate(2019, 2, 7)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        resetPerson();
+        setStored(stored);
+        fktPerPNr(1001, 1);
+        prompts.messages.clear();
+        if (c.answer)
+            prompts.answer(*c.answer);
+        typeInto(c.field, c.typed);
+        QTest::keyClick(field(c.field), Qt::Key_Tab);
+        EXPECT_EQ(prompts.texts(), QStringList{c.prompt});
+        const bool onBirth = QLatin1String(c.field) == QLatin1String("geb");
+        if (onBirth)
+            EXPECT_EQ(shown("geb"), c.shown.toString(QStringLiteral("dd.MM.yyyy")));
+        else
+            EXPECT_EQ(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDateOrInvalid(), c.shown);
+
+        // Saved: the date taken, and nothing else changed.
+        const bool taken = c.answer == MsgResult::Yes;
+        prompts.messages.clear();
+        if (taken)
+            prompts.answer(MsgResult::Yes);
+        clickOn(form->ctlComButton(23));
+        EXPECT_EQ(prompts.texts(), taken ? QStringList{kSave} : QStringList());
+        QVariantMap after = stored;
+        after.insert(QString::fromLatin1(c.field), c.shown);
+        expectStored(after);
+    }
+}
+
 // The exit date emptied and "Speichern" clicked: the vacation question waits until the
 // click is done, so that the record is saved whatever it is answered.
 TEST_P(Leaving, TheVacationQuestionLeavesTheSaveItsClick)
