@@ -41,7 +41,7 @@ void numberFieldLeft(frmPersonal *form, const QString &number, const QString &br
     const LoadedRecord shown = personnel().loaded;
     if (shown.shows(vb::toLong(number), vb::toLong(branch)) && edits.isPending())
         return;
-    if (!settlePendingEdits(edits)) {
+    if (loadReplacesShown(number) && !settlePendingEdits(edits)) {
         if (shown.date.isValid()) {
             for (const char *name : {"persnr_E", "persnr"})
                 if (auto *field = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))

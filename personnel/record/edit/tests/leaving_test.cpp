@@ -816,6 +816,113 @@ TEST_P(Leaving, ADeclinedBirthOrEntryDateShowsWhatTheFieldHeld)
     }
 }
 
+// Nein to the question before another history entry is shown lets every edit of the
+// record go: the fields the entry fills and those it does not fill show the record as
+// stored, and the next save of another change writes none of them.
+TEST_P(Leaving, NeinToAnotherHistoryEntryLetsEveryEditGo)
+{
+    const struct {
+        const char *field;
+        std::function<void()> edit;
+        std::function<void()> expectShownAsStored;
+    } fields[] = {
+        {"gebname (Text)", [&] { typeInto("gebname", "Testname2"); },
+         [&] { EXPECT_EQ(shown("gebname"), QStringLiteral("Geburtsname")); }},
+        {"GekAm (Datum)", [&] { typeInto("GekAm", "01.02.2024"); },
+         [&] { EXPECT_TRUE(form->control<widgets::ZyDatePicker>(QStringLiteral("GekAm"))->isEmpty()); }},
+        {"Pfaend (Kästchen)",
+         [&] {
+             bringForward(field("Pfaend"));
+             field("Pfaend")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(field("Pfaend"), Qt::Key_Space);
+             ASSERT_TRUE(form->control<QAbstractButton>(QStringLiteral("Pfaend"))->isChecked());
+         },
+         [&] { EXPECT_FALSE(form->control<QAbstractButton>(QStringLiteral("Pfaend"))->isChecked()); }},
+        {"geschl (Liste)",
+         [&] {
+             bringForward(field("geschl"));
+             field("geschl")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(field("geschl"), Qt::Key_W);
+             ASSERT_EQ(shown("geschl"), QStringLiteral("W"));
+         },
+         [&] { EXPECT_EQ(shown("geschl"), QStringLiteral("M")); }},
+        {"inhaber (Historie)", [&] { typeInto("inhaber", "Neu"); },
+         [&] { EXPECT_EQ(shown("inhaber"), QStringLiteral("Jan")); }},
+    };
+    auto *list = form->control<widgets::ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.field);
+        resetPerson();
+        setStored({{QStringLiteral("gebname"), QStringLiteral("Geburtsname")},
+                   {QStringLiteral("GekAm"), QVariant()},
+                   {QStringLiteral("Pfaend"), 0},
+                   {QStringLiteral("geschl"), QStringLiteral("M")}});
+        history(1001, QDate(2024, 1, 1), {{QStringLiteral("inhaber"), QStringLiteral("Jan")}});
+        history(1001, QDate(2024, 4, 1), {{QStringLiteral("inhaber"), QStringLiteral("Alt")}});
+        fktPerPNr(1001, 1);
+        ASSERT_EQ(list->text(), QStringLiteral("ab 04/2024"));
+        f.edit();
+        prompts.messages.clear();
+        prompts.answer(MsgResult::No);
+        clickOn(list);
+        ASSERT_TRUE(list->view()->isVisible());
+        list->view()->setCurrentIndex(list->view()->model()->index(1, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        EXPECT_EQ(prompts.texts(), QStringList{kSave});
+        EXPECT_EQ(list->text(), QStringLiteral("ab 01/2024"));
+        f.expectShownAsStored();
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+
+        typeInto("persnr_Ref", "R-neu");
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        clickOn(form->ctlComButton(23));
+        EXPECT_EQ(prompts.texts(), QStringList{kSave});
+        expectStored({{QStringLiteral("persnr_Ref"), QStringLiteral("R-neu")},
+                      {QStringLiteral("gebname"), QStringLiteral("Geburtsname")},
+                      {QStringLiteral("GekAm"), QDate()},
+                      {QStringLiteral("Pfaend"), QStringLiteral("0")},
+                      {QStringLiteral("geschl"), QStringLiteral("M")}});
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist WHERE inhaber='Neu'")).toInt(), 0);
+    }
+}
+
+// A number that loads nobody (no number, or a negative one) changes nothing the clerk
+// typed, and so asks nothing: neither in a window that shows nobody nor over a record.
+TEST_P(Leaving, ANumberThatLoadsNobodyAsksNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void()> ask;
+    } numbers[] = {
+        {"abc", [] { fktPerPNr(QStringLiteral("abc"), 1); }},
+        {"-5", [] { fktPerPNr(-5, 1); }},
+        {"-5 in Personalnummer",
+         [&] {
+             typeInto("persnr_E", "-5");
+             QTest::keyClick(field("persnr_E"), Qt::Key_Tab);
+         }},
+    };
+    for (const bool nobody : {true, false}) {
+        for (const auto &n : numbers) {
+            SCOPED_TRACE(std::string(n.what) + (nobody ? " (niemand gezeigt)" : " (1001 gezeigt)"));
+            resetPerson();
+            fktPerPNr(1001, 1);
+            if (nobody) {
+                clickOn(form->kindButton(PersonKind::Applicant));
+                clickOn(form->kindButton(PersonKind::Employee));
+            }
+            typeInto("tel_2", "0221 555");
+            prompts.messages.clear();
+            n.ask();
+            EXPECT_EQ(prompts.texts(), QStringList());
+            EXPECT_EQ(shown("tel_2"), QStringLiteral("0221 555"));
+            EXPECT_EQ(shown("persnr"), nobody ? QString() : QStringLiteral("1001"));
+            EXPECT_TRUE(personal::recordHasPendingEdits());
+        }
+    }
+}
+
 // The exit date emptied and "Speichern" clicked: the vacation question waits until the
 // click is done, so that the record is saved whatever it is answered.
 TEST_P(Leaving, TheVacationQuestionLeavesTheSaveItsClick)
