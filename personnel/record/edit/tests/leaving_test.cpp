@@ -176,6 +176,7 @@ protected:
         QPushButton *save = form->ctlComButton(23);
         QTest::mousePress(save, Qt::LeftButton);
         EXPECT_EQ(prompts.texts(), QStringList()) << "no question while the button is down";
+        EXPECT_TRUE(prompts.inputs.empty()) << "no input box while the button is down";
         QTest::mouseRelease(save, Qt::LeftButton);
         EXPECT_FALSE(save->isDown());
     }
