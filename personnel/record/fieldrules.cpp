@@ -1,5 +1,7 @@
 #include "personnel/record/fieldrules.h"
 
+#include "common/forms/formframework.h"
+#include "common/forms/periods.h"
 #include "common/modules.h"
 #include "common/protokoll/protokoll.h"
 #include "common/session.h"
@@ -14,6 +16,8 @@
 #include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
+#include "platform/widgets/binding.h"
+#include "platform/widgets/leaving.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zytextbox.h"
@@ -148,13 +152,42 @@ int ageAtEntry(const QDate &birth, const QDate &entry)
     return age;
 }
 
-// True when the date stays: no question, or the user accepted the young age.
+// What the birth or entry date field held when the clerk entered it: a declined date
+// shows it again, so that the next save does not erase the stored one.
+const char *const kHeldOnEntry = "heldOnEntry";
+
+QVariant shownValue(QWidget *field)
+{
+    if (auto *picker = qobject_cast<ZyDatePicker *>(field))
+        return picker->currentDateOrInvalid();
+    if (auto *text = qobject_cast<ZyTextBox *>(field))
+        return text->text();
+    return {};
+}
+
+void showHeldAgain(frmPersonal *form, const char *name)
+{
+    QWidget *field = form->control(u(name));
+    const QVariant held = field ? field->property(kHeldOnEntry) : QVariant();
+    if (auto *picker = qobject_cast<ZyDatePicker *>(field))
+        picker->setCurrentDate(held.toDate());
+    else if (auto *text = qobject_cast<ZyTextBox *>(field))
+        text->setText(held.toString());
+}
+
+// True when the date stays: no question, or the user accepted the young age. A birth
+// date after the entry is no age: it is refused, naming both fields.
 bool acceptAge(frmPersonal *form, const char *accept)
 {
     const QDate birth = readDate(box(form, "geb") ? box(form, "geb")->text() : QString());
     const QDate entry = pickerDate(form, "ein");
     if (!birth.isValid() || !entry.isValid())
         return true;
+    if (birth > entry)
+        return acceptPeriod(Period{QStringLiteral("Zy.tblPers"), QStringLiteral("geb"), QStringLiteral("ein"),
+                                   widgets::fieldCaption(box(form, "geb")),
+                                   widgets::fieldCaption(form->control(QStringLiteral("ein")))},
+                            birth, entry);
     const int age = ageAtEntry(birth, entry);
     if (age >= 18)
         return true;
@@ -165,7 +198,7 @@ bool acceptAge(frmPersonal *form, const char *accept)
 void birthLeft(frmPersonal *form)
 {
     if (!acceptAge(form, "Wollen Sie das Geburtsdatum übernehmen?"))
-        box(form, "geb")->clear();
+        showHeldAgain(form, "geb");
     if (vb::isNumeric(textOf(form, "persnr")))
         etinStep(form);
 }
@@ -184,9 +217,8 @@ std::optional<QDate> probationEnd(const QDate &entry)
 void entryLeft(frmPersonal *form)
 {
     try {
-        auto *entry = form->control<ZyDatePicker>(QStringLiteral("ein"));
         if (!acceptAge(form, "Wollen Sie das Eintrittsdatum übernehmen?"))
-            entry->setEmpty();
+            showHeldAgain(form, "ein");
         const std::optional<QDate> end = probationEnd(pickerDate(form, "ein"));
         auto *probe = form->control<ZyDatePicker>(QStringLiteral("probe"));
         if (!end || !probe)
@@ -266,45 +298,9 @@ void lastHeaderFieldLeft(frmPersonal *form)
 
 // --- rule 8: the exit date ----------------------------------------------------------------
 
-// Runs after the click that moved the focus, if one did: a question asked while its
-// button is down takes the button's release, and the click (a save, say) is lost.
-class AfterClick : public QObject {
-public:
-    AfterClick(QObject *context, bool clicked, std::function<void()> run) : QObject(context), m_run(std::move(run))
-    {
-        if (clicked)
-            qApp->installEventFilter(this);
-        else
-            runSoon();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            qApp->removeEventFilter(this);
-            runSoon();
-        }
-        return false;
-    }
-
-private:
-    void runSoon()
-    {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const std::function<void()> run = std::move(m_run);
-                deleteLater();
-                if (run)
-                    run();
-            },
-            Qt::QueuedConnection);
-    }
-    std::function<void()> m_run;
-};
-
-void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, bool leftByClick)
+// The correction reads the stored record: it follows the click that left the field
+// (a save, say).
+void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, Qt::FocusReason leftBy)
 {
     if (fktPerPNrRunning())
         return;
@@ -314,7 +310,7 @@ void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, bool leftBy
     lastRun = exit;
     // The person and the date as committed: the clicked command may show another.
     const QString persnr = textOf(form, "persnr"), fil = textOf(form, "Fil");
-    new AfterClick(form, leftByClick, [persnr, fil, exit] {
+    widgets::runAfterLeaving(form, leftBy, [persnr, fil, exit] {
         fktPerUrlKorr(persnr, fil, exit.isValid() ? exit.year() : Clock::today().year(),
                       exit.isValid() ? QVariant(exit) : vb::Null());
     });
@@ -480,7 +476,7 @@ public:
     // erased is not emptied when the field is left.
     void dateTextEdited(const QString &text) { m_dateCleared = text.isEmpty(); }
     std::optional<QDate> lastExitRun;
-    bool exitLeftByClick = false; // the exit date lost the focus to a mouse press
+    Qt::FocusReason exitLeftBy = Qt::OtherFocusReason; // how the exit date lost the focus
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -488,15 +484,16 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             if (!fktPerPNrRunning())
-                entered(watched->objectName(), static_cast<QFocusEvent *>(event)->reason());
+                entered(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::FocusOut:
             if (watched->objectName() == QLatin1String("aus"))
-                exitLeftByClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+                exitLeftBy = static_cast<QFocusEvent *>(event)->reason();
             if (!fktPerPNrRunning()) {
                 const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    left(watched->objectName(), reason);
+                    widgets::runLeaveRule(m_form, reason,
+                                          [this, name = watched->objectName(), reason] { left(name, reason); });
             }
             break;
         case QEvent::DragEnter:
@@ -524,9 +521,16 @@ protected:
     }
 
 private:
-    void entered(const QString &name, Qt::FocusReason reason)
+    void entered(QWidget *field, Qt::FocusReason reason)
     {
+        const QString name = field->objectName();
         fktFeldMarkieren(true);
+        // Back from a pop-up or another window the field holds what it held on entering,
+        // unless a load has filled it anew meanwhile.
+        if (name == QLatin1String("geb") || name == QLatin1String("ein"))
+            if ((reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                || fktAllFormUntouched(field))
+                field->setProperty(kHeldOnEntry, shownValue(field));
         if (name == QLatin1String("ausz"))
             m_form->tabSet(3)->setCurrentIndex(3);
         else if (name == QLatin1String("aus") && reason != Qt::PopupFocusReason)
@@ -625,11 +629,11 @@ void connectFieldRules(frmPersonal *form)
     }
     if (auto *exit = form->control<ZyDatePicker>(QStringLiteral("aus"))) {
         QObject::connect(exit, &ZyDatePicker::editingFinished, rules, [form, rules] {
-            exitCommitted(form, rules->lastExitRun, std::exchange(rules->exitLeftByClick, false));
+            exitCommitted(form, rules->lastExitRun, std::exchange(rules->exitLeftBy, Qt::OtherFocusReason));
         });
         if (QCalendarWidget *calendar = exit->calendarWidget())
             QObject::connect(calendar, &QCalendarWidget::clicked, rules,
-                             [form, rules] { exitCommitted(form, rules->lastExitRun, false); });
+                             [form, rules] { exitCommitted(form, rules->lastExitRun, Qt::OtherFocusReason); });
     }
     for (const auto &c : kCodeFields) {
         auto *list = form->control<ZyComboBox>(u(c.list));

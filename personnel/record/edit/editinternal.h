@@ -112,6 +112,9 @@ ZY_EXPORT bool recordHasPendingEdits();
 PendingEdits recordPendingEdits();
 ZY_EXPORT void letEditsGo();
 bool editsLetGo();
+// A load of the number replaces what the window shows, so that its edits are asked for
+// first; a load of a number that loads nobody asks nothing.
+bool loadReplacesShown(const QVariant &persnr);
 
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);

@@ -10,6 +10,7 @@
 #include "personnel/record/paydata/persondata.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -100,11 +101,20 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
         // The entry replaces the fields: what was typed is asked for first. Abbrechen keeps
-        // it, and the list shows the entry the fields belong to again.
-        if (!personal::settleShownRecord()) {
+        // it, and the list shows the entry the fields belong to again. Nein lets every edit
+        // go, also of the fields the entry does not fill: the record is shown as stored.
+        PendingEdits edits = personal::recordPendingEdits();
+        bool letGo = false;
+        edits.discard = [&letGo, discard = edits.discard] {
+            discard();
+            letGo = true;
+        };
+        if (!settlePendingEdits(edits)) {
             showEntryInList(form, personnel().loaded.entryId, personnel().loaded.entrySn);
             return;
         }
+        if (letGo)
+            fktPerPNr(nr, branch, personnel().loaded.date);
         // A save's reload has refilled the list.
         showEntryInList(form, phistId, sn);
 

@@ -249,6 +249,12 @@ void fillInsurerList(frmPersonal *form, const QSqlDatabase &db, bool fresh)
     insurers->setText(shown);
 }
 
+bool loadReplacesShown(const QVariant &persnr)
+{
+    // A negative number loads nobody: it only shows the number.
+    return vb::isNumeric(persnr) && vb::toDouble(persnr) >= 0;
+}
+
 } // namespace personal
 
 bool fktPerPNrRunning()
@@ -263,7 +269,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
     if (loadGuard())
         return;
     // Whoever asks for the load: what was typed is asked for before it is replaced.
-    if (!personal::settleShownRecord())
+    if (personal::loadReplacesShown(persnr) && !personal::settleShownRecord())
         return;
     GuardHold guard;
     const ActionScope action;

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
+#include "platform/widgets/leaving.h"
 #include "platform/widgets/zytextbox.h"
 
 #include <QDate>
@@ -129,7 +130,8 @@ protected:
         if (event->type() == QEvent::FocusOut && !fktPerPNrRunning()) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                nameLeft(m_form, watched->objectName());
+                widgets::runLeaveRule(m_form, reason,
+                                      [form = m_form, name = watched->objectName()] { nameLeft(form, name); });
         }
         return QObject::eventFilter(watched, event);
     }

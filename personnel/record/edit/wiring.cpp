@@ -9,11 +9,13 @@
 #include "personnel/record/personpicker.h"
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
+#include "platform/widgets/leaving.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace zy::personal {
@@ -39,7 +41,7 @@ void numberFieldLeft(frmPersonal *form, const QString &number, const QString &br
     const LoadedRecord shown = personnel().loaded;
     if (shown.shows(vb::toLong(number), vb::toLong(branch)) && edits.isPending())
         return;
-    if (!settlePendingEdits(edits)) {
+    if (loadReplacesShown(number) && !settlePendingEdits(edits)) {
         if (shown.date.isValid()) {
             for (const char *name : {"persnr_E", "persnr"})
                 if (auto *field = form->control<widgets::ZyTextBox>(QString::fromLatin1(name)))
@@ -68,10 +70,12 @@ protected:
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                if (auto *field = qobject_cast<widgets::ZyTextBox *>(watched)) {
-                    auto *branch = m_form->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
-                    numberFieldLeft(m_form, field->text(), branch ? branch->text() : QString());
-                }
+                if (auto *field = qobject_cast<widgets::ZyTextBox *>(watched))
+                    widgets::runLeaveRule(m_form, reason, [form = m_form, field = QPointer(field)] {
+                        auto *branch = form->control<widgets::ZyComboBox>(QStringLiteral("Fil"));
+                        if (field)
+                            numberFieldLeft(form, field->text(), branch ? branch->text() : QString());
+                    });
             }
         }
         return QObject::eventFilter(watched, event);

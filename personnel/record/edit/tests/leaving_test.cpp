@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeView>
@@ -38,6 +39,52 @@ const struct {
     {"Ja", MsgResult::Yes, true, true},
     {"Nein", MsgResult::No, true, false},
     {"Abbrechen", MsgResult::Cancel, false, false},
+};
+
+// Answers from the script as a message window does: while it is open it holds the focus,
+// which the window below takes back when it closes (a button held down there lets go
+// of its pressed state).
+class WindowedPrompts final : public PromptHandler {
+public:
+    explicit WindowedPrompts(QWidget *below) : m_below(below), m_script(Prompt::handler()) { Prompt::setHandler(this); }
+    ~WindowedPrompts() override { Prompt::setHandler(m_script); }
+
+    MsgResult message(const MsgRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->message(request);
+    }
+    std::optional<QString> input(const InputRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->input(request);
+    }
+    QString fileDialog(const FileDialogRequest &request) override
+    {
+        const Open open(m_below);
+        return m_script->fileDialog(request);
+    }
+
+private:
+    struct Open {
+        explicit Open(QWidget *window) : below(window)
+        {
+            box.setModal(true);
+            box.show();
+            box.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        }
+        ~Open()
+        {
+            box.hide();
+            below->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(below));
+        }
+        QWidget *below;
+        QDialog box;
+    };
+    QWidget *m_below;
+    PromptHandler *m_script;
 };
 
 } // namespace
@@ -107,6 +154,31 @@ protected:
     {
         return stored(QStringLiteral("SELECT %1 FROM Zy.tblPers WHERE persnr=? AND Fil=1").arg(QLatin1String(column)),
                       {persnr});
+    }
+    void setStored(const QVariantMap &columns)
+    {
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET %1=? WHERE persnr=1001").arg(it.key()), {it.value()});
+    }
+    void expectStored(const QVariantMap &columns)
+    {
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            const QVariant value = storedOf(it.key().toLatin1().constData());
+            if (it.value().metaType().id() == QMetaType::QDate)
+                EXPECT_EQ(value.toDate(), it.value().toDate()) << it.key().toStdString();
+            else
+                EXPECT_EQ(value.toString(), it.value().toString()) << it.key().toStdString();
+        }
+    }
+    // The click on "Speichern", its press and its release apart.
+    void pressAndReleaseSave()
+    {
+        QPushButton *save = form->ctlComButton(23);
+        QTest::mousePress(save, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList()) << "no question while the button is down";
+        EXPECT_TRUE(prompts.inputs.empty()) << "no input box while the button is down";
+        QTest::mouseRelease(save, Qt::LeftButton);
+        EXPECT_FALSE(save->isDown());
     }
     void resetPerson()
     {
@@ -578,6 +650,278 @@ TEST_P(Leaving, AWindowThatShowsNobodyKeepsWhatWasTyped)
     prompts.answer(MsgResult::Cancel);
     EXPECT_FALSE(settleAllPendingEdits());
     EXPECT_EQ(prompts.texts(), QStringList{kSave});
+}
+
+// Every question that leaving a field of the record asks waits until the click on
+// "Speichern" that left the field lets go of the button, and comes before the save: the
+// answers are saved, also when the question's window takes the focus as a message
+// window does.
+TEST_P(Leaving, EveryQuestionOnLeavingComesBeforeTheClickThatLeftTheField)
+{
+    const WindowedPrompts windows(form);
+    const QString etin = fktPerETIN(QStringLiteral("Adler"), QStringLiteral("Anna"), QStringLiteral("01.01.2010"));
+    const struct {
+        const char *what;
+        QVariantMap before; // stored before the load
+        std::function<void()> type; // leaves the focus in the field
+        std::function<void()> answer;
+        QStringList prompts;
+        QVariantMap after; // stored after the click
+    } cases[] = {
+        {"Probezeit",
+         {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2025, 9, 14)}},
+         [&] {
+             bringForward(field("ein"));
+             clickOn(field("ein"));
+             QTest::keyClick(field("ein"), Qt::Key_End);
+             QTest::keyClick(field("ein"), Qt::Key_Backspace);
+             QTest::keyClicks(field("ein"), QStringLiteral("1"));
+         },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Soll das Ende der Probezeit mit 14.09.2021 überschrieben werden?"), kSave},
+         {{QStringLiteral("ein"), QDate(2021, 3, 15)}, {QStringLiteral("probe"), QDate(2021, 9, 14)}}},
+        {"Alter beim Eintritt",
+         {{QStringLiteral("ein"), QVariant()}, {QStringLiteral("probe"), QVariant()}},
+         [&] { typeInto("ein", "01.01.1990"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 9 Jahre alt.\rWollen Sie das "
+                         "Eintrittsdatum übernehmen?"),
+          kSave},
+         {{QStringLiteral("ein"), QDate(1990, 1, 1)}, {QStringLiteral("probe"), QDate(1990, 6, 30)}}},
+        {"Alter beim Geburtsdatum und eTIN",
+         {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("eTIN"), QStringLiteral("ALT")}},
+         [&] { typeInto("geb", "01.01.2010"); },
+         [&] {
+             prompts.answer(MsgResult::Yes);
+             prompts.answer(MsgResult::Yes);
+         },
+         {QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 15 Jahre alt.\rWollen Sie das "
+                         "Geburtsdatum übernehmen?"),
+          QStringLiteral("Soll die eTIN überschrieben werden?"), kSave},
+         {{QStringLiteral("geb"), QDate(2010, 1, 1)}, {QStringLiteral("eTIN"), etin}}},
+        {"Versicherungsnummer",
+         {{QStringLiteral("rv_nr"), QVariant()}},
+         [&] { typeInto("rv_nr", "12020580A123"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Versicherungsnummer ungültig: Stellen 3-4 müssen dem Geburtsdatum (Tag) entsprechen!"
+                         "Trotzdem übernehmen?"),
+          kSave},
+         {{QStringLiteral("rv_nr"), QStringLiteral("12020580A123")}}},
+        {"Aufenthaltserlaubnis",
+         {{QStringLiteral("auferl"), QVariant()}},
+         [&] { typeInto("auferl", "bald"); },
+         [&] { prompts.answer(MsgResult::Yes); },
+         {QStringLiteral("Unbefristet?"), kSave},
+         {{QStringLiteral("auferl"), QStringLiteral("U")}}},
+        {"Nachname",
+         {{QStringLiteral("name"), QStringLiteral("Adler")}},
+         [&] { typeInto("name", "Adlerin"); },
+         [&] { prompts.answerInput(QStringLiteral("OK")); },
+         {kSave},
+         {{QStringLiteral("name"), QStringLiteral("Adlerin")}}},
+        {"Personalnummer",
+         {},
+         [&] {
+             typeInto("persnr_Ref", "R-neu");
+             typeInto("persnr_E", "1005");
+         },
+         [&] {},
+         {kSave},
+         {{QStringLiteral("persnr_Ref"), QStringLiteral("R-neu")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetPerson();
+        setStored({{QStringLiteral("name"), QStringLiteral("Adler")},
+                   {QStringLiteral("geb"), QDate(1980, 5, 1)},
+                   {QStringLiteral("ein"), QVariant()},
+                   {QStringLiteral("probe"), QVariant()},
+                   {QStringLiteral("eTIN"), QVariant()},
+                   {QStringLiteral("rv_nr"), QVariant()},
+                   {QStringLiteral("auferl"), QVariant()}});
+        setStored(c.before);
+        fktPerPNr(1001, 1);
+        c.type();
+        prompts.messages.clear();
+        prompts.inputs.clear();
+        c.answer();
+        if (c.prompts.endsWith(kSave))
+            prompts.answer(MsgResult::Yes);
+        pressAndReleaseSave();
+        EXPECT_EQ(prompts.texts(), c.prompts);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        expectStored(c.after);
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+    }
+}
+
+// A birth or entry date declined at the age question, or refused because the person
+// would be born after the entry, shows again what the field held before the typing,
+// and the next save keeps the stored date.
+TEST_P(Leaving, ADeclinedBirthOrEntryDateShowsWhatTheFieldHeld)
+{
+    const QString refused = QStringLiteral("Das Datum im Feld 'Eintrittsdatum' liegt vor dem Datum im Feld 'Geburtsdatum'.");
+    const QVariantMap stored{{QStringLiteral("geb"), QDate(1989, 2, 12)},
+                             {QStringLiteral("ein"), QDate(2019, 2, 7)},
+                             {QStringLiteral("probe"), QDate(2019, 8, 6)},
+                             {QStringLiteral("aus"), QDate(2024, 12, 31)}};
+    const struct {
+        const char *field;
+        const char *typed;
+        std::optional<MsgResult> answer;
+        QString prompt;
+        QDate shown;
+    } cases[] = {
+        {"geb", "1.1.29", {}, refused, QDate(1989, 2, 12)},
+        {"geb", "1.1.2005", MsgResult::No,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 14 Jahre alt.\rWollen Sie das "
+                        "Geburtsdatum übernehmen?"),
+         QDate(1989, 2, 12)},
+        {"geb", "1.1.2005", MsgResult::Yes,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 14 Jahre alt.\rWollen Sie das "
+                        "Geburtsdatum übernehmen?"),
+         QDate(2005, 1, 1)},
+        {"ein", "1.1.2000", MsgResult::No,
+         QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 10 Jahre alt.\rWollen Sie das "
+                        "Eintrittsdatum übernehmen?"),
+         QDate(2019, 2, 7)},
+        {"ein", "1.1.1980", {}, refused, QDate(2019, 2, 7)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        resetPerson();
+        setStored(stored);
+        fktPerPNr(1001, 1);
+        prompts.messages.clear();
+        if (c.answer)
+            prompts.answer(*c.answer);
+        typeInto(c.field, c.typed);
+        QTest::keyClick(field(c.field), Qt::Key_Tab);
+        EXPECT_EQ(prompts.texts(), QStringList{c.prompt});
+        const bool onBirth = QLatin1String(c.field) == QLatin1String("geb");
+        if (onBirth)
+            EXPECT_EQ(shown("geb"), c.shown.toString(QStringLiteral("dd.MM.yyyy")));
+        else
+            EXPECT_EQ(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDateOrInvalid(), c.shown);
+
+        // Saved: the date taken, and nothing else changed.
+        const bool taken = c.answer == MsgResult::Yes;
+        prompts.messages.clear();
+        if (taken)
+            prompts.answer(MsgResult::Yes);
+        clickOn(form->ctlComButton(23));
+        EXPECT_EQ(prompts.texts(), taken ? QStringList{kSave} : QStringList());
+        QVariantMap after = stored;
+        after.insert(QString::fromLatin1(c.field), c.shown);
+        expectStored(after);
+    }
+}
+
+// Nein to the question before another history entry is shown lets every edit of the
+// record go: the fields the entry fills and those it does not fill show the record as
+// stored, and the next save of another change writes none of them.
+TEST_P(Leaving, NeinToAnotherHistoryEntryLetsEveryEditGo)
+{
+    const struct {
+        const char *field;
+        std::function<void()> edit;
+        std::function<void()> expectShownAsStored;
+    } fields[] = {
+        {"gebname (Text)", [&] { typeInto("gebname", "Testname2"); },
+         [&] { EXPECT_EQ(shown("gebname"), QStringLiteral("Geburtsname")); }},
+        {"GekAm (Datum)", [&] { typeInto("GekAm", "01.02.2024"); },
+         [&] { EXPECT_TRUE(form->control<widgets::ZyDatePicker>(QStringLiteral("GekAm"))->isEmpty()); }},
+        {"Pfaend (Kästchen)",
+         [&] {
+             bringForward(field("Pfaend"));
+             field("Pfaend")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(field("Pfaend"), Qt::Key_Space);
+             ASSERT_TRUE(form->control<QAbstractButton>(QStringLiteral("Pfaend"))->isChecked());
+         },
+         [&] { EXPECT_FALSE(form->control<QAbstractButton>(QStringLiteral("Pfaend"))->isChecked()); }},
+        {"geschl (Liste)",
+         [&] {
+             bringForward(field("geschl"));
+             field("geschl")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(field("geschl"), Qt::Key_W);
+             ASSERT_EQ(shown("geschl"), QStringLiteral("W"));
+         },
+         [&] { EXPECT_EQ(shown("geschl"), QStringLiteral("M")); }},
+        {"inhaber (Historie)", [&] { typeInto("inhaber", "Neu"); },
+         [&] { EXPECT_EQ(shown("inhaber"), QStringLiteral("Jan")); }},
+    };
+    auto *list = form->control<widgets::ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.field);
+        resetPerson();
+        setStored({{QStringLiteral("gebname"), QStringLiteral("Geburtsname")},
+                   {QStringLiteral("GekAm"), QVariant()},
+                   {QStringLiteral("Pfaend"), 0},
+                   {QStringLiteral("geschl"), QStringLiteral("M")}});
+        history(1001, QDate(2024, 1, 1), {{QStringLiteral("inhaber"), QStringLiteral("Jan")}});
+        history(1001, QDate(2024, 4, 1), {{QStringLiteral("inhaber"), QStringLiteral("Alt")}});
+        fktPerPNr(1001, 1);
+        ASSERT_EQ(list->text(), QStringLiteral("ab 04/2024"));
+        f.edit();
+        prompts.messages.clear();
+        prompts.answer(MsgResult::No);
+        clickOn(list);
+        ASSERT_TRUE(list->view()->isVisible());
+        list->view()->setCurrentIndex(list->view()->model()->index(1, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        EXPECT_EQ(prompts.texts(), QStringList{kSave});
+        EXPECT_EQ(list->text(), QStringLiteral("ab 01/2024"));
+        f.expectShownAsStored();
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+
+        typeInto("persnr_Ref", "R-neu");
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        clickOn(form->ctlComButton(23));
+        EXPECT_EQ(prompts.texts(), QStringList{kSave});
+        expectStored({{QStringLiteral("persnr_Ref"), QStringLiteral("R-neu")},
+                      {QStringLiteral("gebname"), QStringLiteral("Geburtsname")},
+                      {QStringLiteral("GekAm"), QDate()},
+                      {QStringLiteral("Pfaend"), QStringLiteral("0")},
+                      {QStringLiteral("geschl"), QStringLiteral("M")}});
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist WHERE inhaber='Neu'")).toInt(), 0);
+    }
+}
+
+// A number that loads nobody (no number, or a negative one) changes nothing the clerk
+// typed, and so asks nothing: neither in a window that shows nobody nor over a record.
+TEST_P(Leaving, ANumberThatLoadsNobodyAsksNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void()> ask;
+    } numbers[] = {
+        {"abc", [] { fktPerPNr(QStringLiteral("abc"), 1); }},
+        {"-5", [] { fktPerPNr(-5, 1); }},
+        {"-5 in Personalnummer",
+         [&] {
+             typeInto("persnr_E", "-5");
+             QTest::keyClick(field("persnr_E"), Qt::Key_Tab);
+         }},
+    };
+    for (const bool nobody : {true, false}) {
+        for (const auto &n : numbers) {
+            SCOPED_TRACE(std::string(n.what) + (nobody ? " (niemand gezeigt)" : " (1001 gezeigt)"));
+            resetPerson();
+            fktPerPNr(1001, 1);
+            if (nobody) {
+                clickOn(form->kindButton(PersonKind::Applicant));
+                clickOn(form->kindButton(PersonKind::Employee));
+            }
+            typeInto("tel_2", "0221 555");
+            prompts.messages.clear();
+            n.ask();
+            EXPECT_EQ(prompts.texts(), QStringList());
+            EXPECT_EQ(shown("tel_2"), QStringLiteral("0221 555"));
+            EXPECT_EQ(shown("persnr"), nobody ? QString() : QStringLiteral("1001"));
+            EXPECT_TRUE(personal::recordHasPendingEdits());
+        }
+    }
 }
 
 // The exit date emptied and "Speichern" clicked: the vacation question waits until the
