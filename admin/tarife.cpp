@@ -77,7 +77,7 @@ PendingEdits tarifEdits(bool groupToo)
 
 namespace verw {
 namespace {
-void writeGroup(int tarId, int sn, int mode, int &step, QString &sql);
+bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql);
 const QString kGroupSql = QStringLiteral("SELECT * FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
 } // namespace
 } // namespace verw
@@ -175,7 +175,7 @@ void frmTarife::saveEdits(bool rates, bool group)
         if (rates)
             saveRates();
         if (group)
-            verw::writeGroup(m_tarId, m_sn, 2, step, sql);
+            (void)verw::writeGroup(m_tarId, m_sn, 2, step, sql); // a refusal leaves the edits pending
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmTarife.Änderungen speichern"), sql, step);
     }
@@ -414,7 +414,10 @@ bool keys(const QVariant &a, const QVariant &b, int &x, int &y)
 
 int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
-void writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
+// False when another workstation changed a field of the group since the window showed
+// it: nothing is written, the group's fields show what is stored with the clerk's edits
+// typed in again (the rates keep theirs), and the clerk is told.
+bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
 {
     sql = kGroupSql;
     step = 31701;
@@ -422,13 +425,18 @@ void writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     step = 31702;
     const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
     step = 31703;
-    const FormChanges changes = fktAllFormSafe(row, frmTarife::instance(), mode);
+    frmTarife *form = frmTarife::instance();
+    const FormChanges changes = fktAllFormSafe(row, form, mode);
     step = 31704;
-    if (!changes.empty()) {
-        sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
-        step = 31705;
-        runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
-    }
+    if (changes.empty())
+        return true;
+    sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
+    step = 31705;
+    if (runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn}))
+        return true;
+    sql = kGroupSql;
+    offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(conn, kGroupSql, {tarId, sn}), form, kGroupSql); });
+    return false;
 }
 
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
@@ -474,7 +482,9 @@ void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
         int tarId = 0, sn = 0;
         if (!keys(tarIdArg, snArg, tarId, sn))
             return;
-        writeGroup(tarId, sn, 0, step, sql);
+        // A refused save shows the group as stored with the edits over it already.
+        if (!writeGroup(tarId, sn, 0, step, sql))
+            return;
         step = 31706;
         fktChfTarifLaden(tarId, sn);
     } catch (const std::exception &) {

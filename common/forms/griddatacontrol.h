@@ -204,13 +204,8 @@ public:
     // The editable column at that position; nullptr for a column shown only.
     const GridColumn *editable(int column) const;
 
-protected:
-    bool updateRowInTable(int row, const QSqlRecord &values) override;
-    bool deleteRowFromTable(int row) override;
-    bool insertRowIntoTable(const QSqlRecord &values) override;
-
-private:
-    // The typed values of the edited rows, by each row's key.
+    // The typed values of the edited rows, by each row's key: what a read of the rows
+    // would drop is typed again into the rows of the same key by retype().
     struct PendingRow {
         QVariantList key;
         QList<std::pair<int, QVariant>> values; // column, value
@@ -218,6 +213,13 @@ private:
     };
     QList<PendingRow> pendingRows() const;
     void retype(const QList<PendingRow> &pending);
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
+    bool insertRowIntoTable(const QSqlRecord &values) override;
+
+private:
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);
