@@ -1317,6 +1317,22 @@ bool formHoldsInput(QWidget *form, const QStringList &except)
         true);
 }
 
+void fktAllFormTakeStored(const QSqlRecord &row, QWidget *form)
+{
+    if (row.isEmpty())
+        return;
+    const RowIndex record(row);
+    anyBound(
+        form,
+        [&record](QWidget *w, Kind kind) {
+            const QHash<QString, QVariant> stored = filledValues(w, kind, record);
+            if (!stored.isEmpty() && shownAtLoad().contains(w))
+                shownOf(w).stored.insert(stored);
+            return false;
+        },
+        false);
+}
+
 std::optional<QVariant> fktAllFormLoadedValue(QWidget *control)
 {
     if (!control)

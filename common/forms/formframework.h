@@ -87,6 +87,10 @@ ZY_EXPORT void fktAllFormMarkSaved(QWidget *form, const FormChanges &written);
 // marked shown): the user has not changed it since.
 ZY_EXPORT bool fktAllFormUntouched(QWidget *control);
 
+// The row as stored now is what a save holds the columns of the bound controls to, after
+// the window's own write into the record; what the controls show stays.
+ZY_EXPORT void fktAllFormTakeStored(const QSqlRecord &row, QWidget *form);
+
 // The value of the control's column as the fill that filled it read it; nothing when no
 // fill read one.
 ZY_EXPORT std::optional<QVariant> fktAllFormLoadedValue(QWidget *control);

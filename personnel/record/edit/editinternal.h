@@ -112,6 +112,10 @@ ZY_EXPORT bool recordHasPendingEdits();
 PendingEdits recordPendingEdits();
 ZY_EXPORT void letEditsGo();
 bool editsLetGo();
+// After the window's own write into the shown record (the name check's copy): the rows
+// as stored now are what a save holds the fields to, whatever the fields show. Throws
+// db::DbError.
+void takeStoredRecord();
 
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);

@@ -206,6 +206,24 @@ bool personal::editsLetGo()
     return form && letGo && *letGo == shownState(form);
 }
 
+void personal::takeStoredRecord()
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const LoadedRecord &shown = personnel().loaded;
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!form || !kind || !shown.date.isValid())
+        return;
+    const QSqlDatabase db = session().ensureAdo();
+    fktAllFormTakeStored(
+        readStoredRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind)),
+                      {shown.persnr, shown.fil}),
+        form);
+    if (kind->kind == 0) {
+        const VariablePart part = variablePartOf(shown.persnr, shown.fil);
+        fktAllFormTakeStored(readStoredRow(db, part.sql, part.key), form);
+    }
+}
+
 PendingEdits personal::recordPendingEdits()
 {
     return {QStringLiteral("Personal"),
