@@ -177,7 +177,7 @@ void frmTarife::saveEdits(bool rates, bool group)
         if (rates && !saveRates())
             return;
         if (group)
-            verw::writeGroup(m_tarId, m_sn, 2, step, sql);
+            (void)verw::writeGroup(m_tarId, m_sn, 2, step, sql); // a refusal leaves the edits pending
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("frmTarife.Änderungen speichern"), sql, step);
     }
@@ -427,7 +427,10 @@ bool keys(const QVariant &a, const QVariant &b, int &x, int &y)
 
 int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
-// False when a field was refused: nothing is written, and the typed text stays.
+// False when a field was refused (nothing is written, and the typed text stays), or when
+// another workstation changed a field of the group since the window showed it: nothing is
+// written, the group's fields show what is stored with the clerk's edits typed in again
+// (the rates keep theirs), and the clerk is told.
 bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
 {
     sql = kGroupSql;
@@ -436,14 +439,20 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     step = 31702;
     const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
     step = 31703;
-    const FormChanges changes = fktAllFormSafe(row, frmTarife::instance(), mode);
+    frmTarife *form = frmTarife::instance();
+    const FormChanges changes = fktAllFormSafe(row, form, mode);
     step = 31704;
-    if (!changes.empty()) {
-        sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
-        step = 31705;
-        runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
-    }
-    return !changes.refused;
+    if (changes.refused)
+        return false;
+    if (changes.empty())
+        return true;
+    sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
+    step = 31705;
+    if (runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn}))
+        return true;
+    sql = kGroupSql;
+    offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(conn, kGroupSql, {tarId, sn}), form, kGroupSql); });
+    return false;
 }
 
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
@@ -489,7 +498,8 @@ void fktChfTarifSpeichern(const QVariant &tarIdArg, const QVariant &snArg)
         int tarId = 0, sn = 0;
         if (!keys(tarIdArg, snArg, tarId, sn))
             return;
-        // Reading the group again would throw the refused text away.
+        // Reading the group again would throw a refused text away, and a save refused for a
+        // change elsewhere shows the group as stored with the edits over it already.
         if (!writeGroup(tarId, sn, 0, step, sql))
             return;
         step = 31706;

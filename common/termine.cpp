@@ -132,7 +132,9 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 QVariantList keyOf(const AppointmentState &state) { return {vb::toLong(state.id), vb::toLong(state.sn)}; }
 
 // Writes what the window shows of the current appointment; throws on failure. False when
-// a field was refused: nothing is written, and the window keeps what was typed.
+// a field was refused (nothing is written, and the window keeps what was typed), or when
+// another workstation changed a field of it meanwhile: the window then shows it as stored
+// with the clerk's edits typed in again, and the clerk is told.
 bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
 {
     const AppointmentKind &k = *state.kind;
@@ -149,10 +151,14 @@ bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     if (!changes.empty()) {
         sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
         step = 7433;
-        runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key);
+        if (!runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key)) {
+            sql = infoSql(k);
+            offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(s.ensureAdo(), sql, key), form, sql); });
+            return false;
+        }
     }
     // What the window shows is stored now: a refill of the same appointment asks nothing.
-    fktAllFormMarkShown(form);
+    fktAllFormMarkSaved(form, changes);
     return true;
 }
 
@@ -185,7 +191,7 @@ PendingEdits appointmentEdits()
                 QString sql;
                 try {
                     if (frmTerInfo *form = frmTerInfo::loaded())
-                        writeShown(form, appointmentState(), sql, step);
+                        (void)writeShown(form, appointmentState(), sql, step); // a refusal leaves the edits pending
                 } catch (const std::exception &) {
                     fktAllErrorHandler(QStringLiteral("fktTerInfo"), sql, step);
                 }
@@ -424,7 +430,7 @@ QVariant fktTerSpeichern()
         if (!state.kind || !form)
             return vb::Empty();
         if (!writeShown(form, state, sql, step))
-            return vb::Empty();
+            return vb::Empty(); // the window stays with the edits
         step = 7434;
         form->hide();
         refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),

@@ -813,11 +813,11 @@ qint64 updateCountingRows(const QSqlDatabase &db, const QString &updateSql, cons
 {
     if (engineOf(db) != Engine::SQLite)
         return exec(db, updateSql, values).numRowsAffected();
-    // A view's INSTEAD OF triggers write its rows: SQLite leaves them out of the statement's count.
-    const QString total = QStringLiteral("SELECT total_changes()");
-    const qint64 before = scalar(db, total).toLongLong();
+    // A view's INSTEAD OF triggers write its rows: SQLite leaves them out of the statement's
+    // count, not out of the connection's running total.
+    const qint64 before = detail::sqliteTotalChanges(db);
     exec(db, updateSql, values);
-    return scalar(db, total).toLongLong() - before;
+    return detail::sqliteTotalChanges(db) - before;
 }
 
 qint64 insertReturningKey(const QSqlDatabase &db, const QString &insertSql, const QVariantList &values,

@@ -89,6 +89,8 @@ std::shared_ptr<void> sqlitePrepare(const QSqlDatabase &db, const QString &sql)
 
 bool sqliteAutocommit(const QSqlDatabase &db) { return sqlite3_get_autocommit(handleOf(db)) != 0; }
 
+qint64 sqliteTotalChanges(const QSqlDatabase &db) { return sqlite3_total_changes64(handleOf(db)); }
+
 void sqliteNameMain(const QSqlDatabase &db, const QString &name)
 {
     // SQLite keeps the pointer for the connection's lifetime: every name is kept for good

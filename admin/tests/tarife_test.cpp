@@ -671,6 +671,75 @@ TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ? AND ELohn = 19.5"), {low}), 1);
 }
 
+// Two workstations on one group's fields: "Entgeltgruppe speichern" writes a field only
+// while it holds what the window showed. Changed elsewhere meanwhile, nothing of the group
+// is written (a field typed beside it neither), the clerk is told, the group is shown as
+// stored with the typed values over it, and the next save writes them. Another field
+// changed elsewhere stays beside the clerk's; so does the program end's save.
+TEST_P(PayGroups, AGroupChangedElsewhereIsNotOverwritten)
+{
+    const int tarId = group(kSN, "EG 3");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto storedGroup = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT TarName, TarGruppe, QPunkteVon FROM Zy.tblTarife WHERE TarID = ?"),
+                                {tarId});
+        if (!r.next())
+            return QStringLiteral("(none)");
+        return QStringLiteral("%1|%2|%3").arg(db::value(r, 0).toString(), db::value(r, 1).toString(),
+                                              db::value(r, 2).toString());
+    };
+    const struct {
+        const char *name;
+        QList<std::pair<const char *, const char *>> typed;
+        const char *elsewhere;
+        bool refused;
+        bool programEnd; // saved by the program end's Ja, not the button
+        const char *storedAtTheEnd;
+    } cases[] = {
+        {"the same field", {{"TarGruppe", "Helfer B"}}, "TarGruppe = 'Helfer A'", true, false, "EG 3|Helfer B|"},
+        {"an empty number filled elsewhere, a name typed too", {{"QPunkteVon", "5"}, {"TarName", "EG 3b"}},
+         "QPunkteVon = 7", true, false, "EG 3b||5"},
+        {"another field", {{"TarGruppe", "Helfer B"}}, "TarName = 'EG 3a'", false, false, "EG 3a|Helfer B|"},
+        {"the same field, saved at the program end", {{"TarGruppe", "Helfer B"}}, "TarGruppe = 'Helfer A'", true, true,
+         "EG 3|Helfer B|"},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET TarName = 'EG 3', TarGruppe = NULL, QPunkteVon = NULL "
+                                      "WHERE TarID = ?"),
+                 {tarId});
+        verw.fktExpTarife(tarId, kSN);
+        for (const auto &[field, value] : c.typed)
+            form()->control<QLineEdit>(QString::fromLatin1(field))->setText(QString::fromUtf8(value));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE TarID = ?").arg(QString::fromLatin1(c.elsewhere)),
+                 {tarId});
+        const QString elsewhere = storedGroup();
+        const auto save = [&](bool stored) {
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            if (c.programEnd)
+                EXPECT_EQ(settleAllPendingEdits(), stored); // a refused save keeps the program open
+            else
+                click(5);
+        };
+        save(!c.refused);
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowChangedElsewhere()}));
+            EXPECT_EQ(storedGroup(), elsewhere);
+            for (const auto &[field, value] : c.typed)
+                EXPECT_EQ(text(field), QString::fromUtf8(value)) << field;
+            EXPECT_TRUE(form()->hasPendingEdits(true));
+            save(true);
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(storedGroup(), QString::fromLatin1(c.storedAtTheEnd));
+        EXPECT_FALSE(form()->hasPendingEdits(true));
+        frmTarife::unload();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // Two workstations on the rates of one group. A save writes only the cells the clerk
 // changed, while they hold what the grid read: a change of another cell made elsewhere
 // meanwhile stays (a new end "gilt bis" too), one of the same cell refuses the save. Then

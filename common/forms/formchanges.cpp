@@ -1,6 +1,7 @@
 #include "common/forms/formchanges.h"
 
 #include "database/db.h"
+#include "database/sqlparts.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -75,13 +76,13 @@ void requireIdentifier(const QString &name, bool qualified, const QString &state
 
 } // namespace
 
-void runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes, const QString &whereSql,
+bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes, const QString &whereSql,
                const QVariantList &whereValues, const QList<std::pair<QString, QVariant>> &leading)
 {
     if (changes.empty() && leading.isEmpty())
-        return;
-    QStringList sets;
-    QVariantList values;
+        return true;
+    QStringList sets, asLoaded;
+    QVariantList values, loadedValues;
     const QString statement = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ...");
     requireIdentifier(table, true, statement);
     for (const auto &[column, value] : leading) {
@@ -93,11 +94,18 @@ void runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &
         requireIdentifier(c.column, false, statement);
         sets << c.column + QStringLiteral("=?");
         values << c.value;
+        if (c.asLoaded) {
+            asLoaded << db::sql::holdsValue(db::engineOf(db), c.column);
+            loadedValues << *c.asLoaded;
+        }
     }
-    values << whereValues;
+    values << whereValues << loadedValues;
+    QString where = whereSql;
+    if (!asLoaded.isEmpty())
+        where = QStringLiteral("(%1) AND %2").arg(whereSql, asLoaded.join(QStringLiteral(" AND ")));
     const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-        + QStringLiteral(" WHERE ") + whereSql;
-    db::exec(db, sql, values);
+        + QStringLiteral(" WHERE ") + where;
+    return db::updateCountingRows(db, sql, values) > 0;
 }
 
 } // namespace zy

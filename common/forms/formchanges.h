@@ -22,6 +22,9 @@ struct ZY_EXPORT FormChange {
     // The value as the classic SET list writes it ("NULL", "'O'||char(39)||'Brien'", "12.5",
     // "'2024-03-01'", "1"). For display and comparison only; it is never run.
     QString literal;
+    // The column's value when the window was filled: the value is written only while it is
+    // still stored. Unknown for a column no fill read.
+    std::optional<QVariant> asLoaded = std::nullopt;
 
     // "column=literal, "
     QString fragment() const;
@@ -60,9 +63,11 @@ ZY_EXPORT QSqlRecord readStoredRow(const QSqlDatabase &db, const QString &sql, c
 // the leading assignments (fixed columns of the caller, e.g. WhoChngUSRIDX) first, then the
 // changes in their order; whereSql holds "?" for whereValues. Column names come from the
 // form's controls that matched a column of the stored row; table and column names must be
-// plain identifiers ("Zy.tblPers", "PLohn"), else DbError. Does nothing when there is
-// nothing to set. Throws db::DbError.
-ZY_EXPORT void runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes,
+// plain identifiers ("Zy.tblPers", "PLohn"), else DbError. A change whose value as loaded
+// is known is written only while the column still holds it: false when the row was not
+// written (another workstation changed such a column, or the row is gone). Does nothing,
+// and answers true, when there is nothing to set. Throws db::DbError.
+[[nodiscard]] ZY_EXPORT bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes,
                          const QString &whereSql, const QVariantList &whereValues,
                          const QList<std::pair<QString, QVariant>> &leading = {});
 

@@ -1,5 +1,6 @@
 #include "common/forms/formframework.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "common/forms/periods.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -496,9 +497,14 @@ public:
     // The fields among `invalid` whose number breaks their rule, with that number.
     QHash<QString, std::pair<double, NumberRule>> broken;
 
+    // The values the fill read for the control in hand.
+    QHash<QString, QVariant> loaded;
+
     void add(const QString &column, const QVariant &value, const QString &literal)
     {
-        changes.items.append(FormChange{column, value, literal});
+        const auto at = loaded.constFind(column.toCaseFolded());
+        changes.items.append(FormChange{column, value, literal,
+                                        at == loaded.cend() ? std::nullopt : std::optional<QVariant>(*at)});
         changed = true;
     }
     void addNull(const QString &column) { add(column, vb::Null(), kNull); }
@@ -535,34 +541,46 @@ QVariant displayOf(QWidget *w, Kind kind)
     }
 }
 
-// What each control showed when its record was loaded; a control leaves the table when
-// it is destroyed.
-QHash<const QObject *, QVariant> &shownAtLoad()
+// What a control showed when its record was loaded, and the values of its columns as the
+// fill read them (by the column's case-folded name): a save writes a column only while it
+// still holds that value.
+struct Shown {
+    QVariant display;
+    QHash<QString, QVariant> stored;
+};
+
+// The controls' Shown; a control leaves the table when it is destroyed.
+QHash<const QObject *, Shown> &shownAtLoad()
 {
-    static QHash<const QObject *, QVariant> shown;
+    static QHash<const QObject *, Shown> shown;
     return shown;
 }
 
-void markShown(QWidget *w, Kind kind)
+Shown &shownOf(QWidget *w)
 {
-    QHash<const QObject *, QVariant> &shown = shownAtLoad();
+    QHash<const QObject *, Shown> &shown = shownAtLoad();
     if (!shown.contains(w))
         QObject::connect(w, &QObject::destroyed, [](QObject *gone) { shownAtLoad().remove(gone); });
-    shown.insert(w, displayOf(w, kind));
+    return shown[w];
 }
+
+void markShown(QWidget *w, Kind kind) { shownOf(w).display = displayOf(w, kind); }
+
+// The fill's row: its values of the control's columns are what a save holds them to.
+void markFilled(QWidget *w, const QHash<QString, QVariant> &stored) { shownOf(w).stored = stored; }
 
 void forgetShown(QWidget *w)
 {
     const auto it = shownAtLoad().find(w);
     if (it != shownAtLoad().end())
-        *it = QVariant();
+        *it = Shown{};
 }
 
 // Untouched since the record was shown: whatever the window made of the record (a
 // rounded figure, a Null flag unticked, a pay field the load computed) is not an edit.
 bool untouchedSinceLoad(QWidget *w, Kind kind)
 {
-    const QVariant shown = shownAtLoad().value(w);
+    const QVariant shown = shownAtLoad().value(w).display;
     return shown.isValid() && shown == displayOf(w, kind);
 }
 
@@ -588,6 +606,7 @@ void Collector::compare(QWidget *w, Kind kind, const RowIndex &record)
         return;
     if (kind != Kind::Check && lockedOf(w))
         return;
+    loaded = shownAtLoad().value(w).stored;
     if (kind == Kind::MLCombo2) {
         if (!untouchedSinceLoad(w, kind))
             compareMultiColumn2(w, record);
@@ -1018,6 +1037,31 @@ QSqlRecord fktAllFormLoad(const QString &sql, QWidget *form, const QVariantList 
     }
 }
 
+namespace {
+
+// The row's values of the columns a control stands for, by case-folded name.
+QHash<QString, QVariant> filledValues(QWidget *w, Kind kind, const RowIndex &record)
+{
+    QHash<QString, QVariant> out;
+    const auto take = [&](const QString &column) {
+        if (const int i = record.find(column); i >= 0)
+            out.insert(column.toCaseFolded(), columnValue(record.row(), i));
+    };
+    if (kind == Kind::MLCombo2) {
+        ZyMultiColumnCombo *combo = multiColumn(w);
+        const int n = combo->columns();
+        if (n >= 2) {
+            take(combo->columnHeaderCaption(n - 1));
+            take(combo->columnHeaderCaption(n));
+        }
+    } else {
+        take(w->objectName());
+    }
+    return out;
+}
+
+} // namespace
+
 void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql)
 {
     if (row.isEmpty())
@@ -1048,6 +1092,7 @@ void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QString &sql)
                 failure = describe(e);
         }
         markShown(w, kind);
+        markFilled(w, filledValues(w, kind, record));
     }
     if (failure)
         loadFailed(*failure, withoutSemicolon(sql));
@@ -1278,6 +1323,20 @@ void fktAllFormMarkShown(QWidget *form, const QStringList &names)
     }
 }
 
+void fktAllFormMarkSaved(QWidget *form, const FormChanges &written)
+{
+    fktAllFormMarkShown(form);
+    for (const FormChange &c : written.items) {
+        const QString column = c.column.toCaseFolded();
+        const auto controls = form->findChildren<QWidget *>();
+        for (QWidget *w : controls) {
+            const auto at = shownAtLoad().find(w);
+            if (at != shownAtLoad().end() && at->stored.contains(column))
+                at->stored.insert(column, c.value);
+        }
+    }
+}
+
 bool fktAllFormUntouched(QWidget *control)
 {
     return control && untouchedSinceLoad(control, kindOf(control));
@@ -1348,6 +1407,75 @@ bool formHoldsInput(QWidget *form, const QStringList &except)
                    && !except.contains(w->objectName(), Qt::CaseInsensitive) && holdsInput(w, kind);
         },
         true);
+}
+
+void fktAllFormTakeStored(const QSqlRecord &row, QWidget *form)
+{
+    if (row.isEmpty())
+        return;
+    const RowIndex record(row);
+    anyBound(
+        form,
+        [&record](QWidget *w, Kind kind) {
+            const QHash<QString, QVariant> stored = filledValues(w, kind, record);
+            if (!stored.isEmpty() && shownAtLoad().contains(w))
+                shownOf(w).stored.insert(stored);
+            return false;
+        },
+        false);
+}
+
+std::optional<QVariant> fktAllFormLoadedValue(QWidget *control)
+{
+    if (!control)
+        return std::nullopt;
+    const QHash<QString, QVariant> stored = shownAtLoad().value(control).stored;
+    const auto at = stored.constFind(control->objectName().toCaseFolded());
+    return at == stored.cend() ? std::nullopt : std::optional<QVariant>(*at);
+}
+
+FormEdits formEdits(QWidget *form)
+{
+    FormEdits out;
+    anyBound(
+        form,
+        [&out](QWidget *w, Kind kind) {
+            // A control no fill marked holds nothing of the record.
+            if (shownAtLoad().value(w).display.isValid() && !untouchedSinceLoad(w, kind))
+                out.shown.append({QPointer<QWidget>(w), displayOf(w, kind)});
+            return false;
+        },
+        false);
+    return out;
+}
+
+void typeFormEditsAgain(const FormEdits &edits)
+{
+    for (const auto &[control, shown] : edits.shown) {
+        if (!control)
+            continue;
+        switch (const Kind kind = kindOf(control)) {
+        case Kind::ComboID:
+        case Kind::MLCombo1:
+        case Kind::MLCombo2: setListIndexOf(control, shown.toInt()); break;
+        case Kind::DateP:
+            setDateOf(control, shown.toDate().isValid() ? std::optional<QDate>(shown.toDate()) : std::nullopt);
+            break;
+        case Kind::Check: setCheckValueOf(control, shown.toInt()); break;
+        default:
+            if (isBound(kind))
+                setTextOf(control, shown.toString());
+            break;
+        }
+    }
+}
+
+void offerFormEditsAgain(QWidget *form, const std::function<void()> &showStored)
+{
+    const FormEdits typed = formEdits(form);
+    showStored();
+    typeFormEditsAgain(typed);
+    tellRowChangedElsewhere();
 }
 
 QHash<QString, QString> formCaptions(QWidget *form)

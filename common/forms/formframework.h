@@ -3,11 +3,14 @@
 #include "platform/zyexport.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 // The data-bound form framework of the windows. A bound control is named after its
 // column (Qt object name, compared without case) and carries its type tag in the
@@ -91,9 +94,36 @@ ZY_EXPORT bool fktAllFormChanged(const QSqlRecord &row, QWidget *form);
 // With `names`, only the controls of those names: what the user typed elsewhere stays an edit.
 ZY_EXPORT void fktAllFormMarkShown(QWidget *form, const QStringList &names = {});
 
+// After the changes were written: what the bound controls show now is the record, and
+// the written values are what a later save holds their columns to.
+ZY_EXPORT void fktAllFormMarkSaved(QWidget *form, const FormChanges &written);
+
 // True when the bound control still shows what it showed when its record was loaded (or
 // marked shown): the user has not changed it since.
 ZY_EXPORT bool fktAllFormUntouched(QWidget *control);
+
+// The row as stored now is what a save holds the columns of the bound controls to, after
+// the window's own write into the record; what the controls show stays.
+ZY_EXPORT void fktAllFormTakeStored(const QSqlRecord &row, QWidget *form);
+
+// The value of the control's column as the fill that filled it read it; nothing when no
+// fill read one.
+ZY_EXPORT std::optional<QVariant> fktAllFormLoadedValue(QWidget *control);
+
+// What the clerk typed into the bound controls since their record was shown: each
+// control that no longer shows what its fill (or fktAllFormMarkShown) left in it.
+struct FormEdits {
+    QList<std::pair<QPointer<QWidget>, QVariant>> shown;
+};
+ZY_EXPORT FormEdits formEdits(QWidget *form);
+// Puts the edits back into their controls, which then count as edited again.
+ZY_EXPORT void typeFormEditsAgain(const FormEdits &edits);
+
+// After a save that wrote nothing of the record since another workstation changed a field
+// of it meanwhile (runUpdate answered false): showStored shows the record as stored now,
+// the clerk's edits are typed in again over it, so that the next save writes them, and
+// the clerk is told, in the words of the grids.
+ZY_EXPORT void offerFormEditsAgain(QWidget *form, const std::function<void()> &showStored);
 
 // The captions the user reads beside the controls (their labels), by the controls'
 // names in lower case; a control without a label is not in it.

@@ -239,13 +239,8 @@ public:
     // The editable column at that position; nullptr for a column shown only.
     const GridColumn *editable(int column) const;
 
-protected:
-    bool updateRowInTable(int row, const QSqlRecord &values) override;
-    bool deleteRowFromTable(int row) override;
-    bool insertRowIntoTable(const QSqlRecord &values) override;
-
-private:
-    // The typed values of the edited rows, by each row's key.
+    // The typed values of the edited rows, by each row's key: what a read of the rows
+    // would drop is typed again into the rows of the same key by retype().
     struct PendingCell {
         int column;
         QVariant value;
@@ -260,8 +255,15 @@ private:
     // Which value an edited cell compares with when saved: the one it was first read with,
     // or the one stored now (after the clerk was told of a change made elsewhere).
     enum class AsRead { First, Stored };
-    void refreshKeepingEdits(AsRead asRead);
     void retype(const QList<PendingRow> &pending, AsRead asRead);
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
+    bool insertRowIntoTable(const QSqlRecord &values) override;
+
+private:
+    void refreshKeepingEdits(AsRead asRead);
     QVariant asReadOf(int row, int column) const;
     QString captionOf(const GridColumn &column, int at) const;
     const GridCaption *shown(int column) const;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 class QCheckBox;
@@ -81,6 +82,18 @@ public:
     // An entry's detail bar now covers start to stop (stored): its row's cells and its
     // summary bar (found at the old days) follow it.
     void showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start, const QDate &stop);
+    // An entry's status and remark (empty for none) as the board read or stored them last:
+    // a change writes either only while it is still stored so.
+    struct EntryAsRead {
+        QString status;
+        QString remark;
+    };
+    void setEntryAsRead(qint32 dnr, qint32 sn, const EntryAsRead &entry) { m_entriesAsRead.insert({dnr, sn}, entry); }
+    std::optional<EntryAsRead> entryAsRead(qint32 dnr, qint32 sn) const
+    {
+        const auto at = m_entriesAsRead.constFind({dnr, sn});
+        return at == m_entriesAsRead.cend() ? std::nullopt : std::optional<EntryAsRead>(*at);
+    }
     // The small windows, created on first use.
     frmDispoAktion *actionWindow();
     frmDispoHint *hintWindow();
@@ -114,6 +127,7 @@ private:
     QPointer<QWidget> m_hint;   // frmDispoHint
     QPoint m_dragStart;
     mutable QHash<QString, QPointer<QWidget>> m_controls;
+    QHash<std::pair<qint32, qint32>, EntryAsRead> m_entriesAsRead;
 };
 
 } // namespace zy

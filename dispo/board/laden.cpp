@@ -263,8 +263,11 @@ QVariant fktDisLaden()
                 const int row = addEmployee(board, e.persnr, e.fil, e.name);
                 for (Source s : kSources) {
                     step = steps[int(s)] + 1;
-                    for (const BoardItem &it : e.items[size_t(s)])
+                    for (const BoardItem &it : e.items[size_t(s)]) {
                         addItem(board, row, it);
+                        if (s == Source::Entry)
+                            frmZyDispo::instance()->setEntryAsRead(it.key, it.key2, {it.status, it.text});
+                    }
                 }
                 step = 29239;
             }

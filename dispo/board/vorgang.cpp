@@ -1,6 +1,7 @@
 #include "common/clsZyAllgemein.h"
 #include "common/forms/periods.h"
 #include "database/db.h"
+#include "database/sqlparts.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
 #include "dispo/board/owner.h"
@@ -57,6 +58,7 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
     const QDate start = db::dateOf(r.value(0)), ende = db::dateOf(r.value(1));
     const QString status = r.value(2).toString(), remark = db::value(r, 3).toString();
     r.release();
+    form->setEntryAsRead(dnr, sn, {status, remark});
     for (const widgets::GanttItem &at : board.findBars(dnr, sn)) {
         GanttBar &bar = board.bar(at.row, at.bar);
         if (bar.kind != Kind::Entry + Kind::DetailBar)
@@ -142,6 +144,7 @@ void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &star
         frmZyDispo *form = frmZyDispo::loaded();
         if (!form)
             return;
+        form->setEntryAsRead(dnr, sn, {state, remark});
         ZyGantt &board = *form->phGantX1();
         const int emp = employeeRow(board, pnr, branch);
         if (emp < 0)
@@ -182,26 +185,47 @@ bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &fi
             return false;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
         QVariantList values{first, last};
+        frmZyDispo *form = frmZyDispo::loaded();
+        // Status and remark as the board read them: each is written only while still stored so.
+        const std::optional<frmZyDispo::EntryAsRead> asRead = form ? form->entryAsRead(dnr, sn) : std::nullopt;
+        frmZyDispo::EntryAsRead written = asRead.value_or(frmZyDispo::EntryAsRead{});
+        QStringList asReadHeld;
+        QVariantList asReadValues;
         step = 29605;
         if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
             sql += QStringLiteral(", status = ?");
             values << vb::toString(*status);
+            written.status = vb::toString(*status);
+            if (asRead) {
+                asReadHeld << db::sql::holdsValue(db::engineOf(conn), QStringLiteral("status"));
+                asReadValues << asRead->status;
+            }
         }
         step = 29606;
         if (bemerkung && vb::hasValue(*bemerkung) && !vb::toString(*bemerkung).isEmpty()) {
             sql += QStringLiteral(", Bemerkung = ?");
             values << vb::toString(*bemerkung);
+            written.remark = vb::toString(*bemerkung);
+            if (asRead) {
+                // The board shows no remark and an empty one alike.
+                asReadHeld << db::sql::holdsValue(db::engineOf(conn), QStringLiteral("COALESCE(Bemerkung, '')"));
+                asReadValues << asRead->remark;
+            }
         }
         // Only while the stored days are those the board shows: a missing day is shown at
         // the board's limit.
         sql += QStringLiteral(" WHERE DNr = ? AND SN = ? AND COALESCE(\"start\", ?) = ? AND COALESCE(ende, ?) = ?");
-        const frmZyDispo *form = frmZyDispo::loaded();
+        for (const QString &held : std::as_const(asReadHeld))
+            sql += QStringLiteral(" AND ") + held;
         const QVariant noDay(QMetaType(QMetaType::QDate));
         values << dnr << sn << (form ? QVariant(form->phGantX1()->lowerLimit()) : noDay) << shown.first
-               << (form ? QVariant(form->phGantX1()->upperLimit()) : noDay) << shown.last;
+               << (form ? QVariant(form->phGantX1()->upperLimit()) : noDay) << shown.last << asReadValues;
         step = 29607;
-        if (db::exec(conn, sql, values).numRowsAffected() > 0)
+        if (db::exec(conn, sql, values).numRowsAffected() > 0) {
+            if (asRead)
+                form->setEntryAsRead(dnr, sn, written);
             return true;
+        }
         showStoredEntry(conn, dnr, sn);
         Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. Die "
                                        "Dispotafel zeigt ihn jetzt so, wie er gespeichert ist."),

@@ -432,14 +432,22 @@ void save(frmProfil *form)
             for (FormChange &c : changes.items)
                 if (c.column.compare(QLatin1String(column), Qt::CaseInsensitive) == 0 && !c.value.isNull())
                     c.value = static_cast<qint32>(c.value.toDouble());
+        bool written = true;
         if (!changes.empty()) {
             const QSqlDatabase db = session().cnDAO();
             db::Transaction tx(db);
-            runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn});
-            tx.commit();
+            written = runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn});
+            if (written)
+                tx.commit();
         }
-        fillGrid(form);
-        form->selectStage(id);
+        const auto showStored = [&] {
+            fillGrid(form);
+            form->selectStage(id);
+        };
+        if (written)
+            showStored();
+        else
+            offerFormEditsAgain(form, showStored);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QStringLiteral("UPDATE %1").arg(table), 1);
     }

@@ -330,11 +330,20 @@ bool frmPersStatus::write(int mode)
         step.number = 3;
         const QSqlDatabase db = session().ensureAdo();
         step.sql = QStringLiteral("UPDATE Zy.tblPers SET ") + changes.text() + QStringLiteral("WHERE (persnr = ?) AND (Fil = ?)");
-        runUpdate(db, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil});
+        const bool written = runUpdate(db, QStringLiteral("Zy.tblPers"), changes,
+                                       QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil});
         step.number = 4;
         step.sql = recordSource();
+        if (!written) {
+            // Changed at another workstation meanwhile: shown as stored, the ticks typed in again.
+            offerFormEditsAgain(this, [&] {
+                m_row = readStoredRow(db, step.sql, {m_keyNr, m_keyFil});
+                fktAllFormFill(m_row, this, step.sql);
+            });
+            return false;
+        }
         m_row = readStoredRow(db, step.sql, {m_keyNr, m_keyFil});
-        fktAllFormMarkShown(this);
+        fktAllFormMarkSaved(this, changes);
         return true;
     } catch (const std::exception &) {
         // The boxes keep their ticks for another try.

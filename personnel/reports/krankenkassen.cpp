@@ -378,7 +378,10 @@ bool frmPersKrankenkassen::write(int mode)
         m_mapper->toFirst();
         if (!changes.empty()) {
             step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
-            runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk});
+            if (!runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk})) {
+                offerFormEditsAgain(this, [&] { bindTo(kk); });
+                return false;
+            }
         }
         const QSqlRecord now = readStoredRow(db, kRowSql, {kk});
         return !textsDiffer(now) && !fktAllFormChanged(now, this);

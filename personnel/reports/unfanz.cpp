@@ -463,12 +463,24 @@ void frmUnfAnz::save(int &step, int mode)
     if (mode != 1 || changes.empty())
         return;
     const QSqlDatabase db = session().ensureAdo();
-    runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn});
+    const bool written =
+        runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn});
     step = 19454;
     const QString report = loadedReport();
-    db::fillModel(m_data, db, selectReport(), {report});
-    m_row = m_data->rowCount() > 0 ? m_data->record(0) : QSqlRecord();
-    fktAllFormMarkShown(this);
+    const auto readAgain = [&] {
+        db::fillModel(m_data, db, selectReport(), {report});
+        m_row = m_data->rowCount() > 0 ? m_data->record(0) : QSqlRecord();
+    };
+    if (!written) {
+        // Changed at another workstation meanwhile: shown as stored, the edits typed in again.
+        offerFormEditsAgain(this, [&] {
+            readAgain();
+            fktAllFormFill(m_row, this, selectReport());
+        });
+        return;
+    }
+    readAgain();
+    fktAllFormMarkSaved(this, changes);
     step = 19455;
     showReports(m_keyNr, m_keyFil);
     highlight(report);

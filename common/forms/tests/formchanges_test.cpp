@@ -50,8 +50,8 @@ TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
     FormChanges changes;
     changes.items.append({QStringLiteral("name"), QStringLiteral("O'Brien; DROP TABLE x"), QString()});
     changes.items.append({QStringLiteral("PLohn"), QVariant::fromValue(nullptr), QStringLiteral("NULL")});
-    runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
-              {{QStringLiteral("WhoChngUSRIDX"), 7}});
+    EXPECT_TRUE(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
+                          {{QStringLiteral("WhoChngUSRIDX"), 7}}));
     db::Result q = db::exec(conn, QStringLiteral("SELECT name, PLohn, WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Brien; DROP TABLE x"));
@@ -61,17 +61,17 @@ TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
     for (const QString &bad : {QStringLiteral("name=name, PLohn"), QStringLiteral("name --"), QString()}) {
         FormChanges evil;
         evil.items.append({bad, 1, QStringLiteral("1")});
-        EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers"), evil, QStringLiteral("persnr=?"), {1}),
+        EXPECT_THROW((void)runUpdate(conn, QStringLiteral("Zy.tblPers"), evil, QStringLiteral("persnr=?"), {1}),
                      db::DbError)
             << bad.toStdString();
     }
-    EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers x"), changes, QStringLiteral("persnr=?"), {1}),
+    EXPECT_THROW((void)runUpdate(conn, QStringLiteral("Zy.tblPers x"), changes, QStringLiteral("persnr=?"), {1}),
                  db::DbError);
-    EXPECT_THROW(runUpdate(conn, QStringLiteral("Zy.tblPers"), FormChanges{}, QStringLiteral("persnr=?"), {1},
+    EXPECT_THROW((void)runUpdate(conn, QStringLiteral("Zy.tblPers"), FormChanges{}, QStringLiteral("persnr=?"), {1},
                            {{QStringLiteral("a b"), 1}}),
                  db::DbError);
     // Nothing to set: no statement at all.
-    EXPECT_NO_THROW(runUpdate(conn, QStringLiteral("no such table"), FormChanges{}, QString(), {}));
+    EXPECT_TRUE(runUpdate(conn, QStringLiteral("no such table"), FormChanges{}, QString(), {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunUpdate, testing::ValuesIn(test::engines()), test::engineName);

@@ -597,6 +597,69 @@ TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
               QDate(2024, 5, 14));
 }
 
+// Two workstations on one entry's status and remark: a save writes either only while it
+// is stored as the board read it. Changed elsewhere meanwhile, nothing is written, the
+// clerk is told, the board shows the entry as stored, and "Vorgang speichern" with the
+// fields as typed then writes them. A change of the other column elsewhere stays.
+TEST_P(BoardEvents, AStatusOrRemarkChangedElsewhereIsNotOverwritten)
+{
+    const QString changedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
+                                                    "geändert. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto entryRow = [&] { return rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow); };
+    const auto saveFromFields = [&](int statusButton, const char *remark) {
+        return [&, statusButton, remark] {
+            const GanttItem bar = find(kEntryBar);
+            board().setCurrentItem(bar.row, bar.bar);
+            form->ctlDispoNeu(statusButton)->click();
+            form->DispoVon()->setCurrentDate(QDate(2024, 5, 13));
+            form->DispoBis()->setCurrentDate(QDate(2024, 5, 17));
+            form->Bemerkung()->setText(QString::fromUtf8(remark));
+            form->ctlComButton(3)->click();
+        };
+    };
+    const auto typeIntoName = [&] {
+        board().setCell(entryRow().row, 0, QStringLiteral("Neu"));
+        form->cellEdited(entryRow(), 0, QStringLiteral("Neu"));
+    };
+    const struct {
+        const char *name;
+        const char *elsewhere;
+        std::function<void()> save;
+        bool refused;
+        const char *storedAtTheEnd;
+    } ways[] = {
+        {"the status saved from the fields", "status = 'U'", saveFromFields(3, "Plan"), true, "K Plan"},
+        {"the remark saved from the fields", "Bemerkung = 'Anderswo'", saveFromFields(1, "Neu"), true, "D Neu"},
+        {"the name cell typed", "Bemerkung = 'Anderswo'", typeIntoName, true, "D Neu"},
+        {"the status changed elsewhere, the name cell typed", "status = 'U'", typeIntoName, false, "U Neu"},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET status = 'D', Bemerkung = 'Plan' WHERE DNr = ?"), {dnr});
+        dispo::fktDisLaden();
+        board().setFirstDate(QDate(2024, 5, 1));
+        db::exec(other, QStringLiteral("UPDATE Zy.tblDispo SET %1 WHERE DNr = ?").arg(QString::fromLatin1(w.elsewhere)),
+                 {dnr});
+        const QString elsewhere = stored();
+        test::ScriptedPrompts prompts;
+        w.save();
+        if (w.refused) {
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), elsewhere);
+            const QString status = elsewhere.section(QLatin1Char(' '), 2, 2);
+            const QString remark = elsewhere.section(QLatin1Char(' '), 3);
+            const GanttItem bar = find(kEntryBar);
+            EXPECT_EQ(board().bars(bar.row).at(bar.bar).colour, dispo::statusColour(status));
+            EXPECT_EQ(board().cell(entryRow().row, 0), remark);
+            prompts.messages.clear();
+            w.save();
+        }
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(stored(), QStringLiteral("2024-05-13 2024-05-17 ") + QString::fromLatin1(w.storedAtTheEnd));
+    }
+}
+
 // A new vacation entry dragged a week on and saved stays where it was dragged to.
 TEST_P(BoardEvents, NewEntryDraggedAndSavedStaysMoved)
 {

@@ -115,6 +115,10 @@ bool editsLetGo();
 // A load of the number replaces what the window shows, so that its edits are asked for
 // first; a load of a number that loads nobody asks nothing.
 bool loadReplacesShown(const QVariant &persnr);
+// After the window's own write into the shown record (the name check's copy): the rows
+// as stored now are what a save holds the fields to, whatever the fields show. Throws
+// db::DbError.
+void takeStoredRecord();
 
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);

@@ -223,6 +223,8 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
         if (!from)
             return;
         personal::copyFrom(*kind, nr, branch, *from, sql, step);
+        // The copy is this window's own write: what was typed beside it is saved over it.
+        personal::takeStoredRecord();
 
         step = 19832;
         fktPerPNr(nr, branch);

@@ -36,7 +36,10 @@ ZY_EXPORT bool fktPerPNrRunning();
 // False when the record is not stored: no record is shown (the user is told), a field
 // holds what its column cannot take, or the write failed; the window then keeps what it shows, and a caller that would go on to
 // another record or rebuild the window stays. True when nothing is left unsaved (saved,
-// nothing changed, or declined in mode 0).
+// nothing changed, or declined in mode 0). A part whose fields (or grid rows) another
+// workstation changed since the window loaded them is not written: the record is shown as
+// stored with the clerk's edits typed in again over it, the clerk is told, and the answer
+// is false.
 ZY_EXPORT bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 mode);
 
 // Without a direction, "Neu anlegen": proposes the next free number of the window's

@@ -206,6 +206,24 @@ bool personal::editsLetGo()
     return form && letGo && *letGo == shownState(form);
 }
 
+void personal::takeStoredRecord()
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const LoadedRecord &shown = personnel().loaded;
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!form || !kind || !shown.date.isValid())
+        return;
+    const QSqlDatabase db = session().ensureAdo();
+    fktAllFormTakeStored(
+        readStoredRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind)),
+                      {shown.persnr, shown.fil}),
+        form);
+    if (kind->kind == 0) {
+        const VariablePart part = variablePartOf(shown.persnr, shown.fil);
+        fktAllFormTakeStored(readStoredRow(db, part.sql, part.key), form);
+    }
+}
+
 PendingEdits personal::recordPendingEdits()
 {
     return {QStringLiteral("Personal"),
@@ -314,7 +332,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // when the fixed part did not cover them.
         step = 9810;
         sql.clear();
-        std::optional<QVariant> remarksWrite;
+        std::optional<FormChanges> remarksWrite;
         {
             auto *remarks = form->control<ZyMultiLineTextBox>(QStringLiteral("sachen"));
             const QString text = remarks ? remarks->text() : QString();
@@ -325,7 +343,9 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 if (!covered)
                     askUnlessConfirmed(mode);
                 if (mode == 2)
-                    remarksWrite = text.isEmpty() ? vb::Null() : QVariant(text);
+                    remarksWrite = FormChanges{{FormChange{QStringLiteral("Sachen"),
+                                                           text.isEmpty() ? vb::Null() : QVariant(text), QString(),
+                                                           fktAllFormLoadedValue(remarks)}}};
             }
         }
 
@@ -362,8 +382,10 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         if (gridsPending)
             askUnlessConfirmed(mode);
 
-        // Every part in one transaction: the record is written whole or stays as it was.
+        // Every part in one transaction: the record is written whole or stays as it was. A
+        // part is written only while the fields it changes hold what the window loaded.
         step = 9820;
+        bool recordWritten = true;
         if (fixedWrite || remarksWrite || variableWrite) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
             sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
@@ -371,45 +393,60 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             if (fixedWrite) {
                 step = 9821;
                 sql = updateText(fixedWrite->table, fixedWrite->changes, fixedWrite->where);
-                runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key, stamp);
+                recordWritten = runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where,
+                                          fixedWrite->key, stamp);
             }
-            if (remarksWrite) {
+            if (recordWritten && remarksWrite) {
                 step = 9822;
-                sql = QStringLiteral("UPDATE %1 SET WhoChngUSRIDX=?, Sachen=? WHERE (persnr=?) AND (Fil=?);")
-                          .arg(personTable);
-                db::exec(db, sql, {session().usrIdx, *remarksWrite, nr, branch});
+                sql = updateText(personTable, *remarksWrite, kPersonKey);
+                recordWritten = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp);
             }
-            if (variableWrite) {
+            if (recordWritten && variableWrite) {
                 step = 9823;
                 sql = updateText(variableWrite->table, variableWrite->changes, variableWrite->where);
-                runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where, variableWrite->key,
-                          stamp);
+                recordWritten = runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where,
+                                          variableWrite->key, stamp);
             }
-            step = 9824;
-            sql = QStringLiteral("COMMIT");
-            tx.commit();
+            if (recordWritten) {
+                step = 9824;
+                sql = QStringLiteral("COMMIT");
+                tx.commit();
+            }
         }
+        // A grid refuses rows changed elsewhere itself, says so and keeps their edits pending.
+        QList<std::pair<GridDataControl *, QList<GridDataControl::PendingRow>>> refusedRows;
         if (gridsPending && mode == 2) {
             step = 9826;
             for (GridDataControl *grid : {form->Adodc3(), form->Adodc4()}) {
                 sql = grid->recordSource();
                 grid->save();
+                if (grid->isDirty())
+                    refusedRows.append({grid, grid->pendingRows()});
             }
         }
 
         // Shown again at the date it was loaded at, so that the pay fields read as a fresh
         // load of that date shows them (the entry's own start may lie before a new rate).
+        // What was refused stays typed over what is stored now, for the next save.
         step = 9825;
         sql.clear();
         // What the clerk declined above is not asked for again by the reload.
         personal::letEditsGo();
-        const LoadedRecord shown = personnel().loaded;
-        if (shown.shows(nr, branch))
-            fktPerPNr(nr, branch, shown.date);
+        const auto showStored = [&] {
+            const LoadedRecord shown = personnel().loaded;
+            if (shown.shows(nr, branch))
+                fktPerPNr(nr, branch, shown.date);
+            else
+                fktPerPNr(nr, branch);
+            for (const auto &[grid, rows] : std::as_const(refusedRows))
+                grid->retype(rows, GridDataControl::AsRead::First);
+        };
+        if (recordWritten)
+            showStored();
         else
-            fktPerPNr(nr, branch);
+            offerFormEditsAgain(form, showStored);
         step = 9827;
-        return true;
+        return recordWritten && refusedRows.isEmpty();
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerSpeichern"), sql, step);
         return false;

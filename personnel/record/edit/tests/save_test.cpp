@@ -7,6 +7,7 @@
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "testsupport/datecorrections.h"
+#include "testsupport/prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -255,6 +256,99 @@ TEST_P(Save, TheFirstSaveAfterTheServerEndedTheConnectionStores)
     fktPerSpeichern(4711, 1, 2);
     EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Neumann"));
+}
+
+// Two workstations on one record. A save writes a field the clerk changed only while it
+// still holds what the window loaded: a field changed elsewhere meanwhile refuses the whole
+// record (its other parts too), the clerk is told, the record is shown as stored with the
+// typed values over it, and the next save writes them. A change of another field elsewhere
+// stays beside the clerk's.
+TEST_P(Save, AFieldChangedElsewhereSinceTheLoadIsNotOverwritten)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString kAsk = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        QList<std::pair<const char *, const char *>> typed; // field, text
+        const char *elsewhere;                               // the other workstation's write of 4711
+        bool refused;
+        QList<std::pair<const char *, const char *>> storedAtTheEnd; // column, value
+    } cases[] = {
+        {"the same field", {{"gebort", "Chemnitz"}}, "UPDATE Zy.tblPers SET gebort = 'Leipzig' WHERE persnr = 4711", true,
+         {{"gebort", "Chemnitz"}}},
+        {"another field", {{"gebort", "Chemnitz"}}, "UPDATE Zy.tblPers SET name = 'Anders' WHERE persnr = 4711", false,
+         {{"gebort", "Chemnitz"}, {"name", "Anders"}}},
+        {"the loaded value written back", {{"gebort", "Chemnitz"}},
+         "UPDATE Zy.tblPers SET gebort = 'Dresden', name = 'Anders' WHERE persnr = 4711", false,
+         {{"gebort", "Chemnitz"}, {"name", "Anders"}}},
+        {"a field of the variable part, a fixed one typed too",
+         {{"gebort", "Chemnitz"}, {"IBAN", "DE-B"}},
+         "UPDATE Zy.tblPers SET IBAN = 'DE-A' WHERE persnr = 4711", true, {{"gebort", "Chemnitz"}, {"IBAN", "DE-B"}}},
+        {"the remarks", {{"sachen", "von B"}, {"gebort", "Chemnitz"}},
+         "UPDATE Zy.tblPers SET sachen = 'von A' WHERE persnr = 4711", true, {{"sachen", "von B"}, {"gebort", "Chemnitz"}}},
+        {"an empty field filled elsewhere", {{"persnr_Ref", "R-B"}},
+         "UPDATE Zy.tblPers SET persnr_Ref = 'R-A' WHERE persnr = 4711", true, {{"persnr_Ref", "R-B"}}},
+    };
+    employee(4711);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET name = 'Muster', gebort = 'Dresden', IBAN = 'DE-ALT', "
+                                      "sachen = 'alt', persnr_Ref = NULL WHERE persnr = 4711"));
+        fktPerPNr(4711, 1);
+        ASSERT_EQ(shown("gebort"), QStringLiteral("Dresden"));
+        for (const auto &[field, text] : c.typed)
+            type(field, QString::fromUtf8(text));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        QStringList elsewhere;
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            elsewhere << personValue(column).toString();
+
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        const bool stored = fktPerSpeichern(4711, 1, 0);
+        if (c.refused) {
+            EXPECT_FALSE(stored);
+            EXPECT_EQ(prompts.texts(), (QStringList{kAsk, test::rowChangedElsewhere()}));
+            // Nothing of the record is written; it is shown as stored, with the typed values over it.
+            QStringList now;
+            for (const auto &[column, value] : c.storedAtTheEnd)
+                now << personValue(column).toString();
+            EXPECT_EQ(now, elsewhere);
+            EXPECT_TRUE(personValue("WhoChngUSRIDX").isNull());
+            for (const auto &[field, text] : c.typed)
+                EXPECT_EQ(shown(field), QString::fromUtf8(text)) << field;
+            EXPECT_EQ(shown("name"), QStringLiteral("Muster"));
+            EXPECT_TRUE(personal::recordHasPendingEdits());
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            EXPECT_TRUE(fktPerSpeichern(4711, 1, 0));
+        } else {
+            EXPECT_TRUE(stored);
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{kAsk});
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            EXPECT_EQ(personValue(column).toString(), QString::fromUtf8(value)) << column;
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET WhoChngUSRIDX = NULL WHERE persnr = 4711"));
+    }
+
+    // The selected history entry: its field changed elsewhere is not overwritten either.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 4711"));
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    ASSERT_EQ(list("ctlPHist")->text(), QStringLiteral("ab 01/2024"));
+    type("wostd", QStringLiteral("30"));
+    db::exec(other, QStringLiteral("UPDATE Zy.tblPHist SET wostd = 36 WHERE PHistID = ?"), {january});
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
+    EXPECT_EQ(prompts.texts(), (QStringList{kAsk, test::rowChangedElsewhere()}));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 36.0);
+    EXPECT_EQ(shown("wostd"), QStringLiteral("30"));
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_TRUE(fktPerSpeichern(4711, 1, 0));
+    EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
 }
 
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
@@ -779,6 +873,37 @@ TEST_P(GridEdits, ACellStillBeingTypedIntoIsAskedForAtTheProgramEnd)
     EXPECT_TRUE(settleAllPendingEdits());
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
     EXPECT_EQ(recipient(), QStringLiteral("Sparkasse"));
+}
+
+// A grid row changed at another workstation since the record was loaded: "Speichern" keeps
+// the grid's input pending over the row as stored (the grid says so), writes the parts
+// that hold no such change, and answers that not everything was stored; the next save
+// writes the input.
+TEST_P(GridEdits, ARowChangedElsewhereKeepsItsInputAndTheSaveSaysSo)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    fktPerPNr(4711, 1);
+    editBothGrids();
+    type("gebort", QStringLiteral("Chemnitz"));
+    db::exec(other, QStringLiteral("UPDATE Zy.tblVWL SET vwl_empf = 'Bank B' WHERE vwl_vertr = 'V-1'"));
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowChangedElsewhere()}));
+    EXPECT_EQ(recipient(), QStringLiteral("Bank B"));
+    EXPECT_EQ(remark(), QStringLiteral("Eingliederung"));
+    EXPECT_EQ(personValue("gebort").toString(), QStringLiteral("Chemnitz"));
+    ASSERT_EQ(form->Adodc3()->rowCount(), 1);
+    EXPECT_EQ(form->Adodc3()->data(cell(form->Adodc3(), 0, "vwl_empf")).toString(), QStringLiteral("Bausparkasse"));
+    EXPECT_TRUE(form->Adodc3()->isDirty());
+    EXPECT_TRUE(personal::recordHasPendingEdits());
+
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    form->ctlComButton(23)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(recipient(), QStringLiteral("Bausparkasse"));
+    EXPECT_FALSE(personal::recordHasPendingEdits());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridEdits, testing::ValuesIn(test::engines()), test::engineName);
