@@ -103,6 +103,14 @@ protected:
         form()->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->setText(value);
     }
     int count(const QString &sql, const QVariantList &values = {}) { return db::scalar(conn, sql, values).toInt(); }
+    // The row of a list whose first key column holds the key; -1 when none does.
+    static int rowOfKey(const QStandardItemModel *m, int key)
+    {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, 0)).toInt() == key)
+                return r;
+        return -1;
+    }
 
     clsZyDebit debit;
     int debPa1 = 0, intPa = 0;
@@ -575,12 +583,7 @@ TEST_P(Actions, RowsChangedElsewhereAreNotOverwritten)
         debit.fktExpDebAktionen(500, 2, 0);
         chooseContact(2); // "Dritte"
         QStandardItemModel *m = c.catalogue ? form()->catalogue() : form()->actions();
-        const auto row = [&] {
-            for (int r = 0; r < m->rowCount(); ++r)
-                if (m->data(m->index(r, 0)).toInt() == key)
-                    return r;
-            return -1;
-        };
+        const auto row = [&] { return rowOfKey(m, key); };
         ASSERT_GE(row(), 0);
         ASSERT_TRUE(m->setData(m->index(row(), c.column), c.typed));
         db::exec(other, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + QLatin1String(c.elsewhere) + byKey, {key});
@@ -647,12 +650,7 @@ TEST_P(Actions, DeletesAskAndLeaveRowsChangedElsewhere)
         debit.fktExpDebAktionen(500, 2, 0);
         chooseContact(2); // "Dritte"
         QStandardItemModel *m = c.catalogue ? form()->catalogue() : form()->actions();
-        const auto row = [&] {
-            for (int r = 0; r < m->rowCount(); ++r)
-                if (m->data(m->index(r, 0)).toInt() == key)
-                    return r;
-            return -1;
-        };
+        const auto row = [&] { return rowOfKey(m, key); };
         ASSERT_GE(row(), 0);
         form()->grid(c.catalogue ? 2 : 3)->setCurrentIndex(m->index(row(), 2));
         test::WhileAsked meanwhile(prompts, [&] {
