@@ -344,10 +344,10 @@ bool frmTarife::saveRates()
     QList<RowChange> rows;
     for (const TypedRow &t : std::as_const(typed))
         rows << RowChange{t.key, t.changes};
-    const bool written =
-        writeChangedRows(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")}, rows);
+    const RowAsRead written =
+        writeRowsAsRead(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")}, rows);
     loadRates(m_tarId, m_sn);
-    if (written)
+    if (written == RowAsRead::Done)
         return true;
     // Nothing was stored: what was typed stays pending over the rates as they are stored now.
     for (int row = 0; row < m_rates->rowCount(); ++row)
@@ -355,7 +355,7 @@ bool frmTarife::saveRates()
             if (t.key == QVariantList{m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))})
                 for (const auto &[column, value] : t.cells)
                     m_rates->setData(m_rates->index(row, column), value);
-    tellRowChangedElsewhere();
+    tellRowNotWritten(written);
     return false;
 }
 
@@ -367,10 +367,16 @@ void frmTarife::deleteCurrentRate()
     if (Prompt::message(QStringLiteral("Sollen diese Entgelte gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
         return;
+    // Only while the rate is stored as the grid read it.
     const int row = current.row();
-    db::exec(verw::verw().connection(), QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarEgID=?) AND (SN=?)"),
-             {m_rates->data(m_rates->index(row, 0)).toInt(), m_rates->data(m_rates->index(row, 1)).toInt()});
+    QList<ShownCell> shown;
+    for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
+        shown << ShownCell{QString::fromLatin1(kRateColumns[c].column), m_rates->index(row, c).data(kStored)};
+    const RowAsRead done = deleteRowAsRead(verw::verw().connection(), QStringLiteral("Zy.tblTarEntgelte"),
+                                           {QStringLiteral("TarEgID"), QStringLiteral("SN")},
+                                           {m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))}, shown);
     loadRates(m_tarId, m_sn);
+    tellRowNotDeleted(done);
 }
 
 void frmTarife::clicked(int index)

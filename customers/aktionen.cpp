@@ -160,10 +160,10 @@ QVariantList keyOf(const QStandardItemModel *model, int row)
 }
 
 // Writes the edited cells of the list's rows in one transaction, each row only while its
-// edited cells hold what the list read; a row changed elsewhere writes nothing of the save
-// and gives false. `typed` gets the edits either way. Throws db::DbError.
+// edited cells hold what the list read; a row changed or deleted elsewhere writes nothing
+// of the save and says which. `typed` gets the edits either way. Throws db::DbError.
 template <size_t N>
-bool writeEditedRows(const QSqlDatabase &conn, QStandardItemModel *model, const QString &table, const QString &id,
+RowAsRead writeEditedRows(const QSqlDatabase &conn, QStandardItemModel *model, const QString &table, const QString &id,
                      const EditColumn (&columns)[N], QList<TypedRow> &typed)
 {
     for (int r : editedRows(model)) {
@@ -182,7 +182,25 @@ bool writeEditedRows(const QSqlDatabase &conn, QStandardItemModel *model, const 
         }
         rows << r;
     }
-    return writeChangedRows(conn, table, {id, QStringLiteral("SN")}, rows);
+    return writeRowsAsRead(conn, table, {id, QStringLiteral("SN")}, rows);
+}
+
+// The row of that key as the list read it, in the table's form, from its first editable
+// column on: what a delete finds still stored, or deletes nothing. Empty when the list
+// does not show the row.
+template <size_t N>
+QList<ShownCell> shownRow(const QStandardItemModel *model, const QVariantList &key, const EditColumn (&columns)[N])
+{
+    QList<ShownCell> shown;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (keyOf(model, r) != key)
+            continue;
+        for (int c = 0; c < int(N); ++c)
+            shown << ShownCell{QLatin1String(columns[c].name),
+                               storedForm(model->index(r, kFirstEdit + c).data(kReadRole), columns[c].form)};
+        break;
+    }
+    return shown;
 }
 
 // The edits of a refused save, pending again over the rows read anew.
@@ -494,15 +512,15 @@ void frmAktionen::saveCatalogue()
     if (editedRows(m_catalogue).isEmpty() || refuseSaveOfRefusedCells(refusedCells(m_catalogue)))
         return;
     QList<TypedRow> typed;
-    const bool written = writeEditedRows(debit::debit().connection(), m_catalogue, QStringLiteral("Zy.tblPraesente"),
-                                         QStringLiteral("PraesID"), kCatalogueEdits, typed);
+    const RowAsRead written = writeEditedRows(debit::debit().connection(), m_catalogue, QStringLiteral("Zy.tblPraesente"),
+                                              QStringLiteral("PraesID"), kCatalogueEdits, typed);
     m_filling = true;
     markSaved(m_catalogue);
     m_filling = false;
     fillCatalogue();
-    if (!written) {
+    if (written != RowAsRead::Done) {
         retype(m_catalogue, typed, m_filling);
-        tellRowChangedElsewhere();
+        tellRowNotWritten(written);
     }
 }
 
@@ -512,15 +530,15 @@ void frmAktionen::saveActions()
         return;
     const qint16 kind = qint16(hidden("intKdIn").toInt());
     QList<TypedRow> typed;
-    const bool written = writeEditedRows(debit::debit().connection(), m_actions, actionTable(kind), QStringLiteral("AktionID"),
-                                         kActionEdits, typed);
+    const RowAsRead written = writeEditedRows(debit::debit().connection(), m_actions, actionTable(kind),
+                                              QStringLiteral("AktionID"), kActionEdits, typed);
     m_filling = true;
     markSaved(m_actions);
     m_filling = false;
     contactClicked();
-    if (!written) {
+    if (written != RowAsRead::Done) {
         retype(m_actions, typed, m_filling);
-        tellRowChangedElsewhere();
+        tellRowNotWritten(written);
     }
 }
 
@@ -783,12 +801,22 @@ QVariant fktDebAktDel(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
     try {
         if (!numericKeys({aktionId, sn, nrArg, gruppeArg, paNrArg, paSnArg}, step))
             return {};
+        // Asked as every other delete asks.
+        if (Prompt::message(QStringLiteral("Soll diese Aktion gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo)
+            != MsgResult::Yes)
+            return {};
         step = 5506;
         sql = QStringLiteral("DELETE FROM %1 WHERE (AktionID=?) AND (SN=?)").arg(actionTable(intKdIn));
         step = 5507;
-        db::exec(debit().connection(), sql, {vb::toLong(aktionId), vb::toLong(sn)});
+        // Only while the action is stored as the list shows it.
+        const QVariantList key{vb::toLong(aktionId), vb::toLong(sn)};
+        const frmAktionen *form = frmAktionen::loaded();
+        const RowAsRead done = deleteRowAsRead(debit().connection(), actionTable(intKdIn),
+                                               {QStringLiteral("AktionID"), QStringLiteral("SN")}, key,
+                                               form ? shownRow(form->actions(), key, kActionEdits) : QList<ShownCell>());
         step = 5508;
         fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg);
+        tellRowNotDeleted(done);
     } catch (const std::exception &) {
         report(QStringLiteral("fktDebAktDel"), sql, step);
     }
@@ -820,9 +848,17 @@ QVariant fktDebPraesDel(const QVariant &praesId, const QVariant &sn)
 {
     if (!vb::isNumeric(praesId) || !vb::isNumeric(sn))
         return {};
-    db::exec(debit().connection(), QStringLiteral("DELETE FROM Zy.tblPraesente WHERE (PraesID=?) AND (SN=?)"),
-             {vb::toLong(praesId), vb::toLong(sn)});
-    frmAktionen::instance()->fillCatalogue();
+    if (Prompt::message(QStringLiteral("Soll dieses Präsent gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo)
+        != MsgResult::Yes)
+        return {};
+    // Only while the present is stored as the catalogue shows it.
+    const QVariantList key{vb::toLong(praesId), vb::toLong(sn)};
+    frmAktionen *form = frmAktionen::instance();
+    const RowAsRead done = deleteRowAsRead(debit().connection(), QStringLiteral("Zy.tblPraesente"),
+                                           {QStringLiteral("PraesID"), QStringLiteral("SN")}, key,
+                                           shownRow(form->catalogue(), key, kCatalogueEdits));
+    form->fillCatalogue();
+    tellRowNotDeleted(done);
     return {};
 }
 

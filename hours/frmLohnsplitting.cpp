@@ -338,13 +338,13 @@ bool frmLohnsplitting::save()
                     row.cells << CellChange{QLatin1String(hours::wageColumns()[i].column), r.read[i], r.values[i]};
             rows << row;
         }
-        const bool written = writeChangedRows(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, rows);
+        const RowAsRead written = writeRowsAsRead(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, rows);
         load(m_week[0], m_week[1], m_week[2], m_week[3], m_week[4]);
-        if (written)
+        if (written == RowAsRead::Done)
             return true;
         // Nothing was stored: the typed quantities stay pending over the week as stored now.
         m_model->retype(typed);
-        tellRowChangedElsewhere();
+        tellRowNotWritten(written);
         return false;
     } catch (const std::exception &e) {
         Prompt::message(QStringLiteral("Das Splitting konnte nicht gespeichert werden.\r") + QString::fromUtf8(e.what()),

@@ -417,11 +417,11 @@ void fktSchPlanungSpeichern()
         for (const auto &[kw, cells] : std::as_const(weeks))
             rows << RowChange{{pnr, fil, jahr, monat, kw}, cells};
         sql = QStringLiteral("UPDATE Zy.tblSchichtplanung");
-        const bool written = writeChangedRows(db, QStringLiteral("Zy.tblSchichtplanung"),
+        const RowAsRead written = writeRowsAsRead(db, QStringLiteral("Zy.tblSchichtplanung"),
                                               {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
                                                QStringLiteral("Monat"), QStringLiteral("KW")},
                                               rows);
-        if (written) {
+        if (written == RowAsRead::Done) {
             for (const auto &[i, value] : std::as_const(typed))
                 f->takeStored(i, value);
             f->markShown();
@@ -434,7 +434,7 @@ void fktSchPlanungSpeichern()
             f->ComboTag[i]->setEditText(value.toString());
             f->cellLeft(i);
         }
-        tellRowChangedElsewhere();
+        tellRowNotWritten(written);
     } catch (const std::exception &) {
         reportError(QStringLiteral("fktSchPlanungSpeichern"), sql, 0);
     }

@@ -3,6 +3,8 @@
 #include "testsupport/printers.h"
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace zy::test {
@@ -78,5 +80,31 @@ inline QString noAmount(const QString &caption, const QString &typed)
                           "12,50 €.")
         .arg(caption, typed);
 }
+
+// Runs an action while the first question is open (another workstation at work meanwhile),
+// then answers and records as the script does. Installed for its lifetime, over the script.
+class WhileAsked final : public PromptHandler {
+public:
+    WhileAsked(ScriptedPrompts &script, std::function<void()> meanwhile)
+        : m_script(script), m_meanwhile(std::move(meanwhile)), m_previous(Prompt::handler())
+    {
+        Prompt::setHandler(this);
+    }
+    ~WhileAsked() override { Prompt::setHandler(m_previous); }
+
+    MsgResult message(const MsgRequest &request) override
+    {
+        if (m_meanwhile && request.buttons != MsgButtons::Ok)
+            std::exchange(m_meanwhile, nullptr)();
+        return m_script.message(request);
+    }
+    std::optional<QString> input(const InputRequest &request) override { return m_script.input(request); }
+    QString fileDialog(const FileDialogRequest &request) override { return m_script.fileDialog(request); }
+
+private:
+    ScriptedPrompts &m_script;
+    std::function<void()> m_meanwhile;
+    PromptHandler *m_previous;
+};
 
 } // namespace zy::test

@@ -824,6 +824,85 @@ TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
+// Two workstations on the rates of one group. "Entgelt löschen" removes a rate only while
+// it is stored as the grid shows it: one changed elsewhere meanwhile (its end 15.12.2026
+// where the grid shows 16.12.2026, an amount) stays and is shown as stored; one deleted
+// elsewhere is said to be gone.
+TEST_P(PayGroups, ADeleteFromAStaleGridLeavesARateChangedElsewhere)
+{
+    const int tarId = group(kSN, "EG 4");
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const struct {
+        const char *name;
+        const char *elsewhere; // on the rate to delete, by TarID and TarGiltVon
+        QVariant value;
+        const char *told; // empty: deleted
+    } cases[] = {
+        {"nothing changed", nullptr, {}, ""},
+        {"its end", "UPDATE Zy.tblTarEntgelte SET TarGiltBis = ?", QDate(2026, 12, 15), "changed"},
+        {"an amount", "UPDATE Zy.tblTarEntgelte SET GLohn = ?", 11.0, "changed"},
+        {"deleted", "DELETE FROM Zy.tblTarEntgelte", {},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString rate2026 = QStringLiteral(" WHERE TarID = ? AND TarGiltVon = ?");
+    const QVariantList key2026{tarId, QDate(2026, 1, 1)};
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId});
+        rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate(2026, 12, 16));
+        // An amount without an exact binary fraction is found as read too.
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET ELohn = 16.95 WHERE TarID = ?"), {tarId});
+        verw.fktExpTarife(tarId, kSN);
+        if (c.elsewhere) {
+            QVariantList values = key2026;
+            if (c.value.isValid())
+                values.prepend(c.value);
+            db::exec(other, QString::fromLatin1(c.elsewhere) + rate2026, values);
+        }
+        ASSERT_EQ(rates().first(), QStringLiteral("01.01.2026|01.01.2026|16.12.2026|12.5"));
+        form()->grid()->setCurrentIndex(form()->rates()->index(0, 5));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        click(2);
+        QStringList told{QStringLiteral("Sollen diese Entgelte gelöscht werden?")};
+        if (*c.told)
+            told << (qstrcmp(c.told, "changed") == 0 ? changed : QString::fromUtf8(c.told));
+        EXPECT_EQ(prompts.texts(), told);
+        const bool stays = c.elsewhere && qstrcmp(c.name, "deleted") != 0;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte") + rate2026, key2026), stays ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), stays ? 2 : 1);
+        if (qstrcmp(c.name, "its end") == 0)
+            EXPECT_EQ(rates().first(), QStringLiteral("01.01.2026|01.01.2026|15.12.2026|12.5"));
+        EXPECT_EQ(rates().size(), stays ? 2 : 1);
+        frmTarife::unload();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// A save into a rate that another workstation has deleted says so: the input typed into
+// it is not stored, and nothing of it stays pending.
+TEST_P(PayGroups, ASaveIntoARateDeletedElsewhereSaysTheInputIsNotStored)
+{
+    const int tarId = group(kSN, "EG 5");
+    rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId});
+    QStandardItemModel *m = form()->rates();
+    ASSERT_TRUE(m->setData(m->index(0, 5), 13.7));
+    click(1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. "
+                                                          "Ihre Eingaben darin wurden nicht gespeichert.")});
+    EXPECT_FALSE(form()->ratesPending());
+    EXPECT_TRUE(rates().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
 
 // Two workstations add a rate to the same pay group at the same moment, each in a process

@@ -7,6 +7,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/dbmoney.h"
+#include "database/schema/schema.h"
 #include "database/sqlparts.h"
 #include "platform/locale.h"
 #include "platform/money.h"
@@ -271,12 +272,7 @@ bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStri
 
 bool writeChangedRows(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows)
 {
-    db::Transaction tx(db);
-    for (const RowChange &r : rows)
-        if (!writeChangedCells(db, table, key, r.key, r.cells))
-            return false;
-    tx.commit();
-    return true;
+    return writeRowsAsRead(db, table, key, rows) == RowAsRead::Done;
 }
 
 void tellRowChangedElsewhere()
@@ -285,6 +281,66 @@ void tellRowChangedElsewhere()
                                    "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten "
                                    "Speichern geschrieben."),
                     MsgIcon::Warning);
+}
+
+namespace {
+
+// Why a write or delete by that key as read found no row: the key is gone, or the row
+// holds other values now.
+RowAsRead whyNothingFound(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, keyWhere(key));
+    return db::scalar(db, sql, keyValues).toLongLong() > 0 ? RowAsRead::ChangedElsewhere : RowAsRead::DeletedElsewhere;
+}
+
+} // namespace
+
+RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
+                          const QList<ShownCell> &shown)
+{
+    const db::Engine engine = db::engineOf(db);
+    QStringList asRead{keyWhere(key)};
+    QVariantList binds = keyValues;
+    for (const ShownCell &c : shown) {
+        asRead << db::sql::holdsValue(engine, c.column);
+        binds << c.asRead;
+    }
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, asRead.join(QStringLiteral(" AND ")));
+    // Counted as an update is: a view's INSTEAD OF trigger deletes the row.
+    if (db::updateCountingRows(db, sql, binds) > 0)
+        return RowAsRead::Done;
+    return whyNothingFound(db, table, key, keyValues);
+}
+
+RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows)
+{
+    db::Transaction tx(db);
+    for (const RowChange &r : rows)
+        if (!writeChangedCells(db, table, key, r.key, r.cells))
+            return whyNothingFound(db, table, key, r.key); // the transaction rolls back
+    tx.commit();
+    return RowAsRead::Done;
+}
+
+void tellRowNotWritten(RowAsRead why)
+{
+    if (why == RowAsRead::ChangedElsewhere)
+        tellRowChangedElsewhere();
+    else if (why == RowAsRead::DeletedElsewhere)
+        Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben "
+                                       "darin wurden nicht gespeichert."),
+                        MsgIcon::Warning);
+}
+
+void tellRowNotDeleted(RowAsRead why)
+{
+    if (why == RowAsRead::ChangedElsewhere)
+        Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht "
+                                       "gelöscht. Die Zeile wurde neu gelesen."),
+                        MsgIcon::Warning);
+    else if (why == RowAsRead::DeletedElsewhere)
+        Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
+                        MsgIcon::Warning);
 }
 
 bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
@@ -305,9 +361,49 @@ bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
     }
 }
 
+namespace {
+
+// The columns of a table or of a view written through, as the schema names them.
+QStringList schemaColumns(const QString &target)
+{
+    const QString name = target.section(QLatin1Char('.'), -1);
+    QStringList out;
+    if (const schema::Table *t = schema::findTable(schema::Store::Main, name)) {
+        for (const schema::Column &c : t->columns)
+            out << QString::fromLatin1(c.name);
+        return out;
+    }
+    for (const schema::View &v : schema::views())
+        if (name.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0)
+            for (const schema::ViewColumn &c : v.writable)
+                out << QString::fromLatin1(c.view);
+    return out;
+}
+
+} // namespace
+
+RowAsRead GridDataControl::deleteAsRead(int row)
+{
+    // The row as read, column by column, under the names the schema gives them; the key
+    // selects the row.
+    const QSqlRecord read = QSqlQueryModel::record(row);
+    QList<ShownCell> shown;
+    for (const QString &column : schemaColumns(m_table)) {
+        const int i = read.indexOf(column);
+        if (i >= 0 && !m_key.contains(column, Qt::CaseInsensitive))
+            shown << ShownCell{column, read.value(i)};
+    }
+    return deleteRowAsRead(session().ensureAdo(), m_table, m_key, keyOf(row), shown);
+}
+
 bool GridDataControl::deleteRowFromTable(int row)
 {
-    return run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, keyWhere(m_key)), keyOf(row));
+    try {
+        return deleteAsRead(row) == RowAsRead::Done;
+    } catch (const db::DbError &) {
+        m_failure = std::current_exception();
+        return false;
+    }
 }
 
 // The table model calls the writes; a failure stays here until save() raises it, as
@@ -384,16 +480,16 @@ bool GridDataControl::save()
             r.cells << CellChange{QString::fromLatin1(editable(c.column)->column), c.asRead, c.value};
         rows << r;
     }
-    const bool written = writeChangedRows(db, m_table, m_key, rows);
-    if (written) {
+    const RowAsRead written = writeRowsAsRead(db, m_table, m_key, rows);
+    if (written == RowAsRead::Done) {
         refresh();
         return true;
     }
     // A row changed elsewhere since it was read: nothing of this save is stored, and what
-    // was typed stays pending over the rows as they are stored now; the clerk is told, so
-    // the next save writes it over them.
+    // was typed stays pending over the rows as they are stored now (a row deleted there
+    // takes its input with it); the clerk is told, so the next save writes it over them.
     refreshKeepingEdits(AsRead::Stored);
-    tellRowChangedElsewhere();
+    tellRowNotWritten(written);
     return false;
 }
 
@@ -401,8 +497,10 @@ void GridDataControl::deleteRow(int row)
 {
     if (row < 0 || row >= QSqlQueryModel::rowCount() || !rowLock(row).isEmpty())
         return;
-    db::exec(session().ensureAdo(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, keyWhere(m_key)), keyOf(row));
-    refresh();
+    const RowAsRead done = deleteAsRead(row);
+    // What is typed into the other rows stays pending.
+    refreshKeepingEdits();
+    tellRowNotDeleted(done);
 }
 
 void GridDataControl::attachGrid(QTableView *grid, const QString &routine)

@@ -139,6 +139,30 @@ ZY_EXPORT bool writeChangedRows(const QSqlDatabase &db, const QString &table, co
 // that it was read again with the typed values still in it.
 ZY_EXPORT void tellRowChangedElsewhere();
 
+// What a write or a delete of a row as read did: done, or nothing, since another
+// workstation changed the row meanwhile or deleted it.
+enum class RowAsRead { Done, ChangedElsewhere, DeletedElsewhere };
+// A cell of a row as the window shows it: its column (a fixed name of the caller) and the
+// value read.
+struct ShownCell {
+    QString column;
+    QVariant asRead;
+};
+// Deletes one row by its key, and only while each shown cell still holds the value read
+// (NULL-safe): a row changed or deleted at another workstation meanwhile is left as it is,
+// and the answer says which. Throws db::DbError.
+ZY_EXPORT RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                    const QVariantList &keyValues, const QList<ShownCell> &shown);
+// As writeChangedRows, and when nothing was written: whether a row was changed or deleted
+// at another workstation. Throws db::DbError.
+ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                    const QList<RowChange> &rows);
+// Tells the clerk why a save wrote nothing (a row changed elsewhere: tellRowChangedElsewhere;
+// a row deleted elsewhere: its input is not stored), once the rows were read again.
+ZY_EXPORT void tellRowNotWritten(RowAsRead why);
+// Tells the clerk why a delete deleted nothing, once the rows were read again.
+ZY_EXPORT void tellRowNotDeleted(RowAsRead why);
+
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
     const char *column;
@@ -202,15 +226,18 @@ public:
     // Writes the pending edits in one transaction and reads the rows again; nothing
     // pending: nothing runs. When a row was changed at another workstation since it was
     // read, nothing is written: the rows are read again with the edits kept pending, and
-    // the clerk is told (tellRowChangedElsewhere). While a cell holds a refused text nothing
-    // is written either: the clerk is told which. False when something stays unwritten.
+    // the clerk is told (tellRowNotWritten). While a cell holds a refused text nothing is
+    // written either: the clerk is told which. False when something stays unwritten.
     // Throws db::DbError (the edits stay pending).
     bool save();
     // Edits not written yet: values taken, or texts refused.
     bool hasEdits() const { return isDirty() || !m_refused.isEmpty(); }
     // The lines naming the cells that hold a refused text; empty when none does.
     QStringList refusedCells() const;
-    // Deletes the row by its key at once and reads the rows again. Throws db::DbError.
+    // Deletes the row by its key, only while it is stored as it was read (every column the
+    // schema gives the write target), and reads the rows again; otherwise nothing is
+    // deleted, the rows are read again with their edits kept, and the clerk is told
+    // (tellRowNotDeleted). Throws db::DbError.
     void deleteRow(int row);
     // Why a cell may not be changed (column: its field) or a row not deleted (column
     // empty); empty when it may. Asked with the row as read.
@@ -269,6 +296,7 @@ private:
     const GridCaption *shown(int column) const;
     void hideUnlisted(QTableView *grid) const;
     bool run(const QString &sql, const QVariantList &values);
+    RowAsRead deleteAsRead(int row);
 
     QString m_sql;
     QVariantList m_values;

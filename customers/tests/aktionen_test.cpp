@@ -103,6 +103,14 @@ protected:
         form()->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->setText(value);
     }
     int count(const QString &sql, const QVariantList &values = {}) { return db::scalar(conn, sql, values).toInt(); }
+    // The row of a list whose first key column holds the key; -1 when none does.
+    static int rowOfKey(const QStandardItemModel *m, int key)
+    {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->data(m->index(r, 0)).toInt() == key)
+                return r;
+        return -1;
+    }
 
     clsZyDebit debit;
     int debPa1 = 0, intPa = 0;
@@ -316,13 +324,14 @@ TEST_P(Actions, EditsAreOfferedBeforeAListIsReadAgain)
         bool catalogue; // else the actions list is edited
         std::function<void()> run;
         bool deletes = false; // the edited row goes after Ja
+        bool asksToDelete = false; // after Ja the delete is asked for too
     };
     const Trigger triggers[] = {
         {"the same contact chosen", false, [&] { chooseContact(2); }},
         {"a typed action added", false, [&] { type(QStringLiteral("Brief"), QStringLiteral("0")); form()->button(4)->click(); }},
-        {"an action deleted", false, [&] { form()->grid(3)->setCurrentIndex(form()->actions()->index(0, 2)); form()->button(6)->click(); }, true},
+        {"an action deleted", false, [&] { form()->grid(3)->setCurrentIndex(form()->actions()->index(0, 2)); form()->button(6)->click(); }, true, true},
         {"a present added", true, [&] { type(QStringLiteral("Tee"), QStringLiteral("4")); form()->button(0)->click(); }},
-        {"a present deleted", true, [&] { form()->grid(2)->setCurrentIndex(form()->catalogue()->index(2, 2)); form()->button(2)->click(); }},
+        {"a present deleted", true, [&] { form()->grid(2)->setCurrentIndex(form()->catalogue()->index(2, 2)); form()->button(2)->click(); }, false, true},
         {"the window opened again", true, [&] { debit.fktExpDebAktionen(500, 2, 0); }},
         {"the window closed", false, [&] { form()->close(); }},
         {"the program ending", true, [&] { settleAllPendingEdits(); }},
@@ -360,6 +369,8 @@ TEST_P(Actions, EditsAreOfferedBeforeAListIsReadAgain)
 
         // Ja: saved, then the command goes on.
         prompts.answer(MsgResult::Yes);
+        if (t.asksToDelete)
+            prompts.answer(MsgResult::Yes);
         t.run();
         EXPECT_TRUE(prompts.allAnswersUsed());
         if (t.deletes) {
@@ -457,7 +468,10 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
     EXPECT_EQ(form()->actions()->rowCount(), 0);
     chooseContact(2);
     form()->grid(3)->setCurrentIndex(form()->actions()->index(1, 2));
-    form()->button(6)->click(); // no question
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    form()->button(6)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Soll diese Aktion gelöscht werden?")});
     EXPECT_EQ(lines(form()->actions(), {2}), QStringList{QStringLiteral("Essen bei \"O'Malley\"")});
 
     // A prospect's actions go to its own table.
@@ -494,7 +508,10 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
     form()->button(1)->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE Praesent = 'Blumen' AND PraesWert = 31.5")), 1);
     form()->grid(2)->setCurrentIndex(cat->index(3, 2));
+    prompts.answer(MsgResult::Yes);
     form()->button(2)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Soll dieses Präsent gelöscht werden?")});
+    prompts.messages.clear();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente")), 3);
 
     // An action's feedback, edited in its own pane, saved by button 5.
@@ -566,12 +583,7 @@ TEST_P(Actions, RowsChangedElsewhereAreNotOverwritten)
         debit.fktExpDebAktionen(500, 2, 0);
         chooseContact(2); // "Dritte"
         QStandardItemModel *m = c.catalogue ? form()->catalogue() : form()->actions();
-        const auto row = [&] {
-            for (int r = 0; r < m->rowCount(); ++r)
-                if (m->data(m->index(r, 0)).toInt() == key)
-                    return r;
-            return -1;
-        };
+        const auto row = [&] { return rowOfKey(m, key); };
         ASSERT_GE(row(), 0);
         ASSERT_TRUE(m->setData(m->index(row(), c.column), c.typed));
         db::exec(other, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + QLatin1String(c.elsewhere) + byKey, {key});
@@ -591,6 +603,78 @@ TEST_P(Actions, RowsChangedElsewhereAreNotOverwritten)
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_FALSE(form()->hasPendingEdits(frmAktionen::Lists::Both));
         EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+    }
+}
+
+// "Präsent löschen" asks on both lists, as every other delete asks; Nein deletes nothing.
+// Ja deletes the row only while it is stored as the list shows it: one changed at another
+// workstation while the question is open stays and is shown as stored, one deleted there is
+// said to be gone.
+TEST_P(Actions, DeletesAskAndLeaveRowsChangedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const struct {
+        const char *name;
+        bool catalogue; // else the actions
+        MsgResult answer;
+        const char *elsewhere; // while asked, on the row by its key; nullptr: nothing
+        QString told;          // after the question
+        const char *shown;     // Praesent|PraesWert the list shows afterwards; nullptr: gone
+    } cases[] = {
+        {"catalogue, Nein", true, MsgResult::No, nullptr, {}, "Wein|12.5"},
+        {"catalogue, Ja", true, MsgResult::Yes, nullptr, {}, nullptr},
+        {"catalogue, its value changed", true, MsgResult::Yes, "UPDATE Zy.tblPraesente SET PraesWert = 14 WHERE PraesID = ?", changed, "Wein|14"},
+        {"catalogue, deleted", true, MsgResult::Yes, "DELETE FROM Zy.tblPraesente WHERE PraesID = ?", deleted, nullptr},
+        {"actions, Nein", false, MsgResult::No, nullptr, {}, "Wein|12.5"},
+        {"actions, Ja", false, MsgResult::Yes, nullptr, {}, nullptr},
+        {"actions, its feedback", false, MsgResult::Yes, "UPDATE Zy.tblDebAktionen SET Feedback = 'gefreut' WHERE AktionID = ?",
+         changed, "Wein|12.5"},
+        {"actions, its date", false, MsgResult::Yes, "UPDATE Zy.tblDebAktionen SET PraesDatum = '2025-06-02' WHERE AktionID = ?",
+         changed, "Wein|12.5"},
+        {"actions, deleted", false, MsgResult::Yes, "DELETE FROM Zy.tblDebAktionen WHERE AktionID = ?", deleted, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDebAktionen"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPraesente WHERE Praesent = 'Wein'"));
+        const int key = c.catalogue ? int(test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID"))
+                                    : int(test::insertRow(conn, "tblDebAktionen",
+                                                          {{"SN", kSN}, {"nr", 500}, {"gruppe", 2}, {"PaNr", debPa1}, {"PASN", 5},
+                                                           {"Praesent", "Wein"}, {"PaNameKmpl", "Dritte"}, {"PraesWert", 12.5},
+                                                           {"PraesDatum", QDate(2025, 6, 1)}},
+                                                          "AktionID"));
+        test::ScriptedPrompts prompts;
+        debit.fktExpDebAktionen(500, 2, 0);
+        chooseContact(2); // "Dritte"
+        QStandardItemModel *m = c.catalogue ? form()->catalogue() : form()->actions();
+        const auto row = [&] { return rowOfKey(m, key); };
+        ASSERT_GE(row(), 0);
+        form()->grid(c.catalogue ? 2 : 3)->setCurrentIndex(m->index(row(), 2));
+        test::WhileAsked meanwhile(prompts, [&] {
+            if (c.elsewhere)
+                db::exec(other, QString::fromLatin1(c.elsewhere), {key});
+        });
+        prompts.answer(c.answer);
+        form()->button(c.catalogue ? 2 : 6)->click();
+        QStringList told{c.catalogue ? QStringLiteral("Soll dieses Präsent gelöscht werden?")
+                                     : QStringLiteral("Soll diese Aktion gelöscht werden?")};
+        if (!c.told.isEmpty())
+            told << c.told;
+        EXPECT_EQ(prompts.texts(), told);
+        const QString table = c.catalogue ? QStringLiteral("Zy.tblPraesente WHERE PraesID = ?")
+                                          : QStringLiteral("Zy.tblDebAktionen WHERE AktionID = ?");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table, {key}), c.shown ? 1 : 0);
+        if (c.shown) {
+            ASSERT_GE(row(), 0);
+            EXPECT_EQ(m->data(m->index(row(), 2)).toString() + u'|' + QString::number(m->data(m->index(row(), 3 + !c.catalogue)).toDouble()),
+                      QString::fromLatin1(c.shown));
+        } else {
+            EXPECT_LT(row(), 0);
+        }
+        EXPECT_TRUE(prompts.allAnswersUsed());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/clsZyAllgemein.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/sqlparts.h"
@@ -77,6 +78,38 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
         board.setCell(at.row, 1, shortDate(start));
         board.setCell(at.row, 2, shortDate(ende));
     }
+}
+
+// Deletes the entry only while it is stored as the board shows it: its days (a missing one
+// at the board's limit), its status by colour and its remark. An empty bar text tells
+// nothing of the stored remark, since "Vorgang speichern" without one leaves it as stored.
+RowAsRead deleteAsShown(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
+{
+    db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status, Bemerkung FROM Zy.tblDispo WHERE DNr = ? AND SN = ?"),
+                            {dnr, sn});
+    if (!r.next())
+        return RowAsRead::DeletedElsewhere;
+    const QVariant start = r.value(0), ende = r.value(1), status = r.value(2), remark = r.value(3);
+    r.release();
+    if (frmZyDispo *form = frmZyDispo::loaded()) {
+        ZyGantt &board = *form->phGantX1();
+        const QDate first = db::dateOf(start).isValid() ? db::dateOf(start) : board.lowerLimit();
+        const QDate last = db::dateOf(ende).isValid() ? db::dateOf(ende) : board.upperLimit();
+        for (const widgets::GanttItem &at : board.findBars(dnr, sn)) {
+            const GanttBar &bar = board.bar(at.row, at.bar);
+            if (bar.kind != Kind::Entry + Kind::DetailBar)
+                continue;
+            const QString shownRemark = bar.texts.isEmpty() ? QString() : bar.texts.first().text;
+            if (bar.start != first || bar.stop.addDays(-1) != last || bar.colour != statusColour(status.toString())
+                || (!shownRemark.isEmpty() && shownRemark != remark.toString()))
+                return RowAsRead::ChangedElsewhere;
+        }
+    }
+    return deleteRowAsRead(conn, QStringLiteral("Zy.tblDispo"), {QStringLiteral("DNr"), QStringLiteral("SN")}, {dnr, sn},
+                           {{QStringLiteral("\"start\""), start},
+                            {QStringLiteral("ende"), ende},
+                            {QStringLiteral("status"), status},
+                            {QStringLiteral("Bemerkung"), remark}});
 }
 
 } // namespace
@@ -261,7 +294,17 @@ void fktDisDelete(qint32 dnr, qint32 sn)
             return;
         step = 29505;
         sql = QStringLiteral("DELETE FROM Zy.tblDispo WHERE DNr = ? AND SN = ?");
-        db::exec(conn, sql, {dnr, sn});
+        const RowAsRead done = deleteAsShown(conn, dnr, sn);
+        if (done == RowAsRead::ChangedElsewhere) {
+            showStoredEntry(conn, dnr, sn);
+            Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert und "
+                                           "wurde nicht gelöscht. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist."),
+                            MsgIcon::Warning, MsgButtons::Ok, kTitle);
+            return;
+        }
+        if (done == RowAsRead::DeletedElsewhere)
+            Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
+                            MsgIcon::Warning, MsgButtons::Ok, kTitle);
         step = 29506;
         frmZyDispo *form = frmZyDispo::loaded();
         if (!form)

@@ -152,12 +152,17 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
             days << CellChange{QStringLiteral("\"start\""), day(form->readStart), day(von.value_or(QDate()))};
         if (bis.value_or(QDate()) != form->readEnde)
             days << CellChange{QStringLiteral("ende"), day(form->readEnde), day(bis.value_or(QDate()))};
-        if (!writeChangedCells(conn, table, {QStringLiteral("ID"), QStringLiteral("FilA")}, {number, branch}, days)) {
-            // Changed at another workstation: the entry as stored now, the typed days over it.
-            fktTUebersAufLaden(kind, number, branch);
-            von ? form->DispoVon->setCurrentDate(*von) : form->DispoVon->setEmpty();
-            bis ? form->DispoBis->setCurrentDate(*bis) : form->DispoBis->setEmpty();
-            tellRowChangedElsewhere();
+        const RowAsRead written =
+            writeRowsAsRead(conn, table, {QStringLiteral("ID"), QStringLiteral("FilA")}, {RowChange{{number, branch}, days}});
+        if (written != RowAsRead::Done) {
+            // Changed at another workstation: the entry as stored now, the typed days over it
+            // (one deleted there has nothing to show).
+            if (written == RowAsRead::ChangedElsewhere) {
+                fktTUebersAufLaden(kind, number, branch);
+                von ? form->DispoVon->setCurrentDate(*von) : form->DispoVon->setEmpty();
+                bis ? form->DispoBis->setCurrentDate(*bis) : form->DispoBis->setEmpty();
+            }
+            tellRowNotWritten(written);
             return;
         }
         form->readStart = von.value_or(QDate());

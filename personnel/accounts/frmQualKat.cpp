@@ -461,13 +461,13 @@ bool frmQualKat::saveGridRow(int row)
 {
     if (m_model->table().isEmpty() || !m_model->hasChange(row))
         return true;
-    if (!m_model->save(session().ensureAdo(), row)) {
+    if (const RowAsRead written = m_model->save(session().ensureAdo(), row); written != RowAsRead::Done) {
         // Changed at another workstation: the level as stored now, what was typed over it.
         const QList<qual::QualGridModel::TypedRow> typed = m_model->typedRows();
         m_model->dropChanges();
         fktPerQualKatLaden(chosenLevel());
         m_model->retype(typed);
-        tellRowChangedElsewhere();
+        tellRowNotWritten(written);
         return false;
     }
     // A renamed entry shows in the trees and the picker at once; the level and the picked

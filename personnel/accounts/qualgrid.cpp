@@ -45,21 +45,22 @@ QVariant QualGridModel::value(int row, const QString &column) const
     return m_rows[row].value(c);
 }
 
-bool QualGridModel::save(const QSqlDatabase &db, int row)
+RowAsRead QualGridModel::save(const QSqlDatabase &db, int row)
 {
     const auto change = m_changes.constFind(row);
     if (change == m_changes.cend())
-        return true;
+        return RowAsRead::Done;
     QList<CellChange> cells;
     for (auto it = change->cbegin(); it != change->cend(); ++it)
         cells << CellChange{QLatin1String(m_columns[it.key()].name), m_rows[row].value(it.key()), it.value()};
-    if (!writeChangedCells(db, m_table, {QLatin1String(m_columns[0].name), QLatin1String(m_columns[1].name)},
-                           keyOf(row), cells))
-        return false;
+    const RowAsRead written = writeRowsAsRead(
+        db, m_table, {QLatin1String(m_columns[0].name), QLatin1String(m_columns[1].name)}, {RowChange{keyOf(row), cells}});
+    if (written != RowAsRead::Done)
+        return written;
     for (auto it = change->cbegin(); it != change->cend(); ++it)
         m_rows[row][it.key()] = it.value();
     m_changes.remove(row);
-    return true;
+    return RowAsRead::Done;
 }
 
 QVariantList QualGridModel::keyOf(int row) const { return {m_rows[row].value(0), m_rows[row].value(1)}; }

@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the sources of this folder only.
+#include "common/forms/griddatacontrol.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -40,9 +42,9 @@ public:
     void dropChanges();
     // Writes the changed columns by the row's key while they hold what the row showed when
     // read (writeChangedCells); the change is gone afterwards. Nothing when the row holds
-    // none. A row changed at another workstation meanwhile: nothing written, the change
-    // stays, false. Throws DbError.
-    bool save(const QSqlDatabase &db, int row);
+    // none. A row changed or deleted at another workstation meanwhile: nothing written, the
+    // change stays, and the answer says which. Throws DbError.
+    RowAsRead save(const QSqlDatabase &db, int row);
     // The changes by the rows' keys, to be typed again over the rows read anew.
     struct TypedRow {
         QVariantList key;

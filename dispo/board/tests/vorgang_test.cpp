@@ -245,4 +245,63 @@ TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
+// Two workstations on one board. "Vorgang löschen" removes an entry only while it is stored
+// as the board shows it: days, status and remark changed elsewhere while the question is
+// open keep it, and the board shows it as stored; one deleted there is said to be gone. A
+// remark the board no longer shows ("Vorgang speichern" without one) is no change.
+TEST_P(Entries, DeleteLeavesAnEntryChangedElsewhereSinceTheBoardShowedIt)
+{
+    const QString changed = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert und "
+                                           "wurde nicht gelöscht. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    int dnr = 0;
+    const auto elsewhere = [&](const char *sql, const QVariantList &values) {
+        return [&, sql, values] { db::exec(other, QString::fromLatin1(sql), values + QVariantList{dnr}); };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString told; // empty: deleted
+        QString shown; // the entry's cells on the board afterwards; empty: no row
+        bool remarkHidden = false;
+    } cases[] = {
+        {"nothing changed", {}, {}, {}},
+        {"its remark not shown", {}, {}, {}, true},
+        {"its days", elsewhere("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ? WHERE DNr = ?", {QDate(2024, 5, 7), QDate(2024, 5, 9)}),
+         changed, QStringLiteral("weg 07.05.2024 09.05.2024")},
+        {"its status", elsewhere("UPDATE Zy.tblDispo SET status = ? WHERE DNr = ?", {QStringLiteral("U")}), changed,
+         QStringLiteral("weg 06.05.2024 07.05.2024")},
+        {"its remark", elsewhere("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?", {QStringLiteral("doch")}), changed,
+         QStringLiteral("doch 06.05.2024 07.05.2024")},
+        {"deleted", elsewhere("DELETE FROM Zy.tblDispo WHERE DNr = ?", {}),
+         QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
+        dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("K"), 1, QStringLiteral("weg"));
+        dispo::fktDisLaden();
+        const int emp = employeeRow(42);
+        ASSERT_EQ(board().childRows(emp).size(), 1);
+        const int row = board().childRows(emp).first();
+        if (c.remarkHidden)
+            board().bar(row, 0).texts[0].text.clear();
+        test::ScriptedPrompts prompts;
+        test::WhileAsked meanwhile(prompts, c.meanwhile);
+        prompts.answer(MsgResult::Yes);
+        dispo::fktDisDelete(dnr, kSN);
+        QStringList told{QStringLiteral("Dispo-Vorgang löschen?")};
+        if (!c.told.isEmpty())
+            told << c.told;
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(stored().size(), c.shown.isEmpty() ? 0u : 1u);
+        ASSERT_EQ(board().childRows(emp).size(), c.shown.isEmpty() ? 0 : 1);
+        if (!c.shown.isEmpty()) {
+            const int r = board().childRows(emp).first();
+            EXPECT_EQ(board().cell(r, 0) + u' ' + board().cell(r, 1) + u' ' + board().cell(r, 2), c.shown);
+            EXPECT_EQ(board().bars(r).first().colour, dispo::statusColour(stored()[0].status));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Entries, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -249,6 +249,86 @@ TEST_P(AccountWindows, AnAdvanceSavedElsewhereIsNotOverwritten)
     EXPECT_FALSE(m->isDirty());
 }
 
+// Two workstations on the advances of one employee. A delete removes the advance only
+// while it is stored as the list shows it: one changed elsewhere meanwhile (its date, its
+// amount, confirmed by the payroll) stays, the clerk is told and sees it as stored; one
+// deleted elsewhere is said to be gone. What is typed into another row stays pending.
+TEST_P(AccountWindows, ADeleteFromAStaleListLeavesAnAdvanceChangedElsewhere)
+{
+    employee(2);
+    const struct {
+        const char *name;
+        const char *elsewhere; // run at the other workstation on the advance to delete
+        QVariantList values;
+        const char *told;      // empty: deleted
+        bool storedAfter;
+    } cases[] = {
+        {"nothing changed", nullptr, {}, "", false},
+        {"its date", "UPDATE Zy.tblAbschlaege SET AbschlDatum = ? WHERE AbschlID = ?", {QDate(2026, 12, 15)},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. Die Zeile wurde neu "
+         "gelesen.",
+         true},
+        {"its amount", "UPDATE Zy.tblAbschlaege SET AbschBetrag = ? WHERE AbschlID = ?", {200.0},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. Die Zeile wurde neu "
+         "gelesen.",
+         true},
+        {"confirmed by the payroll", "UPDATE Zy.tblAbschlaege SET bestaetigt = ? WHERE AbschlID = ?", {1},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. Die Zeile wurde neu "
+         "gelesen.",
+         true},
+        {"deleted", "DELETE FROM Zy.tblAbschlaege WHERE AbschlID = ?", {},
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", false},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege"));
+        const auto advance = [&](const QDate &day, double amount) {
+            return insert("tblAbschlaege",
+                          {{"SN", 1}, {"persnr", 2}, {"Fil", 1}, {"AbschlDatum", day}, {"AbschBetrag", amount}, {"LohnJahr", 2026},
+                           {"LohnMonat", 12}, {"bestaetigt", 0}},
+                          "AbschlID");
+        };
+        const qint64 id = advance(QDate(2026, 12, 16), 16.95); // no exact binary fraction
+        const qint64 typedInto = advance(QDate(2026, 12, 1), 50.0);
+        fktPerAbschlOpen(2, 1);
+        AccountGridWindow *w = frmPersAbschlaege();
+        GridDataControl *m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 2);
+        if (c.elsewhere)
+            db::exec(other, QString::fromLatin1(c.elsewhere), c.values + QVariantList{id});
+        // The other advance's amount typed, not yet saved.
+        ASSERT_TRUE(m->setData(cell(m, rowWhere(m, "AbschlID", typedInto), "AbschBetrag"), QStringLiteral("75,00")));
+        w->TDBGrid1()->setCurrentIndex(cell(m, rowWhere(m, "AbschlID", id), "AbschBetrag"));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        w->remove();
+        QStringList told{QStringLiteral("Soll dieser Abschlag gelöscht werden?")};
+        if (*c.told)
+            told << QString::fromUtf8(c.told);
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}).toInt(),
+                  c.storedAfter ? 1 : 0);
+        // The list shows the advance as stored now.
+        const int row = rowWhere(m, "AbschlID", id);
+        if (c.storedAfter) {
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(db::dateOf(m->record(row).value(QStringLiteral("AbschlDatum"))),
+                      db::dateOf(db::scalar(conn, QStringLiteral("SELECT AbschlDatum FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id})));
+            EXPECT_EQ(m->record(row).value(QStringLiteral("AbschBetrag")).toDouble(),
+                      db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {id}).toDouble());
+        } else {
+            EXPECT_LT(row, 0);
+        }
+        const QModelIndex typed = cell(m, rowWhere(m, "AbschlID", typedInto), "AbschBetrag");
+        EXPECT_TRUE(m->isDirty(typed));
+        EXPECT_EQ(db::moneyOf(typed.data(Qt::EditRole)), euros("75,00"));
+        m->revertAll();
+        delete frmPersAbschlaege();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // Transponders: the window chains new rows; a save that the row check refuses keeps the
 // edit pending and writes nothing; an accepted one is written as typed.
 TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
