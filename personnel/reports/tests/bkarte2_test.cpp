@@ -6,9 +6,12 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
+#include <QRegularExpression>
 
 using namespace zy;
 
@@ -26,13 +29,26 @@ protected:
         allg.setMandant(1);
         Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
         setHostPause([this](int ms) { pauses << ms; });
-        test::insertRow(conn, "tblTarife", {{"TarID", 1}, {"SN", 1}, {"TarName", QStringLiteral("EG 3")},
+        // Bound to "EG 3" of the branch's master tariff, whose rate from 2024 is 15,25; the
+        // group's own wage of 14,00 and the row's own 26,20 are not the employee's pay.
+        session().tarifgebiet = QStringLiteral("W");
+        const qint64 master = test::insertRow(conn, "tblMTarife", {{"SN", 1}, {"MTarGiltVon", d(2020, 1, 1)}}, "MTarID");
+        test::insertRow(conn, "tblMTarAktiv", {{"Fil", 1}, {"MTarID", master}, {"MTarSN", 1}});
+        test::insertRow(conn, "tblTarife", {{"TarID", 1}, {"SN", 1}, {"MTarID", master}, {"MTarSN", 1},
+                                            {"TarName", QStringLiteral("EG 3")}, {"TarGebiet", QStringLiteral("W")},
+                                            {"ttg", QStringLiteral("L")}, {"TarGiltVon", d(2002, 1, 1)},
                                             {"PLohn", 14.0}, {"GLohn", 99.0}, {"AZWoche", 37.5}});
+        test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 1, 1)},
+                                                 {"TarGiltVon", d(2024, 1, 1)}, {"PLohn", 15.25}, {"GLohn", 14.75},
+                                                 {"ELohn", 15.0}},
+                        "TarEgID");
         test::insertRow(conn, "tblPers", {{"persnr", 501}, {"Fil", 1}, {"name", QStringLiteral("Weiß")},
                                           {"vorname", QStringLiteral("Jürgen")}, {"ein", d(2024, 3, 15)},
-                                          {"TarID", 1}, {"TarSN", 1}, {"wostd", 37.5}});
+                                          {"ttg", QStringLiteral("L")}, {"TarBindung", 1}, {"TarID", 1},
+                                          {"TarSN", 1}, {"wostd", 37.5}, {"stdlohn", 26.2}});
         test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 501}, {"Fil", 1}, {"GDatum", d(2024, 3, 15)},
-                                           {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5}, {"wostd", 37.5}},
+                                           {"TarBindung", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5},
+                                           {"wostd", 37.5}, {"stdlohn", 26.2}},
                         "PHistID");
         test::insertRow(conn, "tblDebit", {{"nr", 4711}, {"gruppe", 1}, {"bez", QStringLiteral("Müller GmbH")}});
         for (int i = 1; i <= 10; ++i)
@@ -151,9 +167,9 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
         {"@UFXV05", QStringLiteral("12,5")},
         {"HistAb1", d(2024, 3, 15)},
         {"Entgeltgruppe1", QStringLiteral("EG 3")},
-        {"GLohn1", QStringLiteral("14,00")},
+        {"GLohn1", QStringLiteral("15,25")}, // the pay data's, not the group's own 14,00
         {"TarZulage1", QStringLiteral("0,50")},
-        {"GesLohn1", QStringLiteral("14,50")},
+        {"GesLohn1", QStringLiteral("15,75")},
         {"@UFctlJahr", 2024},
     };
     for (const auto &c : cardCases)
