@@ -200,7 +200,7 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
         {"M5A5B", QStringLiteral("STDERF.")},
         {"M5A5S", -10.0},
         {"M6A5S", 50.0},
-        {"BEZUG4", QStringLiteral("116")}, // 8 paid hours at 14,50
+        {"BEZUG4", QStringLiteral("126")}, // 8 paid hours at 15,75
         {"ABZUG4", QStringLiteral("60")},
         {"ABZUG6", QStringLiteral("150")}, // the unconfirmed advance left out
         {"BEZUG1", QStringLiteral("0")},
@@ -211,6 +211,72 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
     EXPECT_FALSE(has(adv, QStringLiteral("M6A6D")));
     EXPECT_FALSE(has(adv, QStringLiteral("M4A5D")));
     EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_18")));
+}
+
+// What a value handed over looks like on paper: a date as dd.MM.yyyy, a number with German
+// decimals, a day's code and hours on one line.
+QString printedForm(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+        return QLocale(QLocale::German, QLocale::Germany).toString(v.toDouble(), 'f', 2);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    default:
+        return v.toString().split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    }
+}
+
+// Both pages of the card read back: every value handed over is printed, under the German
+// captions of a year card, and no name of a field or column of the record shows.
+TEST_P(PrintedGrossPayCard, ThePrintedCardShowsEveryValueHandedOver)
+{
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(501, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+    const struct Page {
+        const char *title;
+        QStringList captions;
+        // A caption and the figure its line shows.
+        std::vector<std::pair<const char *, const char *>> lines;
+    } pages[] = {
+        {"Bruttokarte",
+         {"Letzte Einsätze", "Auftrag / Kunde / Arbeitsort", "Verrechnungssatz", "VMA pro Tag", "Fahrgeld pro Tag",
+          "Tageskennzeichen und Stunden", "Tag", "Jan", "Dez", "Std. Urlaub (U)", "Zeitkonto (Std.)", "Entgeltgruppe",
+          "Stunden-Produktivlohn", "Stundenlohn gesamt"},
+         {{"Name", "Weiß"}, {"Eintritt", "15.03.2024"}, {"Jahr", "2024"}, {"Arbeitszeit wöchentl. (Std.)", "37,50"},
+          {"Std. Urlaub (U)", "8,00"}, {"EG 3", "15,25 €"}, {"EG 3", "15,75 €"}}},
+        {"Bruttokarte (Seite 2)",
+         {"Bestätigte Abschläge", "Datum", "Kasse", "Betrag", "Disponent", "Bezüge und Abzüge je Monat", "Bezüge", "Abzüge"},
+         {{"Name", "Weiß"}, {"März", "STDERF."}, {"März", "-150,00 €"}, {"Juni", "10,00 €"}}},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const test::FakeHost::Request &r = host.requests[i];
+        SCOPED_TRACE(r.argument.toStdString());
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = test::pdfText(r.pdfPath);
+        EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(pages[i].title)), QStringList()) << text.toStdString();
+        for (const RepParams &p : r.handOff.repContent) {
+            const QString value = printedForm(p.strParValue);
+            EXPECT_TRUE(value.isEmpty() || text.contains(value))
+                << p.strParField.toString().toStdString() << ": " << value.toStdString();
+        }
+        for (const QString &caption : pages[i].captions)
+            EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+        for (const auto &[caption, figure] : pages[i].lines)
+            EXPECT_TRUE(test::pdfLine(text, QString::fromUtf8(caption)).contains(QString::fromUtf8(figure)))
+                << caption << ": " << figure << "\n" << text.toStdString();
+        // Neither the fields' names nor the record's raw columns.
+        for (const char *raw : {"A1F1", "@UF", "HistAb", "GLohn1", "M4A1", "BEZUG", "ctlJahr", "TarBindung", "PHistID",
+                                "GDatum", "Binärdaten", "26,20"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw;
+    }
 }
 
 // A cancelled year or an unknown employee sends nothing to the host.
