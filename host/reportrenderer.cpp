@@ -388,6 +388,8 @@ void nameValues(QList<ReportTable> &tables, const ReportEntry *entry)
     }
 }
 
+QVariant fieldValue(const HostReport &report, const QString &name);
+
 int columnIndex(const ReportTable &t, const char *name)
 {
     for (int c = 0; c < t.columns.size(); ++c)
@@ -404,10 +406,8 @@ void valueRowPay(QList<ReportTable> &tables, const ReportEntry *entry, const Hos
     if (!entry || !entry->rowPay)
         return;
     const RowPay &pay = *entry->rowPay;
-    QDate printout;
-    for (const RepParams &field : report.fields)
-        if (ReportRenderer::displayText(field.strParField).compare(QLatin1String(pay.printoutField), Qt::CaseInsensitive) == 0)
-            printout = db::dateOf(field.strParValue);
+    const QVariant printoutValue = fieldValue(report, QString::fromLatin1(pay.printoutField));
+    const QDate printout = vb::hasValue(printoutValue) ? db::dateOf(printoutValue) : QDate();
     for (ReportTable &t : tables) {
         const int nr = columnIndex(t, "persnr");
         const int fil = columnIndex(t, "Fil");
