@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 
 namespace zy::host {
 
@@ -99,7 +100,7 @@ const ColumnCaption kCaptions[] = {
     {"Zuschlagslohn", "Zuschlagslohn", F::Money},
     {"azs31", "Lohn Zuschläge", F::Money},
     {"wostd", "Wochenstd.", F::Hours},
-    {"std", "Std./Tag", F::Hours},
+    {"std", "Arbeitszeit monatlich", F::Hours},
     {"BefristetBis", "Befristet bis", F::Date},
     {"Befristet", "Befristet", F::Text},
     {"Typ", "Art", F::Text},
@@ -283,6 +284,162 @@ const std::vector<ColumnCaption> kMonthList = [] {
     return c;
 }();
 
+// ----- sheets: reports laid out from what the libraries hand over ---------------
+
+const char *const kMonthNames[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+const char *const kMonthShort[] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// The months as axes: {MM} with two digits, {j} without.
+std::vector<SheetAxis> monthAxes(const char *const (&names)[12], const QString &field = QString(),
+                                 F format = F::Auto)
+{
+    std::vector<SheetAxis> out;
+    for (int m = 1; m <= 12; ++m)
+        out.push_back({QString::fromUtf8(names[m - 1]), field, format,
+                       {{QStringLiteral("MM"), twoDigits(m)}, {QStringLiteral("j"), QString::number(m)}}});
+    return out;
+}
+
+// Numbered rows {n} = 1 … count, without a caption.
+std::vector<SheetAxis> numbered(int count)
+{
+    std::vector<SheetAxis> out;
+    for (int n = 1; n <= count; ++n)
+        out.push_back({QString(), QString(), F::Auto, {{QStringLiteral("n"), QString::number(n)}}});
+    return out;
+}
+
+std::vector<SheetAxis> fieldColumns(std::initializer_list<std::tuple<const char *, const char *, F>> columns)
+{
+    std::vector<SheetAxis> out;
+    for (const auto &[field, caption, format] : columns)
+        out.push_back({QString::fromUtf8(caption), QString::fromLatin1(field), format});
+    return out;
+}
+
+SheetLine record(const char *column, const char *caption, F format)
+{
+    return {column, caption, format, SheetSource::Record};
+}
+
+// The employee a card is about, from its record source.
+const std::vector<SheetLine> kCardPerson{record("persnr", "Pers.-Nr.", F::Integer), record("name", "Name", F::Text),
+                                         record("vorname", "Vorname", F::Text), record("ein", "Eintritt", F::Date),
+                                         record("aus", "Austritt", F::Date)};
+
+std::vector<SheetLine> operator+(std::vector<SheetLine> a, const std::vector<SheetLine> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The first page of the gross pay card: the latest assignments, every day of the year
+// with its code and hours (days as rows, months as columns) and the month totals under
+// them, and the pay rates.
+std::vector<SheetBlock> grossPayCard()
+{
+    SheetTable assignments{QString(), numbered(8),
+                           fieldColumns({{"A{n}F1", "Auftrag / Kunde / Arbeitsort", F::Text},
+                                         {"A{n}F2", "Beginn", F::Date},
+                                         {"A{n}F3", "Ende", F::Date},
+                                         {"A{n}F4", "Bemerkung", F::Text},
+                                         {"A{n}F5", "Verrechnungssatz", F::Money},
+                                         {"A{n}F6", "VMA pro Tag", F::Money},
+                                         {"A{n}F7", "Entfernung (km)", F::Amount},
+                                         {"A{n}F8", "Fahrgeld pro Tag", F::Money}})};
+    SheetTable days{QStringLiteral("Tag"), {}, monthAxes(kMonthShort, QStringLiteral("@UFT{MM}{DD}"), F::Lines)};
+    for (int d = 1; d <= 31; ++d)
+        days.rows.push_back({QString::number(d), QString(), F::Auto, {{QStringLiteral("DD"), twoDigits(d)}}});
+    for (const auto &[field, caption, format] :
+         {std::tuple{"@UFS{MM}", "Std. gearbeitet", F::Hours}, std::tuple{"@UFK{MM}", "Std. krank (K)", F::Hours},
+          std::tuple{"@UFU{MM}", "Std. Urlaub (U)", F::Hours}, std::tuple{"@UFXW{MM}", "Std. frei (X, W)", F::Hours},
+          std::tuple{"@UFUU{MM}", "Std. unbezahlt (-)", F::Hours},
+          std::tuple{"@UFUK{MM}", "Std. krank unbezahlt (N)", F::Hours},
+          std::tuple{"@UFXV{MM}", "Zeitkonto (Std.)", F::Hours}})
+        days.rows.push_back({QString::fromUtf8(caption), QString::fromLatin1(field), format});
+    SheetTable rates{QString(), numbered(3),
+                     fieldColumns({{"HistAb{n}", "Gültig ab", F::Date},
+                                   {"Entgeltgruppe{n}", "Entgeltgruppe", F::Text},
+                                   {"GLohn{n}", "Stunden-Produktivlohn", F::Money},
+                                   {"TarZulage{n}", "Außertarifliche Zulage", F::Money},
+                                   {"GesLohn{n}", "Stundenlohn gesamt", F::Money}})};
+    return {
+        {"Mitarbeiter",
+         kCardPerson + std::vector<SheetLine>{{"@UFctlJahr", "Jahr", F::Integer},
+                                              {"wostd", "Arbeitszeit wöchentl. (Std.)", F::Hours}}},
+        {"Letzte Einsätze", {}, assignments, "Keine Einsätze."},
+        {"Tageskennzeichen und Stunden", {}, days, nullptr,
+         "Je Tag das Tageskennzeichen und die Stunden; / vor dem Eintritt oder nach dem Austritt."},
+        {"Entgelt", {}, rates, "Keine Historieneinträge bis zum Jahresende."},
+    };
+}
+
+// The second page: the confirmed advances of each month and the month's pay and deductions.
+std::vector<SheetBlock> grossPayCardAdvances()
+{
+    SheetTable advances{QStringLiteral("Monat"), {},
+                        fieldColumns({{"M{j}A{n}D", "Datum", F::Date},
+                                      {"M{j}A{n}B", "Kasse", F::Text},
+                                      {"M{j}A{n}S", "Betrag", F::Money},
+                                      {"M{j}A{n}Z", "Disponent", F::Text}})};
+    for (int j = 1; j <= 12; ++j)
+        for (int n = 1; n <= 5; ++n)
+            advances.rows.push_back({QString::fromUtf8(kMonthNames[j - 1]), QString(), F::Auto,
+                                     {{QStringLiteral("j"), QString::number(j)}, {QStringLiteral("n"), QString::number(n)}}});
+    SheetTable totals{QStringLiteral("Monat"), monthAxes(kMonthNames),
+                      fieldColumns({{"BEZUG{j}", "Bezüge", F::Money}, {"ABZUG{j}", "Abzüge", F::Money}})};
+    return {
+        {"Mitarbeiter", kCardPerson + std::vector<SheetLine>{{"ctlJahr", "Jahr", F::Integer}}},
+        {"Bestätigte Abschläge", {}, advances, "Keine bestätigten Abschläge.",
+         "STDERF.: Abschläge aus der Stundenerfassung."},
+        {"Bezüge und Abzüge je Monat", {}, totals},
+    };
+}
+
+// The profile sheet: the person as its record source gives it, and the pay of the pay
+// data at the key date as handed over.
+std::vector<SheetBlock> profileSheet()
+{
+    return {
+        {"Person",
+         {record("persnr", "Pers.-Nr.", F::Integer), record("name", "Name", F::Text),
+          record("vorname", "Vorname", F::Text), record("geb", "Geburtsdatum", F::Date),
+          record("adresse", "Straße", F::Text), record("plz", "PLZ", F::Text), record("ort", "Ort", F::Text),
+          record("tel", "Telefon", F::Text), record("tel_2", "Mobil", F::Text), record("email", "E-Mail", F::Text),
+          record("beruf1", "Beruf", F::Text), record("ttg", "Tätigkeit", F::Text), record("ein", "Eintritt", F::Date),
+          record("aus", "Austritt", F::Date), record("wostd", "Arbeitszeit wöchentl. (Std.)", F::Hours),
+          record("std", "Arbeitszeit monatlich (Std.)", F::Hours)}},
+        {"Entgelt",
+         {{"Stichtag", "Stichtag", F::Text},
+          {"stdlohn", "Stunden-Produktivlohn", F::Money},
+          {"Gehalt", "Mon.-Produktivgehalt", F::Money},
+          {"TarZulage", "Außertarifliche Zulage produktiv", F::Money},
+          {"TarZulageUP", "Außertarifliche Zulage unproduktiv", F::Money}}},
+    };
+}
+
+// The master-data history: each state under the master record's captions, its wages and
+// salaries those the record shows on the printout's day (the state's nearest day).
+const std::vector<ColumnCaption> kHistory{{"GiltAb", "Gültig ab", F::Date, true},
+                                          {"Entgeltgruppe", "Entgeltgruppe", F::Text},
+                                          {"PLohn", "Stunden-Produktivlohn", F::Money},
+                                          {"stdlohn", "Stunden-Grundlohn", F::Money},
+                                          {"PGehalt", "Mon.-Produktivgehalt", F::Money},
+                                          {"gehalt", "Monats-Grundgehalt", F::Money},
+                                          {"TarZulage", "Außertarifliche Zulage produktiv", F::Money},
+                                          {"TarZulageUP", "Außertarifliche Zulage unproduktiv", F::Money},
+                                          {"std", "Arbeitszeit monatlich", F::Hours},
+                                          {"wostd", "Arbeitszeit wöchentl.", F::Hours},
+                                          {"BeschAnt", "Stelle", F::Percent}};
+const RowPay kHistoryPay{"GiltAb", "AktDatum",
+                         {{"PLohn", &PersonDataRecord::PLohn},
+                          {"stdlohn", &PersonDataRecord::GLohn},
+                          {"PGehalt", &PersonDataRecord::PGehalt},
+                          {"gehalt", &PersonDataRecord::GGehalt}}};
+
 const std::vector<ReportEntry> &entries()
 {
     static const std::vector<ReportEntry> e{
@@ -338,16 +495,17 @@ const std::vector<ReportEntry> &entries()
           {"U31", "Unfallort", F::Text},
           {"U22", "Art der Verletzung", F::Text}}},
         {"repUnfAnz", "Unfallanzeige", {}, {}},
-        {"repPHistListe", "Historie", {}, {}},
+        {"repPHistListe", "Historie", {{"name_komplett", "Mitarbeiter"}, {"AktDatum", "Stand", F::Date}}, kHistory,
+         nullptr, {}, {}, kHistoryPay},
         {"Mitarbeiter_Erlaubnisse", "Aufenthalts- und Arbeitserlaubnisse", {}, {}},
-        {"Steckbrief", "Mitarbeiter-Information", {}, {}},
+        {"Steckbrief", "Mitarbeiter-Information", {}, {}, nullptr, {}, profileSheet()},
         {"Zwischenbescheid", "Zwischenbescheid", {}, {}},
         {"repDispokarteMA", "Dispokarte", {}, {}},
         {"repMAAusweis", "Mitarbeiter-Ausweis", {}, {}},
         {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, {}},
         {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, {}},
-        {"repBruttokarte2", "Bruttokarte", {{"Jahr", "Jahr"}}, {}},
-        {"repBruttokarte22S", "Bruttokarte (Seite 2)", {{"Jahr", "Jahr"}}, {}},
+        {"repBruttokarte2", "Bruttokarte", {}, {}, nullptr, {}, grossPayCard()},
+        {"repBruttokarte22S", "Bruttokarte (Seite 2)", {}, {}, nullptr, {}, grossPayCardAdvances()},
         // The stages of a CV under the captions of the profile window.
         {"repLebenslauf", "Lebenslauf", kProfilePerson, kStages},
         // The qualifications, after the stages the window stored for them.

@@ -1,6 +1,12 @@
 #pragma once
+#include "personnel/record/paydata/persondata.h"
+
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zy::host {
@@ -27,6 +33,9 @@ enum class ColumnFormat {
     Amount,  // two decimals
     Hours,   // two decimals
     YesNo,   // 0: "Nein", another number: "Ja"
+    Percent, // a fraction as per cent: 1 prints "100 %"
+    // Lines kept in one value (a day's code and hours) on one line.
+    Lines,
     // A date kept in three columns, named "day|month|year": one column dd.MM.yyyy; a
     // missing part prints as "?" and no part is dropped.
     DateParts,
@@ -64,6 +73,52 @@ struct ReportPart {
     std::vector<ColumnCaption> columns = {};
 };
 
+// A line of a sheet: a caption and its value, from a variable field or from the first
+// row of the report's record source (the person the sheet is about).
+enum class SheetSource { Field, Record };
+struct SheetLine {
+    const char *name;
+    const char *caption;
+    ColumnFormat format = ColumnFormat::Auto;
+    SheetSource source = SheetSource::Field;
+};
+
+// One row or column of a table of variable fields. The field of a cell is the pattern of
+// its row, else of its column, with "{key}" put in from the values of both.
+struct SheetAxis {
+    QString caption;
+    QString field;
+    ColumnFormat format = ColumnFormat::Auto;
+    QList<QPair<QString, QString>> values = {};
+};
+
+// Rows whose fields the hand-off lacks are not printed; an empty corner and empty row
+// captions print no caption column.
+struct SheetTable {
+    QString corner;
+    std::vector<SheetAxis> rows;
+    std::vector<SheetAxis> columns;
+};
+
+// A part of a sheet under its heading: lines, then a table, then a note.
+struct SheetBlock {
+    const char *heading;
+    std::vector<SheetLine> lines = {};
+    std::optional<SheetTable> table = {};
+    const char *empty = nullptr; // printed when the table has no row
+    const char *note = nullptr;
+};
+
+// Pay figures of a person's states: the pay data (what the master record shows) in place
+// of the row's own values, at the printout's date (a variable field) when the state is
+// valid then, else at the state's last or first day. A state is valid from its row's date
+// until the next row of the person begins; the rows name the person in "persnr" and "Fil".
+struct RowPay {
+    const char *dateColumn;
+    const char *printoutField;
+    std::vector<std::pair<const char *, float PersonDataRecord::*>> columns;
+};
+
 // A printed report: its German title, the variable fields it shows besides the
 // company's name and address (the others are for the report's own use and stay unprinted), and the columns it shows, in order,
 // with captions from the dictionary unless given here. No columns: every column the
@@ -78,6 +133,9 @@ struct ReportEntry {
     const char *titleField = nullptr;
     // Printed before the report's own rows.
     std::vector<ReportPart> parts = {};
+    // A report laid out from its variable fields: these blocks in place of its rows.
+    std::vector<SheetBlock> sheet = {};
+    std::optional<RowPay> rowPay = {};
 };
 
 // The entry of a report name (without regard to case), nullptr when there is none.

@@ -14,6 +14,8 @@
 #include "platform/settings.h"
 #include "platform/variant.h"
 #include "personnel/record/frmPersonal.h"
+#include "personnel/record/paydata/persondata.h"
+#include "personnel/record/paydata/stateday.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -386,6 +388,66 @@ void nameValues(QList<ReportTable> &tables, const ReportEntry *entry)
     }
 }
 
+QVariant fieldValue(const HostReport &report, const QString &name);
+
+int columnIndex(const ReportTable &t, const char *name)
+{
+    for (int c = 0; c < t.columns.size(); ++c)
+        if (t.columns.at(c).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+// The pay figures of a person's states as the master record shows them (see RowPay): the
+// pay data of the persons of the rows, read once. A state without a date shows none rather
+// than the row's own.
+void valueRowPay(QList<ReportTable> &tables, const ReportEntry *entry, const HostReport &report)
+{
+    if (!entry || !entry->rowPay)
+        return;
+    const RowPay &pay = *entry->rowPay;
+    const QVariant printoutValue = fieldValue(report, QString::fromLatin1(pay.printoutField));
+    const QDate printout = vb::hasValue(printoutValue) ? db::dateOf(printoutValue) : QDate();
+    for (ReportTable &t : tables) {
+        const int nr = columnIndex(t, "persnr");
+        const int fil = columnIndex(t, "Fil");
+        const int date = columnIndex(t, pay.dateColumn);
+        if (nr < 0 || fil < 0 || date < 0 || t.rows.isEmpty())
+            continue;
+        using Person = QPair<qint32, qint32>;
+        const auto personOf = [&](const QVariantList &row) { return Person(vb::toLong(row.value(nr)), vb::toLong(row.value(fil))); };
+        const auto firstDay = [&](const QVariantList &row) {
+            return vb::hasValue(row.value(date)) ? db::dateOf(row.value(date)) : QDate();
+        };
+        QList<Person> persons;
+        QHash<Person, QList<QDate>> starts; // each person's states' first days, in order
+        for (const QVariantList &row : std::as_const(t.rows)) {
+            if (!persons.contains(personOf(row)))
+                persons << personOf(row);
+            if (firstDay(row).isValid())
+                starts[personOf(row)] << firstDay(row);
+        }
+        for (QList<QDate> &days : starts)
+            std::sort(days.begin(), days.end());
+        PersonDataSet payData(0, persons);
+        for (QVariantList &row : t.rows) {
+            const QDate from = firstDay(row);
+            const PersonDataRecord *record = nullptr;
+            if (from.isValid()) {
+                const QList<QDate> &days = starts[personOf(row)];
+                const auto after = std::upper_bound(days.cbegin(), days.cend(), from);
+                const QDate day = stateDay(printout, from, after == days.cend() ? QDate() : *after);
+                record = &payData.fill(personOf(row).first, personOf(row).second, day, 0);
+            }
+            for (const auto &[column, figure] : pay.columns) {
+                const int c = columnIndex(t, column);
+                if (c >= 0)
+                    row[c] = record ? QVariant(double(record->*figure)) : vb::Null();
+            }
+        }
+    }
+}
+
 // The columns a report shows, with their captions; the catalogue's choice when it
 // names columns, else every column. Columns empty in every row are left out.
 PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
@@ -478,6 +540,103 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
     return out;
 }
 
+// A block of a sheet as printed.
+struct SheetPiece {
+    QString heading;
+    QList<QPair<QString, QString>> lines; // caption, value
+    std::optional<PrintTable> table;
+    QString note;
+};
+
+QString lowered(const QVariant &name) { return ReportRenderer::displayText(name).trimmed().toLower(); }
+
+QString substituted(QString pattern, const SheetAxis &a, const SheetAxis &b)
+{
+    for (const SheetAxis *axis : {&a, &b})
+        for (const auto &[key, value] : axis->values)
+            pattern.replace(QLatin1Char('{') + key + QLatin1Char('}'), value);
+    return pattern;
+}
+
+bool rightAligned(ColumnFormat f)
+{
+    return f == ColumnFormat::Money || f == ColumnFormat::Amount || f == ColumnFormat::Hours
+           || f == ColumnFormat::Integer || f == ColumnFormat::Percent;
+}
+
+// The cells of a table of variable fields; rows without any of their fields are left out.
+PrintTable sheetTable(const SheetTable &st, const QHash<QString, QVariant> &fields)
+{
+    PrintTable out;
+    const bool captions = !st.corner.isEmpty()
+                          || std::any_of(st.rows.cbegin(), st.rows.cend(), [](const SheetAxis &r) { return !r.caption.isEmpty(); });
+    if (captions)
+        out.columns << PrintColumn{st.corner, true, false, true, {}};
+    for (const SheetAxis &c : st.columns)
+        out.columns << PrintColumn{c.caption, true, rightAligned(c.format), false, {}};
+    for (const SheetAxis &row : st.rows) {
+        QStringList cells;
+        bool present = false;
+        for (const SheetAxis &column : st.columns) {
+            const SheetAxis &named = row.field.isEmpty() ? column : row;
+            const auto value = fields.constFind(substituted(named.field, row, column).toLower());
+            present = present || value != fields.constEnd();
+            cells << (value == fields.constEnd() ? QString() : ReportRenderer::formatText(*value, named.format));
+        }
+        if (!present)
+            continue;
+        int c = 0;
+        if (captions)
+            out.columns[c++].cells << row.caption;
+        for (const QString &cell : std::as_const(cells))
+            out.columns[c++].cells << cell;
+        ++out.rows;
+    }
+    return out;
+}
+
+// A sheet's blocks with their values: lines from the variable fields and from the first
+// row of the report's own record source, tables from the variable fields.
+QList<SheetPiece> sheetPieces(const ReportEntry &entry, const QList<RepParams> &handed, const QList<ReportTable> &tables)
+{
+    QHash<QString, QVariant> fields;
+    for (const RepParams &field : handed) {
+        const QString name = lowered(field.strParField);
+        if (!name.isEmpty() && !fields.contains(name))
+            fields.insert(name, field.strParValue);
+    }
+    const ReportTable *own = nullptr;
+    for (const ReportTable &t : tables)
+        if (t.title.isEmpty() && !t.rows.isEmpty())
+            own = &t;
+    QList<SheetPiece> pieces;
+    for (const SheetBlock &block : entry.sheet) {
+        SheetPiece piece;
+        piece.heading = QString::fromUtf8(block.heading);
+        for (const SheetLine &line : block.lines) {
+            QVariant value;
+            if (line.source == SheetSource::Field)
+                value = fields.value(QString::fromLatin1(line.name).toLower());
+            else if (own && columnIndex(*own, line.name) >= 0)
+                value = own->rows.first().value(columnIndex(*own, line.name));
+            const QString text = ReportRenderer::formatText(value, line.format);
+            if (!text.isEmpty())
+                piece.lines << qMakePair(QString::fromUtf8(line.caption), text);
+        }
+        if (block.table) {
+            PrintTable table = sheetTable(*block.table, fields);
+            if (table.rows > 0)
+                piece.table = std::move(table);
+            else if (block.empty)
+                piece.note = QString::fromUtf8(block.empty);
+        }
+        if (block.note && piece.table)
+            piece.note = QString::fromUtf8(block.note);
+        pieces << piece;
+    }
+    return pieces;
+}
+
 class PdfReport {
 public:
     PdfReport(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_p(painter)
@@ -519,6 +678,32 @@ public:
         m_p.setFont(f);
         m_p.drawText(QRectF(0, m_y, m_width, height), Qt::AlignLeft | Qt::TextWordWrap, text);
         m_y += height + fm.height() * 0.1;
+    }
+
+    // Captions and their values in two columns.
+    void pairs(const QList<QPair<QString, QString>> &items)
+    {
+        const QFont label = font(9, true);
+        const QFont value = font(9);
+        const QFontMetricsF fml(label, &m_writer);
+        const QFontMetricsF fmv(value, &m_writer);
+        const double pad = fmv.averageCharWidth() * 2;
+        double width = 0;
+        for (const auto &item : items)
+            width = std::max(width, fml.horizontalAdvance(item.first));
+        width = std::min(width + pad, m_width / 2);
+        const double height = std::max(fml.height(), fmv.height());
+        for (const auto &[caption, text] : items) {
+            ensureRoom(height);
+            m_p.setFont(label);
+            m_p.drawText(QRectF(0, m_y, width, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         fml.elidedText(caption, Qt::ElideRight, width));
+            m_p.setFont(value);
+            m_p.drawText(QRectF(width, m_y, m_width - width, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         fmv.elidedText(text, Qt::ElideRight, m_width - width));
+            m_y += height * 1.15;
+        }
+        m_y += height * 0.3;
     }
 
     // The table, in bands of columns that fit the page's width: each band after the
@@ -948,6 +1133,25 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         const QString text = german.toString(v, 'f', 2);
         return format == ColumnFormat::Money ? text + QStringLiteral(" €") : text;
     }
+    case ColumnFormat::Percent: {
+        const auto n = isNumber(value) ? std::optional<double>(value.toDouble()) : vb::parseNumber(value.toString());
+        if (!n)
+            return displayText(value);
+        QString text = german.toString(*n * 100.0, 'f', 2);
+        if (text.endsWith(QLatin1String(",00")))
+            text.chop(3);
+        else if (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        return text + QStringLiteral(" %");
+    }
+    case ColumnFormat::Lines: {
+        static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
+        QStringList parts;
+        for (const QString &part : value.toString().split(lineBreak))
+            if (!part.trimmed().isEmpty())
+                parts << part.trimmed();
+        return parts.join(QLatin1Char(' '));
+    }
     case ColumnFormat::YesNo:
         if (isNumber(value) || vb::parseNumber(value.toString()))
             return (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0 ? QStringLiteral("Ja")
@@ -1011,6 +1215,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         for (ReportTable &t : tables)
             sortRows(t, report.sort);
         nameValues(tables, entry);
+        valueRowPay(tables, entry, report);
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
                                            .arg(report.name),
@@ -1035,10 +1240,21 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         return RenderResult{
             QString(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)), {}};
     };
+    // A sheet prints its blocks; its record source gives only the lines it names.
+    const bool sheet = entry && !entry->sheet.empty();
     QList<PrintTable> printed;
-    for (const ReportTable &t : std::as_const(tables))
-        if (!t.rows.isEmpty())
-            printed << printTable(t, entry);
+    QList<SheetPiece> pieces;
+    if (sheet) {
+        pieces = sheetPieces(*entry, report.fields, tables);
+    } else {
+        for (const ReportTable &t : std::as_const(tables))
+            if (!t.rows.isEmpty())
+                printed << printTable(t, entry);
+    }
+    QList<PrintTable> measured = printed;
+    for (const SheetPiece &piece : std::as_const(pieces))
+        if (piece.table)
+            measured << *piece.table;
 
     // Made in memory, then stored under the first free name: another workstation
     // printing in the same second keeps its own file, and no file is left half-written.
@@ -1051,7 +1267,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tesk.Zy® 5.50"));
-        if (wantsLandscape(printed, writer))
+        if (wantsLandscape(measured, writer))
             writer.setPageOrientation(QPageLayout::Landscape);
         QPainter painter;
         if (!painter.begin(&writer))
@@ -1073,7 +1289,16 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         }
         if (anyField)
             pdf.line(QString(), pdf.font(10));
-        if (printed.isEmpty())
+        for (const SheetPiece &piece : std::as_const(pieces)) {
+            pdf.line(piece.heading, pdf.font(11, true));
+            if (!piece.lines.isEmpty())
+                pdf.pairs(piece.lines);
+            if (piece.table)
+                pdf.table(*piece.table);
+            if (!piece.note.isEmpty())
+                pdf.line(piece.note, pdf.font(8), 0.8);
+        }
+        if (printed.isEmpty() && !sheet)
             pdf.line(QStringLiteral("Keine Datensätze vorhanden."), pdf.font(10));
         for (qsizetype i = 0; i < printed.size(); ++i) {
             if (!printed.at(i).title.isEmpty())

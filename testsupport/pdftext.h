@@ -38,4 +38,16 @@ inline QStringList printoutFaults(const QString &text, const QString &title)
     return faults;
 }
 
+// The first line of the text that holds `caption`, from the caption on; empty when none
+// does. A figure printed under a caption in a sheet stands on its line.
+inline QString pdfLine(const QString &text, const QString &caption)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(caption);
+        if (at >= 0)
+            return line.mid(at);
+    }
+    return QString();
+}
+
 } // namespace zy::test

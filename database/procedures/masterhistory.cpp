@@ -76,14 +76,14 @@ ProcResult prcPersonal2(const QSqlDatabase &db, const QVariantList &a)
 // prcPTarHist (lngPNr, lngMandant, lngSN): the rows of the history printout, oldest
 // first: the person row (valid from the entry date) and then each entry: valid from,
 // the pay group or "Keine Tarifbindung", wages, salaries, supplements, hours and job
-// share. lngSN names the installation and selects nothing. One statement.
+// share, and the employee. lngSN names the installation and selects nothing. One statement.
 ProcResult prcPTarHist(const QSqlDatabase &db, const QVariantList &a)
 {
     static const QString part = QStringLiteral(
         "SELECT %1 AS GiltAb, %2 AS Reihe, CASE WHEN COALESCE(s.TarBindung, 0) = 0 THEN 'Keine Tarifbindung' "
         "ELSE t.TarName END AS Entgeltgruppe, s.stdlohn AS stdlohn, %3 AS PLohn, s.gehalt AS gehalt, %4 AS PGehalt, "
         "s.TarZulage AS TarZulage, s.TarZulageUP AS TarZulageUP, s.std AS std, s.wostd AS wostd, "
-        "s.BeschAnt AS BeschAnt FROM %5 s LEFT JOIN Zy.tblTarife t ON (t.TarID = s.TarID) AND (t.SN = s.TarSN) "
+        "s.BeschAnt AS BeschAnt, s.persnr AS persnr, s.Fil AS Fil FROM %5 s LEFT JOIN Zy.tblTarife t ON (t.TarID = s.TarID) AND (t.SN = s.TarSN) "
         "WHERE (s.persnr = ?) AND (s.Fil = ?)");
     static const QString sql =
         part.arg(QStringLiteral("s.ein"), QStringLiteral("0"), QStringLiteral("s.PLohn"), QStringLiteral("s.PGehalt"),

@@ -9,6 +9,7 @@
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/paydata/persondata.h"
+#include "personnel/record/paydata/stateday.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace zy {
@@ -146,9 +148,12 @@ void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int y
     fktAllMsg(QString(), 0);
 }
 
-// Step 9: the month totals and the working-time account.
-void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, lists::ListStep &step)
+// Step 9: the month totals and the working-time account. Returns the paid hours of each
+// month (worked, sick, vacation and days off: all but the unpaid ones).
+std::array<double, 12> addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year,
+                                 lists::ListStep &step)
 {
+    std::array<double, 12> paid{};
     step.sql = QStringLiteral("SELECT monat, kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) AND (jahr = ?)");
     QHash<int, double> account;
     {
@@ -162,6 +167,8 @@ void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int
         const QVariantList prod = firstRow(db, "Zy.prcMitProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFS"}, std::pair{1, "@UFK"}, std::pair{2, "@UFU"}, std::pair{3, "@UFXW"}})
             c.add(QString::fromLatin1(prefix) + mm, twoDecimals(nz(prod.value(i))));
+        for (int i = 0; i < 4; ++i)
+            paid[size_t(m - 1)] += nz(prod.value(i));
         const QVariantList unprod = firstRow(db, "Zy.prcMitUnProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFUU"}, std::pair{1, "@UFUK"}}) {
             const double v = nz(unprod.value(i));
@@ -171,22 +178,38 @@ void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int
         fktAllMsg(QStringLiteral("Stundensummen laden"), m);
     }
     fktAllMsg(QString(), 0);
+    return paid;
 }
 
-// Step 10: the first three pay rates valid from the year's end back.
-void addRates(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, const QDate &last, lists::ListStep &step)
+// Step 10: the first three states of the history valid from the year's end back. Their
+// pay is the pay data's, what the master record shows: at the year's end for the state
+// valid then, at its last day for an earlier one. The hourly wage, the supplement and the
+// rate they make for the pay type.
+void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32 nr, qint32 branch,
+              const QString &ttg, const QDate &last, lists::ListStep &step)
 {
     const db::ProcArgs args{{QStringLiteral("lngPNr"), nr}, {QStringLiteral("lngMandant"), branch},
                             {QStringLiteral("datD"), last}};
     step.sql = db::Procedures::callText(QStringLiteral("Zy.prcPer3Loehne"), args);
     const db::ProcResult r = db::Procedures::call(db, QStringLiteral("Zy.prcPer3Loehne"), args);
+    QDate next; // the first day of the state after the row's
     for (int n = 1; n <= std::min<int>(3, int(r.rows.size())); ++n) {
         const int row = n - 1;
-        c.add(QStringLiteral("HistAb%1").arg(n), r.value(row, QStringLiteral("GDatum")));
+        const QVariant from = r.value(row, QStringLiteral("GDatum"));
+        const QDate first = vb::hasValue(from) ? db::dateOf(from) : QDate();
+        double wage = 0, supplement = 0, rate = 0;
+        if (first.isValid()) {
+            const PersonDataRecord &pay = payData.fill(nr, branch, stateDay(last, first, next), 0);
+            wage = pay.PLohn;
+            supplement = pay.TarZulage;
+            rate = accountHourRate(pay, ttg);
+            next = first;
+        }
+        c.add(QStringLiteral("HistAb%1").arg(n), from);
         c.add(QStringLiteral("Entgeltgruppe%1").arg(n), r.value(row, QStringLiteral("TarName")));
-        c.add(QStringLiteral("GLohn%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("PLohn")))));
-        c.add(QStringLiteral("TarZulage%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("TarZulage")))));
-        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(nz(r.value(row, QStringLiteral("GesLohn")))));
+        c.add(QStringLiteral("GLohn%1").arg(n), twoDecimals(wage));
+        c.add(QStringLiteral("TarZulage%1").arg(n), twoDecimals(supplement));
+        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(rate));
     }
 }
 
@@ -268,8 +291,9 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
 
     step.number = 9415;
     const QSqlDatabase db = session().ensureAdo();
-    step.sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr = ?) AND (Fil = ?)");
+    step.sql = QStringLiteral("SELECT ein, aus, ttg FROM Zy.tblPers WHERE (persnr = ?) AND (Fil = ?)");
     QDate ein(1950, 1, 1), aus(2050, 12, 31);
+    QString ttg;
     {
         db::Result r = db::exec(db, step.sql, {nr, branch});
         if (!r.next()) {
@@ -280,6 +304,7 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
             ein = db::dateOf(db::value(r, 0));
         if (vb::hasValue(db::value(r, 1)) && db::dateOf(db::value(r, 1)).isValid())
             aus = db::dateOf(db::value(r, 1));
+        ttg = vb::hasValue(db::value(r, 2)) ? db::value(r, 2).toString() : QString();
     }
 
     step.number = 9420;
@@ -291,9 +316,11 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     step.number = 9435;
     addDays(card, db, nr, branch, year, ein, aus, step);
     step.number = 9440;
-    addMonths(card, db, nr, branch, year, step);
+    const std::array<double, 12> paidHours = addMonths(card, db, nr, branch, year, step);
     step.number = 9445;
-    addRates(card, db, nr, branch, last, step);
+    // The pay figures of the card are the pay data's, as the master record shows them.
+    PersonDataSet payData(0, {qMakePair(nr, branch)});
+    addRates(card, db, payData, nr, branch, ttg, last, step);
     step.number = 9450;
     card.add(QStringLiteral("@UFctlJahr"), year);
 
@@ -312,8 +339,11 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     addAdvances(advances, db, nr, branch, year, step);
     step.number = 9470;
     for (int j = 1; j <= 12; ++j) {
-        const QVariantList pay = firstRow(db, "Zy.prcBKarte21", monthArgs(nr, branch, year, j), step);
-        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(nz(pay.value(0))));
+        // The month's paid hours at the hourly rate of the pay data on its last day.
+        const double hours = paidHours[size_t(j - 1)];
+        const double rate = hours == 0 ? 0.0
+                                       : accountHourRate(payData.fill(nr, branch, util::lastDayOfMonth(year, j), 0), ttg);
+        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(std::round(hours * rate * 100.0) / 100.0));
         const QVariantList deductions = firstRow(db, "Zy.prcBKarte22", monthArgs(nr, branch, year, j), step);
         advances.add(QStringLiteral("ABZUG%1").arg(j), plain(nz(deductions.value(0))));
     }

@@ -1,4 +1,5 @@
 #include "personnel/record/paydata/persondata.h"
+#include "personnel/record/paydata/stateday.h"
 #include "personnel/record/personkind.h"
 
 #include "common/modules.h"
@@ -901,6 +902,14 @@ double accountHourRate(const PersonDataRecord &record, const QString &ttg)
     if (record.PLohn <= 0)
         return 0;
     return ttg == QLatin1String("G") ? double(record.PLohn) : double(record.PLohn) + double(record.TarZulage);
+}
+
+QDate stateDay(const QDate &printout, const QDate &from, const QDate &next)
+{
+    const QDate last = next.isValid() ? next.addDays(-1) : QDate();
+    if (printout < from || !printout.isValid())
+        return from;
+    return last.isValid() && printout > last ? std::max(from, last) : printout;
 }
 
 const PersonDataRecord &PersonDataSet::fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep)

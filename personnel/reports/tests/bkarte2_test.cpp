@@ -6,9 +6,12 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
+#include <QRegularExpression>
 
 using namespace zy;
 
@@ -26,13 +29,26 @@ protected:
         allg.setMandant(1);
         Clock::set(QDateTime(QDate(2024, 12, 13), QTime(9, 0)));
         setHostPause([this](int ms) { pauses << ms; });
-        test::insertRow(conn, "tblTarife", {{"TarID", 1}, {"SN", 1}, {"TarName", QStringLiteral("EG 3")},
+        // Bound to "EG 3" of the branch's master tariff, whose rate from 2024 is 15,25; the
+        // group's own wage of 14,00 and the row's own 26,20 are not the employee's pay.
+        session().tarifgebiet = QStringLiteral("W");
+        const qint64 master = test::insertRow(conn, "tblMTarife", {{"SN", 1}, {"MTarGiltVon", d(2020, 1, 1)}}, "MTarID");
+        test::insertRow(conn, "tblMTarAktiv", {{"Fil", 1}, {"MTarID", master}, {"MTarSN", 1}});
+        test::insertRow(conn, "tblTarife", {{"TarID", 1}, {"SN", 1}, {"MTarID", master}, {"MTarSN", 1},
+                                            {"TarName", QStringLiteral("EG 3")}, {"TarGebiet", QStringLiteral("W")},
+                                            {"ttg", QStringLiteral("L")}, {"TarGiltVon", d(2002, 1, 1)},
                                             {"PLohn", 14.0}, {"GLohn", 99.0}, {"AZWoche", 37.5}});
+        test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 1, 1)},
+                                                 {"TarGiltVon", d(2024, 1, 1)}, {"PLohn", 15.25}, {"GLohn", 14.75},
+                                                 {"ELohn", 15.0}},
+                        "TarEgID");
         test::insertRow(conn, "tblPers", {{"persnr", 501}, {"Fil", 1}, {"name", QStringLiteral("Weiß")},
                                           {"vorname", QStringLiteral("Jürgen")}, {"ein", d(2024, 3, 15)},
-                                          {"TarID", 1}, {"TarSN", 1}, {"wostd", 37.5}});
+                                          {"ttg", QStringLiteral("L")}, {"TarBindung", 1}, {"TarID", 1},
+                                          {"TarSN", 1}, {"wostd", 37.5}, {"stdlohn", 26.2}});
         test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 501}, {"Fil", 1}, {"GDatum", d(2024, 3, 15)},
-                                           {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5}, {"wostd", 37.5}},
+                                           {"TarBindung", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5},
+                                           {"wostd", 37.5}, {"stdlohn", 26.2}},
                         "PHistID");
         test::insertRow(conn, "tblDebit", {{"nr", 4711}, {"gruppe", 1}, {"bez", QStringLiteral("Müller GmbH")}});
         for (int i = 1; i <= 10; ++i)
@@ -151,9 +167,9 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
         {"@UFXV05", QStringLiteral("12,5")},
         {"HistAb1", d(2024, 3, 15)},
         {"Entgeltgruppe1", QStringLiteral("EG 3")},
-        {"GLohn1", QStringLiteral("14,00")},
+        {"GLohn1", QStringLiteral("15,25")}, // the pay data's, not the group's own 14,00
         {"TarZulage1", QStringLiteral("0,50")},
-        {"GesLohn1", QStringLiteral("14,50")},
+        {"GesLohn1", QStringLiteral("15,75")},
         {"@UFctlJahr", 2024},
     };
     for (const auto &c : cardCases)
@@ -184,7 +200,7 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
         {"M5A5B", QStringLiteral("STDERF.")},
         {"M5A5S", -10.0},
         {"M6A5S", 50.0},
-        {"BEZUG4", QStringLiteral("116")}, // 8 paid hours at 14,50
+        {"BEZUG4", QStringLiteral("126")}, // 8 paid hours at 15,75
         {"ABZUG4", QStringLiteral("60")},
         {"ABZUG6", QStringLiteral("150")}, // the unconfirmed advance left out
         {"BEZUG1", QStringLiteral("0")},
@@ -195,6 +211,72 @@ TEST_P(PrintedGrossPayCard, TwoReportsWithTheirEntries)
     EXPECT_FALSE(has(adv, QStringLiteral("M6A6D")));
     EXPECT_FALSE(has(adv, QStringLiteral("M4A5D")));
     EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_18")));
+}
+
+// What a value handed over looks like on paper: a date as dd.MM.yyyy, a number with German
+// decimals, a day's code and hours on one line.
+QString printedForm(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+        return QLocale(QLocale::German, QLocale::Germany).toString(v.toDouble(), 'f', 2);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    default:
+        return v.toString().split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    }
+}
+
+// Both pages of the card read back: every value handed over is printed, under the German
+// captions of a year card, and no name of a field or column of the record shows.
+TEST_P(PrintedGrossPayCard, ThePrintedCardShowsEveryValueHandedOver)
+{
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(501, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+    const struct Page {
+        const char *title;
+        QStringList captions;
+        // A caption and the figure its line shows.
+        std::vector<std::pair<const char *, const char *>> lines;
+    } pages[] = {
+        {"Bruttokarte",
+         {"Letzte Einsätze", "Auftrag / Kunde / Arbeitsort", "Verrechnungssatz", "VMA pro Tag", "Fahrgeld pro Tag",
+          "Tageskennzeichen und Stunden", "Tag", "Jan", "Dez", "Std. Urlaub (U)", "Zeitkonto (Std.)", "Entgeltgruppe",
+          "Stunden-Produktivlohn", "Stundenlohn gesamt"},
+         {{"Name", "Weiß"}, {"Eintritt", "15.03.2024"}, {"Jahr", "2024"}, {"Arbeitszeit wöchentl. (Std.)", "37,50"},
+          {"Std. Urlaub (U)", "8,00"}, {"EG 3", "15,25 €"}, {"EG 3", "15,75 €"}}},
+        {"Bruttokarte (Seite 2)",
+         {"Bestätigte Abschläge", "Datum", "Kasse", "Betrag", "Disponent", "Bezüge und Abzüge je Monat", "Bezüge", "Abzüge"},
+         {{"Name", "Weiß"}, {"März", "STDERF."}, {"März", "-150,00 €"}, {"Juni", "10,00 €"}}},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const test::FakeHost::Request &r = host.requests[i];
+        SCOPED_TRACE(r.argument.toStdString());
+        ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+        const QString text = test::pdfText(r.pdfPath);
+        EXPECT_EQ(test::printoutFaults(text, QString::fromUtf8(pages[i].title)), QStringList()) << text.toStdString();
+        for (const RepParams &p : r.handOff.repContent) {
+            const QString value = printedForm(p.strParValue);
+            EXPECT_TRUE(value.isEmpty() || text.contains(value))
+                << p.strParField.toString().toStdString() << ": " << value.toStdString();
+        }
+        for (const QString &caption : pages[i].captions)
+            EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+        for (const auto &[caption, figure] : pages[i].lines)
+            EXPECT_TRUE(test::pdfLine(text, QString::fromUtf8(caption)).contains(QString::fromUtf8(figure)))
+                << caption << ": " << figure << "\n" << text.toStdString();
+        // Neither the fields' names nor the record's raw columns.
+        for (const char *raw : {"A1F1", "@UF", "HistAb", "GLohn1", "M4A1", "BEZUG", "ctlJahr", "TarBindung", "PHistID",
+                                "GDatum", "Binärdaten", "26,20"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw;
+    }
 }
 
 // A cancelled year or an unknown employee sends nothing to the host.

@@ -188,6 +188,48 @@ TEST_P(PersonSheets, DispoCardAndProfileSheetGoToTheHost)
     EXPECT_EQ(host.requests[2].handOff.repContent[4].strParValue.toString(), QStringLiteral("14.12.2026"));
 }
 
+// The profile sheet reads back as one page: the person from its record source and the
+// pay figures handed over, each under the caption the master record gives it; none of the
+// record's raw columns.
+TEST_P(PersonSheets, TheProfileSheetPrintsThePersonAndThePayOfTheKeyDate)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ttg = 'A', gehalt = 450, std = 40, wostd = 9.5, "
+                                  "adresse = 'Domstraße 7', Bild = ? WHERE persnr = 4711"),
+             {photo()});
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("01.12.2026"));
+    fktPerDruckenSteckbrief(4711, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    const test::FakeHost::Request &r = host.requests[0];
+    ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+    const QString text = test::pdfText(r.pdfPath);
+    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Mitarbeiter-Information")), QStringList()) << text.toStdString();
+    EXPECT_LE(text.count(QLatin1Char('\f')), 1) << "more than one page";
+    const struct {
+        const char *caption;
+        const char *figure;
+    } lines[] = {
+        {"Pers.-Nr.", "4711"},
+        {"Name", "Weiß"},
+        {"Vorname", "Jürgen"},
+        {"Straße", "Domstraße 7"},
+        {"Eintritt", "01.01.2020"},
+        {"Arbeitszeit wöchentl. (Std.)", "9,50"},
+        {"Arbeitszeit monatlich (Std.)", "40,00"},
+        {"Stichtag", "01.12.2026"},
+        {"Stunden-Produktivlohn", "13,50 €"},
+        {"Mon.-Produktivgehalt", "450,00 €"},
+        {"Außertarifliche Zulage produktiv", "0,00 €"},
+        {"Außertarifliche Zulage unproduktiv", "0,00 €"},
+    };
+    for (const auto &line : lines)
+        EXPECT_TRUE(test::pdfLine(text, QString::fromUtf8(line.caption)).contains(QString::fromUtf8(line.figure)))
+            << line.caption << ": " << line.figure << "\n" << text.toStdString();
+    for (const char *raw : {"TarBindung", "PHistID", "GDatum", "Binärdaten", "status", "Std./Tag"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(raw))) << raw;
+}
+
 TEST_P(PersonSheets, InterimNoticeNeedsTheExitDate)
 {
     test::FakeHost host;

@@ -2,8 +2,11 @@
 
 #include "host/reportrenderer.h"
 #include "personnel/accounts/accountlists.h"
+#include "personnel/reports/bkarte2.h"
+#include "personnel/reports/personsheets.h"
 #include "personnel/reports/perslisten.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QLocale>
 #include <cmath>
@@ -42,9 +45,10 @@ protected:
         employee(104, bound(eg2, {{QStringLiteral("ttg"), QStringLiteral("G")}, {QStringLiteral("wostd"), 20.0},
                                   {QStringLiteral("TarZulage"), 50.0}, {QStringLiteral("TarZulageUP"), 100.0}}));
         employee(105, bound(eg4, {}));
+        // The entry keeps a wage of its own that its binding makes void.
         history(105, QDate(2024, 2, 1),
                 {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg5}, {QStringLiteral("TarSN"), 1},
-                 {QStringLiteral("AZKtoJN"), 1}});
+                 {QStringLiteral("AZKtoJN"), 1}, {QStringLiteral("stdlohn"), 26.2}});
         employee(106, merged(account, {{QStringLiteral("stdlohn"), 11.0}}));
         history(106, QDate(2024, 7, 1), {{QStringLiteral("stdlohn"), 14.0}, {QStringLiteral("AZKtoJN"), 1}});
         employee(107, merged(account, {{QStringLiteral("stdlohn"), QVariant(QMetaType::fromType<double>())},
@@ -154,6 +158,82 @@ TEST_P(ListPay, EveryListPrintsThePayOfTheMasterRecord)
                 ASSERT_TRUE(lists[i].contains(persnr)) << c.figures[i].column;
                 EXPECT_EQ(cents(value.toDouble()), cents(c.figures[i].expected(persnr))) << c.figures[i].column;
             }
+        }
+    }
+}
+
+// The printouts of one person, read back, show the pay the master record shows: the
+// profile sheet ("Steckbrief") at its key date; the history ("Historie", printed today)
+// and the gross pay card's rates ("Bruttok. 2" for 2024) per state of the history at the
+// printout's day when the state is valid then, else at the state's last or first day;
+// never the wage a bound state keeps of its own (105's 26,20).
+TEST_P(ListPay, EveryPrintoutOfAPersonShowsThePayOfTheMasterRecord)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto money = [&german](double v) { return german.toString(v, 'f', 2) + QStringLiteral(" €"); };
+    const auto shownAt = [this](int persnr, const QDate &date, const char *field) {
+        fktPerPNr(persnr, 1, date);
+        return shownNumber(field);
+    };
+    // The texts of what a routine prints, its prompt answered.
+    const auto printed = [](const std::function<void()> &print, const QString &answer, int reports) {
+        test::FakeHost host;
+        QStringList texts;
+        {
+            test::ScriptedPrompts asked;
+            if (!answer.isEmpty())
+                asked.answerInput(answer);
+            print();
+            host.serve();
+        }
+        for (const test::FakeHost::Request &r : host.requests) {
+            EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
+            texts << test::pdfText(r.pdfPath);
+        }
+        EXPECT_EQ(texts.size(), reports);
+        return texts;
+    };
+    const QDate today(2024, 5, 15), entry(2008, 4, 1), yearEnd(2024, 12, 31);
+    // A state of the history (the person row's from the entry) and the days whose pay the
+    // printouts show for it; an invalid card day: not on the card, which lists the entries.
+    const struct State {
+        int persnr;
+        QDate from, historyDay, cardDay;
+    } states[] = {
+        {103, entry, today, {}},                                                   // EG 4, raised on 01.05.2024
+        {104, entry, today, {}},                                                   // salaried
+        {105, entry, QDate(2024, 1, 31), {}},                                      // regrouped …
+        {105, QDate(2024, 2, 1), today, yearEnd},                                  // … into EG 5
+        {106, entry, today, {}},                                                   // own wage …
+        {106, QDate(2024, 7, 1), QDate(2024, 7, 1), yearEnd},                      // … raised in July
+    };
+    QHash<int, QStringList> texts; // per person: sheet, history, the card's two pages
+    for (const int persnr : {103, 104, 105, 106}) {
+        SCOPED_TRACE(persnr);
+        personnel().personKind = 0;
+        texts[persnr] << printed([persnr] { fktPerDruckenSteckbrief(persnr, 1); }, today.toString(QStringLiteral("dd.MM.yyyy")), 1)
+                      << printed([persnr] { fktPerHistListe(persnr, 1); }, QString(), 1)
+                      << printed([persnr] { fktPerB2Karte(persnr, 1); }, QStringLiteral("2024"), 2);
+        const QString sheet = texts[persnr].value(0);
+        EXPECT_TRUE(test::pdfLine(sheet, QStringLiteral("Stunden-Produktivlohn")).contains(money(shownAt(persnr, today, "PLohn"))))
+            << sheet.toStdString();
+        EXPECT_TRUE(test::pdfLine(sheet, QStringLiteral("Mon.-Produktivgehalt")).contains(money(shownAt(persnr, today, "PGehalt"))))
+            << sheet.toStdString();
+        for (const char *raw : {"Reihe", "GiltAb", "BeschAnt"})
+            EXPECT_FALSE(texts[persnr].value(1).contains(QLatin1String(raw))) << raw;
+        for (const QString &text : std::as_const(texts[persnr]))
+            EXPECT_FALSE(text.contains(QStringLiteral("26,20")));
+    }
+    for (const State &s : states) {
+        SCOPED_TRACE(testing::Message() << s.persnr << " " << s.from.toString(Qt::ISODate).toStdString());
+        const QString day = s.from.toString(QStringLiteral("dd.MM.yyyy"));
+        const QString history = texts[s.persnr].value(1);
+        const QString state = test::pdfLine(history, day);
+        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.historyDay, "PLohn")))) << history.toStdString();
+        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.historyDay, "stdlohn")))) << history.toStdString();
+        if (s.cardDay.isValid()) {
+            const QString card = texts[s.persnr].value(2);
+            EXPECT_TRUE(test::pdfLine(card, day).contains(money(shownAt(s.persnr, s.cardDay, "PLohn")))) << card.toStdString();
         }
     }
 }
