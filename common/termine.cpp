@@ -131,9 +131,13 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 
 QVariantList keyOf(const AppointmentState &state) { return {vb::toLong(state.id), vb::toLong(state.sn)}; }
 
-// Writes what the window shows of the current appointment; throws on failure.
-void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
+// Writes what the window shows of the current appointment; throws on failure. False,
+// nothing written and the clerk told, while the date is empty or no date: an appointment
+// cannot be without its day (it could be neither listed by it nor opened again).
+bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
 {
+    if (!form->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"))->takeRequiredDay())
+        return false;
     const AppointmentKind &k = *state.kind;
     const QVariantList key = keyOf(state);
     sql = infoSql(k);
@@ -150,6 +154,7 @@ void writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     }
     // What the window shows is stored now: a refill of the same appointment asks nothing.
     fktAllFormMarkShown(form);
+    return true;
 }
 
 // The shown appointment as stored; empty when the window shows none.
@@ -419,7 +424,8 @@ QVariant fktTerSpeichern()
         frmTerInfo *form = frmTerInfo::loaded();
         if (!state.kind || !form)
             return vb::Empty();
-        writeShown(form, state, sql, step);
+        if (!writeShown(form, state, sql, step))
+            return vb::Empty(); // the window stays for correcting
         step = 7434;
         form->hide();
         refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),

@@ -40,8 +40,8 @@ TEST_P(MatchingStart, AnOrderListsItsCustomersQualificationsAndSetsTheDefaults)
     EXPECT_EQ(f.gruppe->text(), QStringLiteral("1"));
     EXPECT_EQ(f.bez->text(), QStringLiteral("Kunde O'Neil"));
     EXPECT_EQ(f.ctlPLZ->text(), QStringLiteral("01067"));
-    EXPECT_EQ(f.ctlFilter7->currentDateOrInvalid(), QDate(2024, 3, 1));
-    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDateOrInvalid(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlFilter7->currentDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDate(), QDate(2024, 3, 1));
     EXPECT_EQ(f.ctlFilterSchicht->currentText(), QStringLiteral("F"));
     EXPECT_EQ(f.ctlSchichtVerboten->text(), QStringLiteral("N"));
     EXPECT_EQ(f.ctlFuehrerschein->count(), 2);
@@ -99,7 +99,7 @@ TEST_P(MatchingStart, UnknownOrdersForeignTablesAndCustomersWithoutQualification
             EXPECT_EQ(b->isEnabled(), ordered);
         if (c.anr.toString() == QLatin1String("abc")) {
             EXPECT_EQ(form().nr->text(), QStringLiteral("0"));
-            EXPECT_EQ(form().ctlFilter7->currentDateOrInvalid(), today());
+            EXPECT_EQ(form().ctlFilter7->currentDate(), today());
         }
         EXPECT_TRUE(prompts.allAnswersUsed());
     }
@@ -132,8 +132,8 @@ TEST_P(MatchingStart, AnUnknownOrderShowsNothingOfTheOrderBefore)
     EXPECT_EQ(f.ctlPLZ->text(), QString());
     EXPECT_EQ(f.ctlFilterSchicht->currentText(), QString());
     EXPECT_EQ(f.ctlSchichtVerboten->text(), QString());
-    EXPECT_EQ(f.ctlFilter7->currentDateOrInvalid(), today());
-    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDateOrInvalid(), today());
+    EXPECT_EQ(f.ctlFilter7->currentDate(), today());
+    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDate(), today());
     EXPECT_EQ(f.ctlQual->text(), QStringLiteral("Schweißer"));
     for (QPushButton *b : std::as_const(f.ctlAbschliessen))
         EXPECT_FALSE(b->isEnabled());
