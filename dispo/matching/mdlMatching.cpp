@@ -243,6 +243,9 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             step = 29802;
             for (QPushButton *b : std::as_const(f->ctlAbschliessen))
                 b->setEnabled(false);
+            // A free search starts from no order: nothing of the order searched before
+            // (its shift, postcode, hits) is a criterion of this one.
+            clearOrder(f);
         }
         step = 29807;
         f->ID->setText(QString::number(anr));
