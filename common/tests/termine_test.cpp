@@ -55,6 +55,14 @@ protected:
         date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
         ASSERT_EQ(date->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
     }
+    // As showAppointmentDated, the focus then put into the date by a click `x` pixels into it.
+    void clickIntoDateOf(const QDate &day, int x, qint64 &id, widgets::ZyDatePicker *&date)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(day, id, date));
+        auto *edit = date->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        ASSERT_TRUE(date->hasFocus());
+    }
     void SetUp() override
     {
         SessionTest::SetUp();
@@ -482,10 +490,7 @@ TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
         qint64 id = 0;
         widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2026, 12, 9), id, date));
-        auto *edit = date->findChild<QLineEdit *>();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
-        ASSERT_TRUE(date->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2026, 12, 9), 12, id, date));
         QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
         if (c.typed) {
             QTest::keyClicks(date, QString::fromLatin1(c.typed));
@@ -515,10 +520,7 @@ TEST_P(Termine, APartOfTheShownDateCorrectedIsSaved)
         qint64 id = 0;
         widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2025, 3, 15), id, date));
-        auto *edit = date->findChild<QLineEdit *>();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
-        ASSERT_TRUE(date->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2025, 3, 15), 30, id, date));
         c.keys(date);
         QTest::keyClick(date, Qt::Key_Tab);
         EXPECT_FALSE(date->hasFocus());
@@ -557,10 +559,7 @@ TEST_P(Termine, AnAppointmentIsNeverSavedWithoutItsDay)
         qint64 id = 0;
         widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2026, 12, 9), id, date));
-        auto *edit = date->findChild<QLineEdit *>();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
-        ASSERT_TRUE(date->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2026, 12, 9), 12, id, date));
         QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(date, Qt::Key_Delete);
         QTest::keyClicks(date, QString::fromLatin1(c.typed));
