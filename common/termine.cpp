@@ -132,11 +132,15 @@ QVariant keyOf(const QSqlRecord &row, const char *column) { return row.value(u(c
 QVariantList keyOf(const AppointmentState &state) { return {vb::toLong(state.id), vb::toLong(state.sn)}; }
 
 // Writes what the window shows of the current appointment; throws on failure. False when
-// a field was refused (nothing is written, and the window keeps what was typed), or when
-// another workstation changed a field of it meanwhile: the window then shows it as stored
-// with the clerk's edits typed in again, and the clerk is told.
+// the date is empty or no date (an appointment cannot be without its day: it could be
+// neither listed by it nor opened again; the clerk is told), when a field was refused
+// (nothing is written, and the window keeps what was typed), or when another workstation
+// changed a field of it meanwhile: the window then shows it as stored with the clerk's
+// edits typed in again, and the clerk is told.
 bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, int &step)
 {
+    if (!form->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"))->takeRequiredDay())
+        return false;
     const AppointmentKind &k = *state.kind;
     const QVariantList key = keyOf(state);
     sql = infoSql(k);
@@ -430,7 +434,7 @@ QVariant fktTerSpeichern()
         if (!state.kind || !form)
             return vb::Empty();
         if (!writeShown(form, state, sql, step))
-            return vb::Empty(); // the window stays with the edits
+            return vb::Empty(); // the window stays with the edits, for correcting
         step = 7434;
         form->hide();
         refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),

@@ -742,9 +742,11 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
         const QString table = actionTable(intKdIn);
         frmAktionen *form = frmAktionen::instance();
         step = 5605;
-        const QDate date = form->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDateOrInvalid();
-        if (!date.isValid())
+        // An empty date records nothing; a text that is no date is named, each time.
+        const DateReading typedDay = form->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->takeDay();
+        if (!typedDay.isDay())
             return {};
+        const QDate date = *typedDay.day();
         step = 5606;
         const QVariant ap = form->current(form->contacts(), 2);
         const QString recipient = vb::isNull(ap) ? QStringLiteral("") : vb::toString(ap);

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zy {
 
@@ -128,6 +129,39 @@ std::optional<QDate> typedDate(const QString &text, const QDate &base)
     if (!d.isValid() || year < 1000)
         return std::nullopt;
     return d;
+}
+
+DateReading DateReading::read(const QString &text)
+{
+    DateReading r;
+    r.m_text = text.trimmed();
+    if (r.m_text.isEmpty())
+        return r;
+    if (const std::optional<QDate> d = typedDate(r.m_text)) {
+        r.m_kind = Kind::Day;
+        r.m_date = *d;
+    } else {
+        r.m_kind = Kind::Refused;
+    }
+    return r;
+}
+
+DateReading DateReading::of(const std::optional<QDate> &day)
+{
+    DateReading r;
+    if (day && day->isValid()) {
+        r.m_kind = Kind::Day;
+        r.m_date = *day;
+        r.m_text = dateText(*day);
+    }
+    return r;
+}
+
+std::optional<QDate> DateReading::day() const
+{
+    if (isRefused())
+        throw std::logic_error("a refused date text taken as a day: \"" + m_text.toStdString() + "\"");
+    return isDay() ? std::optional<QDate>(m_date) : std::nullopt;
 }
 
 QString dateText(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }

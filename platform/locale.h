@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/datereading.h"
 #include "platform/zyexport.h"
 
 #include <QDate>

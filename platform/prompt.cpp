@@ -244,6 +244,14 @@ void refuseDate(const QString &field, const QString &typed)
     refuseEntry(field, typed, QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein."));
 }
 
+void refuseDay(const QString &field, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        Prompt::message(QStringLiteral("Bitte geben Sie im Feld '%1' ein Datum ein.").arg(field), MsgIcon::Warning);
+    else
+        refuseDate(field, typed);
+}
+
 PromptHandler *Prompt::handler() { return g_handler ? g_handler : &g_dialogs; }
 void Prompt::setHandler(PromptHandler *handler) { g_handler = handler; }
 

@@ -87,6 +87,9 @@ ZY_EXPORT bool refuseNegativeAmount(const QString &field, const std::optional<Mo
 // The warning on a text typed for a date that is no date: refuseEntry with "Bitte geben
 // Sie ein Datum als TT.MM.JJJJ ein.".
 ZY_EXPORT void refuseDate(const QString &field, const QString &typed);
+// A day the entry cannot do without: an empty text is asked for ("Bitte geben Sie im Feld
+// '<field>' ein Datum ein."), any other is refused as refuseDate refuses it.
+ZY_EXPORT void refuseDay(const QString &field, const QString &typed);
 
 // Asks until `read` takes the answer. An answer it does not take is named (refuseEntry
 // with `field` and `expected`) and offered again for correcting. nullopt on Cancel, and

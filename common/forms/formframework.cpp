@@ -141,12 +141,12 @@ ZyMultiColumnCombo *multiColumn(QWidget *w)
     unsupported();
 }
 
-std::optional<QDate> dateOf(QWidget *w)
+DateReading dateOf(QWidget *w)
 {
     if (auto *p = qobject_cast<ZyDatePicker *>(w))
         return p->currentDate();
     if (auto *d = qobject_cast<QDateEdit *>(w))
-        return d->date().isValid() ? std::optional<QDate>(d->date()) : std::nullopt;
+        return DateReading::of(d->date());
     unsupported();
 }
 
@@ -535,7 +535,11 @@ QVariant displayOf(QWidget *w, Kind kind)
     case Kind::ComboID:
     case Kind::MLCombo1:
     case Kind::MLCombo2: return listIndexOf(w);
-    case Kind::DateP: return dateOf(w).value_or(QDate());
+    case Kind::DateP: {
+        // A text that is no date shows as itself, never as an empty date.
+        const DateReading d = dateOf(w);
+        return d.isRefused() ? QVariant(d.text()) : QVariant(d.day().value_or(QDate()));
+    }
     case Kind::Check: return checkValueOf(w);
     default: return textOf(w);
     }
@@ -838,11 +842,12 @@ void Collector::compareMultiColumn2(QWidget *w, const RowIndex &record)
 void Collector::compareDatePicker(QWidget *w, const QString &name, const QVariant &stored)
 {
     step = 261;
-    if (auto *p = qobject_cast<ZyDatePicker *>(w); p && !p->hasAcceptableInput()) {
+    const DateReading read = dateOf(w);
+    if (read.isRefused()) {
         invalid << name; // a typed text that is no date: the stored value stays
         return;
     }
-    const std::optional<QDate> d = dateOf(w);
+    const std::optional<QDate> d = read.day();
     step = 262;
     if (d) {
         step = 263;
@@ -1144,8 +1149,9 @@ QList<FormPeriod> periodFaults(QWidget *form)
         seen << pair;
         if (untouchedSinceLoad(from, Kind::DateP) && untouchedSinceLoad(to, Kind::DateP))
             continue;
-        const std::optional<QDate> first = dateOf(from), last = dateOf(to);
-        if (!first || !last || *last >= *first)
+        // A text that is no date is refused on its own.
+        const DateReading firstRead = dateOf(from), lastRead = dateOf(to);
+        if (!firstRead.isDay() || !lastRead.isDay() || *lastRead.day() >= *firstRead.day())
             continue;
         const auto caption = [form](QWidget *w, const QString &own) {
             const QString shown = captionOf(form, w->objectName());
@@ -1367,7 +1373,7 @@ bool anyBound(QWidget *form, const std::function<bool(QWidget *, Kind)> &test, b
 bool holdsInput(QWidget *w, Kind kind)
 {
     switch (kind) {
-    case Kind::DateP: return dateOf(w).has_value();
+    case Kind::DateP: return !dateOf(w).isEmpty();
     case Kind::Check: return checkValueOf(w) != 0;
     case Kind::Combo:
     case Kind::ComboID:

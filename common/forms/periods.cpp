@@ -37,6 +37,7 @@ QList<Period> listed()
     // A person's employment and its fixed terms; applicants and clients have the same columns.
     for (const char *table : {"Zy.tblPers", "Zy.tblBew", "Zy.tblKlienten"}) {
         out << both(table, "ein", "aus", "Eintrittsdatum", "Austrittsdatum")
+            << both(table, "ein", "probe", "Eintrittsdatum", "Probezeit bis")
             << both(table, "ein", "BefristetBis", "Eintrittsdatum", "1. Befristung");
         // Each further fixed term follows the one before.
         for (int k = 2; k <= 5; ++k)

@@ -3,6 +3,7 @@
 #include "common/termine.h"
 #include "database/db.h"
 #include "platform/clock.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -53,6 +54,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
         date = form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"));
         ASSERT_EQ(date->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    // As showAppointmentDated, the focus then put into the date by a click `x` pixels into it.
+    void clickIntoDateOf(const QDate &day, int x, qint64 &id, widgets::ZyDatePicker *&date)
+    {
+        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(day, id, date));
+        auto *edit = date->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+        ASSERT_TRUE(date->hasFocus());
     }
     void SetUp() override
     {
@@ -481,10 +490,7 @@ TEST_P(Termine, DateTypedOverTheShownOneIsSaved)
         qint64 id = 0;
         widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2026, 12, 9), id, date));
-        auto *edit = date->findChild<QLineEdit *>();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(12, edit->height() / 2));
-        ASSERT_TRUE(date->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2026, 12, 9), 12, id, date));
         QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
         if (c.typed) {
             QTest::keyClicks(date, QString::fromLatin1(c.typed));
@@ -514,10 +520,7 @@ TEST_P(Termine, APartOfTheShownDateCorrectedIsSaved)
         qint64 id = 0;
         widgets::ZyDatePicker *date = nullptr;
         test::ScriptedPrompts prompts;
-        ASSERT_NO_FATAL_FAILURE(showAppointmentDated(QDate(2025, 3, 15), id, date));
-        auto *edit = date->findChild<QLineEdit *>();
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(30, edit->height() / 2));
-        ASSERT_TRUE(date->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2025, 3, 15), 30, id, date));
         c.keys(date);
         QTest::keyClick(date, Qt::Key_Tab);
         EXPECT_FALSE(date->hasFocus());
@@ -535,6 +538,57 @@ TEST_P(Termine, APartOfTheShownDateCorrectedIsSaved)
         EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))), c.date.isValid() ? c.date : QDate(2025, 3, 15));
         if (form())
             form()->hide();
+    }
+}
+
+// An appointment cannot be without its day: its date erased or typed as no date, "Speichern
+// und schließen" and the program end store nothing, name the field on every try and leave
+// the window open with the text for correcting; corrected, the day is stored.
+TEST_P(Termine, AnAppointmentIsNeverSavedWithoutItsDay)
+{
+    const struct {
+        const char *typed;
+        const char *refusal;
+    } cases[] = {
+        {"", "Bitte geben Sie im Feld 'Termin' ein Datum ein."},
+        {"31.02.2026", "Ungültige Eingabe im Feld 'Termin': „31.02.2026“."},
+        {"abc", "Ungültige Eingabe im Feld 'Termin': „abc“."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        qint64 id = 0;
+        widgets::ZyDatePicker *date = nullptr;
+        test::ScriptedPrompts prompts;
+        ASSERT_NO_FATAL_FAILURE(clickIntoDateOf(QDate(2026, 12, 9), 12, id, date));
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, QString::fromLatin1(c.typed));
+        QTest::keyClick(date, Qt::Key_Return);
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            prompts.messages.clear();
+            QTest::mouseClick(button(1), Qt::LeftButton);
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8(c.refusal))) << prompts.messages[0].text.toStdString();
+            EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))), QDate(2026, 12, 9));
+            EXPECT_TRUE(form()->isVisible());
+            EXPECT_EQ(date->text(), QString::fromLatin1(c.typed));
+        }
+        // The program end asks, the save is refused again, and the window stays.
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        EXPECT_FALSE(settleAllPendingEdits());
+        EXPECT_TRUE(prompts.texts().join(u'|').contains(QString::fromUtf8(c.refusal))) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))), QDate(2026, 12, 9));
+        // Corrected, it is stored.
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, QStringLiteral("10.12.2026"));
+        prompts.messages.clear();
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(db::dateOf(row("MATermine", id).value(QStringLiteral("Termin1D"))), QDate(2026, 12, 10));
+        EXPECT_FALSE(form()->isVisible());
     }
 }
 

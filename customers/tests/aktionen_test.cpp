@@ -14,6 +14,7 @@
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/prompts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -158,7 +159,7 @@ TEST_P(Actions, OpensForCustomersAndProspectsWithTheCatalogueByValue)
     // Values show as amounts, as in every grid.
     QTableView *catalogue = form()->grid(2);
     EXPECT_EQ(shown(catalogue, form()->catalogue()->index(1, 3)), QString::fromUtf8("12,50 €"));
-    EXPECT_EQ(form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDateOrInvalid(),
+    EXPECT_EQ(form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->currentDate(),
               QDate(2025, 7, 15));
     // Header clicks sort by value: ascending first, then descending.
     form()->sortCatalogue(3);
@@ -484,6 +485,53 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
                     {QStringLiteral("Frau Int"), kSN}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 1);
+}
+
+// "Datum" typed as no date records nothing, from the catalogue or typed, and is named on
+// every click; an empty date records nothing without a word (as it always did); corrected,
+// the action is recorded on that day.
+TEST_P(Actions, ADateThatIsNoDateRecordsNothingAndIsNamedEachTime)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2)); // Wein 12.5
+    type(QStringLiteral("Blumen"), QStringLiteral("30"));
+    auto *date = form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"));
+    QApplication::setActiveWindow(form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
+    const QString actions = QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen");
+    const auto typeDate = [&](const char *text) {
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, QString::fromLatin1(text));
+        QTest::keyClick(date, Qt::Key_Return);
+    };
+    for (const char *typed : {"31.02.2025", "abc"}) {
+        SCOPED_TRACE(typed);
+        typeDate(typed);
+        const QString refusal = QString::fromUtf8("Ungültige Eingabe im Feld 'Datum': „%1“.").arg(QString::fromLatin1(typed));
+        for (int button : {3, 4, 3, 4}) {
+            SCOPED_TRACE(button);
+            prompts.messages.clear();
+            QTest::mouseClick(form()->button(button), Qt::LeftButton);
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(refusal)) << prompts.messages[0].text.toStdString();
+            EXPECT_EQ(count(actions), 0);
+            EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        }
+    }
+    typeDate("");
+    prompts.messages.clear();
+    QTest::mouseClick(form()->button(4), Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(actions), 0);
+    typeDate("1.7.25");
+    QTest::mouseClick(form()->button(4), Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen WHERE Praesent = ? AND PraesDatum = ?"),
+                    {QStringLiteral("Blumen"), QDate(2025, 7, 1)}),
+              1);
 }
 
 TEST_P(Actions, CatalogueAndListsEditedInPlace)

@@ -42,27 +42,6 @@ bool isEntryItem(int kind)
 
 bool isEntryBar(const GanttBar &bar) { return bar.kind == dispo::Kind::Entry + dispo::Kind::DetailBar; }
 
-// An entry has both its days: an empty one is asked for, a text that is no date refused.
-void refuseDay(const QString &field, const QString &typed)
-{
-    if (typed.isEmpty())
-        Prompt::message(QStringLiteral("Bitte geben Sie im Feld '%1' ein Datum ein.").arg(field), MsgIcon::Warning);
-    else
-        refuseDate(field, typed);
-}
-
-// The day a picker holds for an entry: a typed text is taken first (a text that is no
-// date is refused by the picker); an empty picker is refused here.
-std::optional<QDate> entryDay(widgets::ZyDatePicker *picker)
-{
-    if (!picker->settleTyped())
-        return std::nullopt;
-    const std::optional<QDate> day = picker->currentDate();
-    if (!day)
-        refuseDay(picker->caption(), QString());
-    return day;
-}
-
 void setEntryText(GanttBar &bar, const QString &text)
 {
     if (bar.texts.isEmpty())
@@ -115,11 +94,12 @@ void frmZyDispo::createEntry()
     QVariant first = QVariant(QMetaType(QMetaType::QDate));
     QVariant last = first;
     if (vb::isNumeric(persnr) && vb::isNumeric(fil)) {
-        if (!m_von->settleTyped())
+        const DateReading von = m_von->takeDay();
+        if (von.isRefused())
             return;
-        if (const std::optional<QDate> von = m_von->currentDate())
-            first = *von;
-        const std::optional<QDate> bis = entryDay(m_bis);
+        if (von.isDay())
+            first = *von.day();
+        const std::optional<QDate> bis = m_bis->takeRequiredDay();
         if (!bis)
             return;
         last = *bis;
@@ -136,10 +116,11 @@ void frmZyDispo::saveOnCurrentBar()
     // Another item's keys are no entry's: nothing is changed through them.
     if (!isEntryBar(bar))
         return;
-    const std::optional<QDate> von = entryDay(m_von);
+    // An entry has both its days.
+    const std::optional<QDate> von = m_von->takeRequiredDay();
     if (!von)
         return;
-    const std::optional<QDate> bis = entryDay(m_bis);
+    const std::optional<QDate> bis = m_bis->takeRequiredDay();
     if (!bis)
         return;
     const QDate first = *von, last = *bis;
@@ -360,13 +341,19 @@ std::pair<QDate, QDate> frmZyDispo::previewPeriod(const QDate &von) { return {vo
 
 void frmZyDispo::printBoard()
 {
-    const auto [from, to] = printPeriod(m_von->currentDateOrInvalid());
+    const DateReading von = m_von->takeDay();
+    if (von.isRefused())
+        return;
+    const auto [from, to] = printPeriod(von.day().value_or(QDate()));
     dispo::printGanttPages(*m_gantt, from, to, 7.0, QStringLiteral("Die Dispotafel ist leer!"));
 }
 
 void frmZyDispo::showPreview()
 {
-    const auto [from, to] = previewPeriod(m_von->currentDateOrInvalid());
+    const DateReading von = m_von->takeDay();
+    if (von.isRefused())
+        return;
+    const auto [from, to] = previewPeriod(von.day().value_or(QDate()));
     dispo::previewGantt(*m_gantt, from, to);
 }
 

@@ -156,6 +156,15 @@ void clearOrder(frmZyMatching *f)
     f->TDBGrid1->unbind();
 }
 
+// The day steps 2 and 4 search by: nullopt when empty or no date, the clerk told.
+std::optional<QDate> filterDay(frmZyMatching *f)
+{
+    const DateReading day = f->ctlFilter7->takeDay();
+    if (day.isEmpty())
+        info(kNoDate);
+    return day.isDay() ? day.day() : std::nullopt;
+}
+
 bool requireBase()
 {
     if (form()->TDBGrid1->isBound())
@@ -234,6 +243,9 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
             step = 29802;
             for (QPushButton *b : std::as_const(f->ctlAbschliessen))
                 b->setEnabled(false);
+            // A free search starts from no order: nothing of the order searched before
+            // (its shift, postcode, hits) is a criterion of this one.
+            clearOrder(f);
         }
         step = 29807;
         f->ID->setText(QString::number(anr));
@@ -441,9 +453,13 @@ bool fktMatch1Qual(int mode)
             call(fr.sql, proc(k, "Suche3"), {{QStringLiteral("lngMandant"), vb::toLong(clsZyAllgemein().Mandant())}});
         }
         fr.step = 29860;
-        if (f->ctlNurBeschaeftigte->isChecked() && !f->ctlBeschaeftigtAm->isEmpty()) {
+        if (f->ctlNurBeschaeftigte->isChecked()) {
+            const DateReading day = f->ctlBeschaeftigtAm->takeDay();
+            if (day.isRefused())
+                return false;
             fr.step = 29861;
-            call(fr.sql, proc(k, "Suche7"), {{QStringLiteral("dat"), f->ctlBeschaeftigtAm->currentDateOrInvalid()}});
+            if (day.isDay())
+                call(fr.sql, proc(k, "Suche7"), {{QStringLiteral("dat"), *day.day()}});
         }
         fr.step = 29862;
         fr.sql = hitsFrom(k.view);
@@ -460,11 +476,10 @@ bool fktMatch2Zeit(int mode)
 {
     frmZyMatching *f = form();
     return runStep("fktMatch2Zeit", 29900, true, true, [&](Frame &fr, const Kind &k) {
-        if (f->ctlFilter7->isEmpty()) {
-            info(kNoDate);
+        const std::optional<QDate> filtered = filterDay(f);
+        if (!filtered)
             return false;
-        }
-        const QDate day = f->ctlFilter7->currentDateOrInvalid();
+        const QDate day = *filtered;
         fr.step = 29902;
         const QString shift = f->ctlFilterSchicht->currentText();
         if (mode == 0 || mode == 1) {
@@ -574,12 +589,10 @@ bool fktMatch4Einsaetze(const QVariant &lngKNr, const QVariant &lngGrp, int mode
         const db::ProcArgs customer{{QStringLiteral("lngKNr"), vb::toLong(lngKNr)},
                                     {QStringLiteral("lngGrp"), vb::isNumeric(lngGrp) ? vb::toLong(lngGrp) : 0}};
         if (mode == 0) {
-            if (f->ctlFilter7->isEmpty()) {
-                info(kNoDate);
+            const std::optional<QDate> day = filterDay(f);
+            if (!day)
                 return false;
-            }
-            call(fr.sql, proc(k, "SucheN12"),
-                 db::ProcArgs(customer) << db::ProcArg{QStringLiteral("datD1"), f->ctlFilter7->currentDateOrInvalid()});
+            call(fr.sql, proc(k, "SucheN12"), db::ProcArgs(customer) << db::ProcArg{QStringLiteral("datD1"), *day});
         } else if (mode == 1) {
             call(fr.sql, proc(k, "SucheN13"), customer);
         }

@@ -86,10 +86,14 @@ QString overviewCommand(int menu, int item)
     return QStringLiteral("%1/%2").arg(QLatin1String(overviewMenus().at(size_t(menu)).name)).arg(item);
 }
 
-QVariant keyDateOf(const widgets::ZyDatePicker *picker)
+// The key date for a command that reads by it: a date or empty; nullopt for a text that
+// is no date, which is named and stops the command.
+std::optional<QVariant> keyDateOf(widgets::ZyDatePicker *picker)
 {
-    const std::optional<QDate> d = picker->currentDate();
-    return d ? QVariant(*d) : QVariant();
+    const DateReading r = picker->takeDay();
+    if (r.isRefused())
+        return std::nullopt;
+    return r.isDay() ? QVariant(*r.day()) : QVariant();
 }
 
 // The payroll lists of the host: "fktAbrAbrechnungsliste("S",2024,3,0,0,0)".
@@ -108,22 +112,21 @@ void hostList(const char *letter, const QVariant &keyDate)
 
 void runList(frmZyTUebers *form, const OverviewMenuItem &item)
 {
-    switch (item.list) {
-    case ListAct::Dispoliste: {
+    if (item.list == ListAct::Dispoliste) {
         const qint32 mandant = vb::toLong(clsZyAllgemein().Mandant());
         dispo::fktTUebersDispoliste(mandant == 999999 ? 0 : mandant);
         return;
     }
-    case ListAct::HostList:
-        hostList(item.letter, keyDateOf(form->FreieZum));
+    // The other lists read by the key date.
+    const std::optional<QVariant> keyDate = keyDateOf(form->FreieZum);
+    if (!keyDate)
         return;
-    case ListAct::Monatsliste:
-        dispo::fktTUebersMonatsliste(keyDateOf(form->FreieZum));
-        return;
-    case ListAct::Stichtagsliste:
-        dispo::fktTUebersStichtagsliste(keyDateOf(form->FreieZum), form->bolNurFreie->isChecked());
-        return;
-    }
+    if (item.list == ListAct::HostList)
+        hostList(item.letter, *keyDate);
+    else if (item.list == ListAct::Monatsliste)
+        dispo::fktTUebersMonatsliste(*keyDate);
+    else
+        dispo::fktTUebersStichtagsliste(*keyDate, form->bolNurFreie->isChecked());
 }
 
 QLineEdit *lockedField(const char *name)
@@ -346,7 +349,9 @@ void frmZyTUebers::build()
 bool frmZyTUebers::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DispoBis && event->type() == QEvent::FocusOut && m_endCleared) {
-        DispoBis->setEmpty();
+        // Only a field still empty stays so: a text typed since is read as typed.
+        if (DispoBis->isEmpty())
+            DispoBis->setEmpty();
         m_endCleared = false;
     }
     return QWidget::eventFilter(watched, event);
@@ -425,14 +430,7 @@ bool frmZyTUebers::pickedEntry(int &kind, qint32 &number, qint32 &branch) const
 
 void frmZyTUebers::commandClicked(int index)
 {
-    const QVariant keyDate = keyDateOf(FreieZum);
-    switch (index) {
-    case 0:
-        lblZeitraum->setText(dispo::fktTUebersLaden(keyDate, bolNurFreie->isChecked()));
-        return;
-    case 1:
-    case 2:
-    case 3: {
+    if (index >= 1 && index <= 3) {
         int kind = 0;
         qint32 number = 0, branch = 0;
         if (!pickedEntry(kind, number, branch))
@@ -446,26 +444,31 @@ void frmZyTUebers::commandClicked(int index)
             dispo::fktTUebersAufSpeichern(k, number, branch);
         return;
     }
+    // The other commands read by the key date.
+    const std::optional<QVariant> keyDate = keyDateOf(FreieZum);
+    if (!keyDate)
+        return;
+    const QDate key = vb::dateOf(*keyDate).value_or(QDate());
+    switch (index) {
+    case 0:
+        lblZeitraum->setText(dispo::fktTUebersLaden(*keyDate, bolNurFreie->isChecked()));
+        return;
     case 4:
-        dispo::fktTUebersMonatsliste(keyDate);
+        dispo::fktTUebersMonatsliste(*keyDate);
         return;
     case 5:
     case 6:
-        hostList(index == 5 ? "S" : "K", keyDate);
+        hostList(index == 5 ? "S" : "K", *keyDate);
         return;
-    case 7: {
-        const QDate key = FreieZum->currentDateOrInvalid();
+    case 7:
         dispo::printGanttPages(*phGantX1, key.addDays(-7), key.addDays(7), 5.0, u("Die Tagesübersicht ist leer!"));
         return;
-    }
     case 8:
-        dispo::fktTUebersStichtagsliste(keyDate, bolNurFreie->isChecked());
+        dispo::fktTUebersStichtagsliste(*keyDate, bolNurFreie->isChecked());
         return;
-    case 9: {
-        const QDate key = FreieZum->currentDateOrInvalid();
+    case 9:
         dispo::previewGantt(*phGantX1, key.addDays(-1), key.addDays(8));
         return;
-    }
     default:
         return;
     }

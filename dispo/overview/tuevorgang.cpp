@@ -133,8 +133,14 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
     try {
         // Markers for a missing day: shown as an empty cell.
         const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
-        const std::optional<QDate> von = form->DispoVon->currentDate();
-        const std::optional<QDate> bis = form->DispoBis->currentDate();
+        // Either day may be empty; a text that is no date stops the save, named each time.
+        const DateReading vonRead = form->DispoVon->takeDay();
+        if (vonRead.isRefused())
+            return;
+        const DateReading bisRead = form->DispoBis->takeDay();
+        if (bisRead.isRefused())
+            return;
+        const std::optional<QDate> von = vonRead.day(), bis = bisRead.day();
         const QDate start = von.value_or(noStart), ende = bis.value_or(noEnd);
         const QDate barStart = von ? *von : form->periodFirst;
         const QDate barStop = bis ? bis->addDays(1) : form->periodLast;

@@ -54,10 +54,19 @@ bool yes(const QString &text, MsgIcon icon, MsgResult preselected)
 // A date as the window writes one ("15.06.1980", also "15.6.80"); invalid otherwise.
 QDate readDate(const QString &text) { return typedDate(text).value_or(QDate()); }
 
+// The date a picker holds; invalid when it holds none: empty, or a text that is no date
+// (refusedDate tells the two apart).
 QDate pickerDate(frmPersonal *form, const char *name)
 {
     auto *picker = form->control<ZyDatePicker>(u(name));
-    return picker ? picker->currentDateOrInvalid() : QDate();
+    const DateReading read = picker ? picker->currentDate() : DateReading();
+    return read.isDay() ? *read.day() : QDate();
+}
+
+bool refusedDate(frmPersonal *form, const char *name)
+{
+    auto *picker = form->control<ZyDatePicker>(u(name));
+    return picker && picker->currentDate().isRefused();
 }
 
 ZyTextBox *box(frmPersonal *form, const char *name) { return form->control<ZyTextBox>(u(name)); }
@@ -223,10 +232,11 @@ void entryLeft(frmPersonal *form)
         auto *probe = form->control<ZyDatePicker>(QStringLiteral("probe"));
         if (!end || !probe)
             return;
-        const std::optional<QDate> shown = probe->currentDate();
-        if (!shown)
+        // A text typed there that is no date is the clerk's: asked for as a date would be.
+        const DateReading shown = probe->currentDate();
+        if (shown.isEmpty())
             probe->setCurrentDate(*end);
-        else if (*shown != *end
+        else if (!(shown == *end)
                  && yes(u("Soll das Ende der Probezeit mit %1 überschrieben werden?")
                             .arg(end->toString(QStringLiteral("dd.MM.yyyy"))),
                         MsgIcon::Warning, MsgResult::Yes))
@@ -303,6 +313,9 @@ void lastHeaderFieldLeft(frmPersonal *form)
 void exitCommitted(frmPersonal *form, std::optional<QDate> &lastRun, Qt::FocusReason leftBy)
 {
     if (fktPerPNrRunning())
+        return;
+    // A text that is no date is no exit: it is refused, not corrected for as none.
+    if (refusedDate(form, "aus"))
         return;
     const QDate exit = pickerDate(form, "aus");
     if (lastRun && *lastRun == exit)

@@ -387,7 +387,10 @@ void connectPageActions(frmPersonal *form)
     }
     onClick(form, "ctlPrüfen", [form] {
         auto *aus = form->control<widgets::ZyDatePicker>(QStringLiteral("aus"));
-        fktPerAktivPrüfen(textOf(form, "persnr"), textOf(form, "Fil"), aus ? QVariant(aus->currentDateOrInvalid()) : QVariant());
+        const DateReading exit = aus ? aus->takeDay() : DateReading();
+        if (exit.isRefused())
+            return;
+        fktPerAktivPrüfen(textOf(form, "persnr"), textOf(form, "Fil"), aus ? QVariant(exit.day().value_or(QDate())) : QVariant());
     });
 
     onClick(form, "ctlAbschEintragen", [form] {

@@ -181,7 +181,10 @@ QVariant fktPerDruckenZwischenbescheid(const QVariant &persnr, const QVariant &F
 {
     frmPersonal *form = frmPersonal::loaded();
     auto *exit = form ? form->control<widgets::ZyDatePicker>(QStringLiteral("aus")) : nullptr;
-    return fktPerDruckenZwischenbescheid(persnr, Fil, exit ? QVariant(exit->currentDateOrInvalid()) : QVariant());
+    const DateReading day = exit ? exit->takeDay() : DateReading();
+    if (day.isRefused())
+        return {};
+    return fktPerDruckenZwischenbescheid(persnr, Fil, exit ? QVariant(day.day().value_or(QDate())) : QVariant());
 }
 
 QVariant fktPerDruckenZwischenbescheid(const QVariant &persnr, const QVariant &Fil, const QVariant &exitDate)

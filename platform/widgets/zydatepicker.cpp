@@ -97,7 +97,38 @@ std::optional<QDate> ZyDatePicker::typed() const
 
 bool ZyDatePicker::edited() const { return m_edit->text() != (m_date ? dateText(*m_date) : QString()); }
 
-std::optional<QDate> ZyDatePicker::currentDate() const { return edited() ? typed() : m_date; }
+DateReading ZyDatePicker::currentDate() const
+{
+    return edited() ? DateReading::read(m_edit->text()) : DateReading::of(m_date);
+}
+
+QDate ZyDatePicker::propertyDate() const
+{
+    const DateReading r = currentDate();
+    return r.isDay() ? *r.day() : QDate();
+}
+
+DateReading ZyDatePicker::takeDay()
+{
+    const QString named = m_refused;
+    if (settleTyped())
+        return currentDate();
+    const DateReading r = currentDate();
+    // Leaving the field names a text once; a save names it on every try.
+    if (!m_cellEditor && m_refused == named)
+        refuseDate(caption(), r.text());
+    return r;
+}
+
+std::optional<QDate> ZyDatePicker::takeRequiredDay()
+{
+    const DateReading r = takeDay();
+    if (r.isRefused())
+        return std::nullopt;
+    if (r.isEmpty())
+        refuseDay(caption(), QString());
+    return r.day();
+}
 
 void ZyDatePicker::setCurrentDate(const std::optional<QDate> &value)
 {
@@ -114,7 +145,7 @@ bool ZyDatePicker::isEmpty() const { return m_edit->text().trimmed().isEmpty(); 
 
 void ZyDatePicker::setEmpty() { setCurrentDate(std::nullopt); }
 
-bool ZyDatePicker::hasAcceptableInput() const { return !edited() || isEmpty() || typed().has_value(); }
+bool ZyDatePicker::hasAcceptableInput() const { return !currentDate().isRefused(); }
 
 void ZyDatePicker::setCaption(const QString &caption) { setFieldCaption(this, caption); }
 
@@ -204,10 +235,10 @@ void ZyDatePicker::stepBy(int steps)
 
 QVariant ZyDatePicker::cellValue() const
 {
-    if (!hasAcceptableInput())
-        return m_edit->text().trimmed();
-    const std::optional<QDate> d = currentDate();
-    return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+    const DateReading r = currentDate();
+    if (r.isRefused())
+        return r.text();
+    return r.isDay() ? QVariant(*r.day()) : QVariant(QMetaType(QMetaType::QDate));
 }
 
 void ZyDatePicker::setCellValue(const QVariant &value)

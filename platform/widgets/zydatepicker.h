@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/datereading.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -24,8 +25,8 @@ namespace zy::widgets {
 class ZY_EXPORT ZyDatePicker : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Locked READ isLocked WRITE setLocked)
-    // By name: an invalid QDate stands for empty.
-    Q_PROPERTY(QDate CurrentDate READ currentDateOrInvalid WRITE setCurrentDate)
+    // By name: an invalid QDate stands for empty, and is read for a text that is no date.
+    Q_PROPERTY(QDate CurrentDate READ propertyDate WRITE setCurrentDate)
     // As a grid cell's editor: a date (an invalid one for empty), or the typed text when
     // it is no date, so that the grid refuses it rather than storing an empty cell. The
     // user property, so that item delegates read this.
@@ -33,9 +34,15 @@ class ZY_EXPORT ZyDatePicker : public QWidget {
 public:
     explicit ZyDatePicker(QWidget *parent = nullptr);
 
-    // The date the text reads as; nullopt when empty or no date.
-    std::optional<QDate> currentDate() const;
-    QDate currentDateOrInvalid() const { return currentDate().value_or(QDate()); }
+    // What the text reads as: a date, empty, or refused (a text that is no date).
+    DateReading currentDate() const;
+    // The text read for a save or an action that takes the day: a date is shown as such;
+    // a text that is no date is refused naming the caption, on every call, so that each
+    // try of a save says why it stops; the caller stops on it.
+    DateReading takeDay();
+    // As takeDay for a day the record cannot do without: an empty field is asked for
+    // naming the caption too. nullopt when refused or empty (both said).
+    std::optional<QDate> takeRequiredDay();
     // nullopt, an invalid date or one before 02.01.0100 empties the picker.
     void setCurrentDate(const std::optional<QDate> &date);
     void setCurrentDate(const QDate &date) { setCurrentDate(std::optional<QDate>(date)); }
@@ -96,6 +103,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    QDate propertyDate() const;
     std::optional<QDate> typed() const;
     bool edited() const;
     void selectWhole();

@@ -83,7 +83,7 @@ TEST_F(TypedDates, PickerRefusesWhatIsNoDateAndKeepsItForCorrecting)
         EXPECT_TRUE(prompts.messages[0].text.startsWith(
             QStringLiteral("Ungültige Eingabe im Feld 'Eintrittsdatum': „%1“.").arg(QString::fromLatin1(text))));
         EXPECT_EQ(picker->text(), QString::fromLatin1(text));
-        EXPECT_FALSE(picker->currentDate().has_value());
+        EXPECT_TRUE(picker->currentDate().isRefused());
         EXPECT_FALSE(picker->hasAcceptableInput());
         EXPECT_FALSE(picker->settleTyped());
         EXPECT_EQ(prompts.messages.size(), 1u); // told once

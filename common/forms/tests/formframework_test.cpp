@@ -693,7 +693,7 @@ TEST_P(FormFramework, LoadOfNullsEmptiesAndUnmatchedKeysSelectNothing)
     EXPECT_EQ(f.plohn->text(), QString());
     EXPECT_EQ(f.beschant->text(), QString());
     EXPECT_EQ(f.vwlAb->text(), QString());
-    EXPECT_FALSE(f.ein->currentDate().has_value());
+    EXPECT_TRUE(f.ein->currentDate().isEmpty());
     EXPECT_EQ(f.befristet->value(), 0);
     EXPECT_EQ(f.famstand->listIndex(), -1);
     EXPECT_EQ(f.geschl->listIndex(), -1);
@@ -904,7 +904,7 @@ TEST_P(FormFramework, ClearEmptiesTheBoundControls)
         EXPECT_EQ(combo->listIndex(), -1) << combo->objectName().toStdString();
         EXPECT_EQ(combo->text(), QString()) << combo->objectName().toStdString();
     }
-    EXPECT_FALSE(f.ein->currentDate().has_value());
+    EXPECT_TRUE(f.ein->currentDate().isEmpty());
     EXPECT_EQ(f.befristet->value(), 0);
     EXPECT_EQ(f.staat1->text(), QStringLiteral("151")); // AutoDB
     EXPECT_EQ(f.tarId->text(), QStringLiteral("x"));

@@ -186,7 +186,7 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
     zy::Clock::set(QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
     ZyDatePicker picker;
     EXPECT_TRUE(picker.isEmpty());
-    EXPECT_FALSE(picker.currentDate().has_value());
+    EXPECT_TRUE(picker.currentDate().isEmpty());
     EXPECT_TRUE(picker.text().trimmed().isEmpty());
     ASSERT_NE(picker.calendarWidget(), nullptr);
 
@@ -212,7 +212,7 @@ TEST(ZyDatePicker, CanBeEmptyAndStartsFromToday)
 
     // Nothing typed is completed from today: a day alone is no date.
     QTest::keyClicks(&picker, QStringLiteral("03"));
-    EXPECT_FALSE(picker.currentDate().has_value());
+    EXPECT_TRUE(picker.currentDate().isRefused());
     EXPECT_FALSE(picker.hasAcceptableInput());
     QTest::keyClicks(&picker, QStringLiteral(".05.2024"));
     EXPECT_EQ(picker.currentDate(), QDate(2024, 5, 3));

@@ -40,8 +40,8 @@ TEST_P(MatchingStart, AnOrderListsItsCustomersQualificationsAndSetsTheDefaults)
     EXPECT_EQ(f.gruppe->text(), QStringLiteral("1"));
     EXPECT_EQ(f.bez->text(), QStringLiteral("Kunde O'Neil"));
     EXPECT_EQ(f.ctlPLZ->text(), QStringLiteral("01067"));
-    EXPECT_EQ(f.ctlFilter7->currentDateOrInvalid(), QDate(2024, 3, 1));
-    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDateOrInvalid(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlFilter7->currentDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDate(), QDate(2024, 3, 1));
     EXPECT_EQ(f.ctlFilterSchicht->currentText(), QStringLiteral("F"));
     EXPECT_EQ(f.ctlSchichtVerboten->text(), QStringLiteral("N"));
     EXPECT_EQ(f.ctlFuehrerschein->count(), 2);
@@ -99,53 +99,70 @@ TEST_P(MatchingStart, UnknownOrdersForeignTablesAndCustomersWithoutQualification
             EXPECT_EQ(b->isEnabled(), ordered);
         if (c.anr.toString() == QLatin1String("abc")) {
             EXPECT_EQ(form().nr->text(), QStringLiteral("0"));
-            EXPECT_EQ(form().ctlFilter7->currentDateOrInvalid(), today());
+            EXPECT_EQ(form().ctlFilter7->currentDate(), today());
         }
         EXPECT_TRUE(prompts.allAnswersUsed());
     }
 }
 
-// An order that does not exist leaves nothing of the order searched before on the screen:
-// no customer, requirements, dates or hits that would pass for this one.
-TEST_P(MatchingStart, AnUnknownOrderShowsNothingOfTheOrderBefore)
+// An order that does not exist, and a free search (no order number), leave nothing of the
+// order searched before on the screen: no customer, requirements, shift, postcode, dates or
+// hits that would pass for this search.
+TEST_P(MatchingStart, AnUnknownOrderOrAFreeSearchShowsNothingOfTheOrderBefore)
 {
-    open();
-    tickAll();
-    ASSERT_TRUE(matching::fktMatch1Qual(1));
-    matching::frmZyMatching &f = form();
-    ASSERT_GT(f.TDBGrid1->rowCount(), 0);
-    ASSERT_EQ(f.TDBGrid2->rowCount(), 2);
-    f.ctlQual->setText(QStringLiteral("Schweißer")); // typed for the search: stays
+    const struct {
+        const char *name;
+        QVariant anr, fil;
+        QStringList messages;
+        int qualifications; // a free search lists the whole catalogue
+    } cases[] = {
+        {"unknown order", 99, 1, {QStringLiteral("Der Auftrag 99.1 existiert nicht.")}, 0},
+        {"free search", 0, 1, {}, 2},
+        {"free search, empty number", QString(), QString(), {}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        tickAll();
+        ASSERT_TRUE(matching::fktMatch1Qual(1));
+        matching::frmZyMatching &f = form();
+        ASSERT_GT(f.TDBGrid1->rowCount(), 0);
+        ASSERT_EQ(f.TDBGrid2->rowCount(), 2);
+        ASSERT_EQ(f.ctlPLZ->text(), QStringLiteral("01067"));
+        ASSERT_EQ(f.ctlFilterSchicht->currentText(), QStringLiteral("F"));
+        f.ctlQual->setText(QStringLiteral("Schweißer")); // typed for the search: stays
 
-    test::ScriptedPrompts prompts;
-    open(99, 1);
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Auftrag 99.1 existiert nicht.")});
-    EXPECT_TRUE(f.isVisible());
-    QAbstractItemModelTester hits(f.TDBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester needs(f.TDBGrid2->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-    EXPECT_EQ(f.TDBGrid1->rowCount(), 0);
-    EXPECT_FALSE(f.TDBGrid1->isBound());
-    EXPECT_EQ(f.TDBGrid2->rowCount(), 0);
-    for (QLineEdit *e : {f.ID, f.FilA, f.nr, f.gruppe})
-        EXPECT_EQ(e->text(), QStringLiteral("0")) << e->objectName().toStdString();
-    EXPECT_EQ(f.bez->text(), QString());
-    EXPECT_EQ(f.ctlPLZ->text(), QString());
-    EXPECT_EQ(f.ctlFilterSchicht->currentText(), QString());
-    EXPECT_EQ(f.ctlSchichtVerboten->text(), QString());
-    EXPECT_EQ(f.ctlFilter7->currentDateOrInvalid(), today());
-    EXPECT_EQ(f.ctlBeschaeftigtAm->currentDateOrInvalid(), today());
-    EXPECT_EQ(f.ctlQual->text(), QStringLiteral("Schweißer"));
-    for (QPushButton *b : std::as_const(f.ctlAbschliessen))
-        EXPECT_FALSE(b->isEnabled());
-    // A step needs a base selection again.
-    prompts.messages.clear();
-    EXPECT_FALSE(matching::fktMatch2Zeit(1));
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte führen Sie zuerst eine Basisauswahl (Schritt 1) aus!")});
+        test::ScriptedPrompts prompts;
+        open(c.anr, c.fil);
+        EXPECT_EQ(prompts.texts(), c.messages);
+        EXPECT_TRUE(f.isVisible());
+        QAbstractItemModelTester hits(f.TDBGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester needs(f.TDBGrid2->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        EXPECT_EQ(f.TDBGrid1->rowCount(), 0);
+        EXPECT_FALSE(f.TDBGrid1->isBound());
+        EXPECT_EQ(f.TDBGrid2->rowCount(), c.qualifications);
+        for (QLineEdit *e : {f.ID, f.nr, f.gruppe})
+            EXPECT_EQ(e->text(), QStringLiteral("0")) << e->objectName().toStdString();
+        EXPECT_EQ(f.bez->text(), QString());
+        EXPECT_EQ(f.ctlPLZ->text(), QString());
+        EXPECT_EQ(f.ctlFilterSchicht->currentText(), QString());
+        EXPECT_EQ(f.ctlSchichtVerboten->text(), QString());
+        EXPECT_EQ(f.ctlFilter7->currentDate(), today());
+        EXPECT_EQ(f.ctlBeschaeftigtAm->currentDate(), today());
+        EXPECT_EQ(f.ctlQual->text(), QStringLiteral("Schweißer"));
+        for (QPushButton *b : std::as_const(f.ctlAbschliessen))
+            EXPECT_FALSE(b->isEnabled());
+        // A step needs a base selection again: nothing is scored from the order before.
+        prompts.messages.clear();
+        EXPECT_FALSE(matching::fktMatch2Zeit(1));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte führen Sie zuerst eine Basisauswahl (Schritt 1) aus!")});
 
-    // The real order again shows it as before.
-    open();
-    EXPECT_EQ(f.nr->text(), QStringLiteral("500"));
-    EXPECT_EQ(f.TDBGrid2->rowCount(), 2);
+        // The real order again shows it as before.
+        open();
+        EXPECT_EQ(f.nr->text(), QStringLiteral("500"));
+        EXPECT_EQ(f.ctlPLZ->text(), QStringLiteral("01067"));
+        EXPECT_EQ(f.TDBGrid2->rowCount(), 2);
+    }
 }
 
 TEST_P(MatchingStart, TwoSearchesOfOneInstallationKeepApart)

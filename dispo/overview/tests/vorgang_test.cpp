@@ -5,7 +5,9 @@
 #include "dispo/overview/duplik.h"
 #include "platform/widgets/zydatepicker.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 using namespace zy;
 
@@ -181,6 +183,65 @@ TEST_P(Entries, VorgangSpeichernRefusesAnEndBeforeTheStart)
     }
 }
 
+// "Vorgangsdatum von" or "bis" typed as no date, taken by Enter (the refusal) and then
+// "Vorgang speichern" clicked: the save stops and names the field on every click; the entry
+// keeps its stored days, the text stays for correcting. Corrected, the day is stored.
+TEST_P(Entries, ADayThatIsNoDateStopsVorgangSpeichernOnEveryClick)
+{
+    load(false, true);
+    frmZyTUebers *f = form();
+    f->changeClicked();
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    const struct {
+        const char *field;
+        const char *caption;
+        const char *typed;
+        bool erasedFirst = false; // the day erased and taken before the text is typed
+    } cases[] = {
+        {"DispoBis", "Vorgangsdatum bis", "31.02.2026"},
+        {"DispoVon", "Vorgangsdatum von", "32.05.2024"},
+        {"DispoBis", "Vorgangsdatum bis", "abc"},
+        {"DispoBis", "Vorgangsdatum bis", "abc", true},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        pick(11, "A12");
+        const QVariantList stored = entry("Auftrage", 11, 12);
+        ASSERT_TRUE(stored.value(2).toDate().isValid() && stored.value(3).toDate().isValid());
+        widgets::ZyDatePicker *picker = qstrcmp(c.field, "DispoVon") == 0 ? f->DispoVon : f->DispoBis;
+        picker->setFocus(Qt::TabFocusReason);
+        if (c.erasedFirst) {
+            QTest::keyClick(picker, Qt::Key_Delete);
+            QTest::keyClick(picker, Qt::Key_Return);
+        }
+        QTest::keyClicks(picker, QString::fromLatin1(c.typed));
+        QTest::keyClick(picker, Qt::Key_Return);
+        const QString refusal =
+            QString::fromUtf8("Ungültige Eingabe im Feld '%1': „%2“.").arg(QString::fromUtf8(c.caption), QString::fromLatin1(c.typed));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(prompts.messages[0].text.startsWith(refusal)) << prompts.messages[0].text.toStdString();
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            prompts.messages.clear();
+            QTest::mouseClick(f->ctlComButton[3], Qt::LeftButton);
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+            EXPECT_TRUE(prompts.messages[0].text.startsWith(refusal)) << prompts.messages[0].text.toStdString();
+            EXPECT_EQ(entry("Auftrage", 11, 12), stored);
+            EXPECT_EQ(picker->text(), QString::fromLatin1(c.typed));
+        }
+        prompts.messages.clear();
+    }
+    // Corrected, the typed day is stored.
+    f->DispoBis->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->DispoBis, QStringLiteral("18.12.2026"));
+    QTest::mouseClick(f->ctlComButton[3], Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(entry("Auftrage", 11, 12).value(3).toDate(), QDate(2026, 12, 18));
+}
+
 TEST_P(Entries, CopyNumbersStayInTheUsersRange)
 {
     // Rows 154 and 155, the numbers in branch 40 (the first the source), the copy's number
@@ -322,7 +383,7 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     EXPECT_EQ(chart().findBars(21, 1).size(), 1); // the summary bar stays until the next load
     EXPECT_EQ(form()->ctlID2->text(), QStringLiteral("B1"));
     EXPECT_TRUE(form()->ctlMA->text().isEmpty());
-    EXPECT_FALSE(form()->DispoVon->currentDate());
+    EXPECT_TRUE(form()->DispoVon->isEmpty());
 
     // Without right 1002 only the rights message; an assignment and its links go together.
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) VALUES (1, 7, 3, 12, 1)"));

@@ -269,7 +269,7 @@ TEST_P(OverviewWindow, KeyDateTypedOverAndTakenByEnter)
             EXPECT_EQ(f->FreieZum->text(), c.date.toString(QStringLiteral("dd.MM.yyyy")));
             EXPECT_TRUE(prompts.messages.empty());
         } else {
-            EXPECT_FALSE(f->FreieZum->currentDate().has_value());
+            EXPECT_FALSE(f->FreieZum->hasAcceptableInput());
             EXPECT_EQ(f->FreieZum->text(), QString::fromLatin1(c.typed));
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_TRUE(prompts.messages[0].text.startsWith(QString::fromUtf8("Ungültige Eingabe im Feld 'zum': „31.02.2026“.")))

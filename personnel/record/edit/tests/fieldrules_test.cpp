@@ -140,7 +140,8 @@ TEST_P(FieldRules, EndOfProbation)
         QVariant row176;
         QDate before;
         std::optional<MsgResult> answer;
-        QDate after;
+        QDate after; // invalid after a typed text: the text stays
+        const char *typed = nullptr; // typed into "Probezeit bis" over `before`
     } cases[] = {
         {QVariant(), QDate(), {}, QDate(2026, 2, 27)},
         {QStringLiteral("x"), QDate(), {}, QDate(2026, 2, 27)},
@@ -149,8 +150,13 @@ TEST_P(FieldRules, EndOfProbation)
         {QVariant(), QDate(2026, 2, 27), {}, QDate(2026, 2, 27)},
         {QVariant(), QDate(2026, 1, 1), MsgResult::No, QDate(2026, 1, 1)},
         {QVariant(), QDate(2026, 1, 1), MsgResult::Yes, QDate(2026, 2, 27)},
+        // A text typed there that is no date is the clerk's, not an empty field.
+        {QVariant(), QDate(), MsgResult::No, QDate(), "31.02.2026"},
+        {QVariant(), QDate(2026, 1, 1), MsgResult::No, QDate(), "abc"},
+        {QVariant(), QDate(), MsgResult::Yes, QDate(2026, 2, 27), "31.02.2026"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : c.before.toString(Qt::ISODate).toStdString());
         prompts.messages.clear();
         allg.fktPsySet(176, 1, c.row176);
         if (c.answer)
@@ -158,8 +164,15 @@ TEST_P(FieldRules, EndOfProbation)
         type("geb", QString());
         picker("ein")->setCurrentDate(QDate(2025, 8, 31));
         picker("probe")->setCurrentDate(c.before);
+        if (c.typed) {
+            picker("probe")->selectAll();
+            QTest::keyClicks(picker("probe"), QString::fromLatin1(c.typed));
+        }
         leave("ein", Qt::MouseFocusReason);
-        EXPECT_EQ(picker("probe")->currentDateOrInvalid(), c.after) << c.row176.toString().toStdString();
+        if (c.typed && !c.after.isValid())
+            EXPECT_EQ(picker("probe")->text(), QString::fromLatin1(c.typed));
+        else
+            EXPECT_EQ(picker("probe")->currentDate(), c.after) << c.row176.toString().toStdString();
         if (c.answer) {
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0].text,
@@ -269,7 +282,7 @@ TEST_P(FieldRules, ClearedPickerIsSavedEmpty)
                     {QStringLiteral("TarID"), eg4},
                     {QStringLiteral("TarSN"), 1}});
     fktPerPNr(4711, 1);
-    ASSERT_EQ(picker("GekAm")->currentDateOrInvalid(), QDate(2024, 3, 1));
+    ASSERT_EQ(picker("GekAm")->currentDate(), QDate(2024, 3, 1));
     picker("GekAm")->findChild<QLineEdit *>()->setText(QString());
     leave("GekAm", Qt::MouseFocusReason);
     EXPECT_TRUE(picker("GekAm")->isEmpty());
@@ -306,7 +319,7 @@ TEST_P(FieldRules, ErasedPickerKeepsTheDateTypedAfter)
         QTest::keyClicks(gek, QString::fromLatin1(c.typed));
         QTest::keyClick(gek, Qt::Key_Tab);
         EXPECT_FALSE(gek->hasFocus());
-        EXPECT_EQ(gek->currentDateOrInvalid(), c.saved);
+        EXPECT_EQ(gek->currentDate(), c.saved);
         prompts.messages.clear();
         fktPerSpeichern(4711, 1, 2);
         const QVariant stored = this->stored(QStringLiteral("SELECT GekAm FROM Zy.tblPers WHERE persnr=4711"));

@@ -30,7 +30,7 @@ QStringList snapshot(const frmPersonal *form)
             line += QStringLiteral("|%1/%2|").arg(list->listIndex()).arg(list->listCount()) + list->text()
                 + QLatin1Char('|') + list->palette().color(QPalette::Text).name();
         } else if (auto *picker = qobject_cast<const widgets::ZyDatePicker *>(w)) {
-            line += QLatin1Char('|') + picker->currentDateOrInvalid().toString(Qt::ISODate);
+            line += QLatin1Char('|') + picker->property("CurrentDate").toDate().toString(Qt::ISODate);
         } else if (auto *check = qobject_cast<const widgets::ZyCheckBox *>(w)) {
             line += QLatin1Char('|') + QString::number(check->value());
         } else if (auto *grid = qobject_cast<const QTableView *>(w)) {
