@@ -167,8 +167,10 @@ const char *const kHeldOnEntry = "heldOnEntry";
 
 QVariant shownValue(QWidget *field)
 {
-    if (auto *picker = qobject_cast<ZyDatePicker *>(field))
-        return picker->currentDateOrInvalid();
+    if (auto *picker = qobject_cast<ZyDatePicker *>(field)) {
+        const DateReading reading = picker->currentDate();
+        return reading.isDay() ? *reading.day() : QDate();
+    }
     if (auto *text = qobject_cast<ZyTextBox *>(field))
         return text->text();
     return {};

@@ -802,7 +802,7 @@ TEST_P(Leaving, ADeclinedBirthOrEntryDateShowsWhatTheFieldHeld)
         if (onBirth)
             EXPECT_EQ(shown("geb"), c.shown.toString(QStringLiteral("dd.MM.yyyy")));
         else
-            EXPECT_EQ(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDateOrInvalid(), c.shown);
+            EXPECT_TRUE(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDate() == c.shown) << c.name;
 
         // Saved: the date taken, and nothing else changed.
         const bool taken = c.answer == MsgResult::Yes;
