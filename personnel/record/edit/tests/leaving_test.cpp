@@ -802,7 +802,7 @@ TEST_P(Leaving, ADeclinedBirthOrEntryDateShowsWhatTheFieldHeld)
         if (onBirth)
             EXPECT_EQ(shown("geb"), c.shown.toString(QStringLiteral("dd.MM.yyyy")));
         else
-            EXPECT_TRUE(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDate() == c.shown) << c.name;
+            EXPECT_TRUE(form->control<widgets::ZyDatePicker>(QStringLiteral("ein"))->currentDate() == c.shown);
 
         // Saved: the date taken, and nothing else changed.
         const bool taken = c.answer == MsgResult::Yes;
