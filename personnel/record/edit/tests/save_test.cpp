@@ -1046,7 +1046,7 @@ TEST_P(Save, ADateTypedOverTheShownOneIsSaved)
         QDate saved;
     } cases[] = {
         {"ein", Qt::Key_unknown, "01.12.2026", QDate(2026, 12, 1)}, {"ein", Qt::Key_A, "1.12.2026", QDate(2026, 12, 1)},
-        {"ein", Qt::Key_Home, "01122026", QDate(2026, 12, 1)},      {"probe", Qt::Key_unknown, "1.12.26", QDate(2026, 12, 1)},
+        {"ein", Qt::Key_Home, "01122026", QDate(2026, 12, 1)},      {"probe", Qt::Key_unknown, "17.12.26", QDate(2026, 12, 17)},
         {"probe", Qt::Key_A, "15.6.27", QDate(2027, 6, 15)},
     };
     for (const auto &c : cases) {
@@ -1099,7 +1099,8 @@ TEST_P(Save, APartOfAShownDateCorrectedIsSaved)
 {
     for (const test::DateCorrection &c : test::dateCorrections()) {
         SCOPED_TRACE(c.name);
-        employee(4711, {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2025, 9, 14)}});
+        // The probation end kept on No lies after every corrected entry date.
+        employee(4711, {{QStringLiteral("ein"), QDate(2025, 3, 15)}, {QStringLiteral("probe"), QDate(2027, 12, 31)}});
         fktPerPNr(4711, 1);
         form->show();
         QApplication::setActiveWindow(form);
