@@ -748,16 +748,17 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 
 namespace {
 
-// What a run cut off while it wrote left beside the files: the drafts of files written
-// whole (tools::kDraftMark) and the work folders of the INI files.
+// What a run cut off while it wrote left in this installation's own folders: the drafts
+// of its database files (tools::kDraftMark) and the work folders of the INI files. The
+// program's folder is shared with every other installation and may hold a draft that
+// another set-up is writing right now: it is left alone.
 void removeDrafts(const QStringList &folders)
 {
     for (const QString &folder : folders) {
         QDir dir(folder);
         if (!dir.exists())
             continue;
-        const QString mark = QString::fromLatin1(tools::kDraftMark);
-        for (const QFileInfo &f : dir.entryInfoList({QLatin1Char('*') + mark, QLatin1Char('*') + mark + QLatin1String("-*")},
+        for (const QFileInfo &f : dir.entryInfoList({QLatin1Char('*') + QLatin1String(tools::kDraftMark)},
                                                     QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(f.absoluteFilePath());
         for (const QFileInfo &d : dir.entryInfoList({QStringLiteral(".zydemo-*")}, QDir::Dirs | QDir::Hidden))
@@ -779,10 +780,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     const QMap<int, QString> rows = settingsRows(installationFolder(), dataDir);
     const QString forms = QDir(rows.value(12)).filePath(QStringLiteral("Formulare"));
     const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
-    removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir), forms,
-                  QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")),
-                  QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION")),
-                  QDir(rows.value(12)).filePath(QStringLiteral("Termine"))});
+    removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir)});
     makeFolder(rows.value(173), false);
 
     if (!entry.isEmpty())

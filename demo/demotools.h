@@ -139,7 +139,7 @@ private:
     QVariantList m_pending;
 };
 
-// What the name of a draft carries: a file made under it and renamed into place when
+// What the name of a database file's draft carries: a file made under it and renamed into place when
 // whole. A run cut off leaves it behind, and the next set-up removes it.
 constexpr const char *kDraftMark = ".entwurf";
 
@@ -152,7 +152,7 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
     if (QFileInfo::exists(path))
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QTemporaryFile draft(path + QLatin1String(kDraftMark) + QStringLiteral("-XXXXXX"));
+    QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
     if (!draft.open())
         return false;
     draft.close();
