@@ -642,8 +642,8 @@ TEST_P(PayGroups, EditsAreOfferedBeforeTheWindowIsReadAgain)
     EXPECT_EQ(count(nameSql, {low, QStringLiteral("verworfen")}), 0);
 }
 
-// Ja when the database cannot take the edits: the failure is reported, and the window stays
-// on its group with the typed name and rate; once the database answers again Ja saves them.
+// Ja when the database cannot be reached: the clerk is told, and the window stays on its
+// group with the typed name and rate; once the database answers again Ja saves them.
 TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
 {
     const int low = group(kSN, "niedrig");
@@ -656,9 +656,9 @@ TEST_P(PayGroups, AFailedSaveKeepsTheWindowAndItsEdits)
     verw::verw().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     db::close(verw::kConnection);
     prompts.answer(MsgResult::Yes);
-    prompts.answer(MsgResult::No); // the error routine's offer to mail
     click(3);
     EXPECT_TRUE(prompts.allAnswersUsed()) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r")));
     EXPECT_EQ(text("TarID"), QString::number(low));
     EXPECT_EQ(text("TarName"), QStringLiteral("neu"));
     EXPECT_TRUE(form()->ratesPending());
@@ -805,8 +805,9 @@ TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
             EXPECT_EQ(stored(), elsewhere);
             EXPECT_TRUE(form()->ratesPending());
             EXPECT_EQ(m->data(m->index(0, c.cell), Qt::EditRole), c.typed);
-            if (groupToo)
+            if (groupToo) {
                 EXPECT_EQ(text("TarName"), QString::fromLatin1(c.name));
+            }
             prompts.messages.clear();
         }
         if (groupToo)
@@ -815,10 +816,11 @@ TEST_P(PayGroups, RatesSavedElsewhereAreNotOverwritten)
         EXPECT_EQ(prompts.texts(), groupToo ? QStringList{QStringLiteral("Änderungen speichern?")} : QStringList());
         EXPECT_FALSE(form()->ratesPending());
         EXPECT_EQ(stored(), QString::fromLatin1(c.storedAtTheEnd));
-        if (groupToo)
+        if (groupToo) {
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = ?"),
                             {tarId, QString::fromLatin1(c.name)}),
                       1);
+        }
         frmTarife::unload();
     }
     EXPECT_TRUE(prompts.allAnswersUsed());
@@ -875,8 +877,9 @@ TEST_P(PayGroups, ADeleteFromAStaleGridLeavesARateChangedElsewhere)
         const bool stays = c.elsewhere && qstrcmp(c.name, "deleted") != 0;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte") + rate2026, key2026), stays ? 1 : 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), stays ? 2 : 1);
-        if (qstrcmp(c.name, "its end") == 0)
+        if (qstrcmp(c.name, "its end") == 0) {
             EXPECT_EQ(rates().first(), QStringLiteral("01.01.2026|01.01.2026|15.12.2026|12.5"));
+        }
         EXPECT_EQ(rates().size(), stays ? 2 : 1);
         frmTarife::unload();
     }

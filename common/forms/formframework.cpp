@@ -1183,20 +1183,6 @@ bool fktAllFormChanged(const QSqlRecord &row, QWidget *form)
     return c.changed || !c.invalid.isEmpty();
 }
 
-QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form)
-{
-    Collector c;
-    try {
-        collectChanges(row, form, c);
-    } catch (const std::exception &) {
-        return {}; // what cannot be compared is the save's own failure
-    }
-    QStringList captions;
-    for (const QString &name : std::as_const(c.invalid))
-        captions << captionOf(form, name);
-    return captions;
-}
-
 QString formNotSavedText()
 {
     return QStringLiteral("Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");

@@ -59,11 +59,6 @@ ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QStrin
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
 
-// The captions of the bound controls that hold what their column cannot take (a number
-// field with letters, a date that does not exist), compared as fktAllFormSafe compares
-// them; empty when every field may be saved.
-ZY_EXPORT QStringList fktAllFormInvalid(const QSqlRecord &row, QWidget *form);
-
 // The refusals of the bound controls that hold what their column cannot take, one line
 // each, naming the field by its caption: a number that breaks the field's rule (its sign,
 // bounds or wholeness, declared with setNumberRule where the field is bound; a "DBInteger"

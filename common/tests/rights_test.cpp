@@ -121,18 +121,14 @@ TEST_P(Rights, TheStoredRightIsReadOncePerActionAndARevocationHoldsFromTheNext)
     revoke(0);
     EXPECT_GT(statementsOf(201, true), 0u);
 
-    // Whatever opens the session's connections anew reads again, inside an action too.
+    // Whatever opens the session's connections anew reads again, inside an action too (the
+    // error routine opens only a broken one).
     const struct {
         const char *how;
         std::function<void()> reopen;
     } reopenings[] = {
         {"fktDBInit", [this] { ASSERT_TRUE(openSession()); }},
         {"ensureAdo", [] { db::close(kAdoConnection), session().ensureAdo(); }},
-        {"error routine", [] {
-             test::ScriptedPrompts prompts;
-             prompts.answer(MsgResult::No);
-             fktAllErrorHandler(QStringLiteral("Test"), QString(), 1);
-         }},
     };
     bool denied = true;
     const ActionScope action;

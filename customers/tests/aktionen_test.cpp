@@ -299,7 +299,11 @@ TEST_P(Actions, ValuesAreReadAsGermanAmounts)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     form()->button(1)->click();
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")});
+    // The refused text stays in the cell, and the save names it.
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig."),
+                           QStringLiteral("Ungültige Eingabe im Feld 'Wert': „-5“.\rDer Datensatz wird nicht gespeichert, "
+                                          "bis die Eingabe korrigiert ist.")}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert < 0")), 0);
 }
 
@@ -405,8 +409,8 @@ TEST_P(Actions, EditsAreOfferedBeforeAListIsReadAgain)
     EXPECT_FALSE(form()->hasPendingEdits(frmAktionen::Lists::Both));
 }
 
-// Ja when the database cannot take the edit: the failure is reported, and the window stays
-// open with its lists as they were.
+// Ja when the database cannot be reached: the clerk is told, and the window stays open with
+// its lists as they were.
 TEST_P(Actions, AFailedSaveKeepsTheWindowAndItsEdits)
 {
     test::ScriptedPrompts prompts;
@@ -415,9 +419,9 @@ TEST_P(Actions, AFailedSaveKeepsTheWindowAndItsEdits)
     debit::debit().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     db::close(debit::kConnection);
     prompts.answer(MsgResult::Yes);
-    prompts.answer(MsgResult::No); // the error routine's offer to mail
     EXPECT_FALSE(form()->close());
     EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r")));
     EXPECT_TRUE(form()->isVisible());
     EXPECT_DOUBLE_EQ(form()->catalogue()->data(form()->catalogue()->index(0, 3)).toDouble(), 99.0);
     EXPECT_TRUE(form()->hasPendingEdits(frmAktionen::Lists::Catalogue));
@@ -886,9 +890,11 @@ TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
     ASSERT_NE(editor, nullptr);
     debit::debit().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     db::close(debit::kConnection);
-    prompts.answer(MsgResult::No); // the error routine's offer to mail
     EXPECT_FALSE(editor->close());
-    EXPECT_TRUE(prompts.messages.back().text.startsWith(QStringLiteral("FEHLER in fktDebBemSpeichern:")));
+    const QString told = prompts.messages.back().text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r"))
+                && told.contains(QStringLiteral("fktDebBemSpeichern")))
+        << told.toStdString();
     EXPECT_NE(frmDebBemBearb::loaded(), nullptr);
     debit::debit().adoConnect = database->connectString();
     EXPECT_TRUE(editor->close());

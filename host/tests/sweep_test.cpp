@@ -72,7 +72,7 @@ const QHash<QString, Takes> &fieldRules()
 {
     static const QHash<QString, Takes> rules = [] {
         QHash<QString, Takes> r;
-        const Takes notNegative{false};
+        const Takes notNegative{false, std::nullopt, std::nullopt, false};
         // Wages, salaries, supplements, allowances, penalties, advances: money paid, never
         // negative; hours, days of leave, counts: never negative.
         for (const char *c : {"PLohn", "stdlohn", "gehalt", "PGehalt", "TarZulage", "TarZulageUP", "std", "wostd",
@@ -728,8 +728,8 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
         targets << gridTargets(QStringLiteral("Entgeltgruppen"), rates->grid(), QStringLiteral("Zy.tblTarEntgelte"),
                                {QStringLiteral("TarEgID"), QStringLiteral("SN")},
                                [r](int row) {
-                                   QStandardItemModel *m = r->rates();
-                                   return QVariantList{m->index(row, 0).data(), m->index(row, 1).data()};
+                                   QStandardItemModel *shownRates = r->rates();
+                                   return QVariantList{shownRates->index(row, 0).data(), shownRates->index(row, 1).data()};
                                },
                                cells,
                                [r, tarId, tarSn, this] {

@@ -537,9 +537,9 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
         SCOPED_TRACE(c.name);
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
-        const QSqlDriver *before = session().cnADO().driver();
         errorAfterTheConnectionBroke();
-        ASSERT_NE(session().cnADO().driver(), before) << "the connection was opened anew";
+        // A driver's address may come again after the broken one is freed: the open state tells.
+        ASSERT_TRUE(session().cnADO().isOpen()) << "the connection was opened anew";
         ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.shown);

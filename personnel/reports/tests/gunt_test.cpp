@@ -418,9 +418,10 @@ namespace {
 class ExaminationFailures : public Examinations {};
 
 // With the examinations' table gone, open, new, save and delete each end in the error
-// routine under a name of their own; the reminder names its step. A failure opens the
-// session's connection anew and the window reads its rows again, so each case starts
-// from an open window with a pending edit and takes the tables away only for itself.
+// routine under a name of their own; the reminder names its step. A failure keeps the
+// window's edits, so each case starts from an open window with only its own pending edit
+// and takes the tables away only for itself; new and open, which read the rows again, are
+// tried without one.
 TEST_P(ExaminationFailures, ReportedUnderTheirNames)
 {
     const struct {
@@ -431,12 +432,14 @@ TEST_P(ExaminationFailures, ReportedUnderTheirNames)
         {"reminder", [](frmGUnt *w) { selectRow(w, 1); w->columnButton(3); }, "FEHLER in fktPerGUntTermin:\rZeile: 2455\r"},
         {"delete", [](frmGUnt *w) { selectRow(w, 0); w->ctlComButton(2)->click(); }, "FEHLER in frmGUnt:"},
         {"save", [](frmGUnt *w) { w->ctlComButton(1)->click(); }, "FEHLER in frmGUnt:"},
-        {"new", [](frmGUnt *w) { w->ctlComButton(0)->click(); }, "FEHLER in fktPerGUntNeu:"},
-        {"open", [](frmGUnt *) { fktPerGUntOpen(17, 1); }, "FEHLER in fktPerGUntOpen:"},
+        {"new", [](frmGUnt *w) { w->Adodc1()->revertAll(); w->ctlComButton(0)->click(); }, "FEHLER in fktPerGUntNeu:"},
+        {"open", [](frmGUnt *w) { w->Adodc1()->revertAll(); fktPerGUntOpen(17, 1); }, "FEHLER in fktPerGUntOpen:"},
     };
     const QStringList tables{QStringLiteral("tblGUnt"), QStringLiteral("MATermine")};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        if (frmGUnt *before = frmGUnt::loaded())
+            before->Adodc1()->revertAll();
         fktPerGUntOpen(17, 1);
         frmGUnt *w = frmGUnt::loaded();
         ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Arzt")), QStringLiteral("Dr. Weiß")));

@@ -25,7 +25,7 @@ namespace {
 
 const QString kSave = QStringLiteral("Änderungen speichern?");
 const QString kNobody = QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.");
-const QString kRefused = QStringLiteral("Ungültige Eingabe im Feld 'Arbeitszeit wöchentl.'.\r"
+const QString kRefused = QStringLiteral("Ungültige Eingabe im Feld 'Arbeitszeit wöchentl.': „abc“.\r"
                                         "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.");
 
 // The answers to "Änderungen speichern?": whether the window goes on, and whether the
