@@ -52,13 +52,21 @@ public:
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GridCellDelegate::initStyleOption(option, index);
         const AccountGridColumn *c = column(index);
         if (!c)
             return;
         if (c->grey)
             option->backgroundBrush = kGrey;
-        option->text = show(*c, index.data(Qt::EditRole));
+        // A refused text stays shown until the cell takes a value.
+        if (!refused(index))
+            option->text = show(*c, index.data(Qt::EditRole));
+    }
+
+    static bool refused(const QModelIndex &index)
+    {
+        const QVariant text = index.data(kRefusedTextRole);
+        return text.isValid() && !text.isNull();
     }
 
     static QString show(const AccountGridColumn &c, const QVariant &value)
@@ -155,6 +163,11 @@ public:
     {
         const AccountGridColumn *c = column(index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && c) {
+            // Offered again for correcting.
+            if (refused(index)) {
+                line->setText(index.data(kRefusedTextRole).toString());
+                return;
+            }
             line->setText(c->show == GridShow::Date || c->show == GridShow::Currency ? show(*c, index.data(Qt::EditRole)).remove(QStringLiteral(" €"))
                                                                                    : index.data(Qt::EditRole).toString());
             return;

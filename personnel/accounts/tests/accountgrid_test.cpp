@@ -682,6 +682,12 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
             QCoreApplication::processEvents();
             if (c.refusal) {
                 EXPECT_EQ(cell(m, 0, w.column).data().toString(), QString::fromLatin1(c.typed)) << "the typed text stays in the cell";
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_F2);
+                auto *again = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_NE(again, nullptr);
+                EXPECT_EQ(again->text(), QString::fromLatin1(c.typed)) << "offered again for correcting";
+                QTest::keyClick(again, Qt::Key_Escape);
             }
             w.save();
             EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
