@@ -27,7 +27,5 @@ int main(int argc, char **argv)
     zy::host::Application app(argc, argv);
     zy::initLocale();
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    zy::test::dropTemplates();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -4,10 +4,18 @@
 #include "platform/vberror.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QLockFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <atomic>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 namespace zy::test {
 
@@ -32,55 +40,100 @@ Templates &templates()
     return t;
 }
 
-QString sqliteTemplate()
+// What this build's schema is: the size and time of every library beside the one that
+// creates it. A rebuilt library makes a new key, so a template is never of another build.
+QString buildKey()
 {
-    Templates &t = templates();
-    if (t.sqliteFile.isEmpty()) {
-        const QString file = t.dir.filePath(QStringLiteral("template.db"));
-        schema::createSqliteFile(file, schema::Store::Main);
-        t.sqliteFile = file;
+    Dl_info info{};
+    QStringList parts;
+    QStringList (*const creator)(schema::Store, db::Engine) = &schema::ddl;
+    if (dladdr(reinterpret_cast<void *>(creator), &info) != 0 && info.dli_fname) {
+        const QDir libraries = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
+        const QFileInfoList files = libraries.entryInfoList({QStringLiteral("*.so*")}, QDir::Files, QDir::Name);
+        for (const QFileInfo &f : files)
+            parts << QStringLiteral("%1:%2:%3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
     }
-    return t.sqliteFile;
+    if (parts.isEmpty())
+        return QStringLiteral("p%1").arg(QCoreApplication::applicationPid());
+    return QString::fromLatin1(QCryptographicHash::hash(parts.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(16));
 }
 
+// Serialises the building of templates among the test programs that share a server.
+constexpr qint64 kTemplateLock = 0x5A59'5450;
+
+// The schema as a database of the server, built once for every test program of this
+// build (they run at once, each test in a process of its own): the first one builds it
+// under another name and renames it when it is whole, while the others wait.
 QString postgresTemplate()
 {
     Templates &t = templates();
     if (t.pgTemplate.isEmpty()) {
-        const QString name = QStringLiteral("zytpl_%1").arg(QCoreApplication::applicationPid());
+        const QString name = QStringLiteral("zytpl_") + buildKey();
         {
             QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
-            db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-            db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+            db::exec(admin, QStringLiteral("SELECT pg_advisory_lock(?)"), {kTemplateLock});
+            try {
+                if (db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name}).toInt() == 0) {
+                    const QString building = QStringLiteral("zytplb_%1").arg(QCoreApplication::applicationPid());
+                    db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+                    db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
+                    {
+                        QSqlDatabase d = db::open(pgWith(building), QStringLiteral("zy-test-tpl"));
+                        schema::create(d, schema::Store::Main);
+                    }
+                    db::close(QStringLiteral("zy-test-tpl"));
+                    db::exec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+                }
+            } catch (...) {
+                db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
+                throw;
+            }
+            db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
         }
         db::close(QStringLiteral("zy-test-admin"));
-        {
-            QSqlDatabase d = db::open(pgWith(name), QStringLiteral("zy-test-tpl"));
-            schema::create(d, schema::Store::Main);
-        }
-        db::close(QStringLiteral("zy-test-tpl"));
         t.pgTemplate = name;
     }
     return t.pgTemplate;
 }
 
+// The schema as a file, built once for every test program of this build (they run at
+// once, each test in a process of its own): the first one writes it under another name
+// and renames it when it is whole, while the others wait for the lock.
+QString sqliteTemplate()
+{
+    Templates &t = templates();
+    if (!t.sqliteFile.isEmpty())
+        return t.sqliteFile;
+    const QString key = buildKey();
+    const QDir shared(QDir::temp().filePath(QStringLiteral("zy-test-templates-%1").arg(::getuid())));
+    if (key.startsWith(QLatin1Char('p')) || !QDir().mkpath(shared.path())) {
+        const QString file = t.dir.filePath(QStringLiteral("template.db"));
+        schema::createSqliteFile(file, schema::Store::Main);
+        return t.sqliteFile = file;
+    }
+    const QString file = shared.filePath(key + QStringLiteral(".db"));
+    QLockFile lock(shared.filePath(QStringLiteral("build.lock")));
+    lock.lock();
+    if (!QFile::exists(file)) {
+        // Templates of other builds a day old are left over.
+        const QFileInfoList old = shared.entryInfoList({QStringLiteral("*.db")}, QDir::Files);
+        for (const QFileInfo &f : old)
+            if (f.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600)
+                QFile::remove(f.filePath());
+        const QString draft = shared.filePath(QStringLiteral("%1.%2.draft").arg(key).arg(QCoreApplication::applicationPid()));
+        QFile::remove(draft);
+        schema::createSqliteFile(draft, schema::Store::Main);
+        if (!QFile::rename(draft, file))
+            throw db::DbError(QStringLiteral("Testvorlage nicht abgelegt: ") + file);
+    }
+    return t.sqliteFile = file;
+}
+
 std::atomic<int> g_counter{0};
 
 } // namespace
-
-void dropTemplates()
-{
-    Templates &t = templates();
-    if (t.pgTemplate.isEmpty())
-        return;
-    try {
-        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
-        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(t.pgTemplate));
-    } catch (...) {
-    }
-    db::close(QStringLiteral("zy-test-admin"));
-    t.pgTemplate.clear();
-}
 
 std::vector<db::Engine> engines() { return {db::Engine::SQLite, db::Engine::PostgreSQL}; }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// A fresh main database per test, built once per test program from the schema and
-// copied for each test. SQLite always; PostgreSQL when ZY_TEST_PG holds the connect
+// A fresh main database per test, copied from the schema built once: per test program
+// on SQLite, per build on the PostgreSQL server. SQLite always; PostgreSQL when ZY_TEST_PG holds the connect
 // string of a server's maintenance database.
 namespace zy::test {
 
@@ -20,9 +20,6 @@ std::vector<db::Engine> engines();
 // Whether the tests can reach the engine (PostgreSQL: ZY_TEST_PG is set).
 bool engineAvailable(db::Engine engine);
 std::string engineName(const testing::TestParamInfo<db::Engine> &info);
-
-// Drops the PostgreSQL template of this test program; main() calls it while Qt still lives.
-void dropTemplates();
 
 class TestDatabase {
 public:
