@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev qt6-translations-l10n
   libqpdf-dev libcurl4-openssl-dev libsodium-dev libzip-dev

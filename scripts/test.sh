@@ -9,8 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # No library includes a header of a layer above its own.
 /usr/bin/python3 "$root/scripts/check-layers.py"
 # Line tables only in the libraries: a failing test still names file and line, and the
-# build costs a third less than with full debug information.
-"$root/scripts/build.sh" "$root/build/test" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# build costs a third less than with full debug information. -O1 costs a fifth less
+# than -O2 again; the programs run.sh builds keep -O2.
+"$root/scripts/build.sh" "$root/build/test" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 pgdir=""
 cleanup() {

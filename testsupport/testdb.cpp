@@ -155,11 +155,12 @@ TestDatabase::TestDatabase(db::Engine engine) : m_engine(engine)
         return;
     }
     const QString tpl = postgresTemplate();
+    // Copying the files takes half the time of logging every page of the template.
     m_pgName = QStringLiteral("zyt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
     {
         QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
         db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
-        db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, tpl));
+        db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgName, tpl));
     }
     db::close(QStringLiteral("zy-test-admin"));
     m_connect = pgWith(m_pgName);

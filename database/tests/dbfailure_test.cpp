@@ -252,8 +252,9 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
 
     outage.stop();
     EXPECT_EQ(kindOf([&] { db::exec(session, insert, {12, QStringLiteral("weg")}); }), QStringLiteral("unreachable"));
-    if (pg)
+    if (pg) {
         EXPECT_EQ(kindOf([&] { db::scalar(session, count, {11}); }), QStringLiteral("unreachable"));
+    }
     session = QSqlDatabase();
     EXPECT_EQ(kindOf([&] { db::openAgain(cs, name); }), QStringLiteral("unreachable"));
     outage.start();

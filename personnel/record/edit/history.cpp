@@ -132,7 +132,7 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
         const bool bound = vb::isNumeric(column(entry, "TarBindung")) && vb::toDouble(column(entry, "TarBindung")) != 0;
         // A save writes what the window shows into this entry; the remarks stay as loaded.
         personnel().loaded = LoadedRecord{nr, branch, from, entry.value(QStringLiteral("PHistID")),
-                                          entry.value(QStringLiteral("SN")), personnel().loaded.remarks};
+                                          entry.value(QStringLiteral("SN")), personnel().loaded.remarks, std::nullopt};
 
         step = 9156;
         sql.clear();

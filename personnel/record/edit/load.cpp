@@ -396,7 +396,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         const auto *remarks = form->control<widgets::ZyMultiLineTextBox>(QStringLiteral("sachen"));
         personnel().loaded = LoadedRecord{nr, branch, loadDate, employee && entry ? entry->id : QVariant(),
                                           employee && entry ? entry->sn : QVariant(),
-                                          remarks ? remarks->text() : QString()};
+                                          remarks ? remarks->text() : QString(), std::nullopt};
 
         step = 9050;
         const QVariant groupId = column(variableRow, "TarID");

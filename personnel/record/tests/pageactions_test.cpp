@@ -493,7 +493,7 @@ TEST_P(PageActions, AppointmentsOfThePersonShown)
     fktPerBewSwitch(1);
     setText("persnr", QStringLiteral("1001"));
     setText("Fil", QStringLiteral("1"));
-    personnel().loaded = LoadedRecord{1001, 1, QDate(2026, 12, 14), {}, {}, {}};
+    personnel().loaded = LoadedRecord{1001, 1, QDate(2026, 12, 14), {}, {}, {}, std::nullopt};
     test::ScriptedPrompts prompts;
     click("ctlTerminNeu");
     ASSERT_EQ(rows("BETermine", QStringLiteral("persnr=1001 AND Fil=1")), 1);
