@@ -42,25 +42,12 @@ void serve(int client, int targetPort, long delayUs)
         return;
     }
     pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    char buffer[65536];
-    for (;;) {
-        if (::poll(fds, 2, -1) < 0)
-            break;
-        bool done = false;
-        for (int i = 0; i < 2 && !done; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                done = true;
-                break;
-            }
-            if (i == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-            done = !zy::test::sendAll(fds[1 - i].fd, buffer, n);
-        }
-        if (done)
-            break;
+    // What the client sends waits; what the server answers goes at once.
+    const auto delayClient = [delayUs](int from) {
+        if (from == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    };
+    while (::poll(fds, 2, -1) >= 0 && zy::test::relayReady(fds, delayClient)) {
     }
     ::close(client);
     ::close(server);

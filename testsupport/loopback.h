@@ -3,10 +3,12 @@
 // that a program without Qt can use it).
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace zy::test {
 
@@ -29,6 +31,26 @@ inline bool sendAll(int fd, const char *data, ssize_t size)
             return false;
         data += n;
         size -= n;
+    }
+    return true;
+}
+
+// After a poll of the two ends of a relayed connection: passes what each end has ready to
+// the other, `beforeSending(i)` running before what came from pair[i] goes on. False when
+// an end has closed or cannot take more.
+inline bool relayReady(const pollfd *pair, const std::function<void(int from)> &beforeSending = {})
+{
+    char buffer[65536];
+    for (int i = 0; i < 2; ++i) {
+        if (!(pair[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        const ssize_t n = ::recv(pair[i].fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        if (beforeSending)
+            beforeSending(i);
+        if (!sendAll(pair[1 - i].fd, buffer, n))
+            return false;
     }
     return true;
 }

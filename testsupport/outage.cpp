@@ -110,19 +110,9 @@ private:
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
         const sockaddr_in target = loopback(m_target);
         if (::connect(server, reinterpret_cast<const sockaddr *>(&target), sizeof target) == 0) {
-            char buffer[65536];
             for (;;) {
                 pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-                if (::poll(fds, 3, -1) < 0 || m_stopping || (fds[2].revents & POLLIN))
-                    break;
-                bool done = false;
-                for (int i = 0; i < 2 && !done; ++i) {
-                    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                        continue;
-                    const ssize_t n = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-                    done = n <= 0 || !sendAll(fds[1 - i].fd, buffer, n);
-                }
-                if (done)
+                if (::poll(fds, 3, -1) < 0 || m_stopping || (fds[2].revents & POLLIN) || !relayReady(fds))
                     break;
             }
         }

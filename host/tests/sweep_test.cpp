@@ -751,6 +751,23 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
         kinds << t.window + QLatin1Char('/') + QLatin1String(kindName(t.kind));
         faults << sweep(t);
     }
+    // The wage and salary boxes are locked while the entry takes its pay from its group:
+    // walked again with the entry unbound, as a wage earner and as salaried.
+    for (const auto &[payType, column] : {std::pair{"L", "stdlohn"}, std::pair{"G", "gehalt"}}) {
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarBindung = 0, ttg = ? WHERE persnr = ? AND Fil = 1"),
+                 {QString::fromLatin1(payType), persnr});
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPHist SET TarBindung = 0 WHERE persnr = ? AND Fil = 1"), {persnr});
+        fktPerPNr(persnr, 1);
+        serve();
+        bool walked = false;
+        for (const Target &t : recordFields())
+            if (t.column == QLatin1String(column)) {
+                EXPECT_TRUE(t.typable()) << column;
+                faults << sweep(t);
+                walked = true;
+            }
+        EXPECT_TRUE(walked) << column;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     verw.fktShutDown();
     // The walk reached each kind where the windows hold it.
