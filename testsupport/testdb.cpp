@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QLockFile>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <atomic>
@@ -115,6 +115,8 @@ QString sqliteTemplate()
     }
     const QString file = shared.filePath(key + QStringLiteral(".db"));
     QLockFile lock(shared.filePath(QStringLiteral("build.lock")));
+    // Only a holder that is gone lets go of it: a busy machine may take its time.
+    lock.setStaleLockTime(0);
     lock.lock();
     if (!QFile::exists(file)) {
         // Templates of other builds a day old are left over.
