@@ -434,10 +434,10 @@ QStringList refusedCells(const QAbstractItemModel *model, const std::function<QS
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         for (int column = 0; column < model->columnCount(); ++column) {
-            const QVariant refused = model->index(row, column).data(kRefusedTextRole);
-            if (refused.isValid() && !refused.isNull())
+            const QString refused = refusedTextOf(model->index(row, column));
+            if (!refused.isEmpty())
                 lines << refusedCellLine(caption ? caption(column) : model->headerData(column, Qt::Horizontal).toString(),
-                                         refused.toString().trimmed());
+                                         refused.trimmed());
         }
     return lines;
 }
@@ -594,20 +594,19 @@ QWidget *GridShowDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     return line;
 }
 
-namespace {
-// The text a cell refused, shown in it until it takes a value; empty when none.
 QString refusedTextOf(const QModelIndex &index)
 {
     const QVariant refused = index.data(kRefusedTextRole);
     return refused.isValid() && !refused.isNull() ? refused.toString() : QString();
 }
 
+namespace {
 void showRefusedText(QStyleOptionViewItem *option, const QModelIndex &index)
 {
-    const QVariant refused = index.data(kRefusedTextRole);
-    if (!refused.isValid() || refused.isNull())
+    const QString refused = refusedTextOf(index);
+    if (refused.isEmpty())
         return;
-    option->text = refused.toString();
+    option->text = refused;
     option->palette.setColor(QPalette::Text, Qt::red);
     option->palette.setColor(QPalette::HighlightedText, Qt::red);
 }

@@ -47,6 +47,8 @@ ZY_EXPORT QString refusedCellLine(const QString &caption, const QString &typed);
 // and its editor starts from it, until the cell takes a value; a save stores nothing of
 // the grid while a cell holds one.
 inline constexpr int kRefusedTextRole = Qt::UserRole + 90;
+// The text a cell refused, shown in it until it takes a value; empty when none.
+ZY_EXPORT QString refusedTextOf(const QModelIndex &index);
 // The lines naming the cells of a model that hold a refused text (refusedCellLine), row by
 // row; `caption` names a column (else its header).
 ZY_EXPORT QStringList refusedCells(const QAbstractItemModel *model, const std::function<QString(int column)> &caption = {});

@@ -59,14 +59,8 @@ public:
         if (c->grey)
             option->backgroundBrush = kGrey;
         // A refused text stays shown until the cell takes a value.
-        if (!refused(index))
+        if (refusedTextOf(index).isEmpty())
             option->text = show(*c, index.data(Qt::EditRole));
-    }
-
-    static bool refused(const QModelIndex &index)
-    {
-        const QVariant text = index.data(kRefusedTextRole);
-        return text.isValid() && !text.isNull();
     }
 
     static QString show(const AccountGridColumn &c, const QVariant &value)
@@ -164,8 +158,8 @@ public:
         const AccountGridColumn *c = column(index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && c) {
             // Offered again for correcting.
-            if (refused(index)) {
-                line->setText(index.data(kRefusedTextRole).toString());
+            if (const QString refused = refusedTextOf(index); !refused.isEmpty()) {
+                line->setText(refused);
                 return;
             }
             line->setText(c->show == GridShow::Date || c->show == GridShow::Currency ? show(*c, index.data(Qt::EditRole)).remove(QStringLiteral(" €"))
