@@ -11,12 +11,14 @@
 #include "platform/utility.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
+#include <QThread>
 
 #include <exception>
 #include <optional>
@@ -242,10 +244,20 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
             if (!why.isEmpty())
                 throw Failure(why + QStringLiteral(" --force legt das Schema zy neu an; was darin steht, geht verloren."));
             if (check.state != zy::schema::VersionState::Empty) {
-                const int others =
-                    zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                     "current_database() AND pid <> pg_backend_pid()"))
-                        .toInt();
+                // A session that has just closed stays listed a moment while its server
+                // process ends, and autovacuum workers are no sessions: only clients still
+                // connected after a few seconds keep the schema.
+                int others = 0;
+                const QDeadlineTimer grace(5000);
+                for (;;) {
+                    others = zy::db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                              "current_database() AND pid <> pg_backend_pid() "
+                                                              "AND backend_type = 'client backend'"))
+                                 .toInt();
+                    if (others == 0 || grace.hasExpired())
+                        break;
+                    QThread::msleep(100);
+                }
                 if (others > 0)
                     throw Failure(QStringLiteral("Mit der Datenbank „%1“ sind noch %2 andere Sitzungen verbunden "
                                                  "(etwa zystart): Das Schema wird nicht ersetzt. Beenden Sie sie zuerst.")

@@ -774,6 +774,16 @@ protected:
                                 {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
     }
 
+    // Starts zydemo on the target without waiting for it.
+    void start(QProcess &program, QStringList args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZY_CONFIG_DIR"), config);
+        env.insert(QStringLiteral("ZY_DATA_DIR"), data);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZYDEMO_PROGRAM), args << QStringLiteral("--connect") << target);
+    }
+
     // Runs f on a connection of its own to the target, closed again afterwards.
     template <typename F>
     auto onTarget(F f)
@@ -819,6 +829,24 @@ TEST_P(ZydemoConnect, CreatesTheSchemaOnceAndRecreatesItOnForce)
     const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("4")});
     ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
     EXPECT_EQ(state(), schema::VersionState::Current);
+    EXPECT_EQ(employees(), 4);
+}
+
+// A workstation that closes just as --force begins: its session stays listed on the
+// server a moment after it closed; the schema is replaced once it is gone.
+TEST_P(ZydemoConnect, ForceWaitsForASessionThatIsClosing)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    const QString session = QStringLiteral("closing-workstation");
+    EXPECT_EQ(count(db::open(target, session), QStringLiteral("tblPers")), 3);
+
+    QProcess forced;
+    start(forced, {QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("4")});
+    ASSERT_TRUE(forced.waitForStarted());
+    QThread::msleep(700);
+    db::close(session);
+    ASSERT_TRUE(forced.waitForFinished(120000));
+    EXPECT_EQ(forced.exitCode(), 0) << forced.readAllStandardError().toStdString();
     EXPECT_EQ(employees(), 4);
 }
 
@@ -895,12 +923,7 @@ TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
     ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2")}).code, 0);
 
     QProcess cut;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZY_CONFIG_DIR"), config);
-    env.insert(QStringLiteral("ZY_DATA_DIR"), data);
-    cut.setProcessEnvironment(env);
-    cut.start(QStringLiteral(ZYDEMO_PROGRAM),
-              {QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("6000"), QStringLiteral("--connect"), target});
+    start(cut, {QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("6000")});
     ASSERT_TRUE(cut.waitForStarted());
     // Cut off once it says the fill begins: the schema stands then, however busy the machine.
     QByteArray said;
