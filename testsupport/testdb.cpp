@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace zy::test {
@@ -44,17 +45,27 @@ Templates &templates()
 // creates it. A rebuilt library makes a new key, so a template is never of another build.
 QString buildKey()
 {
-    Dl_info info{};
     QStringList parts;
-    QStringList (*const creator)(schema::Store, db::Engine) = &schema::ddl;
-    if (dladdr(reinterpret_cast<void *>(creator), &info) != 0 && info.dli_fname) {
-        const QDir libraries = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
+    // Asked of the loader by name: a function's address taken in a test program may be the
+    // program's own stub, which would name the program's folder instead.
+    QString creator;
+    if (void *library = dlopen("libZyDatabase.so", RTLD_LAZY | RTLD_NOLOAD)) {
+        link_map *map = nullptr;
+        if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
+            creator = QString::fromLocal8Bit(map->l_name);
+        dlclose(library);
+    }
+    if (!creator.isEmpty()) {
+        const QDir libraries = QFileInfo(creator).absoluteDir();
         const QFileInfoList files = libraries.entryInfoList({QStringLiteral("*.so*")}, QDir::Files, QDir::Name);
         for (const QFileInfo &f : files)
             parts << QStringLiteral("%1:%2:%3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
     }
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
+        // Still correct, only slow: every test process builds the schema for itself.
+        qWarning("Keine Bibliothek des Schemas gefunden: jede Testdatenbank wird einzeln angelegt");
         return QStringLiteral("p%1").arg(QCoreApplication::applicationPid());
+    }
     return QString::fromLatin1(QCryptographicHash::hash(parts.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha1)
                                    .toHex()
                                    .left(16));
