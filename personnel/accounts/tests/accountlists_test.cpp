@@ -218,7 +218,12 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
 TEST_P(AccountLists, DemoAccountValuesAreThoseOfTheProvisionsList)
 {
     Clock::set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
-    demo::fill(conn, {.employees = 40, .applicants = 0, .clients = 0, .branches = 1});
+    demo::DemoOptions options;
+    options.employees = 40;
+    options.applicants = 0;
+    options.clients = 0;
+    options.branches = 1;
+    demo::fill(conn, options);
     allg.setTarifgebiet(QStringLiteral("W")); // the demo installation's area
 
     for (const char *month : {"4/2024", "12/2023"}) {
