@@ -24,6 +24,8 @@ namespace {
 
 QString pgAdmin() { return qEnvironmentVariable("ZY_TEST_PG"); }
 
+constexpr const char *kServerConnection = "zy-test-server";
+
 QString pgWith(const QString &database)
 {
     return pgAdmin() + QStringLiteral(";Database=") + database;
@@ -83,7 +85,7 @@ QString postgresTemplate()
     if (t.pgTemplate.isEmpty()) {
         const QString name = QStringLiteral("zytpl_") + buildKey();
         {
-            QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
+            const QSqlDatabase admin = onServer();
             db::exec(admin, QStringLiteral("SELECT pg_advisory_lock(?)"), {kTemplateLock});
             try {
                 if (db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {name}).toInt() == 0) {
@@ -103,7 +105,6 @@ QString postgresTemplate()
             }
             db::exec(admin, QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
         }
-        db::close(QStringLiteral("zy-test-admin"));
         t.pgTemplate = name;
     }
     return t.pgTemplate;
@@ -148,6 +149,18 @@ std::atomic<int> g_counter{0};
 
 } // namespace
 
+QSqlDatabase onServer()
+{
+    const QString name = QString::fromLatin1(kServerConnection);
+    // Each connection costs the server a process of its own: a test program keeps this one.
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (d.isOpen())
+            return d;
+    }
+    return db::open(pgAdmin(), name);
+}
+
 std::vector<db::Engine> engines() { return {db::Engine::SQLite, db::Engine::PostgreSQL}; }
 
 bool engineAvailable(db::Engine engine) { return engine == db::Engine::SQLite || !pgAdmin().isEmpty(); }
@@ -170,12 +183,9 @@ TestDatabase::TestDatabase(db::Engine engine) : m_engine(engine)
     const QString tpl = postgresTemplate();
     // Copying the files takes half the time of logging every page of the template.
     m_pgName = QStringLiteral("zyt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
-    {
-        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
-        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
-        db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgName, tpl));
-    }
-    db::close(QStringLiteral("zy-test-admin"));
+    const QSqlDatabase admin = onServer();
+    db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+    db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(m_pgName, tpl));
     m_connect = pgWith(m_pgName);
 }
 
@@ -185,12 +195,17 @@ TestDatabase::~TestDatabase()
         db::close(c);
     if (m_pgName.isEmpty())
         return;
+    const QString drop = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName);
     try {
-        QSqlDatabase admin = db::open(pgAdmin(), QStringLiteral("zy-test-admin"));
-        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+        db::exec(onServer(), drop);
     } catch (...) {
+        // A test that cut the server off may have ended this connection too.
+        db::close(QString::fromLatin1(kServerConnection));
+        try {
+            db::exec(onServer(), drop);
+        } catch (...) {
+        }
     }
-    db::close(QStringLiteral("zy-test-admin"));
 }
 
 QSqlDatabase TestDatabase::open(const QString &connectionName) const

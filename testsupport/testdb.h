@@ -14,6 +14,10 @@
 // string of a server's maintenance database.
 namespace zy::test {
 
+// The test program's connection to the PostgreSQL server's maintenance database (from
+// ZY_TEST_PG), opened once and kept: it makes and drops the test databases.
+QSqlDatabase onServer();
+
 // Both engines, whatever the environment: the list of cases never depends on a server,
 // so a case of PostgreSQL is skipped with its reason, never silently missing.
 std::vector<db::Engine> engines();
