@@ -66,7 +66,8 @@ protected:
         int others = 0;
         {
             const QSqlDatabase d = db::open(qEnvironmentVariable("ZY_TEST_PG"), QStringLiteral("in-use-check"));
-            others = db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?"),
+            others = db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? "
+                                                  "AND backend_type = 'client backend'"),
                                 {db::ConnectString::parse(target).database()})
                          .toInt();
         }
@@ -110,8 +111,11 @@ TEST_P(DatabaseInUse, ForceRefusesWhileZystartWorksOnTheDatabase)
     const test::ProgramRun setUp =
         zydemo({QStringLiteral("--install"), QStringLiteral("--employees"), QStringLiteral("3")});
     ASSERT_EQ(setUp.code, 0) << setUp.err.toStdString();
+    // zydemo's session stays listed on the server a moment after it ended.
+    ASSERT_TRUE(waitUntil([this] { return !inUse(); }));
 
     startZystart();
+    ASSERT_TRUE(zystart.waitForStarted()) << zystart.errorString().toStdString();
     ASSERT_TRUE(waitUntil([this] { return inUse() || zystart.state() == QProcess::NotRunning; }));
     ASSERT_EQ(zystart.state(), QProcess::Running) << zystart.readAllStandardError().toStdString();
 
