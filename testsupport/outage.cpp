@@ -205,14 +205,12 @@ void replaceWithCopy(const TestDatabase &database)
     }
     const QString name = cs.database();
     const QString copy = name + QStringLiteral("_kopie");
-    {
-        const QSqlDatabase admin = onServer();
-        db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(copy));
-        db::exec(admin, QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ?"), {name});
-        db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy, name));
-        db::exec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
-        db::exec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(copy, name));
-    }
+    const QSqlDatabase admin = onServer();
+    db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(copy));
+    db::exec(admin, QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ?"), {name});
+    db::exec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy, name));
+    db::exec(admin, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
+    db::exec(admin, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(copy, name));
 }
 
 } // namespace zy::test

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-// A fresh main database per test, copied from the schema built once: per test program
-// on SQLite, per build on the PostgreSQL server. SQLite always; PostgreSQL when ZY_TEST_PG holds the connect
-// string of a server's maintenance database.
+// A fresh main database per test, copied from the schema built once per build (a file on
+// SQLite, a template database on the PostgreSQL server). SQLite always; PostgreSQL when
+// ZY_TEST_PG holds the connect string of a server's maintenance database.
 namespace zy::test {
 
 // The test program's connection to the PostgreSQL server's maintenance database (from
