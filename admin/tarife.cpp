@@ -454,7 +454,8 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
         return true;
     sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
     step = 31705;
-    if (runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn}))
+    if (runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn})
+        == RowAsRead::Done)
         return true;
     sql = kGroupSql;
     offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(conn, kGroupSql, {tarId, sn}), form, kGroupSql); });

@@ -155,7 +155,7 @@ bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     if (!changes.empty()) {
         sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
         step = 7433;
-        if (!runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key)) {
+        if (runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key) != RowAsRead::Done) {
             sql = infoSql(k);
             offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(s.ensureAdo(), sql, key), form, sql); });
             return false;

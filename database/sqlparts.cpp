@@ -21,4 +21,15 @@ QString holdsValue(Engine engine, const QString &column)
                                         : QStringLiteral("%1 IS ?").arg(column);
 }
 
+QString holdsShown(Engine engine, const QString &column, const QVariant &asRead, QVariantList &values)
+{
+    const bool emptyText = asRead.typeId() == QMetaType::QString && !asRead.toString().isNull() && asRead.toString().isEmpty();
+    if (emptyText) {
+        values << QString(QLatin1String(""));
+        return QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(column);
+    }
+    values << asRead;
+    return holdsValue(engine, column);
+}
+
 } // namespace zy::db::sql

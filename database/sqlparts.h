@@ -3,6 +3,8 @@
 #include "platform/zyexport.h"
 
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 // Expressions that the two engines spell differently, written once.
 namespace zy::db::sql {
@@ -15,5 +17,9 @@ ZY_EXPORT QString joinTexts(Engine engine, const QString &expression);
 // The column holds the bound value, NULL counting as equal to NULL: the test that a value
 // read earlier is still the stored one.
 ZY_EXPORT QString holdsValue(Engine engine, const QString &column);
+// The column still holds what a window showed, as holdsValue does, and appends what to
+// bind to values. A window shows a stored NULL text and an empty one alike, so an empty
+// text as read matches both.
+ZY_EXPORT QString holdsShown(Engine engine, const QString &column, const QVariant &asRead, QVariantList &values);
 
 } // namespace zy::db::sql

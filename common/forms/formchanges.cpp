@@ -76,11 +76,11 @@ void requireIdentifier(const QString &name, bool qualified, const QString &state
 
 } // namespace
 
-bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes, const QString &whereSql,
+RowAsRead runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes, const QString &whereSql,
                const QVariantList &whereValues, const QList<std::pair<QString, QVariant>> &leading)
 {
     if (changes.empty() && leading.isEmpty())
-        return true;
+        return RowAsRead::Done;
     QStringList sets, asLoaded;
     QVariantList values, loadedValues;
     const QString statement = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ...");
@@ -94,10 +94,8 @@ bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &
         requireIdentifier(c.column, false, statement);
         sets << c.column + QStringLiteral("=?");
         values << c.value;
-        if (c.asLoaded) {
-            asLoaded << db::sql::holdsValue(db::engineOf(db), c.column);
-            loadedValues << *c.asLoaded;
-        }
+        if (c.asLoaded)
+            asLoaded << db::sql::holdsShown(db::engineOf(db), c.column, *c.asLoaded, loadedValues);
     }
     values << whereValues << loadedValues;
     QString where = whereSql;
@@ -105,7 +103,11 @@ bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &
         where = QStringLiteral("(%1) AND %2").arg(whereSql, asLoaded.join(QStringLiteral(" AND ")));
     const QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
         + QStringLiteral(" WHERE ") + where;
-    return db::updateCountingRows(db, sql, values) > 0;
+    if (db::updateCountingRows(db, sql, values) > 0)
+        return RowAsRead::Done;
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + whereSql;
+    return db::scalar(db, exists, whereValues).toLongLong() > 0 ? RowAsRead::ChangedElsewhere
+                                                                  : RowAsRead::DeletedElsewhere;
 }
 
 } // namespace zy

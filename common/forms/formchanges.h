@@ -49,6 +49,10 @@ public:
     QStringList columns() const;
 };
 
+// What a write or a delete of a row as read did: done, or nothing, since another
+// workstation changed the row meanwhile or deleted it.
+enum class RowAsRead { Done, ChangedElsewhere, DeletedElsewhere };
+
 // A text as an SQL literal in the classic form: in quotes, every "'" written as
 // '||char(39)||', a leading "''||" and a trailing "||''" removed ("O'Brien" gives
 // 'O'||char(39)||'Brien', "'" gives char(39)). For display only.
@@ -64,10 +68,11 @@ ZY_EXPORT QSqlRecord readStoredRow(const QSqlDatabase &db, const QString &sql, c
 // changes in their order; whereSql holds "?" for whereValues. Column names come from the
 // form's controls that matched a column of the stored row; table and column names must be
 // plain identifiers ("Zy.tblPers", "PLohn"), else DbError. A change whose value as loaded
-// is known is written only while the column still holds it: false when the row was not
-// written (another workstation changed such a column, or the row is gone). Does nothing,
-// and answers true, when there is nothing to set. Throws db::DbError.
-[[nodiscard]] ZY_EXPORT bool runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes,
+// is known is written only while the column still holds it. When no row was written the
+// answer says why: another workstation changed such a column (ChangedElsewhere), or no
+// row matches whereSql any more (DeletedElsewhere). Does nothing, and answers Done, when
+// there is nothing to set. Throws db::DbError.
+[[nodiscard]] ZY_EXPORT RowAsRead runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes,
                          const QString &whereSql, const QVariantList &whereValues,
                          const QList<std::pair<QString, QVariant>> &leading = {});
 

@@ -1470,6 +1470,21 @@ void offerFormEditsAgain(QWidget *form, const std::function<void()> &showStored)
     tellRowChangedElsewhere();
 }
 
+bool settleFormWrite(QWidget *form, RowAsRead written, const std::function<void()> &showStored)
+{
+    switch (written) {
+    case RowAsRead::Done:
+        return true;
+    case RowAsRead::ChangedElsewhere:
+        offerFormEditsAgain(form, showStored);
+        return false;
+    case RowAsRead::DeletedElsewhere:
+        tellRowNotWritten(written);
+        return false;
+    }
+    return false;
+}
+
 QHash<QString, QString> formCaptions(QWidget *form)
 {
     QHash<QString, QString> out;

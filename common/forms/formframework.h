@@ -120,6 +120,13 @@ ZY_EXPORT void typeFormEditsAgain(const FormEdits &edits);
 // the clerk is told, in the words of the grids.
 ZY_EXPORT void offerFormEditsAgain(QWidget *form, const std::function<void()> &showStored);
 
+// The one answer of a form to its write (runUpdate's answer), for every form that saves
+// its record: Done is true; a row changed elsewhere is offerFormEditsAgain; a row deleted
+// elsewhere leaves the window as it is, with the clerk's edits still pending, and says that
+// they were not stored (creating nothing: a new row only when the clerk asks for one). The
+// answer is false then, to be reported to the save's caller; the next save says the same.
+ZY_EXPORT bool settleFormWrite(QWidget *form, RowAsRead written, const std::function<void()> &showStored);
+
 // The captions the user reads beside the controls (their labels), by the controls'
 // names in lower case; a control without a label is not in it.
 ZY_EXPORT QHash<QString, QString> formCaptions(QWidget *form);

@@ -261,8 +261,7 @@ bool writeChangedCells(const QSqlDatabase &db, const QString &table, const QStri
     for (const CellChange &c : cells) {
         sets << c.column + QStringLiteral("=?");
         binds << c.value;
-        asRead << db::sql::holdsValue(engine, c.column);
-        readValues << c.asRead;
+        asRead << db::sql::holdsShown(engine, c.column, c.asRead, readValues);
     }
     binds << keyValues << readValues;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
@@ -302,8 +301,7 @@ RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QS
     QStringList asRead{keyWhere(key)};
     QVariantList binds = keyValues;
     for (const ShownCell &c : shown) {
-        asRead << db::sql::holdsValue(engine, c.column);
-        binds << c.asRead;
+        asRead << db::sql::holdsShown(engine, c.column, c.asRead, binds);
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, asRead.join(QStringLiteral(" AND ")));
     // Counted as an update is: a view's INSTEAD OF trigger deletes the row.

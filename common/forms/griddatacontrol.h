@@ -1,4 +1,5 @@
 #pragma once
+#include "common/forms/formchanges.h"
 #include "platform/numberrule.h"
 #include "platform/zyexport.h"
 
@@ -141,9 +142,6 @@ ZY_EXPORT bool writeChangedRows(const QSqlDatabase &db, const QString &table, co
 // that it was read again with the typed values still in it.
 ZY_EXPORT void tellRowChangedElsewhere();
 
-// What a write or a delete of a row as read did: done, or nothing, since another
-// workstation changed the row meanwhile or deleted it.
-enum class RowAsRead { Done, ChangedElsewhere, DeletedElsewhere };
 // A cell of a row as the window shows it: its column (a fixed name of the caller) and the
 // value read.
 struct ShownCell {

@@ -436,7 +436,7 @@ void save(frmProfil *form)
         if (!changes.empty()) {
             const QSqlDatabase db = session().cnDAO();
             db::Transaction tx(db);
-            written = runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn});
+            written = runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn}) == RowAsRead::Done;
             if (written)
                 tx.commit();
         }

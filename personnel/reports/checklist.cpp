@@ -331,7 +331,8 @@ bool frmPersStatus::write(int mode)
         const QSqlDatabase db = session().ensureAdo();
         step.sql = QStringLiteral("UPDATE Zy.tblPers SET ") + changes.text() + QStringLiteral("WHERE (persnr = ?) AND (Fil = ?)");
         const bool written = runUpdate(db, QStringLiteral("Zy.tblPers"), changes,
-                                       QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil});
+                                       QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil})
+                           == RowAsRead::Done;
         step.number = 4;
         step.sql = recordSource();
         if (!written) {

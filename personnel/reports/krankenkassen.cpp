@@ -378,7 +378,7 @@ bool frmPersKrankenkassen::write(int mode)
         m_mapper->toFirst();
         if (!changes.empty()) {
             step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
-            if (!runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk})) {
+            if (runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk}) != RowAsRead::Done) {
                 offerFormEditsAgain(this, [&] { bindTo(kk); });
                 return false;
             }

@@ -464,7 +464,8 @@ void frmUnfAnz::save(int &step, int mode)
         return;
     const QSqlDatabase db = session().ensureAdo();
     const bool written =
-        runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn});
+        runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn})
+        == RowAsRead::Done;
     step = 19454;
     const QString report = loadedReport();
     const auto readAgain = [&] {

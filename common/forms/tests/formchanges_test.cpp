@@ -50,8 +50,8 @@ TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
     FormChanges changes;
     changes.items.append({QStringLiteral("name"), QStringLiteral("O'Brien; DROP TABLE x"), QString()});
     changes.items.append({QStringLiteral("PLohn"), QVariant::fromValue(nullptr), QStringLiteral("NULL")});
-    EXPECT_TRUE(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
-                          {{QStringLiteral("WhoChngUSRIDX"), 7}}));
+    EXPECT_EQ(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
+                          {{QStringLiteral("WhoChngUSRIDX"), 7}}), RowAsRead::Done);
     db::Result q = db::exec(conn, QStringLiteral("SELECT name, PLohn, WhoChngUSRIDX FROM Zy.tblPers WHERE persnr=1"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("O'Brien; DROP TABLE x"));
@@ -71,7 +71,26 @@ TEST_P(RunUpdate, BindsEveryValueAndRefusesNamesThatAreNoIdentifiers)
                            {{QStringLiteral("a b"), 1}}),
                  db::DbError);
     // Nothing to set: no statement at all.
-    EXPECT_TRUE(runUpdate(conn, QStringLiteral("no such table"), FormChanges{}, QString(), {}));
+    EXPECT_EQ(runUpdate(conn, QStringLiteral("no such table"), FormChanges{}, QString(), {}), RowAsRead::Done);
+}
+
+// A write as loaded tells a row changed elsewhere from one deleted elsewhere, and a field
+// shown empty holds a stored NULL as well as an empty text.
+TEST_P(RunUpdate, SaysWhetherTheRowChangedOrIsGoneAndTakesAnEmptyTextForNull)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, vorname) VALUES (1, 1, 'Meier', NULL)"));
+    const auto write = [&](const QString &column, const QVariant &value, const QVariant &asLoaded) {
+        FormChanges changes;
+        changes.items.append({column, value, QString(), asLoaded});
+        return runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1});
+    };
+    EXPECT_EQ(write(QStringLiteral("vorname"), QStringLiteral("Anna"), QStringLiteral("")), RowAsRead::Done);
+    EXPECT_EQ(write(QStringLiteral("name"), QStringLiteral("Schulz"), QStringLiteral("Meyer")), RowAsRead::ChangedElsewhere);
+    EXPECT_EQ(write(QStringLiteral("name"), QStringLiteral("Schulz"), QVariant::fromValue(nullptr)),
+              RowAsRead::ChangedElsewhere);
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 1"));
+    EXPECT_EQ(write(QStringLiteral("name"), QStringLiteral("Schulz"), QStringLiteral("Meier")), RowAsRead::DeletedElsewhere);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunUpdate, testing::ValuesIn(test::engines()), test::engineName);

@@ -799,8 +799,8 @@ TEST_P(FormFramework, ChangesOfEveryTagAreWrittenAndReadBack)
               QStringLiteral("name='O'||char(39)||'Brien', geschl='M', staat=163, TarID=8, TarSN=1, PLohn=-12.5, "
                              "BeschAnt=0.15, ein='2023-02-01', Befristet=0, BefGrund=NULL, famstand=2, stklasse=4, "
                              "vwl_ab=NULL, auferl='2025-06-01', kst=10 "));
-    EXPECT_TRUE(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
-                          {{QStringLiteral("WhoChngUSRIDX"), 7}}));
+    EXPECT_EQ(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1},
+                          {{QStringLiteral("WhoChngUSRIDX"), 7}}), RowAsRead::Done);
 
     const QSqlRecord r = storedRow();
     EXPECT_EQ(r.value(QStringLiteral("name")).toString(), QStringLiteral("O'Brien"));
@@ -847,7 +847,7 @@ TEST_P(FormFramework, InvalidEntryKeepsTheStoredValue)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Ungültige Eingabe im Feld 'PLohn': „zwölf“.\r"
                                                           "Ungültige Eingabe im Feld 'gewährt ab': „31.02.2024“.\r"
                                                           "Der Datensatz wird nicht gespeichert, bis die Eingabe korrigiert ist.")});
-    EXPECT_TRUE(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1}));
+    EXPECT_EQ(runUpdate(conn, QStringLiteral("Zy.tblPers"), changes, QStringLiteral("(persnr=?) AND (Fil=?)"), {1, 1}), RowAsRead::Done);
     const QSqlRecord r = storedRow();
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("PLohn")).toDouble(), 12.5);
     EXPECT_EQ(r.value(QStringLiteral("vwl_ab")).toDate(), QDate(2024, 3, 1));

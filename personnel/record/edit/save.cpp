@@ -394,18 +394,18 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 step = 9821;
                 sql = updateText(fixedWrite->table, fixedWrite->changes, fixedWrite->where);
                 recordWritten = runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where,
-                                          fixedWrite->key, stamp);
+                                          fixedWrite->key, stamp) == RowAsRead::Done;
             }
             if (recordWritten && remarksWrite) {
                 step = 9822;
                 sql = updateText(personTable, *remarksWrite, kPersonKey);
-                recordWritten = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp);
+                recordWritten = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp) == RowAsRead::Done;
             }
             if (recordWritten && variableWrite) {
                 step = 9823;
                 sql = updateText(variableWrite->table, variableWrite->changes, variableWrite->where);
                 recordWritten = runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where,
-                                          variableWrite->key, stamp);
+                                          variableWrite->key, stamp) == RowAsRead::Done;
             }
             if (recordWritten) {
                 step = 9824;
