@@ -213,13 +213,20 @@ void countTransaction(const QSqlDatabase &db, int change)
         g_transactions.remove(db.connectionName());
 }
 
+// Whether a transaction of ours is open on the connection.
+bool inTransaction(const QSqlDatabase &db)
+{
+    std::lock_guard lock(g_cacheMutex);
+    return g_transactions.contains(db.connectionName());
+}
+
 // Whether losing the connection would lose something: an open transaction of ours, or
 // a statement whose result is still being read.
 bool holdsWork(const QSqlDatabase &db)
 {
-    std::lock_guard lock(g_cacheMutex);
-    if (g_transactions.contains(db.connectionName()))
+    if (inTransaction(db))
         return true;
+    std::lock_guard lock(g_cacheMutex);
     const auto c = g_cache.constFind(db.connectionName());
     if (c == g_cache.cend())
         return false;
@@ -481,6 +488,10 @@ bool isSound(const QSqlDatabase &db)
         return false;
     try {
         requireSameFile(db);
+        // A failed statement aborts a PostgreSQL transaction, and every statement fails until
+        // its owner rolls back: that connection is sound, and a broken one the driver closes.
+        if (engineOf(db) == Engine::PostgreSQL && inTransaction(db))
+            return db.isOpen();
         // A PostgreSQL connection found broken is opened again in place by the read.
         exec(db, QStringLiteral("SELECT 1"));
         return db.isOpen();

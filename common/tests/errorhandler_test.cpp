@@ -151,6 +151,46 @@ TEST_P(ErrorRoutine, SoundConnectionsAreNotOpenedAgain)
     EXPECT_EQ(rebuilt, 0);
 }
 
+// A statement that fails inside a transaction leaves it aborted, not the connection
+// broken: the routine keeps the connection, so the owner of the transaction rolls back
+// whatever it wrote, and nothing after the failure is written on its own.
+TEST_P(ErrorRoutine, AFailureInsideATransactionLeavesTheConnectionToItsOwner)
+{
+    const QSqlDriver *ado = session().cnADO().driver();
+    QObject grid;
+    int rebuilt = 0;
+    onAdoReopened(&grid, [&] { ++rebuilt; });
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    const QSqlDatabase db = session().ensureAdo();
+    try {
+        db::Transaction tx(db);
+        db::exec(db, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez) VALUES (?, ?, ?)"),
+                 {90001, 1, QStringLiteral("vorher")});
+        try {
+            db::exec(db, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez) VALUES (?, ?, ?)"),
+                     {90001, 1, QStringLiteral("doppelt")});
+            ADD_FAILURE() << "a second row with the same key";
+        } catch (const db::DbError &) {
+            fktAllErrorHandler(QStringLiteral("fktDebitSpeichern"), QStringLiteral("INSERT INTO Zy.tblDebit"), 7);
+        }
+        // The caller goes on; on PostgreSQL the transaction refuses every statement now.
+        try {
+            db::exec(db, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez) VALUES (?, ?, ?)"),
+                     {90002, 1, QStringLiteral("danach")});
+        } catch (const db::DbError &) {
+        }
+        // Never committed: the transaction rolls back here.
+    } catch (const db::DbError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    EXPECT_EQ(session().cnADO().driver(), ado);
+    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(db::scalar(session().ensureAdo(), QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebit WHERE nr IN (90001, 90002)"))
+                  .toInt(),
+              0);
+}
+
 // A lock that another workstation held beyond the wait is no fault of the program: the
 // clerk reads so and which action to try again; no report, no mail offer, and the
 // connections stay as they are.
