@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <optional>
 
 namespace zy {
 
@@ -77,33 +78,35 @@ void sendSupportMail(const QString &report)
         warn(failed + kCr + smtp.lastError());
 }
 
-// Tests the OLE DB connection and opens it again only when it is broken; false when the
-// database cannot be reached (or another database answers in its place).
-bool adoReachable()
+// Tests the OLE DB connection and opens it again only when it is broken: nothing when it
+// works then, else the failure (the database cannot be reached, or another one answers
+// in its place). A connection found closed is opened again only after a failure that lost
+// it (`lost`): otherwise it was closed on purpose, or never opened.
+std::optional<db::DbError> adoFailure(int timeoutSeconds, bool lost)
 {
     SessionState &st = session();
     {
-        // One that failed to open again after it broke is tested as an open one; one
-        // closed on purpose (or never opened) is left to the next action.
+        // One that failed to open again after it broke is tested as an open one.
         const QSqlDatabase ado = st.cnADO();
-        if (!ado.isValid() || (!ado.isOpen() && !ado.isOpenError()))
-            return true;
+        if (!ado.isValid() || (!lost && !ado.isOpen() && !ado.isOpenError()))
+            return std::nullopt;
         // A sound connection stays: opening it anew would read every grid again.
         if (db::isSound(ado))
-            return true;
+            return std::nullopt;
     }
     try {
         st.connectionsOpened();
         db::close(kAdoConnection);
-        // A server that is slow to answer after a failure gets longer than a normal open.
         db::OpenOptions options;
-        options.timeoutSeconds = 100;
+        options.timeoutSeconds = timeoutSeconds;
         db::openAgain(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
+    } catch (const db::DbError &e) {
+        return e.kind() == db::DbError::Kind::Replaced ? e : db::DbError(db::DbError::Kind::Unreachable, e.message());
     } catch (...) {
-        return false;
+        return db::DbError(db::DbError::Kind::Unreachable, QString());
     }
     adoReopened();
-    return true;
+    return std::nullopt;
 }
 
 // The other connection of the session, opened again only when it is broken.
@@ -122,19 +125,19 @@ void reopenDaoWhenBroken()
     }
 }
 
-// The kind of the failure in hand (the routine runs inside its caller's handler).
-db::DbError::Kind failureKind()
+// The database failure in hand (the routine runs inside its caller's handler), if it is one.
+std::optional<db::DbError> failureInHand()
 {
     const std::exception_ptr failure = std::current_exception();
     if (!failure)
-        return db::DbError::Kind::Other;
+        return std::nullopt;
     try {
         std::rethrow_exception(failure);
     } catch (const db::DbError &e) {
-        return e.kind();
+        return e;
     } catch (...) {
     }
-    return db::DbError::Kind::Other;
+    return std::nullopt;
 }
 
 // The action to try again: the window the clerk works in, and the routine that failed.
@@ -155,6 +158,41 @@ void tellUnreachable(const QString &routine)
          + QStringLiteral("Ihre Eingaben bleiben in den Fenstern erhalten. Bitte versuchen Sie es noch einmal, sobald "
                           "die Verbindung wieder besteht: ")
          + actionName(routine) + QLatin1Char('.'));
+}
+
+// Another database stands where the session's stood: no action of this session can
+// write there, so the clerk is told what happened and that only a new start helps.
+void tellReplaced(const db::DbError &e, const QString &routine)
+{
+    warn(e.message() + kCr + QStringLiteral("Es wurde nichts gespeichert: ") + actionName(routine) + QLatin1Char('.') + kCr
+         + QStringLiteral("Bitte beenden Sie Tesk.Zy und starten Sie es neu; dann arbeitet es mit der Datenbank, die "
+                          "jetzt dort steht."));
+}
+
+// Says why the database failed, when it is no fault of the program; false when it is one.
+bool tellDatabaseGone(const db::DbError &e, const QString &routine)
+{
+    switch (e.kind()) {
+    case db::DbError::Kind::Busy:
+        warn(QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.") + kCr
+             + QStringLiteral("Bitte versuchen Sie es in einem Augenblick noch einmal: ") + actionName(routine)
+             + QLatin1Char('.'));
+        return true;
+    case db::DbError::Kind::Unreachable:
+        // A PostgreSQL session ends when its database is replaced: only opening it again
+        // tells an outage from another database under the address.
+        if (const std::optional<db::DbError> again = adoFailure(10, true); again && again->kind() == db::DbError::Kind::Replaced)
+            tellReplaced(*again, routine);
+        else
+            tellUnreachable(routine);
+        return true;
+    case db::DbError::Kind::Replaced:
+        tellReplaced(e, routine);
+        return true;
+    case db::DbError::Kind::Other:
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -187,18 +225,8 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
 {
     try {
         // No fault of the program: no report, no mail offer; every window keeps its edits.
-        switch (failureKind()) {
-        case db::DbError::Kind::Busy:
-            warn(QStringLiteral("Ein anderer Arbeitsplatz arbeitet gerade mit diesen Daten.") + kCr
-                 + QStringLiteral("Bitte versuchen Sie es in einem Augenblick noch einmal: ") + actionName(strFunktion)
-                 + QLatin1Char('.'));
+        if (const std::optional<db::DbError> failure = failureInHand(); failure && tellDatabaseGone(*failure, strFunktion))
             return {};
-        case db::DbError::Kind::Unreachable:
-            tellUnreachable(strFunktion);
-            return {};
-        case db::DbError::Kind::Other:
-            break;
-        }
         fktAllSetClipboard(strSQL);
         const QString report = fktAllSupportReport(strFunktion, strSQL, intZeile);
         const QString hotline = InstallationSettings::value(QStringLiteral("Support/Hotline"));
@@ -221,8 +249,12 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
 
         // A failed mail still goes on to test the connection. A database that cannot be
         // reached ends nothing: the clerk is told, and the next action opens it again.
-        if (!adoReachable()) {
-            tellUnreachable(strFunktion);
+        // A server that is slow to answer after a failure gets longer than a normal open.
+        if (const std::optional<db::DbError> failure = adoFailure(100, false)) {
+            if (failure->kind() == db::DbError::Kind::Replaced)
+                tellReplaced(*failure, strFunktion);
+            else
+                tellUnreachable(strFunktion);
             return {};
         }
         reopenDaoWhenBroken();

@@ -2,6 +2,7 @@
 
 #include "common/forms/formchanges.h"
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -147,6 +148,10 @@ bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     step = 7431;
     SessionState &s = session();
     const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
+    // Deleted at another workstation: what is typed stays in the window, and nothing is
+    // written, on every click.
+    if (row.isEmpty())
+        return settleFormWrite(form, RowAsRead::DeletedElsewhere, {});
     int mode = 2;
     step = 7432;
     const FormChanges changes = fktAllFormSafe(row, form, mode);
@@ -155,11 +160,13 @@ bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     if (!changes.empty()) {
         sql = QStringLiteral("UPDATE %1 SET %2").arg(u(k.table), changes.text()) + byKey();
         step = 7433;
-        if (runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key) != RowAsRead::Done) {
-            sql = infoSql(k);
-            offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(s.ensureAdo(), sql, key), form, sql); });
+        const RowAsRead written =
+            runUpdate(s.cnDAO(), u(k.table), changes, QStringLiteral("(TerminID=?) AND (SN=?)"), key);
+        if (!settleFormWrite(form, written, [&] {
+                sql = infoSql(k);
+                fktAllFormFill(readStoredRow(s.ensureAdo(), sql, key), form, sql);
+            }))
             return false;
-        }
     }
     // What the window shows is stored now: a refill of the same appointment asks nothing.
     fktAllFormMarkSaved(form, changes);
@@ -185,7 +192,10 @@ PendingEdits appointmentEdits()
                 try {
                     frmTerInfo *form = frmTerInfo::loaded();
                     const QSqlRecord row = storedShown(form);
-                    return !row.isEmpty() && fktAllFormChanged(row, form);
+                    // What is typed over an appointment deleted elsewhere is still the clerk's to settle.
+                    if (row.isEmpty())
+                        return form && form->isVisible() && appointmentState().kind && !formUntouched(form);
+                    return fktAllFormChanged(row, form);
                 } catch (const std::exception &) {
                     return false; // without the database there is nothing to save into
                 }
@@ -458,8 +468,10 @@ QVariant fktTerLöschen(const QVariant &terminId, const QVariant &sn)
         sql = QStringLiteral("SELECT USRIDX, %2, %3 FROM %1").arg(u(k->table), u(k->key1), u(k->key2)) + byKey();
         step = 7702;
         const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
-        if (row.isEmpty())
+        if (row.isEmpty()) {
+            tellRowNotDeleted(RowAsRead::DeletedElsewhere);
             return vb::Empty();
+        }
         step = 7703;
         if (othersDenied(row.value(0), true)) {
             Prompt::message(QStringLiteral("Sie haben keine Berechtigung, diesen Termin zu löschen!"),
@@ -473,9 +485,22 @@ QVariant fktTerLöschen(const QVariant &terminId, const QVariant &sn)
             return vb::Empty();
         sql = QStringLiteral("DELETE FROM %1").arg(u(k->table)) + byKey();
         step = 7707;
-        db::exec(s.cnDAO(), sql, key);
+        // The appointment the window shows goes only as it was read there: another
+        // workstation's change since is no one's to delete unseen.
+        frmTerInfo *form = frmTerInfo::loaded();
+        const bool shown = form && form->isVisible() && keyOf(appointmentState()) == key;
+        const RowAsRead deleted = deleteRowAsRead(s.cnDAO(), u(k->table), {QStringLiteral("TerminID"), QStringLiteral("SN")},
+                                                  key, shown ? formShownCells(form, u(k->table)) : QList<ShownCell>{});
+        if (deleted != RowAsRead::Done) {
+            tellRowNotDeleted(deleted);
+            step = 7708;
+            if (shown && deleted == RowAsRead::ChangedElsewhere)
+                fktTerInfo(QString::fromLatin1(k->code), terminId, sn);
+            refreshPersonList(*k, row.value(1), row.value(2));
+            return vb::Empty();
+        }
         step = 7709;
-        if (frmTerInfo *form = frmTerInfo::loaded(); form && form->isVisible())
+        if (form && form->isVisible())
             form->hide();
         step = 7711;
         refreshPersonList(*k, row.value(1), row.value(2));

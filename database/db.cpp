@@ -271,10 +271,16 @@ void forgetIdentity(const QString &connectionName)
     g_identities.remove(connectionName);
 }
 
-QString otherDatabaseText()
+// What the clerk reads when another database stands where the session's stood.
+DbError replacedDatabase(const QSqlDatabase &db)
 {
-    return QStringLiteral("Unter der Adresse der Datenbank antwortet eine andere Datenbank als die, mit der die Sitzung "
-                          "begann.");
+    if (engineOf(db) == Engine::SQLite)
+        return DbError(DbError::Kind::Replaced, QStringLiteral("Die Datenbankdatei %1 wurde ersetzt (etwa durch eine "
+                                                               "zurückgespielte Sicherung).")
+                                                    .arg(db.databaseName()));
+    return DbError(DbError::Kind::Replaced, QStringLiteral("Unter der Adresse der Datenbank antwortet eine andere "
+                                                           "Datenbank als die, mit der die Sitzung begann (etwa eine "
+                                                           "zurückgespielte Sicherung)."));
 }
 
 // SQLite writes into the file it opened even after that file was moved, deleted or
@@ -291,7 +297,7 @@ void requireSameFile(const QSqlDatabase &db)
     if (now.isEmpty())
         throw DbError(DbError::Kind::Unreachable, QStringLiteral("Die Datenbankdatei fehlt: ") + db.databaseName());
     if (now != *opened)
-        throw DbError(DbError::Kind::Unreachable, otherDatabaseText() + QLatin1Char(' ') + db.databaseName());
+        throw replacedDatabase(db);
 }
 
 // The identity of the database an open connection works on, asked of the database;
@@ -323,8 +329,12 @@ void requireSameDatabase(QSqlDatabase &db)
     }
     if (found == *expected)
         return;
+    const DbError replaced = found.isEmpty() ? DbError(DbError::Kind::Unreachable,
+                                                       QStringLiteral("Es ließ sich nicht feststellen, welche "
+                                                                      "Datenbank unter ihrer Adresse antwortet."))
+                                             : replacedDatabase(db);
     db.close();
-    throw DbError(DbError::Kind::Unreachable, otherDatabaseText());
+    throw replaced;
 }
 
 // The driver marks a PostgreSQL connection closed when it finds it broken (the server
@@ -468,7 +478,7 @@ QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName, c
     } catch (const DbError &e) {
         if (expected)
             rememberIdentity(connectionName, *expected);
-        throw DbError(DbError::Kind::Unreachable, e.message());
+        throw DbError(e.kind() == DbError::Kind::Replaced ? e.kind() : DbError::Kind::Unreachable, e.message());
     }
     if (expected)
         rememberIdentity(connectionName, *expected);

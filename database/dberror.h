@@ -19,9 +19,12 @@ public:
         Busy,
         // The database cannot be reached: the server is down or the connection broke and
         // could not be opened again, the SQLite file is no longer at its place, or what
-        // answers there now is another database than the one the session opened. Nothing
-        // of the statement was written; the same action may succeed once it is back.
+        // Nothing of the statement was written; the same action may succeed once it is back.
         Unreachable,
+        // Another database answers where the session's was (a restored copy, a file saved
+        // over it, another server under the address): nothing of the statement was written,
+        // and no action can succeed before the program is started again on the new one.
+        Replaced,
     };
     explicit DbError(const QString &message, const QString &sql = QString());
     DbError(Kind kind, const QString &message, const QString &sql = QString());

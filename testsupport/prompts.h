@@ -48,6 +48,21 @@ inline QString rowChangedElsewhere()
                           "gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten Speichern geschrieben.");
 }
 
+// What a clerk is told whose save found its row deleted at another workstation.
+inline QString rowDeletedElsewhere()
+{
+    return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin "
+                          "wurden nicht gespeichert.");
+}
+
+// What a clerk is told whose delete found the row changed at another workstation since it
+// was read.
+inline QString rowChangedNotDeleted()
+{
+    return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht "
+                          "gelöscht. Die Zeile wurde neu gelesen.");
+}
+
 // What a clerk is told whose action met a lock held at another workstation beyond the
 // wait: the action is the window's caption and the routine, "Personal (fktPerSpeichern)".
 inline QString busyElsewhere(const QString &action)

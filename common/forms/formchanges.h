@@ -53,6 +53,13 @@ public:
 // workstation changed the row meanwhile or deleted it.
 enum class RowAsRead { Done, ChangedElsewhere, DeletedElsewhere };
 
+// A cell of a row as the window shows it: its column (a fixed name of the caller) and the
+// value read.
+struct ShownCell {
+    QString column;
+    QVariant asRead;
+};
+
 // A text as an SQL literal in the classic form: in quotes, every "'" written as
 // '||char(39)||', a leading "''||" and a trailing "||''" removed ("O'Brien" gives
 // 'O'||char(39)||'Brien', "'" gives char(39)). For display only.

@@ -1441,6 +1441,24 @@ FormEdits formEdits(QWidget *form)
     return out;
 }
 
+QList<ShownCell> formShownCells(QWidget *form, const QString &table)
+{
+    QHash<QString, QVariant> columns;
+    anyBound(
+        form,
+        [&columns](QWidget *w, Kind) {
+            columns.insert(shownAtLoad().value(w).stored);
+            return false;
+        },
+        false);
+    // In the schema's order and spelling: the statement is the same on every delete.
+    QList<ShownCell> out;
+    for (const QString &column : schemaColumns(table))
+        if (const auto at = columns.constFind(column.toCaseFolded()); at != columns.cend())
+            out.append({column, *at});
+    return out;
+}
+
 void typeFormEditsAgain(const FormEdits &edits)
 {
     for (const auto &[control, shown] : edits.shown) {

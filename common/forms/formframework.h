@@ -120,6 +120,11 @@ ZY_EXPORT void typeFormEditsAgain(const FormEdits &edits);
 // the clerk is told, in the words of the grids.
 ZY_EXPORT void offerFormEditsAgain(QWidget *form, const std::function<void()> &showStored);
 
+// The columns of the table (or view written through) that the form's bound controls were
+// filled from, with the values their fill read: what a delete of the shown record holds
+// the stored row to (deleteRowAsRead). Columns of a join are left out.
+ZY_EXPORT QList<ShownCell> formShownCells(QWidget *form, const QString &table);
+
 // The one answer of a form to its write (runUpdate's answer), for every form that saves
 // its record: Done is true; a row changed elsewhere is offerFormEditsAgain; a row deleted
 // elsewhere leaves the window as it is, with the clerk's edits still pending, and says that

@@ -359,9 +359,6 @@ bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
     }
 }
 
-namespace {
-
-// The columns of a table or of a view written through, as the schema names them.
 QStringList schemaColumns(const QString &target)
 {
     const QString name = target.section(QLatin1Char('.'), -1);
@@ -377,8 +374,6 @@ QStringList schemaColumns(const QString &target)
                 out << QString::fromLatin1(c.view);
     return out;
 }
-
-} // namespace
 
 RowAsRead GridDataControl::deleteAsRead(int row)
 {

@@ -142,12 +142,9 @@ ZY_EXPORT bool writeChangedRows(const QSqlDatabase &db, const QString &table, co
 // that it was read again with the typed values still in it.
 ZY_EXPORT void tellRowChangedElsewhere();
 
-// A cell of a row as the window shows it: its column (a fixed name of the caller) and the
-// value read.
-struct ShownCell {
-    QString column;
-    QVariant asRead;
-};
+// The columns of a table or of a view written through ("Zy.tblPers"), as the schema names
+// them; empty for a name the schema does not know.
+ZY_EXPORT QStringList schemaColumns(const QString &target);
 // Deletes one row by its key, and only while each shown cell still holds the value read
 // (NULL-safe): a row changed or deleted at another workstation meanwhile is left as it is,
 // and the answer says which. Throws db::DbError.

@@ -313,6 +313,42 @@ TEST_P(ErrorRoutine, AConnectionThatFailedToOpenAgainIsSaidUnreachable)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
 }
 
+// A database replaced under the running program (a restored copy, a file saved over it)
+// takes no save of this session, now or later: the clerk reads what happened and that the
+// program must be started again, not that the server cannot be reached.
+TEST_P(ErrorRoutine, ADatabaseReplacedUnderTheProgramAsksForANewStart)
+{
+    const bool pg = GetParam() == db::Engine::PostgreSQL;
+    const QString file = db::ConnectString::parse(database->connectString(), QString()).database();
+    conn = QSqlDatabase();
+    db::close(QStringLiteral("test"));
+    test::replaceWithCopy(*database);
+    test::ScriptedPrompts prompts;
+    for (int click = 0; click < 2; ++click) {
+        try {
+            db::exec(session().ensureAdo(), QStringLiteral("UPDATE Zy.tblFilialen SET FilFirma = ? WHERE Fil = ?"),
+                     {QStringLiteral("nach dem Ersetzen"), 1});
+            ADD_FAILURE() << "written into the replaced database";
+        } catch (const db::DbError &) {
+            fktAllErrorHandler(QStringLiteral("fktPerSpeichern"), QStringLiteral("UPDATE Zy.tblFilialen"), 3);
+        }
+    }
+    ASSERT_EQ(prompts.messages.size(), 2u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    for (const MsgRequest &m : prompts.messages) {
+        EXPECT_TRUE(m.text.startsWith(pg ? QStringLiteral("Unter der Adresse der Datenbank antwortet eine andere Datenbank")
+                                         : QStringLiteral("Die Datenbankdatei %1 wurde ersetzt").arg(file)))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("Bitte beenden Sie Tesk.Zy und starten Sie es neu; dann arbeitet es "
+                                                   "mit der Datenbank, die jetzt dort steht.")))
+            << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains(QStringLiteral("nicht erreichbar")));
+        EXPECT_FALSE(m.text.contains(QStringLiteral("FEHLER in")));
+    }
+    conn = database->open();
+    EXPECT_NE(db::scalar(conn, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = 1")).toString(),
+              QStringLiteral("nach dem Ersetzen"));
+}
+
 TEST_P(ErrorRoutine, AltStartsTheConsoleOnlyWithSqlAndWithoutThePassword)
 {
     session().gstrDAOConnect = database->connectString() + QStringLiteral(";PWD=Geheim99");

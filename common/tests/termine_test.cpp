@@ -379,6 +379,72 @@ TEST_P(Termine, DeleteAsksAndChecksTheRight)
     }
 }
 
+// An appointment deleted at another workstation takes no save: the window keeps what was
+// typed and says so on every click, also after a first click that found it changed, and
+// no appointment is made of it; closing still asks for the typed text.
+TEST_P(Termine, ASaveIntoAnAppointmentDeletedElsewhereKeepsWhatIsTyped)
+{
+    for (const bool changedFirst : {false, true}) {
+        SCOPED_TRACE(changedFirst ? "changed, then deleted" : "deleted");
+        const qint64 id = appointment("MATermine", 1, QStringLiteral("alt"));
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        auto *info = form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"));
+        info->setPlainText(QStringLiteral("Rückruf Frau Meier wegen Vertrag"));
+        test::ScriptedPrompts prompts;
+        QStringList expected;
+        if (changedFirst) {
+            db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1Info = ? WHERE TerminID = ?"),
+                     {QStringLiteral("von B"), id});
+            button(1)->click();
+            expected << test::rowChangedElsewhere();
+        }
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine WHERE TerminID = ?"), {id});
+        button(1)->click();
+        button(1)->click();
+        expected << test::rowDeletedElsewhere() << test::rowDeletedElsewhere();
+        EXPECT_EQ(prompts.texts(), expected);
+        EXPECT_TRUE(form()->isVisible());
+        EXPECT_EQ(info->toPlainText(), QStringLiteral("Rückruf Frau Meier wegen Vertrag"));
+        EXPECT_EQ(count("MATermine"), 0);
+
+        // Closing asks for the typed text; Nein lets it go.
+        prompts.messages.clear();
+        prompts.answer(MsgResult::No);
+        form()->close();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_FALSE(form()->isVisible());
+        EXPECT_EQ(count("MATermine"), 0);
+    }
+}
+
+// "aktuellen Termin löschen" deletes the appointment only as the window shows it: what
+// another workstation stored since is shown, not deleted unseen; a second delete then goes.
+TEST_P(Termine, ADeleteTakesOnlyTheAppointmentAsShown)
+{
+    const qint64 id = appointment("MATermine", 1, QStringLiteral("alt"));
+    fktTerInfo(QStringLiteral("PE"), id, 1);
+    db::exec(conn, QStringLiteral("UPDATE Zy.MATermine SET Termin1Info = ?, Termin1D = ? WHERE TerminID = ?"),
+             {QStringLiteral("neu von B"), QDate(2027, 1, 8), id});
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    button(2)->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Termin löschen?"), test::rowChangedNotDeleted()}));
+    const QSqlRecord kept = row("MATermine", id);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(kept.value(QStringLiteral("Termin1Info")).toString(), QStringLiteral("neu von B"));
+    ASSERT_TRUE(form()->isVisible());
+    EXPECT_EQ(form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"))->toPlainText(), QStringLiteral("neu von B"));
+    EXPECT_EQ(form()->control<widgets::ZyDatePicker>(QStringLiteral("Termin1D"))->text(), QStringLiteral("08.01.2027"));
+
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    button(2)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Termin löschen?")});
+    EXPECT_TRUE(row("MATermine", id).isEmpty());
+    EXPECT_FALSE(form()->isVisible());
+}
+
 TEST_P(Termine, HandOnNamesThePreviousOwner)
 {
     right201(false);

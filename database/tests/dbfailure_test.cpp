@@ -229,8 +229,8 @@ TEST_P(DbFailures, ABrokenConnectionIsOpenedAgainOnlyWhereNothingIsLost)
 // The database goes away (the server stopped, the file moved away) and comes back; then
 // another database takes its place (a restored copy). While it is away a write fails as
 // unreachable, and so does opening the connection again; back, the same connection goes on.
-// A connection opened again onto the other database is refused as unreachable, whether it
-// is opened in place after a break or anew; only a new session takes it.
+// A connection opened again onto the other database is refused as replaced, whether it is
+// opened in place after a break or anew; only a new session takes it.
 TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
 {
     const bool pg = GetParam() == db::Engine::PostgreSQL;
@@ -244,7 +244,9 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
             run();
             return QStringLiteral("ok");
         } catch (const db::DbError &e) {
-            return e.kind() == db::DbError::Kind::Unreachable ? QStringLiteral("unreachable") : e.message();
+            if (e.kind() == db::DbError::Kind::Unreachable)
+                return QStringLiteral("unreachable");
+            return e.kind() == db::DbError::Kind::Replaced ? QStringLiteral("replaced") : e.message();
         }
     };
     QSqlDatabase session = db::open(cs, name);
@@ -267,11 +269,13 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
     db::close(QStringLiteral("test"));
     test::replaceWithCopy(*database);
     session = QSqlDatabase::database(name, false);
-    // The PostgreSQL session ended with the old database: the read opens it again in place.
-    EXPECT_EQ(kindOf([&] { db::scalar(session, count, {11}); }), pg ? QStringLiteral("unreachable") : QStringLiteral("ok"));
-    EXPECT_EQ(kindOf([&] { db::exec(session, insert, {14, QStringLiteral("in die Kopie")}); }), QStringLiteral("unreachable"));
+    // The PostgreSQL session ended with the old database: the read opens it again in place
+    // and finds the other one. Another database is no outage that ends: it is said so.
+    EXPECT_EQ(kindOf([&] { db::scalar(session, count, {11}); }), pg ? QStringLiteral("replaced") : QStringLiteral("ok"));
+    EXPECT_EQ(kindOf([&] { db::exec(session, insert, {14, QStringLiteral("in die Kopie")}); }),
+              pg ? QStringLiteral("unreachable") : QStringLiteral("replaced"));
     session = QSqlDatabase();
-    EXPECT_EQ(kindOf([&] { db::openAgain(cs, name); }), QStringLiteral("unreachable"));
+    EXPECT_EQ(kindOf([&] { db::openAgain(cs, name); }), QStringLiteral("replaced"));
     EXPECT_FALSE(QSqlDatabase::database(name, false).isOpen());
 
     conn = database->open();
