@@ -121,8 +121,7 @@ InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
                                        "eines Benutzers der Tabelle tblZyUser ein, der nicht gesperrt ist.")
                             .arg(shown(in.file));
     if (in.usrIdx.isEmpty())
-        return {false, failed + QStringLiteral("In der Installationsdatei „%1“ ist kein Benutzer eingetragen. ").arg(shown(in.file))
-                           + how};
+        return {false, failed + QStringLiteral("Die Installationsdatei nennt keinen Benutzer. ") + how};
     const qint32 usrIdx = allg.USRIDX().toInt();
     SessionUser user;
     try {

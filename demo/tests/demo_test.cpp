@@ -1196,7 +1196,7 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
         << fresh.out.toStdString();
     const test::ProgramRun none = zystartCheck();
     EXPECT_EQ(none.code, 1);
-    EXPECT_TRUE(none.err.contains(QStringLiteral("ist kein Benutzer eingetragen"))) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains(QStringLiteral("Die Installationsdatei nennt keinen Benutzer."))) << none.err.toStdString();
 
     // A workstation of the office with its own installation on the data source "Buero".
     {

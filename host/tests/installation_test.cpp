@@ -286,7 +286,7 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
          "Den Benutzer 99 („Chef Persönlich“) gibt es in der Datenbank „ZyTest“ nicht."},
         {"ohne Stufe", "USRIDX=15", "strName=Anna Müller",
          "Der Benutzer 15 („Ohne Stufe“) hat in der Tabelle tblZyUser keine Stufe (Level)."},
-        {"nicht eingetragen", "", "strName=Anna Müller", "In der Installationsdatei „"},
+        {"nicht eingetragen", "", "strName=Anna Müller", "Die Installationsdatei nennt keinen Benutzer."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
