@@ -16,6 +16,37 @@ SessionState &session()
     return s;
 }
 
+SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &nameInFile, const QString &database)
+{
+    db::Result q = db::exec(db, QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, "
+                                               "gesperrt FROM Zy.tblZyUser WHERE USRIDX = ?"),
+                            {usrIdx});
+    SessionUser user;
+    if (!q.next()) {
+        const QString name = nameInFile.trimmed();
+        user.refusal = QStringLiteral("Den Benutzer %1 gibt es in der Datenbank „%2“ nicht.")
+                           .arg(name.isEmpty() ? QString::number(usrIdx)
+                                               : QStringLiteral("%1 („%2“)").arg(usrIdx).arg(name),
+                                database);
+        return user;
+    }
+    UsrWerte &u = user.values;
+    u.strName = q.value(0).toString();
+    u.strAnrede = q.value(1).toString();
+    u.strAbteilung = q.value(2).toString();
+    u.lngLevel = q.value(3).toInt();
+    u.lngGrpID = q.value(4).toInt();
+    u.lngGrpSN = q.value(5).toInt();
+    u.strAnmeldename = q.value(6).toString();
+    if (!q.value(7).isNull() && q.value(7).toInt() != 0)
+        user.refusal = QStringLiteral("Der Benutzer %1 („%2“) ist gesperrt.").arg(usrIdx).arg(u.strName);
+    else if (q.value(3).isNull())
+        user.refusal = QStringLiteral("Der Benutzer %1 („%2“) hat in der Tabelle tblZyUser keine Stufe (Level).")
+                           .arg(usrIdx)
+                           .arg(u.strName);
+    return user;
+}
+
 void hostWaitPass()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

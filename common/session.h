@@ -113,6 +113,18 @@ public:
 
 ZY_EXPORT SessionState &session();
 
+// The user a session signs in as: the row of Zy.tblZyUser that the installation names.
+// The row says who the user is and what the user may do; a user who is missing there,
+// locked or without a level (which is no level 0: that would grant every right) opens
+// no session.
+struct ZY_EXPORT SessionUser {
+    UsrWerte values;  // without the password, which the table does not keep
+    QString refusal;  // empty when the user may open a session; otherwise why not, in German
+};
+// `nameInFile` and `database` only serve the refusal's text. Throws db::DbError.
+ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &nameInFile,
+                                  const QString &database);
+
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();
 

@@ -568,10 +568,14 @@ void fillMunicipalities(const QSqlDatabase &db)
 
 QString filledTable(const QSqlDatabase &db)
 {
-    for (const char *table : {"tblFilialen", "tblZyUser", "tblZyGruppen", "tblGrpRechte", "tblPers", "tblBew", "tblKlienten"}) {
-        const QVariant n = db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(table)));
-        if (n.toLongLong() > 0)
-            return QLatin1String(table);
+    // Every table the demo writes or the office could: a row anywhere but in the version
+    // table, which carries the marks, is one the demo did not write.
+    for (const schema::Table &table : schema::tables(schema::Store::Main)) {
+        const QString name = QLatin1String(table.name);
+        if (name.compare(QLatin1String("tblZySchema"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (db::scalar(db, QStringLiteral("SELECT 1 FROM Zy.%1 LIMIT 1").arg(name)).isValid())
+            return name;
     }
     return QString();
 }
@@ -741,9 +745,21 @@ QList<QPair<QString, QString>> fileEntry(const QString &databaseFile)
             {QStringLiteral("UID"), QStringLiteral("Zy")}};
 }
 
+std::optional<qint32> demoUser(const QSqlDatabase &db)
+{
+    // On PostgreSQL a fill that was cut off has used up keys: the first user is found by
+    // login, not taken to be 1.
+    const QVariant key = db::scalar(db, QStringLiteral("SELECT MIN(USRIDX) FROM Zy.tblZyUser WHERE Anmeldename = ?"),
+                                    {u(kUsers.front().login)});
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile)
 {
-    writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"), fileEntry(databaseFile));
+    // The first user row of an empty database gets key 1 on both engines.
+    writeInstallation(configDir, dataDir, QStringLiteral("ZyDemo"), fileEntry(databaseFile), 1);
 }
 
 namespace {
@@ -769,12 +785,10 @@ void removeDrafts(const QStringList &folders)
 } // namespace
 
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry, const std::function<void()> &alsoWrite)
+                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> usrIdx,
+                       const std::function<void()> &alsoWrite)
 {
     const QString installationFile = QDir(configDir).filePath(QStringLiteral("zystart.ini"));
-    if (QFileInfo::exists(installationFile) && !QFile::remove(installationFile))
-        throw std::runtime_error(
-            QStringLiteral("Die Datei '%1' kann nicht ersetzt werden.").arg(installationFile).toStdString());
     makeFolder(configDir, true);
     makeFolder(dataDir, false);
     const QMap<int, QString> rows = settingsRows(installationFolder(), dataDir);
@@ -782,15 +796,6 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
     removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir)});
     makeFolder(rows.value(173), false);
-
-    if (!entry.isEmpty())
-        writeIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
-            ini.remove(dataSource);
-            ini.beginGroup(dataSource);
-            for (const auto &[key, value] : entry)
-                ini.setValue(key, value);
-            ini.endGroup();
-        });
 
     if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
@@ -809,17 +814,52 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (alsoWrite)
         alsoWrite();
 
-    const DemoUser &user = kUsers.front();
-    writeIni(installationFile, false, [&](QSettings &ini) {
+    // The data source and the installation file last, so that a failure before leaves
+    // the workstation as it was.
+    if (!entry.isEmpty())
+        writeIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
+            ini.remove(dataSource);
+            ini.beginGroup(dataSource);
+            for (const auto &[key, value] : entry)
+                ini.setValue(key, value);
+            ini.endGroup();
+        });
+    const auto connectTo = [&dataSource](QSettings &ini) {
         ini.beginGroup(QStringLiteral("Datenbank"));
         ini.setValue(QStringLiteral("DAOConnect"), QStringLiteral("ODBC;DSN=") + dataSource);
         ini.setValue(QStringLiteral("ADOConnect"), QStringLiteral("DSN=") + dataSource);
         ini.endGroup();
+    };
+
+    if (!usrIdx) {
+        // An office's database: its users and settings are the office's, not the demo's.
+        // The workstation keeps what it has and gets the folders it needs to start; a
+        // file the demo wrote holds the demo's user and settings and is not kept.
+        const bool demoFile = [&] {
+            const QSettings before(installationFile, QSettings::IniFormat);
+            return before.value(QStringLiteral("Benutzer/strAnmeldename")).toString() == u(kUsers.front().login)
+                   && before.value(QStringLiteral("Psy/0")).toString() == u(kCompany);
+        }();
+        writeIni(installationFile, !demoFile, [&](QSettings &ini) {
+            connectTo(ini);
+            if (!ini.contains(QStringLiteral("Sitzung/Mandant")))
+                ini.setValue(QStringLiteral("Sitzung/Mandant"), QStringLiteral("1"));
+            for (const int row : {12, 26, 35, 173}) {
+                const QString key = QStringLiteral("Psy/%1").arg(row);
+                if (!ini.contains(key))
+                    ini.setValue(key, rows.value(row));
+            }
+        });
+        return;
+    }
+
+    const DemoUser &user = kUsers.front();
+    writeIni(installationFile, false, [&](QSettings &ini) {
+        connectTo(ini);
 
         ini.beginGroup(QStringLiteral("Sitzung"));
         ini.setValue(QStringLiteral("Mandant"), QStringLiteral("1"));
-        // The first user row of an empty database gets key 1 on both engines.
-        ini.setValue(QStringLiteral("USRIDX"), 1);
+        ini.setValue(QStringLiteral("USRIDX"), *usrIdx);
         ini.setValue(QStringLiteral("Tarifgebiet"), rows.value(73));
         ini.setValue(QStringLiteral("PsyVAnschrift"),
                      QStringLiteral("%1 · %2 · %3 %4").arg(rows.value(0), rows.value(2), rows.value(3), rows.value(4)));

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 // The demo office: branches, users, group rights and persons for an empty main
 // database, and the installation files that start the system on it.
@@ -29,7 +30,7 @@ struct DemoOptions {
 // the same rows. Throws zy::db::DbError, also when the database already holds data or
 // a number range is too small for the counts asked for.
 void fill(const QSqlDatabase &db, const DemoOptions &options);
-// The first table of the office's own rows (branches, users, persons) that holds any;
+// The first table of the main database, beside the version table, that holds any row;
 // empty when none does.
 QString filledTable(const QSqlDatabase &db);
 
@@ -51,21 +52,28 @@ QString documentFolder(const QString &tempFolder);
 
 // The data-source entry of an SQLite database file, owned by "Zy" as ZySQL expects.
 QList<QPair<QString, QString>> fileEntry(const QString &databaseFile);
+// The key of the user the demo installation signs in with, in a database the demo filled;
+// nullopt when there is none.
+std::optional<qint32> demoUser(const QSqlDatabase &db);
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
-// keeping other entries, and a new zystart.ini for the first demo user; both owner-only
-// and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing, sv.net
-// classic's database in <dataDir>/sv.net with the demo firm (registry value DataDir), and
-// writes the contract form templates into <installation folder>/Formulare.
+// keeping other entries, and a new zystart.ini for the first demo user (key 1); both
+// owner-only and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing,
+// sv.net classic's database in <dataDir>/sv.net with the demo firm (registry value
+// DataDir), and writes the contract form templates into <installation folder>/Formulare.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the
 // pairs of `entry`, in that order; an empty `entry` leaves the data source as it is
-// (one the office keeps itself). zystart.ini, the installation file, is the mark of a
-// whole installation: it goes first and is written last, after `alsoWrite` (the other
-// files of the installation that the caller makes), so that an installation cut off
-// anywhere has none and is made whole by the next run; drafts a cut-off run left are
-// removed.
+// (one the office keeps itself). With `user` (a database the demo filled) zystart.ini
+// signs in as that user with the demo's settings rows; without (an office's database)
+// the workstation's zystart.ini keeps its user, settings rows and every other value,
+// takes the data source and gets only the folders it lacks (a zystart.ini the demo wrote
+// is not the workstation's own: it starts anew, without a user). odbc.ini and zystart.ini
+// are put in place last, after `alsoWrite` (the other files of the installation that the
+// caller makes), each whole: an installation cut off or failing anywhere keeps the
+// files it had; drafts a cut-off run left are removed.
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry, const std::function<void()> &alsoWrite = {});
+                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> user,
+                       const std::function<void()> &alsoWrite = {});
 
 } // namespace zy::demo

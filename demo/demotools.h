@@ -164,14 +164,19 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
 
 // An SQLite file of a store, made and filled under a draft name and renamed into place
 // (replacing an older one) once whole, as one file without side files. Throws DbError.
+// A failure names the file, and the folder when that is what is missing.
 inline void writeStoreFile(const QString &path, schema::Store store, const std::function<void(const QSqlDatabase &)> &fill)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw db::DbError(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden%2.")
+                              .arg(QDir::toNativeSeparators(folder),
+                                   QFileInfo(folder).exists() ? QStringLiteral(": dort liegt eine Datei") : QString()));
     const QString draft = path + QLatin1String(kDraftMark);
     QFile::remove(draft);
-    schema::createSqliteFile(draft, store);
     const QString name = QStringLiteral("zydemo-store");
     try {
+        schema::createSqliteFile(draft, store);
         QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database={%1}").arg(draft), name, db::OpenOptions{QString()});
         {
             db::Transaction t(d);
@@ -179,6 +184,11 @@ inline void writeStoreFile(const QString &path, schema::Store store, const std::
             t.commit();
         }
         db::exec(d, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const db::DbError &e) {
+        db::close(name);
+        QFile::remove(draft);
+        throw db::DbError(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden: %2")
+                              .arg(QDir::toNativeSeparators(path), e.message()));
     } catch (...) {
         db::close(name);
         QFile::remove(draft);
@@ -187,7 +197,7 @@ inline void writeStoreFile(const QString &path, schema::Store store, const std::
     db::close(name);
     QFile::remove(path);
     if (!QFile::rename(draft, path))
-        throw db::DbError(QStringLiteral("Die Datei %1 kann nicht angelegt werden.").arg(path));
+        throw db::DbError(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(path)));
 }
 
 // The users who may own rows, by index.

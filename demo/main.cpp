@@ -1,3 +1,4 @@
+#include "common/session.h"
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "demo/demo.h"
@@ -81,6 +82,22 @@ QString refusal(const zy::schema::VersionCheck &check, const QString &label)
     return QString();
 }
 
+// A database of the current schema that zydemo did not make stays as it is: it is
+// the office's, whatever it holds, and no hint leads to replacing it.
+const char *const kNotADemo = " (ohne Demo-Kennzeichen: die Datenbank des Büros)";
+
+// A demo whose fill was cut off holds no row but its marks; rows beside them were
+// written by someone else, and the database is then the office's to keep.
+void requireOnlyDemoRows(const QSqlDatabase &d, const QString &label)
+{
+    const QString table = zy::demo::filledTable(d);
+    if (!table.isEmpty())
+        throw Failure(QStringLiteral("Die Datenbank „%1“ trägt das Demo-Kennzeichen ohne Demodaten (ihr Anlegen wurde "
+                                     "abgebrochen), enthält aber Daten, die nicht von zydemo stammen (Zy.%2): Sie bleibt "
+                                     "unverändert. --force legt sie mit Demodaten neu an; was darin steht, geht verloren.")
+                          .arg(label, table));
+}
+
 struct FileState {
     zy::schema::VersionCheck check;
     zy::demo::DemoMark mark;
@@ -92,21 +109,22 @@ zy::demo::DemoMark markOf(const QSqlDatabase &d, const zy::schema::VersionCheck 
     return check.state == zy::schema::VersionState::Current ? zy::demo::demoMark(d) : zy::demo::DemoMark::None;
 }
 
-FileState stateOf(const zy::db::ConnectString &cs)
+FileState stateOf(const zy::db::ConnectString &cs, const QString &label)
 {
     FileState state{};
-    {
+    try {
         const QSqlDatabase d = zy::db::open(cs, kConnection);
         state.check = zy::schema::checkVersion(d);
         state.mark = markOf(d, state.check);
+        if (state.mark == zy::demo::DemoMark::Unfinished)
+            requireOnlyDemoRows(d, label);
+    } catch (...) {
+        zy::db::close(kConnection);
+        throw;
     }
     zy::db::close(kConnection);
     return state;
 }
-
-// A database of the current schema that zydemo did not make stays as it is: it is
-// the office's, whatever it holds.
-const char *const kNotADemo = " (ohne Demo-Kennzeichen: die Datenbank des Büros; --force legt sie mit Demodaten neu an)";
 
 bool isOlderVersion(const zy::schema::VersionCheck &check)
 {
@@ -172,7 +190,8 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
 {
     bool unfilled = false;
     if (!force && QFileInfo::exists(file)) {
-        const FileState state = stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file));
+        const FileState state =
+            stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file));
         const zy::schema::VersionCheck &check = state.check;
         unfilled = state.mark == zy::demo::DemoMark::Unfinished;
         if (check.state == zy::schema::VersionState::Current && state.mark == zy::demo::DemoMark::None) {
@@ -228,6 +247,7 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
         if (!force && mark == zy::demo::DemoMark::Unfinished) {
             // The schema stands with the demo mark; the fill is one transaction and starts
             // from empty tables.
+            requireOnlyDemoRows(d, label);
             out << "Datenbank ohne Demodaten (ihr Anlegen wurde abgebrochen), wird gefüllt: " << label << '\n';
             sayFillBegins(out);
             zy::demo::fill(d, options);
@@ -284,6 +304,38 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
         throw;
     }
     zy::db::close(kConnection);
+}
+
+// Which user the installation names: zystart opens a session only for a user of the
+// database who is not locked.
+void sayUser(const zy::db::ConnectString &cs, const QString &label, const QString &installationFile, QTextStream &out)
+{
+    const QSettings ini(installationFile, QSettings::IniFormat);
+    const QString named = ini.value(QStringLiteral("Sitzung/USRIDX")).toString().trimmed();
+    bool isNumber = false;
+    const qint32 usrIdx = named.toInt(&isNumber);
+    QString refusal = QStringLiteral("Kein Benutzer eingetragen.");
+    if (isNumber) {
+        zy::SessionUser user;
+        try {
+            const QSqlDatabase d = zy::db::open(cs, kConnection);
+            user = zy::sessionUser(d, usrIdx, ini.value(QStringLiteral("Benutzer/strName")).toString(), label);
+        } catch (...) {
+            zy::db::close(kConnection);
+            throw;
+        }
+        zy::db::close(kConnection);
+        if (user.refusal.isEmpty()) {
+            out << "Benutzer des Arbeitsplatzes: " << usrIdx << " („" << user.values.strName << "“, Stufe "
+                << user.values.lngLevel << ")\n";
+            return;
+        }
+        refusal = user.refusal;
+    } else if (!named.isEmpty()) {
+        refusal = QStringLiteral("Der Benutzer „%1“ ist keine Benutzernummer.").arg(named);
+    }
+    out << refusal << " zystart öffnet eine Sitzung erst, wenn in „" << shown(installationFile)
+        << "“ unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle tblZyUser steht, der nicht gesperrt ist.\n";
 }
 
 // The entry of odbc.ini for a server connection, from the pairs given; the password from
@@ -456,20 +508,27 @@ int main(int argc, char **argv)
         // last: one that exists stands for a whole installation.
         const bool write = install || (connect.isEmpty() && (force || !QFileInfo::exists(installationFile)));
         if (write) {
-            // The payroll program's files of the demo come from the demo's employees; an
-            // office's database gets none made up.
-            bool payroll = false;
-            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, [&] {
+            const zy::db::ConnectString target =
+                server ? *server : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile);
+            // A database the demo filled signs in as its first user with the demo's
+            // settings and gets the payroll program's files of its employees; any other
+            // is an office's: the workstation keeps its user and settings and gets no
+            // payroll files made up.
+            std::optional<qint32> demoUser;
+            {
+                const QSqlDatabase d = zy::db::open(target, kConnection);
+                if (zy::demo::demoMark(d) == zy::demo::DemoMark::Complete)
+                    demoUser = zy::demo::demoUser(d);
+            }
+            zy::db::close(kConnection);
+            const bool payroll = demoUser.has_value();
+            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
+                if (!payroll)
+                    return;
                 {
-                    const QSqlDatabase d = zy::db::open(
-                        server ? *server
-                               : zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + databaseFile),
-                        kConnection);
-                    payroll = zy::demo::demoMark(d) != zy::demo::DemoMark::None;
-                    if (payroll) {
-                        zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
-                        zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
-                    }
+                    const QSqlDatabase d = zy::db::open(target, kConnection);
+                    zy::demo::writePayroll(d, zy::demo::payrollFolder(dataDir), options.seed);
+                    zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
                 }
                 zy::db::close(kConnection);
             });
@@ -483,6 +542,7 @@ int main(int argc, char **argv)
             else
                 out << "Datenquelle " << dataSource << " eingetragen: " << zy::Paths::dataSourceFile() << '\n';
             out << "Temporäre Datenbank: " << QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB")) << '\n';
+            sayUser(target, dataSource, installationFile, out);
         } else if (!connect.isEmpty()) {
             out << "Installationsdateien unverändert; --install richtet sie auf diese Datenbank.\n";
         } else {
@@ -491,7 +551,7 @@ int main(int argc, char **argv)
             const QString used = sources.value(QStringLiteral("ZyDemo/Database")).toString();
             if (!used.isEmpty() && QFileInfo(used).absoluteFilePath() != databaseFile)
                 out << "Hinweis: die Datenquelle ZyDemo nennt " << used
-                    << "; --force trägt die angegebene Datenbank ein.\n";
+                    << "; --install trägt die angegebene Datenbank ein.\n";
         }
     } catch (const std::exception &e) {
         out.flush();

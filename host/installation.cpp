@@ -110,6 +110,40 @@ InstallationResult readInstallation(const QString &file, Installation &out)
     return {true, QString()};
 }
 
+namespace {
+
+// The file names the session's user; the user table says who that is and what the user
+// may do (level and group decide every right).
+InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
+{
+    const QString failed = QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n");
+    const QString how = QStringLiteral("Tragen Sie in der Installationsdatei „%1“ unter [Sitzung] bei USRIDX die Nummer "
+                                       "eines Benutzers der Tabelle tblZyUser ein, der nicht gesperrt ist.")
+                            .arg(shown(in.file));
+    if (in.usrIdx.isEmpty())
+        return {false, failed + QStringLiteral("Die Installationsdatei nennt keinen Benutzer. ") + how};
+    const qint32 usrIdx = allg.USRIDX().toInt();
+    SessionUser user;
+    try {
+        user = sessionUser(session().cnADO(), usrIdx, in.user.strName, in.dataSourceLabel());
+    } catch (const db::DbError &e) {
+        return {false, failed + QStringLiteral("Der Benutzer %1 kann nicht gelesen werden: %2").arg(usrIdx).arg(e.message())};
+    }
+    if (!user.refusal.isEmpty())
+        return {false, failed + user.refusal + QLatin1Char(' ') + how};
+    const UsrWerte &u = user.values;
+    allg.setUser_strName(u.strName);
+    allg.setUser_strAnrede(u.strAnrede);
+    allg.setUser_strAbteilung(u.strAbteilung);
+    allg.setUser_lngLevel(u.lngLevel);
+    allg.setUser_lngGrpID(u.lngGrpID);
+    allg.setUser_lngGrpSN(u.lngGrpSN);
+    allg.setUser_strAnmeldename(u.strAnmeldename);
+    return {true, QString()};
+}
+
+} // namespace
+
 InstallationResult applyInstallation(const Installation &in)
 {
     clsZyAllgemein allg;
@@ -127,13 +161,6 @@ InstallationResult applyInstallation(const Installation &in)
         {"Sitzung/USRIDX", in.usrIdx, [&](const QVariant &v) { allg.setUSRIDX(v); }, true},
         {"Sitzung/Tarifgebiet", in.tarifgebiet, [&](const QVariant &v) { allg.setTarifgebiet(v); }, false},
         {"Sitzung/PsyVAnschrift", in.psyVAnschrift, [&](const QVariant &v) { allg.setPsyVAnschrift(v); }, false},
-        {"Benutzer/strName", in.user.strName, [&](const QVariant &v) { allg.setUser_strName(v); }, false},
-        {"Benutzer/strAnrede", in.user.strAnrede, [&](const QVariant &v) { allg.setUser_strAnrede(v); }, false},
-        {"Benutzer/strAbteilung", in.user.strAbteilung, [&](const QVariant &v) { allg.setUser_strAbteilung(v); }, false},
-        {"Benutzer/lngLevel", in.user.lngLevel, [&](const QVariant &v) { allg.setUser_lngLevel(v); }, true},
-        {"Benutzer/lngGrpID", in.user.lngGrpID, [&](const QVariant &v) { allg.setUser_lngGrpID(v); }, true},
-        {"Benutzer/lngGrpSN", in.user.lngGrpSN, [&](const QVariant &v) { allg.setUser_lngGrpSN(v); }, true},
-        {"Benutzer/strAnmeldename", in.user.strAnmeldename, [&](const QVariant &v) { allg.setUser_strAnmeldename(v); }, false},
         {"Benutzer/strKennwort", in.user.strKennwort, [&](const QVariant &v) { allg.setUser_strKennwort(v); }, false},
     };
     for (const Value &value : values) {
@@ -158,6 +185,10 @@ InstallationResult applyInstallation(const Installation &in)
         return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.\n"
                                       "ODBC: %1\nOLE DB: %2")
                            .arg(db::ConnectString::redacted(in.daoConnect), db::ConnectString::redacted(in.adoConnect))};
+    }
+    if (const InstallationResult user = signIn(in, allg); !user.ok) {
+        allg.fktShutDown();
+        return user;
     }
     // The disposition library after the personnel library; it reports its own failure.
     clsZyDispo().fktDBInit(in.daoConnect, in.adoConnect);

@@ -9,7 +9,8 @@ class DatabaseUse;
 namespace zy::host {
 
 // The installation file of a workstation (zystart.ini): connect strings, session
-// values, the user and the settings table. The file may hold passwords (PWD= in a
+// values, the user and the settings table. Of [Benutzer] the session takes the password
+// only: the rest is the user table's. The file may hold passwords (PWD= in a
 // connect string, strKennwort); none of them is ever shown or logged.
 struct Installation {
     QString file;
@@ -46,7 +47,9 @@ struct InstallationResult {
 InstallationResult readInstallation(const QString &file, Installation &out);
 
 // Opens the session as the host must: the settings rows and session values first
-// (the temporary database lies in the folder of row 26), then fktDBInit.
+// (the temporary database lies in the folder of row 26), then fktDBInit. The user is
+// the one the file names in USRIDX; name, level and group come from that user's row in
+// Zy.tblZyUser, and a user who is missing there or locked opens no session.
 InstallationResult applyInstallation(const Installation &installation);
 
 // Reads the file (and the installation settings in it) and applies it; on failure

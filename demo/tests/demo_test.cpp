@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace zy;
@@ -742,6 +743,49 @@ TEST_F(Zydemo, PersonalDataIsTheOwnersOnly)
     EXPECT_EQ(fileMode(data + QStringLiteral("/demo.db")), 0600);
 }
 
+// The hint for a database other than the installation's names the command that keeps
+// its data; --force is never offered for a database without the demo mark.
+TEST_F(Zydemo, TheHintForAnotherDatabaseKeepsItsData)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    const QString office = dir.filePath(QStringLiteral("office3.db"));
+    schema::createSqliteFile(office, schema::Store::Main);
+    const auto onOffice = [&office](const auto &f) {
+        int n = 0;
+        {
+            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + office, QStringLiteral("office-check"));
+            n = f(d);
+        }
+        db::close(QStringLiteral("office-check"));
+        return n;
+    };
+    const auto customers = [&] { return onOffice([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblDebit")); }); };
+    onOffice([](const QSqlDatabase &d) {
+        return db::exec(d, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe) VALUES (?, ?)"), {4711, 1}).query().isActive();
+    });
+    ASSERT_EQ(customers(), 1);
+
+    const Run hinted = run({QStringLiteral("--database"), office});
+    ASSERT_EQ(hinted.code, 0) << hinted.err.toStdString();
+    EXPECT_TRUE(hinted.out.contains(QStringLiteral("Hinweis: die Datenquelle ZyDemo nennt %1; --install trägt die angegebene "
+                                                   "Datenbank ein.")
+                                        .arg(data + QStringLiteral("/demo.db"))))
+        << hinted.out.toStdString();
+    EXPECT_FALSE(hinted.out.contains(QStringLiteral("--force"))) << hinted.out.toStdString();
+
+    // Following it: the data source names the office's database, which keeps its rows;
+    // the demo's user and settings do not come along.
+    const Run followed = run({QStringLiteral("--database"), office, QStringLiteral("--install")});
+    ASSERT_EQ(followed.code, 0) << followed.err.toStdString();
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(QSettings(config + QStringLiteral("/odbc.ini"), QSettings::IniFormat).value(QStringLiteral("ZyDemo/Database")).toString(),
+              office);
+    const QSettings ini(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(ini.contains(QStringLiteral("Sitzung/USRIDX")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Psy/171")));
+    EXPECT_TRUE(followed.out.contains(QStringLiteral("Kein Benutzer eingetragen."))) << followed.out.toStdString();
+}
+
 TEST_F(Zydemo, BadArgumentsCreateNothing)
 {
     for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("viele")},
@@ -798,6 +842,40 @@ protected:
     schema::VersionState state()
     {
         return onTarget([](const QSqlDatabase &d) { return schema::checkVersion(d).state; });
+    }
+    // The target anew with the schema only: an office's database, or with `mark` the
+    // state a demo's cut-off fill leaves.
+    void createSchema(const std::function<void(const QSqlDatabase &)> &mark = {})
+    {
+        if (GetParam() == db::Engine::SQLite) {
+            const QString file = db::ConnectString::parse(target).database();
+            QFile::remove(file);
+            schema::createSqliteFile(file, schema::Store::Main, mark);
+        } else {
+            onTarget([&](const QSqlDatabase &d) {
+                db::exec(d, QStringLiteral("DROP SCHEMA IF EXISTS zy CASCADE"));
+                schema::create(d, schema::Store::Main, mark);
+                return true;
+            });
+        }
+    }
+    void insert(const QString &sql, const QVariantList &values)
+    {
+        onTarget([&](const QSqlDatabase &d) { return db::exec(d, sql, values).query().isActive(); });
+    }
+    int customers()
+    {
+        return onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblDebit")); });
+    }
+    QByteArray contents(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    test::ProgramRun zystartCheck()
+    {
+        return test::runProgram(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check")},
+                                {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
     }
     int employees()
     {
@@ -959,19 +1037,8 @@ TEST_P(ZydemoConnect, AFillCutOffIsFilledOnTheNextRun)
 TEST_P(ZydemoConnect, AnOfficeDatabaseIsNeverTakenForADemo)
 {
     // The office's database: the schema without the demo mark, and one customer.
-    if (GetParam() == db::Engine::SQLite)
-        schema::createSqliteFile(db::ConnectString::parse(target).database(), schema::Store::Main);
-    else
-        onTarget([](const QSqlDatabase &d) {
-            schema::create(d, schema::Store::Main);
-            return true;
-        });
-    onTarget([](const QSqlDatabase &d) {
-        return db::exec(d, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe) VALUES (?, ?)"), {4711, 1}).query().isActive();
-    });
-    const auto customers = [this] {
-        return onTarget([](const QSqlDatabase &d) { return count(d, QStringLiteral("tblDebit")); });
-    };
+    createSchema();
+    insert(QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe) VALUES (?, ?)"), {4711, 1});
     ASSERT_EQ(customers(), 1);
 
     for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("4")},
@@ -1099,6 +1166,134 @@ TEST_P(ZydemoConnect, PrintsNoServerWarningsForAnOrdinaryOwner)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("WARNING"))) << r.err.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("WARNING"))) << r.out.toStdString();
+}
+
+// --install on an office's database points the workstation at it and keeps the
+// workstation's user and settings: the demo's user and settings rows are the demo
+// database's, and the office's users are the office's to give.
+TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettings)
+{
+    createSchema();
+    for (const QVariantList &user : {QVariantList{1, QStringLiteral("Hanna Chef"), 1, 1},
+                                     QVariantList{2, QStringLiteral("Paul Azubi"), 9, 4}})
+        insert(QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, 1)"), user);
+    const QString installationFile = config + QStringLiteral("/zystart.ini");
+
+    // A new workstation: no user of the office is made up for it.
+    const test::ProgramRun fresh = run({QStringLiteral("--install")});
+    ASSERT_EQ(fresh.code, 0) << fresh.err.toStdString();
+    {
+        const QSettings ini(installationFile, QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Datenbank/DAOConnect")).toString(), QStringLiteral("ODBC;DSN=ZyDemo"));
+        for (const char *key : {"Sitzung/USRIDX", "Benutzer/strName", "Benutzer/lngLevel", "Benutzer/lngGrpID",
+                                "Sitzung/PsyVAnschrift", "Psy/0", "Psy/2", "Psy/171"})
+            EXPECT_FALSE(ini.contains(QLatin1String(key))) << key;
+        EXPECT_EQ(ini.value(QStringLiteral("Psy/26")).toString(), data) << "the workstation's folders";
+    }
+    EXPECT_TRUE(fresh.out.contains(QStringLiteral("Kein Benutzer eingetragen. zystart öffnet eine Sitzung erst, wenn in „%1“ "
+                                                  "unter [Sitzung] bei USRIDX")
+                                       .arg(installationFile)))
+        << fresh.out.toStdString();
+    const test::ProgramRun none = zystartCheck();
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("Die Installationsdatei nennt keinen Benutzer."))) << none.err.toStdString();
+
+    // A workstation of the office with its own installation on the data source "Buero".
+    {
+        QSettings sources(config + QStringLiteral("/odbc.ini"), QSettings::IniFormat);
+        sources.beginGroup(QStringLiteral("Buero"));
+        for (const QString &pair : target.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sources.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        sources.endGroup();
+    }
+    QFile own(installationFile);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write(QStringLiteral("[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\nADOConnect=\"DSN=Buero\"\n"
+                             "[Sitzung]\nMandant=1\nUSRIDX=2\n[Benutzer]\nstrName=Paul Azubi\nlngLevel=9\nlngGrpID=4\n"
+                             "[Psy]\n0=Mein Büro GmbH\n2=Bürostraße 1\n26=%1\n171=111/2222/3333\n")
+                  .arg(data)
+                  .toUtf8());
+    own.close();
+    const test::ProgramRun office = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
+    ASSERT_EQ(office.code, 0) << office.err.toStdString();
+    {
+        const QSettings ini(installationFile, QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Datenbank/DAOConnect")).toString(), QStringLiteral("ODBC;DSN=Buero"));
+        EXPECT_EQ(ini.value(QStringLiteral("Sitzung/USRIDX")).toString(), QStringLiteral("2"));
+        EXPECT_EQ(ini.value(QStringLiteral("Benutzer/strName")).toString(), QStringLiteral("Paul Azubi"));
+        EXPECT_EQ(ini.value(QStringLiteral("Benutzer/lngLevel")).toString(), QStringLiteral("9"));
+        EXPECT_EQ(ini.value(QStringLiteral("Psy/0")).toString(), QStringLiteral("Mein Büro GmbH"));
+        EXPECT_EQ(ini.value(QStringLiteral("Psy/2")).toString(), QStringLiteral("Bürostraße 1"));
+        EXPECT_EQ(ini.value(QStringLiteral("Psy/171")).toString(), QStringLiteral("111/2222/3333"));
+        EXPECT_FALSE(ini.contains(QStringLiteral("Psy/5")));
+    }
+    EXPECT_TRUE(office.out.contains(QStringLiteral("Benutzer des Arbeitsplatzes: 2 („Paul Azubi“, Stufe 9)")))
+        << office.out.toStdString();
+    const test::ProgramRun paul = zystartCheck();
+    EXPECT_EQ(paul.code, 0) << paul.err.toStdString();
+    EXPECT_EQ(paul.out, QStringLiteral("Sitzung geöffnet: Mandant 1, Benutzer Paul Azubi\n"));
+    EXPECT_EQ(customers(), 0);
+    EXPECT_EQ(employees(), 0);
+}
+
+// An installation that fails halfway leaves the workstation's files as they were and
+// names what failed.
+TEST_P(ZydemoConnect, AFailedInstallKeepsTheInstallationFile)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")}).code, 0);
+    const QString installationFile = config + QStringLiteral("/zystart.ini");
+    const QByteArray before = contents(installationFile), sourcesBefore = contents(config + QStringLiteral("/odbc.ini"));
+    ASSERT_FALSE(before.isEmpty());
+    // A file where sv.net's folder belongs.
+    const QString svnet = data + QStringLiteral("/sv.net");
+    ASSERT_TRUE(QDir(svnet).removeRecursively());
+    {
+        QFile block(svnet);
+        ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    }
+    const test::ProgramRun failed = run({QStringLiteral("--install")});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("zydemo: Der Ordner „%1“ kann nicht angelegt werden: dort liegt eine Datei.")
+                                          .arg(svnet)))
+        << failed.err.toStdString();
+    EXPECT_EQ(contents(installationFile), before);
+    EXPECT_EQ(contents(config + QStringLiteral("/odbc.ini")), sourcesBefore);
+    const test::ProgramRun session = zystartCheck();
+    EXPECT_EQ(session.code, 0) << session.err.toStdString();
+    EXPECT_EQ(session.out, QStringLiteral("Sitzung geöffnet: Mandant 1, Benutzer Anna Becker\n"));
+}
+
+// A demo whose fill was cut off carries the demo mark and no row of the demo; rows an
+// office wrote into it afterwards keep it from being filled or made anew without --force.
+TEST_P(ZydemoConnect, ACutOffDemoAnOfficeWroteIntoStaysAsItIs)
+{
+    struct Case {
+        const char *name;
+        bool branch;
+    };
+    for (const Case c : {Case{"Filiale und Kunde", true}, Case{"nur ein Kunde", false}}) {
+        SCOPED_TRACE(c.name);
+        createSchema(demo::markDemo);
+        if (c.branch)
+            insert(QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {1, QStringLiteral("Büro Meier")});
+        insert(QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe) VALUES (?, ?)"), {4711, 1});
+        for (const QStringList &args : {QStringList{QStringLiteral("--employees"), QStringLiteral("2")},
+                                        QStringList{QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")}}) {
+            const test::ProgramRun r = run(args);
+            EXPECT_EQ(r.code, 1) << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("enthält aber Daten, die nicht von zydemo stammen (Zy."))) << r.err.toStdString();
+            EXPECT_FALSE(r.out.contains(QStringLiteral("wird neu angelegt"))) << r.out.toStdString();
+            EXPECT_EQ(customers(), 1);
+            EXPECT_EQ(employees(), 0);
+            EXPECT_EQ(onTarget([](const QSqlDatabase &d) {
+                          return db::scalar(d, QStringLiteral("SELECT FilFirma FROM Zy.tblFilialen WHERE Fil = 1")).toString();
+                      }),
+                      c.branch ? QStringLiteral("Büro Meier") : QString());
+        }
+    }
+    const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("2")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(employees(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);

@@ -42,6 +42,16 @@ protected:
     {
         HostDbTest::SetUp();
         hosttest::writeDataSource(QStringLiteral("ZyTest"), database->connectString());
+        // The user the installation files name.
+        addUser(12, QStringLiteral("Anna Müller"), 2, 5, false);
+    }
+    void addUser(int usrIdx, const QString &name, int level, int group, bool locked)
+    {
+        db::exec(conn,
+                 QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt, Anmeldename, Anrede, Abteilung, "
+                                "Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {usrIdx, name, locked ? 1 : 0, QStringLiteral("amueller"), QStringLiteral("Frau"),
+                  QStringLiteral("Disposition"), level, group, 1});
     }
     QString installation(const QString &dao = QStringLiteral("ODBC;DSN=ZyTest"),
                          const QString &ado = QStringLiteral("DSN=ZyTest"))
@@ -196,11 +206,19 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         return copy;
     };
     const QString goodCopy = copied(installation(), "gut.ini");
+    addUser(14, QStringLiteral("Stefan Görtz"), 1, 1, true);
+    const QString lockedCopy = copied(installation(), "gesperrt.ini");
+    hosttest::replaceLine(lockedCopy, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=14"));
+    const QString missingCopy = copied(installation(), "fremd.ini");
+    hosttest::replaceLine(missingCopy, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=99"));
+    hosttest::replaceLine(missingCopy, QStringLiteral("strName=Anna Müller"), QStringLiteral("strName=Chef Persönlich"));
     const QString wrongCopy = copied(installation(wrong, wrong.mid(5)), "falsch.ini");
     const QString emptyCopy = copied(installation(empty, empty), "leer.ini");
     const Case cases[] = {
         {"gültig", goodCopy, 0, "Sitzung geöffnet: Mandant 3, Benutzer Anna Müller\n", ""},
         {"fehlt", database->folder() + QStringLiteral("/fehlt.ini"), 1, "", "wurde nicht gefunden"},
+        {"Benutzer gesperrt", lockedCopy, 1, "", "Der Benutzer 14 („Stefan Görtz“) ist gesperrt. Tragen Sie"},
+        {"Benutzer fehlt", missingCopy, 1, "", "Den Benutzer 99 („Chef Persönlich“) gibt es in der Datenbank „ZyTest“ nicht."},
         {"falsche Verbindung", wrongCopy, 1, "", "ist nicht vorhanden"},
         // An empty database: the message and what to run, no session.
         {"leere Datenbank", emptyCopy, 1, "",
@@ -226,6 +244,68 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << err.toStdString();
         }
         EXPECT_EQ(leakedSecret({out, err}), QString());
+    }
+}
+
+// The file names the user; the user table says who that is and what the user may do.
+// Whatever the file says of name, level and group, the session takes the row's, and a
+// user who is missing, locked or without a level opens no session.
+TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
+{
+    addUser(13, QStringLiteral("Paul Azubi"), 9, 4, false);
+    addUser(14, QStringLiteral("Stefan Görtz"), 7, 2, true);
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt) VALUES (15, 'Ohne Stufe', 0)"));
+
+    // Paul's own file, edited to look like the chef's.
+    session().reset();
+    QString file = installation();
+    hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=13"));
+    hosttest::replaceLine(file, QStringLiteral("lngLevel=2"), QStringLiteral("lngLevel=1"));
+    hosttest::replaceLine(file, QStringLiteral("lngGrpID=5"), QStringLiteral("lngGrpID=1"));
+    {
+        test::ScriptedPrompts prompts;
+        ASSERT_TRUE(host::openInstallation(file)) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+        clsZyAllgemein allg;
+        EXPECT_EQ(allg.USRIDX().toInt(), 13);
+        EXPECT_EQ(allg.User_strName().toString(), QStringLiteral("Paul Azubi"));
+        EXPECT_EQ(allg.User_lngLevel().toInt(), 9);
+        EXPECT_EQ(allg.User_lngGrpID().toInt(), 4);
+        EXPECT_EQ(allg.User_strKennwort().toString(), QStringLiteral("Kennwort!4711")) << "the password is the file's";
+        allg.fktShutDown();
+    }
+
+    struct Case {
+        const char *name;
+        const char *usrIdx; // the line that replaces "USRIDX=12"
+        const char *strName;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"gesperrt", "USRIDX=14", "strName=Anna Müller", "Der Benutzer 14 („Stefan Görtz“) ist gesperrt."},
+        {"fehlt", "USRIDX=99", "strName=Chef Persönlich",
+         "Den Benutzer 99 („Chef Persönlich“) gibt es in der Datenbank „ZyTest“ nicht."},
+        {"ohne Stufe", "USRIDX=15", "strName=Anna Müller",
+         "Der Benutzer 15 („Ohne Stufe“) hat in der Tabelle tblZyUser keine Stufe (Level)."},
+        {"nicht eingetragen", "", "strName=Anna Müller", "Die Installationsdatei nennt keinen Benutzer."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session().reset();
+        file = installation();
+        hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QString::fromUtf8(c.usrIdx));
+        hosttest::replaceLine(file, QStringLiteral("strName=Anna Müller"), QString::fromUtf8(c.strName));
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(host::openInstallation(file));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const QString text = prompts.messages.front().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + QString::fromUtf8(c.expected)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle "
+                                                 "tblZyUser ein, der nicht gesperrt ist.")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+        EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
+        EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
     }
 }
 
