@@ -597,12 +597,11 @@ TEST_P(AccountWindows, DepositPostsOnlyWhatTheRowShows)
         GridDataControl *m = w->Adodc1();
         ASSERT_EQ(m->rowCount(), 1);
         w->TDBGrid1()->setCurrentIndex(cell(m, 0, "Sache"));
-        prompts.messages.clear();
-        prompts.inputs.clear();
         if (c.elsewhere && !c.whileAsked)
             db::exec(other, QString::fromLatin1(c.elsewhere));
-        if (c.whileAsked || !c.elsewhere)
-            prompts.answerInput(QStringLiteral("3/2010"));
+        // The month is there to be given; a row not as shown asks for none.
+        test::ScriptedPrompts asked;
+        asked.answerInput(QStringLiteral("3/2010"));
         {
             const WhileAsked elsewhere([&] {
                 if (c.whileAsked)
@@ -610,8 +609,8 @@ TEST_P(AccountWindows, DepositPostsOnlyWhatTheRowShows)
             });
             w->ctlComButton(2)->click();
         }
-        EXPECT_EQ(prompts.texts(), QStringList{c.told});
-        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(asked.texts(), QStringList{c.told});
+        EXPECT_EQ(asked.inputs.size(), c.whileAsked || !c.elsewhere ? 1u : 0u);
         EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT SUM(ANleist08_anz) FROM Zy.tblStd WHERE persnr = 8"))),
                   c.posted);
         const QVariant retained = db::scalar(conn, QStringLiteral("SELECT GebuchtE FROM Zy.tblAusgL WHERE persnr = 8"));
