@@ -4,6 +4,7 @@
 #include "platform/variant.h"
 
 #include <QDate>
+#include <cstdlib>
 
 // The procedures of the employee accounts: advances per pay month for the advance
 // lists, the working-time account at a month's end, and the deposits of issued items
@@ -88,10 +89,12 @@ ProcResult prcMitZKtoMonat(const QSqlDatabase &db, const QVariantList &a)
 // prcKautBuchen: posts the deposit of an issued item into the week row (ID 0) of the
 // employee's pay year, month and week, creating the row when missing, and marks the item:
 // the retention (issued, not returned, nothing posted) sets GebuchtE, the refund
-// (retention posted, returned) GebuchtR. Answers 0 when posted, 1 when the month is
-// settled (any of the employee's week rows of that month is), 2 when the item is missing
-// or its state allows no posting, as after an earlier one. One transaction; the marking
-// is a guarded update, so a second workstation posting the same item meanwhile gets 2.
+// (retention posted, returned) GebuchtR. The amount is the item's value, negative for the
+// retention. Answers 0 when posted, 1 when the month is settled (any of the employee's
+// week rows of that month is), 2 when the item is missing or its state allows no posting,
+// as after an earlier one, 3 when the item's value is not the amount (changed since the
+// caller read it). One transaction; the marking is a guarded update, so a second
+// workstation posting or changing the same item meanwhile gets 2 or 3.
 ProcResult prcKautBuchen(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant alnr = a.value(0), alsn = a.value(1), amount = a.value(2), year = a.value(3), month = a.value(4),
@@ -114,20 +117,29 @@ ProcResult prcKautBuchen(const QSqlDatabase &db, const QVariantList &a)
                              .isValid();
     if (settled)
         return answer(1);
-    const QString key = QStringLiteral(" WHERE (ALNr = ?) AND (SN = ?) AND (Ausgabe IS NOT NULL) AND (COALESCE(GebuchtR, 0) = 0) ");
+    const QString key = QStringLiteral(" WHERE (ALNr = ?) AND (SN = ?) AND (Ausgabe IS NOT NULL) AND (COALESCE(GebuchtR, 0) = 0) "
+                                       "AND (%1 = ?) ")
+                            .arg(moneyUnitsSql(QStringLiteral("Wert")));
+    // The retention posts the value negative, the refund as it is.
+    const qint64 units = moneyOrZero(amount).units();
     int marked = exec(db,
                       QStringLiteral("UPDATE Zy.tblAusgL SET GebuchtE = 1") + key +
                           QStringLiteral("AND (COALESCE(GebuchtE, 0) = 0) AND (Rckgabe IS NULL)"),
-                      {alnr, alsn})
+                      {alnr, alsn, -units})
                      .numRowsAffected();
     if (marked == 0)
         marked = exec(db,
                       QStringLiteral("UPDATE Zy.tblAusgL SET GebuchtR = 1") + key +
                           QStringLiteral("AND (COALESCE(GebuchtE, 0) <> 0) AND (Rckgabe IS NOT NULL)"),
-                      {alnr, alsn})
+                      {alnr, alsn, units})
                      .numRowsAffected();
-    if (marked == 0)
-        return answer(2);
+    if (marked == 0) {
+        const QVariant value = scalar(db, QStringLiteral("SELECT %1 FROM Zy.tblAusgL WHERE (ALNr = ?) AND (SN = ?)")
+                                              .arg(moneyUnitsSql(QStringLiteral("Wert"))),
+                                      {alnr, alsn});
+        const bool other = !vb::isNull(value) && value.isValid() && std::llabs(value.toLongLong()) != std::llabs(units);
+        return answer(other ? 3 : 2);
+    }
     const QVariantList weekRow{persnr, fil, year, month, week};
     const QString where = QStringLiteral(" WHERE (persnr = ?) AND (Fil = ?) AND (Jahr = ?) AND (Monat = ?) AND (kw = ?) AND (ID = 0)");
     const int updated = exec(db, QStringLiteral("UPDATE Zy.tblStd SET ANleist08_anz = COALESCE(ANleist08_anz, 0) + ?") + where,

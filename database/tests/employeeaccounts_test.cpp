@@ -151,6 +151,26 @@ TEST_P(EmployeeAccounts, SettledMonthAndSecondWorkstationPostNothing)
     EXPECT_EQ(state(key, 8, 2025, 6, 27), std::make_tuple(std::optional(euros("-40")), 1, 0));
 }
 
+// The amount posted is the item's value as the caller read it: once another workstation
+// has stored another value, neither the retention nor the refund posts or marks anything.
+TEST_P(EmployeeAccounts, AnAmountThatIsNoLongerTheValuePostsNothing)
+{
+    const qint64 out = item(8, "40", QDate(2025, 5, 2));
+    const qint64 back = item(8, "16,95", QDate(2025, 5, 2), QDate(2025, 5, 20));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblAusgL SET GebuchtE = 1 WHERE ALNr = ?"), {back});
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("UPDATE Zy.tblAusgL SET Wert = ? WHERE ALNr = ?"), {db::moneyValue(euros("80")), out});
+    db::exec(other, QStringLiteral("UPDATE Zy.tblAusgL SET Wert = ? WHERE ALNr = ?"), {db::moneyValue(euros("17")), back});
+    EXPECT_EQ(post(out, "-40", 2025, 5, 22), 3);
+    EXPECT_EQ(post(back, "16,95", 2025, 5, 22), 3);
+    EXPECT_EQ(state(out, 8, 2025, 5, 22), std::make_tuple(std::optional<Money>(), 0, 0));
+    EXPECT_EQ(state(back, 8, 2025, 5, 22), std::make_tuple(std::optional<Money>(), 1, 0));
+    // The values as stored now post, to the cent.
+    EXPECT_EQ(post(out, "-80", 2025, 5, 22), 0);
+    EXPECT_EQ(post(back, "17", 2025, 5, 22), 0);
+    EXPECT_EQ(state(back, 8, 2025, 5, 22), std::make_tuple(std::optional(euros("-63")), 1, 1));
+}
+
 TEST_P(EmployeeAccounts, ItemsOutOnTheKeyDateSumExactly)
 {
     item(9, "0,10", QDate(2025, 1, 1));

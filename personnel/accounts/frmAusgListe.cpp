@@ -4,6 +4,7 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/commandasread.h"
 #include "personnel/accounts/items.h"
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
@@ -43,6 +44,15 @@ QString issueLock(const QSqlRecord &row, const QString &column)
     if (refunded && column.compare(QStringLiteral("Rckgabe"), Qt::CaseInsensitive) == 0)
         return text;
     return {};
+}
+
+// The row of the key, or -1 when the rows no longer hold it.
+int rowOfKey(const GridDataControl *rows, const QVariantList &key)
+{
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->keyOf(r) == key)
+            return r;
+    return -1;
 }
 
 struct Button {
@@ -246,12 +256,20 @@ void frmAusgListe::command(int index)
                             MsgIcon::Information);
             return;
         }
-        // The posting reads the stored row: what the grid holds is saved first.
+        // The posting reads the stored row: what the grid holds is saved first. The save
+        // reads the rows again in their order, so the chosen row is found by its key.
+        const QVariantList key = Adodc1()->keyOf(row);
         m_issues->save();
         if (Adodc1()->hasEdits())
             return;
-        const QSqlRecord r = Adodc1()->record(row);
-        fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")));
+        const int chosen = rowOfKey(Adodc1(), key);
+        if (chosen < 0) {
+            tellCommandNotDone(RowAsRead::DeletedElsewhere,
+                               QStringLiteral("Die Kaution wurde nicht gebucht; die Liste wurde neu gelesen."));
+        } else {
+            const QSqlRecord r = Adodc1()->record(chosen);
+            fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")), r);
+        }
         // The posting changes the issue rows only: the catalogue keeps what is typed.
         m_issues->reload();
         break;

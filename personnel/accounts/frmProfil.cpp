@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -50,6 +51,20 @@ public:
 QColor platformColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 const char *const kHelpProperty = "WhatsThisHelpID";
+// What a month or year field held when the clerk entered it (or took last): a refused
+// entry shows it again.
+const char *const kHeldProperty = "heldOnEntry";
+
+enum class MonthOrYear { Neither, Month, Year };
+MonthOrYear isMonthOrYear(const QObject *field)
+{
+    const QString name = field->objectName();
+    if (!qobject_cast<const QLineEdit *>(field))
+        return MonthOrYear::Neither;
+    if (name.startsWith(QLatin1String("PMonat")))
+        return MonthOrYear::Month;
+    return name.startsWith(QLatin1String("PJahr")) ? MonthOrYear::Year : MonthOrYear::Neither;
+}
 
 enum class FieldKind { Month, Year, Text, MultiLine, Category, Industry };
 
@@ -298,8 +313,11 @@ void frmProfil::build()
 bool frmProfil::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto *w = qobject_cast<QWidget *>(watched))
+        if (auto *w = qobject_cast<QWidget *>(watched)) {
             fktFeldMarkieren(w, event->type() == QEvent::FocusIn);
+            if (event->type() == QEvent::FocusIn && isMonthOrYear(w) != MonthOrYear::Neither)
+                w->setProperty(kHeldProperty, qobject_cast<QLineEdit *>(w)->text());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -338,20 +356,26 @@ void frmProfil::fktFeldMarkieren(QWidget *field, bool entering)
 
 void frmProfil::validateField(QLineEdit *box)
 {
-    const bool month = box->objectName().startsWith(QLatin1String("PMonat"));
-    switch (month ? profil::checkMonth(box->text()) : profil::checkYear(box->text())) {
-    case profil::Check::Keep:
+    const bool month = isMonthOrYear(box) == MonthOrYear::Month;
+    const profil::Checked checked = month ? profil::checkMonth(box->text()) : profil::checkYear(box->text());
+    if (checked.kind == profil::Checked::Keep) {
+        if (box->text() != checked.text)
+            box->setText(checked.text);
+        box->setProperty(kHeldProperty, checked.text);
         return;
-    case profil::Check::Refuse:
-        Prompt::message(month ? QStringLiteral("Gültige Werte: 1-12")
-                              : QStringLiteral("Gültige Werte: ") + QString::number(1950) + QLatin1Char('-')
-                                    + QString::number(2050),
-                        MsgIcon::Information);
-        break;
-    case profil::Check::Empty:
-        break;
     }
-    box->clear();
+    // A refused entry gives the field back what it held: the save never stores it emptied.
+    const QString typed = box->text();
+    QVariant held = box->property(kHeldProperty);
+    if (!held.isValid()) {
+        const std::optional<QVariant> loaded = fktAllFormLoadedValue(box);
+        held = loaded && !loaded->isNull() ? loaded->toString() : QString();
+    }
+    box->setText(held.toString());
+    if (checked.kind == profil::Checked::OutOfRange)
+        Prompt::message(profil::validValues(month), MsgIcon::Information);
+    else
+        refuseEntry(widgets::fieldCaption(box), typed, profil::validValues(month));
 }
 
 void frmProfil::headerClicked(int column)
@@ -375,22 +399,21 @@ QVariant frmProfil::currentKey() const
 
 void frmProfil::selectStage(const QVariant &profilId, bool load)
 {
-    const int rows = m_adodc1->rowCount();
-    int row = 0;
-    for (int r = 0; r < rows; ++r) {
-        if (m_adodc1->index(r, ColProfilID).data() == profilId) {
+    // A stage gone from the grid takes no other one's place: what the fields show of it
+    // must never go to another stage.
+    int row = profilId.isValid() ? -1 : 0;
+    for (int r = 0; r < m_adodc1->rowCount() && row < 0; ++r)
+        if (m_adodc1->index(r, ColProfilID).data() == profilId)
             row = r;
-            break;
-        }
-    }
+    const bool found = row >= 0 && row < m_adodc1->rowCount();
     {
         const QSignalBlocker quiet(m_grid->selectionModel());
-        m_grid->setCurrentIndex(rows ? m_adodc1->index(row, ColMonatVon) : QModelIndex());
+        m_grid->setCurrentIndex(found ? m_adodc1->index(row, ColMonatVon) : QModelIndex());
     }
     m_grid->viewport()->update();
     if (!load)
         return;
-    if (rows) {
+    if (found) {
         loadCurrentStage();
     } else {
         fktPerProfLaden(-1, -1);

@@ -86,9 +86,9 @@ public:
     int sortFlag(int column) const { return m_sortFlags.value(column); }
     void resetSortFlags() { m_sortFlags.fill(0); }
 
-    // Selects the grid row of the key (the first row when none has it) and shows its
-    // stage; an empty grid binds the detail to no row. Without `load` the detail fields
-    // stay as they are.
+    // Selects the grid row of the key (without a key the first row) and shows its stage;
+    // a key the grid no longer holds, or an empty grid, leaves no row current and binds the
+    // detail to no row. Without `load` the detail fields stay as they are.
     void selectStage(const QVariant &profilId, bool load = true);
     // The key of the grid's current row; invalid without one.
     QVariant currentKey() const;

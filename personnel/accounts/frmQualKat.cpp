@@ -66,7 +66,7 @@ QString QualNode::key() const
 
 namespace {
 
-enum Role { KeyRole = Qt::UserRole, MarkerRole, ImageRole, IdsRole };
+enum Role { KeyRole = Qt::UserRole, MarkerRole, ImageRole, IdsRole, RatingRole };
 
 const QString kRatingMime = QStringLiteral("application/x-zy-qualnote");
 
@@ -380,6 +380,19 @@ QualNode frmQualKat::nodeOf(const QTreeWidgetItem *item)
 
 int frmQualKat::imageOf(const QTreeWidgetItem *item) { return item ? item->data(0, ImageRole).toInt() : -1; }
 
+void frmQualKat::setRatingAsRead(QTreeWidgetItem *item, const std::optional<RatingKey> &rating)
+{
+    item->setData(0, RatingRole, rating ? QVariant(QVariantList{rating->first, rating->second}) : QVariant());
+}
+
+std::optional<frmQualKat::RatingKey> frmQualKat::ratingAsRead(const QTreeWidgetItem *item)
+{
+    const QVariantList key = item ? item->data(0, RatingRole).toList() : QVariantList();
+    if (key.size() != 2)
+        return std::nullopt;
+    return RatingKey{key[0].toLongLong(), key[1].toLongLong()};
+}
+
 void frmQualKat::setImage(QTreeWidgetItem *item, int image) const
 {
     item->setData(0, ImageRole, image);
@@ -470,8 +483,13 @@ bool frmQualKat::saveGridRow(int row)
         tellRowNotWritten(written);
         return false;
     }
-    // A renamed entry shows in the trees and the picker at once; the level and the picked
-    // category stay as they were.
+    // A renamed entry shows in the trees and the picker at once.
+    showOwnerAgain();
+    return true;
+}
+
+void frmQualKat::showOwnerAgain()
+{
     const std::optional<QualNode> category = pickedCategory();
     bool enabled[7] = {};
     for (int i = 3; i <= 6; ++i)
@@ -481,7 +499,7 @@ bool frmQualKat::saveGridRow(int row)
         pickCategory(*category);
     for (int i = 3; i <= 6; ++i)
         m_buttons[i]->setEnabled(enabled[i]);
-    return true;
+    fktPerQualNShow(m_rememberedLeft);
 }
 
 bool frmQualKat::hasPendingEdits()

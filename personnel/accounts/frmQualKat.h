@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 class QLineEdit;
 class QPushButton;
@@ -62,6 +63,11 @@ public:
                                     const QString &text, int image);
     static QualNode nodeOf(const QTreeWidgetItem *item);
     static int imageOf(const QTreeWidgetItem *item);
+    // The rating (QualNID, SN) a qualification node showed for the owner when it was read
+    // or written last; none when the qualification was unrated.
+    using RatingKey = std::pair<qint64, qint64>;
+    static void setRatingAsRead(QTreeWidgetItem *item, const std::optional<RatingKey> &rating);
+    static std::optional<RatingKey> ratingAsRead(const QTreeWidgetItem *item);
     void setImage(QTreeWidgetItem *item, int image) const;
     // The node of the tree that stands for these ids, or nullptr.
     static QTreeWidgetItem *findNode(QTreeWidget *tree, const QualNode &node);
@@ -77,6 +83,10 @@ public:
     void rightNodeClicked(QTreeWidgetItem *item);
     void droppedOnLeft();
     void removalRequested(QTreeWidgetItem *item);
+
+    // Both trees and the picker read again for the window's owner; the level and the picked
+    // category stay, and the rating scale shows the node clicked last.
+    void showOwnerAgain();
 
     // Grid rows changed and not yet saved; the cell being typed counts.
     bool hasPendingEdits();

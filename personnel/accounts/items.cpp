@@ -8,7 +8,9 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "database/procedures/registry.h"
+#include "database/sqlparts.h"
 #include "database/textcompare.h"
+#include "personnel/accounts/commandasread.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
@@ -69,7 +71,17 @@ QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int i
     return {};
 }
 
-QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
+namespace {
+
+// The columns of an issue row that its posting reads.
+const char *const kPostingColumns[] = {"Wert", "Ausgabe", "GebuchtE", "Rckgabe", "GebuchtR"};
+
+void tellNotPosted(RowAsRead why)
+{
+    tellCommandNotDone(why, QStringLiteral("Die Kaution wurde nicht gebucht; die Liste wurde neu gelesen."));
+}
+
+QVariant postDeposit(const QVariant &varALNr, const QVariant &varSN, const QSqlRecord *shown)
 {
     lists::ListStep step;
     try {
@@ -78,10 +90,25 @@ QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
             return {};
         step.number = 25301;
         const QSqlDatabase db = session().ensureAdo();
-        step.sql = QStringLiteral("SELECT Wert, Ausgabe, GebuchtE, Rckgabe, GebuchtR FROM Zy.tblAusgL WHERE (ALNr = ?) AND (SN = ?)");
-        db::Result row = db::exec(db, step.sql, {vb::toLong(varALNr), vb::toLong(varSN)});
-        if (!row.next())
+        // Whether the row still holds what the window shows of it.
+        QStringList held{QStringLiteral("1 = 1")};
+        QVariantList values;
+        if (shown)
+            for (const char *column : kPostingColumns)
+                held << db::sql::holdsShown(db::engineOf(db), QLatin1String(column), shown->value(QLatin1String(column)), values);
+        step.sql = QStringLiteral("SELECT Wert, Ausgabe, GebuchtE, Rckgabe, GebuchtR, CASE WHEN %1 THEN 1 ELSE 0 END "
+                                  "FROM Zy.tblAusgL WHERE (ALNr = ?) AND (SN = ?)")
+                       .arg(held.join(QStringLiteral(" AND ")));
+        db::Result row = db::exec(db, step.sql, values + QVariantList{vb::toLong(varALNr), vb::toLong(varSN)});
+        if (!row.next()) {
+            if (shown)
+                tellNotPosted(RowAsRead::DeletedElsewhere);
             return {};
+        }
+        if (row.value(5).toInt() == 0) {
+            tellNotPosted(RowAsRead::ChangedElsewhere);
+            return {};
+        }
         step.number = 25305;
         const std::optional<Money> value = db::moneyOf(row.value(0));
         if (!value) {
@@ -92,6 +119,7 @@ QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
         step.number = 25306;
         const QDate out = db::dateOf(row.value(1)), back = db::dateOf(row.value(3));
         const std::optional<bool> retained = flag(row.value(2)), refunded = flag(row.value(4));
+        row.release();
         Money amount;
         QDate booked;
         if (retained == false && out.isValid() && !back.isValid() && refunded == false) {
@@ -124,6 +152,9 @@ QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
         else if (answer == 1)
             inform(QStringLiteral("Der Monat %1 war bereits abgerechnet. Buchungen sind nicht mehr möglich.").arg(month->intMonat),
                    MsgIcon::Warning);
+        else if (answer == 3)
+            // Its value was changed elsewhere while the month was asked for.
+            tellNotPosted(RowAsRead::ChangedElsewhere);
         else
             // Another workstation posted it meanwhile.
             inform(QStringLiteral("Es fehlt ein Datum oder der Vorgang war bereits verbucht."));
@@ -131,6 +162,15 @@ QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN)
         fktAllErrorHandler(QStringLiteral("fktPerKautBuchen"), step.sql, step.number);
     }
     return {};
+}
+
+} // namespace
+
+QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN) { return postDeposit(varALNr, varSN, nullptr); }
+
+QVariant fktPerKautBuchen(const QVariant &varALNr, const QVariant &varSN, const QSqlRecord &shown)
+{
+    return postDeposit(varALNr, varSN, &shown);
 }
 
 QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant &varMandant)

@@ -1,14 +1,17 @@
 #include "personnel/accounts/profil.h"
 
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/reporthandoff.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "personnel/accounts/frmProfil.h"
 #include "personnel/accounts/profilkategorien.h"
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -16,6 +19,7 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QTableView>
 
@@ -348,18 +352,43 @@ const QStringList &categories()
 
 namespace {
 
-Check checkRange(const QString &text, double low, double high)
+constexpr int kFirstYear = 1950;
+constexpr int kLastYear = 2050;
+
+// A number inside the range stays as typed ("3,5" too: the save names a fraction).
+Checked checkRange(const QString &text, double low, double high)
 {
+    if (text.trimmed().isEmpty())
+        return {Checked::Keep, QString()};
     const std::optional<double> n = vb::parseNumber(text);
     if (!n)
-        return Check::Empty;
-    return *n < low || *n > high ? Check::Refuse : Check::Keep;
+        return {Checked::NoNumber, QString()};
+    if (*n < low || *n > high)
+        return {Checked::OutOfRange, QString()};
+    return {Checked::Keep, text};
 }
 
 } // namespace
 
-Check checkMonth(const QString &text) { return checkRange(text, 1, 12); }
-Check checkYear(const QString &text) { return checkRange(text, 1950, 2050); }
+Checked checkMonth(const QString &text) { return checkRange(text, 1, 12); }
+
+Checked checkYear(const QString &text)
+{
+    static const QRegularExpression twoDigits(QStringLiteral("^\\d{2}$"));
+    const QString t = text.trimmed();
+    if (!twoDigits.match(t).hasMatch())
+        return checkRange(text, kFirstYear, kLastYear);
+    // The century the date reader gives a two-digit year.
+    const int year = typedDate(QStringLiteral("01.01.") + t)->year();
+    return checkRange(QString::number(year), kFirstYear, kLastYear);
+}
+
+QString validValues(bool month)
+{
+    return month ? QStringLiteral("Gültige Werte: 1-12")
+                 : QStringLiteral("Gültige Werte: ") + QString::number(kFirstYear) + QLatin1Char('-')
+                       + QString::number(kLastYear);
+}
 
 Proposal proposeStart(const QSqlDatabase &db, const char *profileTable, qint32 persnr, qint32 fil)
 {
@@ -398,11 +427,11 @@ void fillGrid(frmProfil *form, int sortColumn, bool descending)
     }
 }
 
-void save(frmProfil *form)
+bool save(frmProfil *form)
 {
     const QSqlRecord stored = form->Adodc2();
     if (stored.isEmpty())
-        return;
+        return true;
     const QVariant id = stored.value(QStringLiteral("ProfilID"));
     const QVariant sn = stored.value(QStringLiteral("SN"));
     const QString table = owned(windowKind().profileTable);
@@ -411,7 +440,7 @@ void save(frmProfil *form)
         FormChanges changes = fktAllFormSafe(stored, form, mode);
         // A refused field keeps the stage as typed: reading it again would drop the entry.
         if (changes.refused)
-            return;
+            return false;
         const auto caption = [form](const char *column) {
             const QWidget *w = form->field(QLatin1String(column));
             const GradientLabel *label = w ? form->lblPers(w->property("WhatsThisHelpID").toInt()) : nullptr;
@@ -424,7 +453,7 @@ void save(frmProfil *form)
             if (vb::isNumeric(c.value) && vb::toDouble(c.value) < 0) {
                 refuseEntry(caption("PGehalt"), QLocale().toString(vb::toDouble(c.value)),
                             QStringLiteral("Bitte geben Sie ein Einkommen ab 0 ein."));
-                return;
+                return false;
             }
         }
         // Months and years go in as whole numbers ("DBInteger" fields take no fraction).
@@ -432,26 +461,51 @@ void save(frmProfil *form)
             for (FormChange &c : changes.items)
                 if (c.column.compare(QLatin1String(column), Qt::CaseInsensitive) == 0 && !c.value.isNull())
                     c.value = static_cast<qint32>(c.value.toDouble());
-        bool written = true;
+        RowAsRead written = RowAsRead::Done;
         if (!changes.empty()) {
             const QSqlDatabase db = session().cnDAO();
             db::Transaction tx(db);
-            written = runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn}) == RowAsRead::Done;
-            if (written)
+            written = runUpdate(db, table, changes, QStringLiteral("(ProfilID=?) AND (SN=?)"), {id, sn});
+            if (written == RowAsRead::Done)
                 tx.commit();
         }
         const auto showStored = [&] {
             fillGrid(form);
             form->selectStage(id);
         };
-        if (written)
-            showStored();
-        else
-            offerFormEditsAgain(form, showStored);
+        // A stage deleted elsewhere stays shown with what was typed into it.
+        if (!settleFormWrite(form, written, showStored))
+            return false;
+        showStored();
+        return true;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QStringLiteral("UPDATE %1").arg(table), 1);
     }
+    return false;
 }
+
+namespace {
+
+// The stage as the window shows it, column by column under the schema's names: the row
+// its fields were filled from when that is the stage, else the grid's row.
+QList<ShownCell> shownStage(const frmProfil *form, int row, const QVariant &id, const QVariant &sn)
+{
+    const QSqlRecord &detail = form->Adodc2();
+    const bool detailShown = !detail.isEmpty() && detail.value(QStringLiteral("ProfilID")) == id
+                             && detail.value(QStringLiteral("SN")) == sn;
+    const QSqlRecord read = detailShown ? detail : form->Adodc1()->record(row);
+    QList<ShownCell> shown;
+    const schema::Table *t = schema::findTable(schema::Store::Main, withoutOwner(windowKind().profileTable));
+    for (const schema::Column &c : t->columns) {
+        const QString column = QString::fromLatin1(c.name);
+        const int i = read.indexOf(column);
+        if (i >= 0 && column != QLatin1String("ProfilID") && column != QLatin1String("SN"))
+            shown << ShownCell{column, read.value(i)};
+    }
+    return shown;
+}
+
+} // namespace
 
 void remove(frmProfil *form)
 {
@@ -465,15 +519,23 @@ void remove(frmProfil *form)
     const QSqlQueryModel *model = form->Adodc1();
     const QVariant id = model->index(current.row(), frmProfil::ColProfilID).data();
     const QVariant sn = model->index(current.row(), frmProfil::ColSN).data();
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE (ProfilID=?) AND (SN=?);").arg(owned(windowKind().profileTable));
+    const QString table = owned(windowKind().profileTable);
     try {
-        db::exec(session().ensureAdo(), sql, {id, sn});
+        // Only the stage as shown goes: one changed elsewhere meanwhile stays.
+        const RowAsRead done = deleteRowAsRead(session().ensureAdo(), table, {QStringLiteral("ProfilID"), QStringLiteral("SN")},
+                                               {id, sn}, shownStage(form, current.row(), id, sn));
         fillGrid(form);
-        form->TDBGrid1()->setCurrentIndex(QModelIndex());
-        fktPerProfLaden(-1, -1);
-        fktAllFormClear(form);
+        if (done == RowAsRead::ChangedElsewhere) {
+            // The stage as stored now, unless the clerk typed into it.
+            form->selectStage(id, !form->hasPendingEdits());
+        } else {
+            form->TDBGrid1()->setCurrentIndex(QModelIndex());
+            fktPerProfLaden(-1, -1);
+            fktAllFormClear(form);
+        }
+        tellRowNotDeleted(done);
     } catch (const std::exception &) {
-        fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), sql, 2);
+        fktAllErrorHandler(QStringLiteral("ctlComButton_Click"), QStringLiteral("DELETE FROM %1").arg(table), 2);
     }
 }
 

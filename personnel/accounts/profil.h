@@ -29,12 +29,20 @@ namespace profil {
 // The twelve categories of a stage, in the order of the list.
 ZY_EXPORT const QStringList &categories();
 
-// What the check of a month or year field does with a text.
-enum class Check { Keep, Empty, Refuse };
-// Months 1 to 12; a number outside refuses, any other text empties silently.
-ZY_EXPORT Check checkMonth(const QString &text);
-// Years 1950 to 2050.
-ZY_EXPORT Check checkYear(const QString &text);
+// What the check of a month or year field makes of a text: the text the field keeps (an
+// empty one too), or why it refuses it.
+struct Checked {
+    enum Kind { Keep, OutOfRange, NoNumber };
+    Kind kind;
+    QString text; // Keep: what the field shows
+};
+// Months 1 to 12.
+ZY_EXPORT Checked checkMonth(const QString &text);
+// Years 1950 to 2050; two digits are the year the date reader makes of them ("11" 2011,
+// "48" 1948).
+ZY_EXPORT Checked checkYear(const QString &text);
+// "Gültige Werte: 1-12" or "Gültige Werte: 1950-2050".
+ZY_EXPORT QString validValues(bool month);
 
 // The start proposed for a new stage: the month after the latest end that is set;
 // no month or year when no stage has an end.
@@ -44,8 +52,9 @@ struct Proposal {
 };
 ZY_EXPORT Proposal proposeStart(const QSqlDatabase &db, const char *profileTable, qint32 persnr, qint32 fil);
 
-// The window's buttons "Profileintrag abspeichern" and "Profileintrag löschen".
-ZY_EXPORT void save(frmProfil *form);
+// The window's buttons "Profileintrag abspeichern" and "Profileintrag löschen". The save
+// is false when the stage stays unwritten (refused, changed or deleted elsewhere).
+ZY_EXPORT bool save(frmProfil *form);
 ZY_EXPORT void remove(frmProfil *form);
 // Fills the grid for the person of the hidden fields, sorted by the grid's own order
 // or by a column of the grid.

@@ -256,18 +256,23 @@ void fktPerQualLöschen()
                 return;
         }
         step = 2885;
-        // What hangs on the row (qualifications, ratings, assignments) goes with it.
+        // What hangs on the row (qualifications, ratings, assignments) goes with it; the row
+        // goes only while it holds what the grid shows.
         sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND SN = ?").arg(QLatin1String(l->table), key(*l));
+        RowAsRead removed;
         {
             db::Transaction tx(db);
-            db::exec(db, sql, {id, sn});
-            tx.commit();
+            removed = deleteRowAsRead(db, QLatin1String(l->table), {key(*l), QStringLiteral("SN")}, {id, sn},
+                                      model->shownCells(row));
+            if (removed == RowAsRead::Done)
+                tx.commit();
         }
         step = 2890;
         sql.clear();
         rebuild(w, *l, category);
         step = 2897;
         fktPerQualKatLaden(index);
+        tellRowNotDeleted(removed);
     } catch (const std::exception &e) {
         qual::reportFailure(QStringLiteral("fktPerQualLöschen"), sql, step, e);
     }

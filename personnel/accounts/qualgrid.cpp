@@ -45,6 +45,14 @@ QVariant QualGridModel::value(int row, const QString &column) const
     return m_rows[row].value(c);
 }
 
+QList<ShownCell> QualGridModel::shownCells(int row) const
+{
+    QList<ShownCell> out;
+    for (int c = 2; c < m_columns.size(); ++c)
+        out << ShownCell{QLatin1String(m_columns[c].name), m_rows[row].value(c)};
+    return out;
+}
+
 RowAsRead QualGridModel::save(const QSqlDatabase &db, int row)
 {
     const auto change = m_changes.constFind(row);

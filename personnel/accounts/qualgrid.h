@@ -35,6 +35,8 @@ public:
     int columnOf(const QString &name) const;
     // The value as read or as changed; invalid outside the rows.
     QVariant value(int row, const QString &column) const;
+    // The row's columns other than its key, as read (without changes).
+    QList<ShownCell> shownCells(int row) const;
     bool hasChange(int row) const { return m_changes.contains(row); }
     bool hasChanges() const { return !m_changes.isEmpty(); }
     QList<int> changedRows() const { return m_changes.keys(); }

@@ -1,6 +1,8 @@
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "personnel/accounts/commandasread.h"
 #include "personnel/accounts/frmQualKat.h"
 #include "personnel/accounts/qualcommon.h"
 #include "platform/prompt.h"
@@ -59,6 +61,80 @@ void setCategoryImage(frmQualKat *w, const QualNode &qualification, const Catego
         w->setImage(item, values.highest ? qual::imageOfValue(*values.highest) : qual::kImageNone);
 }
 
+// The qualification's node in the window when the window shows the owner's tree.
+QTreeWidgetItem *shownNode(frmQualKat *w, const Owner &owner, const QualNode &qualification)
+{
+    if (!w || w->hiddenText("persnr") != QString::number(owner.number) || w->hiddenText("Fil") != QString::number(owner.group)
+        || w->hiddenText("intTyp") != QString::number(owner.kind->kind))
+        return nullptr;
+    return frmQualKat::findNode(w->ctlQualKat(), qualification);
+}
+
+// The owner's rating of the qualification as stored now; none when unrated.
+std::optional<IdPair> storedRating(const QSqlDatabase &db, const Owner &owner, const QualNode &qualification, QString &sql)
+{
+    sql = QStringLiteral("SELECT QualNID, SNN FROM %1 WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ?")
+              .arg(QLatin1String(owner.kind->table), QLatin1String(owner.kind->numberColumn),
+                   QLatin1String(owner.kind->groupColumn));
+    db::Result r = db::exec(db, sql, {qualification.id, qualification.sn, owner.number, owner.group});
+    if (!r.next())
+        return std::nullopt;
+    return IdPair{r.value(0).toLongLong(), r.value(1).toLongLong()};
+}
+
+// Gives the qualification the rating while the owner's assignment holds the rating shown
+// (none shown: while there is none) and while the rating and the qualification are still
+// in the catalogue; one row per owner and qualification. Otherwise nothing is written and
+// the answer says why: a rating, qualification or shown assignment gone is deleted
+// elsewhere, any other difference changed.
+RowAsRead writeRating(const QSqlDatabase &db, const Owner &owner, const QualNode &qualification, const QualNode &rating,
+                      const std::optional<IdPair> &asRead, QString &sql)
+{
+    const QString table = QLatin1String(owner.kind->table), number = QLatin1String(owner.kind->numberColumn),
+                  group = QLatin1String(owner.kind->groupColumn);
+    const QString inCatalogue = QStringLiteral("EXISTS (SELECT 1 FROM Zy.tblQualNotes WHERE QualNID = ? AND SN = ?) "
+                                               "AND EXISTS (SELECT 1 FROM Zy.tblQual WHERE QualID = ? AND SN = ?)");
+    const QVariantList catalogueKeys{rating.id, rating.sn, qualification.id, qualification.sn};
+    db::Transaction tx(db);
+    qint64 written = 0;
+    if (asRead) {
+        sql = QStringLiteral("UPDATE %1 SET QualNID = ?, SNN = ? WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ? "
+                             "AND QualNID = ? AND SNN = ? AND ")
+                  .arg(table, number, group)
+              + inCatalogue;
+        written = db::updateCountingRows(db, sql,
+                                         QVariantList{rating.id, rating.sn, qualification.id, qualification.sn, owner.number,
+                                                      owner.group, asRead->first, asRead->second}
+                                             + catalogueKeys);
+    } else {
+        // The values are cast: a bare parameter in a SELECT list is a text on PostgreSQL.
+        sql = QStringLiteral("INSERT INTO %1 (SN, QualID, SNQ, %2, %3, QualNID, SNN, sessionid) "
+                             "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                             "CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER) WHERE ")
+                  .arg(table, number, group)
+              + inCatalogue + QStringLiteral(" ON CONFLICT (%1, %2, QualID, SNQ) DO NOTHING").arg(number, group);
+        const QVariant sn = qual::installationNumber();
+        written = db::updateCountingRows(db, sql,
+                                         QVariantList{sn, qualification.id, qualification.sn, owner.number, owner.group,
+                                                      rating.id, rating.sn, sn}
+                                             + catalogueKeys);
+    }
+    if (written > 0) {
+        tx.commit();
+        return RowAsRead::Done;
+    }
+    sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualNID = ? AND SN = ?), "
+                         "(SELECT COUNT(*) FROM Zy.tblQual WHERE QualID = ? AND SN = ?), "
+                         "(SELECT COUNT(*) FROM %1 WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ?)")
+              .arg(table, number, group);
+    db::Result why = db::exec(db, sql, catalogueKeys + QVariantList{qualification.id, qualification.sn, owner.number, owner.group});
+    if (!why.next())
+        return RowAsRead::ChangedElsewhere;
+    const bool gone = why.value(0).toLongLong() == 0 || why.value(1).toLongLong() == 0
+                      || (asRead && why.value(2).toLongLong() == 0);
+    return gone ? RowAsRead::DeletedElsewhere : RowAsRead::ChangedElsewhere;
+}
+
 struct CategoryRow {
     QualNode node;
     QString text;
@@ -99,16 +175,21 @@ void buildLeftTree(frmQualKat *w, const Owner &owner, QString &sql, int &step)
     }
 
     step = 20215;
-    std::map<IdPair, qint64> values; // qualification -> rating value
+    struct Rated {
+        qint64 value;
+        IdPair rating;
+    };
+    std::map<IdPair, Rated> rated; // qualification -> its rating
     if (!owner.none()) {
-        sql = QStringLiteral("SELECT r.QualID, r.SNQ, COALESCE(n.QualNValue, 0) FROM %1 r "
+        sql = QStringLiteral("SELECT r.QualID, r.SNQ, COALESCE(n.QualNValue, 0), r.QualNID, r.SNN FROM %1 r "
                              "JOIN Zy.tblQualNotes n ON n.QualNID = r.QualNID AND n.SN = r.SNN "
                              "WHERE r.%2 = ? AND r.%3 = ?")
                   .arg(QLatin1String(owner.kind->table), QLatin1String(owner.kind->numberColumn),
                        QLatin1String(owner.kind->groupColumn));
         db::Result r = db::exec(db, sql, {owner.number, owner.group});
         while (r.next())
-            values.emplace(IdPair{r.value(0).toLongLong(), r.value(1).toLongLong()}, r.value(2).toLongLong());
+            rated.emplace(IdPair{r.value(0).toLongLong(), r.value(1).toLongLong()},
+                          Rated{r.value(2).toLongLong(), {r.value(3).toLongLong(), r.value(4).toLongLong()}});
     }
 
     step = 20220;
@@ -120,18 +201,20 @@ void buildLeftTree(frmQualKat *w, const Owner &owner, QString &sql, int &step)
         std::optional<qint64> highest;
         if (own != qualifications.end())
             for (const auto &q : own->second) {
-                const auto v = values.find({q.first.id, q.first.sn});
-                if (v != values.end())
-                    highest = highest ? std::max(*highest, v->second) : v->second;
+                const auto v = rated.find({q.first.id, q.first.sn});
+                if (v != rated.end())
+                    highest = highest ? std::max(*highest, v->second.value) : v->second.value;
             }
         QTreeWidgetItem *category = frmQualKat::addNode(
             tree, root, c.node, c.text, highest ? qual::imageOfValue(*highest) : qual::kImageNone);
         if (own == qualifications.end())
             continue;
         for (const auto &q : own->second) {
-            const auto v = values.find({q.first.id, q.first.sn});
-            frmQualKat::addNode(tree, category, q.first, q.second,
-                                v != values.end() ? qual::imageOfValue(v->second) : qual::kImageNone);
+            const auto v = rated.find({q.first.id, q.first.sn});
+            const bool hasRating = v != rated.end();
+            QTreeWidgetItem *item = frmQualKat::addNode(tree, category, q.first, q.second,
+                                                        hasRating ? qual::imageOfValue(v->second.value) : qual::kImageNone);
+            frmQualKat::setRatingAsRead(item, hasRating ? std::optional(v->second.rating) : std::nullopt);
         }
     }
 }
@@ -218,25 +301,29 @@ void fktPerQualNAssign(const QualNode &rating, const QualNode &qualification, co
         if (rating.kind != QualNode::Rating || qualification.kind != QualNode::Qualification)
             return;
         const QSqlDatabase db = session().cnDAO();
+        frmQualKat *w = frmQualKat::loaded();
+        QTreeWidgetItem *item = shownNode(w, *owner, qualification);
         step = 20105;
-        // One row per owner and qualification, also when two workstations rate at once.
-        sql = QStringLiteral("INSERT INTO %1 (SN, QualID, SNQ, %2, %3, QualNID, SNN, sessionid) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (%2, %3, QualID, SNQ) "
-                             "DO UPDATE SET QualNID = excluded.QualNID, SNN = excluded.SNN")
-                  .arg(QLatin1String(owner->kind->table), QLatin1String(owner->kind->numberColumn),
-                       QLatin1String(owner->kind->groupColumn));
-        const QVariant sn = qual::installationNumber();
-        db::exec(db, sql,
-                 {sn, qualification.id, qualification.sn, owner->number, owner->group, rating.id, rating.sn, sn});
+        const std::optional<IdPair> asRead = item ? frmQualKat::ratingAsRead(item) : storedRating(db, *owner, qualification, sql);
+        const RowAsRead written = writeRating(db, *owner, qualification, rating, asRead, sql);
+        if (written != RowAsRead::Done) {
+            step = 20108;
+            sql.clear();
+            if (w)
+                w->showOwnerAgain();
+            tellCommandNotDone(written, QStringLiteral("Die Bewertung wurde nicht gespeichert; die Qualifikationen wurden "
+                                                       "neu gelesen."));
+            return;
+        }
         step = 20110;
         const CategoryValues values = categoryValues(db, *owner, qualification, sql);
         step = 20115;
-        frmQualKat *w = frmQualKat::loaded();
         if (!w)
             return;
-        if (QTreeWidgetItem *item = frmQualKat::findNode(w->ctlQualKat(), qualification)) {
+        if (item) {
             const auto v = values.byQualification.find({qualification.id, qualification.sn});
             w->setImage(item, qual::imageOfValue(v != values.byQualification.end() ? v->second : 0));
+            frmQualKat::setRatingAsRead(item, IdPair{rating.id, rating.sn});
         }
         setCategoryImage(w, qualification, values);
         step = 20119;
@@ -255,17 +342,38 @@ void fktPerQualDelete(const QualNode &qualification, const QVariant &number, con
         if (!owner || owner->none() || qualification.kind != QualNode::Qualification)
             return;
         const QSqlDatabase db = session().cnDAO();
+        frmQualKat *w = frmQualKat::loaded();
+        QTreeWidgetItem *item = shownNode(w, *owner, qualification);
         step = 20352;
-        sql = QStringLiteral("SELECT QualRID, SN FROM %1 WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ?")
+        sql = QStringLiteral("SELECT QualRID, SN, QualNID, SNN FROM %1 WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ?")
                   .arg(QLatin1String(owner->kind->table), QLatin1String(owner->kind->numberColumn),
                        QLatin1String(owner->kind->groupColumn));
         QVariant rid, rsn;
+        std::optional<IdPair> stored;
         {
             db::Result r = db::exec(db, sql, {qualification.id, qualification.sn, owner->number, owner->group});
-            if (!r.next())
-                return;
-            rid = r.value(0);
-            rsn = r.value(1);
+            if (r.next()) {
+                rid = r.value(0);
+                rsn = r.value(1);
+                stored = IdPair{r.value(2).toLongLong(), r.value(3).toLongLong()};
+            }
+        }
+        // The assignment as the tree showed it; without the window, as stored.
+        const std::optional<IdPair> shown = item ? frmQualKat::ratingAsRead(item) : stored;
+        const auto notRemoved = [&](RowAsRead why) {
+            if (w)
+                w->showOwnerAgain();
+            tellRowNotDeleted(why);
+        };
+        if (!stored) {
+            // Nothing assigned, as shown: nothing to ask.
+            if (shown)
+                notRemoved(RowAsRead::DeletedElsewhere);
+            return;
+        }
+        if (stored != shown) {
+            notRemoved(RowAsRead::ChangedElsewhere);
+            return;
         }
         step = 20355;
         if (Prompt::message(QStringLiteral("Wollen Sie die Zuordnung zu diesem Qualifikationsmerkmal aufheben?"),
@@ -274,14 +382,21 @@ void fktPerQualDelete(const QualNode &qualification, const QVariant &number, con
             return;
         step = 20357;
         sql = QStringLiteral("DELETE FROM %1 WHERE QualRID = ? AND SN = ?").arg(QLatin1String(owner->kind->table));
-        db::exec(db, sql, {rid, rsn});
+        const RowAsRead removed = deleteRowAsRead(db, QLatin1String(owner->kind->table),
+                                                  {QStringLiteral("QualRID"), QStringLiteral("SN")}, {rid, rsn},
+                                                  {{QStringLiteral("QualNID"), shown->first}, {QStringLiteral("SNN"), shown->second}});
+        if (removed != RowAsRead::Done) {
+            notRemoved(removed);
+            return;
+        }
         step = 20360;
         const CategoryValues values = categoryValues(db, *owner, qualification, sql);
-        frmQualKat *w = frmQualKat::loaded();
         if (!w)
             return;
-        if (QTreeWidgetItem *item = frmQualKat::findNode(w->ctlQualKat(), qualification))
+        if (item) {
             w->setImage(item, qual::kImageRemoved);
+            frmQualKat::setRatingAsRead(item, std::nullopt);
+        }
         setCategoryImage(w, qualification, values);
         step = 20363;
         w->ctlQualKat()->update();

@@ -3,6 +3,8 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/sqlparts.h"
+#include "personnel/accounts/commandasread.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
 #include "personnel/record/personkind.h"
 #include "platform/locale.h"
@@ -55,7 +57,12 @@ struct Month {
     float carriedNew = 0; // Vorj. Neu
     float yearNew = 0;    // Jahr Neu
     float balance = 0;
+    // UMonat, kto_urlvj and kto_url as read: the correction is written only while they are stored so.
+    QVariantList asRead;
 };
+
+// The columns a month's correction is computed from.
+const char *const kReadColumns[] = {"UMonat", "kto_urlvj", "kto_url"};
 
 struct EmploymentSpan {
     QDate ein;
@@ -157,6 +164,7 @@ QVariant fktPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint3
             while (rows.next()) {
                 Month &m = months.at(static_cast<size_t>(vb::toLong(db::value(rows, 0))));
                 m.row = true;
+                m.asRead = {db::value(rows, 1), db::value(rows, 2), db::value(rows, 3)};
                 m.taken = number(db::value(rows, 1));
                 m.carriedOld = number(db::value(rows, 2));
                 m.yearOld = number(db::value(rows, 3));
@@ -199,21 +207,39 @@ QVariant fktPerUrlKorr(const QVariant &varPNr, const QVariant &varMandant, qint3
             return {};
 
         step = 9227;
-        sql = QStringLiteral("UPDATE Zy.AZKto SET UrlAnspr=?, kto_url=?, kto_urlvj=? WHERE (persnr=?) AND (Fil=?) AND "
-                             "(jahr=?) AND (monat=?);");
-        db::Transaction tx(db);
-        for (int i = 1; i <= 12; ++i) {
-            const Month &m = months.at(static_cast<size_t>(i));
-            if (!m.row)
-                continue;
-            step = 9228;
-            if (updateHook())
-                updateHook()(i);
-            db::exec(db, sql,
-                     {stored(m.claim), stored(m.yearNew), stored(m.carriedNew), nr, fil, lngJahr, i});
+        // The months are corrected as the question showed them: a month whose account
+        // another workstation changed meanwhile corrects none.
+        RowAsRead written = RowAsRead::Done;
+        {
+            db::Transaction tx(db);
+            for (int i = 1; i <= 12 && written == RowAsRead::Done; ++i) {
+                const Month &m = months.at(static_cast<size_t>(i));
+                if (!m.row)
+                    continue;
+                step = 9228;
+                if (updateHook())
+                    updateHook()(i);
+                QVariantList values{stored(m.claim), stored(m.yearNew), stored(m.carriedNew), nr, fil, lngJahr, i};
+                QStringList held;
+                for (size_t c = 0; c < std::size(kReadColumns); ++c)
+                    held << db::sql::holdsShown(db::engineOf(db), QLatin1String(kReadColumns[c]), m.asRead.value(int(c)), values);
+                sql = QStringLiteral("UPDATE Zy.AZKto SET UrlAnspr=?, kto_url=?, kto_urlvj=? WHERE (persnr=?) AND (Fil=?) AND "
+                                     "(jahr=?) AND (monat=?) AND %1;")
+                          .arg(held.join(QStringLiteral(" AND ")));
+                if (db::updateCountingRows(db, sql, values) == 0) {
+                    step = 9231;
+                    sql = QStringLiteral("SELECT COUNT(*) FROM Zy.AZKto WHERE (persnr=?) AND (Fil=?) AND (jahr=?) AND (monat=?);");
+                    written = db::scalar(db, sql, {nr, fil, lngJahr, i}).toLongLong() > 0 ? RowAsRead::ChangedElsewhere
+                                                                                          : RowAsRead::DeletedElsewhere;
+                }
+            }
+            step = 9229;
+            if (written == RowAsRead::Done)
+                tx.commit();
         }
-        step = 9229;
-        tx.commit();
+        // Told once the transaction is over: no question keeps it open.
+        tellCommandNotDone(written, QStringLiteral("Das Urlaubskonto wurde nicht korrigiert; bitte starten Sie die Korrektur "
+                                                   "noch einmal."));
         step = 9230;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerUrlKorr"), sql, step);

@@ -15,6 +15,7 @@
 #include "testsupport/refusedupdates.h"
 #include "testsupport/outage.h"
 #include "personnel/accounts/advances.h"
+#include "whileasked.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
@@ -523,6 +524,104 @@ TEST_P(AccountWindows, IssuedItemHandsBackItsItem)
     host.serve();
     EXPECT_EQ(host.kinds(), QStringLiteral("E"));
     session().frmCallingForm = nullptr;
+}
+
+// "Kaution buchen" posts the row the clerk chose, found by its key after the save that
+// reads the rows again newest first: Schuhe, re-dated to 04.05.2010 before the posting,
+// now stands above Helm, and it is Schuhe that is posted, in May.
+TEST_P(AccountWindows, DepositPostsTheChosenRowAfterTheSaveReSortsTheList)
+{
+    employee(6);
+    for (const auto &[item, issued, value] : {std::tuple{"Helm", QDate(2010, 3, 4), 25.0}, std::tuple{"Schuhe", QDate(2010, 1, 4), 30.0}})
+        insert("tblAusgL", {{"SN", 1}, {"persnr", 6}, {"Fil", 1}, {"Sache", QString::fromLatin1(item)}, {"Wert", value},
+                            {"Ausgabe", issued}, {"GebuchtE", 0}, {"GebuchtR", 0}});
+    fktPerAusgOpen(6, 1);
+    frmAusgListe *w = frmAusgListe::loaded();
+    ASSERT_NE(w, nullptr);
+    GridDataControl *m = w->Adodc1();
+    ASSERT_EQ(m->record(0).value(QStringLiteral("Sache")).toString(), QStringLiteral("Helm"));
+    const int shoes = rowWhere(m, "Sache", QStringLiteral("Schuhe"));
+    ASSERT_EQ(shoes, 1);
+    w->TDBGrid1()->setCurrentIndex(cell(m, shoes, "Ausgabe"));
+    ASSERT_TRUE(m->setData(cell(m, shoes, "Ausgabe"), QStringLiteral("04.05.2010")));
+    prompts.answerInput(QStringLiteral("5/2010"));
+    w->ctlComButton(2)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kaution gebucht.")});
+    ASSERT_EQ(prompts.inputs.size(), 1u);
+    EXPECT_TRUE(prompts.inputs[0].defaultText.contains(QStringLiteral("5/2010")));
+    db::Result r = db::exec(conn, QStringLiteral("SELECT Sache, Ausgabe, GebuchtE FROM Zy.tblAusgL WHERE persnr = 6 ORDER BY Sache"));
+    QStringList stored;
+    while (r.next())
+        stored << db::value(r, 0).toString() + QLatin1Char(' ') + db::dateOf(db::value(r, 1)).toString(QStringLiteral("dd.MM.yyyy"))
+                      + QLatin1Char(' ') + db::value(r, 2).toString();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("Helm 04.03.2010 0"), QStringLiteral("Schuhe 04.05.2010 1")}));
+    EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT SUM(ANleist08_anz) FROM Zy.tblStd WHERE persnr = 6 AND Monat = 5"))),
+              euros("-30"));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Two workstations on Helm (40,00 €) of employee 8. "Kaution buchen" posts the deposit the
+// row shows, and only while it is stored so: B's new value (80,00 €), stored before the
+// command or while A chooses the month, B's posting, or B's delete is A's news, nothing is
+// posted, and the list shows the row as stored. Read back from the database.
+TEST_P(AccountWindows, DepositPostsOnlyWhatTheRowShows)
+{
+    employee(8);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString notPosted = QStringLiteral(" Die Kaution wurde nicht gebucht; die Liste wurde neu gelesen.");
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.") + notPosted;
+    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.") + notPosted;
+    const struct {
+        const char *name;
+        const char *elsewhere; // B's statement on Helm
+        bool whileAsked;       // B writes while A chooses the month
+        QString told;
+        std::optional<Money> posted;
+        int retained;          // GebuchtE afterwards, -1: no row
+    } cases[] = {
+        {"nothing changed", nullptr, false, QStringLiteral("Kaution gebucht."), euros("-40"), 1},
+        {"value changed", "UPDATE Zy.tblAusgL SET Wert = 80", false, changed, std::nullopt, 0},
+        {"value changed while the month is chosen", "UPDATE Zy.tblAusgL SET Wert = 80", true, changed, std::nullopt, 0},
+        {"posted elsewhere", "UPDATE Zy.tblAusgL SET GebuchtE = 1", false, changed, std::nullopt, 1},
+        {"deleted", "DELETE FROM Zy.tblAusgL", false, deleted, std::nullopt, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAusgL"));
+        insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Helm"}, {"Wert", 40.0},
+                            {"Ausgabe", QDate(2010, 3, 4)}, {"GebuchtE", 0}, {"GebuchtR", 0}});
+        fktPerAusgOpen(8, 1);
+        frmAusgListe *w = frmAusgListe::loaded();
+        ASSERT_NE(w, nullptr);
+        GridDataControl *m = w->Adodc1();
+        ASSERT_EQ(m->rowCount(), 1);
+        w->TDBGrid1()->setCurrentIndex(cell(m, 0, "Sache"));
+        if (c.elsewhere && !c.whileAsked)
+            db::exec(other, QString::fromLatin1(c.elsewhere));
+        // The month is there to be given; a row not as shown asks for none.
+        test::ScriptedPrompts asked;
+        asked.answerInput(QStringLiteral("3/2010"));
+        {
+            const WhileAsked elsewhere([&] {
+                if (c.whileAsked)
+                    db::exec(other, QString::fromLatin1(c.elsewhere));
+            });
+            w->ctlComButton(2)->click();
+        }
+        EXPECT_EQ(asked.texts(), QStringList{c.told});
+        EXPECT_EQ(asked.inputs.size(), c.whileAsked || !c.elsewhere ? 1u : 0u);
+        EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT SUM(ANleist08_anz) FROM Zy.tblStd WHERE persnr = 8"))),
+                  c.posted);
+        const QVariant retained = db::scalar(conn, QStringLiteral("SELECT GebuchtE FROM Zy.tblAusgL WHERE persnr = 8"));
+        EXPECT_EQ(retained.isValid() ? retained.toInt() : -1, c.retained);
+        // The list shows Helm as stored.
+        ASSERT_EQ(m->rowCount(), c.retained < 0 ? 0 : 1);
+        if (c.retained >= 0) {
+            EXPECT_EQ(db::moneyOf(m->record(0).value(QStringLiteral("Wert"))),
+                      db::moneyOf(db::scalar(conn, QStringLiteral("SELECT Wert FROM Zy.tblAusgL WHERE persnr = 8"))));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AccountWindows, testing::ValuesIn(test::engines()), test::engineName);

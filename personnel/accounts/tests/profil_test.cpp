@@ -277,7 +277,8 @@ TEST_P(ProfilTest, NewStageProposesTheMonthAfterTheLatestEnd)
 }
 
 // The month and year fields as they are left: a number outside the range is refused
-// with its message, any other non-number emptied silently, the rest stays as typed.
+// with its message, any other non-number naming the field, and the field shows again
+// what it held (a value it took before); the rest stays as typed.
 TEST_P(ProfilTest, MonthAndYearFieldsCheckTheirRange)
 {
     const struct {
@@ -290,13 +291,13 @@ TEST_P(ProfilTest, MonthAndYearFieldsCheckTheirRange)
         {"PMonatBis", "0", "", "Gültige Werte: 1-12"},
         {"PMonatVon", "7", "7", nullptr},
         {"PMonatBis", "3,5", "3,5", nullptr},
-        {"PMonatVon", "abc", "", nullptr},
+        {"PMonatVon", "abc", "7", "Ungültige Eingabe im Feld 'Monat von': „abc“.\rGültige Werte: 1-12"},
         {"PMonatBis", "", "", nullptr},
         {"PJahrVon", "1949", "", "Gültige Werte: 1950-2050"},
         {"PJahrBis", "2051", "", "Gültige Werte: 1950-2050"},
         {"PJahrVon", "2050", "2050", nullptr},
         {"PJahrBis", "1950", "1950", nullptr},
-        {"PJahrVon", "abc", "", nullptr},
+        {"PJahrVon", "abc", "2050", "Ungültige Eingabe im Feld 'Jahr von': „abc“.\rGültige Werte: 1950-2050"},
         {"PJahrBis", "", "", nullptr},
     };
     fktPerProfOpen(17, 2);
@@ -313,7 +314,7 @@ TEST_P(ProfilTest, MonthAndYearFieldsCheckTheirRange)
         if (c.message) {
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0].text, s(c.message));
-            EXPECT_EQ(prompts.messages[0].icon, MsgIcon::Information);
+            EXPECT_EQ(prompts.messages[0].icon, s(c.message).startsWith(s("Gültige")) ? MsgIcon::Information : MsgIcon::Warning);
         } else {
             EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
         }
@@ -796,6 +797,180 @@ TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
         }
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+}
+
+// Two workstations on the stages of employee 1001. A saves into the Stadtwerke stage,
+// which B has deleted meanwhile: A is told that it is gone and that the input was not
+// stored; the window keeps the stage with what was typed, the second save says the same,
+// and the input never reaches another stage.
+TEST_P(ProfilTest, ASaveIntoAStageDeletedElsewhereKeepsItsInput)
+{
+    test::insertRow(conn, "tblPers", {{s("persnr"), 1001}, {s("Fil"), 1}, {s("name"), s("Lorenz")}, {s("vorname"), s("Ida")}});
+    const qint64 klinikum = addStage("tblProfilP", 1001, 1, {10, 2011, 0, 0, "Erwerbstätigkeit", "Klinikum Süd"});
+    const qint64 stadtwerke = addStage("tblProfilP", 1001, 1, {9, 2008, 8, 2011, "Erwerbstätigkeit", "Stadtwerke"});
+    const qint64 lehre = addStage("tblProfilP", 1001, 1, {9, 2005, 7, 2008, "Ausbildung (Beruf)", "Lehre"});
+    test::ScriptedPrompts prompts;
+    fktPerProfOpen(1001, 1);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_TRUE(form);
+    form->selectStage(stadtwerke);
+    ASSERT_EQ(text(form, "PArt"), s("Stadtwerke"));
+
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE ProfilID = ?"), {stadtwerke});
+    box(form, "PFunktion")->setText(s("Vorarbeiter"));
+    const QString gone = s("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden "
+                           "nicht gespeichert.");
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        prompts.messages.clear();
+        form->ctlComButton(1)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{gone});
+        // The window still shows the stage that is gone, with the input.
+        EXPECT_EQ(form->currentKey().toLongLong(), stadtwerke);
+        EXPECT_EQ(text(form, "PArt"), s("Stadtwerke"));
+        EXPECT_EQ(text(form, "PFunktion"), s("Vorarbeiter"));
+        EXPECT_TRUE(form->hasPendingEdits());
+    }
+    db::Result r = db::exec(conn, QStringLiteral("SELECT ProfilID, PFunktion FROM Zy.tblProfilP WHERE persnr = 1001 ORDER BY ProfilID"));
+    QStringList stored;
+    while (r.next())
+        stored << r.value(0).toString() + QLatin1Char('=') + db::value(r, 1).toString();
+    EXPECT_EQ(stored, (QStringList{QString::number(klinikum) + QLatin1Char('='), QString::number(lehre) + QLatin1Char('=')}));
+
+    // Choosing another stage asks; Ja says the same again and keeps the stage, Nein drops the input.
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No);
+    form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(0, frmProfil::ColPTyp));
+    EXPECT_EQ(prompts.texts(), (QStringList{s("Änderungen speichern?"), gone}));
+    EXPECT_EQ(form->currentKey().toLongLong(), stadtwerke);
+    form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(0, frmProfil::ColPTyp));
+    EXPECT_EQ(form->currentKey().toLongLong(), klinikum);
+    EXPECT_EQ(text(form, "PArt"), s("Klinikum Süd"));
+    EXPECT_EQ(text(form, "PFunktion"), QString());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP WHERE PFunktion IS NOT NULL")).toInt(), 0);
+}
+
+// "Profileintrag löschen" removes the stage only while it is stored as the window shows
+// it: one whose tasks another workstation changed meanwhile stays, with the tasks, and
+// is shown as stored; one deleted meanwhile is said to be gone. Read back from the
+// database.
+TEST_P(ProfilTest, ADeleteLeavesAStageChangedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere; // on the stage, by its key
+        const char *told;      // nullptr: deleted
+        bool stays;
+    } cases[] = {
+        {"nothing changed", nullptr, nullptr, false},
+        {"its tasks", "UPDATE Zy.tblProfilP SET PAufgabe = 'Schichtleitung' WHERE ProfilID = ?",
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. Die Zeile wurde "
+         "neu gelesen.",
+         true},
+        {"its end", "UPDATE Zy.tblProfilP SET PJahrBis = 2012 WHERE ProfilID = ?",
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. Die Zeile wurde "
+         "neu gelesen.",
+         true},
+        {"deleted", "DELETE FROM Zy.tblProfilP WHERE ProfilID = ?",
+         "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblProfilP"));
+        const qint64 id = addStage("tblProfilP", 17, 2, {9, 2008, 8, 2011, "Erwerbstätigkeit", "Stadtwerke"});
+        addStage("tblProfilP", 17, 2, {9, 2005, 7, 2008, "Ausbildung (Beruf)", "Lehre"});
+        test::ScriptedPrompts prompts;
+        fktPerProfOpen(17, 2);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_EQ(form->currentKey().toLongLong(), id);
+        if (c.elsewhere)
+            db::exec(other, s(c.elsewhere), {id});
+        prompts.answer(MsgResult::Yes);
+        form->ctlComButton(2)->click();
+        QStringList told{s("Soll der Profileintrag gelöscht werden?")};
+        if (c.told)
+            told << s(c.told);
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP WHERE ProfilID = ?"), {id}).toInt(),
+                  c.stays ? 1 : 0);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP")).toInt(), c.stays ? 2 : 1);
+        EXPECT_EQ(form->Adodc1()->rowCount(), c.stays ? 2 : 1);
+        if (c.stays) {
+            EXPECT_EQ(form->currentKey().toLongLong(), id);
+            EXPECT_EQ(text(form, "PAufgabe"),
+                      db::scalar(conn, QStringLiteral("SELECT PAufgabe FROM Zy.tblProfilP WHERE ProfilID = ?"), {id}).toString());
+            EXPECT_EQ(text(form, "PJahrBis"),
+                      db::scalar(conn, QStringLiteral("SELECT PJahrBis FROM Zy.tblProfilP WHERE ProfilID = ?"), {id}).toString());
+        } else {
+            EXPECT_TRUE(form->Adodc2().isEmpty());
+            EXPECT_EQ(text(form, "PArt"), QString());
+        }
+    }
+}
+
+// The year fields of a stage stored 9/2008 to 8/2011, as a clerk types into them: a year
+// outside 1950-2050 or a text that is no number is refused, the field showing again what
+// it held, with the valid values (naming the field for a text); a two-digit year is read
+// as the date reader reads it. The save stores what the fields show.
+TEST_P(ProfilTest, ARefusedYearShowsWhatTheFieldHeld)
+{
+    const qint64 id = addStage("tblProfilP", 17, 2, {9, 2008, 8, 2011, "Erwerbstätigkeit", "Stadtwerke"});
+    const QString valid = s("Gültige Werte: 1950-2050");
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *shown; // what the field shows afterwards
+        QString told;      // empty: nothing
+    } cases[] = {
+        {"PJahrVon", "1948", "2008", valid},
+        {"PJahrBis", "2o11", "2011", s("Ungültige Eingabe im Feld 'Jahr bis': „2o11“.\r") + valid},
+        {"PJahrVon", "48", "2008", valid},
+        {"PJahrBis", "12", "2012", QString()},
+        {"PJahrVon", "1951", "1951", QString()},
+        {"PJahrBis", "x", "2012", s("Ungültige Eingabe im Feld 'Jahr bis': „x“.\r") + valid},
+        {"PJahrVon", "07", "2007", QString()},
+        {"PMonatVon", "13", "9", s("Gültige Werte: 1-12")},
+        {"PMonatBis", "a", "8", s("Ungültige Eingabe im Feld 'Monat bis': „a“.\rGültige Werte: 1-12")},
+        {"PJahrBis", "", "", QString()},
+    };
+    fktPerProfOpen(17, 2);
+    frmProfil *form = frmProfil::loaded();
+    ASSERT_TRUE(form);
+    form->show();
+    QApplication::setActiveWindow(form);
+    ASSERT_EQ(form->currentKey().toLongLong(), id);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        test::ScriptedPrompts prompts;
+        widgets::ZyTextBox *field = box(form, c.field);
+        field->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        field->selectAll();
+        if (*c.typed)
+            QTest::keyClicks(field, s(c.typed));
+        else
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), s(c.shown));
+        EXPECT_EQ(prompts.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+    test::ScriptedPrompts prompts;
+    form->ctlComButton(1)->click();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    db::Result r = db::exec(conn, QStringLiteral("SELECT PMonatVon, PJahrVon, PMonatBis, PJahrBis, PDatumVon, PDatumBis "
+                                                 "FROM Zy.tblProfilP WHERE ProfilID = ?"),
+                            {id});
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(db::value(r, 0), QVariant(9));
+    EXPECT_EQ(db::value(r, 1), QVariant(2007));
+    EXPECT_EQ(db::value(r, 2), QVariant(8));
+    EXPECT_TRUE(db::value(r, 3).isNull());
+    EXPECT_EQ(db::dateOf(db::value(r, 4)), QDate(2007, 9, 1));
+    EXPECT_TRUE(db::value(r, 5).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -480,6 +480,64 @@ TEST_P(QualCatalogue, CategoryCountIsWhatTheCascadeRemoves)
     EXPECT_EQ(w->ctlQualKat()->topLevelItem(0)->childCount(), 1);
 }
 
+// Two workstations on the ratings of Technik. A deletes "gut" from the grid; it goes only
+// while it is stored as the grid shows it: renamed or revalued by B meanwhile, it stays
+// with its assignment and the level is read again; deleted by B, it is A's news.
+TEST_P(QualCatalogue, ADeleteLeavesAnEntryChangedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const struct {
+        const char *name;
+        const char *elsewhere; // on the rating, by its key
+        const char *told;      // nullptr: deleted
+        bool stays;
+    } cases[] = {
+        {"nothing changed", nullptr, nullptr, false},
+        {"renamed", "UPDATE Zy.tblQualNotes SET QualNText = 'sehr gut' WHERE QualNID = ?", "changed", true},
+        {"revalued", "UPDATE Zy.tblQualNotes SET QualNValue = 80 WHERE QualNID = ?", "changed", true},
+        {"deleted", "DELETE FROM Zy.tblQualNotes WHERE QualNID = ?", "Der Datensatz wurde inzwischen an einem anderen "
+                                                                     "Arbeitsplatz gelöscht.", false},
+    };
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const qint64 stapler = qualification(technik, QStringLiteral("Gabelstapler"));
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualRefP"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualNotes"));
+        const qint64 gut = rating(technik, QStringLiteral("gut"), 50);
+        assign("tblQualRefP", 17, 1, stapler, gut);
+        frmQualKat *w = open();
+        ASSERT_NE(w, nullptr);
+        pick(w, QStringLiteral("Technik"));
+        w->ctlComButton(5)->click();
+        selectRow(w, "QualNText", QStringLiteral("gut"));
+        if (c.elsewhere)
+            db::exec(other, QString::fromUtf8(c.elsewhere), {gut});
+        prompts.messages.clear();
+        // The question and, while the rating is there, the one on its assignment.
+        const bool there = qstrcmp(c.name, "deleted") != 0;
+        prompts.answer(MsgResult::Yes);
+        if (there)
+            prompts.answer(MsgResult::Yes);
+        w->ctlComButton(2)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (c.told) {
+            EXPECT_EQ(prompts.texts().last(), qstrcmp(c.told, "changed") == 0 ? changed : QString::fromUtf8(c.told));
+        } else {
+            EXPECT_EQ(prompts.messages.size(), 2u) << prompts.texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualNID = ?"), {gut}), c.stays ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")), c.stays ? 1 : 0);
+        // The level as stored now.
+        const QString stored =
+            db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes WHERE QualNID = ?"), {gut}).toString();
+        EXPECT_EQ(gridColumn(w, "QualNText"), c.stays ? QStringList{stored} : QStringList());
+    }
+}
+
 // Without right 104 the user gets the rights message only.
 TEST_P(QualCatalogue, DeletionNeedsRight104)
 {

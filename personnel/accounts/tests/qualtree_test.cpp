@@ -6,6 +6,7 @@
 #include "qualfixture.h"
 #include "testsupport/fakehost.h"
 #include "testsupport/prompts.h"
+#include "whileasked.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -17,6 +18,10 @@ using namespace zy;
 namespace {
 
 const QString kRemoveQuestion = QStringLiteral("Wollen Sie die Zuordnung zu diesem Qualifikationsmerkmal aufheben?");
+const QString kRatedElsewhere = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die "
+                                               "Bewertung wurde nicht gespeichert; die Qualifikationen wurden neu gelesen.");
+const QString kRatingGone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Die "
+                                           "Bewertung wurde nicht gespeichert; die Qualifikationen wurden neu gelesen.");
 
 class QualTree : public QualTest {
 protected:
@@ -217,8 +222,17 @@ TEST_P(QualTree, AssignsAndRemovesByTheTreeEvents)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(prompts.allAnswersUsed());
 
-    // Another workstation rated it meanwhile: the drop changes that row.
+    // Another workstation rated it meanwhile: the drop leaves that rating and shows it;
+    // dropped again on what is shown now, it changes that row.
     assign("tblQualRefP", 17, 2, schweissen, grund);
+    click(left, QStringLiteral("Schweißen"));
+    press(w->ctlQualNotes(), QStringLiteral("gut"));
+    drop(w);
+    EXPECT_EQ(prompts.texts(), QStringList{kRatedElsewhere});
+    EXPECT_EQ(count(QStringLiteral("SELECT QualNID FROM Zy.tblQualRefP WHERE persnr = 17 AND Fil = 2 AND QualID = ?"),
+                    {schweissen}),
+              grund);
+    EXPECT_EQ(image(left, QStringLiteral("Schweißen")), 2);
     click(left, QStringLiteral("Schweißen"));
     press(w->ctlQualNotes(), QStringLiteral("gut"));
     drop(w);
@@ -227,6 +241,139 @@ TEST_P(QualTree, AssignsAndRemovesByTheTreeEvents)
                     {schweissen}),
               gut);
     EXPECT_EQ(image(left, QStringLiteral("Schweißen")), 5);
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+// Two workstations on the qualifications of employee 1001. A's tree shows Schweißen
+// rated "ungeeignet" (or unrated); B changes or removes that rating, or deletes a rating
+// or the qualification from the catalogue, before A drops "erweiterte Kenntnisse" on
+// Schweißen. A's rating is written only onto what the tree showed; otherwise A is told
+// (never the error routine), the trees are read again and the database keeps B's state.
+TEST_P(QualTree, ADropWritesOnlyOntoTheRatingShown)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        bool rated;            // A's tree shows "ungeeignet"
+        const char *elsewhere; // B's statement, with the ids below
+        const char *told;      // nullptr: written
+        const char *stored;    // the rating stored afterwards, nullptr: none
+    } cases[] = {
+        {"nothing changed", true, nullptr, nullptr, "erweiterte Kenntnisse"},
+        {"nothing changed, unrated", false, nullptr, nullptr, "erweiterte Kenntnisse"},
+        {"rated elsewhere", true, "UPDATE Zy.tblQualRefP SET QualNID = :sehrgut WHERE persnr = 1001", "changed",
+         "sehr gute Kenntnisse"},
+        {"rated elsewhere, unrated here", false,
+         "INSERT INTO Zy.tblQualRefP (SN, persnr, Fil, QualID, SNQ, QualNID, SNN, sessionid) "
+         "VALUES (1, 1001, 1, :schweissen, 1, :sehrgut, 1, 1)",
+         "changed", "sehr gute Kenntnisse"},
+        {"assignment removed elsewhere", true, "DELETE FROM Zy.tblQualRefP WHERE persnr = 1001", "deleted", nullptr},
+        {"rating gone from the catalogue", false, "DELETE FROM Zy.tblQualNotes WHERE QualNID = :erweitert", "deleted",
+         nullptr},
+        {"qualification gone from the catalogue", true, "DELETE FROM Zy.tblQual WHERE QualID = :schweissen", "deleted",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualRefP"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat"));
+        const qint64 kid = category(QStringLiteral("Technik"));
+        const qint64 weld = qualification(kid, QStringLiteral("Schweißen"));
+        const qint64 best = rating(kid, QStringLiteral("sehr gute Kenntnisse"), 90);
+        const qint64 wider = rating(kid, QStringLiteral("erweiterte Kenntnisse"), 60);
+        const qint64 unfit = rating(kid, QStringLiteral("ungeeignet"), -1);
+        if (c.rated)
+            assign("tblQualRefP", 1001, 1, weld, unfit);
+        test::ScriptedPrompts prompts;
+        fktPerQualQShow(1001, 1, 0);
+        frmQualKat *w = window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("Schweißen")), c.rated ? 0 : 8);
+        click(w->ctlQualKat(), QStringLiteral("Schweißen"));
+        press(w->ctlQualNotes(), QStringLiteral("erweiterte Kenntnisse"));
+        ASSERT_TRUE(w->draggedRating().has_value());
+        if (c.elsewhere) {
+            QString sql = QString::fromUtf8(c.elsewhere);
+            sql.replace(QStringLiteral(":sehrgut"), QString::number(best))
+                .replace(QStringLiteral(":erweitert"), QString::number(wider))
+                .replace(QStringLiteral(":schweissen"), QString::number(weld));
+            db::exec(other, sql);
+        }
+        drop(w);
+        const QString told = !c.told ? QString() : qstrcmp(c.told, "changed") == 0 ? kRatedElsewhere : kRatingGone;
+        EXPECT_EQ(prompts.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        const QVariant stored = db::scalar(conn, QStringLiteral("SELECT n.QualNText FROM Zy.tblQualRefP r JOIN Zy.tblQualNotes n "
+                                                                "ON n.QualNID = r.QualNID AND n.SN = r.SNN WHERE r.persnr = 1001"));
+        EXPECT_EQ(stored.toString(), QString::fromUtf8(c.stored ? c.stored : ""));
+        EXPECT_LE(rows("tblQualRefP", 1001, 1), 1);
+        // The tree shows what is stored: 60 and 90 in their bands, nothing.
+        if (c.stored) {
+            EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("Schweißen")), qstrcmp(c.stored, "sehr gute Kenntnisse") == 0 ? 5 : 4);
+        } else if (qstrcmp(c.name, "qualification gone from the catalogue") != 0) {
+            EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("Schweißen")), 8);
+        }
+        if (qstrcmp(c.name, "rating gone from the catalogue") == 0) {
+            EXPECT_EQ(w->ctlQualNotes()->topLevelItem(0)->childCount(), 2);
+        }
+    }
+}
+
+// "Zuordnung aufheben" removes the assignment only while it holds the rating the tree
+// shows: B's new rating stays, with the tree read again; an assignment B removed, or one
+// the tree does not show, is A's news.
+TEST_P(QualTree, ARemovalLeavesARatingChangedElsewhere)
+{
+    fillCatalogue();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const struct {
+        const char *name;
+        bool shown;            // the tree shows Gabelstapler rated "Grundkenntnisse"
+        const char *elsewhere; // B's statement before the question; :gut the rating "gut"
+        bool duringQuestion;   // B's statement runs while A is asked
+        QStringList told;
+        qint64 rowsAfter;
+    } cases[] = {
+        {"nothing changed", true, nullptr, false, {kRemoveQuestion}, 0},
+        {"rated elsewhere", true, "UPDATE Zy.tblQualRefP SET QualNID = :gut WHERE persnr = 17", false, {changed}, 1},
+        {"rated elsewhere while asked", true, "UPDATE Zy.tblQualRefP SET QualNID = :gut WHERE persnr = 17", true,
+         {kRemoveQuestion, changed}, 1},
+        {"removed elsewhere", true, "DELETE FROM Zy.tblQualRefP WHERE persnr = 17", false, {gone}, 0},
+        {"assigned elsewhere", false,
+         "INSERT INTO Zy.tblQualRefP (SN, persnr, Fil, QualID, SNQ, QualNID, SNN, sessionid) "
+         "VALUES (1, 17, 1, :stapler, 1, :gut, 1, 1)",
+         false, {changed}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualRefP"));
+        if (c.shown)
+            assign("tblQualRefP", 17, 1, stapler, grund);
+        test::ScriptedPrompts prompts;
+        fktPerQualQShow(17, 1, 0);
+        frmQualKat *w = window();
+        ASSERT_NE(w, nullptr);
+        QString sql = QString::fromUtf8(c.elsewhere ? c.elsewhere : "");
+        sql.replace(QStringLiteral(":gut"), QString::number(gut)).replace(QStringLiteral(":stapler"), QString::number(stapler));
+        if (c.elsewhere && !c.duringQuestion)
+            db::exec(other, sql);
+        if (c.told.first() == kRemoveQuestion)
+            prompts.answer(MsgResult::Yes);
+        if (c.duringQuestion) {
+            const WhileAsked elsewhere([&] { db::exec(other, sql); });
+            deleteKey(w->ctlQualKat(), QStringLiteral("Gabelstapler"));
+        } else {
+            deleteKey(w->ctlQualKat(), QStringLiteral("Gabelstapler"));
+        }
+        EXPECT_EQ(prompts.texts(), c.told);
+        EXPECT_EQ(rows("tblQualRefP", 17, 1), c.rowsAfter);
+        // The tree shows the assignment as stored.
+        EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("Gabelstapler")),
+                  c.rowsAfter ? 5 : qstrcmp(c.name, "nothing changed") == 0 ? 7 : 8);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
 }
 
 // The menu command removes like the Del key; another category keeps its image.

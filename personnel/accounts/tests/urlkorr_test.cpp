@@ -4,6 +4,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
 #include "personnel/record/personkind.h"
+#include "whileasked.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -192,6 +193,47 @@ TEST_P(VacationCorrection, FailureLeavesEveryMonth)
     EXPECT_TRUE(prompts.messages[1].text.startsWith(QStringLiteral("FEHLER in fktPerUrlKorr:\rZeile: 9228\r")))
         << prompts.messages[1].text.toStdString();
     expectWritten(1006, 2010, {{1, -1000, 1, 1}, {2, -1000, 1, 1}, {3, -1000, 1, 1}});
+}
+
+// Two workstations: while A reads the correction, B books vacation taken into February
+// or deletes March's account row. A's Yes corrects no month (the question showed what B's
+// change made wrong) and says so.
+TEST_P(VacationCorrection, AMonthChangedElsewhereWhileAskedCorrectsNone)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere;
+        const char *what;
+        std::vector<Written> after;
+    } cases[] = {
+        {"vacation taken", "UPDATE Zy.AZKto SET UMonat = 2 WHERE persnr = 1007 AND monat = 2", "geändert",
+         {{1, -1000, 1, 1}, {2, -1000, 1, 1}, {3, -1000, 1, 1}}},
+        {"a month deleted", "DELETE FROM Zy.AZKto WHERE persnr = 1007 AND monat = 3", "gelöscht",
+         {{1, -1000, 1, 1}, {2, -1000, 1, 1}}},
+    };
+    employee(1007, {{QStringLiteral("ein"), QDate(2008, 5, 1)}, {QStringLiteral("urlanspr"), 24.0}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.AZKto WHERE persnr = 1007"));
+        for (int m : {1, 2, 3})
+            account(1007, 2010, {m, 0, 1, 1});
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        {
+            const WhileAsked elsewhere([&] { db::exec(other, QString::fromLatin1(c.elsewhere)); });
+            fktPerUrlKorr(1007, 1, 2010);
+        }
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].text,
+                  QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz %1. Das Urlaubskonto wurde "
+                                 "nicht korrigiert; bitte starten Sie die Korrektur noch einmal.")
+                      .arg(QString::fromUtf8(c.what)));
+        expectWritten(1007, 2010, c.after);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT UMonat FROM Zy.AZKto WHERE persnr = 1007 AND monat = 2")).toDouble(),
+                  qstrcmp(c.name, "vacation taken") == 0 ? 2.0 : 0.0);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VacationCorrection, testing::ValuesIn(test::engines()), test::engineName);
