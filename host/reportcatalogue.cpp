@@ -429,7 +429,7 @@ std::vector<SheetBlock> profileSheet()
 std::vector<SheetBlock> checklistSheet()
 {
     const auto items = [](char kind) {
-        SheetTable t{QStringLiteral("Punkt"), {}, {SheetAxis{QStringLiteral("Erledigt")}}};
+        SheetTable t{QStringLiteral("Punkt"), {}, {SheetAxis{QStringLiteral("Erledigt"), QString(), F::YesNo, {}}}};
         for (int n = 1; const char *caption = checklistCaption(kind, n); ++n)
             t.rows.push_back({QString::fromUtf8(caption), QStringLiteral("flg%1%2").arg(QLatin1Char(kind)).arg(twoDigits(n)),
                               F::YesNo});
@@ -472,6 +472,25 @@ std::vector<SheetBlock> accidentReport()
           question("U20A", F::NoBox), record("U20B|U20C|U20D", "Wieder aufgenommen am", F::DateParts)}},
     };
 }
+
+// The dispo card: the employer and the employee as the record knows them, their pay group
+// and the card's code.
+std::vector<SheetBlock> dispoCard()
+{
+    return {
+        {"Arbeitgeber", {{"AGBez", "Firma", F::Text}, {"AGAdresse", "Straße", F::Text}, {"AGPLZOrt", "PLZ, Ort", F::Text}}},
+        {"Mitarbeiter",
+         {record("persnr", "Pers.-Nr.", F::Integer), {"name_komplett", "Name", F::Text}, record("geb", "Geburtsdatum", F::Date),
+          record("adresse", "Straße", F::Text), record("plz", "PLZ", F::Text), record("ort", "Ort", F::Text),
+          record("tel", "Telefon", F::Text), record("tel_2", "Mobil", F::Text), record("beruf1", "Beruf", F::Text),
+          record("ttg", "Tätigkeit", F::Text), record("ein", "Eintritt", F::Date),
+          {"Entgeltgruppe", "Entgeltgruppe", F::Text}, {"MACode", "Kartencode", F::Text}}},
+    };
+}
+
+// A contract page printed without its form, an interim notice: the employee it is made
+// out to.
+const std::vector<ColumnCaption> kPersonSheet = kPersonKey + cols({"geb", "adresse", "plz", "ort", "ein", "aus", "ttg"});
 
 // The master-data history: each state under the master record's captions, its wages and
 // salaries those the record shows on the printout's day (the state's nearest day).
@@ -551,11 +570,11 @@ const std::vector<ReportEntry> &entries()
          nullptr, {}, {}, kHistoryPay},
         {"Mitarbeiter_Erlaubnisse", "Aufenthalts- und Arbeitserlaubnisse", {}, {}},
         {"Steckbrief", "Mitarbeiter-Information", {}, {}, nullptr, {}, profileSheet()},
-        {"Zwischenbescheid", "Zwischenbescheid", {}, {}},
-        {"repDispokarteMA", "Dispokarte", {}, {}},
+        {"Zwischenbescheid", "Zwischenbescheid", {}, kPersonSheet},
+        {"repDispokarteMA", "Dispokarte", {}, {}, nullptr, {}, dispoCard()},
         {"repMAAusweis", "Mitarbeiter-Ausweis", {}, {}},
-        {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, {}},
-        {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, {}},
+        {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, kPersonSheet},
+        {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, kPersonSheet},
         {"repBruttokarte2", "Bruttokarte", {}, {}, nullptr, {}, grossPayCard()},
         {"repBruttokarte22S", "Bruttokarte (Seite 2)", {}, {}, nullptr, {}, grossPayCardAdvances()},
         // The stages of a CV under the captions of the profile window.

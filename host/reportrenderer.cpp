@@ -520,8 +520,8 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
             col.captioned = true;
             for (const QVariantList &row : t.rows) {
                 QVariantList values;
-                for (int part : pick.parts)
-                    values << row.value(part);
+                for (int at : pick.parts)
+                    values << row.value(at);
                 col.cells << partsText(values, ColumnFormat::DateParts);
             }
             if (std::any_of(col.cells.cbegin(), col.cells.cend(), [](const QString &c) { return !c.isEmpty(); }))
@@ -1179,9 +1179,12 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         return parts.join(QLatin1Char(' '));
     }
     case ColumnFormat::YesNo:
-        if (isNumber(value) || vb::parseNumber(value.toString()))
-            return (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0 ? QStringLiteral("Ja")
-                                                                                                   : QStringLiteral("Nein");
+    case ColumnFormat::NoBox:
+        if (isNumber(value) || vb::parseNumber(value.toString())) {
+            const bool ticked = (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0;
+            // A "NEIN" box ticked answers no.
+            return ticked == (format == ColumnFormat::YesNo) ? QStringLiteral("Ja") : QStringLiteral("Nein");
+        }
         return displayText(value);
     case ColumnFormat::Integer:
         if (isNumber(value) && value.toDouble() == std::floor(value.toDouble()))
@@ -1203,11 +1206,6 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
     case ColumnFormat::MasterField:
     case ColumnFormat::User:
     case ColumnFormat::Auto:
-    case ColumnFormat::NoBox:
-        if (isNumber(value) || vb::parseNumber(value.toString()))
-            return (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) == 0 ? QStringLiteral("Ja")
-                                                                                                   : QStringLiteral("Nein");
-        return displayText(value);
     case ColumnFormat::DateParts: // a column of its own, made from its parts
     case ColumnFormat::TimeParts:
         break;

@@ -25,7 +25,6 @@
 #include "personnel/reports/contract.h"
 #include "personnel/reports/personsheets.h"
 #include "personnel/record/edit/recordedit.h"
-#include "dispo/overview/mdlZyTUebers.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -209,13 +208,18 @@ QStringList rawFaults(const QString &text, const QSqlDatabase &conn)
                 }
         return names;
     }();
+    // Column names that are German words in the office's texts: "aus" and "ein" in a
+    // report's account, "abgerechnet" in a checklist item, "PGS" the official abbreviation
+    // in the titles of the person-group lists.
+    static const QSet<QString> words{QStringLiteral("aus"), QStringLiteral("ein"), QStringLiteral("abgerechnet"),
+                                     QStringLiteral("PGS")};
     QStringList faults;
     static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression plainWord(QStringLiteral("^\\p{Lu}\\p{Ll}+$"), QRegularExpression::UseUnicodePropertiesOption);
     for (auto m = word.globalMatch(text); m.hasNext();) {
         const QString w = m.next().captured();
-        if (w.size() > 1 && columns.contains(w) && !captions.contains(w) && !plainWord.match(w).hasMatch()
-            && !faults.contains(w))
+        if (w.size() > 1 && columns.contains(w) && !captions.contains(w) && !words.contains(w)
+            && !plainWord.match(w).hasMatch() && !faults.contains(w))
             faults << w;
     }
     if (text.contains(QStringLiteral("[Binärdaten]")))
@@ -300,8 +304,9 @@ protected:
         // Every report the action printed: no raw column, key or binary data.
         for (size_t i = requestsBefore; i < host.requests.size(); ++i) {
             const test::FakeHost::Request &each = host.requests[i];
-            if (each.kind == QLatin1String("R") && each.renderError.isEmpty())
+            if (each.kind == QLatin1String("R") && each.renderError.isEmpty()) {
                 EXPECT_EQ(rawFaults(pdfText(each.pdfPath), conn), QStringList()) << each.argument.toStdString();
+            }
         }
         const test::FakeHost::Request &r = host.requests.back();
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
@@ -345,8 +350,7 @@ protected:
     void printAccounts(test::FakeHost &host);
     void printCustomerLists(test::FakeHost &host);
     // The printouts of one employee: the sheets, the checklists, the accident reports, the
-    // history, the contract and the gross-pay card; the lists of the other person kinds and
-    // of the daily overview.
+    // history, the contract and the gross-pay card; the lists of the other person kinds.
     void printPersonSheets(test::FakeHost &host, int persnr);
     void printOtherLists(test::FakeHost &host);
 
@@ -372,18 +376,19 @@ void PrintoutTest::printPersonSheets(test::FakeHost &host, int persnr)
         const char *what;
         const char *title;
         std::function<void()> print;
+        QStringList keys = {}; // none: the person's name
     } cases[] = {
         {"Checkliste", "Checkliste", [&] { fktPerStatusDrucken(persnr, 1); }},
         {"Steckbrief", "Mitarbeiter-Information", [&] { fktPerDruckenSteckbrief(persnr, 1); }},
         {"Dispokarte", "Dispokarte", [&] { fktPerDispokarte(persnr, 1, 0); }},
-        {"Zwischenbescheid", "Zwischenbescheid", [&] { fktPerDruckenZwischenbescheid(persnr, 1); }},
-        {"Historie", "Historie", [&] { fktPerHistListe(persnr, 1); }},
+        {"Zwischenbescheid", "Zwischenbescheid", [&] { fktPerDruckenZwischenbescheid(persnr, 1, kToday); }},
+        {"Historie", "Historie", [&] { fktPerHistListe(persnr, 1); }, {QStringLiteral("GiltAb")}},
         {"Arbeitsvertrag", "Arbeitsvertrag", [&] { fktPerDruckenAV(persnr, 1); }},
         {"Bruttokarte", "Bruttokarte", [&] { fktPerB2Karte(persnr, 1); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        expectPrintout(host, QString::fromUtf8(c.title), name, c.print);
+        expectPrintout(host, QString::fromUtf8(c.title), c.keys.isEmpty() ? name : c.keys, c.print);
     }
     QStringList reports;
     {
@@ -418,9 +423,6 @@ void PrintoutTest::printOtherLists(test::FakeHost &host)
              fktPerDruckenPersListe(1, 0);
          },
          kPeople},
-        {"Monatsliste", "Monatsliste", [] { fktTUebersMonatsliste(kToday); }, {QStringLiteral("name_komplett")}},
-        {"Wer ist wo?", "Wer ist wo?", [] { fktTUebersStichtagsliste(kToday, true); }, {QStringLiteral("name_komplett")}},
-        {"Dispositionsliste", "Dispositionsliste", [] { fktTUebersDispoliste(1); }, {QStringLiteral("name_komplett")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -701,12 +703,25 @@ TEST_P(PrintoutTest, EveryReportOfTheCataloguePrintsNoColumnNameKeyOrBinaryData)
     for (const int persnr : {1001, 1005, 1006})
         printPersonSheets(host, persnr);
     QSet<QString> reached;
-    for (const host::HostReport &r : host.reports)
+    for (const host::HostReport &r : host.reports) {
         if (const host::ReportEntry *e = host::reportEntry(r.name, r.queryName))
             reached << QString::fromUtf8(e->name);
+        // The person lists of the other kinds print under their list's title.
+        for (const RepParams &field : r.fields)
+            if (field.strParField.toString() == QLatin1String("LTyp") && host::reportEntry(field.strParValue.toString()))
+                reached << QString::fromUtf8(host::reportEntry(field.strParValue.toString())->name);
+    }
+    // Reports the demo office does not reach here, each held by its own area's printout
+    // test: the daily overview's lists and the matching print from their windows' state,
+    // the permits list has no permits to list, the ID card prints as a report only when its
+    // card cannot be made, the profile's own-list entry only for an office's own list.
+    const QStringList elsewhere{QStringLiteral("Mitarbeiter_Erlaubnisse"), QStringLiteral("repMAAusweis"),
+                                QStringLiteral("qryASAProfilQ"),           QStringLiteral("repMonatsliste"),
+                                QStringLiteral("WerIstWo"),                QStringLiteral("repDispoliste"),
+                                QStringLiteral("repMatching")};
     QStringList missing;
     for (const QString &name : host::reportNames())
-        if (!reached.contains(name))
+        if (!reached.contains(name) && !elsewhere.contains(name))
             missing << name;
     EXPECT_EQ(missing, QStringList()) << "reports of the catalogue no case prints";
 }
