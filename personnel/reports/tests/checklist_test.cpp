@@ -272,9 +272,6 @@ TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
 // tries again and keeps the window, Nein lets the tick go.
 TEST_P(Checklists, ATickForAnEmployeeDeletedElsewhereStaysPendingAndEverySaveSaysSo)
 {
-    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre "
-                                           "Eingaben darin wurden nicht gespeichert.");
-    const QString ask = QStringLiteral("Änderungen speichern?");
     person(501, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 0));
     fktPerStatusOpen(501, 1);
     frmPersStatus *w = frmPersStatus::loaded();
@@ -282,30 +279,15 @@ TEST_P(Checklists, ATickForAnEmployeeDeletedElsewhereStaysPendingAndEverySaveSay
     w->flag(QStringLiteral("flgE18"))->click();
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE (persnr = 501) AND (Fil = 1)"));
-    for (int click = 1; click <= 2; ++click) {
-        SCOPED_TRACE(click);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->ctlComButton(0)->click();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, deleted}));
-        EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
-        EXPECT_TRUE(w->hasPendingEdits());
-        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 0);
-    }
-    {
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->close();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, deleted}));
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(w->hasPendingEdits());
-    }
-    test::ScriptedPrompts prompts;
-    prompts.answer(MsgResult::No);
-    w->close();
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(prompts.texts(), QStringList{ask});
-    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 0);
+    const auto persons = [this] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(); };
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(0)->click(); },
+        [&] {
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(persons(), 0);
+        });
+    EXPECT_EQ(persons(), 0);
 }
 
 // Who is in the list of open items, with which texts; a Null flag is open.

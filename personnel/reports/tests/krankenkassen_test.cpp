@@ -235,9 +235,6 @@ TEST_P(InsurerWindow, EditsAreAskedForBeforeTheWindowIsFilledAgainOrCloses)
 // still asks.
 TEST_P(InsurerWindow, EditsOfAnInsurerDeletedElsewhereStayPendingAndEverySaveSaysSo)
 {
-    const QString ask = QStringLiteral("Änderungen speichern?");
-    const QString deleted = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre "
-                                           "Eingaben darin wurden nicht gespeichert.");
     fktPerKrankenkassen(-1, QStringLiteral("AOK"));
     frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
     ASSERT_TRUE(w && w->Adodc1());
@@ -245,28 +242,14 @@ TEST_P(InsurerWindow, EditsOfAnInsurerDeletedElsewhereStayPendingAndEverySaveSay
     qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->setListIndex(2);
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     db::exec(other, QStringLiteral("DELETE FROM Zy.Krankenkassen WHERE kk = 'AOK'"));
-    for (int click = 1; click <= 2; ++click) {
-        SCOPED_TRACE(click);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->ctlComButton(1)->click();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, deleted}));
-        EXPECT_EQ(text("tel"), QStringLiteral("0221 999"));
-        EXPECT_EQ(qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->text(), QStringLiteral("3"));
-        EXPECT_TRUE(w->hasPendingEdits());
-        EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
-    }
-    {
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->close();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, deleted}));
-        EXPECT_TRUE(w->isVisible());
-    }
-    test::ScriptedPrompts prompts;
-    prompts.answer(MsgResult::No);
-    w->close();
-    EXPECT_FALSE(w->isVisible());
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(1)->click(); },
+        [&] {
+            EXPECT_EQ(text("tel"), QStringLiteral("0221 999"));
+            EXPECT_EQ(qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->text(), QStringLiteral("3"));
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
+        });
     EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
 }
 

@@ -27,9 +27,6 @@ using namespace zy;
 
 namespace {
 
-const QString kDeletedElsewhere = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. "
-                                                 "Ihre Eingaben darin wurden nicht gespeichert.");
-
 // Employees 501 and 502 of branch 1 and 601 of branch 2; today is 15.06.2024.
 class AccidentReports : public SessionTest {
 protected:
@@ -532,7 +529,6 @@ TEST_P(AccidentReports, DeleteNeedsTheRightAndAYes)
 // closing still asks.
 TEST_P(AccidentReports, AnEditOfAReportDeletedElsewhereStaysPendingAndEverySaveSaysSo)
 {
-    const QString ask = QStringLiteral("Änderungen speichern?");
     const QString id = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Halle 2")}});
     fktPerUnfAnzOpen(501, 1);
     fktPerUnfAnzLaden(id);
@@ -541,28 +537,14 @@ TEST_P(AccidentReports, AnEditOfAReportDeletedElsewhereStaysPendingAndEverySaveS
     edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     db::exec(other, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {id});
-    for (int click = 1; click <= 2; ++click) {
-        SCOPED_TRACE(click);
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->ctlComButton(1)->click();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, kDeletedElsewhere}));
-        EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
-        EXPECT_EQ(w->loadedReport(), id);
-        EXPECT_TRUE(w->hasPendingEdits());
-        EXPECT_EQ(reports(), 0);
-    }
-    {
-        test::ScriptedPrompts prompts;
-        prompts.answer(MsgResult::Yes);
-        w->close();
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, kDeletedElsewhere}));
-        EXPECT_TRUE(w->isVisible());
-    }
-    test::ScriptedPrompts prompts;
-    prompts.answer(MsgResult::No);
-    w->close();
-    EXPECT_FALSE(w->isVisible());
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(1)->click(); },
+        [&] {
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
+            EXPECT_EQ(w->loadedReport(), id);
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(reports(), 0);
+        });
     EXPECT_EQ(reports(), 0);
 }
 
@@ -622,6 +604,7 @@ TEST_P(AccidentReports, DeleteFindsTheReportAsShownOrTellsWhyNot)
         if (c.stays) {
             EXPECT_EQ(w->loadedReport(), id);
             EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 01.06.2024 02.05.2024"));
+            ASSERT_NE(w->tree()->currentItem(), nullptr);
             EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), id);
             EXPECT_EQ(qobject_cast<QPlainTextEdit *>(w->field(QStringLiteral("U38")))->toPlainText(),
                       QStringLiteral("gestolpert"));
