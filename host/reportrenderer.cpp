@@ -1320,6 +1320,9 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         if (anyField)
             pdf.line(QString(), pdf.font(10));
         for (const SheetPiece &piece : std::as_const(pieces)) {
+            // A block with nothing to show prints no heading either.
+            if (piece.lines.isEmpty() && !piece.table && piece.note.isEmpty())
+                continue;
             pdf.line(piece.heading, pdf.font(11, true));
             if (!piece.lines.isEmpty())
                 pdf.pairs(piece.lines);

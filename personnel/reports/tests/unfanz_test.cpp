@@ -898,7 +898,6 @@ TEST_P(AccidentReports, PrintHandsTheReportToTheHost)
 // times, the person's address; no column name, no internal key, no unanswered question.
 TEST_P(AccidentReports, PrintoutShowsTheQuestionsWithTheirAnswers)
 {
-    allg.fktPsySet(0, 1, QStringLiteral("Rheinland Personal GmbH"));
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET adresse = ?, ort = ?, plz = ? WHERE persnr = 501"),
              {QStringLiteral("Kastanienweg 4"), QStringLiteral("Dresden"), QStringLiteral("01067")});
     const QString longText = QStringLiteral("Beim Abladen der Palette ist der Versicherte auf der nassen Rampe ausgerutscht, "
@@ -921,7 +920,6 @@ TEST_P(AccidentReports, PrintoutShowsTheQuestionsWithTheirAnswers)
         const char *caption;
         QString value; // empty: the caption is not printed
     } lines[] = {
-        {"Rheinland Personal GmbH", QStringLiteral("Rheinland Personal GmbH")},
         {"Versicherte Person", QStringLiteral("Versicherte Person")},
         {"Vorname", QStringLiteral("Eva")},
         {"Straße", QStringLiteral("Kastanienweg 4")},
@@ -959,6 +957,8 @@ TEST_P(AccidentReports, PrintoutShowsTheQuestionsWithTheirAnswers)
             EXPECT_TRUE(line.contains(l.value)) << line.toStdString();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Adler")));
+    // No company in the settings: its block prints no heading either.
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Unternehmen\\s*\\n")))) << text.toStdString();
     // The long account in full, over several lines.
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("die Arbeit wurde sofort eingestellt."))) << text.toStdString();
     // No column of the report or of the person, no key.
