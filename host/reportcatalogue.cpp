@@ -1,5 +1,8 @@
 #include "host/reportcatalogue.h"
 
+#include "personnel/reports/checklist.h"
+#include "personnel/reports/unfanz.h"
+
 #include <QHash>
 #include <cstdio>
 #include <iterator>
@@ -421,6 +424,74 @@ std::vector<SheetBlock> profileSheet()
     };
 }
 
+// The checklists of one employee: the person, then each item the window shows under its
+// caption there, done or not.
+std::vector<SheetBlock> checklistSheet()
+{
+    const auto items = [](char kind) {
+        SheetTable t{QStringLiteral("Punkt"), {}, {SheetAxis{QStringLiteral("Erledigt"), QString(), F::YesNo, {}}}};
+        for (int n = 1; const char *caption = checklistCaption(kind, n); ++n)
+            t.rows.push_back({QString::fromUtf8(caption), QStringLiteral("flg%1%2").arg(QLatin1Char(kind)).arg(twoDigits(n)),
+                              F::YesNo});
+        return t;
+    };
+    return {
+        {"Mitarbeiter",
+         {{"persnr", "Pers.-Nr.", F::Integer}, {"MAName", "Name", F::Text}, record("adresse", "Straße", F::Text),
+          record("plz", "PLZ", F::Text), record("ort", "Ort", F::Text)}},
+        {"Eintritt", {}, items('E')},
+        {"Austritt", {}, items('A')},
+    };
+}
+
+// The accident report: the employer, the insured person as the record knows them, and the
+// questions under the captions of the report's window, its boxes' parts joined.
+std::vector<SheetBlock> accidentReport()
+{
+    const auto question = [](const char *columns, F format) {
+        const QByteArray first = QByteArray(columns).split('|').first();
+        return record(columns, accidentQuestion(first.constData()), format);
+    };
+    return {
+        {"Unternehmen", {{"C20", "Name", F::Text}, {"C21", "Straße", F::Text}, {"C22", "PLZ, Ort", F::Text}}},
+        {"Versicherte Person",
+         {record("persnr", "Pers.-Nr.", F::Integer), record("name", "Name", F::Text), record("vorname", "Vorname", F::Text),
+          record("geb", "Geburtsdatum", F::Date), record("adresse", "Straße", F::Text), record("plz", "PLZ", F::Text),
+          record("ort", "Ort", F::Text), record("rv_nr", "RV-Nummer", F::Text), record("kk", "Krankenkasse", F::Text),
+          record("beruf1", "Beruf", F::Text), record("ein", "Eintritt", F::Date)}},
+        {"Ort, Zeit, Hergang",
+         {question("U40", F::Integer), question("U24A", F::NoBox), question("U27A|U27B|U27C|U27D|U27E", F::DateParts),
+          question("U31", F::Text), question("U38", F::Text), question("U39A", F::NoBox)}},
+        {"Art, Umfang der Verletzungen",
+         {question("U21", F::Text), question("U22", F::Text), question("U36", F::Text), question("U37A", F::NoBox),
+          question("U23", F::Text)}},
+        {"Arbeitsverhältnis",
+         {question("U29A|U29B", F::TimeParts), question("U30A|U30B", F::TimeParts), question("U14", F::Text),
+          question("U28A", F::NoBox), record("U28B", "Sofort", F::YesNo),
+          record("U28C|U28D", "Eingestellt am (Tag, Monat)", F::DateParts), record("U28E", "Eingestellt um (Stunde)", F::Integer),
+          question("U20A", F::NoBox), record("U20B|U20C|U20D", "Wieder aufgenommen am", F::DateParts)}},
+    };
+}
+
+// The dispo card: the employer and the employee as the record knows them, their pay group
+// and the card's code.
+std::vector<SheetBlock> dispoCard()
+{
+    return {
+        {"Arbeitgeber", {{"AGBez", "Firma", F::Text}, {"AGAdresse", "Straße", F::Text}, {"AGPLZOrt", "PLZ, Ort", F::Text}}},
+        {"Mitarbeiter",
+         {record("persnr", "Pers.-Nr.", F::Integer), {"name_komplett", "Name", F::Text}, record("geb", "Geburtsdatum", F::Date),
+          record("adresse", "Straße", F::Text), record("plz", "PLZ", F::Text), record("ort", "Ort", F::Text),
+          record("tel", "Telefon", F::Text), record("tel_2", "Mobil", F::Text), record("beruf1", "Beruf", F::Text),
+          record("ttg", "Tätigkeit", F::Text), record("ein", "Eintritt", F::Date),
+          {"Entgeltgruppe", "Entgeltgruppe", F::Text}, {"MACode", "Kartencode", F::Text}}},
+    };
+}
+
+// A contract page printed without its form, an interim notice: the employee it is made
+// out to.
+const std::vector<ColumnCaption> kPersonSheet = kPersonKey + cols({"geb", "adresse", "plz", "ort", "ein", "aus", "ttg"});
+
 // The master-data history: each state under the master record's captions, its wages and
 // salaries those the record shows on the printout's day (the state's nearest day).
 const std::vector<ColumnCaption> kHistory{{"GiltAb", "Gültig ab", F::Date, true},
@@ -484,7 +555,7 @@ const std::vector<ReportEntry> &entries()
                                           {"WhoChngUSRIDX", "Geändert von", F::User}}},
         {"repUmgruppierungsliste", "Umgruppierungsliste", {{"Stichtag", "Stichtag"}}, {}, "LTyp"},
         {"repKKListe", "Krankenkassenliste", kMonthYear, {}, "ctlLTyp"},
-        {"repCheckliste", "Checkliste", {}, {}},
+        {"repCheckliste", "Checkliste", {}, {}, nullptr, {}, checklistSheet()},
         {"repCheckliste2", "Checkliste (offene Punkte)", {}, {}},
         {"repUAListe", "Unfallanzeigen-Liste", {{"Jahr", "Jahr"}},
          {{"persnr", nullptr},
@@ -494,16 +565,16 @@ const std::vector<ReportEntry> &entries()
           {"U27A|U27B|U27C", "Unfalltag", F::DateParts},
           {"U31", "Unfallort", F::Text},
           {"U22", "Art der Verletzung", F::Text}}},
-        {"repUnfAnz", "Unfallanzeige", {}, {}},
+        {"repUnfAnz", "Unfallanzeige", {}, {}, nullptr, {}, accidentReport()},
         {"repPHistListe", "Historie", {{"name_komplett", "Mitarbeiter"}, {"AktDatum", "Stand", F::Date}}, kHistory,
          nullptr, {}, {}, kHistoryPay},
         {"Mitarbeiter_Erlaubnisse", "Aufenthalts- und Arbeitserlaubnisse", {}, {}},
         {"Steckbrief", "Mitarbeiter-Information", {}, {}, nullptr, {}, profileSheet()},
-        {"Zwischenbescheid", "Zwischenbescheid", {}, {}},
-        {"repDispokarteMA", "Dispokarte", {}, {}},
+        {"Zwischenbescheid", "Zwischenbescheid", {}, kPersonSheet},
+        {"repDispokarteMA", "Dispokarte", {}, {}, nullptr, {}, dispoCard()},
         {"repMAAusweis", "Mitarbeiter-Ausweis", {}, {}},
-        {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, {}},
-        {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, {}},
+        {"repArbeitsvertrag1S", "Arbeitsvertrag", {}, kPersonSheet},
+        {"repArbeitsvertrag2S", "Arbeitsvertrag (Seite 2)", {}, kPersonSheet},
         {"repBruttokarte2", "Bruttokarte", {}, {}, nullptr, {}, grossPayCard()},
         {"repBruttokarte22S", "Bruttokarte (Seite 2)", {}, {}, nullptr, {}, grossPayCardAdvances()},
         // The stages of a CV under the captions of the profile window.

@@ -37,8 +37,13 @@ enum class ColumnFormat {
     // Lines kept in one value (a day's code and hours) on one line.
     Lines,
     // A date kept in three columns, named "day|month|year": one column dd.MM.yyyy; a
-    // missing part prints as "?" and no part is dropped.
+    // missing part prints as "?" and no part is dropped. Two columns give dd.MM; an hour
+    // and a minute after the year give the time after the date.
     DateParts,
+    // A time kept in two columns, "hour|minute": HH:mm.
+    TimeParts,
+    // A form's "NEIN" box: 0 (not ticked) prints "Ja", another number "Nein".
+    NoBox,
     // Texts by what the value names:
     MasterField, // a column of the master record: the caption the record shows for it
     User,        // a user's number: the user's name

@@ -323,24 +323,32 @@ ColumnFormat settledFormat(ColumnFormat format, const ReportTable &t, int c)
     return fraction ? ColumnFormat::Amount : ColumnFormat::Auto;
 }
 
-// Day, month and year kept apart: "dd.MM.yyyy" with "??" or "????" for a missing part;
-// empty when all three are missing.
-QString datePartsText(const QVariantList &row, const QList<int> &parts)
+// Day, month and year kept apart: "dd.MM.yyyy" with "??" or "????" for a missing part,
+// an hour and a minute after them as " HH:mm"; TimeParts: hour and minute alone. Empty
+// when every part is missing.
+QString partsText(const QVariantList &values, ColumnFormat format)
 {
-    QStringList texts;
+    QStringList date, time;
     bool any = false;
-    for (int i = 0; i < parts.size(); ++i) {
-        const QVariant v = row.value(parts.at(i));
-        const int width = i == 2 ? 4 : 2;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant v = values.at(i);
+        const bool ofTime = format == ColumnFormat::TimeParts || i >= 3;
+        const int width = !ofTime && i == 2 ? 4 : 2;
+        QStringList &into = ofTime ? time : date;
         if (!vb::hasValue(v) || ReportRenderer::displayText(v).trimmed().isEmpty()) {
-            texts << QString(width, QLatin1Char('?'));
+            into << QString(width, QLatin1Char('?'));
             continue;
         }
         any = true;
-        texts << (isNumber(v) ? QStringLiteral("%1").arg(qlonglong(std::llround(v.toDouble())), width, 10, QLatin1Char('0'))
-                              : ReportRenderer::displayText(v).trimmed());
+        into << (isNumber(v) ? QStringLiteral("%1").arg(qlonglong(std::llround(v.toDouble())), width, 10, QLatin1Char('0'))
+                             : ReportRenderer::displayText(v).trimmed());
     }
-    return any ? texts.join(QLatin1Char('.')) : QString();
+    if (!any)
+        return QString();
+    QString text = date.join(QLatin1Char('.'));
+    if (!time.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + time.join(QLatin1Char(':'));
+    return text;
 }
 
 bool namesSomething(ColumnFormat format) { return format == ColumnFormat::MasterField || format == ColumnFormat::User; }
@@ -510,8 +518,12 @@ PrintTable printTable(const ReportTable &t, const ReportEntry *entry)
             PrintColumn col;
             col.caption = QString::fromUtf8(pick.caption.caption);
             col.captioned = true;
-            for (const QVariantList &row : t.rows)
-                col.cells << datePartsText(row, pick.parts);
+            for (const QVariantList &row : t.rows) {
+                QVariantList values;
+                for (int at : pick.parts)
+                    values << row.value(at);
+                col.cells << partsText(values, ColumnFormat::DateParts);
+            }
             if (std::any_of(col.cells.cbegin(), col.cells.cend(), [](const QString &c) { return !c.isEmpty(); }))
                 out.columns << col;
             continue;
@@ -614,12 +626,22 @@ QList<SheetPiece> sheetPieces(const ReportEntry &entry, const QList<RepParams> &
         SheetPiece piece;
         piece.heading = QString::fromUtf8(block.heading);
         for (const SheetLine &line : block.lines) {
-            QVariant value;
-            if (line.source == SheetSource::Field)
-                value = fields.value(QString::fromLatin1(line.name).toLower());
-            else if (own && columnIndex(*own, line.name) >= 0)
-                value = own->rows.first().value(columnIndex(*own, line.name));
-            const QString text = ReportRenderer::formatText(value, line.format);
+            const auto valueOf = [&](const QString &name) {
+                if (line.source == SheetSource::Field)
+                    return fields.value(name.toLower());
+                const int at = own ? columnIndex(*own, name.toLatin1().constData()) : -1;
+                return at >= 0 ? own->rows.first().value(at) : QVariant();
+            };
+            const QStringList parts = QString::fromLatin1(line.name).split(QLatin1Char('|'));
+            QString text;
+            if (line.format == ColumnFormat::DateParts || line.format == ColumnFormat::TimeParts) {
+                QVariantList values;
+                for (const QString &part : parts)
+                    values << valueOf(part);
+                text = partsText(values, line.format);
+            } else {
+                text = ReportRenderer::formatText(valueOf(parts.first()), line.format);
+            }
             if (!text.isEmpty())
                 piece.lines << qMakePair(QString::fromUtf8(line.caption), text);
         }
@@ -680,7 +702,8 @@ public:
         m_y += height + fm.height() * 0.1;
     }
 
-    // Captions and their values in two columns.
+    // Captions and their values in two columns; a caption or value wider than its column
+    // goes on over the lines below, in full.
     void pairs(const QList<QPair<QString, QString>> &items)
     {
         const QFont label = font(9, true);
@@ -692,18 +715,21 @@ public:
         for (const auto &item : items)
             width = std::max(width, fml.horizontalAdvance(item.first));
         width = std::min(width + pad, m_width / 2);
-        const double height = std::max(fml.height(), fmv.height());
+        const double lineHeight = std::max(fml.height(), fmv.height());
+        constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         for (const auto &[caption, text] : items) {
+            const QRectF captionBox(0, 0, width - pad, m_height);
+            const QRectF textBox(0, 0, m_width - width, m_height);
+            const double height = std::max({lineHeight, fml.boundingRect(captionBox, kWrap, caption).height(),
+                                            fmv.boundingRect(textBox, kWrap, text).height()});
             ensureRoom(height);
             m_p.setFont(label);
-            m_p.drawText(QRectF(0, m_y, width, height), Qt::AlignLeft | Qt::AlignVCenter,
-                         fml.elidedText(caption, Qt::ElideRight, width));
+            m_p.drawText(captionBox.translated(0, m_y), kWrap, caption);
             m_p.setFont(value);
-            m_p.drawText(QRectF(width, m_y, m_width - width, height), Qt::AlignLeft | Qt::AlignVCenter,
-                         fmv.elidedText(text, Qt::ElideRight, m_width - width));
-            m_y += height * 1.15;
+            m_p.drawText(textBox.translated(width, m_y), kWrap, text);
+            m_y += height + lineHeight * 0.15;
         }
-        m_y += height * 0.3;
+        m_y += lineHeight * 0.3;
     }
 
     // The table, in bands of columns that fit the page's width: each band after the
@@ -1153,9 +1179,12 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
         return parts.join(QLatin1Char(' '));
     }
     case ColumnFormat::YesNo:
-        if (isNumber(value) || vb::parseNumber(value.toString()))
-            return (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0 ? QStringLiteral("Ja")
-                                                                                                   : QStringLiteral("Nein");
+    case ColumnFormat::NoBox:
+        if (isNumber(value) || vb::parseNumber(value.toString())) {
+            const bool ticked = (isNumber(value) ? value.toDouble() : *vb::parseNumber(value.toString())) != 0;
+            // A "NEIN" box ticked answers no.
+            return ticked == (format == ColumnFormat::YesNo) ? QStringLiteral("Ja") : QStringLiteral("Nein");
+        }
         return displayText(value);
     case ColumnFormat::Integer:
         if (isNumber(value) && value.toDouble() == std::floor(value.toDouble()))
@@ -1178,6 +1207,7 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
     case ColumnFormat::User:
     case ColumnFormat::Auto:
     case ColumnFormat::DateParts: // a column of its own, made from its parts
+    case ColumnFormat::TimeParts:
         break;
     }
     if (format == ColumnFormat::Auto && value.metaType().id() == QMetaType::QDateTime)
@@ -1290,6 +1320,9 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         if (anyField)
             pdf.line(QString(), pdf.font(10));
         for (const SheetPiece &piece : std::as_const(pieces)) {
+            // A block with nothing to show prints no heading either.
+            if (piece.lines.isEmpty() && !piece.table && piece.note.isEmpty())
+                continue;
             pdf.line(piece.heading, pdf.font(11, true));
             if (!piece.lines.isEmpty())
                 pdf.pairs(piece.lines);

@@ -56,4 +56,36 @@ inline QStringList expectSettled(QWidget *window, Settle what, const std::functi
     return prompts.texts();
 }
 
+// A window whose row another workstation deleted since it was read, with edits typed in:
+// every save (`save`, answered Ja) says the row is gone and writes nothing, and `kept`
+// finds the edits still in the window; closing asks, Ja tries again and keeps the window,
+// Nein lets it go.
+inline void expectEverySaveOfADeletedRowSaysSo(QWidget *window, const std::function<void()> &save,
+                                               const std::function<void()> &kept)
+{
+    const QStringList told{QStringLiteral("Änderungen speichern?"),
+                           QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre "
+                                          "Eingaben darin wurden nicht gespeichert.")};
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        save();
+        EXPECT_EQ(prompts.texts(), told);
+        kept();
+    }
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        window->close();
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_TRUE(window->isVisible());
+    }
+    ScriptedPrompts prompts;
+    prompts.answer(MsgResult::No);
+    window->close();
+    EXPECT_EQ(prompts.texts(), QStringList{told.front()});
+    EXPECT_FALSE(window->isVisible());
+}
+
 } // namespace zy::test

@@ -150,7 +150,8 @@ TEST_P(HostReportTest, TemporaryTablesAreTheRecordSourceWithoutStatement)
     for (const Case &c : {Case{"", ""}, Case{"tblPTemp", "CALL Zy.prcUmgruppierung (lngMandant=1)"}}) {
         SCOPED_TRACE(c.query);
         ReportRequest request;
-        request.reportName = QStringLiteral("repCheckliste");
+        // A list of every column the rows have (the single checklist is a sheet).
+        request.reportName = QStringLiteral("repCheckliste2");
         request.query = QString::fromUtf8(c.query);
         request.sql = QString::fromUtf8(c.sql);
         request.sort = QStringLiteral("persnr");

@@ -20,6 +20,11 @@
 #include "personnel/reports/perslisten.h"
 #include "personnel/reports/umgruppierung.h"
 #include "personnel/reports/unfanz.h"
+#include "personnel/reports/bkarte2.h"
+#include "personnel/reports/checklist.h"
+#include "personnel/reports/contract.h"
+#include "personnel/reports/personsheets.h"
+#include "personnel/record/edit/recordedit.h"
 #include "platform/clock.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -142,6 +147,90 @@ TEST(ReportRenderer, FormatsValuesByTheirColumn)
 
 namespace {
 
+// The words the printouts' own captions use: a column name that is one of them reads as
+// the caption it is.
+QSet<QString> captionWords()
+{
+    QSet<QString> words;
+    const auto add = [&words](const QString &text) {
+        static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+        for (auto m = word.globalMatch(text); m.hasNext();)
+            words << m.next().captured();
+    };
+    const auto addUtf8 = [&add](const char *text) {
+        if (text)
+            add(QString::fromUtf8(text));
+    };
+    for (const QString &name : host::reportNames()) {
+        const host::ReportEntry *e = host::reportEntry(name);
+        addUtf8(e->title);
+        for (const host::ReportParameter &p : e->parameters)
+            addUtf8(p.label);
+        for (const host::ColumnCaption &c : e->columns)
+            addUtf8(c.caption);
+        for (const host::ReportPart &part : e->parts) {
+            addUtf8(part.heading);
+            for (const host::ColumnCaption &c : part.columns)
+                addUtf8(c.caption);
+        }
+        for (const host::SheetBlock &block : e->sheet) {
+            addUtf8(block.heading);
+            for (const host::SheetLine &line : block.lines)
+                addUtf8(line.caption);
+            if (block.table) {
+                add(block.table->corner);
+                for (const auto *axes : {&block.table->rows, &block.table->columns})
+                    for (const host::SheetAxis &axis : *axes)
+                        add(axis.caption);
+            }
+        }
+    }
+    for (const schema::Table &t : schema::tables(schema::Store::Main))
+        for (const schema::Column &c : t.columns)
+            if (const host::ColumnCaption *caption = host::columnCaption(QString::fromLatin1(c.name)))
+                addUtf8(caption->caption);
+    return words;
+}
+
+// What of the database a page must not show: a column name of the schema as the schema
+// spells it or PostgreSQL reports it (a plain capitalised word aside: that reads as German,
+// as do the captions' own words), a report's internal key, binary data.
+QStringList rawFaults(const QString &text, const QSqlDatabase &conn)
+{
+    static const QSet<QString> captions = captionWords();
+    static const QSet<QString> columns = [] {
+        QSet<QString> names;
+        for (const schema::Store store : {schema::Store::Main, schema::Store::Temp})
+            for (const schema::Table &t : schema::tables(store))
+                for (const schema::Column &c : t.columns) {
+                    const QString name = QString::fromLatin1(c.name);
+                    names << name << name.toLower();
+                }
+        return names;
+    }();
+    // Column names that are German words in the office's texts: "aus" and "ein" in a
+    // report's account, "abgerechnet" in a checklist item, "PGS" the official abbreviation
+    // in the titles of the person-group lists.
+    static const QSet<QString> words{QStringLiteral("aus"), QStringLiteral("ein"), QStringLiteral("abgerechnet"),
+                                     QStringLiteral("PGS")};
+    QStringList faults;
+    static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression plainWord(QStringLiteral("^\\p{Lu}\\p{Ll}+$"), QRegularExpression::UseUnicodePropertiesOption);
+    for (auto m = word.globalMatch(text); m.hasNext();) {
+        const QString w = m.next().captured();
+        if (w.size() > 1 && columns.contains(w) && !captions.contains(w) && !words.contains(w)
+            && !plainWord.match(w).hasMatch() && !faults.contains(w))
+            faults << w;
+    }
+    if (text.contains(QStringLiteral("[Binärdaten]")))
+        faults << QStringLiteral("[Binärdaten]");
+    db::Result keys = db::exec(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz"));
+    while (keys.next())
+        if (text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(db::value(keys, 0).toString())))))
+            faults << QStringLiteral("key ") + db::value(keys, 0).toString();
+    return faults;
+}
+
 // The columns whose first values a printout must show: it has rows, and they are read.
 const QStringList kPeople{QStringLiteral("persnr"), QStringLiteral("name")};
 const QStringList kCustomers{QStringLiteral("nr"), QStringLiteral("bez")};
@@ -203,6 +292,7 @@ protected:
                         const QStringList &answers = {})
     {
         const size_t before = host.reports.size();
+        const size_t requestsBefore = host.requests.size();
         Clerk clerk;
         clerk.answers = answers;
         print();
@@ -211,6 +301,13 @@ protected:
             EXPECT_NE(m.icon, MsgIcon::Information) << "a notice instead of rows: " << m.text.toStdString();
         EXPECT_TRUE(clerk.answers.isEmpty()) << "fewer questions than answers";
         ASSERT_GT(host.reports.size(), before) << "nothing printed";
+        // Every report the action printed: no raw column, key or binary data.
+        for (size_t i = requestsBefore; i < host.requests.size(); ++i) {
+            const test::FakeHost::Request &each = host.requests[i];
+            if (each.kind == QLatin1String("R") && each.renderError.isEmpty()) {
+                EXPECT_EQ(rawFaults(pdfText(each.pdfPath), conn), QStringList()) << each.argument.toStdString();
+            }
+        }
         const test::FakeHost::Request &r = host.requests.back();
         ASSERT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
         EXPECT_EQ(r.uncaptioned, QStringList()) << "columns without a German caption";
@@ -247,6 +344,16 @@ protected:
                               << text.left(2000).toStdString();
     }
 
+    // Every list of the master record's "Listen" menu, every account printout, every list
+    // of the customers' actions window: run, rendered, read back.
+    void printMenuLists(test::FakeHost &host);
+    void printAccounts(test::FakeHost &host);
+    void printCustomerLists(test::FakeHost &host);
+    // The printouts of one employee: the sheets, the checklists, the accident reports, the
+    // history, the contract and the gross-pay card; the lists of the other person kinds.
+    void printPersonSheets(test::FakeHost &host, int persnr);
+    void printOtherLists(test::FakeHost &host);
+
     static inline const QDate kToday{2026, 11, 16};
 };
 
@@ -261,13 +368,72 @@ struct ListEntry {
 
 } // namespace
 
-// Every entry of the master record's "Listen" menu, run through the window's own command
-// dispatch on a small demo office and read back. Entries of the payroll, which this
-// system does not contain, are left out by their call.
-TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
+void PrintoutTest::printPersonSheets(test::FakeHost &host, int persnr)
 {
-    ASSERT_TRUE(openSession());
+    SCOPED_TRACE(persnr);
+    const QStringList name{QStringLiteral("name")};
+    const struct {
+        const char *what;
+        const char *title;
+        std::function<void()> print;
+        QStringList keys = {}; // none: the person's name
+    } cases[] = {
+        {"Checkliste", "Checkliste", [&] { fktPerStatusDrucken(persnr, 1); }},
+        {"Steckbrief", "Mitarbeiter-Information", [&] { fktPerDruckenSteckbrief(persnr, 1); }},
+        {"Dispokarte", "Dispokarte", [&] { fktPerDispokarte(persnr, 1, 0); }},
+        {"Zwischenbescheid", "Zwischenbescheid", [&] { fktPerDruckenZwischenbescheid(persnr, 1, kToday); }},
+        {"Historie", "Historie", [&] { fktPerHistListe(persnr, 1); }, {QStringLiteral("GiltAb")}},
+        {"Arbeitsvertrag", "Arbeitsvertrag", [&] { fktPerDruckenAV(persnr, 1); }},
+        {"Bruttokarte", "Bruttokarte", [&] { fktPerB2Karte(persnr, 1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPrintout(host, QString::fromUtf8(c.title), c.keys.isEmpty() ? name : c.keys, c.print);
+    }
+    QStringList reports;
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE (persnr = ?) AND (Fil = 1)"),
+                                {persnr});
+        while (r.next())
+            reports << db::value(r, 0).toString();
+    }
+    for (const QString &id : std::as_const(reports)) {
+        SCOPED_TRACE(id.toStdString());
+        expectPrintout(host, QStringLiteral("Unfallanzeige"), name, [&] { fktPerBGUnfAnzDrucken(id); });
+    }
+}
+
+void PrintoutTest::printOtherLists(test::FakeHost &host)
+{
+    const struct {
+        const char *what;
+        const char *title;
+        std::function<void()> print;
+        QStringList keys;
+    } cases[] = {
+        {"Bewerberliste", "Bewerberliste",
+         [] {
+             personnel().personKind = 1;
+             fktPerDruckenPersListe(1, 0);
+         },
+         kPeople},
+        {"Klientenliste", "Klientenliste",
+         [] {
+             personnel().personKind = 2;
+             fktPerDruckenPersListe(1, 0);
+         },
+         kPeople},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPrintout(host, QString::fromUtf8(c.title), c.keys, c.print);
+    }
     personnel().personKind = 0;
+}
+
+// The bodies of the printout tests, one a group of printouts.
+void PrintoutTest::printMenuLists(test::FakeHost &host)
+{
     // An employee with assignments and examinations, for the entries about the one shown.
     const QString persnr = db::scalar(conn, QStringLiteral(
                                                 "SELECT MIN(a.persnr) FROM Zy.Auftrage a WHERE a.Fil = 1 AND a.persnr > 0 "
@@ -337,7 +503,6 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
     // The payroll's lists: this system only says it does not contain them.
     const QStringList payroll{QStringLiteral("fktAbrLohnartenliste"), QStringLiteral("fktAbrAbrechnungsliste")};
 
-    test::FakeHost host;
     host.scriptFunction(QStringLiteral("fktAbrAusgabeliste"), true);
     QSet<QString> run;
     for (const personal::CommandRow &row : personal::commandTable()) {
@@ -376,14 +541,8 @@ TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
     EXPECT_EQ(run.size(), qsizetype(std::size(entries))) << "cases for entries the menu does not have";
 }
 
-// The account printouts the host's menus and the account windows ask for: the working-time
-// accounts of a year, the issued items of a person, of a month and in all, a CV; then the
-// host's own "Listen" menu.
-TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
+void PrintoutTest::printAccounts(test::FakeHost &host)
 {
-    ASSERT_TRUE(openSession());
-    personnel().personKind = 0;
-    test::FakeHost host;
     const QString ausgPerson = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblAusgL WHERE Fil = 1")).toString();
     ASSERT_FALSE(ausgPerson.isEmpty()) << "the demo office has no issued items";
     const QString profiled = db::scalar(conn, QStringLiteral("SELECT MIN(persnr) FROM Zy.tblProfilP WHERE Fil = 1")).toString();
@@ -444,11 +603,8 @@ TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
     }
 }
 
-// Every list of the customers' actions window, from its three buttons: the present chosen
-// in the catalogue, a period, the customer shown.
-TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
+void PrintoutTest::printCustomerLists(test::FakeHost &host)
 {
-    ASSERT_TRUE(openSession());
     int nr = 0, gruppe = 0;
     QString present;
     QDate day;
@@ -493,11 +649,81 @@ TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
         {"Zeitraum", 8, {day.toString(QStringLiteral("dd.MM.yyyy")), day.addYears(1).toString(QStringLiteral("dd.MM.yyyy"))}},
         {"Kunde", 9, {}},
     };
-    test::FakeHost host;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         expectPrintout(host, QStringLiteral("Aktionsliste"), kCustomers, [&] { form->button(c.button)->click(); }, c.answers);
     }
+}
+
+
+// Every entry of the master record's "Listen" menu, run through the window's own command
+// dispatch on a small demo office and read back. Entries of the payroll, which this
+// system does not contain, are left out by their call.
+TEST_P(PrintoutTest, EveryListOfTheMasterRecordPrintsReadableGerman)
+{
+    ASSERT_TRUE(openSession());
+    personnel().personKind = 0;
+    test::FakeHost host;
+    printMenuLists(host);
+}
+
+// The account printouts the host's menus and the account windows ask for: the working-time
+// accounts of a year, the issued items of a person, of a month and in all, a CV; then the
+// host's own "Listen" menu.
+TEST_P(PrintoutTest, EveryAccountPrintoutPrintsReadableGerman)
+{
+    ASSERT_TRUE(openSession());
+    personnel().personKind = 0;
+    test::FakeHost host;
+    printAccounts(host);
+}
+
+// Every list of the customers' actions window, from its three buttons: the present chosen
+// in the catalogue, a period, the customer shown.
+TEST_P(PrintoutTest, EveryCustomerListPrintsReadableGerman)
+{
+    ASSERT_TRUE(openSession());
+    test::FakeHost host;
+    printCustomerLists(host);
+}
+
+// Every report of the host's catalogue, printed from the demo office as the office asks for
+// it: no page shows a column name of the schema, an internal key or binary data (each
+// printout is held to it as it is read back). The employees' own printouts are those of
+// 1001, 1005 and 1006.
+TEST_P(PrintoutTest, EveryReportOfTheCataloguePrintsNoColumnNameKeyOrBinaryData)
+{
+    ASSERT_TRUE(openSession());
+    personnel().personKind = 0;
+    test::FakeHost host;
+    printMenuLists(host);
+    printAccounts(host);
+    printCustomerLists(host);
+    printOtherLists(host);
+    for (const int persnr : {1001, 1005, 1006})
+        printPersonSheets(host, persnr);
+    QSet<QString> reached;
+    for (const host::HostReport &r : host.reports) {
+        if (const host::ReportEntry *e = host::reportEntry(r.name, r.queryName))
+            reached << QString::fromUtf8(e->name);
+        // The person lists of the other kinds print under their list's title.
+        for (const RepParams &field : r.fields)
+            if (field.strParField.toString() == QLatin1String("LTyp") && host::reportEntry(field.strParValue.toString()))
+                reached << QString::fromUtf8(host::reportEntry(field.strParValue.toString())->name);
+    }
+    // Reports the demo office does not reach here, each held by its own area's printout
+    // test: the daily overview's lists and the matching print from their windows' state,
+    // the permits list has no permits to list, the ID card prints as a report only when its
+    // card cannot be made, the profile's own-list entry only for an office's own list.
+    const QStringList elsewhere{QStringLiteral("Mitarbeiter_Erlaubnisse"), QStringLiteral("repMAAusweis"),
+                                QStringLiteral("qryASAProfilQ"),           QStringLiteral("repMonatsliste"),
+                                QStringLiteral("WerIstWo"),                QStringLiteral("repDispoliste"),
+                                QStringLiteral("repMatching")};
+    QStringList missing;
+    for (const QString &name : host::reportNames())
+        if (!reached.contains(name) && !elsewhere.contains(name))
+            missing << name;
+    EXPECT_EQ(missing, QStringList()) << "reports of the catalogue no case prints";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PrintoutTest, testing::ValuesIn(test::engines()), test::engineName);

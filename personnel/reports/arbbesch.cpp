@@ -3,6 +3,7 @@
 
 #include "common/archive.h"
 #include "common/formfill.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -307,8 +308,13 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     values << nr << fil;
     {
         db::Transaction t(db);
-        db::exec(db, step.sql, values);
+        const qint64 written = db::updateCountingRows(db, step.sql, values);
         t.commit();
+        // Deleted at another workstation meanwhile: nothing is made anew, and the clerk is told.
+        if (written == 0) {
+            tellRowNotWritten(RowAsRead::DeletedElsewhere);
+            return;
+        }
     }
     step.number = 25731;
     if (!table.leftOut.isEmpty())

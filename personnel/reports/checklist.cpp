@@ -86,7 +86,9 @@ void printOne(qint32 nr, qint32 fil, lists::ListStep &step)
 {
     step.number = 2720;
     const QSqlDatabase db = session().ensureAdo();
-    step.sql = QStringLiteral("SELECT name, vorname, %1 FROM Zy.tblPers WHERE (persnr = ?) AND (Fil = ?)").arg(allFlags());
+    // The address after the flags: the printout heads the lists with the person's address.
+    step.sql = QStringLiteral("SELECT name, vorname, %1, adresse, plz, ort FROM Zy.tblPers WHERE (persnr = ?) AND (Fil = ?)")
+                   .arg(allFlags());
     step.number = 2721;
     db::Result r = db::exec(db, step.sql, {nr, fil});
     step.number = 2722;
@@ -330,19 +332,17 @@ bool frmPersStatus::write(int mode)
         step.number = 3;
         const QSqlDatabase db = session().ensureAdo();
         step.sql = QStringLiteral("UPDATE Zy.tblPers SET ") + changes.text() + QStringLiteral("WHERE (persnr = ?) AND (Fil = ?)");
-        const bool written = runUpdate(db, QStringLiteral("Zy.tblPers"), changes,
-                                       QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil})
-                           == RowAsRead::Done;
+        const RowAsRead written = runUpdate(db, QStringLiteral("Zy.tblPers"), changes,
+                                            QStringLiteral("(persnr = ?) AND (Fil = ?)"), {m_keyNr, m_keyFil});
         step.number = 4;
         step.sql = recordSource();
-        if (!written) {
-            // Changed at another workstation meanwhile: shown as stored, the ticks typed in again.
-            offerFormEditsAgain(this, [&] {
+        // Changed elsewhere: shown as stored, the ticks typed in again; deleted elsewhere:
+        // the boxes keep the ticks, still pending.
+        if (!settleFormWrite(this, written, [&] {
                 m_row = readStoredRow(db, step.sql, {m_keyNr, m_keyFil});
                 fktAllFormFill(m_row, this, step.sql);
-            });
+            }))
             return false;
-        }
         m_row = readStoredRow(db, step.sql, {m_keyNr, m_keyFil});
         fktAllFormMarkSaved(this, changes);
         return true;
@@ -382,6 +382,15 @@ void frmPersStatus::closeEvent(QCloseEvent *event)
         return;
     }
     fktAllCloseWindow(this, event);
+}
+
+const char *checklistCaption(char kind, int n)
+{
+    if (kind == 'E' && n >= 1 && n <= kEntryItems)
+        return kEntryCaptions[n - 1];
+    if (kind == 'A' && n >= 1 && n <= kExitItemsShown)
+        return kExitCaptions[n - 1];
+    return nullptr;
 }
 
 QVariant fktPerStatusOpen(const QVariant &persnr, const QVariant &Fil)

@@ -64,6 +64,10 @@ private:
     qint32 m_keyFil = 0;
 };
 
+// The window's caption of item n of the entry ('E') or exit ('A') checklist
+// ("18 Mitgliedsbescheinigung KV"); nullptr for an item the window does not show.
+ZY_EXPORT const char *checklistCaption(char kind, int n);
+
 // Opens the window on the checklists of one employee. Returns Empty.
 ZY_EXPORT QVariant fktPerStatusOpen(const QVariant &persnr, const QVariant &Fil);
 // persnr 0: the list of open items of all employees in entry or exit; otherwise the

@@ -371,17 +371,31 @@ bool frmPersKrankenkassen::write(int mode)
         const QSqlDatabase db = session().ensureAdo();
         const QString kk = static_cast<QLineEdit *>(field(QStringLiteral("kk")))->text();
         m_mapper->submit(); // the text being typed joins the data control's edits
-        const QSqlRecord row = readStoredRow(db, kRowSql, {kk});
+        bool gone = false;
+        const QSqlRecord row = comparedRow(db, kk, &gone);
+        if (gone) {
+            // Nothing is written into a row another workstation deleted: the edits stay,
+            // and every save says so.
+            if (!textsDiffer(row) && !fktAllFormChanged(row, this))
+                return true;
+            if (mode == 0
+                && Prompt::message(QStringLiteral("Änderungen speichern?"), MsgIcon::Question, MsgButtons::YesNo)
+                       != MsgResult::Yes) {
+                m_model->revertAll();
+                bindTo(kk);
+                return true;
+            }
+            return mode == 1 || settleFormWrite(this, RowAsRead::DeletedElsewhere, {});
+        }
         const FormChanges changes = fktAllFormSafe(row, this, m_model, mode);
         // The data control holds its row as written, as dropped, or with the edits a
         // failed write left.
         m_mapper->toFirst();
         if (!changes.empty()) {
             step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
-            if (runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk}) != RowAsRead::Done) {
-                offerFormEditsAgain(this, [&] { bindTo(kk); });
+            if (!settleFormWrite(this, runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk}),
+                                 [&] { bindTo(kk); }))
                 return false;
-            }
         }
         const QSqlRecord now = readStoredRow(db, kRowSql, {kk});
         return !textsDiffer(now) && !fktAllFormChanged(now, this);
@@ -391,11 +405,21 @@ bool frmPersKrankenkassen::write(int mode)
     }
 }
 
+QSqlRecord frmPersKrankenkassen::comparedRow(const QSqlDatabase &db, const QString &kk, bool *gone) const
+{
+    const QSqlRecord stored = readStoredRow(db, kRowSql, {kk});
+    const bool deleted = stored.isEmpty() && m_model && m_model->rowCount() > 0;
+    if (gone)
+        *gone = deleted;
+    // The data control's row as read, without the edits it holds.
+    return deleted ? m_model->QSqlQueryModel::record(0) : stored;
+}
+
 bool frmPersKrankenkassen::hasPendingEdits()
 {
     if (!m_model || !isVisible())
         return false;
-    const QSqlRecord row = readStoredRow(session().ensureAdo(), kRowSql, {m_kk});
+    const QSqlRecord row = comparedRow(session().ensureAdo(), m_kk);
     return !row.isEmpty() && (textsDiffer(row) || fktAllFormChanged(row, this));
 }
 

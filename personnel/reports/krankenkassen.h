@@ -8,6 +8,7 @@
 class QDataWidgetMapper;
 class QLabel;
 class QPushButton;
+class QSqlDatabase;
 class QSqlRecord;
 class QSqlTableModel;
 
@@ -55,6 +56,9 @@ private:
     bool write(int mode);
     // A text field shows what the stored row does not hold.
     bool textsDiffer(const QSqlRecord &row) const;
+    // The row the fields are compared with: as stored now, or, when another workstation
+    // deleted it since the window read it, as read (gone is set then).
+    QSqlRecord comparedRow(const QSqlDatabase &db, const QString &kk, bool *gone = nullptr) const;
 
     QList<QLabel *> m_labels;
     QList<QWidget *> m_fields;

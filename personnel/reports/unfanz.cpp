@@ -2,6 +2,7 @@
 
 #include "common/forms/formchanges.h"
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "platform/reptypes.h"
 #include "common/session.h"
@@ -10,6 +11,7 @@
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"
+#include "platform/locale.h"
 #include "platform/numberrule.h"
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace zy {
@@ -109,7 +112,8 @@ const std::vector<Question> &questions()
 }
 
 // What a number box takes, by its label: a day, a month, a time of day; a count or a year
-// (the question alone is the caption) is never negative. All are whole ("DBInteger").
+// (the question alone is the caption) is never negative and fits its column, a 32-bit
+// whole number. All are whole ("DBInteger").
 NumberRule ruleOf(const char *label)
 {
     const QString l = label ? QString::fromUtf8(label) : QString();
@@ -121,7 +125,22 @@ NumberRule ruleOf(const char *label)
         return NumberRule::wholeFromTo(0, 23);
     if (l == QLatin1String("Minute"))
         return NumberRule::wholeFromTo(0, 59);
-    return NumberRule::notNegative();
+    NumberRule rule = NumberRule::notNegative();
+    rule.maximum = double(std::numeric_limits<qint32>::max());
+    return rule;
+}
+
+bool isYearBox(const Part &p) { return p.label && qstrcmp(p.label, "Jahr") == 0; }
+
+// A year typed with two digits as the date reader reads it (00 to 29 in this century,
+// 30 to 99 in the last); any other text stays as typed, for the field's rule to judge.
+QString fullYear(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.size() != 2 || !t.at(0).isDigit() || !t.at(1).isDigit())
+        return typed;
+    const std::optional<QDate> day = typedDate(QStringLiteral("01.01.") + t);
+    return day ? QString::number(day->year()) : typed;
 }
 
 // The questions that ask for a day in boxes of their own; one without a year box takes
@@ -135,11 +154,8 @@ const DateBoxes kDateBoxes[] = {{"U27A", "U27B", "U27C"}, {"U28C", "U28D", nullp
 
 QString questionOf(const char *column)
 {
-    for (const Question &q : questions())
-        for (const Part &p : q.parts)
-            if (qstrcmp(p.column, column) == 0)
-                return QString::fromUtf8(q.caption);
-    return QString::fromLatin1(column);
+    const char *caption = accidentQuestion(column);
+    return caption ? QString::fromUtf8(caption) : QString::fromLatin1(column);
 }
 
 const char *const kTooltips[] = {"Neue Unfallanzeige erstellen", "Unfallanzeige abspeichern", "Unfallanzeige löschen",
@@ -147,6 +163,16 @@ const char *const kTooltips[] = {"Neue Unfallanzeige erstellen", "Unfallanzeige 
 const char *const kButtonTexts[] = {"Neu", "Speichern", "Löschen", "Drucken", "Liste"};
 
 QString selectReport() { return QStringLiteral("SELECT * FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"); }
+
+// What the window shows of a report: the date in the tree and every field.
+QStringList shownColumns()
+{
+    QStringList columns{QStringLiteral("UADatum")};
+    for (const Question &q : questions())
+        for (const Part &p : q.parts)
+            columns << QString::fromLatin1(p.column);
+    return columns;
+}
 
 // The employee of a call: employees only, the number and branch as the window gives them.
 std::optional<std::pair<qint32, qint32>> employeeOfCall(const QVariant &persnr, const QVariant &Fil)
@@ -184,16 +210,32 @@ void deleteReport(const QVariant &UnfAnzIDX)
                         MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
         != MsgResult::Yes)
         return;
-    db::exec(session().ensureAdo(), kDeleteSql, {keyText(UnfAnzIDX)});
-    // Nothing stays loaded, so no save can reach the deleted report; the tree is the
-    // window's own employee's.
-    if (frmUnfAnz *w = frmUnfAnz::loaded()) {
-        w->unload();
-        w->showReports(w->keyNr(), w->keyFil());
-    }
+    const QString report = keyText(UnfAnzIDX);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    const bool shown = w && !report.isEmpty() && w->loadedReport() == report;
+    // Deleted only while it holds what the window shows of it.
+    QList<ShownCell> cells;
+    if (shown)
+        for (const QString &column : shownColumns())
+            cells << ShownCell{column, w->loadedRow().value(column)};
+    const RowAsRead done = deleteRowAsRead(session().ensureAdo(), QStringLiteral("Zy.tblUnfAnz"),
+                                           {QStringLiteral("UnfAnzIDX")}, {report}, cells);
+    if (shown)
+        w->settleDelete(done);
+    else if (w)
+        w->showReports(w->keyNr(), w->keyFil()); // the tree is the window's own employee's
 }
 
 } // namespace
+
+const char *accidentQuestion(const char *column)
+{
+    for (const Question &q : questions())
+        for (const Part &p : q.parts)
+            if (qstrcmp(p.column, column) == 0)
+                return q.caption;
+    return nullptr;
+}
 
 frmUnfAnz *frmUnfAnz::instance()
 {
@@ -294,6 +336,10 @@ frmUnfAnz::frmUnfAnz()
 
     if (auto *hour = qobject_cast<QLineEdit *>(field(QStringLiteral("U28E"))))
         connect(hour, &QLineEdit::editingFinished, this, &frmUnfAnz::roundStopHour);
+    for (const Question &q : questions())
+        for (const Part &p : q.parts)
+            if (auto *year = qobject_cast<QLineEdit *>(field(QString::fromLatin1(p.column))); year && isYearBox(p))
+                connect(year, &QLineEdit::editingFinished, this, &frmUnfAnz::completeYears);
     connect(m_tree, &QTreeWidget::itemClicked, this, [](QTreeWidgetItem *item) {
         if (item)
             fktPerUnfAnzLaden(item->data(0, kKeyRole));
@@ -421,6 +467,15 @@ void frmUnfAnz::roundStopHour()
     hour->setText(QString::number(static_cast<qint64>(std::nearbyint(*n))));
 }
 
+void frmUnfAnz::completeYears()
+{
+    for (const Question &q : questions())
+        for (const Part &p : q.parts)
+            if (auto *year = qobject_cast<QLineEdit *>(field(QString::fromLatin1(p.column))); year && isYearBox(p))
+                if (const QString full = fullYear(year->text()); full != year->text())
+                    year->setText(full);
+}
+
 QStringList frmUnfAnz::impossibleDays() const
 {
     QStringList captions;
@@ -443,48 +498,68 @@ QStringList frmUnfAnz::impossibleDays() const
     return captions;
 }
 
-void frmUnfAnz::save(int &step, int mode)
+bool frmUnfAnz::save(int &step, int mode)
 {
     step = 19452;
     if (m_row.isEmpty())
-        return;
+        return true;
+    // A year saved right after typing it has not left its box yet.
+    completeYears();
     if (const QStringList captions = impossibleDays(); !captions.isEmpty()) {
         QStringList lines;
         for (const QString &caption : captions)
             lines << QStringLiteral("Im Feld '%1' steht kein gültiges Datum.").arg(caption);
         lines << QStringLiteral("Die Unfallanzeige wird nicht gespeichert, bis die Eingabe korrigiert ist.");
         Prompt::message(lines.join(kCr), MsgIcon::Warning);
-        return;
+        return false;
     }
     step = 19453;
     const QVariant key = m_row.value(QStringLiteral("UAKey"));
     const QVariant sn = m_row.value(QStringLiteral("SN"));
     const FormChanges changes = fktAllFormSafe(m_row, this, m_data, mode);
     if (mode != 1 || changes.empty())
-        return;
+        return !changes.refused;
     const QSqlDatabase db = session().ensureAdo();
-    const bool written =
-        runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn})
-        == RowAsRead::Done;
+    const RowAsRead written =
+        runUpdate(db, QStringLiteral("Zy.tblUnfAnz"), changes, QStringLiteral("(UAKey = ?) AND (SN = ?)"), {key, sn});
     step = 19454;
     const QString report = loadedReport();
-    const auto readAgain = [&] {
-        db::fillModel(m_data, db, selectReport(), {report});
-        m_row = m_data->rowCount() > 0 ? m_data->record(0) : QSqlRecord();
-    };
-    if (!written) {
-        // Changed at another workstation meanwhile: shown as stored, the edits typed in again.
-        offerFormEditsAgain(this, [&] {
-            readAgain();
+    // Changed elsewhere: shown as stored, the edits typed in again; deleted elsewhere: the
+    // fields keep the report and the edits, still pending.
+    if (!settleFormWrite(this, written, [&] {
+            readAgain(db, report);
             fktAllFormFill(m_row, this, selectReport());
-        });
-        return;
-    }
-    readAgain();
+        }))
+        return false;
+    readAgain(db, report);
     fktAllFormMarkSaved(this, changes);
     step = 19455;
     showReports(m_keyNr, m_keyFil);
     highlight(report);
+    return true;
+}
+
+void frmUnfAnz::settleDelete(RowAsRead done)
+{
+    if (done == RowAsRead::ChangedElsewhere) {
+        // The report as stored now, with what was typed into it still pending.
+        const FormEdits typed = formEdits(this);
+        readAgain(session().ensureAdo(), loadedReport());
+        fktAllFormFill(m_row, this, selectReport());
+        typeFormEditsAgain(typed);
+    } else {
+        // Nothing stays loaded, so no save can reach the deleted report.
+        unload();
+    }
+    showReports(m_keyNr, m_keyFil);
+    highlightLoaded();
+    tellRowNotDeleted(done);
+}
+
+void frmUnfAnz::readAgain(const QSqlDatabase &db, const QString &report)
+{
+    db::fillModel(m_data, db, selectReport(), {report});
+    m_row = m_data->rowCount() > 0 ? m_data->record(0) : QSqlRecord();
 }
 
 void frmUnfAnz::buttonClicked(int index)

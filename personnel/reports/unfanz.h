@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QSqlDatabase;
 class QPushButton;
 class QSqlQueryModel;
 class QTabWidget;
@@ -20,6 +21,7 @@ namespace zy {
 
 struct RepParams;
 struct PendingEdits;
+enum class RowAsRead;
 
 // "Unfallanzeige": the stored reports of one employee in a tree, the fields of the
 // loaded report on three tabs, and the five buttons.
@@ -56,18 +58,29 @@ public:
     void highlight(const QString &key);
     // Forgets the loaded report and empties its fields.
     void unload();
+    // The loaded report's row as read; empty without one.
+    QSqlRecord loadedRow() const { return m_row; }
+    // After a delete of the loaded report: deleted (here or elsewhere) nothing stays
+    // loaded; changed elsewhere, the report is read again with the edits still pending;
+    // the tree is rebuilt and the clerk told why nothing was deleted.
+    void settleDelete(RowAsRead done);
     // The five buttons; failures are reported as the buttons' own.
     void buttonClicked(int index);
     // Leaving the hour of item 26: a number becomes the nearest whole one.
     void roundStopHour();
+    // Leaving a year box, and before a save: a two-digit year is written out ("26": 2026).
+    void completeYears();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     frmUnfAnz();
-    // mode as fktAllFormSafe takes it. Throws on failure.
-    void save(int &step, int mode);
+    // mode as fktAllFormSafe takes it. False when something typed was not stored (told);
+    // throws on failure.
+    bool save(int &step, int mode);
+    // The loaded report's row as stored now into the data control; the fields keep what they show.
+    void readAgain(const QSqlDatabase &db, const QString &report);
     // The captions of the questions whose day, month and year boxes name no day that exists.
     QStringList impossibleDays() const;
     // Selects the node of the report the fields hold.
@@ -97,6 +110,10 @@ ZY_EXPORT QVariant fktPerUnfAnzLöschen(const QVariant &UnfAnzIDX);
 ZY_EXPORT QVariant fktPerBGUnfAnzListe();
 // Hands one report to the host as the statutory form. Returns Empty.
 ZY_EXPORT QVariant fktPerBGUnfAnzDrucken(const QVariant &UnfAnzIDX);
+
+// The window's caption of the question a report column belongs to ("15 Unfallzeitpunkt"
+// for "U27C"); nullptr for a column of no question.
+ZY_EXPORT const char *accidentQuestion(const char *column);
 
 // The form's values of one row of the printout procedure: the row's columns, one empty
 // entry, then the split and derived values, padded to columns + 39 entries.

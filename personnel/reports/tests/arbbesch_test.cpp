@@ -707,6 +707,24 @@ TEST_P(Certificate, NoChangesNothingAndAFailureLeavesThePayTable)
     }
 }
 
+// The pay import into a certificate that another workstation deleted meanwhile writes
+// nothing, makes no row, and tells the clerk so (not as a failure).
+TEST_P(Certificate, AnImportIntoACertificateDeletedElsewhereSaysSo)
+{
+    payrollFiles({100}, {2005, 2006});
+    person(100, {{"ein", QDate(2005, 3, 1)}, {"aus", QDate(2006, 6, 15)}});
+    fktPerABLaden(100, 1);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblArbBesch WHERE (persnr = 100) AND (Fil = 1)"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    fktPerABEntgeltLaden(100, 1);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kOverwrite, QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. "
+                                                      "Ihre Eingaben darin wurden nicht gespeichert.")}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 0);
+}
+
 // Edits not yet saved are offered before the import reads the row again, and before
 // the window shows another certificate.
 TEST_P(Certificate, PendingEditsAreOfferedBeforeTheWindowReadsAgain)

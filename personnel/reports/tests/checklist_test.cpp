@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/settlecases.h"
 
 #include <QCheckBox>
@@ -89,6 +90,7 @@ TEST_P(Checklists, WindowOpenSaveAndPrint)
     values.insert(QStringLiteral("flgE18"), 0);
     values.insert(QStringLiteral("flgE01"), QVariant()); // Null: open
     values.insert(QStringLiteral("flgA17"), 1);
+    values.insert(QStringLiteral("adresse"), QStringLiteral("Lindenallee 3"));
     person(501, 1, d(2024, 1, 1), QVariant(), values);
 
     {
@@ -179,6 +181,33 @@ TEST_P(Checklists, WindowOpenSaveAndPrint)
     }
     EXPECT_EQ(c[80], RepParams{});
     EXPECT_EQ(session().repContent, c);
+
+    // The printout: the person, then every item under the window's caption, done or not,
+    // as stored; no column name.
+    const QString text = test::pdfText(r.pdfPath);
+    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Checkliste")), QStringList()) << text.toStdString();
+    const struct {
+        const char *caption;
+        const char *value;
+    } lines[] = {
+        {"Pers.-Nr.", "501"},
+        {"Name", "N501, V"},
+        {"Straße", "Lindenallee 3"},
+        {"1 Personalfragebogen", "Nein"},
+        {"2 AV unterschrieben", "Ja"},
+        {"18 Mitgliedsbescheinigung KV", "Ja"},
+        {"19 Anmeldung KV", "Nein"},
+        {"20 Änderungsmeldung KV", "Ja"},
+        {"1 1. Abmahnung", "Nein"},
+        {"13 Sozialversicherungsausweis zur.", "Nein"},
+        {"15 Abmeldung KV", "Nein"},
+    };
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.caption);
+        const QString line = test::pdfLine(text, QString::fromUtf8(l.caption));
+        EXPECT_TRUE(line.contains(QString::fromUtf8(l.value))) << line.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("flg"), Qt::CaseInsensitive)) << text.toStdString();
 }
 
 // A box ticked and not saved is asked for before the window shows flags again (the same
@@ -236,6 +265,29 @@ TEST_P(Checklists, TicksNotSavedAreAskedForBeforeTheWindowReadsAgainOrCloses)
             EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked()) << "502's own flag";
         }
     }
+}
+
+// Another workstation deletes the employee while a tick waits: every save says so and
+// writes nothing (no row is made), the tick stays pending, and closing still asks: Ja
+// tries again and keeps the window, Nein lets the tick go.
+TEST_P(Checklists, ATickForAnEmployeeDeletedElsewhereStaysPendingAndEverySaveSaysSo)
+{
+    person(501, 1, d(2024, 1, 1), QVariant(), flags('E', 20, 0));
+    fktPerStatusOpen(501, 1);
+    frmPersStatus *w = frmPersStatus::loaded();
+    ASSERT_NE(w, nullptr);
+    w->flag(QStringLiteral("flgE18"))->click();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE (persnr = 501) AND (Fil = 1)"));
+    const auto persons = [this] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(); };
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(0)->click(); },
+        [&] {
+            EXPECT_TRUE(w->flag(QStringLiteral("flgE18"))->isChecked());
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(persons(), 0);
+        });
+    EXPECT_EQ(persons(), 0);
 }
 
 // Who is in the list of open items, with which texts; a Null flag is open.

@@ -230,6 +230,29 @@ TEST_P(InsurerWindow, EditsAreAskedForBeforeTheWindowIsFilledAgainOrCloses)
     }
 }
 
+// Another workstation deletes the insurer while a field and a list wait: every save says
+// so and writes nothing (no row is made), the window keeps what was typed, and closing
+// still asks.
+TEST_P(InsurerWindow, EditsOfAnInsurerDeletedElsewhereStayPendingAndEverySaveSaysSo)
+{
+    fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+    frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
+    ASSERT_TRUE(w && w->Adodc1());
+    static_cast<QLineEdit *>(w->field(QStringLiteral("tel")))->setText(QStringLiteral("0221 999"));
+    qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->setListIndex(2);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.Krankenkassen WHERE kk = 'AOK'"));
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(1)->click(); },
+        [&] {
+            EXPECT_EQ(text("tel"), QStringLiteral("0221 999"));
+            EXPECT_EQ(qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->text(), QStringLiteral("3"));
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
+        });
+    EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
+}
+
 // The master record's insurer field checks what was typed when it is left by the
 // user (not when the window loses focus); its edit button opens the window.
 TEST_P(InsurerWindow, TheMasterRecordFieldAndButtonReachTheWindow)

@@ -8,6 +8,7 @@
 #include "testsupport/settlecases.h"
 #include "testsupport/dates.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/pdftext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -348,8 +350,12 @@ TEST_P(AccidentReports, NumberBoxesTakeWholeNumbersInTheirRange)
         {"U27B", "2,5", QStringLiteral("Im Feld 'Monat' ist nur eine ganze Zahl von 1 bis 12 zulässig.")},
         {"U27D", "24", QStringLiteral("Im Feld 'Stunde' ist nur eine ganze Zahl von 0 bis 23 zulässig.")},
         {"U30B", "-1", QStringLiteral("Im Feld 'Minute' ist nur eine ganze Zahl von 0 bis 59 zulässig.")},
-        {"U40", "-2", QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl ab 0 zulässig.").arg(weeks)},
-        {"U27C", "2024,5", QStringLiteral("Im Feld 'Jahr' ist nur eine ganze Zahl ab 0 zulässig.")},
+        {"U40", "-2", QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.").arg(weeks)},
+        {"U40", "99999999999",
+         QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.").arg(weeks)},
+        {"U27C", "2024,5", QStringLiteral("Im Feld 'Jahr' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.")},
+        {"U20D", "99999999999", QStringLiteral("Im Feld 'Jahr' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.")},
+        {"U40", "2147483647", {}},
         {"U27A", "15", {}},
         {"U30B", "59", {}},
     };
@@ -516,6 +522,163 @@ TEST_P(AccidentReports, DeleteNeedsTheRightAndAYes)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {older}).toString(),
               QStringLiteral("Halle 2"));
     EXPECT_EQ(reports(), 1);
+}
+
+// Another workstation deletes the loaded report while an edit waits: every save says so
+// and writes nothing (no report is made), the fields keep the report and the edit, and
+// closing still asks.
+TEST_P(AccidentReports, AnEditOfAReportDeletedElsewhereStaysPendingAndEverySaveSaysSo)
+{
+    const QString id = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Halle 2")}});
+    fktPerUnfAnzOpen(501, 1);
+    fktPerUnfAnzLaden(id);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {id});
+    test::expectEverySaveOfADeletedRowSaysSo(
+        w, [w] { w->ctlComButton(1)->click(); },
+        [&] {
+            EXPECT_EQ(edit(w, "U31")->text(), QStringLiteral("Rampe Süd"));
+            EXPECT_EQ(w->loadedReport(), id);
+            EXPECT_TRUE(w->hasPendingEdits());
+            EXPECT_EQ(reports(), 0);
+        });
+    EXPECT_EQ(reports(), 0);
+}
+
+// "Löschen" deletes the report only while it holds what the window shows: changed at
+// another workstation, it stays with that change, is read again with what was typed still
+// pending, and the clerk is told; deleted there, the clerk is told and the list is read again.
+TEST_P(AccidentReports, DeleteFindsTheReportAsShownOrTellsWhyNot)
+{
+    const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    grant103(true);
+    const struct {
+        const char *name;
+        const char *elsewhere; // B's statement on the report, nullptr: none
+        QString told;          // after the question; empty: nothing
+        bool stays;            // the report is still stored
+        const char *place;     // "16 Unfallort" in the field afterwards
+    } cases[] = {
+        {"unchanged", nullptr, {}, false, ""},
+        {"B's place", "UPDATE Zy.tblUnfAnz SET U31 = 'Tor 5' WHERE UnfAnzIDX = ?",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. "
+                        "Die Zeile wurde neu gelesen."),
+         true, "Tor 5"},
+        {"B's year into an empty box", "UPDATE Zy.tblUnfAnz SET U27C = 2024 WHERE UnfAnzIDX = ?",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht gelöscht. "
+                        "Die Zeile wurde neu gelesen."),
+         true, "Rampe"},
+        {"deleted by B", "DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX <> ?"), {older});
+        const QString id = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Rampe")}});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerUnfAnzOpen(501, 1);
+            fktPerUnfAnzLaden(id);
+        }
+        frmUnfAnz *w = frmUnfAnz::loaded();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->loadedReport(), id);
+        qobject_cast<QPlainTextEdit *>(w->field(QStringLiteral("U38")))->setPlainText(QStringLiteral("gestolpert"));
+        if (c.elsewhere)
+            db::exec(other, QString::fromLatin1(c.elsewhere), {id});
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(2)->click();
+        QStringList told{QStringLiteral("Wollen Sie die ausgewählte Unfallanzeige löschen?")};
+        if (!c.told.isEmpty())
+            told << c.told;
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {id}).toInt(),
+                  c.stays ? 1 : 0);
+        EXPECT_EQ(edit(w, "U31")->text(), QString::fromLatin1(c.place));
+        if (c.stays) {
+            EXPECT_EQ(w->loadedReport(), id);
+            EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 01.06.2024 02.05.2024"));
+            ASSERT_NE(w->tree()->currentItem(), nullptr);
+            EXPECT_EQ(w->tree()->currentItem()->data(0, Qt::UserRole).toString(), id);
+            EXPECT_EQ(qobject_cast<QPlainTextEdit *>(w->field(QStringLiteral("U38")))->toPlainText(),
+                      QStringLiteral("gestolpert"));
+            EXPECT_TRUE(w->hasPendingEdits()) << "what was typed stays for the next save";
+        } else {
+            EXPECT_TRUE(w->loadedReport().isEmpty());
+            EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 02.05.2024"));
+        }
+    }
+}
+
+// "Jahr" takes a two-digit year as the date reader reads it, on leaving the box and on a
+// save straight after typing, so that the year list of that year holds the report.
+TEST_P(AccidentReports, ATwoDigitYearIsReadAsTheDateReaderReadsIt)
+{
+    const QString id = report(501, 1, d(2026, 3, 2));
+    const struct {
+        const char *column;
+        const char *typed;
+        bool leaves; // the clerk leaves the box before saving
+        int stored;
+    } cases[] = {
+        {"U27C", "26", true, 2026},  {"U27C", "26", false, 2026}, {"U27C", "00", false, 2000},
+        {"U27C", "29", false, 2029}, {"U20D", "30", true, 1930},  {"U20D", "99", false, 1999},
+        {"U27C", "2026", false, 2026},
+    };
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed + (c.leaves ? " left" : ""));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblUnfAnz SET U27C = NULL, U20D = NULL WHERE UnfAnzIDX = ?"), {id});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No);
+            fktPerUnfAnzLaden(id);
+        }
+        edit(w, c.column)->setText(QString::fromLatin1(c.typed));
+        if (c.leaves) {
+            emit edit(w, c.column)->editingFinished();
+            EXPECT_EQ(edit(w, c.column)->text(), QString::number(c.stored));
+        }
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?").arg(QLatin1String(c.column)),
+                             {id})
+                      .toInt(),
+                  c.stored);
+        EXPECT_EQ(edit(w, c.column)->text(), QString::number(c.stored));
+    }
+    // The year list of 2026 holds the report whose accident year was typed as 26.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblUnfAnz SET U27C = NULL WHERE UnfAnzIDX = ?"), {id});
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        fktPerUnfAnzLaden(id);
+    }
+    edit(w, "U27C")->setText(QStringLiteral("26"));
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+    }
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2026"));
+    fktPerBGUnfAnzListe();
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    db::Result rows = db::exec(conn, host.requests[0].handOff.sql, host.requests[0].handOff.sqlValues);
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(db::value(rows, QStringLiteral("U27C")).toInt(), 2026);
 }
 
 // The year list: reports of that accident year and those without one, of the session's
@@ -728,6 +891,80 @@ TEST_P(AccidentReports, PrintHandsTheReportToTheHost)
     EXPECT_EQ(entry(QStringLiteral("U24B")), QVariant(true)); // saved unticked
     EXPECT_EQ(entry(QStringLiteral("U20F")), QVariant(false)); // Null
     EXPECT_EQ(entry(QStringLiteral("C22")).toString().left(6), QStringLiteral("04211 "));
+}
+
+// The printout reads as the window: the questions under the window's captions with their
+// answers (a "NEIN" box ticked prints "Nein", one left empty "Ja"), day and time as dates and
+// times, the person's address; no column name, no internal key, no unanswered question.
+TEST_P(AccidentReports, PrintoutShowsTheQuestionsWithTheirAnswers)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET adresse = ?, ort = ?, plz = ? WHERE persnr = 501"),
+             {QStringLiteral("Kastanienweg 4"), QStringLiteral("Dresden"), QStringLiteral("01067")});
+    const QString longText = QStringLiteral("Beim Abladen der Palette ist der Versicherte auf der nassen Rampe ausgerutscht, "
+                                            "mit der linken Hand gegen das Geländer gestoßen und hat sich dabei die Hand "
+                                            "geprellt; die Arbeit wurde sofort eingestellt.");
+    const QString id = report(501, 1, d(2026, 3, 13),
+                              {{"U40", 6}, {"U24A", 1}, {"U27A", 12}, {"U27B", 3}, {"U27C", 2026}, {"U27D", 14}, {"U27E", 5},
+                               {"U31", QStringLiteral("Halle 2, Tor 5")}, {"U38", longText}, {"U39A", 0},
+                               {"U21", QStringLiteral("linke Hand")}, {"U22", QStringLiteral("Prellung")}, {"U37A", 1},
+                               {"U29A", 7}, {"U29B", 0}, {"U30A", 16}, {"U30B", 30}, {"U14", QStringLiteral("Lager")},
+                               {"U28A", 0}, {"U28B", 1}, {"U28C", 12}, {"U28D", 3}, {"U28E", 14}, {"U20A", 1}});
+    test::FakeHost host;
+    fktPerBGUnfAnzDrucken(id);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    ASSERT_TRUE(host.requests[0].renderError.isEmpty()) << host.requests[0].renderError.toStdString();
+    const QString text = test::pdfText(host.requests[0].pdfPath);
+    EXPECT_EQ(test::printoutFaults(text, QStringLiteral("Unfallanzeige")), QStringList()) << text.toStdString();
+    const struct {
+        const char *caption;
+        QString value; // empty: the caption is not printed
+    } lines[] = {
+        {"Versicherte Person", QStringLiteral("Versicherte Person")},
+        {"Vorname", QStringLiteral("Eva")},
+        {"Straße", QStringLiteral("Kastanienweg 4")},
+        {"PLZ", QStringLiteral("01067")},
+        {"Ort", QStringLiteral("Dresden")},
+        {"Geburtsdatum", QStringLiteral("07.03.1985")},
+        {"Eintritt", QStringLiteral("01.11.2023")},
+        {"12 Anspruch auf Entgeltfortzahlung", QStringLiteral("6")},
+        {"14 Tödlicher Unfall?", QStringLiteral("Nein")},
+        {"15 Unfallzeitpunkt", QStringLiteral("12.03.2026 14:05")},
+        {"16 Unfallort", QStringLiteral("Halle 2, Tor 5")},
+        {"17 Ausführliche Schilderung", QStringLiteral("Beim Abladen der Palette")},
+        {"Beruhen die Angaben", QStringLiteral("Ja")},
+        {"18 Verletzte Körperteile", QStringLiteral("linke Hand")},
+        {"19 Art der Verletzung", QStringLiteral("Prellung")},
+        {"War diese Person Augenzeuge?", QStringLiteral("Nein")},
+        {"22 Beginn der Arbeitszeit", QStringLiteral("07:00")},
+        {"22 Ende der Arbeitszeit", QStringLiteral("16:30")},
+        {"25 In welchem Teil", QStringLiteral("Lager")},
+        {"26 Hat der Verletzte die Arbeit eingestellt?", QStringLiteral("Ja")},
+        {"Sofort", QStringLiteral("Ja")},
+        {"Eingestellt am (Tag, Monat)", QStringLiteral("12.03")},
+        {"Eingestellt um (Stunde)", QStringLiteral("14")},
+        {"27 Hat der Verletzte die Arbeit wieder", QStringLiteral("Nein")},
+        {"20 Wer hat von dem Unfall", {}},
+        {"21 Name und Anschrift", {}},
+        {"Wieder aufgenommen am", {}},
+    };
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.caption);
+        const QString line = test::pdfLine(text, QString::fromUtf8(l.caption));
+        if (l.value.isEmpty())
+            EXPECT_TRUE(line.isEmpty()) << line.toStdString();
+        else
+            EXPECT_TRUE(line.contains(l.value)) << line.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Adler")));
+    // No company in the settings: its block prints no heading either.
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("(^|\\n)Unternehmen\\s*\\n")))) << text.toStdString();
+    // The long account in full, over several lines.
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("die Arbeit wurde sofort eingestellt."))) << text.toStdString();
+    // No column of the report or of the person, no key.
+    for (const char *raw : {"UnfAnzIDX", "UAKey", "U40", "U24A", "U27A", "U28B", "U20A", "Staat", "SN", "WhoChngUSRIDX"})
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(raw))))) << raw;
+    EXPECT_FALSE(text.contains(id)) << "the internal key";
 }
 
 // Failures are reported once, under the routine's name or the buttons' handler, with the
