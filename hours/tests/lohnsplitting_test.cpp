@@ -33,6 +33,25 @@ protected:
         }
         return ids;
     }
+    // Types into a cell as a clerk does (an empty text deletes what is there) and returns
+    // the text the cell's editor offered when it opened.
+    static QString typeInto(QTableView *grid, const QModelIndex &at, const QString &typed)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return QStringLiteral("(no editor)");
+        const QString offered = editor->text();
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+        return offered;
+    }
     QVariant stored(qint64 stdId, const char *column)
     {
         return scalar(QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE StdID=?").arg(QLatin1String(column)), {stdId});
@@ -203,22 +222,6 @@ TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
     QAbstractItemModel *m = grid->model();
     const QModelIndex at = m->index(1, 1);
     const QString caption = m->headerData(1, Qt::Horizontal).toString();
-    const auto typeIn = [&](const QString &typed) -> QString {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        grid->setCurrentIndex(at);
-        grid->edit(at);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        if (!editor)
-            return QStringLiteral("(no editor)");
-        const QString offered = editor->text();
-        editor->selectAll();
-        QTest::keyClicks(editor, typed);
-        if (typed.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
-        return offered;
-    };
     const struct {
         const char *typed;
         const char *refused; // the text the cell keeps, red; empty: taken
@@ -234,7 +237,7 @@ TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         test::ScriptedPrompts prompts;
-        typeIn(QString::fromLatin1(c.typed));
+        typeInto(grid, at, QString::fromLatin1(c.typed));
         EXPECT_EQ(prompts.texts(), *c.refused ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)}
                                               : QStringList());
         EXPECT_EQ(refusedTextOf(at), QString::fromLatin1(c.refused));
@@ -285,25 +288,14 @@ TEST_P(WageSplit, NegativeQuantitiesAreStoredAndARefusedTextHoldsTheSave)
         return -1;
     };
     const QModelIndex vorm = m->index(1, column("Arbeit Vorm.")), zus = m->index(1, column("Arbeit zus."));
-    const auto typeIn = [&](const QModelIndex &at, const char *typed) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        grid->setCurrentIndex(at);
-        grid->edit(at);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(typed));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    };
     test::ScriptedPrompts prompts;
-    typeIn(vorm, "-8");
+    typeInto(grid, vorm, QStringLiteral("-8"));
     EXPECT_TRUE(prompts.texts().isEmpty());
     f->ctlComButton3->click();
     EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist25_anz").toDouble(), -8.0);
 
-    typeIn(vorm, "-1,5");
-    typeIn(zus, "x8");
+    typeInto(grid, vorm, QStringLiteral("-1,5"));
+    typeInto(grid, zus, QStringLiteral("x8"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Arbeit zus.\"!")});
     prompts.messages.clear();
     f->ctlComButton3->click();
@@ -312,7 +304,7 @@ TEST_P(WageSplit, NegativeQuantitiesAreStoredAndARefusedTextHoldsTheSave)
     EXPECT_TRUE(stored(ids[12], "ANleist24_anz").isNull());
 
     prompts.messages.clear();
-    typeIn(zus, "2");
+    typeInto(grid, zus, QStringLiteral("2"));
     f->ctlComButton3->click();
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist25_anz").toDouble(), -1.5);
