@@ -33,6 +33,12 @@ protected:
         }
         return ids;
     }
+    // The window on a week of employee 1001/1 in May 2024.
+    frmLohnsplitting *openWeek(int kw)
+    {
+        std_.fktExtLohnsplitting(2024, 5, kw, 1001, 1);
+        return hours::DefaultInstance<frmLohnsplitting>::loaded();
+    }
     // Types into a cell as a clerk does (an empty text deletes what is there) and returns
     // the text the cell's editor offered when it opened.
     static QString typeInto(QTableView *grid, const QModelIndex &at, const QString &typed)
@@ -215,8 +221,7 @@ TEST_P(WageSplit, QuantitiesChangedElsewhereAreNotOverwritten)
 TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
 {
     const QMap<int, qint64> ids = week(20, {0, 12});
-    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
-    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    frmLohnsplitting *f = openWeek(20);
     ASSERT_NE(f, nullptr);
     QTableView *grid = f->TDBGrid1[0];
     QAbstractItemModel *m = grid->model();
@@ -276,8 +281,7 @@ TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
 TEST_P(WageSplit, NegativeQuantitiesAreStoredAndARefusedTextHoldsTheSave)
 {
     const QMap<int, qint64> ids = week(21, {0, 12});
-    std_.fktExtLohnsplitting(2024, 5, 21, 1001, 1);
-    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    frmLohnsplitting *f = openWeek(21);
     ASSERT_NE(f, nullptr);
     QTableView *grid = f->TDBGrid1[2];
     QAbstractItemModel *m = grid->model();
