@@ -1,4 +1,5 @@
 #pragma once
+#include "common/forms/formchanges.h"
 #include "platform/pendingedits.h"
 #include "platform/zyexport.h"
 
@@ -39,6 +40,10 @@ public:
     bool saveRates();
     // Button 2: asks, then deletes the current rate. Throws db::DbError.
     void deleteCurrentRate();
+    // Deletes the group the window shows with all its rates, in the caller's transaction,
+    // only while the group and every rate are stored as shown and no other rate was added
+    // meanwhile; otherwise nothing of it and the answer says why. Throws db::DbError.
+    RowAsRead deleteShownGroup(const QSqlDatabase &db, int tarId, int sn);
     bool ratesPending() const { return !m_dirty.isEmpty(); }
 
     // The window's edits not yet saved: the group's fields and the rates. Asked for before

@@ -59,6 +59,15 @@ constexpr int kAcceptedDate = Qt::UserRole + 1;
 constexpr int kStored = Qt::UserRole + 2;
 constexpr int kLoaded = Qt::UserRole + 3;
 
+// A rate as the grid shows it, by its row: what a delete finds still stored, or deletes nothing.
+QList<ShownCell> shownRate(const QStandardItemModel *rates, int row)
+{
+    QList<ShownCell> shown;
+    for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
+        shown << ShownCell{QString::fromLatin1(kRateColumns[c].column), rates->index(row, c).data(kStored)};
+    return shown;
+}
+
 PendingEdits tarifEdits(bool groupToo)
 {
     return {QStringLiteral("Entgeltgruppen"),
@@ -162,9 +171,10 @@ bool frmTarife::hasPendingEdits(bool groupToo) const
         return true;
     if (!groupToo || m_tarId == 0)
         return false;
-    // A group deleted meanwhile has no row: nothing of it is compared.
-    return fktAllFormChanged(readStoredRow(verw::verw().connection(), verw::kGroupSql, {m_tarId, m_sn}),
-                             const_cast<frmTarife *>(this));
+    auto *self = const_cast<frmTarife *>(this);
+    const QSqlRecord row = readStoredRow(verw::verw().connection(), verw::kGroupSql, {m_tarId, m_sn});
+    // A group deleted meanwhile has no row to compare with: what was typed is still pending.
+    return row.isEmpty() ? !formUntouched(self) : fktAllFormChanged(row, self);
 }
 
 void frmTarife::saveEdits(bool rates, bool group)
@@ -369,14 +379,50 @@ void frmTarife::deleteCurrentRate()
         return;
     // Only while the rate is stored as the grid read it.
     const int row = current.row();
-    QList<ShownCell> shown;
-    for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        shown << ShownCell{QString::fromLatin1(kRateColumns[c].column), m_rates->index(row, c).data(kStored)};
     const RowAsRead done = deleteRowAsRead(verw::verw().connection(), QStringLiteral("Zy.tblTarEntgelte"),
                                            {QStringLiteral("TarEgID"), QStringLiteral("SN")},
-                                           {m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))}, shown);
+                                           {m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))},
+                                           shownRate(m_rates, row));
     loadRates(m_tarId, m_sn);
     tellRowNotDeleted(done);
+}
+
+RowAsRead frmTarife::deleteShownGroup(const QSqlDatabase &db, int tarId, int sn)
+{
+    // Another group than the one shown has nothing shown to hold it to.
+    const bool shown = tarId == m_tarId && sn == m_sn;
+    // The group gone is said to be gone, whatever became of its rates.
+    if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)"), {tarId, sn}).toLongLong()
+        == 0)
+        return RowAsRead::DeletedElsewhere;
+    if (shown) {
+        for (int row = 0; row < m_rates->rowCount(); ++row) {
+            QList<ShownCell> cells = shownRate(m_rates, row);
+            cells << ShownCell{QStringLiteral("TarID"), tarId} << ShownCell{QStringLiteral("TarSN"), sn};
+            // A rate changed or gone is a change of the group as the window shows it.
+            if (deleteRowAsRead(db, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")},
+                                {m_rates->data(m_rates->index(row, 0)), m_rates->data(m_rates->index(row, 1))}, cells)
+                != RowAsRead::Done)
+                return RowAsRead::ChangedElsewhere;
+        }
+        // A rate the grid does not show was added meanwhile.
+        if (db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn})
+                .toLongLong()
+            > 0)
+            return RowAsRead::ChangedElsewhere;
+    } else {
+        db::exec(db, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn});
+    }
+    QList<ShownCell> fields;
+    if (shown) {
+        const auto controls = findChildren<QWidget *>();
+        for (QWidget *w : controls)
+            if (!w->property("Tag").toString().isEmpty())
+                if (const std::optional<QVariant> asRead = fktAllFormLoadedValue(w))
+                    fields << ShownCell{w->objectName(), *asRead};
+    }
+    return deleteRowAsRead(db, QStringLiteral("Zy.tblTarife"), {QStringLiteral("TarID"), QStringLiteral("SN")}, {tarId, sn},
+                           fields);
 }
 
 void frmTarife::clicked(int index)
@@ -450,23 +496,28 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     step = 31704;
     if (changes.refused)
         return false;
+    const auto showStored = [&] { fktAllFormFill(readStoredRow(conn, kGroupSql, {tarId, sn}), form, kGroupSql); };
+    // Deleted at another workstation: no row to compare with, and none to write into.
+    if (row.isEmpty())
+        return settleFormWrite(form, RowAsRead::DeletedElsewhere, showStored);
     if (changes.empty())
         return true;
     sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());
     step = 31705;
-    if (runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn})
-        == RowAsRead::Done)
-        return true;
+    const RowAsRead written =
+        runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
     sql = kGroupSql;
-    offerFormEditsAgain(form, [&] { fktAllFormFill(readStoredRow(conn, kGroupSql, {tarId, sn}), form, kGroupSql); });
-    return false;
+    return settleFormWrite(form, written, showStored);
 }
 
+// The list refilled keeps the code it shows: a group without a row leaves its fields as they are.
 void fillList(QComboBox *list, std::initializer_list<const char *> items)
 {
+    const QString shown = list->currentText();
     list->clear();
     for (const char *item : items)
         list->addItem(QString::fromLatin1(item));
+    list->setCurrentIndex(list->findText(shown));
 }
 
 } // namespace
@@ -572,22 +623,32 @@ void fktChfTarifLoeschen(const QVariant &tarIdArg, const QVariant &snArg)
                             MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::No)
             != MsgResult::Yes)
             return;
-        // The group's rates go with it, all or nothing; counted again in the same
-        // transaction, as somebody may have taken the group while the question was open.
+        // The group's rates go with it, all or nothing, and only as the window shows them;
+        // counted again in the same transaction, as somebody may have taken the group while
+        // the question was open.
         sql = QStringLiteral("DELETE FROM Zy.tblTarife WHERE (TarID=?) AND (SN=?)");
         step = 31605;
         db::ProcResult usedMeanwhile;
+        RowAsRead deleted = RowAsRead::Done;
         {
             db::Transaction transaction(conn);
             usedMeanwhile = db::Procedures::call(conn, QStringLiteral("prcTarifDel"), args);
             if (inUse(usedMeanwhile) == 0) {
-                db::exec(conn, QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)"), {tarId, sn});
-                db::exec(conn, sql, {tarId, sn});
-                transaction.commit();
+                deleted = frmTarife::instance()->deleteShownGroup(conn, tarId, sn);
+                if (deleted == RowAsRead::Done)
+                    transaction.commit();
             }
         }
         if (refusedInUse(usedMeanwhile))
             return;
+        if (deleted == RowAsRead::ChangedElsewhere) {
+            step = 31606;
+            fktChfTarifLaden(tarId, sn);
+            tellRowNotDeleted(deleted);
+            return;
+        }
+        // Gone already: the window is hidden as after its own delete.
+        tellRowNotDeleted(deleted);
         step = 31606;
         // Edits of the deleted group's rates have nothing left to be saved into.
         frmTarife::instance()->loadRates(tarId, sn);

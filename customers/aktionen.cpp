@@ -500,11 +500,12 @@ void frmAktionen::contactClicked()
 {
     if (m_grids[0]->currentIndex().row() < 0)
         return;
+    // The contact chosen, by its key: the save below may read the lists again.
+    const QVariant paNr = current(m_contacts, 0), paSn = current(m_contacts, 1);
     // The contact's actions replace the list: what was typed in it is saved or dropped first.
     if (!settlePendingEdits(pendingEdits(Lists::Actions)))
         return;
-    debit::fktDebAktShow(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), current(m_contacts, 0),
-                         current(m_contacts, 1));
+    debit::fktDebAktShow(hidden("nr"), hidden("gruppe"), qint16(hidden("intKdIn").toInt()), paNr, paSn);
 }
 
 void frmAktionen::saveCatalogue()
@@ -600,6 +601,7 @@ void frmAktionen::clicked(int index)
     // The rows to delete are taken before a save reads their list again.
     const QVariant presentId = current(m_catalogue, 0), presentSn = current(m_catalogue, 1);
     const QVariant actionId = current(m_actions, 0), actionSn = current(m_actions, 1);
+    const QVariant paNr = current(m_contacts, 0), paSn = current(m_contacts, 1);
     // Adding or deleting reads the list again: its edits are saved or dropped first.
     if ((index == 0 || index == 2) && !settlePendingEdits(pendingEdits(Lists::Catalogue)))
         return;
@@ -614,10 +616,10 @@ void frmAktionen::clicked(int index)
                 debit::fktDebPraesDel(presentId, presentSn);
             break;
         case 3:
-        case 4: debit::fktDebAktNeu(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), index == 3); break;
+        case 4: debit::fktDebAktNeu(nr, gruppe, kind, paNr, paSn, index == 3); break;
         case 5: saveActions(); break;
         case 6:
-            debit::fktDebAktDel(nr, gruppe, kind, current(m_contacts, 0), current(m_contacts, 1), actionId, actionSn);
+            debit::fktDebAktDel(nr, gruppe, kind, paNr, paSn, actionId, actionSn);
             break;
         case 7:
         case 8:

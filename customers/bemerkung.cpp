@@ -1,7 +1,9 @@
 #include "common/clsZyAllgemein.h"
+#include "common/forms/griddatacontrol.h"
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
+#include "platform/pendingedits.h"
 #include "platform/variant.h"
 
 #include <QCloseEvent>
@@ -31,6 +33,24 @@ RemarkPlace place(qint16 intKdIn, qint32 paNr, qint32 sn)
     return {intKdIn != 0 ? QStringLiteral("Zy.tblInteress") : QStringLiteral("Zy.tblDebit"),
             paNr == 0 ? QStringLiteral("anspbem1") : QStringLiteral("anspbem2"), false};
 }
+QStringList keyColumns(const RemarkPlace &p)
+{
+    return p.contactRow ? QStringList{QStringLiteral("PaNr"), QStringLiteral("SN")}
+                        : QStringList{QStringLiteral("nr"), QStringLiteral("gruppe")};
+}
+QString selectText(const RemarkPlace &p)
+{
+    const QStringList key = keyColumns(p);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3=?) AND (%4=?)").arg(p.column, p.table, key[0], key[1]);
+}
+// The remark as stored; nothing when the row is gone.
+std::optional<QVariant> readRemark(const RemarkPlace &p, const QVariantList &key)
+{
+    db::Result r = db::exec(debit::debit().connection(), selectText(p), key);
+    if (!r.next())
+        return std::nullopt;
+    return r.value(0);
+}
 
 } // namespace
 
@@ -58,13 +78,18 @@ frmDebBemBearb *frmDebBemBearb::instance()
 
 frmDebBemBearb *frmDebBemBearb::loaded() { return g_remark; }
 
+bool frmDebBemBearb::hasPendingEdits() const
+{
+    return !control<QLineEdit>(QStringLiteral("nr"))->text().isEmpty()
+           && control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText() != m_stored;
+}
+
 void frmDebBemBearb::unload()
 {
     if (!g_remark)
         return;
     // A closed editor only hid and keeps its key: its text was saved when it closed.
-    if (g_remark->isVisible()
-        && g_remark->control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText() != g_remark->m_stored)
+    if (g_remark->isVisible() && g_remark->hasPendingEdits())
         g_remark->write(false);
     delete g_remark.data();
     g_remark = nullptr;
@@ -80,8 +105,14 @@ bool frmDebBemBearb::write(bool refreshActions)
     if (key("nr").isEmpty())
         return true;
     const QString text = control<QPlainTextEdit>(QStringLiteral("Bem"))->toPlainText();
+    // Unchanged, the remark is not written back over one saved elsewhere meanwhile.
+    if (!hasPendingEdits()) {
+        if (refreshActions && vb::isNumeric(key("nr")) && vb::isNumeric(key("gruppe")))
+            debit::fktDebAktionen(vb::toLong(key("nr")), vb::toLong(key("gruppe")), qint16(key("intKdIn").toInt()));
+        return true;
+    }
     if (!debit::writeRemark(key("nr"), key("gruppe"), qint16(key("intKdIn").toInt()), key("PaNr"), key("SN"), text,
-                            refreshActions))
+                            refreshActions, &m_stored))
         return false;
     m_stored = text;
     return true;
@@ -95,8 +126,20 @@ void frmDebBemBearb::setRemark(const QString &text)
 
 void frmDebBemBearb::closeEvent(QCloseEvent *event)
 {
-    // A remark that could not be written stays in the open editor.
-    if (save())
+    // Closing saves; a remark that could not be written is asked for, and stays in the
+    // open editor unless the clerk drops it.
+    const QPointer<frmDebBemBearb> self(this);
+    PendingEdits edits{windowTitle(), [self] { return self && self->hasPendingEdits(); },
+                       [self] {
+                           if (self)
+                               self->save();
+                       },
+                       [self] {
+                           if (self)
+                               self->setRemark(self->m_stored);
+                       }};
+    edits.savesFirst = true;
+    if (settlePendingEdits(edits))
         event->accept();
     else
         event->ignore();
@@ -117,15 +160,13 @@ QVariant fktDebBemBerb(const QVariant &nrArg, const QVariant &gruppeArg, qint16 
         step = 5704;
         const RemarkPlace p = place(intKdIn, paNr, sn);
         step = p.contactRow ? 5706 : 5705;
-        sql = p.contactRow ? QStringLiteral("SELECT %1 FROM %2 WHERE (PaNr=?) AND (SN=?)").arg(p.column, p.table)
-                           : QStringLiteral("SELECT %1 FROM %2 WHERE (nr=?) AND (gruppe=?)").arg(p.column, p.table);
+        sql = selectText(p);
         step = 5707;
-        db::Result r = db::exec(debit().connection(), sql, p.contactRow ? QVariantList{paNr, sn} : QVariantList{nr, gruppe});
+        const std::optional<QVariant> found = readRemark(p, p.contactRow ? QVariantList{paNr, sn} : QVariantList{nr, gruppe});
         step = 5708;
-        if (!r.next())
+        if (!found)
             return {};
-        const QVariant remark = r.value(0);
-        r.release();
+        const QVariant remark = *found;
         step = 5709;
         // The remark shown so far is saved before another takes its place; when that
         // fails, it stays.
@@ -153,7 +194,7 @@ bool fktDebBemSpeichern(const QVariant &nrArg, const QVariant &gruppeArg, qint16
 }
 
 bool writeRemark(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdIn, const QVariant &paNrArg,
-                 const QVariant &snArg, const QString &bem, bool refreshActions)
+                 const QVariant &snArg, const QString &bem, bool refreshActions, QString *asRead)
 {
     int step = 5750;
     QString sql;
@@ -167,10 +208,24 @@ bool writeRemark(const QVariant &nrArg, const QVariant &gruppeArg, qint16 intKdI
         step = 5755;
         const RemarkPlace p = place(intKdIn, paNr, sn);
         step = p.contactRow ? 5757 : 5756;
-        sql = p.contactRow ? QStringLiteral("UPDATE %1 SET %2=? WHERE (PaNr=?) AND (SN=?)").arg(p.table, p.column)
-                           : QStringLiteral("UPDATE %1 SET %2=? WHERE (nr=?) AND (gruppe=?)").arg(p.table, p.column);
+        const QStringList key = keyColumns(p);
+        const QVariantList keyValues = p.contactRow ? QVariantList{paNr, sn} : QVariantList{nr, gruppe};
+        sql = QStringLiteral("UPDATE %1 SET %2=? WHERE (%3=?) AND (%4=?)").arg(p.table, p.column, key[0], key[1]);
         step = 5758;
-        db::exec(debit().connection(), sql, p.contactRow ? QVariantList{value, paNr, sn} : QVariantList{value, nr, gruppe});
+        if (!asRead) {
+            db::exec(debit().connection(), sql, QVariantList{value} + keyValues);
+        } else if (const RowAsRead written = writeRowsAsRead(debit().connection(), p.table, key,
+                                                             {RowChange{keyValues, {CellChange{p.column, *asRead, value}}}});
+                   written != RowAsRead::Done) {
+            // The editor keeps the text typed; a next save holds it to the remark as stored now.
+            if (written == RowAsRead::ChangedElsewhere) {
+                sql = selectText(p);
+                const QVariant now = readRemark(p, keyValues).value_or(QVariant());
+                *asRead = now.isNull() ? QString() : now.toString();
+            }
+            tellRowNotWritten(written);
+            return false;
+        }
         step = 5759;
         if (refreshActions)
             fktDebAktionen(nr, gruppe, intKdIn);

@@ -97,8 +97,11 @@ public:
 
     QWidget *control(const QString &name) const;
     template <class T> T *control(const QString &name) const { return qobject_cast<T *>(control(name)); }
-    // Writes the shown remark back; true when written or when it holds no key.
+    // Writes the shown remark back when it was changed (else only the actions window is
+    // shown again); true when written, unchanged or when it holds no key.
     bool save();
+    // The text differs from the remark as read or last written.
+    bool hasPendingEdits() const;
     // Shows a remark as read from the database.
     void setRemark(const QString &text);
 

@@ -38,8 +38,11 @@ ZY_EXPORT QVariant fktDebBemBerb(const QVariant &nr, const QVariant &gruppe, qin
 // True when the remark was written (or there was nothing to write).
 ZY_EXPORT bool fktDebBemSpeichern(const QVariant &nr, const QVariant &gruppe, qint16 intKdIn, const QVariant &paNr,
                                   const QVariant &sn, const QString &bem);
-// The same write; refreshActions false leaves the actions window alone (shut-down).
+// The same write; refreshActions false leaves the actions window alone (shut-down). With
+// asRead, only while the remark is stored as that text: a remark changed elsewhere meanwhile
+// is not written and comes back in asRead as stored now, a row deleted elsewhere writes
+// nothing; the clerk is told and the answer is false.
 bool writeRemark(const QVariant &nr, const QVariant &gruppe, qint16 intKdIn, const QVariant &paNr, const QVariant &sn,
-                 const QString &bem, bool refreshActions);
+                 const QString &bem, bool refreshActions, QString *asRead = nullptr);
 
 } // namespace zy::debit

@@ -1,5 +1,6 @@
 #include "hours/frmBemerkungen.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "hours/modStd.h"
 
@@ -121,9 +122,11 @@ void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus
         const QSqlDatabase db = hours().connection();
         step = 28252;
         QVariant value;
+        bool found = false;
         {
             db::Result q = db::exec(db, sql, {lngID1, lngID2});
-            if (q.next())
+            found = q.next();
+            if (found)
                 value = db::value(q, 0);
         }
         const QString storedText = value.isNull() ? QString() : value.toString();
@@ -156,14 +159,28 @@ void fktStdBemerkung(qint32 lngID1, qint32 lngID2, qint16 intTyp, bool bolEinAus
         step = 28256;
         const QString text = shown->TextFeld->toPlainText();
         // A text as read is not written: the remark may have changed elsewhere since.
-        if (text == shown->stored || text == storedText) {
+        if (text == shown->stored || (found && text == storedText)) {
             shown->stored = text;
             return; // unchanged, or both empty
         }
         sql = QStringLiteral("UPDATE Zy.%1 SET %2=?").arg(QLatin1String(k.table), QLatin1String(k.column)) + where;
         step = storedText.isEmpty() ? 28258 : (text.isEmpty() ? 28257 : 28259);
-        db::exec(db, sql,
-                 {text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text), lngID1, lngID2});
+        // Only over the remark as the editor read it; changed elsewhere meanwhile, the
+        // editor keeps the text typed and holds the next save to the remark stored now.
+        const RowAsRead written =
+            found ? writeRowsAsRead(db, QStringLiteral("Zy.") + QLatin1String(k.table),
+                                    {QLatin1String(k.key1), QLatin1String(k.key2)},
+                                    {RowChange{{lngID1, lngID2},
+                                               {CellChange{QLatin1String(k.column), shown->stored,
+                                                           text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                          : QVariant(text)}}}})
+                  : RowAsRead::DeletedElsewhere;
+        if (written == RowAsRead::ChangedElsewhere)
+            shown->stored = storedText;
+        if (written != RowAsRead::Done) {
+            tellRowNotWritten(written);
+            return;
+        }
         shown->stored = text;
         step = 28260;
     } catch (const std::exception &) {

@@ -4,6 +4,7 @@
 #include "database/db.h"
 #include "hours/modStd.h"
 #include "platform/prompt.h"
+#include "platform/variant.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 
 namespace zy {
 
@@ -54,6 +56,7 @@ public:
         std::array<QVariant, 36> values;
         std::array<QVariant, 36> read; // as stored when read: what a save finds still stored
         std::bitset<36> changed;
+        std::array<QString, 36> refused; // a typed text that is no quantity, kept for correcting
     };
 
     void setRows(QList<Row> rows)
@@ -65,7 +68,9 @@ public:
     const QList<Row> &rows() const { return m_rows; }
     bool hasChanges() const
     {
-        return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.changed.any(); });
+        return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) {
+            return r.changed.any() || std::any_of(r.refused.begin(), r.refused.end(), [](const QString &t) { return !t.isEmpty(); });
+        });
     }
     void markUnchanged()
     {
@@ -78,11 +83,13 @@ public:
         for (Row &r : m_rows)
             for (const Row &t : typed)
                 if (t.stdId == r.stdId)
-                    for (size_t i = 0; i < 36; ++i)
+                    for (size_t i = 0; i < 36; ++i) {
                         if (t.changed.test(i)) {
                             r.values[i] = t.values[i];
                             r.changed.set(i);
                         }
+                        r.refused[i] = t.refused[i];
+                    }
         if (!m_rows.isEmpty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole, Qt::EditRole});
     }
@@ -91,14 +98,17 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 37; }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != kRefusedTextRole))
             return {};
         const Row &r = m_rows.at(index.row());
+        if (role == kRefusedTextRole)
+            return index.column() == 0 || r.refused.at(index.column() - 1).isEmpty() ? QVariant()
+                                                                                     : QVariant(r.refused.at(index.column() - 1));
         if (index.column() == 0)
             return r.id;
         const QVariant &v = r.values.at(index.column() - 1);
-        if (role == Qt::DisplayRole && !v.isNull())
-            return QLocale().toString(v.toDouble(), 'f', 2); // "Fixed"
+        if (role == Qt::DisplayRole) // "Fixed"; an empty quantity shows (and is edited as) nothing
+            return v.isNull() ? QVariant() : QVariant(QLocale().toString(v.toDouble(), 'f', 2));
         return v;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -112,33 +122,42 @@ public:
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
         return index.isValid() && index.column() > 0 ? f | Qt::ItemIsEditable : f;
     }
+    // A quantity of either sign (a correction of hours may be negative); a text that is no
+    // number is refused and stays in the cell, red, until it is corrected.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid() || index.column() == 0 || role != Qt::EditRole)
+        if (!index.isValid() || index.column() == 0 || (role != Qt::EditRole && role != kRefusedTextRole))
             return false;
+        Row &r = m_rows[index.row()];
+        QString &refused = r.refused[index.column() - 1];
+        const QString wasRefused = refused;
+        const auto refusedChanged = [&] {
+            if (refused != wasRefused)
+                emit dataChanged(index, index, {Qt::DisplayRole, kRefusedTextRole});
+        };
+        if (role == kRefusedTextRole) {
+            refused = value.isNull() ? QString() : value.toString();
+            refusedChanged();
+            return true;
+        }
         QVariant v = value;
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString().trimmed();
             if (t.isEmpty()) {
                 v = QVariant(QMetaType(QMetaType::Double));
+            } else if (const std::optional<double> d = vb::parseNumber(t); d && std::isfinite(*d)) {
+                v = *d;
             } else {
-                bool ok = false;
-                const double d = QLocale().toDouble(t, &ok);
-                if (!ok) {
-                    refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
-                    return false;
-                }
-                v = d;
+                refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
+                refused = value.toString();
+                refusedChanged();
+                return false;
             }
         } else if (!v.isNull()) {
             v = v.toDouble();
         }
-        // Quantities of hours and wage items: a negative one would be a deduction in disguise.
-        if (!v.isNull() && v.toDouble() < 0) {
-            refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
-            return false;
-        }
-        Row &r = m_rows[index.row()];
+        refused.clear();
+        refusedChanged();
         QVariant &cell = r.values[index.column() - 1];
         if (cell.isNull() == v.isNull() && (v.isNull() || cell.toDouble() == v.toDouble()))
             return true;
@@ -168,23 +187,31 @@ void fktStdLohnsplitting(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat, q
 namespace {
 
 // Quantities are typed as text, so that what is no number reaches the model and is
-// refused there with a message (a spin box would swallow letters and hand over 0).
-class QuantityEditing : public QStyledItemDelegate {
+// refused there with a message (a spin box would swallow letters and hand over 0). A
+// refused text is shown as the grids show one, and offered again for correcting.
+class QuantityEditing : public GridShowDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit QuantityEditing(QObject *parent) : GridShowDelegate(GridShow::General, parent) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         return new QLineEdit(parent);
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QLineEdit *>(editor)->setText(index.data(Qt::DisplayRole).toString());
+        static_cast<QLineEdit *>(editor)->setText(shownText(index));
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const QString typed = static_cast<QLineEdit *>(editor)->text();
-        if (typed != index.data(Qt::DisplayRole).toString())
+        if (typed != shownText(index))
             model->setData(index, typed, Qt::EditRole);
+    }
+
+private:
+    static QString shownText(const QModelIndex &index)
+    {
+        const QString refused = refusedTextOf(index);
+        return refused.isEmpty() ? index.data(Qt::DisplayRole).toString() : refused;
     }
 };
 
@@ -327,6 +354,9 @@ bool frmLohnsplitting::save()
 {
     if (!hasPendingEdits() || m_week.size() != 5)
         return true;
+    // A refused text stops the whole save until it is corrected.
+    if (refuseSaveOfRefusedCells(refusedCells(m_model)))
+        return false;
     try {
         const QSqlDatabase db = hours::hours().connection();
         const QList<hours::WageSplitModel::Row> typed = m_model->rows();

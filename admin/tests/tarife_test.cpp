@@ -433,6 +433,59 @@ TEST_P(PayGroups, PeriodsEndingBeforeTheyBeginAreRefused)
     EXPECT_TRUE(db::scalar(conn, QStringLiteral("SELECT TarGiltBis FROM Zy.tblTarife WHERE TarID = ?"), {tarId}).isNull());
 }
 
+// "Entgeltgruppenpunkte bis" below "von" is refused as a period ending before it begins:
+// both named, neither stored, what else was typed is stored; an end not below the start is
+// stored, and any number may be typed beside a start left empty.
+TEST_P(PayGroups, PointsEndingBelowTheirStartAreRefused)
+{
+    const int tarId = group(kSN, "Gruppe P");
+    const QString refusal =
+        QStringLiteral("Der Wert im Feld 'Entgeltgruppenpunkte bis' liegt unter dem Wert im Feld 'Entgeltgruppenpunkte von'.");
+    const struct {
+        const char *storedVon, *storedBis; // before, empty: NULL
+        const char *typedVon, *typedBis;   // nullptr: not typed
+        bool refused;
+        const char *storedAfter; // "von|bis"
+    } cases[] = {
+        {"30", "", nullptr, "-5", true, "30|"},
+        {"30", "40", nullptr, "29", true, "30|40"},
+        {"30", "40", "41", nullptr, true, "30|40"},
+        {"", "", "30", "-5", true, "|"},
+        {"30", "", nullptr, "30", false, "30|30"},
+        {"-10", "", nullptr, "-5", false, "-10|-5"},
+        {"", "", nullptr, "-5", false, "|-5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1..%2 typed %3..%4")
+                         .arg(QLatin1String(c.storedVon), QLatin1String(c.storedBis), QLatin1String(c.typedVon),
+                              QLatin1String(c.typedBis))
+                         .toStdString());
+        const auto stored = [](const char *v) { return *v ? QVariant(QString::fromLatin1(v).toInt()) : QVariant(QMetaType(QMetaType::Int)); };
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET TarName = 'Gruppe P', QPunkteVon = ?, QPunkteBis = ? WHERE TarID = ?"),
+                 {stored(c.storedVon), stored(c.storedBis), tarId});
+        verw.fktExpTarife(tarId, kSN);
+        for (const auto &[field, typed] : {std::pair{"QPunkteVon", c.typedVon}, std::pair{"QPunkteBis", c.typedBis}}) {
+            if (!typed)
+                continue;
+            auto *edit = form()->control<QLineEdit>(QString::fromLatin1(field));
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+        }
+        QTest::keyClicks(form()->control<QLineEdit>(QStringLiteral("TarName")), QStringLiteral(" neu"));
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        click(5);
+        EXPECT_EQ(prompts.texts(), c.refused ? (QStringList{refusal, QStringLiteral("Änderungen speichern?")})
+                                             : QStringList{QStringLiteral("Änderungen speichern?")});
+        db::Result r = db::exec(conn, QStringLiteral("SELECT TarName, QPunkteVon, QPunkteBis FROM Zy.tblTarife WHERE TarID = ?"), {tarId});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(db::value(r, 0).toString(), QStringLiteral("Gruppe P neu"));
+        const auto shown = [&](int at) { return db::value(r, at).isNull() ? QString() : QString::number(db::value(r, at).toInt()); };
+        EXPECT_EQ(shown(1) + u'|' + shown(2), QString::fromLatin1(c.storedAfter));
+        frmTarife::unload();
+    }
+}
+
 // The amounts of a rate typed into the grid as a clerk writes them, an empty "Zulage" cell
 // too: read in German and stored exactly; a text that is no amount or a negative amount
 // (wages and supplements are paid) is refused naming the column, the cell keeps its value
@@ -904,6 +957,127 @@ TEST_P(PayGroups, ASaveIntoARateDeletedElsewhereSaysTheInputIsNotStored)
     EXPECT_FALSE(form()->ratesPending());
     EXPECT_TRUE(rates().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), 0);
+}
+
+namespace {
+const QString kGroupDeletedElsewhere = QStringLiteral(
+    "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden nicht gespeichert.");
+}
+
+// A group deleted at another workstation: "Entgeltgruppe speichern" says so, each time, and
+// the window keeps what was typed and what it showed (Tarifgebiet "O", "G"), stores nothing
+// and creates no group. Closing asks; Ja says the same and keeps the window, Nein closes it.
+TEST_P(PayGroups, ASaveIntoAGroupDeletedElsewhereSaysSoAndKeepsTheWindow)
+{
+    const int tarId = group(kSN, "EG 6");
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET TarGebiet = 'O', ttg = 'G' WHERE TarID = ?"), {tarId});
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    form()->control<QLineEdit>(QStringLiteral("TarGruppe"))->setText(QStringLiteral("Gruppe-B2"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblTarife WHERE TarID = ?"), {tarId});
+    const auto shows = [&] {
+        return QStringList{text("TarName"), text("TarGruppe"),
+                           form()->control<QComboBox>(QStringLiteral("TarGebiet"))->currentText(),
+                           form()->control<QComboBox>(QStringLiteral("ttg"))->currentText()}
+            .join(u'|');
+    };
+    for (int click5 = 1; click5 <= 2; ++click5) {
+        SCOPED_TRACE(click5);
+        prompts.messages.clear();
+        click(5);
+        EXPECT_EQ(prompts.texts(), QStringList{kGroupDeletedElsewhere});
+        EXPECT_EQ(shows(), QStringLiteral("EG 6|Gruppe-B2|O|G"));
+        EXPECT_TRUE(form()->hasPendingEdits(true));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife")), 0);
+    }
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_FALSE(form()->close());
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), kGroupDeletedElsewhere}));
+    EXPECT_EQ(shows(), QStringLiteral("EG 6|Gruppe-B2|O|G"));
+    prompts.answer(MsgResult::No);
+    EXPECT_TRUE(form()->close());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife")), 0);
+}
+
+// "Entgeltgruppe löschen" removes the group and its rates only as the window shows them: a
+// rate or a field saved at another workstation meanwhile, a rate added or deleted there,
+// keeps all of it; the clerk is told and the group is read again. A group deleted there
+// is said to be gone, and the window hides as after its own delete.
+TEST_P(PayGroups, DeletingAGroupChangedElsewhereDeletesNothingOfIt)
+{
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const struct {
+        const char *name;
+        QStringList elsewhere; // statements of the other workstation, "?" the group's TarID
+        const QString *told;   // nullptr: deleted
+        const char *shownName; // the name read again
+        int ratesLeft;
+    } cases[] = {
+        {"nothing changed", {}, nullptr, "", 0},
+        {"a rate of 18,50 saved",
+         {QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 18.5 WHERE TarID = ? AND TarGiltVon = '2026-01-01'")}, &changed,
+         "EG 7", 2},
+        {"a new name saved", {QStringLiteral("UPDATE Zy.tblTarife SET TarName = 'EG 7 neu' WHERE TarID = ?")}, &changed,
+         "EG 7 neu", 2},
+        {"a rate of 18,50 and a new name saved",
+         {QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 18.5 WHERE TarID = ? AND TarGiltVon = '2026-01-01'"),
+          QStringLiteral("UPDATE Zy.tblTarife SET TarName = 'EG 7 neu' WHERE TarID = ?")},
+         &changed, "EG 7 neu", 2},
+        {"a description saved", {QStringLiteral("UPDATE Zy.tblTarife SET TarMerkm = 'neu' WHERE TarID = ?")}, &changed, "EG 7",
+         2},
+        {"a rate deleted", {QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE TarID = ? AND TarGiltVon = '2026-01-01'")},
+         &changed, "EG 7", 1},
+        {"the group deleted",
+         {QStringLiteral("DELETE FROM Zy.tblTarEntgelte WHERE TarID = ?"), QStringLiteral("DELETE FROM Zy.tblTarife WHERE TarID = ?")},
+         &gone, "", 0},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int tarId = group(kSN, "EG 7");
+        rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate(2025, 12, 31));
+        rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());
+        verw.fktExpTarife(tarId, kSN);
+        for (const QString &sql : c.elsewhere)
+            db::exec(other, sql, {tarId});
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        click(6);
+        QStringList told{QStringLiteral("Wollen Sie die ausgewählte Entgeltgruppe löschen?")};
+        if (c.told)
+            told << *c.told;
+        EXPECT_EQ(prompts.texts(), told);
+        const bool stays = c.told == &changed;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {tarId}), stays ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), c.ratesLeft);
+        EXPECT_EQ(form()->isVisible(), stays);
+        if (stays) {
+            // Read again: the window shows the group as stored now.
+            EXPECT_EQ(text("TarName"), QString::fromLatin1(c.shownName));
+            EXPECT_EQ(rates().size(), c.ratesLeft);
+            if (QString::fromLatin1(c.name).contains(QStringLiteral("18,50"))) {
+                EXPECT_EQ(rates().first(), QStringLiteral("01.01.2026|01.01.2026||18.5"));
+            }
+        }
+        frmTarife::unload();
+    }
+    // A rate added elsewhere is no rate the window shows.
+    const int tarId = group(kSN, "EG 8");
+    verw.fktExpTarife(tarId, kSN);
+    rate(tarId, kSN, 9, QDate(2026, 1, 1), QDate());
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    click(6);
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Wollen Sie die ausgewählte Entgeltgruppe löschen?"), changed}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {tarId}), 1);
+    EXPECT_EQ(rates().size(), 1);
+    EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PayGroups, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

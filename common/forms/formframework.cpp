@@ -677,6 +677,19 @@ void Collector::compareText(QWidget *w, const QString &name, const QVariant &sto
     step = 209;
 }
 
+// The figure a number field shows, as typed (a percentage without its sign); nothing when
+// it is empty or no number.
+std::optional<double> numberShown(QWidget *w)
+{
+    QString raw = textOf(w);
+    if (kindOf(w) == Kind::Prozent)
+        raw.remove(QLatin1Char('%'));
+    // Blanks and signs such as "€" go; digits, separators, "/", the minus sign and letters
+    // stay: "2o5" is no number and is refused, not read as 25.
+    static const QRegularExpression other(QStringLiteral("[^\\p{L}0-9/.,\\-]"));
+    return typedNumber(raw.remove(other));
+}
+
 void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &stored, bool percent)
 {
     const int base = percent ? 225 : 217;
@@ -684,12 +697,8 @@ void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &s
     QString raw = textOf(w);
     if (percent)
         raw.remove(QLatin1Char('%'));
-    // Blanks and signs such as "€" go; digits, separators, "/", the minus sign and letters
-    // stay: "2o5" is no number and is refused, not read as 25.
-    static const QRegularExpression other(QStringLiteral("[^\\p{L}0-9/.,\\-]"));
-    const QString cleaned = QString(raw).remove(other);
     step = base + 1;
-    if (const auto typed = typedNumber(cleaned)) {
+    if (const auto typed = numberShown(w)) {
         // The rule of the field, on the figure as typed; a "DBInteger" field takes whole numbers.
         NumberRule rule = numberRuleOf(w);
         if (kindOf(w) == Kind::Integer)
@@ -1130,29 +1139,40 @@ struct FormPeriod {
     QString text; // the refusal, naming the captions the form shows
 };
 
-// The periods whose last day the form shows before the first, where the clerk has changed
-// a day of the pair since the record was shown; a day that is no date is judged elsewhere.
+// The periods whose last day the form shows before the first (a range of numbers: its end
+// below its start), where the clerk has changed a value of the pair since the record was
+// shown; a value that is no date or number is judged elsewhere.
 QList<FormPeriod> periodFaults(QWidget *form)
 {
-    QHash<QString, QWidget *> pickers;
+    QHash<QString, QWidget *> pickers, numbers;
     const auto controls = form->findChildren<QWidget *>();
-    for (QWidget *w : controls)
-        if (kindOf(w) == Kind::DateP && !pickers.contains(w->objectName().toLower()))
-            pickers.insert(w->objectName().toLower(), w);
+    for (QWidget *w : controls) {
+        const Kind kind = kindOf(w);
+        QHash<QString, QWidget *> &of = kind == Kind::DateP ? pickers : numbers;
+        if ((kind == Kind::DateP || kind == Kind::Integer || kind == Kind::Float) && !of.contains(w->objectName().toLower()))
+            of.insert(w->objectName().toLower(), w);
+    }
     QList<FormPeriod> out;
     QStringList seen;
     for (const Period &p : periods()) {
-        QWidget *from = pickers.value(p.from.toLower()), *to = pickers.value(p.to.toLower());
+        const QHash<QString, QWidget *> &of = p.numbers ? numbers : pickers;
+        QWidget *from = of.value(p.from.toLower()), *to = of.value(p.to.toLower());
         const QString pair = p.from.toLower() + QLatin1Char('|') + p.to.toLower();
         if (!from || !to || seen.contains(pair))
             continue;
         seen << pair;
-        if (untouchedSinceLoad(from, Kind::DateP) && untouchedSinceLoad(to, Kind::DateP))
+        if (untouchedSinceLoad(from, kindOf(from)) && untouchedSinceLoad(to, kindOf(to)))
             continue;
-        // A text that is no date is refused on its own.
-        const DateReading firstRead = dateOf(from), lastRead = dateOf(to);
-        if (!firstRead.isDay() || !lastRead.isDay() || *lastRead.day() >= *firstRead.day())
-            continue;
+        if (p.numbers) {
+            const std::optional<double> first = numberShown(from), last = numberShown(to);
+            if (!first || !last || *last >= *first)
+                continue;
+        } else {
+            // A text that is no date is refused on its own.
+            const DateReading firstRead = dateOf(from), lastRead = dateOf(to);
+            if (!firstRead.isDay() || !lastRead.isDay() || *lastRead.day() >= *firstRead.day())
+                continue;
+        }
         const auto caption = [form](QWidget *w, const QString &own) {
             const QString shown = captionOf(form, w->objectName());
             return shown == w->objectName() ? own : shown;

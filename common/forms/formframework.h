@@ -73,7 +73,8 @@ ZY_EXPORT QStringList fktAllFormRefusals(QWidget *form);
 ZY_EXPORT QString formNotSavedText();
 
 // The refusals of the periods whose last day the form's date pickers show before the
-// first, after the clerk changed a day of the pair ("Das Datum im Feld 'Austrittsdatum'
+// first (of a range of numbers: its end below its start), after the clerk changed a value
+// of the pair ("Das Datum im Feld 'Austrittsdatum'
 // liegt vor dem Datum im Feld 'Eintrittsdatum'."); empty when all are in order.
 // fktAllFormSafe shows them and stores neither day of such a period.
 ZY_EXPORT QStringList fktAllFormPeriodFaults(QWidget *form);

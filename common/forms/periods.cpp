@@ -34,6 +34,9 @@ QList<Period> listed()
         both("Zy.tblArbBesch", "F7", "F8", "von", "bis"),
         both("Zy.tblArbBesch", "F10", "F11", "von", "bis"),
     };
+    // A pay group's points: "bis" is the upper end.
+    out << Period{QStringLiteral("Zy.tblTarife"), QStringLiteral("QPunkteVon"), QStringLiteral("QPunkteBis"),
+                  QStringLiteral("Entgeltgruppenpunkte von"), QStringLiteral("Entgeltgruppenpunkte bis"), true};
     // A person's employment and its fixed terms; applicants and clients have the same columns.
     for (const char *table : {"Zy.tblPers", "Zy.tblBew", "Zy.tblKlienten"}) {
         out << both(table, "ein", "aus", "Eintrittsdatum", "Austrittsdatum")
@@ -83,7 +86,8 @@ const Period &periodOf(const QString &table, const QString &column)
 
 QString periodFaultText(const Period &period, const QString &fromCaption, const QString &toCaption)
 {
-    return QStringLiteral("Das Datum im Feld '%1' liegt vor dem Datum im Feld '%2'.")
+    return (period.numbers ? QStringLiteral("Der Wert im Feld '%1' liegt unter dem Wert im Feld '%2'.")
+                           : QStringLiteral("Das Datum im Feld '%1' liegt vor dem Datum im Feld '%2'."))
         .arg(toCaption.isEmpty() ? period.toCaption : toCaption, fromCaption.isEmpty() ? period.fromCaption : fromCaption);
 }
 
@@ -100,6 +104,8 @@ bool acceptTypedDay(const QString &table, const QString &column, const QDate &ty
                     const std::function<std::optional<QDate>(const QString &column)> &shown)
 {
     for (const Period *p : periodsOf(table, column)) {
+        if (p->numbers)
+            continue;
         const bool first = column.compare(p->from, Qt::CaseInsensitive) == 0;
         const std::optional<QDate> other = shown(first ? p->to : p->from);
         if (other && !acceptPeriod(*p, first ? typed : *other, first ? *other : typed))

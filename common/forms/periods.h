@@ -18,9 +18,10 @@ struct Period {
     QString to;
     QString fromCaption; // as the clerk reads it beside the day
     QString toCaption;
+    bool numbers = false; // a range of numbers, its end not below its start, in place of days
 };
 
-// Every period of the schema.
+// Every period of the schema, and the ranges of numbers kept the same way.
 ZY_EXPORT const QList<Period> &periods();
 
 // The periods whose first or last day the column of the table holds (names compared
@@ -31,7 +32,8 @@ ZY_EXPORT QList<const Period *> periodsOf(const QString &table, const QString &c
 // none does (a name the code spells wrong).
 ZY_EXPORT const Period &periodOf(const QString &table, const QString &column);
 
-// "Das Datum im Feld '<to>' liegt vor dem Datum im Feld '<from>'.", with the captions
+// "Das Datum im Feld '<to>' liegt vor dem Datum im Feld '<from>'." (a range of numbers:
+// "Der Wert im Feld '<to>' liegt unter dem Wert im Feld '<from>'."), with the captions
 // given (the period's own when empty).
 ZY_EXPORT QString periodFaultText(const Period &period, const QString &fromCaption = {}, const QString &toCaption = {});
 

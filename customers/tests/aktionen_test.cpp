@@ -888,16 +888,104 @@ TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
     debit::fktDebBemBerb(500, 2, 0, 0, 0);
     frmDebBemBearb *editor = frmDebBemBearb::loaded();
     ASSERT_NE(editor, nullptr);
+    editor->control<QPlainTextEdit>(QStringLiteral("Bem"))->setPlainText(QStringLiteral("getippt"));
     debit::debit().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     db::close(debit::kConnection);
+    prompts.answer(MsgResult::Cancel); // "Änderungen speichern?" after the failed save
     EXPECT_FALSE(editor->close());
-    const QString told = prompts.messages.back().text;
+    ASSERT_GE(prompts.messages.size(), 2u);
+    const QString told = prompts.messages.at(prompts.messages.size() - 2).text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\r"))
                 && told.contains(QStringLiteral("fktDebBemSpeichern")))
         << told.toStdString();
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Änderungen speichern?"));
     EXPECT_NE(frmDebBemBearb::loaded(), nullptr);
     debit::debit().adoConnect = database->connectString();
     EXPECT_TRUE(editor->close());
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500")).toString(),
+              QStringLiteral("getippt"));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Two workstations on one contact remark. Closing the editor saves only over the remark as
+// it was read: one saved meanwhile at the other workstation stays, the clerk is told and
+// asked (Ja writes the typed text over it, Nein drops it, Abbrechen keeps the editor). A
+// contact deleted meanwhile takes nothing and creates nothing: the clerk is told each time.
+// Closed unchanged, the editor writes nothing over the remark saved elsewhere.
+TEST_P(Actions, ContactRemarksSavedOrDeletedElsewhereAreNotOverwritten)
+{
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile "
+                                           "wurde neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim "
+                                           "nächsten Speichern geschrieben.");
+    const QString deleted = QStringLiteral(
+        "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden nicht gespeichert.");
+    const QString ask = QStringLiteral("Änderungen speichern?");
+    const QString own = QStringLiteral("SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500 AND gruppe = 2");
+    const QString further = QStringLiteral("SELECT PaBem FROM Zy.tblDebPa WHERE PaNr = ? AND SN = 5");
+    const struct {
+        const char *name;
+        bool furtherContact;  // the contact row tblDebPa, else the customer's own first contact
+        const char *elsewhere; // binds the text (an UPDATE) and the key
+        const char *typed;     // nullptr: closed unchanged
+        std::vector<MsgResult> answers;
+        QStringList told;
+        const char *storedAfter; // nullptr: no row
+        bool kept;
+    } cases[] = {
+        {"own contact, Abbrechen", false, "UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = ?", "Bemerkung B", {MsgResult::Cancel},
+         {changed, ask}, "Albers A: Rueckruf Montag", true},
+        {"own contact, Nein", false, "UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = ?", "Bemerkung B", {MsgResult::No},
+         {changed, ask}, "Albers A: Rueckruf Montag", false},
+        {"own contact, Ja", false, "UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = ?", "Bemerkung B", {MsgResult::Yes},
+         {changed, ask}, "Bemerkung B", false},
+        {"own contact, unchanged", false, "UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = ?", nullptr, {}, {},
+         "Albers A: Rueckruf Montag", false},
+        {"further contact deleted, Ja", true, "DELETE FROM Zy.tblDebPa WHERE PaNr = ?", "Bemerkung B", {MsgResult::Yes},
+         {deleted, ask, deleted}, nullptr, true},
+        {"further contact deleted, Nein", true, "DELETE FROM Zy.tblDebPa WHERE PaNr = ?", "Bemerkung B", {MsgResult::No},
+         {deleted, ask}, nullptr, false},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDebit SET anspbem1 = 'eins' WHERE nr = 500"));
+        int paNr = debPa1;
+        if (c.furtherContact) {
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDebPa WHERE PaNr = ?"), {debPa1});
+            paNr = int(test::insertRow(conn, "tblDebPa", {{"SN", 5}, {"nr", 500}, {"gruppe", 2}, {"PaName", "Dritte"},
+                                                          {"PaBem", "drei"}}, "PaNr"));
+            debPa1 = paNr;
+        }
+        debit::fktDebBemBerb(500, 2, 0, c.furtherContact ? paNr : 0, c.furtherContact ? 5 : 0);
+        frmDebBemBearb *editor = frmDebBemBearb::loaded();
+        ASSERT_NE(editor, nullptr);
+        auto *bem = editor->control<QPlainTextEdit>(QStringLiteral("Bem"));
+        if (c.typed)
+            bem->setPlainText(QString::fromLatin1(c.typed));
+        const QString sql = QString::fromLatin1(c.elsewhere);
+        db::exec(other, sql,
+                 sql.startsWith(QStringLiteral("DELETE")) ? QVariantList{paNr}
+                                                          : QVariantList{QStringLiteral("Albers A: Rueckruf Montag"), 500});
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : c.answers)
+            prompts.answer(a);
+        EXPECT_EQ(editor->close(), !c.kept);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), c.told);
+        if (c.storedAfter)
+            EXPECT_EQ(db::scalar(conn, c.furtherContact ? further : own, c.furtherContact ? QVariantList{paNr} : QVariantList{})
+                          .toString(),
+                      QString::fromLatin1(c.storedAfter));
+        else
+            EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebPa WHERE PaNr = ?"), {paNr}).toInt(), 0);
+        EXPECT_EQ(editor->isVisible(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(bem->toPlainText(), QString::fromLatin1(c.typed));
+            editor->setRemark(QString()); // nothing left to save
+            frmDebBemBearb::unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
 
 TEST_P(Actions, InitFailsAtItsStepAndShutDownIsSafeAnyTime)

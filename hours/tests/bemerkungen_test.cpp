@@ -210,4 +210,73 @@ TEST_P(Remarks, TheEditorKeepsItsTextUntilItIsSavedOrDropped)
     EXPECT_EQ(sachen(1002).toString(), QStringLiteral("zwei am Ende"));
 }
 
+// Two workstations on one remark. Closing the editor saves only over the remark as it was
+// read: one saved meanwhile at the master record ("Bem.") or at the customer stays, and the
+// clerk is told, then asked (Ja writes the typed text over it, Nein drops it, Abbrechen keeps
+// the editor). A record deleted meanwhile takes nothing and creates nothing: the clerk is
+// told each time, never through the error routine.
+TEST_P(Remarks, ARemarkSavedOrDeletedElsewhereIsNotOverwritten)
+{
+    const QString deleted = QStringLiteral(
+        "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden nicht gespeichert.");
+    const QString ask = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        int id1, id2, typ;
+        const char *elsewhere; // "?" the text, then the two keys; a DELETE binds the keys only
+        std::vector<MsgResult> answers;
+        QStringList told;
+        const char *storedAfter; // nullptr: no row
+        bool kept;
+    } cases[] = {
+        {"employee, Abbrechen", 1001, 1, 0, "UPDATE Zy.tblPers SET sachen = ? WHERE persnr = ? AND Fil = ?",
+         {MsgResult::Cancel}, {test::rowChangedElsewhere(), ask}, "Bem A: Fuehrerschein pruefen", true},
+        {"employee, Nein", 1001, 1, 0, "UPDATE Zy.tblPers SET sachen = ? WHERE persnr = ? AND Fil = ?", {MsgResult::No},
+         {test::rowChangedElsewhere(), ask}, "Bem A: Fuehrerschein pruefen", false},
+        {"employee, Ja", 1001, 1, 0, "UPDATE Zy.tblPers SET sachen = ? WHERE persnr = ? AND Fil = ?", {MsgResult::Yes},
+         {test::rowChangedElsewhere(), ask}, "Bem B: Schicht", false},
+        {"customer, Abbrechen", 70001, 2, 1, "UPDATE Zy.tblDebit SET bem = ? WHERE nr = ? AND gruppe = ?",
+         {MsgResult::Cancel}, {test::rowChangedElsewhere(), ask}, "Bem A: Fuehrerschein pruefen", true},
+        {"customer deleted, Ja", 70001, 2, 1, "DELETE FROM Zy.tblDebit WHERE nr = ? AND gruppe = ?", {MsgResult::Yes},
+         {deleted, ask, deleted}, nullptr, true},
+        {"customer deleted, Nein", 70001, 2, 1, "DELETE FROM Zy.tblDebit WHERE nr = ? AND gruppe = ?", {MsgResult::No},
+         {deleted, ask}, nullptr, false},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM Zy.tblDebit WHERE nr = 70001"));
+        customer(70001, 2, QStringLiteral("Alpha GmbH"));
+        exec(QStringLiteral("UPDATE Zy.tblDebit SET bem = 'alt' WHERE nr = 70001"));
+        setSachen(1001, QStringLiteral("alt"));
+        frmBemerkungen *f = open(c.id1, c.id2, c.typ);
+        ASSERT_NE(f, nullptr);
+        f->TextFeld->setPlainText(QStringLiteral("Bem B: Schicht"));
+        const QString sql = QString::fromLatin1(c.elsewhere);
+        db::exec(other, sql,
+                 sql.startsWith(QStringLiteral("DELETE")) ? QVariantList{c.id1, c.id2}
+                                                          : QVariantList{QStringLiteral("Bem A: Fuehrerschein pruefen"), c.id1, c.id2});
+        test::ScriptedPrompts prompts;
+        for (const MsgResult a : c.answers)
+            prompts.answer(a);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), c.told);
+        const QVariant stored = c.typ == 0 ? sachen(1001) : scalar(QStringLiteral("SELECT bem FROM Zy.tblDebit WHERE nr = 70001"));
+        if (c.storedAfter)
+            EXPECT_EQ(stored.toString(), QString::fromLatin1(c.storedAfter));
+        else
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebit WHERE nr = 70001")).toInt(), 0);
+        frmBemerkungen *now = hours::DefaultInstance<frmBemerkungen>::loaded();
+        EXPECT_EQ(now != nullptr, c.kept);
+        if (now) {
+            EXPECT_EQ(now->TextFeld->toPlainText(), QStringLiteral("Bem B: Schicht"));
+            now->TextFeld->setPlainText(now->stored);
+            now->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Remarks, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

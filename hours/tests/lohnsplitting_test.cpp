@@ -1,6 +1,7 @@
 #include "hoursfixture.h"
 
 #include "testsupport/prompts.h"
+#include "common/forms/griddatacontrol.h"
 #include "hours/frmLohnsplitting.h"
 #include "platform/pendingedits.h"
 #include "testsupport/refusedupdates.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
@@ -30,6 +32,31 @@ protected:
                                       "StdID");
         }
         return ids;
+    }
+    // The window on a week of employee 1001/1 in May 2024.
+    frmLohnsplitting *openWeek(int kw)
+    {
+        std_.fktExtLohnsplitting(2024, 5, kw, 1001, 1);
+        return hours::DefaultInstance<frmLohnsplitting>::loaded();
+    }
+    // Types into a cell as a clerk does (an empty text deletes what is there) and returns
+    // the text the cell's editor offered when it opened.
+    static QString typeInto(QTableView *grid, const QModelIndex &at, const QString &typed)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return QStringLiteral("(no editor)");
+        const QString offered = editor->text();
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
+        return offered;
     }
     QVariant stored(qint64 stdId, const char *column)
     {
@@ -187,13 +214,14 @@ TEST_P(WageSplit, QuantitiesChangedElsewhereAreNotOverwritten)
     }
 }
 
-// Quantities typed into a cell: letters and negative amounts are refused with a
-// message naming the column, and the cell keeps its value; a number is taken.
+// Quantities typed into a cell as a clerk types them: a number of either sign is taken; a
+// text that is no number is refused with a message naming the column, stays in the cell
+// (red) and is offered again when the cell is edited, and the save stores nothing of the
+// week until it is corrected.
 TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
 {
     const QMap<int, qint64> ids = week(20, {0, 12});
-    std_.fktExtLohnsplitting(2024, 5, 20, 1001, 1);
-    frmLohnsplitting *f = hours::DefaultInstance<frmLohnsplitting>::loaded();
+    frmLohnsplitting *f = openWeek(20);
     ASSERT_NE(f, nullptr);
     QTableView *grid = f->TDBGrid1[0];
     QAbstractItemModel *m = grid->model();
@@ -201,28 +229,91 @@ TEST_P(WageSplit, TypedQuantitiesThatAreNoneAreRefused)
     const QString caption = m->headerData(1, Qt::Horizontal).toString();
     const struct {
         const char *typed;
-        bool taken;
-        const char *shown;
-    } cases[] = {{"abc", false, "18,00"}, {"-5,00", false, "18,00"}, {"5,5", true, "5,50"}, {"", true, ""}};
+        const char *refused; // the text the cell keeps, red; empty: taken
+        const char *value;   // the cell's value afterwards
+        const char *offered; // what the editor offers when it opens next
+    } cases[] = {
+        {"abc", "abc", "18,00", "abc"},
+        {"-5,00", "", "-5,00", "-5,00"},
+        {"1x", "1x", "-5,00", "1x"},
+        {"5,5", "", "5,50", "5,50"},
+        {"", "", "", ""},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         test::ScriptedPrompts prompts;
+        typeInto(grid, at, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompts.texts(), *c.refused ? QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)}
+                                              : QStringList());
+        EXPECT_EQ(refusedTextOf(at), QString::fromLatin1(c.refused));
+        EXPECT_EQ(at.data(Qt::EditRole).isNull() ? QString() : at.data().toString(), QString::fromLatin1(c.value));
+        // The cell shows the refused text in red, as every grid does.
+        const QImage cell = grid->viewport()->grab(grid->visualRect(at)).toImage();
+        bool red = false;
+        for (int y = 0; y < cell.height() && !red; ++y)
+            for (int x = 0; x < cell.width() && !red; ++x) {
+                const QColor px = cell.pixelColor(x, y);
+                red = px.red() > 180 && px.green() < 90 && px.blue() < 90;
+            }
+        EXPECT_EQ(red, *c.refused != 0);
+        if (*c.refused) {
+            // Saving now stores nothing and names the cell.
+            prompts.messages.clear();
+            f->ctlComButton3->click();
+            EXPECT_EQ(prompts.texts(), QStringList{test::notSavedWhileRefused(caption, QString::fromLatin1(c.refused))});
+            EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist01_anz").toDouble(), 18.0);
+            EXPECT_TRUE(f->hasPendingEdits());
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         grid->setCurrentIndex(at);
         grid->edit(at);
         auto *editor = grid->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-        if (QString::fromLatin1(c.typed).isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the grid takes the value once the key is handled
-        EXPECT_EQ(prompts.texts(), c.taken ? QStringList() : QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)});
-        EXPECT_EQ(at.data(Qt::EditRole).isNull() ? QString() : at.data().toString(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.offered));
+        QTest::keyClick(editor, Qt::Key_Escape);
     }
     f->ctlComButton3->click();
     EXPECT_TRUE(stored(ids[12], "ANleist01_anz").isNull());
+}
+
+// A correction of hours is negative: "Arbeit Vorm." -8 is taken and stored, beside a text
+// that is no number in "Arbeit zus.", which holds the save back until it is corrected.
+TEST_P(WageSplit, NegativeQuantitiesAreStoredAndARefusedTextHoldsTheSave)
+{
+    const QMap<int, qint64> ids = week(21, {0, 12});
+    frmLohnsplitting *f = openWeek(21);
+    ASSERT_NE(f, nullptr);
+    QTableView *grid = f->TDBGrid1[2];
+    QAbstractItemModel *m = grid->model();
+    const auto column = [&](const char *caption) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
+                return c;
+        return -1;
+    };
+    const QModelIndex vorm = m->index(1, column("Arbeit Vorm.")), zus = m->index(1, column("Arbeit zus."));
+    test::ScriptedPrompts prompts;
+    typeInto(grid, vorm, QStringLiteral("-8"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    f->ctlComButton3->click();
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist25_anz").toDouble(), -8.0);
+
+    typeInto(grid, vorm, QStringLiteral("-1,5"));
+    typeInto(grid, zus, QStringLiteral("x8"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Arbeit zus.\"!")});
+    prompts.messages.clear();
+    f->ctlComButton3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{test::notSavedWhileRefused(QStringLiteral("Arbeit zus."), QStringLiteral("x8"))});
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist25_anz").toDouble(), -8.0);
+    EXPECT_TRUE(stored(ids[12], "ANleist24_anz").isNull());
+
+    prompts.messages.clear();
+    typeInto(grid, zus, QStringLiteral("2"));
+    f->ctlComButton3->click();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist25_anz").toDouble(), -1.5);
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist24_anz").toDouble(), 2.0);
+    EXPECT_FALSE(f->hasPendingEdits());
 }
 
 // Quantities typed and not saved (the cell still being edited) are asked for before

@@ -30,7 +30,8 @@ const schema::Column *columnOf(const schema::Table &t, const QString &name)
 
 } // namespace
 
-// The list names date columns that exist, so that no check silently misses its period; and
+// The list names date (or, for a range of numbers, number) columns that exist, so that no
+// check silently misses its period; and
 // every pair of date columns the schema names as from and to ("…Von"/"…Bis", "start"/"ende")
 // is in it.
 TEST(Periods, ListHoldsEveryFromToPairOfTheSchemaAndOnlyRealDateColumns)
@@ -43,7 +44,10 @@ TEST(Periods, ListHoldsEveryFromToPairOfTheSchemaAndOnlyRealDateColumns)
         for (const QString &c : {p.from, p.to}) {
             const schema::Column *column = columnOf(*t, c);
             ASSERT_NE(column, nullptr) << c.toStdString();
-            EXPECT_EQ(column->type, schema::Type::Date) << c.toStdString();
+            if (p.numbers)
+                EXPECT_TRUE(column->type == schema::Type::Int || column->type == schema::Type::Float) << c.toStdString();
+            else
+                EXPECT_EQ(column->type, schema::Type::Date) << c.toStdString();
         }
         EXPECT_FALSE(p.fromCaption.isEmpty());
         EXPECT_FALSE(p.toCaption.isEmpty());
