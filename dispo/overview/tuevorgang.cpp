@@ -103,12 +103,21 @@ void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
     if (!bars.isEmpty())
         g.removeBar(bars.first().row, bars.first().bar);
     const int row = g.findRow(number, tag);
-    if (row >= 0)
+    if (row >= 0) {
+        // Its summary bar on the heading above: its number and branch in its kind's colour.
+        const int heading = g.parentRow(row);
+        if (withSummary && heading >= 0) {
+            const QList<widgets::GanttBar> &summaries = g.bars(heading);
+            for (int i = 0; i < summaries.size(); ++i) {
+                const widgets::GanttBar &b = summaries[i];
+                if (b.kind == TKind::Summary && b.key == number && b.key2.toInt() == branch
+                    && b.colour == overview::entryColour(kind)) {
+                    g.removeBar(heading, i);
+                    break;
+                }
+            }
+        }
         g.removeRow(row);
-    if (withSummary) {
-        const QList<widgets::GanttItem> summaries = g.findBars(number, branch);
-        if (!summaries.isEmpty())
-            g.removeBar(summaries.first().row, summaries.first().bar);
     }
     form.lblVorgang->clear();
     for (QLineEdit *e : {form.ctlANr, form.ctlFilA, form.ctlKD, form.ctlMA})
@@ -442,7 +451,8 @@ RowAsRead deleteAsShown(const QSqlDatabase &conn, const frmZyTUebers &form, Entr
              << db::sql::holdsShown(engine, QStringLiteral("persnr"), form.readPersnr, binds)
              << db::sql::holdsShown(engine, QStringLiteral("Fil"), form.readFil, binds);
     }
-    const QString asShown = held.isEmpty() ? QStringLiteral("1") : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(held.join(QStringLiteral(" AND ")));
+    const QString asShown = held.isEmpty() ? QStringLiteral("1")
+                                           : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(held.join(QStringLiteral(" AND ")));
     binds << number << branch;
     db::Transaction tx(conn);
     // No other workstation changes the entry between the comparison and the delete.

@@ -32,6 +32,16 @@ protected:
         ASSERT_GE(row, 0) << tag;
         form()->itemPicked(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
     }
+    // Order 21 stored anew as the office has it, the overview loaded with changes allowed
+    // and the order picked.
+    void pickFreshOrder()
+    {
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21"));
+        order(21, 1, QVariant(), QVariant(), QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
+        load(false, true);
+        form()->changeClicked();
+        pick(21, "B1");
+    }
     QVariantList entry(const char *table, int id, int fila)
     {
         db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, Fil, \"start\", ende FROM Zy.%1 WHERE ID = ? AND FilA = ?")
@@ -435,11 +445,7 @@ TEST_P(Entries, VorgangLoeschenComparesAsRead)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21"));
-        order(21, 1, QVariant(), QVariant(), QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
-        load(false, true);
-        form()->changeClicked();
-        pick(21, "B1");
+        pickFreshOrder();
         ASSERT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 17));
         if (c.elsewhere)
             db::exec(other, QString::fromLatin1(c.elsewhere), c.values);
@@ -469,10 +475,12 @@ TEST_P(Entries, VorgangLoeschenComparesAsRead)
 
 // An entry deleted at another workstation is the clerk's news whatever the overview does
 // with it: picked, copied, or deleted while its copy's number is chosen. The clerk is
-// told, no error report is offered, nothing is copied, and it leaves the chart.
+// told, no error report is offered, nothing is copied, and it leaves the chart with its
+// summary bar; an assignment of the same number and branch under the same customer stays.
 TEST_P(Entries, AnEntryDeletedElsewhereIsTheClerksNews)
 {
     const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    assignment(21, 1, 7, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
     QSqlDatabase other = database->open(QStringLiteral("other"));
     const auto deleteElsewhere = [&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21 AND FilA = 1")); };
     const struct {
@@ -486,11 +494,7 @@ TEST_P(Entries, AnEntryDeletedElsewhereIsTheClerksNews)
     };
     for (const auto &w : ways) {
         SCOPED_TRACE(w.name);
-        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21"));
-        order(21, 1, QVariant(), QVariant(), QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
-        load(false, true);
-        form()->changeClicked();
-        pick(21, "B1");
+        pickFreshOrder();
         if (w.before)
             deleteElsewhere();
         else
@@ -503,7 +507,10 @@ TEST_P(Entries, AnEntryDeletedElsewhereIsTheClerksNews)
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAufG")).toInt(), orders - (w.before ? 0 : 1));
         EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
         EXPECT_EQ(entryRow(21, "B1"), -1);
-        EXPECT_TRUE(chart().findBars(21, 1).isEmpty()); // its summary bar with it
+        const QList<widgets::GanttItem> summaries = chart().findBars(21, 1);
+        ASSERT_EQ(summaries.size(), 1);
+        EXPECT_EQ(chart().bars(summaries.first().row).at(summaries.first().bar).colour, 255u); // the assignment's
+        EXPECT_GE(entryRow(21, "A1"), 0);
         EXPECT_TRUE(form()->ctlMA->text().isEmpty());
     }
 }
