@@ -79,10 +79,13 @@ bool dropFromBoard(qint32 dnr, qint32 sn)
         const int parent = board.parentRow(row);
         const QList<GanttBar> &details = board.bars(row);
         if (parent >= 0 && !details.isEmpty()) {
+            // The summary bar carries no keys: it is the one with the entry's days (its colour
+            // stays as loaded when the status changes).
+            const GanttBar &detail = details.first();
             const QList<GanttBar> &summaries = board.bars(parent);
             for (int i = 0; i < summaries.size(); ++i) {
-                if (summaries[i].kind == Kind::Entry + Kind::Summary && summaries[i].start == details.first().start
-                    && summaries[i].stop == details.first().stop) {
+                if (summaries[i].kind == Kind::Entry + Kind::Summary && summaries[i].start == detail.start
+                    && summaries[i].stop == detail.stop) {
                     board.removeBar(parent, i);
                     break;
                 }
