@@ -130,15 +130,14 @@ ProcResult prcAufDupl(const QSqlDatabase &db, const QVariantList &a) { return co
 ProcResult prcIntUeberlDupl(const QSqlDatabase &db, const QVariantList &a) { return copyEntry(db, "tblIntUeberl", a); }
 ProcResult prcBestDupl(const QSqlDatabase &db, const QVariantList &a) { return copyEntry(db, "tblAufG", a); }
 
-// An entry with what hangs on it, in one transaction: an assignment's collective-order
-// links go with it.
+// An entry with what hangs on it: an assignment's collective-order links go with it. It
+// runs in its caller's transaction, where the overview compares the entry with what it
+// showed and deletes it in one.
 ProcResult deleteEntry(const QSqlDatabase &db, const char *table, bool links, const QVariantList &a)
 {
-    Transaction tx(db);
     if (links)
         exec(db, QStringLiteral("DELETE FROM Zy.tblSammelAufL WHERE ID = ? AND FilA = ?"), {a[0], a[1]});
     exec(db, QStringLiteral("DELETE FROM Zy.%1 WHERE ID = ? AND FilA = ?").arg(QLatin1String(table)), {a[0], a[1]});
-    tx.commit();
     return {};
 }
 

@@ -130,8 +130,11 @@ void frmZyDispo::saveOnCurrentBar()
         return;
     const QString remark = m_bemerkung->text();
     // The bar shows what is stored: a refused change leaves it as it was.
-    if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, bar.stop.addDays(-1)}, first, last, QVariant(m_status),
-                             QVariant(remark)))
+    // The fields keep what was typed when nothing is written; an entry gone elsewhere has
+    // left the board, and its bar with it.
+    if (dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, bar.stop.addDays(-1)}, first, last, QVariant(m_status),
+                            QVariant(remark))
+        != dispo::EntryChange::Written)
         return;
     const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
@@ -279,7 +282,8 @@ void frmZyDispo::barChanged(const GanttItem &item)
     // entry routine does not write, goes back at once.
     const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
     if (!isEntryBar(bar)
-        || !dispo::fktDisChange(bar.key, bar.key2.toInt(), {oldStart, oldStop.addDays(-1)}, bar.start, bar.stop.addDays(-1))) {
+        || dispo::fktDisChange(bar.key, bar.key2.toInt(), {oldStart, oldStop.addDays(-1)}, bar.start, bar.stop.addDays(-1))
+               != dispo::EntryChange::Written) {
         m_gantt->refuseMove();
         return;
     }
@@ -317,7 +321,8 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         const QDate stop = column == 2 ? typed->addDays(1) : bar.stop;
         // The cell shows the stored day until the change is written (or the entry read anew).
         m_gantt->setCell(item.row, column, dispo::shortDate(before));
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1)))
+        if (dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1))
+            != dispo::EntryChange::Written)
             return;
         const QDate oldStart = bar.start, oldStop = bar.stop;
         bar.start = start;
@@ -326,8 +331,17 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         return;
     }
     if (column == 0 && entry) {
-        if (!dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, bar.start, last, std::nullopt, QVariant(text))) {
-            m_gantt->setCell(item.row, 0, bar.texts.isEmpty() ? QString() : bar.texts.first().text);
+        const dispo::EntryChange done =
+            dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, bar.start, last, std::nullopt, QVariant(text));
+        // An entry gone elsewhere has left the board with its row.
+        if (done == dispo::EntryChange::DeletedElsewhere || !m_gantt->isRow(item.row))
+            return;
+        if (done != dispo::EntryChange::Written) {
+            // Changed elsewhere: the bar shows the stored remark, the cell the text typed
+            // again, written when it is taken once more. Refused: the cell as stored.
+            m_gantt->setCell(item.row, 0, done == dispo::EntryChange::ChangedElsewhere ? text
+                                          : bar.texts.isEmpty()                        ? QString()
+                                                                                       : bar.texts.first().text);
             return;
         }
         setEntryText(bar, text);

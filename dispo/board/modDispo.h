@@ -64,12 +64,14 @@ struct EntryDays {
     QDate first;
     QDate last;
 };
-// True when the entry was written: false for entry number 0, an entry not found, a
-// denied right or a reported failure (the board then keeps showing what is stored). The
-// days are written only while the stored ones are those the board showed: otherwise
-// another workstation changed the entry, nothing is written, the board shows the entry
-// as stored now and the clerk is told.
-ZY_EXPORT bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
+// What a change of an entry came to. Refused: entry number 0, an entry without an owner
+// row, a denied right, days out of order or a reported failure (the board keeps showing
+// what is stored). The days, status and remark are written only while stored as the board
+// showed them: otherwise another workstation changed the entry, nothing is written, the
+// board shows the entry as stored now and the clerk is told; one deleted there goes from
+// the board, and the clerk is told so.
+enum class EntryChange { Written, Refused, ChangedElsewhere, DeletedElsewhere };
+ZY_EXPORT EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
                             std::optional<QVariant> status = std::nullopt,
                             std::optional<QVariant> bemerkung = std::nullopt);
 ZY_EXPORT void fktDisDelete(qint32 dnr, qint32 sn);

@@ -20,5 +20,8 @@ std::optional<Owner> ownerOf(const QSqlDatabase &conn, qint32 dnr, qint32 sn);
 // Another user's entry needs right 111 for the entry's own branch; the check shows the
 // denial text ending in "<verb> werden!". True when the user may go on.
 bool mayTouch(const Owner &owner, const QString &verb);
+// True when the entry is no longer stored. One the board shows was deleted at another
+// workstation: it goes from the board and the clerk is told.
+bool entryGone(const QSqlDatabase &conn, qint32 dnr, qint32 sn);
 
 } // namespace zy::dispo

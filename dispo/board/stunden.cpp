@@ -50,8 +50,11 @@ void fktDisStd(qint32 dnr, qint32 sn)
         {
             db::Result r = db::exec(conn, sql, {dnr, sn});
             step = 29553;
-            if (!r.next())
+            if (!r.next()) {
+                r.release();
+                entryGone(conn, dnr, sn);
                 return;
+            }
             owner = Owner{db::value(r, 0).toInt(), db::value(r, 1).toInt(), db::value(r, 2).toInt(),
                           vb::hasValue(db::value(r, 6)) ? db::value(r, 6).toString() : QString()};
             // Taken in upper case for the day code and the vacation walk alike.

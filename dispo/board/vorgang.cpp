@@ -43,6 +43,60 @@ int employeeRow(ZyGantt &board, qint32 persnr, qint32 fil)
 
 qint32 installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
+const QString kChangedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. "
+                                                 "Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+const QString kDeletedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+
+// A text as the board shows it: no text and an empty one look alike.
+QVariant shownText(const QString &text) { return text.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(text); }
+
+// Removes an entry's detail row. The grid passes a current row removed to a neighbour:
+// none of its bars becomes current, or "Vorgang speichern" would write what was typed
+// for this entry onto another.
+void removeEntryRow(ZyGantt &board, int row)
+{
+    const bool current = board.currentRow() == row;
+    board.removeRow(row);
+    if (current && board.currentRow() >= 0)
+        board.setCurrentItem(board.currentRow(), -1);
+}
+
+// The entry goes from the board as a new load leaves it out: its detail row and its
+// summary bar. False when the board does not show it.
+bool dropFromBoard(qint32 dnr, qint32 sn)
+{
+    frmZyDispo *form = frmZyDispo::loaded();
+    if (!form)
+        return false;
+    ZyGantt &board = *form->phGantX1();
+    // A move in hand goes back first: the summary bar still has the days before it.
+    board.refuseMove();
+    bool shown = false;
+    for (int row : board.findRows(dnr, sn)) {
+        if (board.row(row).kind != Kind::Entry + Kind::DetailRow)
+            continue;
+        shown = true;
+        const int parent = board.parentRow(row);
+        const QList<GanttBar> &details = board.bars(row);
+        if (parent >= 0 && !details.isEmpty()) {
+            // The summary bar carries no keys: it is the one with the entry's days (its colour
+            // stays as loaded when the status changes).
+            const GanttBar &detail = details.first();
+            const QList<GanttBar> &summaries = board.bars(parent);
+            for (int i = 0; i < summaries.size(); ++i) {
+                if (summaries[i].kind == Kind::Entry + Kind::Summary && summaries[i].start == detail.start
+                    && summaries[i].stop == detail.stop) {
+                    board.removeBar(parent, i);
+                    break;
+                }
+            }
+        }
+        removeEntryRow(board, row);
+    }
+    board.refresh();
+    return shown;
+}
+
 // The board shows the entry as it is stored now: days, status colour and remark.
 void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
 {
@@ -136,6 +190,15 @@ bool mayTouch(const Owner &owner, const QString &verb)
     return allg.fktVBAllWaechter(111, owner.fil, text) == 0;
 }
 
+bool entryGone(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
+{
+    if (vb::hasValue(db::scalar(conn, QStringLiteral("SELECT 1 FROM Zy.tblDispo WHERE DNr = ? AND SN = ?"), {dnr, sn})))
+        return false;
+    if (dropFromBoard(dnr, sn))
+        Prompt::message(kDeletedElsewhere, MsgIcon::Warning, MsgButtons::Ok, kTitle);
+    return true;
+}
+
 void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &start, const QVariant &ende,
                const QVariant &status, const QVariant &bemerkung)
 {
@@ -195,33 +258,34 @@ void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &star
     }
 }
 
-bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
-                  std::optional<QVariant> status, std::optional<QVariant> bemerkung)
+EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &first, const QDate &last,
+                         std::optional<QVariant> status, std::optional<QVariant> bemerkung)
 {
     int step = 29600;
     QString sql;
     try {
         if (dnr == 0)
-            return false;
+            return EntryChange::Refused;
         step = 29601;
         sql = kOwnerSql;
         const QSqlDatabase conn = dispo().connection();
         const std::optional<Owner> owner = ownerOf(conn, dnr, sn);
         step = 29603;
         if (!owner)
-            return false;
+            return entryGone(conn, dnr, sn) ? EntryChange::DeletedElsewhere : EntryChange::Refused;
         step = 29604;
         if (!mayTouch(*owner, QStringLiteral("geändert")))
-            return false;
+            return EntryChange::Refused;
         // A last day before the first is refused, not swapped: the clerk's other day stays.
         if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last))
-            return false;
+            return EntryChange::Refused;
         sql = QStringLiteral("UPDATE Zy.tblDispo SET \"start\" = ?, ende = ?");
         QVariantList values{first, last};
         frmZyDispo *form = frmZyDispo::loaded();
         // Status and remark as the board read them: each is written only while still stored so.
         const std::optional<frmZyDispo::EntryAsRead> asRead = form ? form->entryAsRead(dnr, sn) : std::nullopt;
         frmZyDispo::EntryAsRead written = asRead.value_or(frmZyDispo::EntryAsRead{});
+        const db::Engine engine = db::engineOf(conn);
         QStringList asReadHeld;
         QVariantList asReadValues;
         step = 29605;
@@ -229,21 +293,16 @@ bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &fi
             sql += QStringLiteral(", status = ?");
             values << vb::toString(*status);
             written.status = vb::toString(*status);
-            if (asRead) {
-                asReadHeld << db::sql::holdsValue(db::engineOf(conn), QStringLiteral("status"));
-                asReadValues << asRead->status;
-            }
+            if (asRead)
+                asReadHeld << db::sql::holdsShown(engine, QStringLiteral("status"), shownText(asRead->status), asReadValues);
         }
         step = 29606;
         if (bemerkung && vb::hasValue(*bemerkung) && !vb::toString(*bemerkung).isEmpty()) {
             sql += QStringLiteral(", Bemerkung = ?");
             values << vb::toString(*bemerkung);
             written.remark = vb::toString(*bemerkung);
-            if (asRead) {
-                // The board shows no remark and an empty one alike.
-                asReadHeld << db::sql::holdsValue(db::engineOf(conn), QStringLiteral("COALESCE(Bemerkung, '')"));
-                asReadValues << asRead->remark;
-            }
+            if (asRead)
+                asReadHeld << db::sql::holdsShown(engine, QStringLiteral("Bemerkung"), shownText(asRead->remark), asReadValues);
         }
         // Only while the stored days are those the board shows: a missing day is shown at
         // the board's limit.
@@ -257,17 +316,17 @@ bool fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QDate &fi
         if (db::exec(conn, sql, values).numRowsAffected() > 0) {
             if (asRead)
                 form->setEntryAsRead(dnr, sn, written);
-            return true;
+            return EntryChange::Written;
         }
+        if (entryGone(conn, dnr, sn))
+            return EntryChange::DeletedElsewhere;
         showStoredEntry(conn, dnr, sn);
-        Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert. Die "
-                                       "Dispotafel zeigt ihn jetzt so, wie er gespeichert ist."),
-                        MsgIcon::Warning, MsgButtons::Ok, kTitle);
-        return false;
+        Prompt::message(kChangedElsewhere, MsgIcon::Warning, MsgButtons::Ok, kTitle);
+        return EntryChange::ChangedElsewhere;
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisChange"), sql, step);
     }
-    return false;
+    return EntryChange::Refused;
 }
 
 void fktDisDelete(qint32 dnr, qint32 sn)
@@ -283,8 +342,10 @@ void fktDisDelete(qint32 dnr, qint32 sn)
         step = 29502;
         const std::optional<Owner> owner = ownerOf(conn, dnr, sn);
         step = 29503;
-        if (!owner)
+        if (!owner) {
+            entryGone(conn, dnr, sn);
             return;
+        }
         if (!mayTouch(*owner, QStringLiteral("gelöscht")))
             return;
         step = 29504;
@@ -302,9 +363,10 @@ void fktDisDelete(qint32 dnr, qint32 sn)
                             MsgIcon::Warning, MsgButtons::Ok, kTitle);
             return;
         }
-        if (done == RowAsRead::DeletedElsewhere)
-            Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
-                            MsgIcon::Warning, MsgButtons::Ok, kTitle);
+        if (done == RowAsRead::DeletedElsewhere) {
+            entryGone(conn, dnr, sn);
+            return;
+        }
         step = 29506;
         frmZyDispo *form = frmZyDispo::loaded();
         if (!form)
@@ -317,7 +379,7 @@ void fktDisDelete(qint32 dnr, qint32 sn)
         for (int row : board.childRows(emp)) {
             const GanttRowData &d = board.row(row);
             if (d.key == dnr && d.key2.toInt() == sn) {
-                board.removeRow(row);
+                removeEntryRow(board, row);
                 break;
             }
         }

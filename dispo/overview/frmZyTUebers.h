@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
@@ -60,6 +61,11 @@ public:
     // The picked entry's days as stored when it was read (invalid: none): a save writes a
     // changed day only while it is still stored so.
     QDate readStart, readEnde;
+    // Its employee as read, and which entry was read (number and entry tag; an empty tag:
+    // none): a delete removes it only while it is still stored as shown.
+    QVariant readPersnr, readFil;
+    qint32 readNumber = 0;
+    QString readTag;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

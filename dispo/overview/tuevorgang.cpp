@@ -8,6 +8,7 @@
 #include "common/forms/periods.h"
 #include "database/db.h"
 #include "database/procedures/registry.h"
+#include "database/sqlparts.h"
 #include "dispo/board/modDispo.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -63,6 +64,78 @@ std::function<void(qint32)> &numberHook()
     return hook;
 }
 
+// The entry's bar and cells with its days (none: the board period's end, an empty cell;
+// the markers of a missing day show an empty cell too).
+void showEntryDays(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch, const std::optional<QDate> &von,
+                   const std::optional<QDate> &bis)
+{
+    const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
+    ZyGantt &g = *form.phGantX1;
+    const QString tag = overview::entryTag(kind, branch);
+    for (const widgets::GanttItem &item : g.findBars(number, tag)) {
+        widgets::GanttBar &b = g.bar(item.row, item.bar);
+        b.start = von ? *von : form.periodFirst;
+        b.stop = bis ? bis->addDays(1) : form.periodLast;
+    }
+    const int row = g.findRow(number, tag);
+    if (row >= 0) {
+        g.setCell(row, 1, !von || *von == noStart ? QString() : shortDate(*von));
+        g.setCell(row, 2, !bis || *bis == noEnd ? QString() : shortDate(*bis));
+    }
+    g.refresh();
+}
+
+// Whether the window's detail fields hold that entry as read.
+bool hasRead(const frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch)
+{
+    return !form.readTag.isEmpty() && form.readTag == overview::entryTag(kind, branch) && form.readNumber == number;
+}
+
+std::optional<QDate> dayOf(const QDate &d) { return d.isValid() ? std::optional<QDate>(d) : std::nullopt; }
+
+// The entry leaves the chart: its bar and row, and the detail fields empty. A summary bar
+// stays until the next load unless the entry is gone for good (read again).
+void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch, bool withSummary)
+{
+    ZyGantt &g = *form.phGantX1;
+    const QString tag = overview::entryTag(kind, branch);
+    const QList<widgets::GanttItem> bars = g.findBars(number, tag);
+    if (!bars.isEmpty())
+        g.removeBar(bars.first().row, bars.first().bar);
+    const int row = g.findRow(number, tag);
+    if (row >= 0) {
+        // Its summary bar on the heading above: its number and branch in its kind's colour.
+        const int heading = g.parentRow(row);
+        if (withSummary && heading >= 0) {
+            const QList<widgets::GanttBar> &summaries = g.bars(heading);
+            for (int i = 0; i < summaries.size(); ++i) {
+                const widgets::GanttBar &b = summaries[i];
+                if (b.kind == TKind::Summary && b.key == number && b.key2.toInt() == branch
+                    && b.colour == overview::entryColour(kind)) {
+                    g.removeBar(heading, i);
+                    break;
+                }
+            }
+        }
+        g.removeRow(row);
+    }
+    form.lblVorgang->clear();
+    for (QLineEdit *e : {form.ctlANr, form.ctlFilA, form.ctlKD, form.ctlMA})
+        e->clear();
+    form.DispoVon->setEmpty();
+    form.DispoBis->setEmpty();
+    form.readTag.clear();
+    g.refresh();
+}
+
+// An entry deleted at another workstation is the clerk's news: the overview reads it again
+// (it goes from the chart) and says so.
+void entryGoneElsewhere(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch)
+{
+    dropEntry(form, kind, number, branch, true);
+    tellRowNotDeleted(RowAsRead::DeletedElsewhere);
+}
+
 } // namespace
 
 void setDuplicateNumberHook(std::function<void(qint32)> hook) { numberHook() = std::move(hook); }
@@ -111,10 +184,17 @@ void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch)
         db::Result r = db::exec(dispo().connection(), sql, {number, branch});
         form->ctlANr->setText(QString::number(number));
         form->ctlFilA->setText(QString::number(branch));
-        if (!r.next())
-            throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
+        if (!r.next()) {
+            r.release();
+            entryGoneElsewhere(*form, kind, number, branch);
+            return;
+        }
         form->readStart = db::dateOf(db::value(r, QStringLiteral("start")));
         form->readEnde = db::dateOf(db::value(r, QStringLiteral("ende")));
+        form->readPersnr = db::value(r, QStringLiteral("persnr"));
+        form->readFil = db::value(r, QStringLiteral("Fil"));
+        form->readNumber = number;
+        form->readTag = overview::entryTag(kind, branch);
         form->DispoVon->setCurrentDate(form->readStart);
         form->DispoBis->setCurrentDate(form->readEnde);
         form->ctlKD->setText(vb::rawText(db::value(r, QLatin1String(d.textColumn))));
@@ -131,8 +211,6 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
     QString sql;
     int step = 26850;
     try {
-        // Markers for a missing day: shown as an empty cell.
-        const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
         // Either day may be empty; a text that is no date stops the save, named each time.
         const DateReading vonRead = form->DispoVon->takeDay();
         if (vonRead.isRefused())
@@ -141,9 +219,6 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
         if (bisRead.isRefused())
             return;
         const std::optional<QDate> von = vonRead.day(), bis = bisRead.day();
-        const QDate start = von.value_or(noStart), ende = bis.value_or(noEnd);
-        const QDate barStart = von ? *von : form->periodFirst;
-        const QDate barStop = bis ? bis->addDays(1) : form->periodLast;
         const QString table = QStringLiteral("Zy.") + QLatin1String(def(kind).table);
         if (!acceptPeriod(periodOf(table, QStringLiteral("ende")), von.value_or(QDate()), bis.value_or(QDate())))
             return;
@@ -174,20 +249,7 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
         form->readStart = von.value_or(QDate());
         form->readEnde = bis.value_or(QDate());
         step = 26854;
-        ZyGantt &g = *form->phGantX1;
-        const QString tag = overview::entryTag(kind, branch);
-        for (const widgets::GanttItem &item : g.findBars(number, tag)) {
-            widgets::GanttBar &b = g.bar(item.row, item.bar);
-            b.start = barStart;
-            b.stop = barStop;
-        }
-        step = 26855;
-        const int row = g.findRow(number, tag);
-        if (row >= 0) {
-            g.setCell(row, 1, start == noStart ? QString() : shortDate(start));
-            g.setCell(row, 2, ende == noEnd ? QString() : shortDate(ende));
-        }
-        g.refresh();
+        showEntryDays(*form, kind, number, branch, von, bis);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufSpeichern"), sql, step);
     }
@@ -255,8 +317,11 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
         {
             step = 26904;
             db::Result src = db::exec(conn, sql, {number, branch});
-            if (!src.next())
-                throw db::DbError(QStringLiteral("Kein aktueller Datensatz."), sql);
+            if (!src.next()) {
+                src.release();
+                entryGoneElsewhere(*form, kind, number, branch);
+                return;
+            }
             step = 26905;
             const QDate ende = db::dateOf(db::value(src, QStringLiteral("ende")));
             copyStart = ende.isValid() ? ende.addDays(1) : Clock::today();
@@ -281,14 +346,18 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
                 return chosen.has_value();
             };
             bool rangeUsedUp = !choose();
+            bool sourceGone = false;
             if (!rangeUsedUp) {
                 step = 26919;
                 db::Transaction tx(conn);
                 tx.lockTable(QStringLiteral("Zy.") + table);
+                // The source may have been deleted at another workstation since it was read;
+                // under the lock it stays as it is until the copy is made.
+                sourceGone = !exists(conn, table, number, branch);
                 // Another workstation may have taken the number before the lock: under it
                 // the next free one is chosen again, and no one else can take that one.
-                rangeUsedUp = exists(conn, table, next, branch) && !choose();
-                if (!rangeUsedUp) {
+                rangeUsedUp = !sourceGone && exists(conn, table, next, branch) && !choose();
+                if (!rangeUsedUp && !sourceGone) {
                     const db::ProcArgs args{{QStringLiteral("lngANr"), number},    {QStringLiteral("lngFilA"), branch},
                                             {QStringLiteral("lngUSRIDX"), usridx}, {QStringLiteral("lngANrNeu"), next},
                                             {QStringLiteral("lngFilANeu"), branch}, {QStringLiteral("lngSN"), sn}};
@@ -316,6 +385,10 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
                     }
                     tx.commit();
                 }
+            }
+            if (sourceGone) {
+                entryGoneElsewhere(*form, kind, number, branch);
+                return;
             }
             if (rangeUsedUp) {
                 Prompt::message(QStringLiteral("Es stehen Ihnen keine weiteren %1 zur Verfügung.\rSie müssen den Ihnen "
@@ -358,6 +431,46 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
     }
 }
 
+namespace {
+
+// Deletes the entry with all that belongs to it (its delete procedure), in one transaction
+// and only while it is stored as the window read it: its days and its employee. An entry
+// the window has not read is compared by nothing but its key.
+RowAsRead deleteAsShown(const QSqlDatabase &conn, const frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
+                        const db::ProcArgs &args)
+{
+    const KindDef &d = def(kind);
+    const QString table = QStringLiteral("Zy.") + QLatin1String(d.table);
+    QStringList held;
+    QVariantList binds;
+    if (hasRead(form, kind, number, branch)) {
+        const db::Engine engine = db::engineOf(conn);
+        const auto day = [](const QDate &shownDay) { return shownDay.isValid() ? QVariant(shownDay) : nullDate(); };
+        held << db::sql::holdsShown(engine, QStringLiteral("\"start\""), day(form.readStart), binds)
+             << db::sql::holdsShown(engine, QStringLiteral("ende"), day(form.readEnde), binds)
+             << db::sql::holdsShown(engine, QStringLiteral("persnr"), form.readPersnr, binds)
+             << db::sql::holdsShown(engine, QStringLiteral("Fil"), form.readFil, binds);
+    }
+    const QString asShown = held.isEmpty() ? QStringLiteral("1")
+                                           : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(held.join(QStringLiteral(" AND ")));
+    binds << number << branch;
+    db::Transaction tx(conn);
+    // No other workstation changes the entry between the comparison and the delete.
+    tx.lockTable(table);
+    {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ? AND FilA = ?").arg(asShown, table), binds);
+        if (!r.next())
+            return RowAsRead::DeletedElsewhere;
+        if (r.value(0).toInt() != 1)
+            return RowAsRead::ChangedElsewhere;
+    }
+    db::Procedures::call(conn, QLatin1String(d.deleteProc), args);
+    tx.commit();
+    return RowAsRead::Done;
+}
+
+} // namespace
+
 void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
 {
     frmZyTUebers *form = frmZyTUebers::instance();
@@ -399,23 +512,24 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         step = 30008;
         const db::ProcArgs args{{QStringLiteral("lngANr"), number}, {QStringLiteral("lngFilA"), branch}};
         sql = db::Procedures::callText(QStringLiteral("Zy.") + QLatin1String(d.deleteProc), args);
-        db::Procedures::call(conn, QLatin1String(d.deleteProc), args);
+        const bool read = hasRead(*form, kind, number, branch);
+        const RowAsRead done = deleteAsShown(conn, *form, kind, number, branch, args);
+        if (done == RowAsRead::DeletedElsewhere) {
+            // One deleted here before (its pick stays) has nothing more to say.
+            if (read)
+                entryGoneElsewhere(*form, kind, number, branch);
+            return;
+        }
+        if (done == RowAsRead::ChangedElsewhere) {
+            // Read again: the fields and the chart show the entry as stored now.
+            fktTUebersAufLaden(kind, number, branch);
+            if (hasRead(*form, kind, number, branch))
+                showEntryDays(*form, kind, number, branch, dayOf(form->readStart), dayOf(form->readEnde));
+            tellRowNotDeleted(done);
+            return;
+        }
         step = 30009;
-        ZyGantt &g = *form->phGantX1;
-        const QString tag = overview::entryTag(kind, branch);
-        const QList<widgets::GanttItem> bars = g.findBars(number, tag);
-        if (!bars.isEmpty())
-            g.removeBar(bars.first().row, bars.first().bar);
-        step = 30010;
-        const int row = g.findRow(number, tag);
-        if (row >= 0)
-            g.removeRow(row);
-        step = 30011;
-        form->lblVorgang->clear();
-        for (QLineEdit *e : {form->ctlANr, form->ctlFilA, form->ctlKD, form->ctlMA})
-            e->clear();
-        form->DispoVon->setEmpty();
-        form->DispoBis->setEmpty();
+        dropEntry(*form, kind, number, branch, false);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufDel"), sql, step);
     }

@@ -60,10 +60,12 @@ protected:
                 return GanttItem{r, -1, kind};
         return {};
     }
-    QString stored()
+    QString stored() { return stored(dnr); }
+    // An entry's days, status and remark as stored.
+    QString stored(int key)
     {
         db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status, Bemerkung FROM Zy.tblDispo WHERE DNr = ?"),
-                                {dnr});
+                                {key});
         if (!r.next())
             return QStringLiteral("(none)");
         return QStringLiteral("%1 %2 %3 %4").arg(db::value(r, 0).toDate().toString(Qt::ISODate),
@@ -553,6 +555,7 @@ TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
     const struct {
         const char *name;
         std::function<void()> change;
+        QString nameCell = QStringLiteral("Plan"); // a text refused is typed in again
     } ways[] = {
         {"moved with the mouse", [&] { drag(find(kEntryBar), -3); }},
         {"saved from the fields",
@@ -565,7 +568,7 @@ TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
              form->ctlComButton(3)->click();
          }},
         {"a day typed into its cell", [&] { typeIntoCell(1, QStringLiteral("10.05.2024")); }},
-        {"its remark typed into its cell", [&] { typeIntoCell(0, QStringLiteral("anders")); }},
+        {"its remark typed into its cell", [&] { typeIntoCell(0, QStringLiteral("anders")); }, QStringLiteral("anders")},
     };
     for (const auto &w : ways) {
         SCOPED_TRACE(w.name);
@@ -583,7 +586,8 @@ TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
         EXPECT_EQ(days(find(dispo::Kind::Entry + dispo::Kind::Summary)), QStringLiteral("2024-05-20/2024-05-25"));
         EXPECT_EQ(board().cell(entryRow().row, 0) + QLatin1Char(' ') + board().cell(entryRow().row, 1) + QLatin1Char(' ')
                       + board().cell(entryRow().row, 2),
-                  QStringLiteral("Plan 20.05.2024 24.05.2024"));
+                  w.nameCell + QStringLiteral(" 20.05.2024 24.05.2024"));
+        EXPECT_EQ(board().bars(entryRow().row).first().texts.value(0).text, QStringLiteral("Plan"));
     }
 
     // An entry without its last day, unchanged elsewhere: the board shows it to its limit,
@@ -622,16 +626,20 @@ TEST_P(BoardEvents, AStatusOrRemarkChangedElsewhereIsNotOverwritten)
         board().setCell(entryRow().row, 0, QStringLiteral("Neu"));
         form->cellEdited(entryRow(), 0, QStringLiteral("Neu"));
     };
+    // The name cell refused is typed in again, as the fields keep their input: taking it
+    // once more writes it.
+    const auto takeNameAgain = [&] { form->cellEdited(entryRow(), 0, board().cell(entryRow().row, 0)); };
     const struct {
         const char *name;
         const char *elsewhere;
         std::function<void()> save;
         bool refused;
         const char *storedAtTheEnd;
+        std::function<void()> again = {};
     } ways[] = {
         {"the status saved from the fields", "status = 'U'", saveFromFields(3, "Plan"), true, "K Plan"},
         {"the remark saved from the fields", "Bemerkung = 'Anderswo'", saveFromFields(1, "Neu"), true, "D Neu"},
-        {"the name cell typed", "Bemerkung = 'Anderswo'", typeIntoName, true, "D Neu"},
+        {"the name cell typed", "Bemerkung = 'Anderswo'", typeIntoName, true, "D Neu", takeNameAgain},
         {"the status changed elsewhere, the name cell typed", "status = 'U'", typeIntoName, false, "U Neu"},
     };
     for (const auto &w : ways) {
@@ -651,12 +659,176 @@ TEST_P(BoardEvents, AStatusOrRemarkChangedElsewhereIsNotOverwritten)
             const QString remark = elsewhere.section(QLatin1Char(' '), 3);
             const GanttItem bar = find(kEntryBar);
             EXPECT_EQ(board().bars(bar.row).at(bar.bar).colour, dispo::statusColour(status));
-            EXPECT_EQ(board().cell(entryRow().row, 0), remark);
+            EXPECT_EQ(board().bars(bar.row).at(bar.bar).texts.value(0).text, remark);
+            EXPECT_EQ(board().cell(entryRow().row, 0), w.again ? QStringLiteral("Neu") : remark);
             prompts.messages.clear();
-            w.save();
+            w.again ? w.again() : w.save();
         }
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(stored(), QStringLiteral("2024-05-13 2024-05-17 ") + QString::fromLatin1(w.storedAtTheEnd));
+    }
+}
+
+// Two workstations on one entry, deleted at the other while this one has input pending.
+// Whichever way the input goes (the fields saved, the bar dragged, a cell typed, the
+// entry deleted or transferred), nothing is written or created, the clerk is told the
+// entry is gone, the board drops it (its row and summary bar) and the fields keep what was
+// typed. A second "Vorgang speichern" has no entry left to write to and creates none.
+TEST_P(BoardEvents, AnEntryDeletedElsewhereLeavesTheBoard)
+{
+    const QString deletedElsewhere =
+        QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    showBoard();
+    const auto entryRows = [&] {
+        QList<int> rows;
+        for (int r : board().findRows(dnr, kSN))
+            if (board().row(r).kind == dispo::Kind::Entry + dispo::Kind::DetailRow)
+                rows << r;
+        return rows;
+    };
+    const auto typeIntoCell = [&](int column, const QString &text) {
+        const GanttItem row = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
+        board().setCell(row.row, column, text);
+        form->cellEdited(row, column, text);
+    };
+    const auto save = [&] {
+        const GanttItem bar = find(kEntryBar);
+        board().setCurrentItem(bar.row, bar.bar);
+        form->DispoVon()->setCurrentDate(QDate(2024, 5, 14));
+        form->DispoBis()->setCurrentDate(QDate(2024, 5, 21));
+        form->Bemerkung()->setText(QStringLiteral("A-Bem3"));
+        form->ctlDispoNeu(1)->click();
+        form->ctlComButton(3)->click();
+    };
+    const auto action = [&](void (frmDispoAktion::*label)()) {
+        return [&, label] {
+            form->itemRightClicked(find(kEntryBar), QRect());
+            (form->actionWindow()->*label)();
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> input;
+        bool fieldsTyped = false;
+    } ways[] = {
+        {"Vorgang speichern", save, true},
+        {"the bar dragged", [&] { drag(find(kEntryBar), 2); }},
+        {"a day typed into its cell", [&] { typeIntoCell(2, QStringLiteral("20.05.2024")); }},
+        {"its remark typed into its cell", [&] { typeIntoCell(0, QStringLiteral("A-Bem3")); }},
+        {"Vorgang löschen", action(&frmDispoAktion::deleteClicked)},
+        {"in Stundenerfassung übernehmen", action(&frmDispoAktion::transferClicked)},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
+        dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 1, QStringLiteral("Plan"));
+        // The next row of the grid: the input for the entry gone never reaches it.
+        const int neighbour = entry(42, 1, QDate(2024, 5, 27), QDate(2024, 5, 31), QStringLiteral("K"), 1, QStringLiteral("Nachbar"));
+        form->DispoVon()->setEmpty();
+        form->DispoBis()->setEmpty();
+        form->Bemerkung()->clear();
+        dispo::fktDisLaden();
+        board().setFirstDate(QDate(2024, 5, 1));
+        ASSERT_EQ(entryRows().size(), 1);
+        const int employee = board().parentRow(entryRows().first());
+        const auto summaries = [&] {
+            int n = 0;
+            for (const auto &b : board().bars(employee))
+                n += b.kind == dispo::Kind::Entry + dispo::Kind::Summary ? 1 : 0;
+            return n;
+        };
+        ASSERT_EQ(summaries(), 2);
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblDispo WHERE DNr = ?"), {dnr});
+
+        test::ScriptedPrompts prompts;
+        w.input();
+        EXPECT_EQ(prompts.texts(), QStringList{deletedElsewhere});
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
+        EXPECT_EQ(stored(neighbour), QStringLiteral("2024-05-27 2024-05-31 K Nachbar"));
+        EXPECT_TRUE(entryRows().isEmpty());
+        EXPECT_EQ(summaries(), 1); // the neighbour's
+        EXPECT_TRUE(board().currentBar().isNone());
+        if (w.fieldsTyped) {
+            EXPECT_EQ(form->Bemerkung()->text(), QStringLiteral("A-Bem3"));
+            EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 14));
+            EXPECT_EQ(form->DispoBis()->currentDate(), QDate(2024, 5, 21));
+            EXPECT_EQ(form->chosenStatus(), QStringLiteral("D"));
+        }
+        // The other items of the employee stay.
+        EXPECT_FALSE(find(kAssignmentBar).isNone());
+        prompts.messages.clear();
+        form->ctlComButton(3)->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
+        EXPECT_EQ(stored(neighbour), QStringLiteral("2024-05-27 2024-05-31 K Nachbar"));
+    }
+
+    // Deleted here: "Vorgang speichern" with the fields still filled writes no other entry.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
+    dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 1, QStringLiteral("Plan"));
+    const int neighbour = entry(42, 1, QDate(2024, 5, 27), QDate(2024, 5, 31), QStringLiteral("K"), 1, QStringLiteral("Nachbar"));
+    dispo::fktDisLaden();
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    save();
+    action(&frmDispoAktion::deleteClicked)();
+    form->ctlComButton(3)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Dispo-Vorgang löschen?")});
+    EXPECT_EQ(stored(neighbour), QStringLiteral("2024-05-27 2024-05-31 K Nachbar"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
+}
+
+// A remark added to an entry stored without one (NULL or empty), unchanged elsewhere, is
+// written from the fields and from the name cell alike, as onto one stored with a remark;
+// a remark given to it elsewhere meanwhile still refuses the save.
+TEST_P(BoardEvents, ARemarkIsAddedToAnEntryStoredWithoutOne)
+{
+    const QString changedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
+                                                    "geändert. Die Dispotafel zeigt ihn jetzt so, wie er gespeichert ist.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto fromFields = [&] {
+        const GanttItem bar = find(kEntryBar);
+        board().setCurrentItem(bar.row, bar.bar);
+        form->barDoubleClicked(bar);
+        form->Bemerkung()->setText(QStringLiteral("A-ok"));
+        form->ctlComButton(3)->click();
+    };
+    const auto intoNameCell = [&] {
+        const GanttItem row = rowOf(dispo::Kind::Entry + dispo::Kind::DetailRow);
+        board().setCell(row.row, 0, QStringLiteral("A-ok"));
+        form->cellEdited(row, 0, QStringLiteral("A-ok"));
+    };
+    const struct {
+        const char *name;
+        QVariant stored;
+        std::function<void()> save;
+        const char *elsewhere = nullptr; // a remark given at the other workstation meanwhile
+    } cases[] = {
+        {"no remark, the fields saved", nullText(), fromFields},
+        {"no remark, the name cell typed", nullText(), intoNameCell},
+        {"an empty remark, the fields saved", QString(QLatin1String("")), fromFields},
+        {"an empty remark, the name cell typed", QString(QLatin1String("")), intoNameCell},
+        {"a remark, the fields saved", QStringLiteral("Plan"), fromFields},
+        {"no remark, one given elsewhere, the fields saved", nullText(), fromFields, "B-Bem"},
+        {"no remark, one given elsewhere, the name cell typed", nullText(), intoNameCell, "B-Bem"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?"), {c.stored, dnr});
+        dispo::fktDisLaden();
+        if (c.elsewhere)
+            db::exec(other, QStringLiteral("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?"),
+                     {QString::fromLatin1(c.elsewhere), dnr});
+        test::ScriptedPrompts prompts;
+        c.save();
+        if (c.elsewhere) {
+            EXPECT_EQ(prompts.texts(), QStringList{changedElsewhere});
+            EXPECT_EQ(stored(), QStringLiteral("2024-05-13 2024-05-17 D ") + QString::fromLatin1(c.elsewhere));
+        } else {
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(stored(), QStringLiteral("2024-05-13 2024-05-17 D A-ok"));
+        }
     }
 }
 

@@ -200,8 +200,9 @@ TEST_P(Entries, ChangeRefusesALastDayBeforeTheFirst)
     const int dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("U"), 1, QStringLiteral("Urlaub"));
     {
         test::ScriptedPrompts prompts;
-        EXPECT_FALSE(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 20), QDate(2024, 5, 13),
-                                          QStringLiteral("K")));
+        EXPECT_EQ(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 20), QDate(2024, 5, 13),
+                                       QStringLiteral("K")),
+                  dispo::EntryChange::Refused);
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Das Datum im Feld 'Stop' liegt vor dem Datum im Feld 'Start'.")});
     }
     auto rows = stored();
@@ -209,7 +210,8 @@ TEST_P(Entries, ChangeRefusesALastDayBeforeTheFirst)
     EXPECT_EQ(rows[0].start, QDate(2024, 5, 6));
     EXPECT_EQ(rows[0].ende, QDate(2024, 5, 7));
     EXPECT_EQ(rows[0].status, QStringLiteral("U"));
-    ASSERT_TRUE(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 13), QDate(2024, 5, 13)));
+    ASSERT_EQ(dispo::fktDisChange(dnr, kSN, {QDate(2024, 5, 6), QDate(2024, 5, 7)}, QDate(2024, 5, 13), QDate(2024, 5, 13)),
+              dispo::EntryChange::Written);
     rows = stored();
     EXPECT_EQ(rows[0].start, QDate(2024, 5, 13));
     EXPECT_EQ(rows[0].ende, QDate(2024, 5, 13));

@@ -32,6 +32,16 @@ protected:
         ASSERT_GE(row, 0) << tag;
         form()->itemPicked(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
     }
+    // Order 21 stored anew as the office has it, the overview loaded with changes allowed
+    // and the order picked.
+    void pickFreshOrder()
+    {
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21"));
+        order(21, 1, QVariant(), QVariant(), QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
+        load(false, true);
+        form()->changeClicked();
+        pick(21, "B1");
+    }
     QVariantList entry(const char *table, int id, int fila)
     {
         db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, Fil, \"start\", ende FROM Zy.%1 WHERE ID = ? AND FilA = ?")
@@ -403,6 +413,106 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     }
     EXPECT_TRUE(entry("Auftrage", 12, 1).isEmpty());
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSammelAufL")).toInt(), 0);
+}
+
+// Two workstations on one order: "Vorgang löschen" removes it only while it is stored as
+// the overview read it (its days and its employee). Changed elsewhere, nothing is deleted,
+// the clerk is told, and the entry is read again into the fields and the chart; deleting
+// once more then deletes it. Deleted elsewhere, the clerk is told and it leaves the chart.
+TEST_P(Entries, VorgangLoeschenComparesAsRead)
+{
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht gelöscht. Die Zeile wurde neu gelesen.");
+    const QString question = QStringLiteral("Wollen Sie diese Bestellunglöschen?");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere; // nullptr: nothing
+        QVariantList values;
+        QString told;          // empty: deleted at once
+        QString shownEnd;      // the end read again into the field and the cell
+    } cases[] = {
+        {"unchanged", nullptr, {}, {}, {}},
+        {"its end moved", "UPDATE Zy.tblAufG SET ende = ? WHERE ID = 21 AND FilA = 1", {QDate(2024, 5, 27)}, changed,
+         QStringLiteral("27.05.2024")},
+        {"its start moved", "UPDATE Zy.tblAufG SET \"start\" = ? WHERE ID = 21 AND FilA = 1", {QDate(2024, 5, 14)}, changed,
+         QStringLiteral("17.05.2024")},
+        {"staffed", "UPDATE Zy.tblAufG SET persnr = 5, Fil = 1 WHERE ID = 21 AND FilA = 1", {}, changed,
+         QStringLiteral("17.05.2024")},
+        {"its end emptied", "UPDATE Zy.tblAufG SET ende = NULL WHERE ID = 21 AND FilA = 1", {}, changed, QString()},
+        {"deleted", "DELETE FROM Zy.tblAufG WHERE ID = 21 AND FilA = 1", {}, gone, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pickFreshOrder();
+        ASSERT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 17));
+        if (c.elsewhere)
+            db::exec(other, QString::fromLatin1(c.elsewhere), c.values);
+        const QVariantList elsewhere = entry("tblAufG", 21, 1);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        form()->commandClicked(2);
+        EXPECT_EQ(prompts.texts(), c.told.isEmpty() ? QStringList{question} : (QStringList{question, c.told}));
+        if (c.told == changed) {
+            EXPECT_EQ(entry("tblAufG", 21, 1), elsewhere);
+            const int row = entryRow(21, "B1");
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(chart().cell(row, 2), c.shownEnd);
+            EXPECT_EQ(form()->DispoBis->text(), c.shownEnd);
+            EXPECT_EQ(form()->ctlMA->text(), elsewhere.value(0).isNull() ? QStringLiteral("NICHT BESETZT")
+                                                                         : QStringLiteral("Müller, Hans"));
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            form()->commandClicked(2);
+            EXPECT_EQ(prompts.texts(), QStringList{question});
+        }
+        EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
+        EXPECT_EQ(entryRow(21, "B1"), -1);
+        EXPECT_TRUE(form()->ctlMA->text().isEmpty());
+    }
+}
+
+// An entry deleted at another workstation is the clerk's news whatever the overview does
+// with it: picked, copied, or deleted while its copy's number is chosen. The clerk is
+// told, no error report is offered, nothing is copied, and it leaves the chart with its
+// summary bar; an assignment of the same number and branch under the same customer stays.
+TEST_P(Entries, AnEntryDeletedElsewhereIsTheClerksNews)
+{
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    assignment(21, 1, 7, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
+    QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto deleteElsewhere = [&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21 AND FilA = 1")); };
+    const struct {
+        const char *name;
+        bool before; // deleted before the clerk acts, else while the copy's number is chosen
+        std::function<void()> act;
+    } ways[] = {
+        {"picked", true, [&] { pick(21, "B1"); }},
+        {"Auftrag duplizieren", true, [&] { form()->commandClicked(1); }},
+        {"Auftrag duplizieren, deleted while numbering", false, [&] { form()->commandClicked(1); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        pickFreshOrder();
+        if (w.before)
+            deleteElsewhere();
+        else
+            dispo::setDuplicateNumberHook([&](qint32) { deleteElsewhere(); });
+        const int orders = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAufG")).toInt();
+        test::ScriptedPrompts prompts;
+        w.act();
+        dispo::setDuplicateNumberHook({});
+        EXPECT_EQ(prompts.texts(), QStringList{gone});
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAufG")).toInt(), orders - (w.before ? 0 : 1));
+        EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
+        EXPECT_EQ(entryRow(21, "B1"), -1);
+        const QList<widgets::GanttItem> summaries = chart().findBars(21, 1);
+        ASSERT_EQ(summaries.size(), 1);
+        EXPECT_EQ(chart().bars(summaries.first().row).at(summaries.first().bar).colour, 255u); // the assignment's
+        EXPECT_GE(entryRow(21, "A1"), 0);
+        EXPECT_TRUE(form()->ctlMA->text().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Entries, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
