@@ -3,6 +3,7 @@
 #include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "hours/modStd.h"
+#include "platform/locale.h"
 #include "platform/prompt.h"
 
 #include <QAbstractTableModel>
@@ -122,13 +123,12 @@ public:
             if (t.isEmpty()) {
                 v = QVariant(QMetaType(QMetaType::Double));
             } else {
-                bool ok = false;
-                const double d = QLocale().toDouble(t, &ok);
-                if (!ok) {
+                const std::optional<double> typed = typedNumber(t);
+                if (!typed) {
                     refuseCellValue(QString::fromUtf8(wageColumns()[index.column() - 1].caption));
                     return false;
                 }
-                v = d;
+                v = *typed;
             }
         } else if (!v.isNull()) {
             v = v.toDouble();
