@@ -350,6 +350,9 @@ TEST_P(AccidentReports, NumberBoxesTakeWholeNumbersInTheirRange)
         {"U30B", "-1", QStringLiteral("Im Feld 'Minute' ist nur eine ganze Zahl von 0 bis 59 zulässig.")},
         {"U40", "-2", QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl ab 0 zulässig.").arg(weeks)},
         {"U27C", "2024,5", QStringLiteral("Im Feld 'Jahr' ist nur eine ganze Zahl ab 0 zulässig.")},
+        // Beyond what the column holds: refused by name, never by the database.
+        {"U40", "99999999999", QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.").arg(weeks)},
+        {"U40", "2147483647", {}},
         {"U27A", "15", {}},
         {"U30B", "59", {}},
     };
