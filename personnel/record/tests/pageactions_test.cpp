@@ -242,6 +242,11 @@ TEST_P(PageActions, SubsidyGridWritesThroughTheView)
     ASSERT_TRUE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("01.02.2024")));
     ASSERT_TRUE(grid->setData(at(grid, 0, "Bemerkung"), QStringLiteral("Eingliederung")));
     EXPECT_FALSE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("morgen")));
+    // The refused date stays in its cell: nothing is stored until it is corrected.
+    click("ctlLKZSpeichern");
+    EXPECT_EQ(prompts.texts().last(), test::notSavedWhileRefused(QStringLiteral("Datum"), QStringLiteral("morgen")));
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT Zuschuss FROM Zy.tblLZuschuss")).toDouble(), 100);
+    ASSERT_TRUE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("1.2.24")));
     click("ctlLKZSpeichern");
     const QSqlRecord r = readStoredRow(conn, QStringLiteral("SELECT * FROM Zy.tblLZuschuss"));
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Zuschuss")).toDouble(), 150.5);
