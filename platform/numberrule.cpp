@@ -52,8 +52,7 @@ std::optional<QString> numberRefusal(const QString &caption, double value, const
 {
     if (rule.takes(value))
         return std::nullopt;
-    // Below 0 where an amount cannot be: said so, whatever else bounds the amount.
-    if (rule.amount && value < 0 && !rule.negative && (!rule.minimum || *rule.minimum <= 0))
+    if (rule.amount && value < 0 && !rule.minimum && !rule.maximum && !rule.whole)
         return negativeAmountText(caption);
     return QStringLiteral("Im Feld '%1' ist nur %2 zulässig.").arg(caption, taken(rule));
 }

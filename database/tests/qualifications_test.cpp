@@ -218,8 +218,9 @@ TEST_P(SchemaUpgrade, VersionThreeDatabaseTakesAccountNumbersOfTenDigitsAndKeeps
         return db::scalar(d, QStringLiteral("SELECT vwl_kto FROM Zy.tblVWL WHERE persnr = ?"), {persnr}).toLongLong();
     };
     contract(17, 987654321);
-    if (GetParam() == db::Engine::PostgreSQL)
+    if (GetParam() == db::Engine::PostgreSQL) {
         EXPECT_THROW(contract(18, Q_INT64_C(3456789012)), db::DbError) << "version 3 holds 32 bits";
+    }
     ASSERT_EQ(schema::checkVersion(d).version, 3);
 
     schema::upgrade(d);

@@ -851,16 +851,16 @@ TEST_P(Sweep, TheClerksInputsAreStoredAsReadOrRefusedByName)
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarBindung = 0, ttg = 'L' WHERE persnr = ? AND Fil = 1"), {persnr});
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPHist SET TarBindung = 0 WHERE persnr = ? AND Fil = 1"), {persnr});
     const QList<Target> targets = masterRecordTargets();
-    const auto target = [&](const QString &window, const char *column) -> const Target * {
+    const auto target = [&](const QString &place, const char *column) -> const Target * {
         for (const Target &t : std::as_const(targets))
-            if (t.window == window && t.column == QLatin1String(column))
+            if (t.window == place && t.column == QLatin1String(column))
                 return &t;
         return nullptr;
     };
 
     const QString personal = QStringLiteral("Personal");
     const struct {
-        QString window;
+        QString place;
         const char *column;
         const char *caption;
         const char *keys;
@@ -885,7 +885,7 @@ TEST_P(Sweep, TheClerksInputsAreStoredAsReadOrRefusedByName)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.column) + " " + c.keys);
-        const Target *t = target(c.window, c.column);
+        const Target *t = target(c.place, c.column);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->caption, QString::fromUtf8(c.caption));
         SweepClerk clerk;
