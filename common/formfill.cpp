@@ -72,10 +72,8 @@ std::optional<double> number(const QVariant &v)
     }
     // A text from the database carries a point, one typed by a user a comma.
     const QString s = v.toString().trimmed();
-    double d = s.toDouble(&ok);
-    if (!ok)
-        d = germanLocale().toDouble(s, &ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
+    const double d = s.toDouble(&ok);
+    return ok ? std::optional<double>(d) : typedNumber(s);
 }
 
 // The value as text in the German forms: dates "dd.MM.yyyy" (SQLite gives ISO texts),

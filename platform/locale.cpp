@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace zy {
@@ -40,6 +41,23 @@ const QLocale &germanLocale()
 }
 
 QString twoDecimals(double value) { return germanLocale().toString(value, 'f', 2); }
+
+QString withPlainMinus(const QString &text)
+{
+    QString t = text.trimmed();
+    if (!t.isEmpty() && (t.front() == QChar(0x2212) || t.front() == QChar(0x2013)))
+        t[0] = QLatin1Char('-');
+    return t;
+}
+
+std::optional<double> typedNumber(const QString &text)
+{
+    bool ok = false;
+    const double d = germanLocale().toDouble(withPlainMinus(text), &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
 
 namespace {
 

@@ -19,6 +19,13 @@ ZY_EXPORT bool initLocale();
 // and formatting: they must not depend on whether a program set the default locale.
 ZY_EXPORT const QLocale &germanLocale();
 
+// A typed text with a minus sign before its figure written as "-": any minus sign (-, −,
+// –; word processors and mail make "–" of "-") reads as a minus. Blanks around the text go.
+ZY_EXPORT QString withPlainMinus(const QString &text);
+// The one reader of a number as a German user types it ("12,5", "1.234,5", "−3"), the
+// minus signs read by withPlainMinus; nullopt for an empty text and for any other.
+ZY_EXPORT std::optional<double> typedNumber(const QString &text);
+
 // A number with two decimals in that form ("1234,50").
 ZY_EXPORT QString twoDecimals(double value);
 

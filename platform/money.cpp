@@ -1,5 +1,7 @@
 #include "platform/money.h"
 
+#include "platform/locale.h"
+
 #include <QList>
 #include <cmath>
 
@@ -74,7 +76,8 @@ std::optional<qint64> unitsOf(QString integerPart, QStringView fraction)
 
 std::optional<Money> Money::parse(const QString &text)
 {
-    QStringView s = QStringView(text).trimmed();
+    const QString plain = withPlainMinus(text);
+    QStringView s(plain);
     if (s.endsWith(u'€'))
         s = s.chopped(1).trimmed();
     bool negative = false;

@@ -24,8 +24,8 @@ public:
     static std::optional<Money> fromDouble(double value);
     // An amount as a person types it, in German: "," is the decimal point and "." groups
     // thousands by three, so "1.500" and "1.500,00" are 1500 and "1500,5" is 1500,50; "1.50"
-    // and "1500.5" are no amount. A sign in front, blanks around the number and a final "€"
-    // are allowed. Digits beyond the fourth decimal are rounded half away from zero; an empty
+    // and "1500.5" are no amount. A sign in front (any minus sign: -, −, –), blanks around
+    // the number and a final "€" are allowed. Digits beyond the fourth decimal are rounded half away from zero; an empty
     // text or one that is no amount gives nullopt.
     static std::optional<Money> parse(const QString &text);
     // An amount as a machine writes it (values read from a database, files, literals in

@@ -38,6 +38,22 @@ struct NumberRule {
         return r;
     }
 
+    // This rule within what the bound column can hold (nullopt: any number): the narrower
+    // of each bound, whole where either is.
+    NumberRule within(const std::optional<NumberRule> &column) const
+    {
+        if (!column)
+            return *this;
+        NumberRule r = *this;
+        r.negative = negative && column->negative;
+        if (column->minimum && (!minimum || *column->minimum > *minimum))
+            r.minimum = column->minimum;
+        if (column->maximum && (!maximum || *column->maximum < *maximum))
+            r.maximum = column->maximum;
+        r.whole = whole || column->whole;
+        return r;
+    }
+
     // True when the value keeps the rule.
     bool takes(double value) const;
 };

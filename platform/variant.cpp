@@ -1,5 +1,6 @@
 #include "platform/variant.h"
 
+#include "platform/locale.h"
 #include "platform/vberror.h"
 
 #include <QDate>
@@ -47,7 +48,7 @@ std::optional<QDate> dateOf(const QVariant &v)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = withPlainMinus(text);
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;

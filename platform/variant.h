@@ -31,7 +31,8 @@ ZY_EXPORT qint16 toInt(const QVariant &v);
 ZY_EXPORT double toDouble(const QVariant &v);
 // IsNumeric of the classic run-time: numbers, and texts that read as one.
 ZY_EXPORT bool isNumeric(const QVariant &v);
-// Reads a text as a number the way the classic run-time did under a German locale.
+// Reads a text as a number the way the classic run-time did under a German locale; any
+// minus sign (-, −, –) before the figure reads as a minus.
 ZY_EXPORT std::optional<double> parseNumber(const QString &text);
 // IsDate/CDate under a German locale: a valid date (or date and time), or a text
 // "d.M.yyyy", "d.M.yy" or "yyyy-MM-dd". Two-digit years 30 to 99 lie in the 1900s,

@@ -4,6 +4,7 @@
 #include "common/forms/periods.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "platform/locale.h"
 #include "platform/numberrule.h"
 #include "platform/prompt.h"
@@ -287,14 +288,24 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return asText(a) == asText(b);
 }
 
-// A number typed into a window: German form ("12,5", "1.234,5").
-std::optional<double> typedNumber(const QString &text)
+// The rule a typed figure of a bound field breaks, in the words its refusal gives: the
+// field's own, or (the figure beyond what its column holds) the two together; nullopt
+// when the figure is taken. A percentage field's figure is a hundred times what its
+// column stores.
+std::optional<NumberRule> brokenRule(const NumberRule &own, const QString &column, bool percent, double figure)
 {
-    bool ok = false;
-    const double d = germanLocale().toDouble(text, &ok);
-    if (!ok || !std::isfinite(d))
+    std::optional<NumberRule> holds = schema::columnRuleByName(column);
+    if (holds && percent) {
+        if (holds->minimum)
+            *holds->minimum *= 100;
+        if (holds->maximum)
+            *holds->maximum *= 100;
+        holds->whole = false;
+    }
+    const NumberRule rule = own.within(holds);
+    if (rule.takes(figure))
         return std::nullopt;
-    return d;
+    return own.takes(figure) ? rule : own;
 }
 
 QString hotlineLine()
@@ -648,15 +659,14 @@ void Collector::compareText(QWidget *w, const QString &name, const QVariant &sto
     step = 203;
     // A text column that holds a number (the day of a standing advance) takes what its rule takes.
     if (hasNumberRule(w) && !t.trimmed().isEmpty()) {
-        const NumberRule rule = numberRuleOf(w);
         const std::optional<double> n = typedNumber(t.trimmed());
         if (!n) {
             invalid << name;
             return;
         }
-        if (!rule.takes(*n)) {
+        if (const std::optional<NumberRule> breaks = brokenRule(numberRuleOf(w), name, false, *n)) {
             invalid << name;
-            broken.insert(name, {*n, rule});
+            broken.insert(name, {*n, *breaks});
             return;
         }
     }
@@ -684,9 +694,10 @@ std::optional<double> numberShown(QWidget *w)
     QString raw = textOf(w);
     if (kindOf(w) == Kind::Prozent)
         raw.remove(QLatin1Char('%'));
-    // Blanks and signs such as "€" go; digits, separators, "/", the minus sign and letters
-    // stay: "2o5" is no number and is refused, not read as 25.
-    static const QRegularExpression other(QStringLiteral("[^\\p{L}0-9/.,\\-]"));
+    // Blanks and signs such as "€" go; digits, separators, "/", letters and every dash and
+    // minus sign stay: "2o5" is no number and is refused, not read as 25, and "−50" is -50
+    // (a dash that is no minus sign is refused), never 50.
+    static const QRegularExpression other(QStringLiteral("[^\\p{L}\\p{Pd}\\x{2212}0-9/.,]"));
     return typedNumber(raw.remove(other));
 }
 
@@ -703,9 +714,9 @@ void Collector::compareNumber(QWidget *w, const QString &name, const QVariant &s
         NumberRule rule = numberRuleOf(w);
         if (kindOf(w) == Kind::Integer)
             rule = rule.andWhole();
-        if (!rule.takes(*typed)) {
+        if (const std::optional<NumberRule> breaks = brokenRule(rule, name, percent, *typed)) {
             invalid << name;
-            broken.insert(name, {*typed, rule});
+            broken.insert(name, {*typed, *breaks});
             step = base + 7;
             return;
         }
@@ -1296,7 +1307,9 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
             return c.changes;
         }
         c.step = 296;
-        if (table)
+        if (auto *grid = qobject_cast<GridDataControl *>(table))
+            grid->revertAll();
+        else if (table)
             table->revertAll();
         c.step = 297;
         mode = 0;

@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -417,6 +418,11 @@ bool GridDataControl::insertRowIntoTable(const QSqlRecord &)
     return false; // rows are created by their own routines
 }
 
+NumberRule GridDataControl::columnRule(const GridColumn &column) const
+{
+    return column.rule.within(schema::columnRule(m_table, QString::fromLatin1(column.column)));
+}
+
 QString GridDataControl::captionOf(const GridColumn &column, int at) const
 {
     return column.caption ? QString::fromUtf8(column.caption) : headerData(at, Qt::Horizontal).toString();
@@ -484,6 +490,15 @@ bool GridDataControl::save()
     refreshKeepingEdits(AsRead::Stored);
     tellRowNotWritten(written);
     return false;
+}
+
+void GridDataControl::revertAll()
+{
+    const auto refused = m_refused.keys();
+    m_refused.clear();
+    for (const auto &[row, column] : refused)
+        emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole, kRefusedTextRole});
+    QSqlTableModel::revertAll();
 }
 
 void GridDataControl::deleteRow(int row)
@@ -689,25 +704,34 @@ void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
 
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    const QString refused = refusedTextOf(index);
+    // A date cell's refused text is offered again in its picker.
+    if (auto *picker = qobject_cast<widgets::ZyDatePicker *>(editor); picker && !refused.isEmpty()) {
+        picker->setCellValue(refused);
+        return;
+    }
     auto *line = qobject_cast<QLineEdit *>(editor);
     const GridColumn *column = textColumnOf(index);
     if (!line || !column) {
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    const QString refused = refusedTextOf(index);
     line->setText(!refused.isEmpty() ? refused : cellEditText(*column, index.data(Qt::EditRole)));
 }
 
 void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    const QString refused = refusedTextOf(index);
+    // A refused date text left as it was is refused once, not again on every leaving.
+    if (auto *picker = qobject_cast<widgets::ZyDatePicker *>(editor);
+        picker && !refused.isEmpty() && picker->text().trimmed() == refused.trimmed())
+        return;
     auto *line = qobject_cast<QLineEdit *>(editor);
     const GridColumn *column = textColumnOf(index);
     if (!line || !column) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    const QString refused = refusedTextOf(index);
     if (line->text() == (!refused.isEmpty() ? refused : cellEditText(*column, index.data(Qt::EditRole))))
         return;
     model->setData(index, line->text(), Qt::EditRole);
@@ -860,12 +884,16 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
     case GridValue::Text:
         return QVariant(value.toString());
     case GridValue::Number: {
+        // A whole number a typed figure names exactly; the column's own range is its rule's.
+        constexpr double exact = 9007199254740991.0;
         const std::optional<double> n = value.metaType().id() == QMetaType::QString ? vb::parseNumber(value.toString())
                                                                                     : std::optional<double>(value.toDouble());
-        if (!n || *n != static_cast<double>(static_cast<qint64>(*n)) || *n < std::numeric_limits<qint32>::min()
-            || *n > std::numeric_limits<qint32>::max())
+        if (!n || std::abs(*n) > exact || *n != std::trunc(*n))
             return std::nullopt;
-        return QVariant(static_cast<qint32>(*n));
+        const auto whole = static_cast<qint64>(*n);
+        if (whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max())
+            return QVariant(static_cast<qint32>(whole));
+        return QVariant(static_cast<qlonglong>(whole));
     }
     case GridValue::Currency: {
         // Text is what the user typed; any other value came from code as a number.
@@ -915,10 +943,8 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     const QString caption = captionOf(*column, index.column());
     const std::pair<int, int> cell{index.row(), index.column()};
-    // A refused text stays in the cell for correcting (not a date: its picker keeps its own).
+    // A refused text stays in the cell for correcting, a date's as any other.
     const auto keepRefused = [&] {
-        if (column->kind == GridValue::Date)
-            return false;
         m_refused.insert(cell, value.toString());
         emit dataChanged(index, index, {Qt::DisplayRole, kRefusedTextRole});
         return false;
@@ -933,8 +959,12 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     }
     if ((column->kind == GridValue::Currency || column->kind == GridValue::Number) && !v->isNull()) {
         const double number = column->kind == GridValue::Currency ? db::moneyOf(*v).value_or(Money()).toDouble() : v->toDouble();
-        if (refuseNumber(caption, number, column->rule))
+        if (const NumberRule rule = columnRule(*column); !rule.takes(number)) {
+            // In the binding's own words where the figure breaks them, else with what the
+            // column holds.
+            refuseNumber(caption, number, column->rule.takes(number) ? rule : column->rule);
             return keepRefused();
+        }
     }
     if (column->kind == GridValue::Date && !periodInOrder(*this, m_table, index, *v))
         return false;

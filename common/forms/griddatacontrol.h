@@ -229,6 +229,10 @@ public:
     bool save();
     // Edits not written yet: values taken, or texts refused.
     bool hasEdits() const { return isDirty() || !m_refused.isEmpty(); }
+    // Drops every edit, the refused texts too: the rows show what was read, and nothing
+    // is pending. (The table model's own revertAll() keeps the refused texts; the form
+    // framework and the windows call this one.)
+    void revertAll();
     // The lines naming the cells that hold a refused text; empty when none does.
     QStringList refusedCells() const;
     // Deletes the row by its key, only while it is stored as it was read (every column the
@@ -258,6 +262,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // What a column takes of a number: its binding's rule within what its column holds.
+    NumberRule columnRule(const GridColumn &column) const;
     // The value as the column stores it, or nothing when the column cannot take it.
     static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
     // The editable column at that position; nullptr for a column shown only.

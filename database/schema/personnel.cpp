@@ -133,7 +133,8 @@ void addPersonnelRecord(std::vector<Table> &tables)
                                {"vwl_empf", Type::Text},
                                {"vwl_blz", Type::Int},
                                {"vwl_bank", Type::Text},
-                               {"vwl_kto", Type::Int},
+                               // German account numbers have up to ten digits.
+                               {.name = "vwl_kto", .type = Type::BigInt, .widenedIn = 4, .typeBefore = Type::Int},
                                {"vwl_betr", Type::Currency},
                                {"vwl_von", Type::Date},
                                {"vwl_bis", Type::Date},

@@ -1,11 +1,14 @@
 #include "database/schema/schema.h"
 #include "database/textcompare.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <deque>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace zy::schema {
 
@@ -72,6 +75,8 @@ QString typeName(Type type, db::Engine e)
     const bool pg = e == db::Engine::PostgreSQL;
     switch (type) {
     case Type::Int: case Type::Flag: return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+    // SQLite's INTEGER holds 64 bits.
+    case Type::BigInt: return pg ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
     case Type::Text: case Type::LongText: case Type::TimeText: return pg ? QStringLiteral("text") : QStringLiteral("TEXT");
     case Type::Date: return pg ? QStringLiteral("date") : QStringLiteral("DATE");
     case Type::Float: return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
@@ -178,6 +183,90 @@ const Table *findTable(Store store, const QString &name)
     return nullptr;
 }
 
+std::optional<NumberRule> columnRule(Type type)
+{
+    const auto whole = [](double from, double to) { return NumberRule{true, from, to, true, false}; };
+    switch (type) {
+    case Type::Int:
+    case Type::Flag:
+        return whole(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case Type::BigInt: {
+        // Beyond 2^53 a typed figure no longer names one whole number.
+        constexpr double exact = 9007199254740991.0;
+        return whole(-exact, exact);
+    }
+    case Type::Currency:
+        return NumberRule{true, -999999999999999.0, 999999999999999.0, false, false};
+    default:
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+const Column *columnOf(const Table &t, const QString &column)
+{
+    for (const Column &c : t.columns)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+bool isNumber(Type type)
+{
+    return type == Type::Int || type == Type::Flag || type == Type::BigInt || type == Type::Currency || type == Type::Float;
+}
+
+// How much a number column holds, the wider the higher.
+int width(Type type)
+{
+    switch (type) {
+    case Type::Int: case Type::Flag: return 1;
+    case Type::BigInt: return 2;
+    case Type::Currency: return 3;
+    default: return 4;
+    }
+}
+
+} // namespace
+
+std::optional<NumberRule> columnRule(const QString &table, const QString &column)
+{
+    const QString name = table.section(QLatin1Char('.'), -1);
+    if (const Table *t = findTable(Store::Main, name)) {
+        const Column *c = columnOf(*t, column);
+        return c ? columnRule(c->type) : std::nullopt;
+    }
+    for (const View &v : views()) {
+        if (name.compare(QLatin1String(v.name), Qt::CaseInsensitive) != 0 || !v.updatableFrom)
+            continue;
+        for (const ViewColumn &c : v.writable)
+            if (column.compare(QLatin1String(c.view), Qt::CaseInsensitive) == 0)
+                return columnRule(QString::fromLatin1(v.updatableFrom), QString::fromLatin1(c.table));
+    }
+    return std::nullopt;
+}
+
+std::optional<NumberRule> columnRuleByName(const QString &column)
+{
+    // The widest number type of each column name, made once.
+    static const QHash<QString, Type> widest = [] {
+        QHash<QString, Type> out;
+        for (const Table &t : tables(Store::Main))
+            for (const Column &c : t.columns) {
+                if (!isNumber(c.type))
+                    continue;
+                const QString key = QString::fromLatin1(c.name).toLower();
+                const auto it = out.constFind(key);
+                if (it == out.cend() || width(c.type) > width(*it))
+                    out.insert(key, c.type);
+            }
+        return out;
+    }();
+    const auto it = widest.constFind(column.toLower());
+    return it == widest.cend() ? std::nullopt : columnRule(*it);
+}
+
 const char *keep(const QString &text)
 {
     static std::deque<QByteArray> texts;
@@ -186,6 +275,15 @@ const char *keep(const QString &text)
 }
 
 namespace {
+
+// The column as the given version has it.
+Column asOf(const Column &c, int version)
+{
+    Column out = c;
+    if (c.widenedIn > version)
+        out.type = c.typeBefore;
+    return out;
+}
 
 QString columnDef(const Column &c, db::Engine e)
 {
@@ -251,7 +349,7 @@ QStringList tableDdl(const Table &t, db::Engine e, int version)
     const bool keyInline = hasIdentity && t.key.size() == 1;
     for (const Column &c : t.columns)
         if (c.since <= version)
-            defs << columnDef(c, e);
+            defs << columnDef(asOf(c, version), e);
     if (!t.key.empty() && !keyInline) {
         // With a database-given id the id is the primary key and the pair with SN
         // stays unique; otherwise the key is the primary key.
@@ -341,9 +439,19 @@ QStringList upgradeDdl(db::Engine e, int fromVersion)
             out << tableDdl(t, e, kVersion);
             continue;
         }
-        for (const Column &c : t.columns)
-            if (c.since > fromVersion)
+        for (const Column &c : t.columns) {
+            if (c.since > fromVersion) {
                 out << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(t, e), columnDef(c, e));
+                continue;
+            }
+            const QString before = typeName(asOf(c, fromVersion).type, e), now = typeName(c.type, e);
+            if (before == now)
+                continue; // SQLite's INTEGER held the wider numbers already
+            if (!pg)
+                throw std::logic_error("SQLite changes no column's type in place");
+            out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                       .arg(qualified(t, e), ident(QString::fromUtf8(c.name)), now);
+        }
         for (const Index &ix : t.indexes)
             if (ix.since > fromVersion)
                 out << indexDdl(t, ix, e);

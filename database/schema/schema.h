@@ -1,5 +1,6 @@
 #pragma once
 #include "database/db.h"
+#include "platform/numberrule.h"
 #include "platform/zyexport.h"
 
 #include <QString>
@@ -13,6 +14,7 @@ namespace zy::schema {
 
 enum class Type {
     Int,      // 32-bit whole number
+    BigInt,   // 64-bit whole number
     Text,     // text of any length
     LongText, // memo text
     Date,     // calendar date
@@ -39,6 +41,9 @@ struct Column {
     const char *defaultSql = nullptr; // a literal in the subset both engines share
     int since = 1;                    // the schema version that added it
     const Generated *generated = nullptr;
+    // A column widened in a later version: that version, and the type it had before.
+    int widenedIn = 0;
+    Type typeBefore = Type::Int;
 };
 
 struct Index {
@@ -104,6 +109,20 @@ struct View {
     bool deletable = false;
     int since = 1;
 };
+
+// What a number column of the type can hold, as the rule of a field or grid column bound to
+// it: a whole number of 32 bits (Int, Flag), a whole number of 64 bits as far as a typed
+// figure carries it exactly (BigInt), an amount of at most 15 digits before the decimal
+// point (Currency); nullopt for a type that holds any figure (Float) and for one that holds
+// no number.
+ZY_EXPORT std::optional<NumberRule> columnRule(Type type);
+// The rule of a column of a main-store table, or of a view's column written through to its
+// table ("Zy." before the name is allowed); nullopt for an unknown column.
+ZY_EXPORT std::optional<NumberRule> columnRule(const QString &table, const QString &column);
+// The rule of a column known by its name only (a bound field of a form): the widest that a
+// number column of that name holds in any table of the main store; nullopt where one of
+// them holds any figure, or none is a number column.
+ZY_EXPORT std::optional<NumberRule> columnRuleByName(const QString &column);
 
 // Every table and view of a store, in creation order.
 ZY_EXPORT const std::vector<Table> &tables(Store store);
@@ -175,8 +194,8 @@ const char *keep(const QString &text);
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema. 2 added qualifications
 // and CV profiles; 3 the pay of the master record in the state prepared for a date
-// and the German name order on PostgreSQL.
-inline constexpr int kVersion = 3;
+// and the German name order on PostgreSQL; 4 account numbers of ten digits.
+inline constexpr int kVersion = 4;
 inline constexpr int kNameOrderVersion = 3;
 
 enum class VersionState {

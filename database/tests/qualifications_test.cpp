@@ -202,6 +202,41 @@ TEST_P(SchemaUpgrade, VersionTwoDatabaseGetsThePreparedPayAndKeepsItsState)
     db::close(QStringLiteral("upgrade"));
 }
 
+// A database of version 3 holds account numbers of nine digits at most; upgraded, its
+// benefit contracts keep their values and take account numbers of ten digits, read back
+// exactly.
+TEST_P(SchemaUpgrade, VersionThreeDatabaseTakesAccountNumbersOfTenDigitsAndKeepsItsContracts)
+{
+    const QString connect = emptyDatabase(database->folder() + QStringLiteral("/alt3.db"));
+    test::createOlderSchema(connect, 3);
+    QSqlDatabase d = db::open(connect, QStringLiteral("upgrade"));
+    const auto contract = [&](int persnr, qint64 account) {
+        test::insertRow(d, "tblVWL", {{"SN", 1}, {"vwl_Typ", QStringLiteral("VWL")}, {"vwl_blz", 37050198},
+                                      {"vwl_kto", account}, {"vwl_betr", 39.88}, {"persnr", persnr}, {"Fil", 1}});
+    };
+    const auto account = [&](int persnr) {
+        return db::scalar(d, QStringLiteral("SELECT vwl_kto FROM Zy.tblVWL WHERE persnr = ?"), {persnr}).toLongLong();
+    };
+    contract(17, 987654321);
+    if (GetParam() == db::Engine::PostgreSQL) {
+        EXPECT_THROW(contract(18, Q_INT64_C(3456789012)), db::DbError) << "version 3 holds 32 bits";
+    }
+    ASSERT_EQ(schema::checkVersion(d).version, 3);
+
+    schema::upgrade(d);
+    EXPECT_EQ(schema::checkVersion(d).state, schema::VersionState::Current);
+    EXPECT_EQ(account(17), 987654321);
+    EXPECT_DOUBLE_EQ(db::scalar(d, QStringLiteral("SELECT vwl_betr FROM Zy.tblVWL WHERE persnr = 17")).toDouble(), 39.88);
+    contract(19, Q_INT64_C(3456789012));
+    EXPECT_EQ(account(19), Q_INT64_C(3456789012));
+    db::exec(d, QStringLiteral("UPDATE Zy.tblVWL SET vwl_kto = ? WHERE persnr = 17"), {Q_INT64_C(9999999999)});
+    EXPECT_EQ(account(17), Q_INT64_C(9999999999));
+    for (const schema::View &v : schema::views())
+        EXPECT_NO_THROW(db::exec(d, QStringLiteral("SELECT * FROM Zy.%1 WHERE 1 = 0").arg(QLatin1String(v.name)))) << v.name;
+    d = QSqlDatabase();
+    db::close(QStringLiteral("upgrade"));
+}
+
 // While another workstation holds a table the upgrade alters, the upgrade waits a few
 // seconds at most and then says so, changing nothing; once the table is free it runs.
 TEST_P(SchemaUpgrade, ATableHeldElsewhereStopsTheUpgradeWithNothingChanged)

@@ -5,6 +5,7 @@
 // and the field is named. Lists that nobody chose from show no choice.
 #include "common/session.h"
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "demo/demo.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/matching/frmZyMatching.h"
@@ -64,7 +65,32 @@ struct Takes {
     {
         return (negative || v >= 0) && (!min || v >= *min) && (!max || v <= *max) && (!whole || v == std::trunc(v));
     }
+    // What the field takes and its column holds.
+    Takes within(const Takes &column) const
+    {
+        Takes t = *this;
+        t.negative = negative && column.negative;
+        if (column.min && (!min || *column.min > *min))
+            t.min = column.min;
+        if (column.max && (!max || *column.max < *max))
+            t.max = column.max;
+        t.whole = whole || column.whole;
+        return t;
+    }
 };
+
+// What a column holds of a number, by its type in the schema: a 32-bit integer column
+// whole numbers of 32 bits; the others any figure a clerk types here.
+Takes columnHolds(const QString &table, const QString &column)
+{
+    const schema::Table *t = schema::findTable(schema::Store::Main, table.section(u'.', -1));
+    if (!t)
+        return {};
+    for (const schema::Column &c : t->columns)
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0 && c.type == schema::Type::Int)
+            return Takes{true, -2147483648.0, 2147483647.0, true};
+    return {};
+}
 
 // The fields with a rule of their own, by column; every other number field takes any
 // number (a whole one where it holds whole numbers).
@@ -79,8 +105,10 @@ const QHash<QString, Takes> &fieldRules()
                               "urlanspr", "MAleist23", "VStrafe", "vwl_AG", "vwl_AG2", "MAleist20", "MAleist19",
                               "SaAufteilung", "MAleist01", "MAleist31", "MAleist04", "MAleist06", "MAleist02", "MAleist05",
                               "MAleist03", "auslose_ab", "km_ab", "kinder", "fb_monat", "fb_jahr", "AbschlZ1", "AbschlZ2",
-                              "AbschlZ3", "AbschlZ4", "blz", "vwl_blz", "vwl_kto", "U40", "U27C", "U20D"})
+                              "AbschlZ3", "AbschlZ4", "blz", "vwl_blz", "U40", "U27C", "U20D"})
             r.insert(QString::fromLatin1(c), notNegative);
+        // An account number: up to ten digits.
+        r.insert(QStringLiteral("vwl_kto"), Takes{false, 0.0, 9999999999.0, true});
         // A share in percent, the degree of a disability: 0 to 100.
         for (const char *c : {"BeschAnt", "BehGrad"})
             r.insert(QString::fromLatin1(c), Takes{false, 0.0, 100.0});
@@ -152,6 +180,15 @@ const QList<Input> &inputs()
              return value(n);
          }},
         {"unmöglicher Tag", Kind::Date, "{SelectAll}31.02.2026", [](const QVariant &) { return refused(); }},
+        // The day replaced, the year typed with two digits: 00-29 are 20xx, 30-99 19xx.
+        {"zweistelliges Jahr", Kind::Date, "{SelectAll}{Day16TwoDigitYear}",
+         [](const QVariant &s) {
+             const QDate d = dateOf(s);
+             if (!d.isValid())
+                 return Reading{std::nullopt, true};
+             const int yy = d.year() % 100;
+             return value(QDate(yy < 30 ? 2000 + yy : 1900 + yy, d.month(), 16));
+         }},
         {"Buchstaben im Datum", Kind::Date, "{SelectAll}1.1o.2026", [](const QVariant &) { return refused(); }},
 
         // The end of a period typed before its start: refused, both captions named.
@@ -162,11 +199,20 @@ const QList<Input> &inputs()
         {"Buchstabe im Betrag", Kind::Amount, "{SelectAll}12,5o", [](const QVariant &) { return refused(); }},
         {"Buchstabe zwischen Ziffern", Kind::Amount, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
         {"negativer Betrag", Kind::Amount, "{SelectAll}-5", [](const QVariant &) { return refused(); }},
+        // Any minus sign is a minus: "−" (U+2212), "–" (U+2013, as mail and word processors
+        // write "-").
+        {"Minuszeichen vor dem Betrag", Kind::Amount, "{SelectAll}−5", [](const QVariant &) { return refused(); }},
+        {"Gedankenstrich vor dem Betrag", Kind::Amount, "{SelectAll}–12,50", [](const QVariant &) { return refused(); }},
+        {"Betrag über dem Bereich der Spalte", Kind::Amount, "{SelectAll}1000000000000000",
+         [](const QVariant &) { return refused(); }},
 
         {"Buchstabe in der Zahl", Kind::Number, "{SelectAll}2o5", [](const QVariant &) { return refused(); }},
         {"Punkt in der Zahl", Kind::Number, "{SelectAll}1.50", [](const QVariant &) { return refused(); }},
         {"ganze Zahl", Kind::Number, "{SelectAll}12", {}, 12.0},
         {"negative Zahl", Kind::Number, "{SelectAll}-5", {}, -5.0},
+        {"Minuszeichen vor der Zahl", Kind::Number, "{SelectAll}−5", {}, -5.0},
+        {"Gedankenstrich vor der Zahl", Kind::Number, "{SelectAll}–5", {}, -5.0},
+        {"über dem Bereich der Spalte", Kind::Number, "{SelectAll}99999999999", {}, 99999999999.0},
         {"über 100", Kind::Number, "{SelectAll}150", {}, 150.0},
         {"Bruch", Kind::Number, "{SelectAll}1,5", {}, 1.5},
 
@@ -174,6 +220,7 @@ const QList<Input> &inputs()
         {"Tag", Kind::Day, "{SelectAll}15", {}, 15.0},
         {"Tag 32", Kind::Day, "{SelectAll}32", {}, 32.0},
         {"Tag 0", Kind::Day, "{SelectAll}0", {}, 0.0},
+        {"Tag mit Minuszeichen", Kind::Day, "{SelectAll}−5", {}, -5.0},
         {"halber Tag", Kind::Day, "{SelectAll}1,5", {}, 1.5},
     };
     return all;
@@ -183,8 +230,12 @@ const QList<Input> &inputs()
 void typeKeys(QString keys, const QVariant &before, const QDate &start = QDate())
 {
     const QDate d = dateOf(before);
-    if (d.isValid())
+    if (d.isValid()) {
         keys.replace(QStringLiteral("{Year-1}"), QString::number(d.year() - 1));
+        keys.replace(QStringLiteral("{Day16TwoDigitYear}"), QStringLiteral("16.%1.%2")
+                                                                 .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                                                 .arg(d.year() % 100, 2, 10, QLatin1Char('0')));
+    }
     if (start.isValid())
         keys.replace(QStringLiteral("{DayBeforeStart}"), start.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")));
     static const QRegularExpression token(QStringLiteral(R"(\{(\w+)\}|(.))"));
@@ -193,7 +244,11 @@ void typeKeys(QString keys, const QVariant &before, const QDate &start = QDate()
         QWidget *w = QApplication::focusWidget();
         ASSERT_NE(w, nullptr) << "no field has the focus";
         const QString name = m.captured(1);
-        if (name.isEmpty()) {
+        if (name.isEmpty() && m.captured(2).at(0).unicode() > 127) {
+            // Typed as a keyboard layout gives it: QTest's own clicks know ASCII only.
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, m.captured(2), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, m.captured(2), Qt::NoModifier);
+        } else if (name.isEmpty()) {
             QTest::keyClicks(w, m.captured(2));
         } else if (name == QLatin1String("End")) {
             QTest::keyClick(w, Qt::Key_End);
@@ -421,7 +476,7 @@ protected:
             t.window = QStringLiteral("Personal");
             t.caption = widgets::fieldCaption(w);
             t.kind = kind;
-            t.takes = fieldRules().value(column);
+            t.takes = fieldRules().value(column).within(columnHolds(inPers ? QStringLiteral("tblPers") : QStringLiteral("tblPHist"), column));
             if (kindTag == QLatin1String("Integer"))
                 t.takes.whole = true;
             if (kindTag == QLatin1String("Prozent"))
@@ -485,7 +540,7 @@ protected:
             t.window = windowName;
             t.caption = c.caption;
             t.kind = c.kind;
-            t.takes = fieldRules().value(c.column);
+            t.takes = fieldRules().value(c.column).within(columnHolds(table, c.column));
             if (c.kind == Kind::Number)
                 t.takes.whole = true; // a number column of a grid holds whole numbers
             t.reset = reset;
@@ -540,6 +595,41 @@ protected:
         QPointer<GridDataControl> m(control);
         return gridTargets(windowName, grid, control->writeTable(), control->keyColumns(),
                            [m](int row) { return m ? m->keyOf(row) : QVariantList(); }, cells, reset, save);
+    }
+
+    // The master record of the person shown, with a benefit contract and a subsidy row so
+    // that its grids have a row to type into: its bound fields and the two grids' columns.
+    QList<Target> masterRecordTargets()
+    {
+        personnel().personKind = 0;
+        session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
+        serve();
+        frmPersonal *form = frmPersonal::loaded();
+        if (!form) {
+            ADD_FAILURE() << "the master record does not open";
+            return {};
+        }
+        fktPerPNr(persnr, 1);
+        serve();
+        QList<Target> targets = recordFields();
+        for (const char *button : {"ctlVWLNeu", "ctlLKZNeu"})
+            if (auto *b = form->findChild<QAbstractButton *>(QString::fromLatin1(button)))
+                b->click();
+        serve();
+        const auto reloadPerson = [this] {
+            fktPerPNr(persnr, 1);
+            serve();
+        };
+        const auto gridSave = [form](const char *button) {
+            return [form, button] {
+                auto *b = form->findChild<QAbstractButton *>(QString::fromUtf8(button));
+                ASSERT_NE(b, nullptr) << button;
+                QTest::mouseClick(b, Qt::LeftButton);
+            };
+        };
+        targets << gridColumns(QStringLiteral("Personal/VWL"), form->VWLListe(), reloadPerson, gridSave("ctlVWLSpeichern"));
+        targets << gridColumns(QStringLiteral("Personal/Zuschüsse"), form->ListeLZu(), reloadPerson, gridSave("ctlLKZSpeichern"));
+        return targets;
     }
 
     // Types every input of the target's kind into it; a list of what went wrong.
@@ -612,35 +702,8 @@ protected:
 TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
 {
     SweepClerk quiet;
-    personnel().personKind = 0;
-    session().command().write(CommandKind::Function, QStringLiteral("fktAllOpen(\"Personal\")"));
-    serve();
-    frmPersonal *form = frmPersonal::loaded();
-    ASSERT_NE(form, nullptr);
-    fktPerPNr(persnr, 1);
-    serve();
-
-    QList<Target> targets = recordFields();
+    QList<Target> targets = masterRecordTargets();
     ASSERT_GT(targets.size(), 5) << "the master record shows no date or number field";
-
-    // A benefit contract and a subsidy row, so that the grids have a row to type into.
-    for (const char *button : {"ctlVWLNeu", "ctlLKZNeu"})
-        if (auto *b = form->findChild<QAbstractButton *>(QString::fromLatin1(button)))
-            b->click();
-    serve();
-    const auto reloadPerson = [this] {
-        fktPerPNr(persnr, 1);
-        serve();
-    };
-    const auto gridSave = [form](const char *button) {
-        return [form, button] {
-            auto *b = form->findChild<QAbstractButton *>(QString::fromUtf8(button));
-            ASSERT_NE(b, nullptr) << button;
-            QTest::mouseClick(b, Qt::LeftButton);
-        };
-    };
-    targets << gridColumns(QStringLiteral("Personal/VWL"), form->VWLListe(), reloadPerson, gridSave("ctlVWLSpeichern"));
-    targets << gridColumns(QStringLiteral("Personal/Zuschüsse"), form->ListeLZu(), reloadPerson, gridSave("ctlLKZSpeichern"));
 
     // The advances window with one advance of this month.
     fktPerAbschlOpen(persnr, 1);
@@ -775,6 +838,76 @@ TEST_P(Sweep, EveryTypedValueIsStoredAsReadOrRefusedByName)
                           "Abschläge/Betrag", "Abschläge/Datum", "Transponder/Datum", "Ausgabeliste/Betrag",
                           "Ausgabeliste/Datum", "Ausgabeliste/Sachen/Betrag", "Entgeltgruppen/Datum", "Entgeltgruppen/Betrag"})
         EXPECT_TRUE(kinds.contains(QString::fromUtf8(k))) << k;
+}
+
+// The inputs of a clerk that were lost or stored wrongly, each typed once into the master
+// record as a clerk types it and read back: a minus sign of a word processor before a
+// penalty and a wage, a day that does not exist in a subsidy's date cell, a bank code
+// beyond what its column holds, an account number of ten digits.
+TEST_P(Sweep, TheClerksInputsAreStoredAsReadOrRefusedByName)
+{
+    SweepClerk quiet;
+    // A wage earner whose entry does not take its pay from a group: the wage box is open.
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarBindung = 0, ttg = 'L' WHERE persnr = ? AND Fil = 1"), {persnr});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPHist SET TarBindung = 0 WHERE persnr = ? AND Fil = 1"), {persnr});
+    const QList<Target> targets = masterRecordTargets();
+    const auto target = [&](const QString &place, const char *column) -> const Target * {
+        for (const Target &t : std::as_const(targets))
+            if (t.window == place && t.column == QLatin1String(column))
+                return &t;
+        return nullptr;
+    };
+
+    const QString personal = QStringLiteral("Personal");
+    const struct {
+        QString place;
+        const char *column;
+        const char *caption;
+        const char *keys;
+        QVariant stored;   // invalid: nothing stored
+        QStringList said;  // what the clerk is told
+    } cases[] = {
+        {personal, "VStrafe", "Vertragsstrafe", "{SelectAll}−50", {},
+         {QStringLiteral("Im Feld 'Vertragsstrafe' ist kein negativer Betrag zulässig.\rDer Datensatz wird nicht gespeichert, bis "
+                         "die Eingabe korrigiert ist.")}},
+        {personal, "stdlohn", "Stunden-Grundlohn", "{SelectAll}−12,50", {},
+         {QStringLiteral("Im Feld 'Stunden-Grundlohn' ist kein negativer Betrag zulässig.\rDer Datensatz wird nicht gespeichert, "
+                         "bis die Eingabe korrigiert ist.")}},
+        {personal, "blz", "BLZ", "{SelectAll}12345678901", {},
+         {QStringLiteral("Im Feld 'BLZ' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.\rDer Datensatz wird nicht "
+                         "gespeichert, bis die Eingabe korrigiert ist.")}},
+        {personal, "blz", "BLZ", "{SelectAll}37050198", 37050198, {}},
+        {QStringLiteral("Personal/Zuschüsse"), "Datum", "Datum", "{SelectAll}31.02.2024", {},
+         {QStringLiteral("Kein zulässiger Eingabewert für \"Datum\"!"),
+          QStringLiteral("Ungültige Eingabe im Feld 'Datum': „31.02.2024“.\rDer Datensatz wird nicht gespeichert, bis die Eingabe "
+                         "korrigiert ist.")}},
+        {QStringLiteral("Personal/VWL"), "vwl_kto", "Konto-Nr.", "{SelectAll}3456789012", Q_INT64_C(3456789012), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.keys);
+        const Target *t = target(c.place, c.column);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->caption, QString::fromUtf8(c.caption));
+        SweepClerk clerk;
+        t->reset();
+        const QVariant before = t->stored();
+        ASSERT_TRUE(t->typable());
+        ASSERT_TRUE(t->focus());
+        clerk.messages.clear();
+        typeKeys(QString::fromUtf8(c.keys), before);
+        clerk.storing = true;
+        t->store();
+        clerk.storing = false;
+        serve();
+        const QVariant after = t->stored();
+        QStringList said = clerk.texts();
+        said.removeAll(QStringLiteral("Änderungen speichern?"));
+        EXPECT_EQ(said, c.said);
+        if (c.stored.isValid())
+            EXPECT_EQ(after.toLongLong(), c.stored.toLongLong());
+        else
+            EXPECT_TRUE(sameValue(t->kind, after, before)) << shownText(before).toStdString() << " → " << shownText(after).toStdString();
+    }
 }
 
 // The lists a window fills without choosing: nothing is chosen until the clerk chooses.

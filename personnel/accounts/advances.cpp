@@ -123,9 +123,7 @@ const NumberRule kAdvanceDay = NumberRule::wholeFromTo(1, 31);
 // nullopt for an empty text or one that is no number.
 std::optional<double> typedDay(const QString &text)
 {
-    bool ok = false;
-    const double day = germanLocale().toDouble(text.trimmed(), &ok);
-    return ok ? std::optional<double>(day) : std::nullopt;
+    return typedNumber(text);
 }
 
 } // namespace

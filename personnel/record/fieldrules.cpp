@@ -272,10 +272,10 @@ void shareLeft(frmPersonal *form)
     ZyTextBox *field = box(form, "BeschAnt");
     if (!field)
         return;
-    bool ok = false;
-    const double value = germanLocale().toDouble(field->text().trimmed(), &ok);
-    if (!ok || value > 1)
+    const std::optional<double> typed = typedNumber(field->text());
+    if (!typed || *typed > 1)
         return;
+    const double value = *typed;
     QLocale locale = germanLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     field->setText(locale.toString(value * 100, 'g', 15));

@@ -77,7 +77,8 @@ const QList<GridColumn> &contractColumns()
         {"vwl_empf", GridValue::Text},
         {"vwl_blz", GridValue::Number, {}, nullptr, NumberRule::notNegative()},
         {"vwl_bank", GridValue::Text},
-        {"vwl_kto", GridValue::Number, {}, nullptr, NumberRule::notNegative()},
+        // An account number: up to ten digits.
+        {"vwl_kto", GridValue::Number, {}, nullptr, NumberRule{false, 0.0, 9999999999.0, true, false}},
         {"vwl_betr", GridValue::Currency, {}, nullptr, NumberRule::paidAmount()},
         {"vwl_von", GridValue::Date},
         {"vwl_bis", GridValue::Date},

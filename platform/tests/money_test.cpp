@@ -23,6 +23,10 @@ TEST(Money, ParsesTypedGermanTextExactly)
         {"-12,50 €", -125000},     {"+12,50€", 125000},     {"1.50", std::nullopt}, {"1.5", std::nullopt},
         {"1500.50", std::nullopt}, {"12,5o", std::nullopt}, {"0,50 EUR", std::nullopt}, {"1.500.", std::nullopt},
         {".500", std::nullopt},    {"-", std::nullopt},
+        // Every minus sign reads as one: "−" (U+2212) and "–" (U+2013, what mail and word
+        // processors make of "-"); a dash of another kind is no sign.
+        {"−50", -500000},          {"–12,50 €", -125000},   {" −1.234,5", -12345000}, {"—5", std::nullopt},
+        {"5−", std::nullopt},      {"−", std::nullopt},     {"−−5", std::nullopt},
     };
     for (const Case &c : cases) {
         const std::optional<Money> parsed = Money::parse(QString::fromUtf8(c.text));

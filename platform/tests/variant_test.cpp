@@ -1,4 +1,6 @@
 #include "platform/variant.h"
+#include "platform/locale.h"
+#include "platform/money.h"
 #include "testsupport/printers.h"
 
 #include <QDateTime>
@@ -46,3 +48,25 @@ TEST(VariantDates, TextsAndValuesReadAsTheGermanRunTimeReadThem)
 }
 
 } // namespace
+
+// A number typed into a field, a cell or a prompt: every reader reads any minus sign before
+// the figure as a minus, and refuses a dash of another kind rather than dropping it.
+TEST(TypedNumbers, EveryReaderReadsAnyMinusSign)
+{
+    const struct {
+        const char *text;
+        std::optional<double> number;
+    } cases[] = {
+        {"-50", -50.0},      {"−50", -50.0},   {"–50", -50.0},     {" – 12,5 ", std::nullopt}, {"−12,5", -12.5},
+        {"–1.234,5", -1234.5}, {"—50", std::nullopt}, {"‐50", std::nullopt}, {"50–", std::nullopt}, {"−", std::nullopt},
+        {"12", 12.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(zy::typedNumber(text), c.number);
+        EXPECT_EQ(zy::vb::parseNumber(text), c.number);
+        const std::optional<zy::Money> amount = zy::Money::parse(text);
+        EXPECT_EQ(amount ? std::optional<double>(amount->toDouble()) : std::nullopt, c.number);
+    }
+}

@@ -243,10 +243,16 @@ QVariant ZyDatePicker::cellValue() const
 
 void ZyDatePicker::setCellValue(const QVariant &value)
 {
-    if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
+    const QString text = value.toString().trimmed();
+    if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime) {
         setCurrentDate(value.toDate());
-    else
-        setCurrentDate(typedDate(value.toString()));
+    } else if (const std::optional<QDate> d = typedDate(text); d || text.isEmpty()) {
+        setCurrentDate(d);
+    } else {
+        // A text the grid refused: offered again for correcting, no date taken.
+        setEmpty();
+        m_edit->setText(text);
+    }
     // As a grid selects the text of its line editors: typing replaces the cell's date.
     selectWhole();
 }

@@ -28,8 +28,9 @@ class ZY_EXPORT ZyDatePicker : public QWidget {
     // By name: an invalid QDate stands for empty, and is read for a text that is no date.
     Q_PROPERTY(QDate CurrentDate READ propertyDate WRITE setCurrentDate)
     // As a grid cell's editor: a date (an invalid one for empty), or the typed text when
-    // it is no date, so that the grid refuses it rather than storing an empty cell. The
-    // user property, so that item delegates read this.
+    // it is no date, so that the grid refuses it rather than storing an empty cell; given
+    // a text that is no date (one the grid refused), it shows it for correcting. The user
+    // property, so that item delegates read this.
     Q_PROPERTY(QVariant CellValue READ cellValue WRITE setCellValue USER true)
 public:
     explicit ZyDatePicker(QWidget *parent = nullptr);

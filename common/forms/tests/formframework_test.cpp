@@ -353,6 +353,16 @@ TEST(FormSafe, ANumberBreakingItsFieldsRuleStopsTheWholeSave)
         {"PLohn", 10.0, "-5", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
         {"PLohn", 10.0, "-0,01", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
         {"PLohn", 10.0, "0", s("name='Neu', PLohn=0 ")},
+        // Any minus sign reads as a minus; a dash of another kind is no number.
+        {"PLohn", 10.0, "−12,50", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
+        {"PLohn", 10.0, "– 50 €", s("Im Feld 'PLohn' ist kein negativer Betrag zulässig."), true},
+        {"PLohn", 10.0, "—50", s("Ungültige Eingabe im Feld 'PLohn': „—50“."), true},
+        {"persnr", 5, "−7", s("persnr=-7, name='Neu' ")},
+        // A number beyond what its column holds (a 32-bit integer here) is refused by name.
+        {"persnr", 5, "12345678901",
+         s("Im Feld 'persnr' ist nur eine ganze Zahl von -2.147.483.648 bis 2.147.483.647 zulässig."), true},
+        {"persnr", 5, "2147483647", s("persnr=2147483647, name='Neu' ")},
+        {"stklasse", 3, "99999999999", s("Im Feld 'stklasse' ist nur eine ganze Zahl von 1 bis 6 zulässig."), true},
         {"BeschAnt", 0.5, "150", s("Im Feld 'BeschAnt' ist nur eine Zahl von 0 bis 100 zulässig."), true},
         {"BeschAnt", 0.5, "-500 %", s("Im Feld 'BeschAnt' ist nur eine Zahl von 0 bis 100 zulässig."), true},
         {"BeschAnt", 0.5, "100 %", s("name='Neu', BeschAnt=1 ")},

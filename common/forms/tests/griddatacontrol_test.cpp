@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "database/dbmoney.h"
 #include "platform/money.h"
+#include "platform/widgets/zydatepicker.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractSpinBox>
@@ -195,6 +196,133 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
                                                         : QStringList{c.refusal, test::notSavedWhileRefused(
                                                                                      QStringLiteral("Wert"), QString::fromLatin1(c.typed))}));
     }
+}
+
+// A benefit contract's grid on its table: numbers and amounts as typed, any minus sign read
+// as a minus, each number held to the range of its column (a 32-bit bank code, an account
+// number of ten digits in a 64-bit column), the refusal naming the column; read back.
+TEST_P(GridControl, NumbersAreReadWithAnyMinusSignAndHeldToTheirColumnsRange)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblVWL (SN, vwl_Typ, persnr, Fil) VALUES (1, 'VWL', 1001, 1)"));
+    GridDataControl contracts;
+    contracts.setWriteTarget(QStringLiteral("Zy.tblVWL"), {QStringLiteral("VWLID"), QStringLiteral("SN")},
+                             {GridColumn{"vwl_blz", GridValue::Number, {}, "BLZ", NumberRule::notNegative()},
+                              GridColumn{"vwl_kto", GridValue::Number, {}, "Konto-Nr."},
+                              GridColumn{"vwl_betr", GridValue::Currency, {}, "Betrag"}});
+    contracts.setRecordSource(QStringLiteral("SELECT VWLID, SN, vwl_blz, vwl_kto, vwl_betr FROM Zy.tblVWL"));
+    contracts.refresh();
+    ASSERT_EQ(contracts.rowCount(), 1);
+    const auto cell = [&](const char *column) { return contracts.index(0, contracts.record().indexOf(QLatin1String(column))); };
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const struct {
+        const char *column;
+        const char *typed;
+        QVariant stored; // invalid: refused
+        QString refusal = {};
+    } cases[] = {
+        {"vwl_blz", "12345678901", {}, s("Im Feld 'BLZ' ist nur eine ganze Zahl von 0 bis 2.147.483.647 zulässig.")},
+        {"vwl_blz", "−37050198", {}, s("Im Feld 'BLZ' ist nur eine Zahl ab 0 zulässig.")},
+        {"vwl_blz", "37050198", 37050198},
+        {"vwl_kto", "3456789012", Q_INT64_C(3456789012)},
+        {"vwl_kto", "9999999999", Q_INT64_C(9999999999)},
+        {"vwl_kto", "−5", -5},
+        {"vwl_kto", "–3456789012", Q_INT64_C(-3456789012)},
+        {"vwl_kto", "99999999999999999", {}, s("Ungültige Eingabe im Feld 'Konto-Nr.': „99999999999999999“.\rBitte geben Sie eine ganze Zahl ein.")},
+        {"vwl_betr", "−12,50", -12.5},
+        {"vwl_betr", "–1.234,5 €", -1234.5},
+        {"vwl_betr", "—5", {}, test::noAmount(s("Betrag"), s("—5"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+        test::ScriptedPrompts prompts;
+        contracts.refresh();
+        const QVariant before = db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblVWL").arg(QLatin1String(c.column)));
+        EXPECT_EQ(contracts.setData(cell(c.column), s(c.typed)), c.stored.isValid());
+        EXPECT_EQ(contracts.save(), c.stored.isValid());
+        const QVariant after = db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.tblVWL").arg(QLatin1String(c.column)));
+        if (c.stored.isValid()) {
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+            if (c.stored.typeId() == QMetaType::Double)
+                EXPECT_EQ(db::moneyOf(after), Money::fromDouble(c.stored.toDouble()));
+            else
+                EXPECT_EQ(after.toLongLong(), c.stored.toLongLong());
+        } else {
+            ASSERT_FALSE(prompts.messages.empty());
+            EXPECT_EQ(prompts.messages.front().text, c.refusal);
+            EXPECT_EQ(after, before) << "nothing stored";
+            EXPECT_EQ(contracts.data(cell(c.column)).toString(), s(c.typed)) << "the refused text stays in the cell";
+        }
+    }
+}
+
+// A date cell that refuses a text that is no date keeps it, as a number cell does: shown
+// in the cell, offered again in the picker, the save storing nothing until it is corrected. A
+// two-digit year is read as the date reader reads it. Dropping the edits ("Nein" on
+// closing) drops the refused text too: nothing is pending any more.
+TEST_P(GridControl, ARefusedDateStaysInItsCellUntilCorrected)
+{
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblLZuschuss (SN, persnr, Fil, LZuDatum, Zuschuss) VALUES (1, 1001, 1, ?, 10)"),
+             {QDate(2024, 1, 15)});
+    GridDataControl subsidies;
+    subsidies.setWriteTarget(QStringLiteral("Zy.tblLZuschuss"), {QStringLiteral("LZuID"), QStringLiteral("SN")},
+                             {GridColumn{"LZuDatum", GridValue::Date, {}, "Datum"}});
+    subsidies.setRecordSource(QStringLiteral("SELECT LZuID, SN, LZuDatum FROM Zy.tblLZuschuss"));
+    subsidies.refresh();
+    QTableView view;
+    view.setModel(&subsidies);
+    setUpGridDisplay(&view);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const QModelIndex day = subsidies.index(0, subsidies.record().indexOf(QStringLiteral("LZuDatum")));
+    const auto stored = [&] { return db::dateOf(db::scalar(conn, QStringLiteral("SELECT LZuDatum FROM Zy.tblLZuschuss"))); };
+    // Types into the cell's picker as a clerk does; the picker's text as it opened.
+    const auto type = [&](const QString &text) {
+        view.setFocus();
+        view.setCurrentIndex(day);
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto *picker = qobject_cast<widgets::ZyDatePicker *>(QApplication::focusWidget());
+        if (!picker) {
+            ADD_FAILURE() << "no date picker in the cell";
+            return QString();
+        }
+        const QString offered = picker->text();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(picker, text);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return offered;
+    };
+
+    test::ScriptedPrompts prompts;
+    EXPECT_EQ(type(QStringLiteral("31.02.2024")), QStringLiteral("15.01.2024"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Kein zulässiger Eingabewert für \"Datum\"!")});
+    EXPECT_EQ(day.data().toString(), QStringLiteral("31.02.2024")) << "the refused text stays in the cell";
+    EXPECT_TRUE(subsidies.hasEdits());
+    prompts.messages.clear();
+    EXPECT_FALSE(subsidies.save());
+    EXPECT_EQ(prompts.texts(), QStringList{test::notSavedWhileRefused(QStringLiteral("Datum"), QStringLiteral("31.02.2024"))});
+    EXPECT_EQ(stored(), QDate(2024, 1, 15));
+
+    // Offered again in the picker; left as it is, it is not refused a second time.
+    prompts.messages.clear();
+    EXPECT_EQ(type(QStringLiteral("31.02.2024")), QStringLiteral("31.02.2024"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+
+    // Corrected with a two-digit year: taken and stored.
+    EXPECT_EQ(type(QStringLiteral("29.02.24")), QStringLiteral("31.02.2024"));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_TRUE(subsidies.save());
+    EXPECT_EQ(stored(), QDate(2024, 2, 29));
+
+    // Refused again, then dropped: nothing pending, the stored date shown.
+    type(QStringLiteral("30.02.2024"));
+    ASSERT_TRUE(subsidies.hasEdits());
+    subsidies.revertAll();
+    EXPECT_FALSE(subsidies.hasEdits());
+    EXPECT_TRUE(refusedTextOf(day).isEmpty());
+    EXPECT_EQ(day.data(Qt::EditRole).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(stored(), QDate(2024, 2, 29));
 }
 
 // Two workstations on one row: the clerk's save writes only the cells the clerk changed, and

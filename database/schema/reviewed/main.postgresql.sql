@@ -751,7 +751,7 @@ CREATE TABLE zy.tblVWL (
   vwl_empf text,
   vwl_blz integer,
   vwl_bank text,
-  vwl_kto integer,
+  vwl_kto bigint,
   vwl_betr numeric(19,4),
   vwl_von date,
   vwl_bis date,

@@ -2,6 +2,7 @@
 
 #include "testsupport/prompts.h"
 #include "personnel/accounts/accountgrid.h"
+#include "platform/pendingedits.h"
 #include "database/dbmoney.h"
 #include "personnel/accounts/frmAusgListe.h"
 #include "common/modules.h"
@@ -493,6 +494,16 @@ TEST_P(AccountWindows, IssuedItemsLockWhatIsPosted)
     EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 12.5);
     EXPECT_FALSE(m->setData(cell(m, fresh, "Ausgabe"), QStringLiteral("31.02.2010")));
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Kein zulässiger Eingabewert für \"ausgegeben am\"!"));
+    // The refused date stays in its cell and stops the save until it is corrected.
+    EXPECT_EQ(cell(m, fresh, "Ausgabe").data().toString(), QStringLiteral("31.02.2010"));
+    w->command(1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAusgL WHERE persnr = 5 AND Sache = ?"),
+                         {QStringLiteral("Helm")})
+                  .toInt(),
+              0);
+    EXPECT_TRUE(prompts.texts().last().startsWith(QStringLiteral("Ungültige Eingabe im Feld 'ausgegeben am': „31.02.2010“.")))
+        << prompts.texts().last().toStdString();
+    ASSERT_TRUE(m->setData(cell(m, fresh, "Ausgabe"), QStringLiteral("28.02.2010")));
     w->command(1);
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAusgL WHERE persnr = 5 AND Sache = ? AND Wert = 12.5"),
                          {QStringLiteral("Helm")})
@@ -715,6 +726,33 @@ TEST_P(AccountWindows, EditedGridAsksBeforeItsWindowCloses)
             }
         }
     }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// A date cell that refused its text keeps it until corrected; "Nein" on closing the
+// window drops it with the other edits, and the program's end asks no more for the window.
+TEST_P(AccountWindows, NoOnClosingDropsARefusedDateCell)
+{
+    employee(8);
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    fktPerAusgOpen(8, 1);
+    frmAusgListe *window = frmAusgListe::loaded();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    GridDataControl *m = window->Adodc1();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_FALSE(m->setData(cell(m, 0, "Ausgabe"), QStringLiteral("31.02.2010")));
+    EXPECT_EQ(cell(m, 0, "Ausgabe").data().toString(), QStringLiteral("31.02.2010"));
+    const size_t asked = prompts.messages.size();
+    prompts.answer(MsgResult::No);
+    window->close();
+    ASSERT_EQ(prompts.messages.size(), asked + 1);
+    EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Änderungen speichern?"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(m->hasEdits());
+    EXPECT_TRUE(settleAllPendingEdits()) << "the program ends";
+    EXPECT_EQ(prompts.messages.size(), asked + 1) << "nothing pending: no question";
+    EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT Ausgabe FROM Zy.tblAusgL WHERE persnr = 8"))), QDate(2010, 1, 4));
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 

@@ -151,10 +151,12 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
         {"vwl_bis", QStringLiteral("32.13.2025"), QVariant()},
         {"vwl_betr", QStringLiteral("abc"), QVariant()},
         {"vwl_blz", QStringLiteral("37050198"), 37050198},
-        {"vwl_kto", QStringLiteral("1234567890"), 1234567890},
+        {"vwl_kto", QStringLiteral("3456789012"), Q_INT64_C(3456789012)}, // ten digits
         {"vwl_Typ", QStringLiteral("dv"), QStringLiteral("DV")},
         {"vwl_betr", QStringLiteral("39,88"), 39.88},
         {"vwl_von", QStringLiteral("01.03.2025"), QDate(2025, 3, 1)},
+        // A refused date stays in its cell until corrected: the save waits for it.
+        {"vwl_bis", QStringLiteral("31.12.2025"), QDate(2025, 12, 31)},
         {"vwl_empf", QStringLiteral("O'Brien & Söhne"), QStringLiteral("O'Brien & Söhne")},
     };
     for (const auto &e : edits) {
@@ -172,6 +174,8 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
             const QString expected =
                 column == QLatin1String("vwl_bis")    ? QStringLiteral("Kein zulässiger Eingabewert für \"%1\"!").arg(caption)
                 : column == QLatin1String("vwl_betr") ? test::noAmount(caption, typed)
+                : column == QLatin1String("vwl_kto")
+                    ? QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von 0 bis 9.999.999.999 zulässig.").arg(caption)
                                                       : QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\r%3")
                                                             .arg(caption, typed,
                                                                  column == QLatin1String("vwl_Typ")
@@ -238,6 +242,11 @@ TEST_P(PageActions, SubsidyGridWritesThroughTheView)
     ASSERT_TRUE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("01.02.2024")));
     ASSERT_TRUE(grid->setData(at(grid, 0, "Bemerkung"), QStringLiteral("Eingliederung")));
     EXPECT_FALSE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("morgen")));
+    // The refused date stays in its cell: nothing is stored until it is corrected.
+    click("ctlLKZSpeichern");
+    EXPECT_EQ(prompts.texts().last(), test::notSavedWhileRefused(QStringLiteral("Datum"), QStringLiteral("morgen")));
+    EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT Zuschuss FROM Zy.tblLZuschuss")).toDouble(), 100);
+    ASSERT_TRUE(grid->setData(at(grid, 0, "Datum"), QStringLiteral("1.2.24")));
     click("ctlLKZSpeichern");
     const QSqlRecord r = readStoredRow(conn, QStringLiteral("SELECT * FROM Zy.tblLZuschuss"));
     EXPECT_DOUBLE_EQ(r.value(QStringLiteral("Zuschuss")).toDouble(), 150.5);
