@@ -250,6 +250,13 @@ void entryLeft(frmPersonal *form)
 
 // --- rule 9: permits ------------------------------------------------------------------
 
+const char *const kPermits[] = {"auferl", "arbeitserl", "pass", "BehBefr"};
+
+// A permit holds a date, "U" or nothing.
+bool permitTaken(const QString &text) { return text.isEmpty() || text == QLatin1String("U") || readDate(text).isValid(); }
+
+// No empties nothing: the text is refused naming the field and stays for correcting, as
+// in every date field, and the stored date stays until it is corrected.
 void permitLeft(frmPersonal *form, const QString &name)
 {
     auto *field = form->control<ZyTextBox>(name);
@@ -261,8 +268,10 @@ void permitLeft(frmPersonal *form, const QString &name)
     const QDate date = readDate(text);
     if (date.isValid())
         field->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+    else if (yes(u("Unbefristet?"), MsgIcon::Question, MsgResult::No))
+        field->setText(QStringLiteral("U"));
     else
-        field->setText(yes(u("Unbefristet?"), MsgIcon::Question, MsgResult::No) ? QStringLiteral("U") : QString());
+        refuseDate(widgets::fieldCaption(field), text.trimmed());
 }
 
 // --- rules 10 to 12 -----------------------------------------------------------------------
@@ -593,6 +602,16 @@ private:
 };
 
 } // namespace
+
+QStringList permitRefusals(frmPersonal *form)
+{
+    QStringList lines;
+    for (const char *name : kPermits)
+        if (auto *field = form->control<ZyTextBox>(u(name));
+            field && !fktAllFormUntouched(field) && !permitTaken(field->text()))
+            lines << u("Ungültige Eingabe im Feld '%1': „%2“.").arg(widgets::fieldCaption(field), field->text().trimmed());
+    return lines;
+}
 
 QVariant fktFeldMarkieren(bool) { return {}; }
 
