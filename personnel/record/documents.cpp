@@ -58,13 +58,15 @@ void keepShownPhoto(QLabel *label, qint32 nr, qint32 fil, const QByteArray &byte
 }
 
 // Writes the photo (null: none) while the stored one is the one the label shows; when the
-// label shows none of this person's, by key alone.
-RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant &photo, QString &sql)
+// label shows none of this person's, by key alone, and a person that is not there is no
+// news (`shown` false).
+RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant &photo, QString &sql, bool &shown)
 {
     const QSqlDatabase db = session().ensureAdo();
     QString where = QStringLiteral("(persnr=?) AND (Fil=?)");
     QVariantList binds{photo, nr, fil};
-    if (label && label->property(kShownPhotoOf).toString() == photoKey(nr, fil))
+    shown = label && label->property(kShownPhotoOf).toString() == photoKey(nr, fil);
+    if (shown)
         where += QStringLiteral(" AND ")
                  + db::sql::holdsShown(db::engineOf(db), QStringLiteral("Bild"), label->property(kShownPhoto), binds);
     sql = QStringLiteral("UPDATE %1 SET Bild=? WHERE %2;").arg(personTable(), where);
@@ -304,12 +306,13 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
                 != MsgResult::Yes)
                 return {};
             step = 19703;
+            bool shown = false;
             const RowAsRead deleted =
-                writePhotoAsShown(label, nr, branch, QVariant(QMetaType(QMetaType::QByteArray)), sql);
+                writePhotoAsShown(label, nr, branch, QVariant(QMetaType(QMetaType::QByteArray)), sql, shown);
             if (deleted == RowAsRead::Done) {
                 if (label)
                     label->clear();
-            } else {
+            } else if (shown) {
                 fktPerPicLoad(frm, nr, branch);
                 tellRowNotDeleted(deleted);
             }
@@ -364,15 +367,16 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
 
         step = 19715;
         RowAsRead written = RowAsRead::Done;
+        bool shown = false;
         {
             WaitCursor wait;
-            written = writePhotoAsShown(label, nr, branch, bytes, sql);
+            written = writePhotoAsShown(label, nr, branch, bytes, sql, shown);
         }
         step = 19720;
         if (written == RowAsRead::Done) {
             if (label)
                 label->setPixmap(picture);
-        } else {
+        } else if (shown) {
             if (written == RowAsRead::ChangedElsewhere)
                 fktPerPicLoad(frm, nr, branch);
             tellRowNotWritten(written);

@@ -358,12 +358,13 @@ TEST_P(Conversion, APersonChangedElsewhereIsNotDeleted)
             EXPECT_EQ(prompts.texts().last(), c.said);
         EXPECT_EQ(count(tables[c.kind], 300), c.sourceAfter);
         EXPECT_EQ(count(c.targetTable, c.target), c.targetAfter);
-        if (c.targetAfter == 1 && c.sourceAfter == 1 && !c.entry)
+        if (c.targetAfter == 1 && c.sourceAfter == 1 && !c.entry) {
             EXPECT_EQ(stored(QStringLiteral("SELECT gebort FROM Zy.%1 WHERE persnr = ?").arg(QLatin1String(c.targetTable)),
                              {c.target})
                           .toString(),
                       QStringLiteral("Leipzig"))
                 << "converted with the other workstation's change";
+        }
         if (c.shownGebort) {
             EXPECT_EQ(shown("persnr"), QStringLiteral("300"));
             EXPECT_EQ(shown("gebort"), QString::fromLatin1(c.shownGebort)) << "read again";
