@@ -185,6 +185,7 @@ TEST_P(Documents, APhotoChangedElsewhereIsNotOverwritten)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
         employee(4711);
         db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET Bild=? WHERE persnr=4711"), {mine});
         fktPerPNr(4711, 1);
@@ -209,7 +210,6 @@ TEST_P(Documents, APhotoChangedElsewhereIsNotOverwritten)
             EXPECT_NE(prompts.texts().last(), c.said);
             EXPECT_EQ(photo(), c.secondClick);
         }
-        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
     }
 }
 
