@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -577,8 +578,8 @@ private:
             birthLeft(m_form);
         else if (name == QLatin1String("ein"))
             entryLeft(m_form);
-        else if (name == QLatin1String("auferl") || name == QLatin1String("arbeitserl")
-                 || name == QLatin1String("pass") || name == QLatin1String("BehBefr"))
+        else if (std::any_of(std::begin(kPermits), std::end(kPermits),
+                             [&](const char *permit) { return name == QLatin1String(permit); }))
             permitLeft(m_form, name);
         else if (name == QLatin1String("BeschAnt"))
             shareLeft(m_form);

@@ -201,13 +201,13 @@ TEST_P(Documents, APhotoChangedElsewhereIsNotOverwritten)
             fktPerPicSave(form, c.remove ? QString() : file, 4711, 1);
         };
         click();
-        EXPECT_EQ(prompts.texts().last(), c.said);
+        EXPECT_EQ(prompts.texts().value(prompts.texts().size() - 1), c.said);
         EXPECT_EQ(photo(), c.storedAfter);
         // Read again; a person gone keeps what the window shows.
         EXPECT_EQ(shows(form), c.elsewhere.isValid() ? !c.storedAfter.isEmpty() : true);
         if (c.elsewhere.isValid()) {
             click();
-            EXPECT_NE(prompts.texts().last(), c.said);
+            EXPECT_FALSE(prompts.texts().contains(c.said));
             EXPECT_EQ(photo(), c.secondClick);
         }
     }

@@ -292,7 +292,7 @@ TEST_P(NameCheck, TheCopyIntoAPersonChangedElsewhereIsRefused)
             personal::nameLeft(form, QStringLiteral("name"));
         }
         EXPECT_EQ(prompts.texts().value(1), QStringLiteral("Daten von Mitarbeiter 1001 (1) übernehmen?"));
-        EXPECT_EQ(prompts.texts().last(), c.said);
+        EXPECT_EQ(prompts.texts().value(prompts.texts().size() - 1), c.said);
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 1010")).toInt(), c.rows);
         if (c.rows == 1) {
             EXPECT_EQ(column("tblPers", "ort", 1010).toString(), QStringLiteral("Jena")) << "not copied over";
