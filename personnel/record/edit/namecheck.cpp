@@ -229,7 +229,11 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
             return;
         const RowAsRead copied = personal::copyFrom(*kind, nr, branch, *from, sql, step);
         step = 19832;
-        if (!settleFormWrite(form, copied, [nr, branch] { fktPerPNr(nr, branch); }))
+        // Refused, the person is shown as stored with the names typed over it again.
+        if (!settleFormWrite(form, copied, [nr, branch] {
+                personal::letEditsGo();
+                fktPerPNr(nr, branch);
+            }))
             return;
         // The copy is this window's own write: what was typed beside it is saved over it.
         personal::takeStoredRecord();
