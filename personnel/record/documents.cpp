@@ -1,8 +1,10 @@
 #include "personnel/record/documents.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/sqlparts.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
@@ -39,6 +41,42 @@ QString personTable()
 }
 
 QLabel *photoLabel(QWidget *frm) { return frm ? frm->findChild<QLabel *>(QStringLiteral("Bild")) : nullptr; }
+
+// The photo as the label read it, with the person's key: a write replaces or deletes only
+// the photo the window shows.
+constexpr const char *kShownPhoto = "ShownPhoto";
+constexpr const char *kShownPhotoOf = "ShownPhotoOf";
+
+QString photoKey(qint32 nr, qint32 fil) { return QStringLiteral("%1/%2/%3").arg(personTable()).arg(nr).arg(fil); }
+
+void keepShownPhoto(QLabel *label, qint32 nr, qint32 fil, const QByteArray &bytes)
+{
+    if (!label)
+        return;
+    label->setProperty(kShownPhoto, bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes));
+    label->setProperty(kShownPhotoOf, photoKey(nr, fil));
+}
+
+// Writes the photo (null: none) while the stored one is the one the label shows; when the
+// label shows none of this person's, by key alone, and a person that is not there is no
+// news (`shown` false).
+RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant &photo, QString &sql, bool &shown)
+{
+    const QSqlDatabase db = session().ensureAdo();
+    QString where = QStringLiteral("(persnr=?) AND (Fil=?)");
+    QVariantList binds{photo, nr, fil};
+    shown = label && label->property(kShownPhotoOf).toString() == photoKey(nr, fil);
+    if (shown)
+        where += QStringLiteral(" AND ")
+                 + db::sql::holdsShown(db::engineOf(db), QStringLiteral("Bild"), label->property(kShownPhoto), binds);
+    sql = QStringLiteral("UPDATE %1 SET Bild=? WHERE %2;").arg(personTable(), where);
+    if (db::updateCountingRows(db, sql, binds) > 0) {
+        keepShownPhoto(label, nr, fil, photo.toByteArray());
+        return RowAsRead::Done;
+    }
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable());
+    return db::scalar(db, exists, {nr, fil}).toLongLong() > 0 ? RowAsRead::ChangedElsewhere : RowAsRead::DeletedElsewhere;
+}
 
 void showPhoto(QLabel *label, const QByteArray &bytes)
 {
@@ -242,6 +280,7 @@ QVariant fktPerPicLoad(QWidget *frm, const QVariant &persnr, const QVariant &fil
         }
         step = 19615;
         showPhoto(label, bytes);
+        keepShownPhoto(label, vb::toLong(persnr), vb::toLong(fil), bytes);
         step = 19617;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerPicLoad"), sql, step);
@@ -267,10 +306,16 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
                 != MsgResult::Yes)
                 return {};
             step = 19703;
-            sql = QStringLiteral("UPDATE %1 SET Bild=NULL WHERE (persnr=?) AND (Fil=?);").arg(personTable());
-            db::exec(session().ensureAdo(), sql, {nr, branch});
-            if (label)
-                label->clear();
+            bool shown = false;
+            const RowAsRead deleted =
+                writePhotoAsShown(label, nr, branch, QVariant(QMetaType(QMetaType::QByteArray)), sql, shown);
+            if (deleted == RowAsRead::Done) {
+                if (label)
+                    label->clear();
+            } else if (shown) {
+                fktPerPicLoad(frm, nr, branch);
+                tellRowNotDeleted(deleted);
+            }
             return {};
         }
 
@@ -321,16 +366,21 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
         }
 
         step = 19715;
-        sql = QStringLiteral("UPDATE %1 SET Bild=? WHERE (persnr=?) AND (Fil=?);").arg(personTable());
-        int stored = 0;
+        RowAsRead written = RowAsRead::Done;
+        bool shown = false;
         {
             WaitCursor wait;
-            db::Result done = db::exec(session().ensureAdo(), sql, {bytes, nr, branch});
-            stored = done.numRowsAffected();
+            written = writePhotoAsShown(label, nr, branch, bytes, sql, shown);
         }
         step = 19720;
-        if (stored > 0 && label)
-            label->setPixmap(picture);
+        if (written == RowAsRead::Done) {
+            if (label)
+                label->setPixmap(picture);
+        } else if (shown) {
+            if (written == RowAsRead::ChangedElsewhere)
+                fktPerPicLoad(frm, nr, branch);
+            tellRowNotWritten(written);
+        }
         step = 19722;
     } catch (const std::exception &e) {
         fktAllErrorHandler(QStringLiteral("fktPerPicSave"), QString::fromUtf8(e.what()) + QChar(13) + sql, step);

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -250,6 +251,13 @@ void entryLeft(frmPersonal *form)
 
 // --- rule 9: permits ------------------------------------------------------------------
 
+const char *const kPermits[] = {"auferl", "arbeitserl", "pass", "BehBefr"};
+
+// A permit holds a date, "U" or nothing.
+bool permitTaken(const QString &text) { return text.isEmpty() || text == QLatin1String("U") || readDate(text).isValid(); }
+
+// No empties nothing: the text is refused naming the field and stays for correcting, as
+// in every date field, and the stored date stays until it is corrected.
 void permitLeft(frmPersonal *form, const QString &name)
 {
     auto *field = form->control<ZyTextBox>(name);
@@ -261,8 +269,10 @@ void permitLeft(frmPersonal *form, const QString &name)
     const QDate date = readDate(text);
     if (date.isValid())
         field->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+    else if (yes(u("Unbefristet?"), MsgIcon::Question, MsgResult::No))
+        field->setText(QStringLiteral("U"));
     else
-        field->setText(yes(u("Unbefristet?"), MsgIcon::Question, MsgResult::No) ? QStringLiteral("U") : QString());
+        refuseDate(widgets::fieldCaption(field), text.trimmed());
 }
 
 // --- rules 10 to 12 -----------------------------------------------------------------------
@@ -568,8 +578,8 @@ private:
             birthLeft(m_form);
         else if (name == QLatin1String("ein"))
             entryLeft(m_form);
-        else if (name == QLatin1String("auferl") || name == QLatin1String("arbeitserl")
-                 || name == QLatin1String("pass") || name == QLatin1String("BehBefr"))
+        else if (std::any_of(std::begin(kPermits), std::end(kPermits),
+                             [&](const char *permit) { return name == QLatin1String(permit); }))
             permitLeft(m_form, name);
         else if (name == QLatin1String("BeschAnt"))
             shareLeft(m_form);
@@ -593,6 +603,16 @@ private:
 };
 
 } // namespace
+
+QStringList permitRefusals(frmPersonal *form)
+{
+    QStringList lines;
+    for (const char *name : kPermits)
+        if (auto *field = form->control<ZyTextBox>(u(name));
+            field && !fktAllFormUntouched(field) && !permitTaken(field->text()))
+            lines << u("Ungültige Eingabe im Feld '%1': „%2“.").arg(widgets::fieldCaption(field), field->text().trimmed());
+    return lines;
+}
 
 QVariant fktFeldMarkieren(bool) { return {}; }
 

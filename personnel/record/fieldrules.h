@@ -2,6 +2,7 @@
 #include "platform/zyexport.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QMimeData;
@@ -26,6 +27,10 @@ ZY_EXPORT QString helpDragFormat();
 // A drop at a position of the window: the help button dropped on a control with a topic
 // opens the manual there; anything else does nothing. True when the manual was asked for.
 ZY_EXPORT bool helpDropped(frmPersonal *form, const QPoint &position, const QMimeData *data);
+
+// The permit fields the clerk changed to a text that is neither a date, "U" nor empty,
+// one refusal line each naming the field: the save stores none of the record then.
+QStringList permitRefusals(frmPersonal *form);
 
 // Refills the lists bank, fa and gemeinde from the codes already used.
 ZY_EXPORT void refillBanks(frmPersonal *form);

@@ -48,7 +48,7 @@ protected:
         if (m_when == When::AfterTheClick)
             runSoon();
         else if (type == QEvent::MouseButtonRelease)
-            runBeforeTheRelease();
+            runBeforeTheRelease(watched);
         else
             run();
         return false;
@@ -62,9 +62,11 @@ private:
         if (rule)
             rule();
     }
-    void runBeforeTheRelease()
+    void runBeforeTheRelease(QObject *released)
     {
-        const QPointer<QAbstractButton> button = m_button;
+        // A button that takes no focus (a tool button) leaves the focus to what holds it;
+        // the release goes to the button pressed all the same.
+        const QPointer<QAbstractButton> button = m_button ? m_button.data() : qobject_cast<QAbstractButton *>(released);
         const bool down = button && button->isDown();
         run();
         // A question's window took the focus, and with it the button's pressed state: the
@@ -83,9 +85,10 @@ private:
 
 void runLeaveRule(QObject *context, Qt::FocusReason reason, std::function<void()> rule)
 {
-    // While the focus-out is delivered, the focus already lies on what was pressed.
+    // While the focus-out is delivered, the focus already lies on what was pressed, or,
+    // for a button that takes no focus, on a frame around it: the press is held either way.
     auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    if (reason == Qt::MouseFocusReason && button)
+    if (reason == Qt::MouseFocusReason && (button || QApplication::mouseButtons() != Qt::NoButton))
         new HeldRule(context, HeldRule::When::BeforeTheRelease, button, std::move(rule));
     else if (rule)
         rule();

@@ -1,4 +1,5 @@
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -217,10 +218,14 @@ QString sourceKept(const Plan &plan, db::Transaction &tx, QString &sql)
     return {};
 }
 
-// Steps 7 to 10 in one transaction: all or nothing. False when the target number was
-// taken meanwhile (nothing written). `kept` receives why the source was kept, when its
-// deletion was asked for and refused.
-bool convert(const Plan &plan, QString &kept, QString &sql, int &step)
+// What became of the conversion: done, or nothing written since the target number was
+// taken meanwhile or the source was deleted at another workstation.
+enum class Converted { Done, TargetTaken, SourceGone };
+
+// Steps 7 to 10 in one transaction: all or nothing. `kept` receives why the source was
+// kept, when its deletion was asked for and refused; `notDeleted` why its deletion found
+// the source other than the window showed it.
+Converted convert(const Plan &plan, QString &kept, RowAsRead &notDeleted, QString &sql, int &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     const ConversionDirection &d = *plan.direction;
@@ -233,8 +238,12 @@ bool convert(const Plan &plan, QString &kept, QString &sql, int &step)
                             {QStringLiteral("lngUSRIDX"), session().usrIdx},
                             {QStringLiteral("lngSN"), personal::installationNumber()}};
     sql = db::Procedures::callText(u(d.procedure), args);
-    if (vb::toLong(db::Procedures::call(db, u(d.procedure), args).value(0, 0)) != 1)
-        return false;
+    if (vb::toLong(db::Procedures::call(db, u(d.procedure), args).value(0, 0)) != 1) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (persnr=?) AND (Fil=?);")
+                  .arg(QLatin1String(personKindTraits(static_cast<PersonKind>(d.from)).personTable));
+        return db::scalar(db, sql, {plan.source, plan.fil}).toLongLong() > 0 ? Converted::TargetTaken
+                                                                              : Converted::SourceGone;
+    }
     if (plan.entry.isValid()) {
         step = 20035;
         const int months = vb::isNumeric(session().psyValue(kProbationRow)) ? vb::toLong(session().psyValue(kProbationRow))
@@ -256,7 +265,13 @@ bool convert(const Plan &plan, QString &kept, QString &sql, int &step)
         step = 20043;
         kept = sourceKept(plan, tx, sql);
     }
+    // The source goes only as the window shows it: a change made elsewhere since is not
+    // deleted without a word. The person is converted all the same, with that change.
     if (plan.deleteSource && kept.isEmpty()) {
+        sql.clear();
+        notDeleted = personal::holdShownRecord(db, plan.source, plan.fil);
+    }
+    if (plan.deleteSource && kept.isEmpty() && notDeleted == RowAsRead::Done) {
         step = 20044;
         sql = QStringLiteral("DELETE FROM %1 WHERE (persnr=?) AND (Fil=?);")
                   .arg(QLatin1String(personKindTraits(static_cast<PersonKind>(d.from)).personTable));
@@ -265,7 +280,7 @@ bool convert(const Plan &plan, QString &kept, QString &sql, int &step)
     }
     step = 20045;
     tx.commit();
-    return true;
+    return Converted::Done;
 }
 
 QString transferQuestion(const QVariant &oldNr, const QVariant &newNr, const QVariant &oldFil, const QVariant &newFil)
@@ -360,7 +375,9 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
         plan.deleteSource = yes(QStringLiteral("%1 %2 löschen?").arg(u(d->sourceWord)).arg(nr), MsgResult::Yes);
 
         QString kept;
-        if (!convert(plan, kept, sql, step)) {
+        RowAsRead notDeleted = RowAsRead::Done;
+        const Converted converted = convert(plan, kept, notDeleted, sql, step);
+        if (converted == Converted::TargetTaken) {
             const QString word = personal::numberWord(target);
             Prompt::message(QStringLiteral("Die %1 %2 ist belegt.\nSie müssen eine andere %1 vorschlagen.")
                                 .arg(word)
@@ -368,10 +385,22 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
                             MsgIcon::Warning, MsgButtons::Ok, title);
             return;
         }
-        if (!kept.isEmpty())
-            Prompt::message(kept, MsgIcon::Warning, MsgButtons::Ok, title);
-        else if (plan.deleteSource)
+        if (converted == Converted::SourceGone) {
             forgetShown(nr, branch);
+            tellRowNotDeleted(RowAsRead::DeletedElsewhere);
+            return;
+        }
+        if (!kept.isEmpty()) {
+            Prompt::message(kept, MsgIcon::Warning, MsgButtons::Ok, title);
+        } else if (notDeleted == RowAsRead::ChangedElsewhere) {
+            sql.clear();
+            const QDate shownAt = personnel().loaded.date;
+            fktPerPNr(nr, branch, shownAt);
+            tellRowNotDeleted(notDeleted);
+        } else if (plan.deleteSource) {
+            forgetShown(nr, branch);
+            tellRowNotDeleted(notDeleted);
+        }
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerBewNehmen"), sql, step);
     }

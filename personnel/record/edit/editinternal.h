@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the sources of this folder only.
+#include "common/forms/griddatacontrol.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/personkind.h"
 #include "platform/zyexport.h"
@@ -119,6 +120,15 @@ bool loadReplacesShown(const QVariant &persnr);
 // as stored now are what a save holds the fields to, whatever the fields show. Throws
 // db::DbError.
 void takeStoredRecord();
+
+// The cells of the row as the window read them: each bound control named after a column
+// of `row` (but those in `except`) with the value its fill read.
+QList<ShownCell> shownCells(QWidget *form, const QSqlRecord &row, const QStringList &except = {});
+// Inside the caller's transaction, before the person is deleted: whether the rows the
+// window shows of the person (the person row, and the history entry shown) still hold
+// what the window read. They stay locked against other writers until the transaction
+// ends. Done when the window does not show this person. Throws db::DbError.
+RowAsRead holdShownRecord(const QSqlDatabase &db, qint32 nr, qint32 fil);
 
 // The background of a field as the classic colour value (&HBBGGRR).
 void setBackground(QWidget *w, quint32 colour);

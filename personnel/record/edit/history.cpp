@@ -1,4 +1,5 @@
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/reporthandoff.h"
 #include "common/session.h"
@@ -325,10 +326,23 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
         // The employee is shown again afterwards: the edits of the window first.
         if (!personal::settleShownRecord())
             return;
+        // Deleted only as the window shows it: the fields of the entry shown, else its month.
+        QList<ShownCell> shown{{QStringLiteral("GiltAbMonat"), monthOf}, {QStringLiteral("GiltAbJahr"), yearOf}};
+        const LoadedRecord &loaded = personnel().loaded;
+        if (frmPersonal *form = frmPersonal::loaded();
+            form && loaded.hasEntry() && sameKey(loaded.entryId, phistId) && sameKey(loaded.entrySn, sn)) {
+            sql = QStringLiteral("SELECT * FROM Zy.qryPerStammVar1 WHERE (PHistID=?) AND (SN=?);");
+            shown << personal::shownCells(form, readStoredRow(db, sql, {phistId, sn}),
+                                          {QStringLiteral("PHistID"), QStringLiteral("SN"), QStringLiteral("persnr"),
+                                           QStringLiteral("Fil")});
+        }
         sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
-        db::exec(db, sql, {phistId, sn});
+        const RowAsRead deleted = deleteRowAsRead(db, QStringLiteral("Zy.tblPHist"), {QStringLiteral("PHistID"),
+                                                  QStringLiteral("SN")}, {phistId, sn}, shown);
         sql.clear();
-        fktPerPNr(nr, branch, Clock::today());
+        const QDate reloadAt = deleted == RowAsRead::ChangedElsewhere && loaded.date.isValid() ? loaded.date : Clock::today();
+        fktPerPNr(nr, branch, reloadAt);
+        tellRowNotDeleted(deleted);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerHistLöschen"), sql, 0);
     }

@@ -92,8 +92,10 @@ std::optional<Duplicate> offerDuplicate(const PersonKindTraits &kind, qint32 per
 }
 
 // Steps 19830 and 19831: the copy and, for employees, the count of earlier employments
-// (empty counts as 0) together or not at all.
-void copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Duplicate &from, QString &sql, int &step)
+// (empty counts as 0) together or not at all, into the record only while it holds what
+// the window read.
+RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Duplicate &from, QString &sql,
+                   int &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     const QVariant sn = session().psyValue(16);
@@ -106,6 +108,8 @@ void copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Dup
     step = 19830;
     sql = db::Procedures::callText(procedure, args);
     db::Transaction tx(db);
+    if (const RowAsRead held = holdShownRecord(db, persnr, fil); held != RowAsRead::Done)
+        return held;
     db::Procedures::call(db, procedure, args);
     if (kind.kind == static_cast<quint8>(PersonKind::Employee)) {
         step = 19831;
@@ -116,6 +120,7 @@ void copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Dup
         db::exec(db, sql, {QString::number(earlier + 1), persnr, fil});
     }
     tx.commit();
+    return RowAsRead::Done;
 }
 
 // Leaving name or vorname checks the name. Focus that goes to another window or a
@@ -222,11 +227,16 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
         const auto from = personal::offerDuplicate(*kind, nr, branch, name, vorname, sql, step);
         if (!from)
             return;
-        personal::copyFrom(*kind, nr, branch, *from, sql, step);
+        const RowAsRead copied = personal::copyFrom(*kind, nr, branch, *from, sql, step);
+        step = 19832;
+        // Refused, the person is shown as stored with the names typed over it again.
+        if (!settleFormWrite(form, copied, [nr, branch] {
+                personal::letEditsGo();
+                fktPerPNr(nr, branch);
+            }))
+            return;
         // The copy is this window's own write: what was typed beside it is saved over it.
         personal::takeStoredRecord();
-
-        step = 19832;
         fktPerPNr(nr, branch);
         if (QWidget *ein = form->control(QStringLiteral("ein")))
             ein->setFocus();

@@ -3,8 +3,10 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/sqlparts.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/edit/recordedit.h"
+#include "personnel/record/fieldrules.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/values.h"
@@ -151,6 +153,13 @@ void askUnlessConfirmed(int &mode)
         mode = 2;
 }
 
+// Anything typed since the load: a field, the remarks or a grid's row.
+bool editedSinceLoad(frmPersonal *form)
+{
+    return !formUntouched(form) || remarksEdited(form->control<ZyMultiLineTextBox>(QStringLiteral("sachen")))
+           || gridEditsPending(form);
+}
+
 // What the window shows, with the grids' edits, to tell whether anything was typed since.
 QVariantList shownState(frmPersonal *form)
 {
@@ -180,12 +189,16 @@ bool personal::recordHasPendingEdits()
     const QVariantList key{shown.persnr, shown.fil};
     const QSqlDatabase db = session().ensureAdo();
     const QString fixedSql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTableOf(*kind));
-    if (fktAllFormChanged(readComparedRow(db, fixedSql, key), form))
+    // A row deleted elsewhere compares with nothing: what was typed into it is still
+    // the clerk's, not to be dropped without the question.
+    const QSqlRecord fixedRow = readStoredRow(db, fixedSql, key);
+    if (fixedRow.isEmpty() || fktAllFormChanged(withoutKeys(fixedRow), form))
         return true;
     if (kind->kind != 0)
         return false; // the variable part is the fixed part's row
     const VariablePart part = variablePartOf(shown.persnr, shown.fil);
-    return fktAllFormChanged(readComparedRow(db, part.sql, part.key), form);
+    const QSqlRecord variableRow = readStoredRow(db, part.sql, part.key);
+    return variableRow.isEmpty() || fktAllFormChanged(withoutKeys(variableRow), form);
 }
 
 bool personal::settleShownRecord()
@@ -235,6 +248,80 @@ PendingEdits personal::recordPendingEdits()
             [] { letEditsGo(); }};
 }
 
+QList<ShownCell> personal::shownCells(QWidget *form, const QSqlRecord &row, const QStringList &except)
+{
+    QHash<QString, QWidget *> byName;
+    const auto controls = form->findChildren<QWidget *>();
+    for (QWidget *w : controls)
+        if (!w->objectName().isEmpty())
+            byName.insert(w->objectName().toCaseFolded(), w);
+    QList<ShownCell> cells;
+    for (int i = 0; i < row.count(); ++i) {
+        const QString name = row.fieldName(i);
+        if (except.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (const std::optional<QVariant> read = fktAllFormLoadedValue(byName.value(name.toCaseFolded())))
+            cells << ShownCell{name, *read};
+    }
+    return cells;
+}
+
+namespace {
+
+// The row still holds the cells as read; it stays locked until the transaction ends: the
+// engines lock what an UPDATE finds, and the assignment to itself changes nothing.
+RowAsRead holdRowAsShown(const QSqlDatabase &db, const QString &table, const QString &keyWhere,
+                         const QVariantList &keyValues, const QList<ShownCell> &cells)
+{
+    const db::Engine engine = db::engineOf(db);
+    QStringList asRead{keyWhere};
+    QVariantList binds = keyValues;
+    for (const ShownCell &c : cells)
+        asRead << db::sql::holdsShown(engine, c.column, c.asRead, binds);
+    const QString sql = QStringLiteral("UPDATE %1 SET WhoChngUSRIDX=WhoChngUSRIDX WHERE %2")
+                            .arg(table, asRead.join(QStringLiteral(" AND ")));
+    if (db::updateCountingRows(db, sql, binds) > 0)
+        return RowAsRead::Done;
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, keyWhere);
+    return db::scalar(db, exists, keyValues).toLongLong() > 0 ? RowAsRead::ChangedElsewhere
+                                                                : RowAsRead::DeletedElsewhere;
+}
+
+} // namespace
+
+RowAsRead personal::holdShownRecord(const QSqlDatabase &db, qint32 nr, qint32 fil)
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!form || !kind || !personnel().loaded.shows(nr, fil))
+        return RowAsRead::Done;
+    const QString personTable = QString::fromLatin1(kind->personTable);
+    const QVariantList key{nr, fil};
+    const QSqlRecord person =
+        readStoredRow(db, QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(personTable), key);
+    if (person.isEmpty())
+        return RowAsRead::DeletedElsewhere;
+    QStringList except = keyColumns();
+    const VariablePart part = variablePartOf(nr, fil);
+    const bool entryShown = kind->kind == 0 && !part.table.isEmpty();
+    QSqlRecord entry;
+    if (entryShown) {
+        // The variable fields show the entry: they are compared with it, not with the person row.
+        entry = readStoredRow(db, part.sql, part.key);
+        const QSqlRecord variable = readStoredRow(
+            db, QStringLiteral("SELECT * FROM Zy.qryPerStammVar2 WHERE (persnr=?) AND (Fil=?);"), key);
+        for (int i = 0; i < variable.count(); ++i)
+            except << variable.fieldName(i);
+    }
+    const RowAsRead held = holdRowAsShown(db, personTable, kPersonKey, key, shownCells(form, person, except));
+    if (held != RowAsRead::Done || entry.isEmpty())
+        return held;
+    const RowAsRead entryHeld =
+        holdRowAsShown(db, part.table, part.where, part.key, shownCells(form, entry, keyColumns()));
+    // An entry gone with it is no loss to the person's deletion.
+    return entryHeld == RowAsRead::ChangedElsewhere ? entryHeld : RowAsRead::Done;
+}
+
 void personal::setBackground(QWidget *w, quint32 colour)
 {
     QPalette p = w->palette();
@@ -276,6 +363,15 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         const QSqlDatabase db = session().ensureAdo();
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTable);
         const QSqlRecord fixedRow = readComparedRow(db, sql, key);
+        // The record (or the history entry it shows) was deleted at another workstation:
+        // what was typed stays in the window and nothing is written, nor created by a
+        // reload. Without an edit there is nothing to keep, and nothing to show again.
+        const VariablePart shownPart = variablePartOf(nr, branch);
+        if (fixedRow.isEmpty() || (employee && readStoredRow(db, shownPart.sql, shownPart.key).isEmpty())) {
+            if (!editedSinceLoad(form))
+                return true;
+            return settleFormWrite(form, RowAsRead::DeletedElsewhere, {});
+        }
         // A field that holds what its column cannot take stops the whole save: saving the
         // rest would leave the record half written and the field's entry lost.
         {
@@ -293,6 +389,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             commitOpenEditor(form->ListeLZu());
             for (const GridDataControl *grid : {form->Adodc3(), form->Adodc4()})
                 invalid << grid->refusedCells();
+            invalid << personal::permitRefusals(form);
             invalid.removeDuplicates();
             const QStringList periodFaults = fktAllFormPeriodFaults(form);
             if (!invalid.isEmpty() || !periodFaults.isEmpty()) {
@@ -385,7 +482,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // Every part in one transaction: the record is written whole or stays as it was. A
         // part is written only while the fields it changes hold what the window loaded.
         step = 9820;
-        bool recordWritten = true;
+        RowAsRead written = RowAsRead::Done;
         if (fixedWrite || remarksWrite || variableWrite) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
             sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
@@ -393,21 +490,21 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             if (fixedWrite) {
                 step = 9821;
                 sql = updateText(fixedWrite->table, fixedWrite->changes, fixedWrite->where);
-                recordWritten = runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where,
-                                          fixedWrite->key, stamp) == RowAsRead::Done;
+                written = runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key,
+                                    stamp);
             }
-            if (recordWritten && remarksWrite) {
+            if (written == RowAsRead::Done && remarksWrite) {
                 step = 9822;
                 sql = updateText(personTable, *remarksWrite, kPersonKey);
-                recordWritten = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp) == RowAsRead::Done;
+                written = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp);
             }
-            if (recordWritten && variableWrite) {
+            if (written == RowAsRead::Done && variableWrite) {
                 step = 9823;
                 sql = updateText(variableWrite->table, variableWrite->changes, variableWrite->where);
-                recordWritten = runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where,
-                                          variableWrite->key, stamp) == RowAsRead::Done;
+                written = runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where,
+                                    variableWrite->key, stamp);
             }
-            if (recordWritten) {
+            if (written == RowAsRead::Done) {
                 step = 9824;
                 sql = QStringLiteral("COMMIT");
                 tx.commit();
@@ -430,8 +527,10 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // What was refused stays typed over what is stored now, for the next save.
         step = 9825;
         sql.clear();
-        // What the clerk declined above is not asked for again by the reload.
-        personal::letEditsGo();
+        // What the clerk declined above is not asked for again by the reload; a record
+        // deleted elsewhere is not read again, and its edits stay pending.
+        if (written != RowAsRead::DeletedElsewhere)
+            personal::letEditsGo();
         const auto showStored = [&] {
             const LoadedRecord shown = personnel().loaded;
             if (shown.shows(nr, branch))
@@ -441,10 +540,9 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             for (const auto &[grid, rows] : std::as_const(refusedRows))
                 grid->retype(rows, GridDataControl::AsRead::First);
         };
-        if (recordWritten)
+        if (written == RowAsRead::Done)
             showStored();
-        else
-            offerFormEditsAgain(form, showStored);
+        const bool recordWritten = settleFormWrite(form, written, showStored);
         step = 9827;
         return recordWritten && refusedRows.isEmpty();
     } catch (const std::exception &) {

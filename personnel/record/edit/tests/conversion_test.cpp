@@ -2,6 +2,7 @@
 
 #include "personnel/record/edit/frmPersFilWechsel.h"
 #include "platform/variant.h"
+#include "testsupport/prompts.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -294,6 +295,84 @@ TEST_P(Conversion, WindowOfTheDeletedSourceIsEmptied)
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
     EXPECT_EQ(count("tblBew", 300), 0);
+}
+
+// Two workstations: the person shown is deleted by the conversion only while its rows
+// hold what the window read. A change made at the other one since is converted with the
+// person but not deleted: the clerk is told and the person read again. A person deleted
+// there meanwhile is said so, converted to nothing.
+TEST_P(Conversion, APersonChangedElsewhereIsNotDeleted)
+{
+    const QSqlDatabase second = database->open(QStringLiteral("second"));
+    const int kYes = -1;
+    const struct {
+        const char *name;
+        quint8 kind;
+        bool entry;                // an employee shown with a history entry
+        const char *elsewhere;     // before the conversion writes
+        const char *targetTable;
+        int target;
+        QList<int> answers;        // kYes, or an input: 0 the entry date
+        int sourceAfter, targetAfter;
+        QString said;              // the last message
+        const char *shownGebort;   // the window afterwards; nullptr: emptied
+    } cases[] = {
+        {"an applicant, Geburtsort changed", 1, false, "UPDATE Zy.tblBew SET gebort = 'Leipzig' WHERE persnr = 300",
+         "tblPers", 1000, {kYes, 0, kYes, kYes}, 1, 1, notDeletedChangedElsewhere(), "Leipzig"},
+        {"a client, Geburtsort changed", 2, false, "UPDATE Zy.tblKlienten SET gebort = 'Leipzig' WHERE persnr = 300",
+         "tblPers", 1000, {kYes, 0, kYes, kYes}, 1, 1, notDeletedChangedElsewhere(), "Leipzig"},
+        {"an employee, Geburtsort changed", 0, false, "UPDATE Zy.tblPers SET gebort = 'Leipzig' WHERE persnr = 300",
+         "tblBew", 5000, {kYes, kYes, kYes, kYes}, 1, 1, notDeletedChangedElsewhere(), "Leipzig"},
+        {"an employee, the entry shown changed", 0, true, "UPDATE Zy.tblPHist SET wostd = 25 WHERE persnr = 300",
+         "tblBew", 5000, {kYes, kYes, kYes, kYes}, 1, 1, notDeletedChangedElsewhere(), "Dresden"},
+        {"an applicant deleted", 1, false, "DELETE FROM Zy.tblBew WHERE persnr = 300", "tblPers", 1000,
+         {kYes, 0, kYes, kYes}, 0, 0, goneElsewhere(), nullptr},
+        {"another person changed", 1, false, "UPDATE Zy.tblBew SET gebort = 'Leipzig' WHERE persnr = 301", "tblPers",
+         1000, {kYes, 0, kYes, kYes}, 0, 1, QString(), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"tblPers", "tblBew", "tblKlienten", "tblPHist"})
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(table)));
+        const char *const tables[] = {"tblPers", "tblBew", "tblKlienten"};
+        person(tables[c.kind], 300, {{QStringLiteral("gebort"), QStringLiteral("Dresden")}});
+        person(tables[c.kind], 301);
+        if (c.entry)
+            history(300, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+        if (personnel().personKind != c.kind)
+            fktPerBewSwitch(c.kind);
+        fktPerPNr(300, 1);
+        ASSERT_EQ(shown("gebort"), QStringLiteral("Dresden"));
+        personal::setBeforeConversionWriteHook([&] { db::exec(second, QString::fromLatin1(c.elsewhere)); });
+        prompts.messages.clear();
+        for (int a : c.answers)
+            if (a == kYes)
+                prompts.answer(MsgResult::Yes);
+            else
+                prompts.answerInput(QStringLiteral("01.06.2024"));
+        form->ctlComButton(22)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        if (c.said.isEmpty())
+            EXPECT_NE(prompts.texts().last(), notDeletedChangedElsewhere());
+        else
+            EXPECT_EQ(prompts.texts().last(), c.said);
+        EXPECT_EQ(count(tables[c.kind], 300), c.sourceAfter);
+        EXPECT_EQ(count(c.targetTable, c.target), c.targetAfter);
+        if (c.targetAfter == 1 && c.sourceAfter == 1 && !c.entry) {
+            EXPECT_EQ(stored(QStringLiteral("SELECT gebort FROM Zy.%1 WHERE persnr = ?").arg(QLatin1String(c.targetTable)),
+                             {c.target})
+                          .toString(),
+                      QStringLiteral("Leipzig"))
+                << "converted with the other workstation's change";
+        }
+        if (c.shownGebort) {
+            EXPECT_EQ(shown("persnr"), QStringLiteral("300"));
+            EXPECT_EQ(shown("gebort"), QString::fromLatin1(c.shownGebort)) << "read again";
+        } else {
+            EXPECT_EQ(shown("persnr"), QString());
+        }
+        personal::setBeforeConversionWriteHook({});
+    }
 }
 
 // "Mitarbeiter in Filiale wechseln": the window proposes the key, the transfer moves

@@ -3,6 +3,7 @@
 #include "personnel/record/documents.h"
 #include "platform/pdfform.h"
 #include "services/zypdf/clsZyPDF.h"
+#include "testsupport/prompts.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -158,6 +159,58 @@ TEST_P(Documents, PhotoDeletionAndLoading)
         EXPECT_FALSE(shows(form));
     }
     EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+// Two workstations: the photo the window shows is replaced or deleted only while it is the
+// stored one. A photo stored or deleted elsewhere meanwhile stays: the clerk is told and
+// the photo read again, and the next click acts on what is shown then.
+TEST_P(Documents, APhotoChangedElsewhereIsNotOverwritten)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QByteArray mine = jpeg(30000), theirs = jpeg(31000), typed = jpeg(32000);
+    const QString file = write(QStringLiteral("neu.jpg"), typed);
+    const struct {
+        const char *name;
+        bool remove;          // "Bild löschen", else "Bild speichern"
+        QVariant elsewhere;   // the other workstation's photo; invalid: the person deleted
+        QString said;
+        QByteArray storedAfter;
+        QByteArray secondClick; // stored after the second click; empty: deleted
+    } cases[] = {
+        {"replaced, then saved", false, theirs, test::rowChangedElsewhere(), theirs, typed},
+        {"deleted there, then saved", false, QVariant(QMetaType(QMetaType::QByteArray)), test::rowChangedElsewhere(), {},
+         typed},
+        {"replaced, then deleted", true, theirs, notDeletedChangedElsewhere(), theirs, {}},
+        {"the person deleted", false, QVariant(), rowDeletedElsewhere(), {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        employee(4711);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET Bild=? WHERE persnr=4711"), {mine});
+        fktPerPNr(4711, 1);
+        ASSERT_TRUE(shows(form));
+        if (c.elsewhere.isValid())
+            db::exec(other, QStringLiteral("UPDATE Zy.tblPers SET Bild=? WHERE persnr=4711"), {c.elsewhere});
+        else
+            db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr=4711"));
+        const auto click = [&] {
+            prompts.messages.clear();
+            if (c.remove)
+                prompts.answer(MsgResult::Yes);
+            fktPerPicSave(form, c.remove ? QString() : file, 4711, 1);
+        };
+        click();
+        EXPECT_EQ(prompts.texts().value(prompts.texts().size() - 1), c.said);
+        EXPECT_EQ(photo(), c.storedAfter);
+        // Read again; a person gone keeps what the window shows.
+        EXPECT_EQ(shows(form), c.elsewhere.isValid() ? !c.storedAfter.isEmpty() : true);
+        if (c.elsewhere.isValid()) {
+            click();
+            EXPECT_FALSE(prompts.texts().contains(c.said));
+            EXPECT_EQ(photo(), c.secondClick);
+        }
+    }
 }
 
 // The load shows the person's photo with one statement more; emptying the window empties it.

@@ -144,6 +144,23 @@ protected:
         return log ? log->logText() : QString();
     }
 
+    // What the clerk is told whose save met the record deleted at another workstation,
+    // and whose delete met the row changed or deleted there.
+    static QString rowDeletedElsewhere()
+    {
+        return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben "
+                              "darin wurden nicht gespeichert.");
+    }
+    static QString notDeletedChangedElsewhere()
+    {
+        return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht "
+                              "gelöscht. Die Zeile wurde neu gelesen.");
+    }
+    static QString goneElsewhere()
+    {
+        return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    }
+
     zy::frmPersonal *form = nullptr;
     qint64 eg4 = 0, eg5 = 0, eg2 = 0, eg1 = 0;
 };

@@ -3,6 +3,7 @@
 #include "demo/help_demo.h"
 #include "personnel/accounts/urlkorr.h"
 #include "personnel/record/fieldrules.h"
+#include "platform/widgets/binding.h"
 #include "platform/widgets/zydatepicker.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/launcher.h"
@@ -194,10 +195,10 @@ TEST_P(FieldRules, PermitsShareAndNationality)
     } cases[] = {
         {"auferl", "U", {}, "U"},
         {"arbeitserl", "u", MsgResult::Yes, "U"},
-        {"pass", "u", MsgResult::No, ""},
+        {"pass", "u", MsgResult::No, "u"},
         {"auferl", "1.2.2027", {}, "01.02.2027"},
         {"BehBefr", "31.12.27", {}, "31.12.2027"},
-        {"BehBefr", "bald", MsgResult::No, ""},
+        {"BehBefr", "bald", MsgResult::No, "bald"},
         {"pass", "", {}, ""},
         {"BeschAnt", "1", {}, "100"},
         {"BeschAnt", "0,75", {}, "75"},
@@ -213,9 +214,16 @@ TEST_P(FieldRules, PermitsShareAndNationality)
         leave(c.field, Qt::MouseFocusReason);
         EXPECT_EQ(shown(c.field), QString::fromLatin1(c.result)) << c.field << " " << c.typed;
         if (c.answer) {
-            ASSERT_EQ(prompts.messages.size(), 1u);
+            // No keeps the text for correcting, refused naming the field as a date field does.
+            ASSERT_EQ(prompts.messages.size(), *c.answer == MsgResult::No ? 2u : 1u);
             EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Unbefristet?"));
             EXPECT_EQ(prompts.messages[0].defaultButton, MsgResult::No);
+            if (*c.answer == MsgResult::No) {
+                EXPECT_EQ(prompts.messages[1].text,
+                          QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rBitte geben Sie ein Datum als TT.MM.JJJJ ein.")
+                              .arg(widgets::fieldCaption(form->control(QString::fromLatin1(c.field))),
+                                   QString::fromLatin1(c.typed)));
+            }
         } else {
             EXPECT_TRUE(prompts.messages.empty()) << c.field << " " << c.typed;
         }

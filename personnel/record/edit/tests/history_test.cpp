@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "platform/variant.h"
 #include "testsupport/fakehost.h"
+#include "testsupport/prompts.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +39,17 @@ protected:
     {
         list("ctlPHist")->setListIndex(row);
         emit list("ctlPHist")->activated(row);
+    }
+    // "Historieneintrag löschen" of the Extras menu, for the entry chosen in the list.
+    void deleteChosenEntry()
+    {
+        for (QAction *a : form->pop(3)->actions())
+            if (a->property("Command").toString() == QLatin1String("mnuDropMenuExtras/3")) {
+                ASSERT_TRUE(a->isEnabled());
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu item Historieneintrag löschen";
     }
     RepParams field(const char *name) const
     {
@@ -216,6 +228,59 @@ TEST_P(History, DeletingAnEntry)
         EXPECT_EQ(entries(17), answer == MsgResult::No ? 2 : 1);
     }
     EXPECT_EQ(periods(), QStringList{QStringLiteral("ab 01/2012")});
+}
+
+// Two workstations: the entry shown is deleted only while it holds what the window read.
+// A change made at the other one meanwhile (before the menu or while the question is open)
+// is not deleted: the clerk is told and the record is read again. An entry gone meanwhile
+// is said so, without the error report.
+TEST_P(History, AnEntryChangedElsewhereIsNotDeleted)
+{
+    tariff();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere;
+        bool whileAsked;
+        int entriesAfter;
+        QStringList said; // after the question
+    } cases[] = {
+        {"wostd 25 saved before", "UPDATE Zy.tblPHist SET wostd = 25 WHERE GiltAbJahr = 2027", false, 2,
+         {notDeletedChangedElsewhere()}},
+        {"wostd 25 saved while asked", "UPDATE Zy.tblPHist SET wostd = 25 WHERE GiltAbJahr = 2027", true, 2,
+         {notDeletedChangedElsewhere()}},
+        {"the entry deleted while asked", "DELETE FROM Zy.tblPHist WHERE GiltAbJahr = 2027", true, 1, {goneElsewhere()}},
+        {"the person's name changed", "UPDATE Zy.tblPers SET name = 'Anders' WHERE persnr = 1001", false, 1, {}},
+        {"nothing changed", nullptr, false, 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        employee(1001, {{QStringLiteral("wostd"), 40.0}});
+        history(1001, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+        const qint64 future = history(1001, QDate(2027, 2, 1), {{QStringLiteral("wostd"), 30.0}});
+        fktPerPNr(1001, 1);
+        ASSERT_EQ(periods(), (QStringList{QStringLiteral("ab 02/2027"), QStringLiteral("ab 01/2024")}));
+        pick(0);
+        ASSERT_EQ(shown("wostd"), QStringLiteral("30,0"));
+        std::optional<test::WhileAsked> meanwhile;
+        if (c.elsewhere && c.whileAsked)
+            meanwhile.emplace(prompts, [&] { db::exec(other, QString::fromLatin1(c.elsewhere)); });
+        else if (c.elsewhere)
+            db::exec(other, QString::fromLatin1(c.elsewhere));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        deleteChosenEntry();
+        QStringList said{QStringLiteral("Wollen Sie den Eintrag für Personalnummer 1001 (Gültig ab 02/2027) löschen?")};
+        said << c.said;
+        EXPECT_EQ(prompts.texts(), said);
+        EXPECT_EQ(entries(1001), c.entriesAfter);
+        if (c.entriesAfter == 2) {
+            EXPECT_EQ(entry(future, "wostd").toDouble(), 25.0) << "the other workstation's change stays";
+            EXPECT_EQ(shown("wostd"), QStringLiteral("25,00")) << "read again";
+        }
+    }
 }
 
 // The printout hands over the 38 fields in their order, the host query and the call of

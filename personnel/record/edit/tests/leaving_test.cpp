@@ -6,6 +6,7 @@
 #include "platform/pendingedits.h"
 #include "platform/widgets/zydatepicker.h"
 #include "platform/widgets/zygridlist.h"
+#include "testsupport/prompts.h"
 #include "testsupport/settlecases.h"
 
 #include <QAbstractButton>
@@ -752,6 +753,114 @@ TEST_P(Leaving, EveryQuestionOnLeavingComesBeforeTheClickThatLeftTheField)
         EXPECT_TRUE(prompts.allAnswersUsed());
         expectStored(c.after);
         EXPECT_FALSE(personal::recordHasPendingEdits());
+    }
+}
+
+// The record's arrows and "Auswahl" take no focus; a question of the field they leave
+// still waits until the button is let go, and the button then does its click: the
+// answer is saved and the next person shown.
+TEST_P(Leaving, TheArrowsKeepTheClickThatLeftAField)
+{
+    const WindowedPrompts windows(form);
+    const QString age = QStringLiteral("Der Mitarbeiter ist zum Zeitpunkt des Eintritts erst 15 Jahre alt.\rWollen Sie "
+                                       "das Geburtsdatum übernehmen?");
+    const QString probation = QStringLiteral("Soll das Ende der Probezeit mit 14.09.2021 überschrieben werden?");
+    const struct {
+        const char *button;
+        const char *question;
+        std::function<void()> type;
+        QStringList prompts;
+        QVariantMap after;
+    } cases[] = {
+        {"ctlNumRechts", "Alter", [&] { typeInto("geb", "01.01.2010"); }, {age, kSave},
+         {{QStringLiteral("geb"), QDate(2010, 1, 1)}}},
+        {"ctlAlphRechts", "Alter", [&] { typeInto("geb", "01.01.2010"); }, {age, kSave},
+         {{QStringLiteral("geb"), QDate(2010, 1, 1)}}},
+        {"ctlNumRechts", "Probezeit", [&] { typeInto("ein", "15.03.2021"); }, {probation, kSave},
+         {{QStringLiteral("ein"), QDate(2021, 3, 15)}, {QStringLiteral("probe"), QDate(2021, 9, 14)}}},
+        {"ctlAlphRechts", "Probezeit", [&] { typeInto("ein", "15.03.2021"); }, {probation, kSave},
+         {{QStringLiteral("ein"), QDate(2021, 3, 15)}, {QStringLiteral("probe"), QDate(2021, 9, 14)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.question);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            resetPerson();
+            setStored({{QStringLiteral("geb"), QDate(1980, 5, 1)},
+                       {QStringLiteral("ein"), QDate(2025, 3, 15)},
+                       {QStringLiteral("probe"), QDate(2025, 9, 14)}});
+            fktPerPNr(1001, 1);
+            c.type();
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes); // the field's question
+            prompts.answer(MsgResult::Yes); // save 1001
+            auto *arrow = form->control<QAbstractButton>(QString::fromLatin1(c.button));
+            ASSERT_NE(arrow, nullptr);
+            QTest::mousePress(arrow, Qt::LeftButton);
+            EXPECT_EQ(prompts.texts(), QStringList()) << "no question while the button is down";
+            QTest::mouseRelease(arrow, Qt::LeftButton);
+            EXPECT_FALSE(arrow->isDown());
+            EXPECT_EQ(prompts.texts(), c.prompts);
+            EXPECT_TRUE(prompts.allAnswersUsed());
+            expectStored(c.after);
+            EXPECT_EQ(shown("persnr"), QStringLiteral("1005")) << "the arrow did its click";
+        }
+    }
+}
+
+// A permit field holding a text that is no date: Ja makes it "U"; Nein refuses the text
+// naming the field and keeps it for correcting, and no save stores the record until it
+// is corrected: the stored date stays.
+TEST_P(Leaving, APermitThatIsNoDateIsRefusedOnNein)
+{
+    const QString asked = QStringLiteral("Unbefristet?");
+    const struct {
+        const char *field;
+        const char *caption;
+        const char *typed;
+        MsgResult answer;
+        const char *shownAfter;
+        const char *storedAfter;
+    } cases[] = {
+        {"arbeitserl", "Arbeitsgenehmigung gültig bis", "29.02.2025", MsgResult::No, "29.02.2025", "28.02.2025"},
+        {"auferl", "Aufenthaltserlaubnis gültig bis", "bald", MsgResult::No, "bald", "28.02.2025"},
+        {"pass", "Personaldokument gültig bis", "u", MsgResult::No, "u", "28.02.2025"},
+        {"arbeitserl", "Arbeitsgenehmigung gültig bis", "29.02.2025", MsgResult::Yes, "U", "U"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        resetPerson();
+        setStored({{QString::fromLatin1(c.field), QStringLiteral("28.02.2025")}});
+        fktPerPNr(1001, 1);
+        typeInto(c.field, c.typed);
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        if (c.answer == MsgResult::Yes)
+            prompts.answer(MsgResult::Yes); // save
+        pressAndReleaseSave();
+        const QString caption = QString::fromUtf8(c.caption);
+        const QString typed = QString::fromLatin1(c.typed);
+        if (c.answer == MsgResult::No)
+            EXPECT_EQ(prompts.texts(),
+                      (QStringList{asked,
+                                   QStringLiteral("Ungültige Eingabe im Feld '%1': „%2“.\rBitte geben Sie ein Datum als "
+                                                  "TT.MM.JJJJ ein.")
+                                       .arg(caption, typed),
+                                   test::notSavedWhileRefused(caption, typed)}));
+        else
+            EXPECT_EQ(prompts.texts(), (QStringList{asked, kSave}));
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(shown(c.field), QString::fromLatin1(c.shownAfter));
+        EXPECT_EQ(storedOf(c.field).toString(), QString::fromLatin1(c.storedAfter));
+        // Corrected, it is saved.
+        if (c.answer == MsgResult::No) {
+            typeInto(c.field, "31.12.2026");
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            pressAndReleaseSave();
+            EXPECT_EQ(prompts.texts(), QStringList{kSave});
+            EXPECT_EQ(storedOf(c.field).toString(), QStringLiteral("31.12.2026"));
+        }
     }
 }
 

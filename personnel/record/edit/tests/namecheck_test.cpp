@@ -2,6 +2,7 @@
 
 #include "common/forms/formframework.h"
 #include "platform/utility.h"
+#include "testsupport/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,51 @@ TEST_P(NameCheck, AFailingCounterUndoesTheCopy)
     EXPECT_TRUE(failure.startsWith(QStringLiteral("FEHLER in fktPerNameCheck:"))) << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("19831"))) << failure.toStdString();
     EXPECT_EQ(shown("name"), QStringLiteral("Kurz")) << "the control keeps its text";
+}
+
+// Two workstations: the copy goes into the new person only while it holds what the window
+// read. Written there while the question is open, it stays as written: the clerk is told,
+// the person read again with the names typed over it; deleted there, it is said so.
+TEST_P(NameCheck, TheCopyIntoAPersonChangedElsewhereIsRefused)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere;
+        QString said;
+        int rows;
+    } cases[] = {
+        {"written there", "UPDATE Zy.tblPers SET ort = 'Jena' WHERE persnr = 1010", test::rowChangedElsewhere(), 1},
+        {"deleted there", "DELETE FROM Zy.tblPers WHERE persnr = 1010", rowDeletedElsewhere(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        employee(1001, {{QStringLiteral("name"), QStringLiteral("Kurz")},
+                        {QStringLiteral("vorname"), QStringLiteral("Eva")},
+                        {QStringLiteral("ort"), QStringLiteral("Bonn")}});
+        employee(1010, unnamed());
+        fktPerPNr(1010, 1);
+        type("name", QStringLiteral("Kurz"));
+        type("vorname", QStringLiteral("Eva"));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        {
+            test::WhileAsked meanwhile(prompts, [&] { db::exec(other, QString::fromLatin1(c.elsewhere)); });
+            personal::nameLeft(form, QStringLiteral("name"));
+        }
+        EXPECT_EQ(prompts.texts().value(1), QStringLiteral("Daten von Mitarbeiter 1001 (1) übernehmen?"));
+        EXPECT_EQ(prompts.texts().value(prompts.texts().size() - 1), c.said);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 1010")).toInt(), c.rows);
+        if (c.rows == 1) {
+            EXPECT_EQ(column("tblPers", "ort", 1010).toString(), QStringLiteral("Jena")) << "not copied over";
+            EXPECT_TRUE(column("tblPers", "name", 1010).isNull());
+            EXPECT_EQ(shown("ort"), QStringLiteral("Jena")) << "read again";
+        }
+        EXPECT_EQ(shown("name"), QStringLiteral("Kurz"));
+        EXPECT_EQ(shown("vorname"), QStringLiteral("Eva"));
+        personal::letEditsGo();
+    }
 }
 
 TEST_P(NameCheck, TheETINFollowsTheNameFields)

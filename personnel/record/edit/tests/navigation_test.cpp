@@ -184,6 +184,8 @@ TEST_P(Navigation, ADoubleClickOnANumberFieldOpensThePickerForTheWindow)
         session().frmCallingForm = nullptr;
         session().strCallingCtl = {};
         QTest::mouseDClick(form->control(QString::fromLatin1(field)), Qt::LeftButton);
+        // A double click ends with the button let go; QTest's leaves it held down.
+        QTest::mouseRelease(form->control(QString::fromLatin1(field)), Qt::LeftButton);
         ASSERT_NE(frmPersAuswahl::loaded(), nullptr);
         EXPECT_TRUE(frmPersAuswahl::loaded()->isVisible());
         EXPECT_EQ(session().frmCallingForm, form);

@@ -351,6 +351,89 @@ TEST_P(Save, AFieldChangedElsewhereSinceTheLoadIsNotOverwritten)
     EXPECT_EQ(entry(january, "wostd").toDouble(), 30.0);
 }
 
+// Two workstations on one record: the record, or the history entry it shows, deleted at
+// the other one before the save reads it or while its question is open. The save writes
+// nothing and creates nothing, keeps what was typed in the window and says so, each time
+// it is clicked; the edits stay pending for the program end.
+TEST_P(Save, ARecordDeletedElsewhereKeepsWhatWasTypedAndIsNotCreatedAgain)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString kAsk = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        int kind;
+        bool entry;          // the window shows a history entry
+        const char *field;   // typed into
+        const char *elsewhere;
+        bool whileAsked;     // deleted while "Änderungen speichern?" is open
+        const char *check;   // stays gone
+    } cases[] = {
+        {"Geburtsort, 4711 deleted", 0, false, "gebort", "DELETE FROM Zy.tblPers WHERE persnr = 4711", false,
+         "SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 4711"},
+        {"Geburtsort, deleted while asked", 0, false, "gebort", "DELETE FROM Zy.tblPers WHERE persnr = 4711", true,
+         "SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 4711"},
+        {"the entry shown deleted", 0, true, "wostd", "DELETE FROM Zy.tblPHist WHERE persnr = 4711", false,
+         "SELECT COUNT(*) FROM Zy.tblPHist WHERE persnr = 4711"},
+        {"the entry shown deleted while asked", 0, true, "wostd", "DELETE FROM Zy.tblPHist WHERE persnr = 4711", true,
+         "SELECT COUNT(*) FROM Zy.tblPHist WHERE persnr = 4711"},
+        {"an applicant deleted", 1, false, "gebort", "DELETE FROM Zy.tblBew WHERE persnr = 4711", false,
+         "SELECT COUNT(*) FROM Zy.tblBew WHERE persnr = 4711"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (personnel().personKind != c.kind)
+            fktPerBewSwitch(c.kind);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist"));
+        if (c.kind == 0) {
+            employee(4711, {{QStringLiteral("gebort"), QStringLiteral("Dresden")}});
+            if (c.entry)
+                history(4711, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+        } else {
+            person("tblBew", 4711, {{QStringLiteral("gebort"), QStringLiteral("Dresden")}});
+        }
+        fktPerPNr(4711, 1);
+        ASSERT_EQ(shown("gebort"), QStringLiteral("Dresden"));
+        const QString typed = c.entry ? QStringLiteral("30") : QStringLiteral("Chemnitz");
+        type(c.field, typed);
+        prompts.messages.clear();
+        std::optional<test::WhileAsked> meanwhile;
+        if (c.whileAsked) {
+            meanwhile.emplace(prompts, [&] { db::exec(other, QString::fromLatin1(c.elsewhere)); });
+            prompts.answer(MsgResult::Yes);
+        } else {
+            db::exec(other, QString::fromLatin1(c.elsewhere));
+        }
+
+        // "Speichern" twice: the same answer each time, never the question to create it;
+        // the save reports the failure to its caller.
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            if (click == 1)
+                form->ctlComButton(23)->click();
+            else
+                EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
+            const QStringList said = click == 1 && c.whileAsked ? QStringList{kAsk, rowDeletedElsewhere()}
+                                                                : QStringList{rowDeletedElsewhere()};
+            EXPECT_EQ(prompts.texts(), said);
+            EXPECT_EQ(stored(QString::fromLatin1(c.check)).toInt(), 0) << "nothing created";
+            EXPECT_EQ(shown(c.field), typed);
+            EXPECT_EQ(shown("persnr"), QStringLiteral("4711"));
+            EXPECT_TRUE(personal::recordHasPendingEdits());
+            prompts.messages.clear();
+        }
+        meanwhile.reset();
+        // The program end asks for them; Ja finds the record gone again and keeps the window.
+        prompts.answer(MsgResult::Yes);
+        EXPECT_FALSE(settlePendingEdits(personal::recordPendingEdits()));
+        EXPECT_EQ(prompts.texts(), (QStringList{kAsk, rowDeletedElsewhere()}));
+        EXPECT_EQ(shown(c.field), typed);
+        EXPECT_EQ(stored(QString::fromLatin1(c.check)).toInt(), 0);
+        personal::letEditsGo();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblBew"));
+    }
+}
+
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
 {
     employee(4711, {{QStringLiteral("ttg"), QVariant()}});
