@@ -119,9 +119,8 @@ void MainWindow::refuse(const QString &message, const std::function<void()> &bri
 
 void MainWindow::showSelection(const QString &kind, const QString &argument)
 {
-    showStatus((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ")
-                                                                   : QStringLiteral("Auswahl: "))
-                             + argument);
+    showStatus((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ") : QStringLiteral("Auswahl: "))
+               + argument);
 }
 
 void MainWindow::quit(int code) { QCoreApplication::exit(code); }
