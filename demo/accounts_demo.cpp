@@ -216,13 +216,10 @@ void writeWeeks(HoursWriter &w, const PayEmployee &e, const QDate &first, const 
 
 // The hourly rate of an employee at a date as the office computes it from the pay
 // data, which values the working-time account (the provisions list's rate).
-using HourRate = std::function<double(const PayEmployee &, const QDate &)>;
+using HourRate = std::function<Money(const PayEmployee &, const QDate &)>;
 
 // Hours at the rate, in cents as the office's lists value them.
-double accountValue(double hours, double rate)
-{
-    return Money::fromDouble(hours * rate).value_or(Money()).roundedToCent().toDouble();
-}
+double accountValue(double hours, Money rate) { return rate.times(hours).roundedToCent().toDouble(); }
 
 // The months of an employee from the first account month up to today: days, week
 // rows from `hoursFrom` on, and an account row for each closed month. The vacation

@@ -6,6 +6,7 @@
 #include "host/reportrenderer.h"
 #include "database/dberror.h"
 #include "platform/pendingedits.h"
+#include "platform/printing.h"
 #include "platform/prompt.h"
 #include "platform/vberror.h"
 #include "services/zypdf/clsZyPDF.h"
@@ -81,13 +82,15 @@ MainWindow::MainWindow(const Installation &installation, QWidget *parent)
     m_sessionLabel->setObjectName(QStringLiteral("ctlSitzung"));
     statusBar()->addPermanentWidget(m_sessionLabel);
     resize(800, 500);
+    // A printout that found no printer went into a file of the reports folder.
+    PrintService::setFileAnnouncer([this](const QString &path) { reportWritten(path); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { PrintService::setFileAnnouncer({}); }
 
 void MainWindow::unknownFunction(const QString &callText)
 {
-    statusBar()->showMessage(QStringLiteral("Unbekannte Host-Funktion: ") + callText);
+    showStatus(QStringLiteral("Unbekannte Host-Funktion: ") + callText);
 }
 
 void MainWindow::renderReport(const HostReport &report)
@@ -96,11 +99,9 @@ void MainWindow::renderReport(const HostReport &report)
     // A message waits until the request is acknowledged: a library that waits for
     // the report to be taken must not wait for the user as well.
     if (result.ok()) {
-        statusBar()->showMessage(QStringLiteral("Bericht erstellt: ") + QDir::toNativeSeparators(result.path));
-        // The viewer does not wait for the user: the library's wait ends as usual.
-        clsZyPDF().fktShowPDF2(result.path);
+        reportWritten(result.path);
     } else {
-        statusBar()->showMessage(result.error);
+        showStatus(result.error);
         const QString error = result.error;
         QTimer::singleShot(0, this, [error] { Prompt::message(error, MsgIcon::Warning); });
     }
@@ -108,7 +109,7 @@ void MainWindow::renderReport(const HostReport &report)
 
 void MainWindow::refuse(const QString &message, const std::function<void()> &bringBack)
 {
-    statusBar()->showMessage(message);
+    showStatus(message);
     // After the acknowledgement, as a failed report: the library does not wait for the user.
     QTimer::singleShot(0, this, [message, bringBack] {
         Prompt::message(message, MsgIcon::Information);
@@ -118,14 +119,28 @@ void MainWindow::refuse(const QString &message, const std::function<void()> &bri
 
 void MainWindow::showSelection(const QString &kind, const QString &argument)
 {
-    statusBar()->showMessage((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ")
-                                                                   : QStringLiteral("Auswahl: "))
-                             + argument);
+    showStatus((kind == CommandKind::CatalogueAnswer ? QStringLiteral("Katalogantwort: ") : QStringLiteral("Auswahl: "))
+               + argument);
 }
 
 void MainWindow::quit(int code) { QCoreApplication::exit(code); }
 
-void MainWindow::showStatus(const QString &text) { statusBar()->showMessage(text); }
+void MainWindow::showStatus(const QString &text)
+{
+    statusBar()->setMinimumWidth(0);
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::reportWritten(const QString &path)
+{
+    // The window grows to show the whole file name beside the session's label.
+    const QString text = QStringLiteral("Bericht erstellt: ") + QDir::toNativeSeparators(path);
+    QStatusBar *bar = statusBar();
+    bar->setMinimumWidth(bar->fontMetrics().horizontalAdvance(text) + m_sessionLabel->sizeHint().width() + 40);
+    bar->showMessage(text);
+    // The viewer does not wait for the user: the library's wait ends as usual.
+    clsZyPDF().fktShowPDF2(path);
+}
 
 void MainWindow::openShowingErrors(const std::function<void()> &open)
 {
@@ -133,9 +148,9 @@ void MainWindow::openShowingErrors(const std::function<void()> &open)
     try {
         open();
     } catch (const VbError &e) {
-        statusBar()->showMessage(e.description());
+        showStatus(e.description());
     } catch (const db::DbError &e) {
-        statusBar()->showMessage(QString::fromUtf8(e.what()));
+        showStatus(QString::fromUtf8(e.what()));
     }
 }
 

@@ -29,6 +29,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A report's PDF file written: named in the status bar and shown in the viewer.
+    void reportWritten(const QString &path);
     void openShowingErrors(const std::function<void()> &open);
     // Every menu entry of the host runs under that guard: a failure of a library
     // never ends the program, and with it the unsaved work of the other windows.

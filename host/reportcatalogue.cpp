@@ -97,9 +97,11 @@ const ColumnCaption kCaptions[] = {
     {"GGehalt", "Grundgehalt", F::Money},
     {"TarZulage", "Tarifzulage", F::Money},
     {"TarZulageUP", "Zulage ÜP", F::Money},
-    {"LZulage", "Tarifzulage", F::Money},
-    {"LZulageUP", "Zulage ÜP", F::Money},
-    {"PGLohn", "Übertarif", F::Money},
+    // The person's supplements beside the tariff, under the master record's captions, and
+    // what a productive hour pays beyond an unproductive one with them.
+    {"LZulage", "aussertar. Zul. prod.", F::Money},
+    {"LZulageUP", "aussertar. Zul. unprod.", F::Money},
+    {"PGLohn", "Diff. prod./unprod.", F::Money},
     {"Zuschlagslohn", "Zuschlagslohn", F::Money},
     {"azs31", "Lohn Zuschläge", F::Money},
     {"wostd", "Wochenstd.", F::Hours},
@@ -493,7 +495,7 @@ std::vector<SheetBlock> dispoCard()
 const std::vector<ColumnCaption> kPersonSheet = kPersonKey + cols({"geb", "adresse", "plz", "ort", "ein", "aus", "ttg"});
 
 // The master-data history: each state under the master record's captions, its wages and
-// salaries those the record shows on the printout's day (the state's nearest day).
+// salaries those the record shows for the state (at its first day).
 const std::vector<ColumnCaption> kHistory{{"GiltAb", "Gültig ab", F::Date, true},
                                           {"Entgeltgruppe", "Entgeltgruppe", F::Text},
                                           {"PLohn", "Stunden-Produktivlohn", F::Money},
@@ -505,7 +507,7 @@ const std::vector<ColumnCaption> kHistory{{"GiltAb", "Gültig ab", F::Date, true
                                           {"std", "Arbeitszeit monatlich", F::Hours},
                                           {"wostd", "Arbeitszeit wöchentl.", F::Hours},
                                           {"BeschAnt", "Stelle", F::Percent}};
-const RowPay kHistoryPay{"GiltAb", "AktDatum",
+const RowPay kHistoryPay{"GiltAb",
                          {{"PLohn", &PersonDataRecord::PLohn},
                           {"stdlohn", &PersonDataRecord::GLohn},
                           {"PGehalt", &PersonDataRecord::PGehalt},

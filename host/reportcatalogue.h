@@ -114,13 +114,11 @@ struct SheetBlock {
     const char *note = nullptr;
 };
 
-// Pay figures of a person's states: the pay data (what the master record shows) in place
-// of the row's own values, at the printout's date (a variable field) when the state is
-// valid then, else at the state's last or first day. A state is valid from its row's date
-// until the next row of the person begins; the rows name the person in "persnr" and "Fil".
+// Pay figures of a person's states: the pay data (what the master record shows for the
+// state) in place of the row's own values, at the state's first day, the row's date that
+// the printout shows beside them; the rows name the person in "persnr" and "Fil".
 struct RowPay {
     const char *dateColumn;
-    const char *printoutField;
     std::vector<std::pair<const char *, float PersonDataRecord::*>> columns;
 };
 

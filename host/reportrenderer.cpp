@@ -11,11 +11,10 @@
 #include "platform/clock.h"
 #include "platform/failuretext.h"
 #include "platform/locale.h"
-#include "platform/settings.h"
+#include "platform/printing.h"
 #include "platform/variant.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/paydata/persondata.h"
-#include "personnel/record/paydata/stateday.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -409,13 +408,11 @@ int columnIndex(const ReportTable &t, const char *name)
 // The pay figures of a person's states as the master record shows them (see RowPay): the
 // pay data of the persons of the rows, read once. A state without a date shows none rather
 // than the row's own.
-void valueRowPay(QList<ReportTable> &tables, const ReportEntry *entry, const HostReport &report)
+void valueRowPay(QList<ReportTable> &tables, const ReportEntry *entry)
 {
     if (!entry || !entry->rowPay)
         return;
     const RowPay &pay = *entry->rowPay;
-    const QVariant printoutValue = fieldValue(report, QString::fromLatin1(pay.printoutField));
-    const QDate printout = vb::hasValue(printoutValue) ? db::dateOf(printoutValue) : QDate();
     for (ReportTable &t : tables) {
         const int nr = columnIndex(t, "persnr");
         const int fil = columnIndex(t, "Fil");
@@ -424,29 +421,15 @@ void valueRowPay(QList<ReportTable> &tables, const ReportEntry *entry, const Hos
             continue;
         using Person = QPair<qint32, qint32>;
         const auto personOf = [&](const QVariantList &row) { return Person(vb::toLong(row.value(nr)), vb::toLong(row.value(fil))); };
-        const auto firstDay = [&](const QVariantList &row) {
-            return vb::hasValue(row.value(date)) ? db::dateOf(row.value(date)) : QDate();
-        };
         QList<Person> persons;
-        QHash<Person, QList<QDate>> starts; // each person's states' first days, in order
-        for (const QVariantList &row : std::as_const(t.rows)) {
+        for (const QVariantList &row : std::as_const(t.rows))
             if (!persons.contains(personOf(row)))
                 persons << personOf(row);
-            if (firstDay(row).isValid())
-                starts[personOf(row)] << firstDay(row);
-        }
-        for (QList<QDate> &days : starts)
-            std::sort(days.begin(), days.end());
         PersonDataSet payData(0, persons);
         for (QVariantList &row : t.rows) {
-            const QDate from = firstDay(row);
-            const PersonDataRecord *record = nullptr;
-            if (from.isValid()) {
-                const QList<QDate> &days = starts[personOf(row)];
-                const auto after = std::upper_bound(days.cbegin(), days.cend(), from);
-                const QDate day = stateDay(printout, from, after == days.cend() ? QDate() : *after);
-                record = &payData.fill(personOf(row).first, personOf(row).second, day, 0);
-            }
+            const QDate from = vb::hasValue(row.value(date)) ? db::dateOf(row.value(date)) : QDate();
+            const PersonDataRecord *record =
+                from.isValid() ? &payData.fill(personOf(row).first, personOf(row).second, from, 0) : nullptr;
             for (const auto &[column, figure] : pay.columns) {
                 const int c = columnIndex(t, column);
                 if (c >= 0)
@@ -978,7 +961,7 @@ QVariant fieldValue(const HostReport &report, const QString &name)
 
 ReportRenderer::ReportRenderer(QString outputFolder) : m_folder(std::move(outputFolder)) {}
 
-QString ReportRenderer::defaultFolder() { return Paths::dataDir() + QStringLiteral("/Berichte"); }
+QString ReportRenderer::defaultFolder() { return PrintService::reportsFolder(); }
 
 bool ReportRenderer::hasSeveralStatements(const QString &sql)
 {
@@ -1219,21 +1202,7 @@ QString ReportRenderer::formatText(const QVariant &value, ColumnFormat format)
 
 QString ReportRenderer::fileNameFor(const QString &reportName, const QDateTime &when)
 {
-    // Other characters, a run of them as one "_": no folder parts, a readable name.
-    QString base;
-    for (const QChar c : reportName.trimmed()) {
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
-            base += c;
-        else if (!base.endsWith(QLatin1Char('_')))
-            base += QLatin1Char('_');
-    }
-    base = base.left(80);
-    // The name and the time join with one "_", even after a closing bracket.
-    while (base.endsWith(QLatin1Char('_')))
-        base.chop(1);
-    if (base.isEmpty())
-        base = QStringLiteral("Bericht");
-    return base + QLatin1Char('_') + when.toString(QStringLiteral("dd.MM.yyyy_HHmmss")) + QStringLiteral(".pdf");
+    return PrintService::fileNameFor(reportName, when);
 }
 
 RenderResult ReportRenderer::render(const HostReport &report) const
@@ -1245,7 +1214,7 @@ RenderResult ReportRenderer::render(const HostReport &report) const
         for (ReportTable &t : tables)
             sortRows(t, report.sort);
         nameValues(tables, entry);
-        valueRowPay(tables, entry, report);
+        valueRowPay(tables, entry);
     } catch (const std::exception &e) {
         return {QString(), failureText(QStringLiteral("Die Daten des Berichts „%1“ konnten nicht gelesen werden.")
                                            .arg(report.name),

@@ -113,16 +113,30 @@ std::optional<Money> Money::parseDecimal(const QString &text)
     return Money(negative ? -*units : *units);
 }
 
-Money Money::roundedToCent() const
+Money Money::times(double quantity) const
 {
-    qint64 cents = m_units / 100;
-    const qint64 rest = m_units % 100;
-    if (rest >= 50)
-        ++cents;
-    else if (rest <= -50)
-        --cents;
-    return Money(cents * 100);
+    // Units of a cent amount times hours with two decimals come out whole in a double.
+    const double units = double(m_units) * quantity;
+    if (!std::isfinite(units) || std::fabs(units) >= 9.2e18)
+        return Money();
+    return Money(std::llround(units));
 }
+
+// The one rounding of amounts: half away from zero to a whole number of steps.
+Money Money::roundedTo(qint64 step) const
+{
+    qint64 steps = m_units / step;
+    const qint64 rest = m_units % step;
+    if (2 * rest >= step)
+        ++steps;
+    else if (2 * rest <= -step)
+        --steps;
+    return Money(steps * step);
+}
+
+Money Money::roundedToCent() const { return roundedTo(kUnitsPerEuro / 100); }
+
+Money Money::roundedToEuro() const { return roundedTo(kUnitsPerEuro); }
 
 QString Money::toNumberText() const
 {

@@ -36,8 +36,13 @@ public:
     constexpr qint64 units() const { return m_units; }
     // Binary float of the amount, for the rare API that wants one; never for sums.
     double toDouble() const { return double(m_units) / kUnitsPerEuro; }
+    // This price times a quantity (hours, days), to the nearest ten-thousandth: what an
+    // amount of so many hours at a rate comes to before it is rounded for printing.
+    Money times(double quantity) const;
     // Rounded half away from zero to whole cents.
     Money roundedToCent() const;
+    // Rounded half away from zero to whole euros, for forms that ask for them.
+    Money roundedToEuro() const;
     // "1.234,50 €": German grouping, cents rounded half away from zero.
     QString toString() const;
     // "1.234,50" without the currency sign, as grids show amounts.
@@ -55,6 +60,7 @@ public:
 
 private:
     constexpr explicit Money(qint64 units) : m_units(units) {}
+    Money roundedTo(qint64 step) const;
     qint64 m_units = 0;
 };
 

@@ -1,6 +1,11 @@
 #include "platform/printing.h"
 
+#include "platform/clock.h"
+#include "platform/settings.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,7 +29,70 @@ State &state()
     return s;
 }
 
+std::function<void(const QString &)> &announcer()
+{
+    static std::function<void(const QString &)> a;
+    return a;
+}
+
+// A file of the reports folder that does not exist yet; empty when the folder cannot be made.
+QString newReportFile(const QString &documentName)
+{
+    const QString folder = PrintService::reportsFolder();
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString name = PrintService::fileNameFor(documentName, Clock::now());
+    QString path = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral("_%1.pdf").arg(n));
+    return path;
+}
+
 } // namespace
+
+PrintService::Job PrintService::startJob(const QString &documentName)
+{
+    Job job;
+    job.printer = defaultPrinter();
+    if (job.printer || state().mode == Mode::PdfFolder)
+        return job;
+    job.file = newReportFile(documentName);
+    if (job.file.isEmpty())
+        return job;
+    job.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job.printer->setOutputFormat(QPrinter::PdfFormat);
+    job.printer->setDocName(documentName);
+    job.printer->setOutputFileName(job.file);
+    return job;
+}
+
+void PrintService::jobDone(const Job &job)
+{
+    if (!job.file.isEmpty() && QFileInfo::exists(job.file) && announcer())
+        announcer()(job.file);
+}
+
+void PrintService::setFileAnnouncer(std::function<void(const QString &)> announce) { announcer() = std::move(announce); }
+
+QString PrintService::reportsFolder() { return Paths::dataDir() + QStringLiteral("/Berichte"); }
+
+QString PrintService::fileNameFor(const QString &documentName, const QDateTime &when)
+{
+    QString base;
+    for (const QChar c : documentName.trimmed()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            base += c;
+        else if (!base.endsWith(QLatin1Char('_')))
+            base += QLatin1Char('_');
+    }
+    base = base.left(80);
+    // The name and the time join with one "_", even after a closing bracket.
+    while (base.endsWith(QLatin1Char('_')))
+        base.chop(1);
+    if (base.isEmpty())
+        base = QStringLiteral("Bericht");
+    return base + QLatin1Char('_') + when.toString(QStringLiteral("dd.MM.yyyy_HHmmss")) + QStringLiteral(".pdf");
+}
 
 std::unique_ptr<QPrinter> PrintService::defaultPrinter()
 {

@@ -1,6 +1,7 @@
 #include "database/procedures/history.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
+#include "platform/money.h"
 
 #include <QDate>
 #include <QHash>
@@ -104,7 +105,10 @@ ProcResult prcBKarte21(const QSqlDatabase &db, const QVariantList &a)
         return code == QLatin1String("-") || code == QLatin1String("N") ? -1 : 0;
     });
     const QDate first(a.value(2).toInt(), std::clamp(a.value(3).toInt(), 1, 12), 1);
-    const double pay = hours[0] == 0 ? 0.0 : hours[0] * hourlyPay(db, a.value(0), a.value(1), first.addMonths(1).addDays(-1));
+    const Money rate = Money::fromDouble(hourlyPay(db, a.value(0), a.value(1), first.addMonths(1).addDays(-1)))
+                           .value_or(Money())
+                           .roundedToCent();
+    const double pay = hours[0] == 0 ? 0.0 : rate.times(hours[0]).roundedToCent().toDouble();
     return oneRow({QStringLiteral("Bezug")}, {pay});
 }
 

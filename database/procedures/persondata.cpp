@@ -402,31 +402,45 @@ ProcResult prcPerTarDaten2(const QSqlDatabase &db, const QVariantList &a)
 }
 
 // prcPerTargruppe, prcBewTargruppe, prcKliTargruppe (dat, lngPNr, lngMandant): the pay
-// range of the person's tariff group for the contract. The groups of the master tariff
-// of the person's pay group that carry the same TarGruppe and pay type (hourly wages and
-// monthly salaries are no range together) and are valid at dat, each
+// range of the person's tariff group for the contract. The person's pay group is the one
+// valid at dat: an employee's from the history entry valid then, else from the person
+// row. The groups of its master tariff that carry the same TarGruppe and pay type (hourly
+// wages and monthly salaries are no range together) and are valid at dat, each
 // with its productive wage at dat (the rate that started last, else the group's own),
 // lowest first: PLohn, TarID, TarSN, TarName. No row when the person has no pay group.
-ProcBody tariffGroupRange(const char *personTable)
+ProcBody tariffGroupRange(const char *personTable, bool withHistory)
 {
     const QString table = QString::fromLatin1(personTable);
-    return [table](const QSqlDatabase &db, const QVariantList &a) {
+    return [table, withHistory](const QSqlDatabase &db, const QVariantList &a) {
         const QVariant dat = a.value(0);
+        const QString group = withHistory
+                                  ? QStringLiteral("LEFT JOIN Zy.tblPHist h ON h.PHistID = %1 "
+                                                   "JOIN Zy.tblTarife t ON (t.TarID = %2) AND (t.SN = %3) ")
+                                        .arg(validHistoryEntry(QStringLiteral("p.persnr"), QStringLiteral("p.Fil"),
+                                                               QStringLiteral("?")),
+                                             historyStateColumn(QStringLiteral("p"), QStringLiteral("TarID")),
+                                             historyStateColumn(QStringLiteral("p"), QStringLiteral("TarSN")))
+                                  : QStringLiteral("JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) ");
+        QVariantList values;
+        if (withHistory)
+            values << dat;
+        values << dat << dat << a.value(1) << a.value(2) << dat << dat;
         Result q = exec(db,
                         QStringLiteral("SELECT g.TarID, g.SN, g.TarName, g.PLohn, e.TarEgID, e.TarGiltVon, e.PLohn "
-                                       "FROM Zy.%1 p "
-                                       "JOIN Zy.tblTarife t ON (t.TarID = p.TarID) AND (t.SN = p.TarSN) "
-                                       "JOIN Zy.tblTarife g ON (g.MTarID = t.MTarID) AND (g.MTarSN = t.MTarSN) "
-                                       "AND (g.TarGruppe = t.TarGruppe) "
-                                       "AND ((g.ttg = t.ttg) OR ((g.ttg IS NULL) AND (t.ttg IS NULL))) "
-                                       "LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = g.TarID) AND (e.TarSN = g.SN) AND ")
+                                       "FROM Zy.%1 p ")
                                 .arg(table)
+                            + group
+                            + QStringLiteral(
+"JOIN Zy.tblTarife g ON (g.MTarID = t.MTarID) AND (g.MTarSN = t.MTarSN) "
+                                             "AND (g.TarGruppe = t.TarGruppe) "
+                                             "AND ((g.ttg = t.ttg) OR ((g.ttg IS NULL) AND (t.ttg IS NULL))) "
+                                             "LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = g.TarID) AND (e.TarSN = g.SN) AND ")
                             + kRateCovers
                             + QStringLiteral(" WHERE (p.persnr = ?) AND (p.Fil = ?) "
                                              "AND ((g.TarGiltVon IS NULL) OR (g.TarGiltVon <= ?)) "
                                              "AND ((g.TarGiltBis IS NULL) OR (g.TarGiltBis >= ?)) "
                                              "ORDER BY g.TarID, g.SN"),
-                        {dat, dat, a.value(1), a.value(2), dat, dat});
+                        values);
         struct Group {
             QVariantList row; // PLohn, TarID, TarSN, TarName
             QDate from;
@@ -635,9 +649,9 @@ void addPersonDataProcedures(std::vector<Procedure> &procs)
     procs.push_back({QStringLiteral("prcKliTarDaten1"), personParams, personGroupData("tblKlienten")});
     const std::vector<ProcParam> rangeParams{
         {"dat", ParamType::Date}, {"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}};
-    procs.push_back({QStringLiteral("prcPerTargruppe"), rangeParams, tariffGroupRange("tblPers")});
-    procs.push_back({QStringLiteral("prcBewTargruppe"), rangeParams, tariffGroupRange("tblBew")});
-    procs.push_back({QStringLiteral("prcKliTargruppe"), rangeParams, tariffGroupRange("tblKlienten")});
+    procs.push_back({QStringLiteral("prcPerTargruppe"), rangeParams, tariffGroupRange("tblPers", true)});
+    procs.push_back({QStringLiteral("prcBewTargruppe"), rangeParams, tariffGroupRange("tblBew", false)});
+    procs.push_back({QStringLiteral("prcKliTargruppe"), rangeParams, tariffGroupRange("tblKlienten", false)});
     procs.push_back({QStringLiteral("prcPerTarDaten2"),
                      {{"dat", ParamType::Date},
                       {"strTTG", ParamType::Text},

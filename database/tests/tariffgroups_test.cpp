@@ -16,6 +16,7 @@ protected:
         DbTest::SetUp();
         const qint64 m1 = master();
         const qint64 m2 = master();
+        master1 = m1;
         own = group(m1, "Helfer", 12.0, {});
         rate(own, QDate(2025, 1, 1), QDate(2025, 12, 31), 13.0);
         rate(own, QDate(2026, 1, 1), QDate(), 13.5);
@@ -68,6 +69,7 @@ protected:
         return out;
     }
 
+    qint64 master1 = 0;
     qint64 own = 0;
     qint64 sibling = 0;
     qint64 noName = 0;
@@ -94,6 +96,32 @@ TEST_P(TariffGroupRange, LowestFirstAtTheDate)
     for (const auto &c : cases)
         EXPECT_EQ(range(c.procedure, c.nr, c.dat), c.expected) << c.procedure << " " << c.nr << " "
                                                                 << c.dat.toString(Qt::ISODate).toStdString();
+}
+
+// An employee regrouped by history entries: the range is that of the pay group valid at
+// the date, the person row's before the first entry, not the person row's pay group.
+TEST_P(TariffGroupRange, TheGroupValidAtTheDate)
+{
+    const qint64 skilled = group(master1, "Fachkräfte", 20.0, {});
+    group(master1, "Fachkräfte", 22.0, {});
+    const auto entry = [this](const QDate &from, const QVariant &tar) {
+        test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 1001}, {"Fil", 3}, {"GDatum", from},
+                                           {"TarID", tar}, {"TarSN", tar.isValid() ? 1 : QVariant()}},
+                        "PHistID");
+    };
+    entry(QDate(2026, 4, 1), skilled);
+    entry(QDate(2026, 9, 1), QVariant()); // no pay group then
+    const struct {
+        QDate dat;
+        QList<double> expected;
+    } cases[] = {
+        {QDate(2026, 3, 1), {13.75, 14.0}},        // the person row's "Helfer"
+        {QDate(2026, 4, 1), {20.0, 20.0, 22.0}},   // the entry's "Fachkräfte"
+        {QDate(2026, 8, 31), {20.0, 20.0, 22.0}},
+        {QDate(2026, 9, 1), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(range("Zy.prcPerTargruppe", 1001, c.dat), c.expected) << c.dat.toString(Qt::ISODate).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TariffGroupRange, testing::ValuesIn(test::engines()), test::engineName);

@@ -103,7 +103,8 @@ void frmPrintPreview::printPicture()
 {
     int step = 500;
     try {
-        std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
+        const PrintService::Job job = PrintService::startJob(QStringLiteral("Dispositionstafel Vorschau"));
+        QPrinter *printer = job.printer.get();
         if (!printer) {
             Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, dispo::kTitle);
             return;
@@ -124,10 +125,11 @@ void frmPrintPreview::printPicture()
             target = QSizeF(printable.height() * picture.width() / picture.height(), printable.height());
         step = 509;
         QPainter painter;
-        if (!painter.begin(printer.get()))
+        if (!painter.begin(printer))
             throw std::runtime_error("Der Drucker nimmt keinen Auftrag an.");
         painter.drawPixmap(QRectF(QPointF(0, 0), target), m_pixmap, QRectF(QPointF(0, 0), picture));
         painter.end();
+        PrintService::jobDone(job);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("[Vorschau Drucken]"), QString(), step);
     }

@@ -36,13 +36,14 @@ void printGanttPages(widgets::ZyGantt &gantt, const QDate &from, const QDate &to
         Prompt::message(emptyText, MsgIcon::Warning, MsgButtons::Ok, kTitle);
         return;
     }
-    std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
+    const PrintService::Job job = PrintService::startJob(QStringLiteral("Dispositionstafel"));
+    QPrinter *printer = job.printer.get();
     if (!printer) {
         Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, kTitle);
         return;
     }
     QPainter p;
-    if (!p.begin(printer.get())) {
+    if (!p.begin(printer)) {
         Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning, MsgButtons::Ok, kTitle);
         return;
     }
@@ -69,6 +70,7 @@ void printGanttPages(widgets::ZyGantt &gantt, const QDate &from, const QDate &to
     }
     p.end();
     QApplication::restoreOverrideCursor();
+    PrintService::jobDone(job);
 }
 
 void previewGantt(widgets::ZyGantt &gantt, const QDate &from, const QDate &to)

@@ -15,6 +15,8 @@
 #include "hostfixture.h"
 #include "personnel/record/personpicker.h"
 #include "platform/clock.h"
+#include "platform/printing.h"
+#include "platform/settings.h"
 #include "platform/widgets/zygridlist.h"
 #include "services/zypdf/clsZyPDF.h"
 #include "testsupport/fakehost.h"
@@ -26,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPrinter>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
@@ -646,6 +650,39 @@ TEST_P(MainWindowTest, ActionsOfAnUnknownCustomerAreRefusedWithAMessage)
         EXPECT_EQ(frmAktionen::loaded() && frmAktionen::loaded()->isVisible(), c.opens);
     }
     clsZyDebit().fktShutDown();
+}
+
+// A printout of a library that found no printer went into the reports folder: the status
+// bar names the file whole, beside the session, however long its name, and the viewer
+// shows it, as for every report.
+TEST_P(MainWindowTest, APrintoutWithoutPrinterIsNamedWholeInTheStatusBar)
+{
+    ASSERT_TRUE(openSession());
+    host::Installation in;
+    in.daoConnect = QStringLiteral("ODBC;DSN=ZyDemo");
+    test::ScriptedPrompts prompts;
+    host::MainWindow window(in);
+    window.show();
+    serve();
+    PrintService::useNoPrinter();
+    const PrintService::Job job =
+        PrintService::startJob(QStringLiteral("Mitarbeiterausweis und Bruttokarte für Mitarbeiterin Weiß-Müllerschön"));
+    ASSERT_NE(job.printer, nullptr);
+    {
+        QPainter p(job.printer.get());
+        p.drawText(QPointF(100, 100), QStringLiteral("Seite 1"));
+    }
+    PrintService::jobDone(job);
+    PrintService::useSystem();
+    serve();
+    const QString text = QStringLiteral("Bericht erstellt: ") + job.file;
+    EXPECT_TRUE(job.file.startsWith(Paths::dataDir() + QStringLiteral("/Berichte/Mitarbeiterausweis_und_Bruttokarte_"))) << job.file.toStdString();
+    EXPECT_EQ(window.statusBar()->currentMessage(), text);
+    const QLabel *session = window.findChild<QLabel *>(QStringLiteral("ctlSitzung"));
+    ASSERT_NE(session, nullptr);
+    EXPECT_GE(window.statusBar()->width() - session->width(), window.statusBar()->fontMetrics().horizontalAdvance(text));
+    EXPECT_EQ(zypdf::shownFile(), job.file);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainWindowTest, testing::ValuesIn(test::engines()), test::engineName);

@@ -278,7 +278,7 @@ void provisionsList(const ZeitraumWerte &period, lists::ListStep &step)
             vacationHours = double(pd.AZWoche) * days / 5.0;
         }
         step.number = 25952;
-        double rate = 0;
+        Money rate;
         if (pd.PLohn > 0) {
             rate = accountHourRate(pd, e.ttg);
         } else {
@@ -287,9 +287,9 @@ void provisionsList(const ZeitraumWerte &period, lists::ListStep &step)
                                       .arg(e.fil));
             failed = true;
         }
-        const auto cents = [](double v) { return db::moneyValue(Money::fromDouble(v).value_or(Money()).roundedToCent()); };
-        temp << QVariantList{e.persnr, e.fil, e.name, hours, days, vacationHours, rate, cents(hours * rate),
-                             cents(vacationHours * rate)};
+        const auto valued = [&rate](double quantity) { return db::moneyValue(rate.times(quantity).roundedToCent()); };
+        temp << QVariantList{e.persnr, e.fil, e.name, hours, days, vacationHours, db::moneyValue(rate), valued(hours),
+                             valued(vacationHours)};
     }
     lists::fillTemp(QStringLiteral("tblStdTemp"),
                     {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("name"), QStringLiteral("az01"),

@@ -303,7 +303,8 @@ void frmBKarte1::printGrid()
     const QString date = germanLocale().toString(Clock::today(), QStringLiteral("dddd, d. MMMM yyyy"));
     m_grid->print(widgets::SchedPrint{QStringLiteral("Mitarbeiter: ") + m_name->text() + QStringLiteral(" Personalnummer: ") +
                                           m_persnr->text(),
-                                      QStringLiteral("Druckdatum: ") + date, QStringLiteral("Seite ")});
+                                      QStringLiteral("Druckdatum: ") + date, QStringLiteral("Seite "),
+                                      QStringLiteral("Bruttokarte ") + m_persnr->text()});
 }
 
 void frmBKarte1::closeEvent(QCloseEvent *event) { fktAllCloseWindow(this, event); }

@@ -9,9 +9,9 @@
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/paydata/persondata.h"
-#include "personnel/record/paydata/stateday.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
+#include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
@@ -21,7 +21,6 @@
 #include <QPushButton>
 
 #include <array>
-#include <cmath>
 #include <stdexcept>
 
 namespace zy {
@@ -182,9 +181,9 @@ std::array<double, 12> addMonths(Content &c, const QSqlDatabase &db, qint32 nr, 
 }
 
 // Step 10: the first three states of the history valid from the year's end back. Their
-// pay is the pay data's, what the master record shows: at the year's end for the state
-// valid then, at its last day for an earlier one. The hourly wage, the supplement and the
-// rate they make for the pay type.
+// pay is the pay data's at the state's first day, the date printed beside it: what the
+// master record shows for the state. The hourly wage, the supplement and the rate they
+// make for the pay type.
 void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32 nr, qint32 branch,
               const QString &ttg, const QDate &last, lists::ListStep &step)
 {
@@ -192,24 +191,23 @@ void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32
                             {QStringLiteral("datD"), last}};
     step.sql = db::Procedures::callText(QStringLiteral("Zy.prcPer3Loehne"), args);
     const db::ProcResult r = db::Procedures::call(db, QStringLiteral("Zy.prcPer3Loehne"), args);
-    QDate next; // the first day of the state after the row's
     for (int n = 1; n <= std::min<int>(3, int(r.rows.size())); ++n) {
         const int row = n - 1;
         const QVariant from = r.value(row, QStringLiteral("GDatum"));
         const QDate first = vb::hasValue(from) ? db::dateOf(from) : QDate();
-        double wage = 0, supplement = 0, rate = 0;
+        double wage = 0, supplement = 0;
+        Money rate;
         if (first.isValid()) {
-            const PersonDataRecord &pay = payData.fill(nr, branch, stateDay(last, first, next), 0);
+            const PersonDataRecord &pay = payData.fill(nr, branch, first, 0);
             wage = pay.PLohn;
             supplement = pay.TarZulage;
             rate = accountHourRate(pay, ttg);
-            next = first;
         }
         c.add(QStringLiteral("HistAb%1").arg(n), from);
         c.add(QStringLiteral("Entgeltgruppe%1").arg(n), r.value(row, QStringLiteral("TarName")));
         c.add(QStringLiteral("GLohn%1").arg(n), twoDecimals(wage));
         c.add(QStringLiteral("TarZulage%1").arg(n), twoDecimals(supplement));
-        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(rate));
+        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(rate.toDouble()));
     }
 }
 
@@ -341,9 +339,11 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     for (int j = 1; j <= 12; ++j) {
         // The month's paid hours at the hourly rate of the pay data on its last day.
         const double hours = paidHours[size_t(j - 1)];
-        const double rate = hours == 0 ? 0.0
-                                       : accountHourRate(payData.fill(nr, branch, util::lastDayOfMonth(year, j), 0), ttg);
-        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(std::round(hours * rate * 100.0) / 100.0));
+        const Money pay = hours == 0 ? Money()
+                                     : accountHourRate(payData.fill(nr, branch, util::lastDayOfMonth(year, j), 0), ttg)
+                                           .times(hours)
+                                           .roundedToCent();
+        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(pay.toDouble()));
         const QVariantList deductions = firstRow(db, "Zy.prcBKarte22", monthArgs(nr, branch, year, j), step);
         advances.add(QStringLiteral("ABZUG%1").arg(j), plain(nz(deductions.value(0))));
     }

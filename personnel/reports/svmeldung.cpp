@@ -10,6 +10,7 @@
 #include "personnel/reports/listpattern.h"
 #include "personnel/reports/svlists.h"
 #include "platform/clock.h"
+#include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/zycombobox.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <limits>
 #include <optional>
 
 namespace zy {
@@ -52,14 +54,30 @@ QString employeeSelect()
 
 // An answer the user must give: asked again while empty (or not a number when
 // numeric); nullopt when cancelled.
-std::optional<QString> ask(const QString &prompt, const QString &preset, bool numeric)
+std::optional<QString> ask(const QString &prompt, const QString &preset)
 {
     for (;;) {
         const std::optional<QString> answer = Prompt::input(prompt, kTitle, preset);
         if (!answer)
             return std::nullopt;
-        if (numeric ? vb::isNumeric(*answer) : !answer->isEmpty())
+        if (!answer->isEmpty())
             return answer;
+    }
+}
+
+// The gross pay in whole euros, as sv.net takes it: the amount typed, rounded half up at
+// the euro (30.636,50 is 30637). Asked again until the answer is an amount sv.net can take.
+std::optional<qint32> askGrossPay()
+{
+    for (;;) {
+        const std::optional<QString> answer = Prompt::input(QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"), kTitle, QString());
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<Money> amount = Money::parse(*answer)) {
+            const qint64 euros = amount->roundedToEuro().units() / Money::kUnitsPerEuro;
+            if (euros >= std::numeric_limits<qint32>::min() && euros <= std::numeric_limits<qint32>::max())
+                return qint32(euros);
+        }
     }
 }
 
@@ -148,20 +166,20 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
     qint32 brutto = 0;
     if (svmeldung::asksGrossPay(code)) {
         // Cancel ends the run unsent; an empty answer asks again.
-        const std::optional<QString> answer = ask(QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"), QString(), true);
+        const std::optional<qint32> answer = askGrossPay();
         if (!answer)
             return std::nullopt;
-        brutto = vb::toLong(*answer);
+        brutto = *answer;
     }
     step = 9710;
     QString previousName, previousFirstName;
     step = 9711;
     if (code == svmeldung::kNamensaenderung) {
-        const std::optional<QString> name = ask(QStringLiteral("Bisheriger Nachname:"), text(e.value(QStringLiteral("name"))), false);
+        const std::optional<QString> name = ask(QStringLiteral("Bisheriger Nachname:"), text(e.value(QStringLiteral("name"))));
         if (!name)
             return std::nullopt;
         const std::optional<QString> first =
-            ask(QStringLiteral("Bisheriger Vorname:"), text(e.value(QStringLiteral("vorname"))), false);
+            ask(QStringLiteral("Bisheriger Vorname:"), text(e.value(QStringLiteral("vorname"))));
         if (!first)
             return std::nullopt;
         previousName = *name;

@@ -95,3 +95,22 @@ TEST(Money, SumsWithoutBinaryFloatErrors)
     EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(Money::fromDouble(1e300));
 }
+
+// A rate times hours rounds half up at the cent from the exact product, and an amount to
+// whole euros half up: the figures of the provisions list and of a notification's gross pay.
+TEST(Money, RoundsProductsAndEurosHalfUp)
+{
+    const Money rate = *Money::parse(QStringLiteral("19,31"));
+    const struct {
+        double hours;
+        const char *amount;
+    } products[] = {{168.5, "3.253,74"}, {187.5, "3.620,63"}, {168.33, "3.250,45"}, {-168.5, "-3.253,74"}, {0, "0"}};
+    for (const auto &p : products)
+        EXPECT_EQ(rate.times(p.hours).roundedToCent(), *Money::parse(QString::fromLatin1(p.amount))) << p.hours;
+    const struct {
+        const char *amount;
+        qint64 euros;
+    } euros[] = {{"30.636,50", 30637}, {"30.636,49", 30636}, {"1500,5", 1501}, {"-0,50", -1}, {"0,4999", 0}};
+    for (const auto &e : euros)
+        EXPECT_EQ(Money::parse(QString::fromLatin1(e.amount))->roundedToEuro(), Money::fromEuros(e.euros)) << e.amount;
+}

@@ -225,11 +225,12 @@ int ZyScheduler::print(QPrinter &printer, const SchedPrint &decoration) const
 
 bool ZyScheduler::print(const SchedPrint &decoration) const
 {
-    std::unique_ptr<QPrinter> printer = PrintService::defaultPrinter();
-    if (!printer || print(*printer, decoration) == 0) {
+    const PrintService::Job job = PrintService::startJob(decoration.documentName);
+    if (!job.printer || print(*job.printer, decoration) == 0) {
         Prompt::message(PrintService::noPrinterText(), MsgIcon::Warning);
         return false;
     }
+    PrintService::jobDone(job);
     return true;
 }
 

@@ -63,6 +63,7 @@ struct SchedPrint {
     QString header;
     QString footerLeft;
     QString footerPagePrefix;
+    QString documentName = {}; // names the file written where no printer is set up
 };
 
 // The year scheduler: rows of dated bars with a key text, numbered styles, whole-day

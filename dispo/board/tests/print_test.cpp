@@ -7,6 +7,7 @@
 #include "testsupport/prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -113,8 +114,9 @@ TEST_P(BoardPrint, DatesPrintWholeBesideLongNames)
     EXPECT_TRUE(p[0].contains(QStringLiteral("Brandt"))) << p[0].toStdString();
 }
 
-// An empty board, and a workstation without printer, print nothing and say why.
-TEST_P(BoardPrint, EmptyBoardAndNoPrinterPrintNothing)
+// An empty board prints nothing and says why; a workstation without printer writes the
+// board and the preview into files of the reports folder, each named to the host.
+TEST_P(BoardPrint, EmptyBoardPrintsNothingAndNoPrinterWritesTheReportsFolder)
 {
     board().clear();
     {
@@ -127,12 +129,21 @@ TEST_P(BoardPrint, EmptyBoardAndNoPrinterPrintNothing)
     }
     rows(3);
     PrintService::useNoPrinter();
+    QStringList named;
+    PrintService::setFileAnnouncer([&named](const QString &path) { named << path; });
     test::ScriptedPrompts prompts;
     form->ctlComButton(2)->click();
     form->ctlComButton(4)->click();
     frmPrintPreview::instance()->printButton()->click();
-    EXPECT_EQ(prompts.texts(), QStringList(2, PrintService::noPrinterText()));
+    PrintService::setFileAnnouncer({});
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(files().isEmpty());
+    ASSERT_EQ(named.size(), 2);
+    const QString reports = PrintService::reportsFolder() + QLatin1Char('/');
+    EXPECT_TRUE(named[0].startsWith(reports + QStringLiteral("Dispositionstafel_"))) << named[0].toStdString();
+    EXPECT_TRUE(named[1].startsWith(reports + QStringLiteral("Dispositionstafel_Vorschau_"))) << named[1].toStdString();
+    EXPECT_TRUE(test::pdfText(named[0]).contains(QStringLiteral("Musterfirma GmbH")));
+    EXPECT_TRUE(QFileInfo(named[1]).size() > 0);
 }
 
 TEST_P(BoardPrint, PeriodsOfPrintoutAndPreview)

@@ -108,6 +108,24 @@ TEST_P(Lists, MonthlyListStrikesTheDaysOutsideEmploymentAndHandsItsRowsToTheHost
     EXPECT_EQ(temp("tblStdTemp").size(), 2);
 }
 
+// The monthly list captions the supplements beside the tariff as the master record does
+// and the difference of a productive and an unproductive hour as such: no "Übertarif" for
+// an employee without a supplement above the tariff.
+TEST_P(Lists, MonthlyListCaptionsItsPayColumnsForWhatTheyAre)
+{
+    employee(5, 1, QStringLiteral("Müller"), QStringLiteral("Hans"), QDate(2020, 1, 1));
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarBindung = 0, stdlohn = 13.5, ttg = 'L', TarZulage = 0.5"));
+    test::FakeHost host(QList<host::HostModule>{});
+    test::ScriptedPrompts prompts;
+    dispo::fktTUebersMonatsliste(QDate(2024, 2, 14));
+    host.serve();
+    ASSERT_EQ(host.requests.size(), 1u);
+    const QString text = test::pdfText(host.requests[0].pdfPath).simplified();
+    EXPECT_FALSE(text.contains(QStringLiteral("Übertarif"))) << text.toStdString();
+    for (const char *caption : {"Diff. prod./unprod.", "aussertar. Zul. prod.", "aussertar. Zul. unprod."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << text.toStdString();
+}
+
 TEST_P(Lists, KeyDateListTellsWhoIsWhereWithTheDayCode)
 {
     office();

@@ -212,6 +212,32 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
 }
 
 
+// The provisions list values an hour at the rate's cent value and rounds each value half
+// up at the cent: 168,50 h and 187,50 h at 19,31 € are 3.253,74 € and 3.620,63 €, which a
+// rate read as a Single (19,3099994 €) makes 3.253,73 € and 3.620,62 €. Read back printed.
+TEST_P(AccountLists, ProvisionsListValuesAtTheRatesCents)
+{
+    employee(1, {{"name", "Adler"}, {"stdlohn", 19.31}, {"wostd", 40.0}});
+    employee(2, {{"name", "Berg"}, {"stdlohn", 19.31}, {"wostd", 40.0}});
+    account(1, 2010, 3, {{"kto_vaz", 168.5}, {"kto_url", 2.5}, {"kto_urlvj", 0.0}});
+    account(2, 2010, 3, {{"kto_vaz", 187.5}, {"kto_url", 0.0}, {"kto_urlvj", 0.0}});
+
+    test::FakeHost host;
+    prompts.answerInput(QStringLiteral("3/2010"));
+    fktPerAbschlagsliste(4);
+    host.serve();
+    const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "k01", "az02", "az04"});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(amount(rows[0]["k01"]), euros("19,31"));
+    EXPECT_EQ(amount(rows[0]["az02"]), euros("3.253,74"));
+    EXPECT_EQ(amount(rows[0]["az04"]), euros("386,20")); // 20 h
+    EXPECT_EQ(amount(rows[1]["az02"]), euros("3.620,63"));
+    ASSERT_EQ(host.requests.size(), 1u);
+    const QString text = test::pdfText(host.requests[0].pdfPath);
+    EXPECT_TRUE(test::pdfLine(text, QStringLiteral("Adler")).contains(QStringLiteral("3.253,74 €"))) << text.toStdString();
+    EXPECT_TRUE(test::pdfLine(text, QStringLiteral("Berg")).contains(QStringLiteral("3.620,63 €"))) << text.toStdString();
+}
+
 // The demo's working-time accounts carry the value the provisions list gives them: the
 // balance at the rate of the pay data at the month's end (the year printout shows the
 // stored value, the provisions list computes it).

@@ -1,5 +1,4 @@
 #include "personnel/record/paydata/persondata.h"
-#include "personnel/record/paydata/stateday.h"
 #include "personnel/record/personkind.h"
 
 #include "common/modules.h"
@@ -897,19 +896,13 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
 
 PersonDataSet::~PersonDataSet() = default;
 
-double accountHourRate(const PersonDataRecord &record, const QString &ttg)
+Money accountHourRate(const PersonDataRecord &record, const QString &ttg)
 {
     if (record.PLohn <= 0)
-        return 0;
-    return ttg == QLatin1String("G") ? double(record.PLohn) : double(record.PLohn) + double(record.TarZulage);
-}
-
-QDate stateDay(const QDate &printout, const QDate &from, const QDate &next)
-{
-    const QDate last = next.isValid() ? next.addDays(-1) : QDate();
-    if (printout < from || !printout.isValid())
-        return from;
-    return last.isValid() && printout > last ? std::max(from, last) : printout;
+        return {};
+    // The record keeps Singles: 19,31 is 19,3099994… there. An amount is its cent value.
+    const auto cents = [](float v) { return Money::fromDouble(double(v)).value_or(Money()).roundedToCent(); };
+    return ttg == QLatin1String("G") ? cents(record.PLohn) : cents(record.PLohn) + cents(record.TarZulage);
 }
 
 const PersonDataRecord &PersonDataSet::fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep)

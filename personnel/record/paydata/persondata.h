@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/money.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -107,9 +108,9 @@ private:
 };
 
 // The hourly rate that values a person's working-time account with the record filled:
-// PLohn for salaried staff (pay type "G"), PLohn + TarZulage for every other pay type;
-// 0 when the record has no PLohn.
-ZY_EXPORT double accountHourRate(const PersonDataRecord &record, const QString &ttg);
+// PLohn for salaried staff (pay type "G"), PLohn + TarZulage for every other pay type,
+// each at its cent value; 0 when the record has no PLohn.
+ZY_EXPORT Money accountHourRate(const PersonDataRecord &record, const QString &ttg);
 
 namespace paydata {
 // A working-time window of a pay group as the record keeps it: "22:00", "6:30" and a

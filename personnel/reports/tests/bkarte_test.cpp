@@ -261,6 +261,25 @@ TEST_P(GrossPayYear, PrintsWithHeaderAndFooter)
     EXPECT_FALSE(isWaiting(QStringLiteral("frmPersonal"), QStringLiteral("ctlComButton_17")));
 }
 
+// Without a printer the card goes into a file of the reports folder, named after the card
+// and named to the host; nothing is refused.
+TEST_P(GrossPayYear, WithoutAPrinterPrintsIntoTheReportsFolder)
+{
+    open(501);
+    PrintService::useNoPrinter();
+    QStringList named;
+    PrintService::setFileAnnouncer([&named](const QString &path) { named << path; });
+    test::ScriptedPrompts prompts;
+    frmBKarte1::loaded()->ctlComButton()->click();
+    PrintService::setFileAnnouncer({});
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].startsWith(PrintService::reportsFolder() + QStringLiteral("/Bruttokarte_501_13.12.2024_")))
+        << named[0].toStdString();
+    const QString text = test::pdfText(named[0]).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Mitarbeiter: Weiß, Jürgen Personalnummer: 501"))) << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GrossPayYear, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace

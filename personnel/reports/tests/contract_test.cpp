@@ -272,7 +272,8 @@ TEST_P(Contract, FixedTermEntries)
     }
 }
 
-// A salaried person's pay entries are the salaries; a person without pay group has no range.
+// A salaried person's pay entries are the salaries; a person without pay group at the print
+// date (in the person row and in the history entry valid then) has no range.
 TEST_P(Contract, SalaryAndMissingTariffGroup)
 {
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ttg = 'G' WHERE persnr = ?"), {employee});
@@ -283,6 +284,7 @@ TEST_P(Contract, SalaryAndMissingTariffGroup)
         EXPECT_EQ(content(pay), content(salary)) << pay;
 
     db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET TarID = NULL, TarSN = NULL WHERE persnr = ?"), {employee});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPHist SET TarID = NULL, TarSN = NULL WHERE persnr = ?"), {employee});
     print(employee, {QStringLiteral("13.12.2026")}, prompts);
     EXPECT_EQ(content("PLohnMin"), QStringLiteral("keine Tarifgruppe definiert"));
     EXPECT_EQ(content("PLohnMax"), QStringLiteral("keine Tarifgruppe definiert"));

@@ -188,8 +188,8 @@ TEST_P(SvMeldung, RegistrationIsSentRecordedAndThenCorrected)
     EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM SV")).toInt(), 1);
 }
 
-// A deregistration asks the gross pay until it is a number (German form, halves to the
-// even number); its period starts on 1 January; cancel sends nothing.
+// A deregistration asks the gross pay until it is an amount (German form), in whole euros
+// rounded half up; its period starts on 1 January; cancel sends nothing.
 TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
 {
     setEmployee("aus", QDate(2024, 2, 29));
@@ -197,7 +197,7 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
         test::ScriptedPrompts prompts;
         prompts.answerInput(QString());
         prompts.answerInput(QStringLiteral("viel"));
-        prompts.answerInput(QStringLiteral("1500,5"));
+        prompts.answerInput(QStringLiteral("30.636,50"));
         notify(30);
         ASSERT_EQ(prompts.inputs.size(), 3u);
         EXPECT_EQ(prompts.inputs[0].prompt, QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"));
@@ -205,11 +205,11 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
         EXPECT_TRUE(prompts.inputs[0].defaultText.isEmpty());
         EXPECT_EQ(prompts.texts(), QStringList{success("Meldung erstellt (sv.net Version 7).")});
     }
-    EXPECT_EQ(record("BEntgelt").toDouble(), 1500.0);
+    EXPECT_EQ(record("BEntgelt").toDouble(), 30637.0);
     EXPECT_EQ(record("von").toDate(), QDate(2024, 1, 1));
     EXPECT_EQ(record("bis").toDate(), QDate(2024, 2, 29));
     EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE || '/' || SVBSvon || '/' || SVBSbis FROM SV")).toString(),
-              QStringLiteral("001500/20240101/20240229"));
+              QStringLiteral("030637/20240101/20240229"));
 
     test::ScriptedPrompts prompts;
     prompts.answerInput(std::nullopt);
@@ -217,6 +217,27 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM SV")).toInt(), 1);
     EXPECT_EQ(recorded(), 1);
+}
+
+// The gross pay goes to sv.net and the record in whole euros, rounded half up from the
+// amount typed; an answer that is no amount in German form is asked again.
+TEST_P(SvMeldung, GrossPayRoundsHalfUpToTheEuro)
+{
+    setEmployee("aus", QDate(2024, 2, 29));
+    const struct {
+        const char *typed;
+        int euros;
+    } cases[] = {{"30.636,50", 30637}, {"30636,49", 30636}, {"1500,5", 1501}, {"2.500", 2500}, {"0,50", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("1500.5"));
+        prompts.answerInput(QString::fromUtf8(c.typed));
+        notify(30);
+        EXPECT_EQ(prompts.inputs.size(), 2u);
+        EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("%1").arg(c.euros, 6, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(record("BEntgelt").toDouble(), 30637.0);
 }
 
 // The annual notification: gross pay 0 is recorded as NULL; the year chosen gives the

@@ -165,8 +165,9 @@ TEST_P(ListPay, EveryListPrintsThePayOfTheMasterRecord)
 // The printouts of one person, read back, show the pay the master record shows: the
 // profile sheet ("Steckbrief") at its key date; the history ("Historie", printed today)
 // and the gross pay card's rates ("Bruttok. 2" for 2024) per state of the history at the
-// printout's day when the state is valid then, else at the state's last or first day;
-// never the wage a bound state keeps of its own (105's 26,20).
+// state's first day, the date printed beside them, also for the state valid today
+// (103's EG 4 from 2008 prints the rate of then, not today's); never the wage a bound
+// state keeps of its own (105's 26,20).
 TEST_P(ListPay, EveryPrintoutOfAPersonShowsThePayOfTheMasterRecord)
 {
     const QLocale german(QLocale::German, QLocale::Germany);
@@ -193,19 +194,19 @@ TEST_P(ListPay, EveryPrintoutOfAPersonShowsThePayOfTheMasterRecord)
         EXPECT_EQ(texts.size(), reports);
         return texts;
     };
-    const QDate today(2024, 5, 15), entry(2008, 4, 1), yearEnd(2024, 12, 31);
-    // A state of the history (the person row's from the entry) and the days whose pay the
-    // printouts show for it; an invalid card day: not on the card, which lists the entries.
+    const QDate today(2024, 5, 15), entry(2008, 4, 1);
+    // A state of the history (the person row's from the entry); only entries are on the card.
     const struct State {
         int persnr;
-        QDate from, historyDay, cardDay;
+        QDate from;
+        bool onCard;
     } states[] = {
-        {103, entry, today, {}},                                                   // EG 4, raised on 01.05.2024
-        {104, entry, today, {}},                                                   // salaried
-        {105, entry, QDate(2024, 1, 31), {}},                                      // regrouped …
-        {105, QDate(2024, 2, 1), today, yearEnd},                                  // … into EG 5
-        {106, entry, today, {}},                                                   // own wage …
-        {106, QDate(2024, 7, 1), QDate(2024, 7, 1), yearEnd},                      // … raised in July
+        {103, entry, false},             // EG 4, raised on 01.05.2024
+        {104, entry, false},             // salaried
+        {105, entry, false},             // regrouped …
+        {105, QDate(2024, 2, 1), true},  // … into EG 5
+        {106, entry, false},             // own wage …
+        {106, QDate(2024, 7, 1), true},  // … raised in July
     };
     QHash<int, QStringList> texts; // per person: sheet, history, the card's two pages
     for (const int persnr : {103, 104, 105, 106}) {
@@ -229,11 +230,11 @@ TEST_P(ListPay, EveryPrintoutOfAPersonShowsThePayOfTheMasterRecord)
         const QString day = s.from.toString(QStringLiteral("dd.MM.yyyy"));
         const QString history = texts[s.persnr].value(1);
         const QString state = test::pdfLine(history, day);
-        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.historyDay, "PLohn")))) << history.toStdString();
-        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.historyDay, "stdlohn")))) << history.toStdString();
-        if (s.cardDay.isValid()) {
+        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.from, "PLohn")))) << history.toStdString();
+        EXPECT_TRUE(state.contains(money(shownAt(s.persnr, s.from, "stdlohn")))) << history.toStdString();
+        if (s.onCard) {
             const QString card = texts[s.persnr].value(2);
-            EXPECT_TRUE(test::pdfLine(card, day).contains(money(shownAt(s.persnr, s.cardDay, "PLohn")))) << card.toStdString();
+            EXPECT_TRUE(test::pdfLine(card, day).contains(money(shownAt(s.persnr, s.from, "PLohn")))) << card.toStdString();
         }
     }
 }
