@@ -13,6 +13,7 @@
 #include "personnel/record/personkind.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
+#include "platform/money.h"
 #include "platform/utf8.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
@@ -263,11 +264,12 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
 
     showAdvanceSums(form, advances, date);
 
-    // Hours of the two months at the pay data's hourly base wage.
-    const double wage = personDataRecord().GLohn;
+    // Hours of the two months at the pay data's hourly base wage, at its cent value (the
+    // record keeps Singles: 19,31 is 19,3099994… there), each rounded half up at the cent.
+    const Money wage = Money::fromDouble(double(personDataRecord().GLohn)).value_or(Money()).roundedToCent();
     PerBruttoSchaetzung s;
-    s.vormonat = accounts.hoursPrevious * wage;
-    s.monat = accounts.hours * wage;
+    s.vormonat = wage.times(accounts.hoursPrevious).roundedToCent().toDouble();
+    s.monat = wage.times(accounts.hours).roundedToCent().toDouble();
     return s;
 }
 

@@ -164,6 +164,13 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_EQ(text("VoLM"), QStringLiteral("200,50"));
     EXPECT_DOUBLE_EQ(s.vormonat, 40.0 * 12.0);
     EXPECT_DOUBLE_EQ(s.monat, 22.5 * 12.0);
+
+    // At 19,31 € (a Single: 19,3099994…) the hours are valued at the rate's cent value and
+    // rounded half up: 22,5 h come to 434,48 €, not 434,47.
+    personDataRecord().GLohn = 19.31f;
+    const PerBruttoSchaetzung atCents = fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15), [] {});
+    EXPECT_DOUBLE_EQ(atCents.vormonat, 772.4);
+    EXPECT_DOUBLE_EQ(atCents.monat, 434.48);
 }
 
 // The benefit and subsidy grids show their own captions and only those columns after a
