@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <array>
@@ -41,20 +42,34 @@ void open(frmPersonal *form, const CatalogueButton &b)
 }
 
 // The bank of the benefit contract chosen in the grid: one column of its row, written
-// with the row's pending edits, then the grid is read again.
+// with the row's pending edits, then the grid is read again. The re-read may sort the
+// contracts anew or bring rows of another workstation, so the chosen contract is found
+// again by its key, never by its place: slot 3 writes its code after slot 2's name.
 void writeBenefitRecord(frmPersonal *form, const QString &field, const QVariant &value)
 {
     if (field != QLatin1String("vwl_bank") && field != QLatin1String("vwl_blz"))
         throw std::invalid_argument("not a bank column");
-    const int row = form->VWLListe()->currentIndex().row();
+    QTableView *grid = form->VWLListe();
+    const int row = grid->currentIndex().row();
+    // No contract chosen (or the chosen one is gone, and the clerk was told): nothing to write.
     if (row < 0)
-        throw std::runtime_error("no benefit contract chosen");
+        return;
     GridDataControl *contracts = form->Adodc3();
+    const QVariantList key = contracts->keyOf(row);
     if (!contracts->setData(contracts->index(row, contracts->fieldIndex(field)), value))
         throw std::runtime_error("the contract does not take the value");
-    contracts->save();
-    // The same contract stays chosen: slot 3 writes its code after slot 2's name.
-    form->VWLListe()->setCurrentIndex(form->VWLListe()->model()->index(row, 0));
+    const bool written = contracts->save();
+    for (int r = 0; r < contracts->rowCount(); ++r) {
+        if (contracts->keyOf(r) == key) {
+            grid->setCurrentIndex(grid->model()->index(r, 0));
+            return;
+        }
+    }
+    // Deleted at another workstation: no other contract takes the rest of the pick. A save
+    // that wrote nothing has told the clerk already.
+    grid->selectionModel()->clearCurrentIndex();
+    if (written)
+        tellRowNotWritten(RowAsRead::DeletedElsewhere);
 }
 
 } // namespace
