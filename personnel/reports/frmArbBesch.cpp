@@ -9,6 +9,7 @@
 #include "database/dbmoney.h"
 #include "personnel/reports/arbbesch.h"
 #include "personnel/reports/arbbeschrows.h"
+#include "personnel/reports/rowdatacontrol.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/pendingedits.h"
@@ -28,9 +29,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlIndex>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStyle>
@@ -289,39 +287,6 @@ public:
         if (!value)
             return;
         model->setData(index, *value, Qt::EditRole);
-    }
-};
-
-// The data control: the certificate row of one key, read with the key bound. Edits
-// wait for submitAll(), which writes the changed columns through the view by the key.
-class CertificateRow : public QSqlTableModel {
-public:
-    CertificateRow(QObject *parent, const QSqlDatabase &db) : QSqlTableModel(parent, db)
-    {
-        setTable(db::engineOf(db) == db::Engine::PostgreSQL ? QStringLiteral("zy.qryarbbesch")
-                                                             : QStringLiteral("Zy.qryArbBesch"));
-        setEditStrategy(QSqlTableModel::OnManualSubmit);
-        QSqlIndex key(QString(), QStringLiteral("key"));
-        key.append(record().field(QStringLiteral("persnr")));
-        key.append(record().field(QStringLiteral("Fil")));
-        setPrimaryKey(key);
-        setFilter(QStringLiteral("persnr = ? AND Fil = ?"));
-    }
-    qint32 persnr = 0;
-    qint32 fil = 0;
-
-    bool select() override
-    {
-        revertAll();
-        QSqlQuery q(database());
-        if (!q.prepare(selectStatement()))
-            return false;
-        q.addBindValue(persnr);
-        q.addBindValue(fil);
-        if (!q.exec())
-            return false;
-        QSqlQueryModel::setQuery(std::move(q));
-        return true;
     }
 };
 
@@ -685,6 +650,14 @@ bool frmArbBesch::save(int mode)
     if (!periodsInOrder())
         return false;
     fktAllFormSafe(QSqlRecord(), this, m_model, mode);
+    // A row changed elsewhere is shown as stored now with the edits typed in again; a row
+    // gone keeps them as they are.
+    if (!settleFormWrite(this, RowDataControl::of(m_model)->notWritten(), [this] {
+            const RowDataControl::Edits typed = RowDataControl::of(m_model)->edits();
+            readRow(m_persnr, m_fil);
+            RowDataControl::of(m_model)->typeAgain(typed);
+        }))
+        return false;
     // No drops the edits; a failed write has told why and leaves them in the window.
     return !m_model->isDirty();
 }
@@ -720,17 +693,24 @@ void frmArbBesch::closeEvent(QCloseEvent *event)
 
 bool frmArbBesch::bindTo(qint32 persnr, qint32 fil)
 {
-    const QSqlDatabase db = session().ensureAdo();
     // Edits of the row shown, whichever it is, are settled before another read; then
     // the data control is made anew for the row, as a refreshed one kept showing the
     // values it had cached.
     if (!settleBeforeReading())
         return false;
+    readRow(persnr, fil);
+    return true;
+}
+
+void frmArbBesch::readRow(qint32 persnr, qint32 fil)
+{
+    const QSqlDatabase db = session().ensureAdo();
     {
         m_mapper->clearMapping();
         m_mapper->setModel(nullptr);
         delete m_model;
-        m_model = new CertificateRow(this, db);
+        // The data control: the certificate row of the key, written through the view.
+        m_model = new RowDataControl(this, db, QStringLiteral("Zy.qryArbBesch"), {QStringLiteral("persnr"), QStringLiteral("Fil")});
         m_mapper->setModel(m_model);
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
             const int column = m_model->fieldIndex(it.value()->objectName());
@@ -744,9 +724,7 @@ bool frmArbBesch::bindTo(qint32 persnr, qint32 fil)
     }
     m_persnr = persnr;
     m_fil = fil;
-    auto *row = static_cast<CertificateRow *>(m_model);
-    row->persnr = persnr;
-    row->fil = fil;
+    RowDataControl::of(m_model)->keyValues = {persnr, fil};
     for (QWidget *w : std::as_const(m_fields)) {
         if (auto *box = qobject_cast<QCheckBox *>(w))
             box->setChecked(false);
@@ -762,7 +740,6 @@ bool frmArbBesch::bindTo(qint32 persnr, qint32 fil)
         w->setProperty("ZyToldText", QVariant());
     fktAllFormLoad(kRowSql, this, {persnr, fil}, m_model);
     m_mapper->toFirst();
-    return true;
 }
 
 void frmArbBesch::recomputeSum()

@@ -61,6 +61,8 @@ private:
     QStringList refusedFields(bool tell);
     // False, the clerk told, when a period the clerk changed ends before it begins.
     bool periodsInOrder();
+    // Reads the row of the key into a new data control, without settling edits first.
+    void readRow(qint32 persnr, qint32 fil);
     bool save(int mode);
     void discard();
     PendingEdits pendingEdits();

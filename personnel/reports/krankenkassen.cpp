@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/reports/listpattern.h"
+#include "personnel/reports/rowdatacontrol.h"
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -21,9 +22,6 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlField>
-#include <QSqlIndex>
-#include <QSqlQuery>
 #include <QSqlTableModel>
 
 #include <stdexcept>
@@ -93,36 +91,6 @@ QPointer<frmPersKrankenkassen> &insurersWindow()
     static QPointer<frmPersKrankenkassen> w;
     return w;
 }
-
-// The data control: the one row of a short name, read with the name bound. Edits wait
-// for submitAll(), which writes them by the key, bound as well.
-class InsurerRow : public QSqlTableModel {
-public:
-    InsurerRow(QObject *parent, const QSqlDatabase &db) : QSqlTableModel(parent, db)
-    {
-        setTable(db::engineOf(db) == db::Engine::PostgreSQL ? QStringLiteral("zy.krankenkassen")
-                                                             : QStringLiteral("Zy.Krankenkassen"));
-        setEditStrategy(QSqlTableModel::OnManualSubmit);
-        QSqlIndex key(QString(), QStringLiteral("kk"));
-        key.append(record().field(QStringLiteral("kk")));
-        setPrimaryKey(key);
-        setFilter(QStringLiteral("kk = ?"));
-    }
-    QString shortName;
-
-    bool select() override
-    {
-        revertAll();
-        QSqlQuery q(database());
-        if (!q.prepare(selectStatement()))
-            return false;
-        q.addBindValue(shortName);
-        if (!q.exec())
-            return false;
-        QSqlQueryModel::setQuery(std::move(q));
-        return true;
-    }
-};
 
 ZyComboBox *masterInsurerField()
 {
@@ -322,14 +290,15 @@ void frmPersKrankenkassen::bindTo(const QString &kk)
     // values it had cached, also after another workstation changed the row.
     m_mapper->clearMapping();
     delete m_model; // the mapper lets go of it
-    m_model = new InsurerRow(this, db);
+    auto *row = new RowDataControl(this, db, QStringLiteral("Zy.Krankenkassen"), {QStringLiteral("kk")});
+    row->keyValues = {kk};
+    m_model = row;
     m_mapper->setModel(m_model);
     for (QWidget *f : m_fields) {
         const int column = m_model->fieldIndex(f->objectName());
         if (column >= 0 && !qobject_cast<ZyComboBox *>(f))
             m_mapper->addMapping(f, column);
     }
-    static_cast<InsurerRow *>(m_model)->shortName = kk;
     m_kk = kk;
     for (QWidget *f : m_fields) {
         if (auto *text = qobject_cast<QLineEdit *>(f))
@@ -388,14 +357,28 @@ bool frmPersKrankenkassen::write(int mode)
             return mode == 1 || settleFormWrite(this, RowAsRead::DeletedElsewhere, {});
         }
         const FormChanges changes = fktAllFormSafe(row, this, m_model, mode);
-        // The data control holds its row as written, as dropped, or with the edits a
-        // failed write left.
+        // The data control holds its row as written, as dropped, or with the edits that a
+        // failed write or a row changed or gone elsewhere left; the lists are written only
+        // after the text fields.
+        RowAsRead written = RowDataControl::of(m_model)->notWritten();
         m_mapper->toFirst();
-        if (!changes.empty()) {
+        if (written == RowAsRead::Done && !changes.empty()) {
             step.sql = QStringLiteral("UPDATE Zy.Krankenkassen SET ") + changes.text() + QStringLiteral("WHERE kk = ?");
-            if (!settleFormWrite(this, runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk}),
-                                 [&] { bindTo(kk); }))
-                return false;
+            written = runUpdate(db, QStringLiteral("Zy.Krankenkassen"), changes, QStringLiteral("kk = ?"), {kk});
+        }
+        // Shown as stored now, the text fields' edits typed in again (the lists' are the
+        // form framework's).
+        if (!settleFormWrite(this, written, [&] {
+                const RowDataControl::Edits typed = RowDataControl::of(m_model)->edits();
+                bindTo(kk);
+                RowDataControl::of(m_model)->typeAgain(typed);
+            }))
+            return false;
+        // Written: shown as stored now (the data control's cache would keep a column
+        // another workstation changed as first read).
+        if (mode == 1) {
+            bindTo(kk);
+            return true;
         }
         const QSqlRecord now = readStoredRow(db, kRowSql, {kk});
         return !textsDiffer(now) && !fktAllFormChanged(now, this);
@@ -412,7 +395,7 @@ QSqlRecord frmPersKrankenkassen::comparedRow(const QSqlDatabase &db, const QStri
     if (gone)
         *gone = deleted;
     // The data control's row as read, without the edits it holds.
-    return deleted ? m_model->QSqlQueryModel::record(0) : stored;
+    return deleted ? RowDataControl::of(m_model)->asRead(0) : stored;
 }
 
 bool frmPersKrankenkassen::hasPendingEdits()

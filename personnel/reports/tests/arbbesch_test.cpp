@@ -725,6 +725,102 @@ TEST_P(Certificate, AnImportIntoACertificateDeletedElsewhereSaysSo)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 0);
 }
 
+// Two workstations on one certificate. A save writes a field the clerk changed only while
+// it still holds what the window read: a field changed elsewhere meanwhile is kept, nothing
+// of the certificate is written, the clerk is told, the row is shown as stored with the
+// typed values over it, and the next save writes them. A change of another field
+// elsewhere stays beside the clerk's.
+TEST_P(Certificate, AFieldChangedElsewhereSinceTheWindowReadItIsNotOverwritten)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString kAsk = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        QList<std::pair<const char *, const char *>> typed; // field, text
+        const char *elsewhere;                               // the other workstation's write
+        bool refused;
+        QList<std::pair<const char *, const char *>> storedAtTheEnd; // column, value
+    } cases[] = {
+        {"another field", {{"F205", "Abfindung"}}, "UPDATE Zy.tblArbBesch SET F247 = 'Frau B' WHERE persnr = 100", false,
+         {{"F205", "Abfindung"}, {"F247", "Frau B"}}},
+        {"the same field", {{"F205", "Abfindung"}}, "UPDATE Zy.tblArbBesch SET F205 = 'Sozialplan' WHERE persnr = 100", true,
+         {{"F205", "Abfindung"}}},
+        {"the same field, another one typed too", {{"F205", "Abfindung"}, {"F248", "AZ-7"}},
+         "UPDATE Zy.tblArbBesch SET F205 = 'Sozialplan', F247 = 'Frau B' WHERE persnr = 100", true,
+         {{"F205", "Abfindung"}, {"F248", "AZ-7"}, {"F247", "Frau B"}}},
+        {"a date", {{"F726", "15.08.2024"}}, "UPDATE Zy.tblArbBesch SET F726 = '2024-08-01' WHERE persnr = 100", true,
+         {{"F726", "15.08.2024"}}},
+    };
+    const auto stored = [this](const char *column) {
+        const QVariantMap r = row();
+        return QByteArray(column) == "F726" ? dateText(r, column) : text(r, column);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F205 = NULL, F247 = NULL, F248 = NULL, F726 = NULL"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerABLaden(100, 1);
+        }
+        ASSERT_EQ(line("F205")->text(), QString());
+        for (const auto &[field, typed] : c.typed)
+            line(field)->setText(QString::fromUtf8(typed));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        QStringList elsewhere;
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            elsewhere << stored(column);
+
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        QTest::mouseClick(window()->ctlComButton(1), Qt::LeftButton);
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), (QStringList{kAsk, test::rowChangedElsewhere()}));
+            // Nothing of the certificate is written; it is shown as stored, with the typed values over it.
+            QStringList now;
+            for (const auto &[column, value] : c.storedAtTheEnd)
+                now << stored(column);
+            EXPECT_EQ(now, elsewhere);
+            for (const auto &[field, typed] : c.typed)
+                EXPECT_EQ(line(field)->text(), QString::fromUtf8(typed)) << field;
+            EXPECT_EQ(line("F247")->text(), stored("F247"));
+            EXPECT_TRUE(window()->hasPendingEdits());
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            QTest::mouseClick(window()->ctlComButton(1), Qt::LeftButton);
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{kAsk});
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            EXPECT_EQ(stored(column), QString::fromUtf8(value)) << column;
+        EXPECT_FALSE(window()->hasPendingEdits());
+    }
+}
+
+// Another workstation deletes the certificate while a field waits: every save says so and
+// writes nothing (no row is made again), the window keeps what was typed, and closing
+// still asks.
+TEST_P(Certificate, EditsOfACertificateDeletedElsewhereStayPendingAndEverySaveSaysSo)
+{
+    person(100, {{"ein", QDate(2024, 3, 1)}, {"aus", QDate(2024, 9, 30)}});
+    fktPerABLaden(100, 1);
+    line("F205")->setText(QStringLiteral("Abfindung"));
+    click(box("F171"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblArbBesch WHERE (persnr = 100) AND (Fil = 1)"));
+    test::expectEverySaveOfADeletedRowSaysSo(
+        window(), [this] { QTest::mouseClick(window()->ctlComButton(1), Qt::LeftButton); },
+        [this] {
+            EXPECT_EQ(line("F205")->text(), QStringLiteral("Abfindung"));
+            EXPECT_TRUE(box("F171")->isChecked());
+            EXPECT_TRUE(window()->hasPendingEdits());
+            EXPECT_EQ(window()->keyText("persnr"), QStringLiteral("100"));
+            EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 0);
+        });
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 0);
+}
+
 // Edits not yet saved are offered before the import reads the row again, and before
 // the window shows another certificate.
 TEST_P(Certificate, PendingEditsAreOfferedBeforeTheWindowReadsAgain)
@@ -835,6 +931,7 @@ TEST_P(Certificate, TypedDatesAmountsAndNumbersAreReadOrNamed)
     fktPerABLaden(100, 1);
     db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F726 = ?, F215 = ?, persnr2 = 7 WHERE persnr = 100"),
              {QDate(2024, 8, 15), db::moneyValue(Money::fromEuros(2345))});
+    fktPerABLaden(100, 1); // the window shows the row so
     const QString date = QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein.");
     const QString amount = QStringLiteral("Bitte geben Sie einen Betrag wie 1.234,56 ein.");
     const QString number = QStringLiteral("Bitte geben Sie eine ganze Zahl ein.");

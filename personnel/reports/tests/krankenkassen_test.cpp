@@ -170,7 +170,7 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
     const quint64 type = save("type");
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT kk_Typ FROM Zy.Krankenkassen WHERE kk = 'AOK'")).toString(),
               QStringLiteral("3"));
-    EXPECT_EQ(type, phone + 1); // the UPDATE of the list
+    EXPECT_EQ(type, phone); // one UPDATE each, the phone's by the data control as read
     // Nothing changed: no question, nothing written.
     test::ScriptedPrompts prompts;
     w->ctlComButton(1)->click();
@@ -251,6 +251,79 @@ TEST_P(InsurerWindow, EditsOfAnInsurerDeletedElsewhereStayPendingAndEverySaveSay
             EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
         });
     EXPECT_EQ(rows(QStringLiteral("AOK")), 0);
+}
+
+// Two workstations on one insurer. A save writes a text field the clerk changed only while
+// it still holds what the window read: a field changed elsewhere meanwhile is kept, nothing
+// of the record is written, the clerk is told, the row is shown as stored with the typed
+// values over it, and the next save writes them. A change of another field elsewhere stays
+// beside the clerk's.
+TEST_P(InsurerWindow, ATextFieldChangedElsewhereSinceTheWindowReadItIsNotOverwritten)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString kAsk = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        QList<std::pair<const char *, const char *>> typed; // field, text
+        const char *elsewhere;                               // the other workstation's write of AOK
+        bool refused;
+        QList<std::pair<const char *, const char *>> storedAtTheEnd; // column, value
+    } cases[] = {
+        {"another field", {{"tel", "0221 999"}}, "UPDATE Zy.Krankenkassen SET fax = '0221 5' WHERE kk = 'AOK'", false,
+         {{"tel", "0221 999"}, {"fax", "0221 5"}}},
+        {"the same field", {{"tel", "0221 999"}}, "UPDATE Zy.Krankenkassen SET tel = '0221 2' WHERE kk = 'AOK'", true,
+         {{"tel", "0221 999"}}},
+        {"the same field, another one typed too", {{"tel", "0221 999"}, {"ort", "Köln"}},
+         "UPDATE Zy.Krankenkassen SET tel = '0221 2', fax = '0221 5' WHERE kk = 'AOK'", true,
+         {{"tel", "0221 999"}, {"ort", "Köln"}, {"fax", "0221 5"}}},
+        {"an empty field filled elsewhere", {{"ort", "Köln"}}, "UPDATE Zy.Krankenkassen SET ort = 'Bonn' WHERE kk = 'AOK'",
+         true, {{"ort", "Köln"}}},
+    };
+    const auto stored = [this](const char *column) {
+        return db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.Krankenkassen WHERE kk = 'AOK'").arg(QLatin1String(column)))
+            .toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.Krankenkassen SET tel = '0221 1', fax = NULL, ort = NULL WHERE kk = 'AOK'"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+        }
+        frmPersKrankenkassen *w = frmPersKrankenkassen::loaded();
+        ASSERT_TRUE(w && w->Adodc1());
+        ASSERT_EQ(text("tel"), QStringLiteral("0221 1"));
+        for (const auto &[field, typed] : c.typed)
+            static_cast<QLineEdit *>(w->field(QString::fromLatin1(field)))->setText(QString::fromUtf8(typed));
+        db::exec(other, QString::fromLatin1(c.elsewhere));
+        QStringList elsewhere;
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            elsewhere << stored(column);
+
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(1)->click();
+        if (c.refused) {
+            EXPECT_EQ(prompts.texts(), (QStringList{kAsk, test::rowChangedElsewhere()}));
+            // Nothing of the record is written; it is shown as stored, with the typed values over it.
+            QStringList now;
+            for (const auto &[column, value] : c.storedAtTheEnd)
+                now << stored(column);
+            EXPECT_EQ(now, elsewhere);
+            for (const auto &[field, typed] : c.typed)
+                EXPECT_EQ(text(field), QString::fromUtf8(typed)) << field;
+            EXPECT_EQ(text("fax"), stored("fax"));
+            EXPECT_TRUE(w->hasPendingEdits());
+            prompts.messages.clear();
+            prompts.answer(MsgResult::Yes);
+            w->ctlComButton(1)->click();
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{kAsk});
+        for (const auto &[column, value] : c.storedAtTheEnd)
+            EXPECT_EQ(stored(column), QString::fromUtf8(value)) << column;
+        EXPECT_FALSE(w->hasPendingEdits());
+    }
 }
 
 // The master record's insurer field checks what was typed when it is left by the
