@@ -8,6 +8,7 @@
 #include "personnel/record/paydata/tests/paydatafixture.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
+#include "testsupport/prompts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -146,16 +147,8 @@ protected:
 
     // What the clerk is told whose save met the record deleted at another workstation,
     // and whose delete met the row changed or deleted there.
-    static QString rowDeletedElsewhere()
-    {
-        return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben "
-                              "darin wurden nicht gespeichert.");
-    }
-    static QString notDeletedChangedElsewhere()
-    {
-        return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde nicht "
-                              "gelöscht. Die Zeile wurde neu gelesen.");
-    }
+    static QString rowDeletedElsewhere() { return zy::test::rowDeletedElsewhere(); }
+    static QString notDeletedChangedElsewhere() { return zy::test::rowChangedNotDeleted(); }
     static QString goneElsewhere()
     {
         return QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
