@@ -82,6 +82,11 @@ QString refusal(const zy::schema::VersionCheck &check, const QString &label)
     return QString();
 }
 
+// A database that is not of zydemo's making may be an office's: no hint offers --force
+// for it, only another place for the demo.
+const char *const kAnotherDatabase = " Für die Demodaten nennen Sie eine andere Datei (--database) oder Datenbank "
+                                     "(--connect).";
+
 // A database of the current schema that zydemo did not make stays as it is: it is
 // the office's, whatever it holds, and no hint leads to replacing it.
 const char *const kNotADemo = " (ohne Demo-Kennzeichen: die Datenbank des Büros)";
@@ -148,8 +153,7 @@ void upgradeDatabase(const zy::db::ConnectString &cs, const QString &label, QTex
                           .arg(e.message()));
     }
     zy::db::close(kConnection);
-    out << "Datenbank auf Schemaversion " << zy::schema::kVersion << " gebracht, ihre Daten bleiben: " << label
-        << " (--force legt sie mit allen Demodaten neu an)\n";
+    out << "Datenbank auf Schemaversion " << zy::schema::kVersion << " gebracht, ihre Daten bleiben: " << label << '\n';
 }
 
 void removeDatabaseFile(const QString &file)
@@ -209,7 +213,7 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
         }
         const QString why = refusal(check, shown(file));
         if (!why.isEmpty())
-            throw Failure(why + QStringLiteral(" --force legt sie neu an."));
+            throw Failure(why + QString::fromUtf8(kAnotherDatabase));
     }
     zy::db::DatabaseUse use;
     switch (use.acquire(file, zy::db::DatabaseUse::Mode::Exclusive)) {
@@ -262,7 +266,7 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
         } else {
             const QString why = force ? QString() : refusal(check, label);
             if (!why.isEmpty())
-                throw Failure(why + QStringLiteral(" --force legt das Schema zy neu an; was darin steht, geht verloren."));
+                throw Failure(why + QString::fromUtf8(kAnotherDatabase));
             if (check.state != zy::schema::VersionState::Empty) {
                 // A session that has just closed stays listed a moment while its server
                 // process ends, and autovacuum workers are no sessions: only clients still

@@ -936,7 +936,9 @@ TEST_P(ZydemoConnect, LeavesAForeignDatabaseAloneUnlessForced)
     const test::ProgramRun refused = run({QStringLiteral("--employees"), QStringLiteral("5")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("keine Tesk.Zy-Schemaversion"))) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force")));
+    // A database zydemo did not make may be an office's: no hint offers to replace it.
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("--force"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("andere Datei (--database) oder Datenbank (--connect)")));
     EXPECT_EQ(state(), schema::VersionState::Foreign);
     EXPECT_EQ(employees(), 3);
 
