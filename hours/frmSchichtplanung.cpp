@@ -427,6 +427,17 @@ void fktSchPlanungSpeichern()
             f->markShown();
             return;
         }
+        // A week row deleted elsewhere (the one refused or another): showing the plan again
+        // would create it anew, a row nobody asked for; the cells stay typed and pending.
+        const qint64 weekRows = db::scalar(db,
+                                           QStringLiteral("SELECT COUNT(*) FROM Zy.tblSchichtplanung WHERE persnr=? AND "
+                                                          "Fil=? AND Jahr=? AND Monat=?;"),
+                                           {pnr, fil, jahr, monat})
+                                    .toLongLong();
+        if (written == RowAsRead::DeletedElsewhere || weekRows < weeks.size()) {
+            tellRowNotWritten(RowAsRead::DeletedElsewhere);
+            return;
+        }
         // Changed at another workstation: the plan as stored now, what was typed over it.
         f->markShown();
         fktSchPlanungZeigen(f->shownSn, jahr, monat, pnr, fil);

@@ -353,6 +353,59 @@ TEST_P(ShiftPlan, APlanChangedElsewhereIsNotOverwritten)
     }
 }
 
+// A week row deleted at another workstation while cells are typed, the typed week's or
+// another one's: every save says so and writes nothing, no week row is made again, the
+// cells stay typed and pending; closing asks and Nein lets them go.
+TEST_P(ShiftPlan, APlanWhoseWeekWasDeletedElsewhereIsNotMadeAgain)
+{
+    using Plan = hours::DefaultInstance<frmSchichtplanung>;
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int deletedWeek;
+        const char *elsewhere; // SET of week 22 at the other workstation first, if any
+    } cases[] = {
+        {"the typed week", 22, nullptr},
+        {"another week, the typed one changed", 24, "T3d_Plan = 'S'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSchichtplanung &f = show(2022, 6);
+        type(f.ComboTag[3], QStringLiteral("F"));  // Wednesday 01.06., week 22
+        type(f.ComboTag[32], QStringLiteral("N")); // Thursday 30.06., week 26
+        if (c.elsewhere)
+            db::exec(other, QStringLiteral("UPDATE Zy.tblSchichtplanung SET %1 WHERE Jahr = 2022 AND Monat = 6 AND KW = 22")
+                                .arg(QLatin1String(c.elsewhere)));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblSchichtplanung WHERE Jahr = 2022 AND Monat = 6 AND KW = ?"),
+                 {c.deletedWeek});
+        const QStringList week22 = planRow(2022, 6, 22), week26 = planRow(2022, 6, 26);
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE(click);
+            test::ScriptedPrompts prompts;
+            f.ctlComButton3->click();
+            EXPECT_EQ(prompts.texts(), QStringList{test::rowDeletedElsewhere()});
+            EXPECT_EQ(planRow(2022, 6, c.deletedWeek), QStringList{QStringLiteral("no row")});
+            EXPECT_EQ(planRow(2022, 6, 22), week22);
+            EXPECT_EQ(planRow(2022, 6, 26), week26);
+            EXPECT_EQ(f.ComboTag[3]->currentText(), QStringLiteral("F"));
+            EXPECT_EQ(f.ComboTag[32]->currentText(), QStringLiteral("N"));
+            EXPECT_TRUE(f.hasPendingEdits());
+        }
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::Yes);
+            f.close();
+            EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowDeletedElsewhere()}));
+            EXPECT_TRUE(Plan::loaded() && Plan::loaded()->isVisible());
+        }
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::No);
+        f.close();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(planRow(2022, 6, c.deletedWeek), QStringList{QStringLiteral("no row")});
+    }
+}
+
 // The close button and the program end ask for a typed cell; each answer does what it says.
 TEST_P(ShiftPlan, ClosingWithAnUnsavedCellAsks)
 {
