@@ -797,7 +797,9 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir)});
     makeFolder(rows.value(173), false);
 
-    if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
+    // An office's sv.net is its own: neither a database with the demo's firm number nor the
+    // registry value that names its folder is made up for it.
+    if (usrIdx && !QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
         createSvNetDatabase(svnetFolder, rows.value(5));
     writeContractTemplates(forms);
     writeCertificateTemplate(forms);

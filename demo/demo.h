@@ -65,7 +65,8 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the
 // pairs of `entry`, in that order; an empty `entry` leaves the data source as it is
 // (one the office keeps itself). With `user` (a database the demo filled) zystart.ini
-// signs in as that user with the demo's settings rows; without (an office's database)
+// signs in as that user with the demo's settings rows, and sv.net's database is made
+// when missing; without (an office's database, whose sv.net is left as it is)
 // the workstation's zystart.ini keeps its user, settings rows and every other value,
 // takes the data source and gets only the folders it lacks (a zystart.ini the demo wrote
 // is not the workstation's own: it starts anew, without a user). odbc.ini and zystart.ini

@@ -1192,6 +1192,13 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
             EXPECT_FALSE(ini.contains(QLatin1String(key))) << key;
         EXPECT_EQ(ini.value(QStringLiteral("Psy/26")).toString(), data) << "the workstation's folders";
     }
+    // sv.net is the office's own: no database with the demo's firm number, no folder named for it.
+    const auto svnetDataDir = [this] {
+        return QSettings(config + QStringLiteral("/registry.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"));
+    };
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/sv.net/SVNDat1.mdb")));
+    EXPECT_FALSE(svnetDataDir().isValid());
     EXPECT_TRUE(fresh.out.contains(QStringLiteral("Kein Benutzer eingetragen. zystart öffnet eine Sitzung erst, wenn in „%1“ "
                                                   "unter [Sitzung] bei USRIDX")
                                        .arg(installationFile)))
@@ -1216,6 +1223,10 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
                   .arg(data)
                   .toUtf8());
     own.close();
+    {
+        QSettings registry(config + QStringLiteral("/registry.ini"), QSettings::IniFormat);
+        registry.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"), QStringLiteral("/srv/buero/sv.net"));
+    }
     const test::ProgramRun office = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
     ASSERT_EQ(office.code, 0) << office.err.toStdString();
     {
@@ -1229,6 +1240,8 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
         EXPECT_EQ(ini.value(QStringLiteral("Psy/171")).toString(), QStringLiteral("111/2222/3333"));
         EXPECT_FALSE(ini.contains(QStringLiteral("Psy/5")));
     }
+    EXPECT_EQ(svnetDataDir().toString(), QStringLiteral("/srv/buero/sv.net"));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/sv.net/SVNDat1.mdb")));
     EXPECT_TRUE(office.out.contains(QStringLiteral("Benutzer des Arbeitsplatzes: 2 („Paul Azubi“, Stufe 9)")))
         << office.out.toStdString();
     const test::ProgramRun paul = zystartCheck();
