@@ -338,6 +338,19 @@ TEST(GanttOverview, PressingABarPicksItAndDrawsTheArrow)
     // A press on empty time picks no bar.
     QTest::mouseClick(board.chart(), Qt::LeftButton, {}, QPoint(board.chart()->width() - 5, board.centreOf(board.anna, 0).y()));
     EXPECT_EQ(picked.size(), 1);
+    // Another row chosen in the grid by key has no bar current, not the one of the same
+    // place in that row; a bar pressed again is current again.
+    QTest::mouseClick(board.chart(), Qt::LeftButton, {}, board.centreOf(board.annaDetail, 0));
+    ASSERT_EQ(g.currentBar().row, board.annaDetail);
+    g.gridView()->setFocus();
+    QTest::keyClick(g.gridView(), Qt::Key_Down);
+    QTest::keyClick(g.gridView(), Qt::Key_Down);
+    ASSERT_EQ(g.currentRow(), board.berndDetail);
+    EXPECT_TRUE(g.currentBar().isNone());
+    EXPECT_EQ(g.currentItem().bar, -1);
+    QTest::mouseClick(board.chart(), Qt::LeftButton, {}, board.centreOf(board.berndDetail, 0));
+    EXPECT_EQ(g.currentBar().row, board.berndDetail);
+    EXPECT_EQ(g.currentBar().bar, 0);
 
     // The arrow from the red bar's end to Bernd's bar is drawn in the printout.
     ASSERT_EQ(g.addLink({3, board.annaDetail, 0, board.berndDetail, 0}), 0);

@@ -617,7 +617,13 @@ ZyGantt::ZyGantt(QWidget *parent) : QWidget(parent), m_model(std::make_unique<Ga
             [this](const QModelIndex &current) {
                 if (!current.isValid() || m_updating)
                     return;
-                m_currentRow = int(current.internalId());
+                // Another row chosen in the grid has no bar current: the index of the bar
+                // chosen before would name one of that row's bars.
+                const int row = int(current.internalId());
+                if (row != m_currentRow) {
+                    m_currentRow = row;
+                    m_currentBar = -1;
+                }
                 emit rowSelected(itemOf(m_currentRow, -1));
                 m_chart->update();
             });
