@@ -239,6 +239,14 @@ QVariantList GridDataControl::keyOf(int row) const
     return out;
 }
 
+int GridDataControl::rowOf(const QVariantList &key) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (keyOf(r) == key)
+            return r;
+    return -1;
+}
+
 namespace {
 
 QString keyWhere(const QStringList &key)
@@ -275,11 +283,23 @@ bool writeChangedRows(const QSqlDatabase &db, const QString &table, const QStrin
     return writeRowsAsRead(db, table, key, rows) == RowAsRead::Done;
 }
 
+namespace {
+
+// What happened to the row, the first sentence of each message of a row not as read.
+QString happenedElsewhere(RowAsRead why)
+{
+    return why == RowAsRead::ChangedElsewhere
+               ? QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.")
+               : QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+}
+
+} // namespace
+
 void tellRowChangedElsewhere()
 {
-    Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Zeile wurde "
-                                   "neu gelesen; Ihre Eingaben stehen wieder darin und werden erst beim nächsten "
-                                   "Speichern geschrieben."),
+    Prompt::message(happenedElsewhere(RowAsRead::ChangedElsewhere)
+                        + QStringLiteral(" Die Zeile wurde neu gelesen; Ihre Eingaben stehen wieder darin und werden "
+                                         "erst beim nächsten Speichern geschrieben."),
                     MsgIcon::Warning);
 }
 
@@ -326,8 +346,7 @@ void tellRowNotWritten(RowAsRead why)
     if (why == RowAsRead::ChangedElsewhere)
         tellRowChangedElsewhere();
     else if (why == RowAsRead::DeletedElsewhere)
-        Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben "
-                                       "darin wurden nicht gespeichert."),
+        Prompt::message(happenedElsewhere(why) + QStringLiteral(" Ihre Eingaben darin wurden nicht gespeichert."),
                         MsgIcon::Warning);
 }
 
@@ -338,8 +357,13 @@ void tellRowNotDeleted(RowAsRead why)
                                        "gelöscht. Die Zeile wurde neu gelesen."),
                         MsgIcon::Warning);
     else if (why == RowAsRead::DeletedElsewhere)
-        Prompt::message(QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
-                        MsgIcon::Warning);
+        Prompt::message(happenedElsewhere(why), MsgIcon::Warning);
+}
+
+void tellCommandNotDone(RowAsRead why, const QString &notDone)
+{
+    if (why != RowAsRead::Done)
+        Prompt::message(happenedElsewhere(why) + QLatin1Char(' ') + notDone, MsgIcon::Warning);
 }
 
 bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)

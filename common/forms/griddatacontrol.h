@@ -159,6 +159,10 @@ ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table
 ZY_EXPORT void tellRowNotWritten(RowAsRead why);
 // Tells the clerk why a delete deleted nothing, once the rows were read again.
 ZY_EXPORT void tellRowNotDeleted(RowAsRead why);
+// Tells the clerk that a command on a row the window showed did nothing, since another
+// workstation changed or deleted the row meanwhile, followed by the caller's sentence of
+// what was not done and what was read again. Nothing for Done.
+ZY_EXPORT void tellCommandNotDone(RowAsRead why, const QString &notDone);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
@@ -247,6 +251,9 @@ public:
     QString rowLock(int row, const QString &column = QString()) const;
     // The key values of a row as read (without pending edits).
     QVariantList keyOf(int row) const;
+    // The row of that key, -1 when the rows no longer hold it: a row chosen before a read
+    // is found again by its key, never by its place.
+    int rowOf(const QVariantList &key) const;
 
     // Writes the pending edits when the grid's current row changes to another row; a
     // failure goes to the error routine under the given name.

@@ -4,7 +4,7 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "personnel/accounts/accountgrid.h"
-#include "personnel/accounts/commandasread.h"
+#include "common/forms/griddatacontrol.h"
 #include "personnel/accounts/items.h"
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
@@ -44,15 +44,6 @@ QString issueLock(const QSqlRecord &row, const QString &column)
     if (refunded && column.compare(QStringLiteral("Rckgabe"), Qt::CaseInsensitive) == 0)
         return text;
     return {};
-}
-
-// The row of the key, or -1 when the rows no longer hold it.
-int rowOfKey(const GridDataControl *rows, const QVariantList &key)
-{
-    for (int r = 0; r < rows->rowCount(); ++r)
-        if (rows->keyOf(r) == key)
-            return r;
-    return -1;
 }
 
 struct Button {
@@ -262,7 +253,7 @@ void frmAusgListe::command(int index)
         m_issues->save();
         if (Adodc1()->hasEdits())
             return;
-        const int chosen = rowOfKey(Adodc1(), key);
+        const int chosen = Adodc1()->rowOf(key);
         if (chosen < 0) {
             tellCommandNotDone(RowAsRead::DeletedElsewhere,
                                QStringLiteral("Die Kaution wurde nicht gebucht; die Liste wurde neu gelesen."));

@@ -10,7 +10,7 @@
 #include "database/procedures/registry.h"
 #include "database/sqlparts.h"
 #include "database/textcompare.h"
-#include "personnel/accounts/commandasread.h"
+#include "common/forms/griddatacontrol.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/clock.h"

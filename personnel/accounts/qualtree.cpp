@@ -2,7 +2,6 @@
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
-#include "personnel/accounts/commandasread.h"
 #include "personnel/accounts/frmQualKat.h"
 #include "personnel/accounts/qualcommon.h"
 #include "platform/prompt.h"

@@ -1,10 +1,10 @@
 #include "personnel/accounts/urlkorr.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/sqlparts.h"
-#include "personnel/accounts/commandasread.h"
 #include "personnel/record/paydata/urlaubsanspruch.h"
 #include "personnel/record/personkind.h"
 #include "platform/locale.h"

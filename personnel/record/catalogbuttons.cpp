@@ -59,11 +59,9 @@ void writeBenefitRecord(frmPersonal *form, const QString &field, const QVariant 
     if (!contracts->setData(contracts->index(row, contracts->fieldIndex(field)), value))
         throw std::runtime_error("the contract does not take the value");
     const bool written = contracts->save();
-    for (int r = 0; r < contracts->rowCount(); ++r) {
-        if (contracts->keyOf(r) == key) {
-            grid->setCurrentIndex(grid->model()->index(r, 0));
-            return;
-        }
+    if (const int r = contracts->rowOf(key); r >= 0) {
+        grid->setCurrentIndex(grid->model()->index(r, 0));
+        return;
     }
     // Deleted at another workstation: no other contract takes the rest of the pick. A save
     // that wrote nothing has told the clerk already.
