@@ -95,12 +95,11 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
+        // The click itself is the grid's (AccountGrid::eventFilter): here it only opens no editor.
         const AccountGridColumn *c = column(index);
-        if (c && c->button && m_owner && event->type() == QEvent::MouseButtonRelease
-            && buttonRect(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            emit m_owner->buttonClicked(m_owner->grid()->horizontalHeader()->visualIndex(index.column()), index.row());
+        if (c && c->button && event->type() == QEvent::MouseButtonRelease
+            && buttonRect(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             return true;
-        }
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
@@ -212,6 +211,43 @@ AccountGrid::AccountGrid(const char *table, const QStringList &key, const QList<
             });
     m_grid->setItemDelegate(new AccountGridDelegate(&m_columns, this, m_grid));
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_pressed)
+            m_pressed->readAgain = true;
+    });
+}
+
+QModelIndex AccountGrid::buttonAt(const QPoint &pos) const
+{
+    const QModelIndex index = m_grid->indexAt(pos);
+    const auto *delegate = static_cast<const AccountGridDelegate *>(m_grid->itemDelegate());
+    const AccountGridColumn *c = index.isValid() ? delegate->column(index) : nullptr;
+    if (!c || !c->button || !AccountGridDelegate::buttonRect(m_grid->visualRect(index)).contains(pos))
+        return {};
+    return index;
+}
+
+bool AccountGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press makes its row current, which saves the row left, and that save reads the rows
+    // again: they may stand in another order under the pointer by the release. The click is
+    // for the row pressed, found again by its key.
+    const bool press = event->type() == QEvent::MouseButtonPress, release = event->type() == QEvent::MouseButtonRelease;
+    if (watched != m_grid->viewport() || !(press || release)
+        || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return QObject::eventFilter(watched, event);
+    const QModelIndex at = buttonAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+    if (press) {
+        m_pressed.reset();
+        if (at.isValid())
+            m_pressed = PressedButton{m_model->keyOf(at.row()), at.column(), at.row(), false};
+        return false;
+    }
+    const std::optional<PressedButton> pressed = std::exchange(m_pressed, std::nullopt);
+    if (pressed && at.isValid() && at.column() == pressed->column && (pressed->readAgain || at.row() == pressed->row))
+        emit buttonClicked(m_grid->horizontalHeader()->visualIndex(pressed->column), m_model->rowOf(pressed->key));
+    return false;
 }
 
 void AccountGrid::setChoices(const char *field, const QStringList &choices)

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -97,11 +98,25 @@ public:
 
 signals:
     // The button of a cell: the column as the grid shows it (0 the first shown column)
-    // and the row.
+    // and the row pressed, found again by its key after the press made it current; -1
+    // when a read since then no longer holds it (deleted at another workstation).
     void buttonClicked(int shownColumn, int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layOut();
+    // The cell whose button is under the point of the grid's viewport; invalid for none.
+    QModelIndex buttonAt(const QPoint &pos) const;
+
+    struct PressedButton {
+        QVariantList key;
+        int column;
+        int row;
+        bool readAgain; // the rows were read since the press
+    };
+    std::optional<PressedButton> m_pressed;
 
     QList<AccountGridColumn> m_columns;
     QList<AccountGridDropDown> m_dropDowns;
