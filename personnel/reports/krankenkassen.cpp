@@ -1,12 +1,12 @@
 #include "personnel/reports/krankenkassen.h"
 
 #include "common/forms/formframework.h"
+#include "common/forms/rowdatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/reports/listpattern.h"
-#include "personnel/reports/rowdatacontrol.h"
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
