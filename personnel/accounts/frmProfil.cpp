@@ -1,6 +1,7 @@
 #include "personnel/accounts/frmProfil.h"
 
 #include "common/forms/formframework.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "personnel/accounts/profil.h"
@@ -413,12 +414,24 @@ void frmProfil::selectStage(const QVariant &profilId, bool load)
     m_grid->viewport()->update();
     if (!load)
         return;
-    if (found) {
+    if (found)
         loadCurrentStage();
-    } else {
-        fktPerProfLaden(-1, -1);
-        fktAllFormClear(this);
+    else
+        showNoStage(profilId.isValid());
+}
+
+void frmProfil::showNoStage(bool goneElsewhere)
+{
+    if (goneElsewhere)
+        profil::fillGrid(this);
+    {
+        const QSignalBlocker quiet(m_grid->selectionModel());
+        m_grid->setCurrentIndex(QModelIndex());
     }
+    m_adodc2 = QSqlRecord();
+    fktAllFormClear(this);
+    if (goneElsewhere)
+        tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
 }
 
 void frmProfil::rowChosen(const QModelIndex &current)
@@ -453,7 +466,13 @@ void frmProfil::loadCurrentStage()
     const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    fktPerProfLaden(m_adodc1->index(current.row(), ColProfilID).data(), m_adodc1->index(current.row(), ColSN).data());
+    const QVariant id = m_adodc1->index(current.row(), ColProfilID).data();
+    const QVariant sn = m_adodc1->index(current.row(), ColSN).data();
+    fktPerProfLaden(id, sn);
+    // A stage the grid still listed but no longer stored leaves no other stage's values
+    // in the fields: input there would belong to no stage and no save would write it.
+    if (m_adodc2.isEmpty())
+        showNoStage(profil::stageGone(id, sn));
 }
 
 } // namespace zy

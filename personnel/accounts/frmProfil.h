@@ -87,8 +87,9 @@ public:
     void resetSortFlags() { m_sortFlags.fill(0); }
 
     // Selects the grid row of the key (without a key the first row) and shows its stage;
-    // a key the grid no longer holds, or an empty grid, leaves no row current and binds the
-    // detail to no row. Without `load` the detail fields stay as they are.
+    // a key the grid no longer holds (deleted elsewhere, which is said), or an empty grid,
+    // leaves no row current and binds the detail to no row. Without `load` the detail
+    // fields stay as they are.
     void selectStage(const QVariant &profilId, bool load = true);
     // The key of the grid's current row; invalid without one.
     QVariant currentKey() const;
@@ -110,6 +111,9 @@ private:
     // The user moved to another stage: the edits of the shown one are settled first.
     void rowChosen(const QModelIndex &current);
     void loadCurrentStage();
+    // No stage in the fields and none current in the grid; a stage deleted elsewhere is
+    // said so, with the grid read again.
+    void showNoStage(bool goneElsewhere);
 
     QLabel *m_title;
     QTableView *m_grid;

@@ -427,6 +427,17 @@ void fillGrid(frmProfil *form, int sortColumn, bool descending)
     }
 }
 
+bool stageGone(const QVariant &profilId, const QVariant &sn)
+{
+    try {
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (ProfilID=?) AND (SN=?);").arg(owned(windowKind().profileTable));
+        return db::scalar(session().ensureAdo(), sql, {profilId, sn}).toLongLong() == 0;
+    } catch (const std::exception &) {
+        return false; // the read of the stage that failed before has been reported
+    }
+}
+
 bool save(frmProfil *form)
 {
     const QSqlRecord stored = form->Adodc2();

@@ -59,6 +59,9 @@ ZY_EXPORT void remove(frmProfil *form);
 // Fills the grid for the person of the hidden fields, sorted by the grid's own order
 // or by a column of the grid.
 ZY_EXPORT void fillGrid(frmProfil *form, int sortColumn = -1, bool descending = false);
+// No stage of that key is stored any more (another workstation deleted it since the grid
+// was read); false as well when the table cannot be read.
+ZY_EXPORT bool stageGone(const QVariant &profilId, const QVariant &sn);
 
 } // namespace profil
 } // namespace zy

@@ -973,4 +973,69 @@ TEST_P(ProfilTest, ARefusedYearShowsWhatTheFieldHeld)
     EXPECT_TRUE(db::value(r, 5).isNull());
 }
 
+// A stage another workstation deleted while the grid still lists it: choosing it says
+// so and reads the grid again, and the fields show no other stage, whose values would
+// take input that no save writes. With input on the stage shown, Nein drops it first; Ja
+// saves it first, and the chosen stage is gone from the grid the save read again.
+TEST_P(ProfilTest, ChoosingAStageDeletedElsewhereSaysSoAndShowsNoOtherStage)
+{
+    const QString gone = s("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Die Liste wurde neu gelesen.");
+    const QString ask = s("Änderungen speichern?");
+    const struct {
+        const char *name;
+        const char *typed; // into "Funktion" of the stage shown; nullptr: nothing
+        std::vector<MsgResult> answers;
+        QStringList told;
+        const char *stored; // "Funktion" of the stage shown afterwards in the database
+    } cases[] = {
+        {"nothing typed", nullptr, {}, {gone}, ""},
+        {"typed, Nein", "Vorarbeiter", {MsgResult::No}, {ask, gone}, ""},
+        {"typed, Ja", "Vorarbeiter", {MsgResult::Yes}, {ask, gone}, "Vorarbeiter"},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    int persnr = 1001;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++persnr;
+        test::insertRow(conn, "tblPers", {{s("persnr"), persnr}, {s("Fil"), 1}, {s("name"), s("Lorenz")}});
+        const qint64 klinikum = addStage("tblProfilP", persnr, 1, {10, 2011, 0, 0, "Erwerbstätigkeit", "Klinikum Süd"});
+        const qint64 stadtwerke = addStage("tblProfilP", persnr, 1, {9, 2008, 8, 2011, "Erwerbstätigkeit", "Stadtwerke"});
+        const qint64 lehre = addStage("tblProfilP", persnr, 1, {9, 2005, 7, 2008, "Ausbildung (Beruf)", "Lehre"});
+        test::ScriptedPrompts prompts;
+        fktPerProfOpen(persnr, 1);
+        frmProfil *form = frmProfil::loaded();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->currentKey().toLongLong(), klinikum);
+        ASSERT_EQ(gridColumn(form, frmProfil::ColProfilID),
+                  (QStringList{QString::number(klinikum), QString::number(stadtwerke), QString::number(lehre)}));
+        if (c.typed)
+            box(form, "PFunktion")->setText(s(c.typed));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE ProfilID = ?"), {stadtwerke});
+
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(1, frmProfil::ColPTyp));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), c.told);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(gridColumn(form, frmProfil::ColProfilID), (QStringList{QString::number(klinikum), QString::number(lehre)}));
+        EXPECT_FALSE(form->currentKey().isValid());
+        EXPECT_TRUE(form->Adodc2().isEmpty());
+        for (const char *field : {"PArt", "PFunktion", "PJahrVon"})
+            EXPECT_EQ(text(form, field), QString()) << field;
+        EXPECT_FALSE(form->hasPendingEdits());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COALESCE(PFunktion, '') FROM Zy.tblProfilP WHERE ProfilID = ?"),
+                             {klinikum})
+                      .toString(),
+                  s(c.stored));
+
+        // The next stage chosen is shown as stored.
+        prompts.messages.clear();
+        form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(1, frmProfil::ColPTyp));
+        EXPECT_EQ(form->currentKey().toLongLong(), lehre);
+        EXPECT_EQ(text(form, "PArt"), s("Lehre"));
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ProfilTest, testing::ValuesIn(test::engines()), test::engineName);
