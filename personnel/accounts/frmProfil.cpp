@@ -430,8 +430,18 @@ void frmProfil::showNoStage(bool goneElsewhere)
     }
     m_adodc2 = QSqlRecord();
     fktAllFormClear(this);
-    if (goneElsewhere)
-        tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
+    if (!goneElsewhere)
+        return;
+    tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
+    // The click that chose the stage marks the cell under it in the grid read again once
+    // the message is closed: no stage is shown, so none stays marked.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_adodc2.isEmpty())
+                m_grid->clearSelection();
+        },
+        Qt::QueuedConnection);
 }
 
 void frmProfil::rowChosen(const QModelIndex &current)
