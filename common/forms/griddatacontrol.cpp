@@ -303,14 +303,19 @@ void tellRowChangedElsewhere()
                     MsgIcon::Warning);
 }
 
+bool rowStored(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, keyWhere(key));
+    return db::scalar(db, sql, keyValues).toLongLong() > 0;
+}
+
 namespace {
 
 // Why a write or delete by that key as read found no row: the key is gone, or the row
 // holds other values now.
 RowAsRead whyNothingFound(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, keyWhere(key));
-    return db::scalar(db, sql, keyValues).toLongLong() > 0 ? RowAsRead::ChangedElsewhere : RowAsRead::DeletedElsewhere;
+    return rowStored(db, table, key, keyValues) ? RowAsRead::ChangedElsewhere : RowAsRead::DeletedElsewhere;
 }
 
 } // namespace

@@ -159,6 +159,10 @@ ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table
 ZY_EXPORT void tellRowNotWritten(RowAsRead why);
 // Tells the clerk why a delete deleted nothing, once the rows were read again.
 ZY_EXPORT void tellRowNotDeleted(RowAsRead why);
+// A row of that key is stored: what a window asks of a row its list still shows when the
+// row cannot be read. Throws db::DbError.
+ZY_EXPORT bool rowStored(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                         const QVariantList &keyValues);
 // Tells the clerk that a command on a row the window showed did nothing, since another
 // workstation changed or deleted the row meanwhile, followed by the caller's sentence of
 // what was not done and what was read again. Nothing for Done.

@@ -430,9 +430,8 @@ void fillGrid(frmProfil *form, int sortColumn, bool descending)
 bool stageGone(const QVariant &profilId, const QVariant &sn)
 {
     try {
-        const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (ProfilID=?) AND (SN=?);").arg(owned(windowKind().profileTable));
-        return db::scalar(session().ensureAdo(), sql, {profilId, sn}).toLongLong() == 0;
+        return !rowStored(session().ensureAdo(), owned(windowKind().profileTable),
+                          {QStringLiteral("ProfilID"), QStringLiteral("SN")}, {profilId, sn});
     } catch (const std::exception &) {
         return false; // the read of the stage that failed before has been reported
     }
