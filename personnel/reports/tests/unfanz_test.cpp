@@ -616,6 +616,76 @@ TEST_P(AccidentReports, DeleteFindsTheReportAsShownOrTellsWhyNot)
     }
 }
 
+// A report that another workstation deleted while the tree still lists it: a click on it
+// says so and reads the tree again, and no report stays loaded, so neither the fields nor
+// "Speichern", "Löschen" or "Drucken" reach the report shown before it. With an edit of the
+// report shown before, Nein drops the edit and Ja writes it there first.
+TEST_P(AccidentReports, ChoosingAReportDeletedElsewhereSaysSoAndReachesNoOtherReport)
+{
+    const QString gone =
+        QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Die Liste wurde neu gelesen.");
+    const QString ask = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        bool olderShown;    // the older report is in the fields when the newer one is clicked
+        const char *typed;  // into its "Unfallort" first; nullptr: nothing
+        std::vector<MsgResult> answers;
+        QStringList told;
+        const char *stored; // "Unfallort" of the older report afterwards
+    } cases[] = {
+        {"nothing shown", false, nullptr, {}, {gone}, "Halle 2"},
+        {"the older one shown", true, nullptr, {}, {gone}, "Halle 2"},
+        {"the older one edited, Nein", true, "Rampe Nord", {MsgResult::No}, {ask, gone}, "Halle 2"},
+        {"the older one edited, Ja", true, "Rampe Nord", {MsgResult::Yes}, {ask, gone}, "Rampe Nord"},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    grant103(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblUnfAnz"));
+        const QString older = report(501, 1, d(2024, 5, 2), {{"U31", QStringLiteral("Halle 2")}});
+        const QString newer = report(501, 1, d(2024, 6, 1), {{"U31", QStringLiteral("Tor 1")}});
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what a case before may have left
+            fktPerUnfAnzOpen(501, 1);
+        }
+        frmUnfAnz *w = frmUnfAnz::loaded();
+        ASSERT_NE(w, nullptr);
+        w->unload();
+        if (c.olderShown)
+            fktPerUnfAnzLaden(older);
+        if (c.typed)
+            edit(w, "U31")->setText(QString::fromUtf8(c.typed));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {newer});
+
+        test::ScriptedPrompts prompts;
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        QTreeWidgetItem *root = w->tree()->topLevelItem(0);
+        ASSERT_EQ(root->child(0)->data(0, Qt::UserRole).toString(), newer);
+        emit w->tree()->itemClicked(root->child(0), 0);
+        EXPECT_EQ(prompts.texts(), c.told);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 02.05.2024"));
+        EXPECT_TRUE(w->loadedReport().isEmpty());
+        EXPECT_TRUE(edit(w, "U31")->text().isEmpty());
+        EXPECT_FALSE(w->hasPendingEdits());
+
+        // What is typed now belongs to no report: no button writes, deletes or prints one.
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
+        w->ctlComButton(1)->click();
+        w->ctlComButton(2)->click();
+        w->ctlComButton(3)->click();
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(reports(), 1);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {older}).toString(),
+                  QString::fromUtf8(c.stored));
+    }
+}
+
 // "Jahr" takes a two-digit year as the date reader reads it, on leaving the box and on a
 // save straight after typing, so that the year list of that year holds the report.
 TEST_P(AccidentReports, ATwoDigitYearIsReadAsTheDateReaderReadsIt)
