@@ -125,6 +125,16 @@ void fktPerHistSel(const QVariant &phistId, const QVariant &sn)
         // The row that fills the window gives the entry's date and group too.
         const QSqlRecord entry = fktAllFormLoad(sql, form, {phistId, sn});
         step = 9155;
+        if (entry.isEmpty()
+            && !rowStored(db, QStringLiteral("Zy.tblPHist"), {QStringLiteral("PHistID"), QStringLiteral("SN")}, {phistId, sn})) {
+            // Deleted at another workstation since the list was read: the window stays at the
+            // entry its fields show, read again with the list, so no save reaches another entry
+            // than the one the list shows.
+            fktPerPNr(nr, branch, personnel().loaded.date);
+            showEntryInList(form, personnel().loaded.entryId, personnel().loaded.entrySn);
+            tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
+            return;
+        }
         const QDate from = db::dateOf(column(entry, "GDatum"));
         if (entry.isEmpty() || !from.isValid())
             throw db::DbError(QStringLiteral("Der Historieneintrag ist nicht mehr vorhanden."), sql);

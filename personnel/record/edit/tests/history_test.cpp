@@ -283,6 +283,62 @@ TEST_P(History, AnEntryChangedElsewhereIsNotDeleted)
     }
 }
 
+// An entry another workstation deleted while the list still offers it: choosing it says
+// so, without the error report, and the list is read again; the window stays at the entry
+// its fields show, so a save writes there and never into an entry the list no longer
+// holds. What was typed into the entry shown is asked for first, as for any other entry.
+TEST_P(History, ChoosingAnEntryDeletedElsewhereSaysSoAndKeepsTheEntryShown)
+{
+    tariff();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString told = goneElsewhere() + QStringLiteral(" Die Liste wurde neu gelesen.");
+    const struct {
+        const char *name;
+        const char *typed; // into "Arbeitszeit wöchentl." of the entry shown; nullptr: nothing
+        std::vector<MsgResult> answers;
+        QStringList said;
+        double stored; // wostd of the entry shown afterwards
+    } cases[] = {
+        {"nothing typed", nullptr, {}, {told}, 38.0},
+        {"typed, Ja", "39", {MsgResult::Yes}, {QStringLiteral("Änderungen speichern?"), told}, 39.0},
+        {"typed, Nein", "39", {MsgResult::No}, {QStringLiteral("Änderungen speichern?"), told}, 38.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        employee(1001, {{QStringLiteral("ein"), QDate(2020, 1, 1)}});
+        const qint64 january = history(1001, QDate(2024, 1, 1), {{QStringLiteral("wostd"), 35.0}});
+        const qint64 april = history(1001, QDate(2024, 4, 1), {{QStringLiteral("wostd"), 38.0}});
+        fktPerPNr(1001, 1, QDate(2024, 5, 20));
+        ASSERT_EQ(periods(), (QStringList{QStringLiteral("ab 04/2024"), QStringLiteral("ab 01/2024")}));
+        const QString shownBefore = shown("wostd");
+        if (c.typed)
+            type("wostd", QString::fromLatin1(c.typed));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblPHist WHERE PHistID = ?"), {january});
+
+        prompts.messages.clear();
+        for (MsgResult a : c.answers)
+            prompts.answer(a);
+        pick(1);
+        EXPECT_EQ(prompts.texts(), c.said);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(periods(), QStringList{QStringLiteral("ab 04/2024")});
+        EXPECT_EQ(list("ctlPHist")->listIndex(), 0) << "the list shows the entry of the fields";
+        EXPECT_EQ(entry(april, "wostd").toDouble(), c.stored);
+        if (!c.typed)
+            EXPECT_EQ(shown("wostd"), shownBefore);
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+
+        type("wostd", QStringLiteral("41"));
+        prompts.messages.clear();
+        fktPerSpeichern(1001, 1, 2);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(entry(april, "wostd").toDouble(), 41.0);
+        EXPECT_EQ(entries(1001), 1);
+    }
+}
+
 // The printout hands over the 38 fields in their order, the host query and the call of
 // the printout's rows; a salaried employee shows the monthly salaries without binding
 // and the hourly wages of the pay group with it.
