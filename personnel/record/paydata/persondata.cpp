@@ -361,15 +361,9 @@ public:
     Row tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32, const QDate &dat) override
     {
         const QString proc = QString::fromLatin1(historyForm ? kind.historyTariffDataProcedure : kind.tariffDataProcedure);
-        const db::ProcArgs args =
-            historyForm ? db::ProcArgs{{QStringLiteral("dat"), dat},
-                                       {QStringLiteral("strTarGebiet"), session().tarifgebiet},
-                                       {QStringLiteral("lngPHistID"), key.value(0)},
-                                       {QStringLiteral("lngPHistSN"), key.value(1)}}
-                        : db::ProcArgs{{QStringLiteral("dat"), dat},
-                                       {QStringLiteral("strTarGebiet"), session().tarifgebiet},
-                                       {QStringLiteral("lngPNr"), key.value(0)},
-                                       {QStringLiteral("lngMandant"), key.value(1)}};
+        db::ProcArgs args{{QStringLiteral("dat"), dat}, {QStringLiteral("strTarGebiet"), session().tarifgebiet}};
+        args.append({historyForm ? QStringLiteral("lngPHistID") : QStringLiteral("lngPNr"), key.value(0)});
+        args.append({historyForm ? QStringLiteral("lngPHistSN") : QStringLiteral("lngMandant"), key.value(1)});
         sql = db::Procedures::callText(proc, args);
         return Row::first(db::Procedures::call(m_db, proc, args));
     }

@@ -326,8 +326,9 @@ TEST_P(History, ChoosingAnEntryDeletedElsewhereSaysSoAndKeepsTheEntryShown)
         EXPECT_EQ(periods(), QStringList{QStringLiteral("ab 04/2024")});
         EXPECT_EQ(list("ctlPHist")->listIndex(), 0) << "the list shows the entry of the fields";
         EXPECT_EQ(entry(april, "wostd").toDouble(), c.stored);
-        if (!c.typed)
+        if (!c.typed) {
             EXPECT_EQ(shown("wostd"), shownBefore);
+        }
         EXPECT_FALSE(personal::recordHasPendingEdits());
 
         type("wostd", QStringLiteral("41"));
