@@ -1,10 +1,10 @@
 #include "personnel/accounts/frmAusgListe.h"
 
 #include "common/commandchannel.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "personnel/accounts/accountgrid.h"
-#include "common/forms/griddatacontrol.h"
 #include "personnel/accounts/items.h"
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zy {
 
@@ -261,8 +262,12 @@ void frmAusgListe::command(int index)
             const QSqlRecord r = Adodc1()->record(chosen);
             fktPerKautBuchen(r.value(QStringLiteral("ALNr")), r.value(QStringLiteral("SN")), r);
         }
-        // The posting changes the issue rows only: the catalogue keeps what is typed.
+        // The posting changes the issue rows only: the catalogue keeps what is typed. The
+        // chosen row stays chosen, for a month refused or the receipt to print next.
+        const int column = std::max(0, TDBGrid1()->currentIndex().column());
         m_issues->reload();
+        if (const int again = Adodc1()->rowOf(key); again >= 0)
+            TDBGrid1()->setCurrentIndex(Adodc1()->index(again, column));
         break;
     }
     case 3:

@@ -569,6 +569,9 @@ TEST_P(AccountWindows, DepositPostsTheChosenRowAfterTheSaveReSortsTheList)
     EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT SUM(ANleist08_anz) FROM Zy.tblStd WHERE persnr = 6 AND Monat = 5"))),
               euros("-30"));
     EXPECT_TRUE(prompts.allAnswersUsed());
+    // The list read again after the posting keeps Schuhe chosen.
+    ASSERT_TRUE(w->TDBGrid1()->currentIndex().isValid());
+    EXPECT_EQ(m->record(w->TDBGrid1()->currentIndex().row()).value(QStringLiteral("Sache")).toString(), QStringLiteral("Schuhe"));
 }
 
 // Two workstations on Helm (40,00 €) of employee 8. "Kaution buchen" posts the deposit the
