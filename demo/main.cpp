@@ -310,6 +310,20 @@ void setUpServer(const zy::db::ConnectString &cs, bool force, const zy::demo::De
     zy::db::close(kConnection);
 }
 
+// The temporary database zystart opens: in the folder of settings row 26, which a
+// workstation of an office keeps as it had it. zystart makes the file there, but not
+// the folder. An empty row stands for the data folder, as in zystart.
+void sayTemporaryDatabase(const QString &installationFile, const QString &dataDir, QTextStream &out)
+{
+    QString folder = QSettings(installationFile, QSettings::IniFormat).value(QStringLiteral("Psy/26")).toString().trimmed();
+    if (folder.isEmpty())
+        folder = dataDir;
+    out << "Temporäre Datenbank: " << shown(QDir(folder).filePath(QStringLiteral("TEMPOR.MDB"))) << '\n';
+    if (!QFileInfo(folder).isDir())
+        out << "Den Ordner „" << shown(folder) << "“ (Zeile 26 unter [Psy] in „" << shown(installationFile)
+            << "“) gibt es nicht: zystart öffnet erst eine Sitzung, wenn es ihn gibt.\n";
+}
+
 // Which user the installation names: zystart opens a session only for a user of the
 // database who is not locked.
 void sayUser(const zy::db::ConnectString &cs, const QString &label, const QString &installationFile, QTextStream &out)
@@ -545,7 +559,7 @@ int main(int argc, char **argv)
                 out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
             else
                 out << "Datenquelle " << dataSource << " eingetragen: " << zy::Paths::dataSourceFile() << '\n';
-            out << "Temporäre Datenbank: " << QDir(dataDir).filePath(QStringLiteral("TEMPOR.MDB")) << '\n';
+            sayTemporaryDatabase(installationFile, dataDir, out);
             sayUser(target, dataSource, installationFile, out);
         } else if (!connect.isEmpty()) {
             out << "Installationsdateien unverändert; --install richtet sie auf diese Datenbank.\n";

@@ -182,6 +182,10 @@ InstallationResult applyInstallation(const Installation &in)
         // gone through the error routine already.
         if (!session().dbInitProblem.isEmpty())
             return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + session().dbInitProblem};
+        // Both connections open: the database was reached, and what failed after them
+        // (the temporary database) has named its cause and its step already.
+        if (session().cnDAO().isOpen() && session().cnADO().isOpen())
+            return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden.")};
         return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden: Die Datenbank ist nicht erreichbar.\n"
                                       "ODBC: %1\nOLE DB: %2")
                            .arg(db::ConnectString::redacted(in.daoConnect), db::ConnectString::redacted(in.adoConnect))};

@@ -1247,6 +1247,30 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
     const test::ProgramRun paul = zystartCheck();
     EXPECT_EQ(paul.code, 0) << paul.err.toStdString();
     EXPECT_EQ(paul.out, QStringLiteral("Sitzung geöffnet: Mandant 1, Benutzer Paul Azubi\n"));
+
+    // The workstation's data folder is its own too: the output names the temporary
+    // database zystart opens there, and says so while the folder is missing.
+    const QString ownFolder = data + QStringLiteral("/buero-daten");
+    {
+        QSettings ini(installationFile, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Psy/26"), ownFolder);
+    }
+    const QString tempLine = QStringLiteral("Temporäre Datenbank: %1/TEMPOR.MDB\n").arg(ownFolder);
+    const QString missing = QStringLiteral("Den Ordner „%1“ (Zeile 26 unter [Psy] in „%2“) gibt es nicht: zystart öffnet "
+                                           "erst eine Sitzung, wenn es ihn gibt.\n")
+                                .arg(ownFolder, installationFile);
+    const test::ProgramRun withoutFolder = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
+    ASSERT_EQ(withoutFolder.code, 0) << withoutFolder.err.toStdString();
+    EXPECT_EQ(QSettings(installationFile, QSettings::IniFormat).value(QStringLiteral("Psy/26")).toString(), ownFolder);
+    EXPECT_TRUE(withoutFolder.out.contains(tempLine + missing)) << withoutFolder.out.toStdString();
+    EXPECT_EQ(zystartCheck().code, 1);
+    ASSERT_TRUE(QDir().mkpath(ownFolder));
+    const test::ProgramRun withFolder = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
+    ASSERT_EQ(withFolder.code, 0) << withFolder.err.toStdString();
+    EXPECT_TRUE(withFolder.out.contains(tempLine)) << withFolder.out.toStdString();
+    EXPECT_FALSE(withFolder.out.contains(QStringLiteral("Den Ordner"))) << withFolder.out.toStdString();
+    EXPECT_EQ(zystartCheck().code, 0);
+    EXPECT_TRUE(QFileInfo::exists(ownFolder + QStringLiteral("/TEMPOR.MDB")));
     EXPECT_EQ(customers(), 0);
     EXPECT_EQ(employees(), 0);
 }

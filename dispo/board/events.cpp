@@ -139,6 +139,10 @@ void frmZyDispo::saveOnCurrentBar()
     const QDate oldStart = bar.start, oldStop = bar.stop;
     bar.colour = dispo::statusColour(m_status);
     setEntryText(bar, remark);
+    // The row's name cell shows the remark written, as a new load would; no remark
+    // leaves the stored one, and the cell with it.
+    if (!remark.isEmpty())
+        m_gantt->setCell(current.row, 0, remark);
     bar.start = first;
     bar.stop = last.addDays(1);
     // The fields show the days as stored.

@@ -104,6 +104,8 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
         std::function<QString()> file;
         const char *expected;
         bool askedToMail; // the error routine of fktDBInit asks first
+        bool toldCauseFirst = false; // a message of its own names the cause first
+        const char *reportedStep = "101"; // the step the error routine reports
     };
     const Case cases[] = {
         {"fehlende Datei", [this] { return database->folder() + QStringLiteral("/fehlt.ini"); },
@@ -156,6 +158,14 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
              return installation(wrong, wrong.mid(5));
          },
          "Die Sitzung konnte nicht geöffnet werden.\nKeine Verbindung zum Datenbankserver „127.0.0.1“, Port ", true},
+        // The workstation's data folder is missing: the temporary database names it and the
+        // error routine its step; the database was reached, and the host says nothing else.
+        {"Ordner der temporären Datenbank fehlt",
+         [this] {
+             return hosttest::writeInstallation(database->folder(), QStringLiteral("ODBC;DSN=ZyTest"),
+                                                QStringLiteral("DSN=ZyTest"), database->folder() + QStringLiteral("/fehlt"));
+         },
+         "Die Sitzung konnte nicht geöffnet werden.", true, true, "106"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,12 +185,20 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
         EXPECT_TRUE(last.text.startsWith(QString::fromUtf8(c.expected))) << last.text.toStdString();
         EXPECT_EQ(last.icon, MsgIcon::Critical);
         EXPECT_EQ(last.title, Prompt::standardTitle());
-        EXPECT_EQ(prompts.messages.size(), c.askedToMail ? 2u : 1u);
+        EXPECT_EQ(prompts.messages.size(), 1u + (c.askedToMail ? 1u : 0u) + (c.toldCauseFirst ? 1u : 0u));
+        if (c.toldCauseFirst) {
+            EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("Die Datei '%1/fehlt/TEMPOR")
+                                                                      .arg(QDir::toNativeSeparators(database->folder()))))
+                << prompts.messages.front().text.toStdString();
+            EXPECT_FALSE(last.text.contains(QStringLiteral("nicht erreichbar"))) << last.text.toStdString();
+        }
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(leakedSecret(prompts.texts() + g_log), QString());
         if (c.askedToMail) {
-            EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: 101\r\r")))
-                << prompts.messages.front().text.toStdString();
+            const MsgRequest &report = prompts.messages.at(c.toldCauseFirst ? 1 : 0);
+            EXPECT_TRUE(report.text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r\r")
+                                                   .arg(QLatin1String(c.reportedStep))))
+                << report.text.toStdString();
         }
     }
 }

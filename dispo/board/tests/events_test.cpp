@@ -364,11 +364,18 @@ TEST_P(BoardEvents, SavingOntoTheCurrentBar)
     EXPECT_EQ(drawn.texts[0].text, QString());
     EXPECT_EQ(drawn.texts[0].placement, 10);
     EXPECT_EQ(drawn.stop, QDate(2024, 5, 25));
+    EXPECT_EQ(board().cell(bar.row, 0), QStringLiteral("Plan"));
 
     form->ctlDispoNeu(2)->click();
     form->Bemerkung()->setText(QStringLiteral("Urlaub"));
     emit board().dropped(QPoint(10, 10));
     EXPECT_EQ(stored(), QStringLiteral("2024-05-20 2024-05-24 U Urlaub"));
+    // The grid row shows the stored remark beside the bar, as a new load does.
+    EXPECT_EQ(board().bars(bar.row).at(bar.bar).texts.value(0).text, QStringLiteral("Urlaub"));
+    EXPECT_EQ(board().cell(bar.row, 0), QStringLiteral("Urlaub"));
+    dispo::fktDisLaden();
+    const GanttItem reloaded = find(kEntryBar);
+    EXPECT_EQ(board().cell(reloaded.row, 0), QStringLiteral("Urlaub"));
 }
 
 // The action window carries an entry's numbers only; for any other item its labels
