@@ -48,6 +48,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -508,10 +509,11 @@ void makeFolder(const QString &path, bool ownerOnly)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// Writes an INI file through QSettings, so that readers get back exactly what was
-// set, and replaces the target in one step, readable by its owner only. A draft in
-// an owner-only folder beside the target takes QSettings' output first.
-void writeIni(const QString &path, bool keepExisting, const std::function<void(QSettings &)> &edit)
+// The new content of an INI file, written through QSettings, so that readers get back
+// exactly what was set, into a file beside the target, readable by its owner only;
+// putInPlace() replaces the target with it in one step. A draft in an owner-only folder
+// beside the target takes QSettings' output first.
+std::unique_ptr<QSaveFile> draftIni(const QString &path, bool keepExisting, const std::function<void(QSettings &)> &edit)
 {
     const auto fail = [&path](const QString &what) {
         throw std::runtime_error(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(path, what).toStdString());
@@ -535,12 +537,21 @@ void writeIni(const QString &path, bool keepExisting, const std::function<void(Q
     const QByteArray bytes = in.readAll();
     in.close();
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(out.errorString());
-    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out.write(bytes) != bytes.size()
-        || !out.commit())
-        fail(out.errorString());
+    auto out = std::make_unique<QSaveFile>(path);
+    if (!out->open(QIODevice::WriteOnly))
+        fail(out->errorString());
+    if (!out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out->write(bytes) != bytes.size()
+        || !out->flush())
+        fail(out->errorString());
+    return out;
+}
+
+void putInPlace(QSaveFile &draft)
+{
+    if (!draft.commit())
+        throw std::runtime_error(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
+                                     .arg(draft.fileName(), draft.errorString())
+                                     .toStdString());
 }
 
 // The towns of the demo regions as municipalities, so that the post-code lookup finds
@@ -817,9 +828,12 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         alsoWrite();
 
     // The data source and the installation file last, so that a failure before leaves
-    // the workstation as it was.
+    // the workstation as it was; both are made in full first and then put in place one
+    // right after the other, so that one of them new beside the other old is as short
+    // as can be.
+    std::unique_ptr<QSaveFile> sources;
     if (!entry.isEmpty())
-        writeIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
+        sources = draftIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
             ini.remove(dataSource);
             ini.beginGroup(dataSource);
             for (const auto &[key, value] : entry)
@@ -832,6 +846,11 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("ADOConnect"), QStringLiteral("DSN=") + dataSource);
         ini.endGroup();
     };
+    const auto putBothInPlace = [&sources](QSaveFile &installation) {
+        if (sources)
+            putInPlace(*sources);
+        putInPlace(installation);
+    };
 
     if (!usrIdx) {
         // An office's database: its users and settings are the office's, not the demo's.
@@ -842,7 +861,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
             return before.value(QStringLiteral("Benutzer/strAnmeldename")).toString() == u(kUsers.front().login)
                    && before.value(QStringLiteral("Psy/0")).toString() == u(kCompany);
         }();
-        writeIni(installationFile, !demoFile, [&](QSettings &ini) {
+        putBothInPlace(*draftIni(installationFile, !demoFile, [&](QSettings &ini) {
             connectTo(ini);
             if (!ini.contains(QStringLiteral("Sitzung/Mandant")))
                 ini.setValue(QStringLiteral("Sitzung/Mandant"), QStringLiteral("1"));
@@ -851,12 +870,12 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
                 if (!ini.contains(key))
                     ini.setValue(key, rows.value(row));
             }
-        });
+        }));
         return;
     }
 
     const DemoUser &user = kUsers.front();
-    writeIni(installationFile, false, [&](QSettings &ini) {
+    putBothInPlace(*draftIni(installationFile, false, [&](QSettings &ini) {
         connectTo(ini);
 
         ini.beginGroup(QStringLiteral("Sitzung"));
@@ -897,8 +916,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.beginGroup(QStringLiteral("Programme"));
         ini.setValue(QStringLiteral("Replikation"), QStringLiteral("/usr/bin/true"));
         ini.endGroup();
-    });
-
+    }));
 }
 
 } // namespace zy::demo
