@@ -540,6 +540,7 @@ int main(int argc, char **argv)
             }
             zy::db::close(kConnection);
             const bool payroll = demoUser.has_value();
+            const bool hadInstallation = QFileInfo::exists(installationFile);
             zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
                 if (!payroll)
                     return;
@@ -550,11 +551,12 @@ int main(int argc, char **argv)
                 }
                 zy::db::close(kConnection);
             });
-            out << "Installationsdatei angelegt: " << installationFile << '\n';
+            out << (hadInstallation ? "Installationsdatei aktualisiert: " : "Installationsdatei angelegt: ") << installationFile
+                << '\n';
             if (payroll)
                 out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
             else
-                out << "Lohnprogramm-Dateien: keine (die Datenbank ist keine Demodatenbank)\n";
+                out << "Lohnprogramm-Dateien: keine angelegt (die Datenbank ist keine Demodatenbank)\n";
             if (entry.isEmpty())
                 out << "Datenquelle " << dataSource << " unverändert: " << zy::Paths::dataSourceFile() << '\n';
             else

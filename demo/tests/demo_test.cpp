@@ -1241,6 +1241,9 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
         EXPECT_FALSE(ini.contains(QStringLiteral("Psy/5")));
     }
     EXPECT_EQ(svnetDataDir().toString(), QStringLiteral("/srv/buero/sv.net"));
+    EXPECT_TRUE(fresh.out.contains(QStringLiteral("Installationsdatei angelegt: ") + installationFile)) << fresh.out.toStdString();
+    EXPECT_TRUE(office.out.contains(QStringLiteral("Installationsdatei aktualisiert: ") + installationFile))
+        << office.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/sv.net/SVNDat1.mdb")));
     EXPECT_TRUE(office.out.contains(QStringLiteral("Benutzer des Arbeitsplatzes: 2 („Paul Azubi“, Stufe 9)")))
         << office.out.toStdString();
