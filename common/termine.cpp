@@ -108,6 +108,13 @@ void refreshPersonList(const AppointmentKind &k, const QVariant &id1, const QVar
     hooks().refreshList(k.personKind, vb::toLong(id1), vb::toLong(id2));
 }
 
+// The list of the person whose appointment the window shows.
+void refreshPersonList(const AppointmentKind &k, const frmTerInfo *form)
+{
+    refreshPersonList(k, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),
+                      form->control<QLineEdit>(QStringLiteral("ID2"))->text());
+}
+
 // The users an appointment may be handed on to, by name.
 void fillUsers(QComboBox *whos)
 {
@@ -149,9 +156,12 @@ bool writeShown(frmTerInfo *form, const AppointmentState &state, QString &sql, i
     SessionState &s = session();
     const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
     // Deleted at another workstation: what is typed stays in the window, and nothing is
-    // written, on every click.
-    if (row.isEmpty())
-        return settleFormWrite(form, RowAsRead::DeletedElsewhere, {});
+    // written, on every click; the person's list no longer shows it.
+    if (row.isEmpty()) {
+        const bool written = settleFormWrite(form, RowAsRead::DeletedElsewhere, {});
+        refreshPersonList(k, form);
+        return written;
+    }
     int mode = 2;
     step = 7432;
     const FormChanges changes = fktAllFormSafe(row, form, mode);
@@ -447,8 +457,7 @@ QVariant fktTerSpeichern()
             return vb::Empty(); // the window stays with the edits, for correcting
         step = 7434;
         form->hide();
-        refreshPersonList(*state.kind, form->control<QLineEdit>(QStringLiteral("ID1"))->text(),
-                          form->control<QLineEdit>(QStringLiteral("ID2"))->text());
+        refreshPersonList(*state.kind, form);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktTerInfo"), sql, step);
     }
@@ -470,6 +479,8 @@ QVariant fktTerLöschen(const QVariant &terminId, const QVariant &sn)
         const QSqlRecord row = readStoredRow(s.ensureAdo(), sql, key);
         if (row.isEmpty()) {
             tellRowNotDeleted(RowAsRead::DeletedElsewhere);
+            if (frmTerInfo *form = frmTerInfo::loaded(); form && keyOf(appointmentState()) == key)
+                refreshPersonList(*k, form);
             return vb::Empty();
         }
         step = 7703;

@@ -399,6 +399,7 @@ TEST_P(Termine, ASaveIntoAnAppointmentDeletedElsewhereKeepsWhatIsTyped)
             expected << test::rowChangedElsewhere();
         }
         db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine WHERE TerminID = ?"), {id});
+        refreshed.clear();
         button(1)->click();
         button(1)->click();
         expected << test::rowDeletedElsewhere() << test::rowDeletedElsewhere();
@@ -406,6 +407,8 @@ TEST_P(Termine, ASaveIntoAnAppointmentDeletedElsewhereKeepsWhatIsTyped)
         EXPECT_TRUE(form()->isVisible());
         EXPECT_EQ(info->toPlainText(), QStringLiteral("Rückruf Frau Meier wegen Vertrag"));
         EXPECT_EQ(count("MATermine"), 0);
+        // The person's list is read again: it no longer offers the appointment.
+        EXPECT_EQ(refreshed, (std::vector<HookCall>{{0, 120, 3}, {0, 120, 3}}));
 
         // Closing asks for the typed text; Nein lets it go.
         prompts.messages.clear();
