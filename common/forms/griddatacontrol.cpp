@@ -309,6 +309,15 @@ bool rowStored(const QSqlDatabase &db, const QString &table, const QStringList &
     return db::scalar(db, sql, keyValues).toLongLong() > 0;
 }
 
+bool rowGoneElsewhere(const QString &table, const QStringList &key, const QVariantList &keyValues)
+{
+    try {
+        return !rowStored(session().ensureAdo(), table, key, keyValues);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 namespace {
 
 // Why a write or delete by that key as read found no row: the key is gone, or the row

@@ -163,6 +163,9 @@ ZY_EXPORT void tellRowNotDeleted(RowAsRead why);
 // row cannot be read. Throws db::DbError.
 ZY_EXPORT bool rowStored(const QSqlDatabase &db, const QString &table, const QStringList &key,
                          const QVariantList &keyValues);
+// A row a window still lists is gone: its key finds no row on the session's connection.
+// False as well when that cannot be read (the failed read of the row has been reported).
+ZY_EXPORT bool rowGoneElsewhere(const QString &table, const QStringList &key, const QVariantList &keyValues);
 // Tells the clerk that a command on a row the window showed did nothing, since another
 // workstation changed or deleted the row meanwhile, followed by the caller's sentence of
 // what was not done and what was read again. Nothing for Done.

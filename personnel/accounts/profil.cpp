@@ -429,12 +429,8 @@ void fillGrid(frmProfil *form, int sortColumn, bool descending)
 
 bool stageGone(const QVariant &profilId, const QVariant &sn)
 {
-    try {
-        return !rowStored(session().ensureAdo(), owned(windowKind().profileTable),
-                          {QStringLiteral("ProfilID"), QStringLiteral("SN")}, {profilId, sn});
-    } catch (const std::exception &) {
-        return false; // the read of the stage that failed before has been reported
-    }
+    return rowGoneElsewhere(owned(windowKind().profileTable), {QStringLiteral("ProfilID"), QStringLiteral("SN")},
+                            {profilId, sn});
 }
 
 bool save(frmProfil *form)

@@ -76,23 +76,17 @@ frmGUnt::frmGUnt() : AccountGridWindow(design()), m_catalogue(new QSqlQueryModel
                                     return r.value(QStringLiteral("GNr")).toString() + QStringLiteral(" (")
                                            + r.value(QStringLiteral("GText")).toString() + QLatin1Char(')');
                                 }});
-    // The button acts for the row it stands in, made current. Should that save the row left
-    // and read the rows again, the row is found again by its key, never by its place; one
-    // deleted elsewhere meanwhile gets no reminder.
+    // The button acts for the row it stands in, made current. The grid hands on the row
+    // pressed as it stands after the press's save read the rows again (the press made it
+    // current, so choosing it here saves nothing); one deleted elsewhere gets no reminder.
     connect(accountGrid(), &AccountGrid::buttonClicked, this, [this](int column, int row) {
-        const int giltBis = Adodc1()->record().indexOf(QStringLiteral("GiltBis"));
-        if (row >= 0 && TDBGrid1()->currentIndex().row() != row) {
-            const QVariantList key = Adodc1()->keyOf(row);
-            TDBGrid1()->setCurrentIndex(Adodc1()->index(row, giltBis));
-            row = Adodc1()->rowOf(key);
-            if (row >= 0 && TDBGrid1()->currentIndex().row() != row)
-                TDBGrid1()->setCurrentIndex(Adodc1()->index(row, giltBis));
-        }
         if (row < 0) {
             tellCommandNotDone(RowAsRead::DeletedElsewhere,
                                QStringLiteral("Es wurde kein Erinnerungstermin eingetragen; die Liste wurde neu gelesen."));
             return;
         }
+        if (TDBGrid1()->currentIndex().row() != row)
+            TDBGrid1()->setCurrentIndex(Adodc1()->index(row, Adodc1()->record().indexOf(QStringLiteral("GiltBis"))));
         columnButton(column);
     });
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -199,17 +199,6 @@ const QString kListSql = QStringLiteral("SELECT UnfAnzIDX, UAKey, UADatum, SN FR
                                         "(Fil = ?) ORDER BY UADatum DESC, UAKey DESC");
 const QString kDeleteSql = QStringLiteral("DELETE FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?");
 
-// No report of that list id is stored any more; false as well when the table cannot be
-// read (the failed read of the report was reported).
-bool reportGone(const QString &report)
-{
-    try {
-        return !rowStored(session().ensureAdo(), QStringLiteral("Zy.tblUnfAnz"), {QStringLiteral("UnfAnzIDX")}, {report});
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 // The right 103, the question, the deletion; throws on failure.
 void deleteReport(const QVariant &UnfAnzIDX)
 {
@@ -416,7 +405,7 @@ bool frmUnfAnz::load(const QString &key)
     // The tree listed a report that is no longer stored: no report stays loaded, so the
     // fields, a save, a delete or a printout never reach the one shown before it.
     unload();
-    if (reportGone(key)) {
+    if (rowGoneElsewhere(QStringLiteral("Zy.tblUnfAnz"), {QStringLiteral("UnfAnzIDX")}, {key})) {
         showReports(m_keyNr, m_keyFil);
         tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
     }
