@@ -183,8 +183,7 @@ std::array<Money, 12> monthlyPay(const QList<Week> &weeks, PersonDataSet &payDat
 }
 
 // Step 9: the month totals and the working-time account.
-void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year,
-                                 lists::ListStep &step)
+void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, lists::ListStep &step)
 {
     step.sql = QStringLiteral("SELECT monat, kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) AND (jahr = ?)");
     QHash<int, double> account;
