@@ -1,4 +1,6 @@
+#include "database/procedures/grosspay.h"
 #include "database/procedures/history.h"
+#include "database/procedures/paygroups.h"
 #include "database/procedures/registry.h"
 #include "database/schema/schema.h"
 #include "platform/money.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 // The procedures behind the gross pay card and the insurer additions list. The month
 // figures read the week rows of the hours recording (tblStd, ID 0: hours T1d..T7d and
@@ -84,32 +87,39 @@ ProcResult prcMitUnProdZ(const QSqlDatabase &db, const QVariantList &a)
     return oneRow({QStringLiteral("StdUnbezahlt"), QStringLiteral("StdKrankUnbezahlt")}, {sums[0], sums[1]});
 }
 
-// The employee's pay per hour at a date: PLohn of the pay group of the history entry
-// valid then plus its allowance; 0 without entry or group.
-double hourlyPay(const QSqlDatabase &db, const QVariant &nr, const QVariant &branch, const QDate &date)
-{
-    Result q = exec(db,
-                    QStringLiteral("SELECT t.PLohn, h.TarZulage FROM Zy.tblPHist h "
-                                   "LEFT JOIN Zy.tblTarife t ON (t.TarID = h.TarID) AND (t.SN = h.TarSN) "
-                                   "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (h.GDatum <= ?) "
-                                   "ORDER BY h.GDatum DESC, h.PHistID DESC LIMIT 1"),
-                    {nr, branch, date});
-    return q.next() ? numberOr0(value(q, 0)) + numberOr0(value(q, 1)) : 0.0;
-}
+ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a);
 
-// prcBKarte21: the month's pay: the paid hours of its week rows (all but unpaid absence
-// and unpaid sickness) at the pay per hour valid on the month's last day.
+// prcBKarte21: the month's pay: each day's paid hours of the month's week rows at the
+// rate (GesLohn, at its cent value) of the newest prcPer3Loehne row begun by that day;
+// the month's sum rounded half up at the cent.
 ProcResult prcBKarte21(const QSqlDatabase &db, const QVariantList &a)
 {
-    const auto hours = monthHours<1>(db, a, [](const QString &code) {
-        return code == QLatin1String("-") || code == QLatin1String("N") ? -1 : 0;
-    });
-    const QDate first(a.value(2).toInt(), std::clamp(a.value(3).toInt(), 1, 12), 1);
-    const Money rate = Money::fromDouble(hourlyPay(db, a.value(0), a.value(1), first.addMonths(1).addDays(-1)))
-                           .value_or(Money())
-                           .roundedToCent();
-    const double pay = hours[0] == 0 ? 0.0 : rate.times(hours[0]).roundedToCent().toDouble();
-    return oneRow({QStringLiteral("Bezug")}, {pay});
+    const int year = a.value(2).toInt(), month = std::clamp(a.value(3).toInt(), 1, 12);
+    Result q = exec(db,
+                    QStringLiteral("SELECT kw, T1d, T2d, T3d, T4d, T5d, T6d, T7d, T1d_code, T2d_code, T3d_code, "
+                                   "T4d_code, T5d_code, T6d_code, T7d_code FROM Zy.tblStd WHERE (persnr = ?) "
+                                   "AND (Fil = ?) AND (Jahr = ?) AND (Monat = ?) AND (ID = 0)"),
+                    {a.value(0), a.value(1), a.value(2), a.value(3)});
+    std::map<QDate, double> hours;
+    while (q.next())
+        for (int d = 0; d < 7; ++d) {
+            const QVariant code = value(q, 8 + d);
+            const double h = numberOr0(value(q, 1 + d));
+            if (h != 0 && paidDayCode(isNull(code) ? QString() : code.toString()))
+                hours[weekRowDay(year, month, value(q, 0).toInt(), d + 1)] += h;
+        }
+    Money pay;
+    if (!hours.empty()) {
+        const ProcResult rates =
+            prcPer3Loehne(db, {a.value(0), a.value(1), QDate(year, month, 1).addMonths(1).addDays(-1)});
+        for (const auto &[day, h] : hours)
+            for (const QVariantList &row : rates.rows)
+                if (dateOf(row.value(0)) <= day) {
+                    pay += Money::fromDouble(numberOr0(row.value(4))).value_or(Money()).roundedToCent().times(h);
+                    break;
+                }
+    }
+    return oneRow({QStringLiteral("Bezug")}, {pay.roundedToCent().toDouble()});
 }
 
 // prcBKarte22: the advances of the pay month that the payroll confirmed.
@@ -122,25 +132,90 @@ ProcResult prcBKarte22(const QSqlDatabase &db, const QVariantList &a)
     return oneRow({QStringLiteral("Abzug")}, {numberOr0(total)});
 }
 
-// prcPer3Loehne: the pay rates of the employee's history entries valid from datD back,
-// newest first: from-date, pay group, its productive wage, the allowance and their sum.
+// prcPer3Loehne: the pay rates of the employee that began on or before datD, newest
+// first. A state of the pay is the person row from the entry date up to the first
+// history entry, or a history entry up to the next; within a state the pay changes where
+// a dated rate of its pay group begins or ends. One row per such start: the date (the
+// later of the state's and the rate's start), the pay group, the productive wage of the
+// rate valid then (the group's own while none is), the state's allowance and their sum.
 ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a)
 {
-    Result q = exec(db,
-                    QStringLiteral("SELECT h.GDatum, t.TarName, t.PLohn, h.TarZulage FROM Zy.tblPHist h "
-                                   "LEFT JOIN Zy.tblTarife t ON (t.TarID = h.TarID) AND (t.SN = h.TarSN) "
-                                   "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (h.GDatum <= ?) "
-                                   "ORDER BY h.GDatum DESC, h.PHistID DESC"),
-                    {a.value(0), a.value(1), a.value(2)});
+    const QVariant nr = a.value(0), branch = a.value(1);
+    const QDate until = dateOf(a.value(2));
     ProcResult r;
     r.columns = {QStringLiteral("GDatum"), QStringLiteral("TarName"), QStringLiteral("PLohn"),
                  QStringLiteral("TarZulage"), QStringLiteral("GesLohn")};
+    if (isNull(nr) || isNull(branch) || !until.isValid())
+        return r;
+
+    // The states, oldest first, each with its group and the dated rates of the group
+    // (one row per rate, or one without).
+    struct State {
+        QDate from, to; // to invalid: open
+        QVariant tarId, tarSn, name, area, ownWage, allowance;
+        QList<std::pair<QDate, QDate>> rates; // from, to (invalid: open)
+    };
+    QList<State> states;
+    Result q = exec(db,
+                    QStringLiteral("SELECT s.zyFrom, s.zyOrder, s.TarID, s.TarSN, s.TarZulage, t.TarName, t.TarGebiet, "
+                                   "t.PLohn, e.TarGiltVon, e.TarGiltBis FROM "
+                                   "(SELECT p.ein AS zyFrom, 0 AS zyOrder, p.TarID, p.TarSN, p.TarZulage FROM Zy.tblPers p "
+                                   "WHERE (p.persnr = ?) AND (p.Fil = ?) AND (p.ein IS NOT NULL) "
+                                   "UNION ALL SELECT h.GDatum, h.PHistID, h.TarID, h.TarSN, h.TarZulage FROM Zy.tblPHist h "
+                                   "WHERE (h.persnr = ?) AND (h.Fil = ?) AND (h.GDatum IS NOT NULL)) s "
+                                   "LEFT JOIN Zy.tblTarife t ON (t.TarID = s.TarID) AND (t.SN = s.TarSN) "
+                                   "LEFT JOIN Zy.tblTarEntgelte e ON (e.TarID = s.TarID) AND (e.TarSN = s.TarSN) "
+                                   "ORDER BY s.zyFrom, s.zyOrder"),
+                    {nr, branch, nr, branch});
+    QVariant lastKey;
+    bool skipped = false;
     while (q.next()) {
-        const QVariant plohn = value(q, 2);
-        const QVariant zulage = value(q, 3);
-        const QVariant total = isNull(plohn) ? QVariant::fromValue(nullptr) : QVariant(plohn.toDouble() + numberOr0(zulage));
-        r.rows << QVariantList{dateValue(value(q, 0)), value(q, 1), isNull(plohn) ? plohn : QVariant(plohn.toDouble()),
-                               isNull(zulage) ? zulage : QVariant(zulage.toDouble()), total};
+        const QDate from = dateOf(value(q, 0));
+        const QVariant key = QVariantList{value(q, 0), value(q, 1)};
+        if (states.isEmpty() || key != lastKey) {
+            lastKey = key;
+            // The person row counts only before the first entry; of entries on one day the later.
+            skipped = value(q, 1).toLongLong() == 0 && !states.isEmpty();
+            if (skipped)
+                continue;
+            if (!states.isEmpty() && states.last().from == from)
+                states.removeLast();
+            else if (!states.isEmpty())
+                states.last().to = from.addDays(-1);
+            states.append({from, QDate(), value(q, 2), value(q, 3), value(q, 5), value(q, 6), value(q, 7), value(q, 4), {}});
+        }
+        if (skipped)
+            continue;
+        if (!isNull(value(q, 8)))
+            states.last().rates.append({dateOf(value(q, 8)), isNull(value(q, 9)) ? QDate() : dateOf(value(q, 9))});
+    }
+
+    // The rate valid at a day is found as the pay data find it.
+    const PayGroups groups = PayGroups::read(db);
+    for (const State &s : states) {
+        QList<QDate> starts{s.from};
+        const auto within = [&s, &until](const QDate &d) {
+            return d.isValid() && d > s.from && (!s.to.isValid() || d <= s.to) && d <= until;
+        };
+        for (const auto &[from, to] : s.rates) {
+            if (within(from))
+                starts << from;
+            if (to.isValid() && within(to.addDays(1)))
+                starts << to.addDays(1);
+        }
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (const QDate &day : starts) {
+            if (day > until)
+                continue;
+            const ProcResult group = groups.data(s.tarId, s.tarSn, branch, s.area, day);
+            const QVariant wage = group.isEmpty() ? s.ownWage : group.value(0, QStringLiteral("PLohn"));
+            const QVariant total = isNull(wage) ? QVariant::fromValue(nullptr) : QVariant(wage.toDouble() + numberOr0(s.allowance));
+            r.rows.prepend(QVariantList{QVariant(day), isNull(s.name) ? QVariant::fromValue(nullptr) : s.name,
+                                        isNull(wage) ? QVariant::fromValue(nullptr) : QVariant(wage.toDouble()),
+                                        isNull(s.allowance) ? QVariant::fromValue(nullptr) : QVariant(s.allowance.toDouble()),
+                                        total});
+        }
     }
     return r;
 }
@@ -209,6 +284,20 @@ const std::vector<ProcParam> kMonthParams{
     {"lngPNr", ParamType::Int}, {"lngMandant", ParamType::Int}, {"lngJahr", ParamType::Int}, {"lngMonat", ParamType::Int}};
 
 } // namespace
+
+bool paidDayCode(const QString &code)
+{
+    return code != QLatin1String("-") && code != QLatin1String("N");
+}
+
+QDate weekRowDay(int year, int month, int week, int weekday)
+{
+    const QDate first(year, month, 1);
+    for (QDate d = first; d.isValid() && d.month() == month; d = d.addDays(1))
+        if (d.weekNumber() == week && d.dayOfWeek() == weekday)
+            return d;
+    return first.isValid() ? QDate(year, month, first.daysInMonth()) : QDate();
+}
 
 void addGrossPayProcedures(std::vector<Procedure> &procs)
 {

@@ -113,6 +113,46 @@ TEST_P(GrossPayProcedures, PayRateHistoryNewestFirst)
     EXPECT_DOUBLE_EQ(r.value(1, "GesLohn").toDouble(), 12.5); // no allowance counts as 0
 }
 
+// E2's master tariff is activated for the branch and E2 has dated rates: 14,10 up to
+// 14 March 2024 and 14,60 from 15 March. The rows begin where an entry or a rate begins,
+// and the month's pay prices each day's hours at the rate valid that day.
+TEST_P(GrossPayProcedures, RatesAndPayFollowTheDatedRates)
+{
+    const qint64 master = test::insertRow(conn, "tblMTarife", {{"SN", 1}, {"MTarGiltVon", QDate(2000, 1, 1)}}, "MTarID");
+    test::insertRow(conn, "tblMTarAktiv", {{"Fil", 1}, {"MTarID", master}, {"MTarSN", 1}});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET MTarID = ?, MTarSN = 1 WHERE TarID = 2"), {master});
+    for (const auto &[from, to, plohn] : {std::tuple{QDate(2024, 1, 1), QVariant(QDate(2024, 3, 14)), 14.1},
+                                          std::tuple{QDate(2024, 3, 15), QVariant(QMetaType::fromType<QDate>()), 14.6}})
+        test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 2}, {"TarSN", 1}, {"TarGiltVon", from},
+                                                 {"TarGiltBis", to}, {"PLohn", plohn}},
+                        "TarEgID");
+    const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcPer3Loehne"),
+                                                  {{QStringLiteral("lngPNr"), 1001}, {QStringLiteral("lngMandant"), 1},
+                                                   {QStringLiteral("datD"), QDate(2024, 5, 31)}});
+    const struct {
+        QDate from;
+        const char *group;
+        double wage, total;
+    } rows[] = {
+        {QDate(2024, 3, 15), "E2", 14.6, 16.1}, // the rate's start within the entry
+        {QDate(2024, 3, 1), "E2", 14.1, 15.6},  // the entry's start within the rate
+        {QDate(2020, 1, 1), "E1", 12.5, 12.5},  // a group without rates: its own wage
+    };
+    ASSERT_EQ(r.rows.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(db::dateOf(r.value(i, "GDatum")), rows[i].from);
+        EXPECT_EQ(r.value(i, "TarName").toString(), QString::fromLatin1(rows[i].group));
+        EXPECT_DOUBLE_EQ(r.value(i, "PLohn").toDouble(), rows[i].wage);
+        EXPECT_DOUBLE_EQ(r.value(i, "GesLohn").toDouble(), rows[i].total);
+    }
+    // March: 38 paid hours from the 4th to the 8th at 15,60, 7 from the 27th on at 16,10
+    // (the unpaid "-" and "N" left out); not 45 at 16,10.
+    const db::ProcResult march = month("prcBKarte21", 1001, 3);
+    ASSERT_EQ(march.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(march.value(0, 0).toDouble(), 705.5);
+}
+
 TEST_P(GrossPayProcedures, InsurerAdditionsOfAPeriod)
 {
     person(1002, 1, QDate(2024, 6, 30), QVariant(), "AOK"); // entered on the period's last day

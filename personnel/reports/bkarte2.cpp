@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
+#include "database/procedures/grosspay.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <map>
 #include <stdexcept>
 
 namespace zy {
@@ -99,31 +101,37 @@ void addAssignments(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch
     fktAllMsg(QString(), 0);
 }
 
+// A week row of the hours recording: its month and week, the hours and day codes of
+// Monday to Sunday.
+struct Week {
+    int month = 0, kw = 0;
+    std::array<QVariant, 7> hours;
+    std::array<QVariant, 7> codes;
+};
+
 // Step 8: every day of the year with its code and hours; the year's week rows are read
-// at once, the first row of a month and week counts.
-void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, const QDate &ein,
-             const QDate &aus, lists::ListStep &step)
+// at once, the first row of a month and week counts. Returns every week row read.
+QList<Week> addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, const QDate &ein,
+                    const QDate &aus, lists::ListStep &step)
 {
-    struct Week {
-        std::array<QVariant, 7> hours;
-        std::array<QVariant, 7> codes;
-    };
     step.sql = QStringLiteral("SELECT Monat, kw, T1d, T2d, T3d, T4d, T5d, T6d, T7d, T1d_code, T2d_code, T3d_code, "
                               "T4d_code, T5d_code, T6d_code, T7d_code FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
                               "AND (ID = 0) AND (Jahr = ?) ORDER BY StdID");
+    QList<Week> rows;
     QHash<int, Week> weeks;
     {
         db::Result r = db::exec(db, step.sql, {nr, branch, year});
         while (r.next()) {
-            const int key = vb::toLong(db::value(r, 0)) * 100 + vb::toLong(db::value(r, 1));
-            if (weeks.contains(key))
-                continue;
             Week w;
+            w.month = vb::toLong(db::value(r, 0));
+            w.kw = vb::toLong(db::value(r, 1));
             for (int d = 0; d < 7; ++d) {
                 w.hours[size_t(d)] = db::value(r, 2 + d);
                 w.codes[size_t(d)] = db::value(r, 9 + d);
             }
-            weeks.insert(key, w);
+            rows << w;
+            if (!weeks.contains(w.month * 100 + w.kw))
+                weeks.insert(w.month * 100 + w.kw, w);
         }
     }
     const QDate first(year, 1, 1);
@@ -145,14 +153,38 @@ void addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int y
         fktAllMsg(QStringLiteral("Stundendaten laden"), i + 1);
     }
     fktAllMsg(QString(), 0);
+    return rows;
 }
 
-// Step 9: the month totals and the working-time account. Returns the paid hours of each
-// month (worked, sick, vacation and days off: all but the unpaid ones).
-std::array<double, 12> addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year,
-                                 lists::ListStep &step)
+// The pay of each month: every day's paid hours (all but unpaid absence "-" and unpaid
+// sickness "N", as the month totals count them) at the hourly rate of the pay data valid
+// that day, at its cent value. The exact amounts of a month are summed and the sum is
+// rounded half up at the cent once: the card shows one figure a month, the pay of its
+// hours, whatever number of rates fell into it.
+std::array<Money, 12> monthlyPay(const QList<Week> &weeks, PersonDataSet &payData, qint32 nr, qint32 branch, int year,
+                                 const QString &ttg)
 {
-    std::array<double, 12> paid{};
+    std::map<QDate, double> hours;
+    for (const Week &w : weeks) {
+        if (w.month < 1 || w.month > 12)
+            continue;
+        for (size_t d = 0; d < 7; ++d) {
+            const double h = nz(w.hours[d]);
+            if (h != 0 && db::paidDayCode(isNullish(w.codes[d]) ? QString() : w.codes[d].toString()))
+                hours[db::weekRowDay(year, w.month, w.kw, int(d) + 1)] += h;
+        }
+    }
+    std::array<Money, 12> pay{};
+    for (const auto &[day, h] : hours)
+        pay[size_t(day.month() - 1)] += accountHourRate(payData.fill(nr, branch, day, 0), ttg).times(h);
+    for (Money &m : pay)
+        m = m.roundedToCent();
+    return pay;
+}
+
+// Step 9: the month totals and the working-time account.
+void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int year, lists::ListStep &step)
+{
     step.sql = QStringLiteral("SELECT monat, kto_vaz FROM Zy.AZKto WHERE (persnr = ?) AND (Fil = ?) AND (jahr = ?)");
     QHash<int, double> account;
     {
@@ -166,8 +198,6 @@ std::array<double, 12> addMonths(Content &c, const QSqlDatabase &db, qint32 nr, 
         const QVariantList prod = firstRow(db, "Zy.prcMitProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFS"}, std::pair{1, "@UFK"}, std::pair{2, "@UFU"}, std::pair{3, "@UFXW"}})
             c.add(QString::fromLatin1(prefix) + mm, twoDecimals(nz(prod.value(i))));
-        for (int i = 0; i < 4; ++i)
-            paid[size_t(m - 1)] += nz(prod.value(i));
         const QVariantList unprod = firstRow(db, "Zy.prcMitUnProdZ", monthArgs(nr, branch, year, m), step);
         for (const auto &[i, prefix] : {std::pair{0, "@UFUU"}, std::pair{1, "@UFUK"}}) {
             const double v = nz(unprod.value(i));
@@ -177,37 +207,51 @@ std::array<double, 12> addMonths(Content &c, const QSqlDatabase &db, qint32 nr, 
         fktAllMsg(QStringLiteral("Stundensummen laden"), m);
     }
     fktAllMsg(QString(), 0);
-    return paid;
 }
 
-// Step 10: the first three states of the history valid from the year's end back. Their
-// pay is the pay data's at the state's first day, the date printed beside it: what the
-// master record shows for the state. The hourly wage, the supplement and the rate they
-// make for the pay type.
+// Step 10: the pay rates valid within the year, newest first, at most three: the rows of
+// prcPer3Loehne from the year's end back to the one valid on 1 January. Their pay is the
+// pay data's at the date printed beside it, as the master record shows it and the month
+// pay uses it; a row that brings no other pay than the row before it begins no rate of
+// its own, so the rate keeps the earlier date.
 void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32 nr, qint32 branch,
-              const QString &ttg, const QDate &last, lists::ListStep &step)
+              const QString &ttg, int year, lists::ListStep &step)
 {
+    const QDate first(year, 1, 1), last(year, 12, 31);
     const db::ProcArgs args{{QStringLiteral("lngPNr"), nr}, {QStringLiteral("lngMandant"), branch},
                             {QStringLiteral("datD"), last}};
     step.sql = db::Procedures::callText(QStringLiteral("Zy.prcPer3Loehne"), args);
     const db::ProcResult r = db::Procedures::call(db, QStringLiteral("Zy.prcPer3Loehne"), args);
-    for (int n = 1; n <= std::min<int>(3, int(r.rows.size())); ++n) {
-        const int row = n - 1;
+    struct Rate {
+        QVariant from, group;
+        QStringList figures; // wage, supplement, rate, as printed
+    };
+    QList<Rate> rates;
+    for (int row = 0; row < r.rows.size(); ++row) {
         const QVariant from = r.value(row, QStringLiteral("GDatum"));
-        const QDate first = vb::hasValue(from) ? db::dateOf(from) : QDate();
-        double wage = 0, supplement = 0;
-        Money rate;
-        if (first.isValid()) {
-            const PersonDataRecord &pay = payData.fill(nr, branch, first, 0);
-            wage = pay.PLohn;
-            supplement = pay.TarZulage;
-            rate = accountHourRate(pay, ttg);
+        const QDate day = vb::hasValue(from) ? db::dateOf(from) : QDate();
+        QStringList figures{twoDecimals(0), twoDecimals(0), twoDecimals(0)};
+        if (day.isValid()) {
+            const PersonDataRecord &pay = payData.fill(nr, branch, day, 0);
+            figures = {twoDecimals(pay.PLohn), twoDecimals(pay.TarZulage),
+                       twoDecimals(accountHourRate(pay, ttg).toDouble())};
         }
-        c.add(QStringLiteral("HistAb%1").arg(n), from);
-        c.add(QStringLiteral("Entgeltgruppe%1").arg(n), r.value(row, QStringLiteral("TarName")));
-        c.add(QStringLiteral("GLohn%1").arg(n), twoDecimals(wage));
-        c.add(QStringLiteral("TarZulage%1").arg(n), twoDecimals(supplement));
-        c.add(QStringLiteral("GesLohn%1").arg(n), twoDecimals(rate.toDouble()));
+        const QVariant group = r.value(row, QStringLiteral("TarName"));
+        if (!rates.isEmpty() && rates.last().figures == figures && rates.last().group == group) {
+            rates.last().from = from;
+            continue;
+        }
+        if (!rates.isEmpty() && rates.last().from.isValid() && db::dateOf(rates.last().from) <= first)
+            break; // the rate valid on 1 January is complete
+        rates << Rate{from, group, figures};
+    }
+    for (int n = 1; n <= std::min<int>(3, int(rates.size())); ++n) {
+        const Rate &rate = rates.at(n - 1);
+        c.add(QStringLiteral("HistAb%1").arg(n), rate.from);
+        c.add(QStringLiteral("Entgeltgruppe%1").arg(n), rate.group);
+        c.add(QStringLiteral("GLohn%1").arg(n), rate.figures.at(0));
+        c.add(QStringLiteral("TarZulage%1").arg(n), rate.figures.at(1));
+        c.add(QStringLiteral("GesLohn%1").arg(n), rate.figures.at(2));
     }
 }
 
@@ -312,13 +356,14 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     step.number = 9430;
     card.add(QStringLiteral("wostd"), twoDecimals(personDataRecord().AZWoche));
     step.number = 9435;
-    addDays(card, db, nr, branch, year, ein, aus, step);
+    const QList<Week> weeks = addDays(card, db, nr, branch, year, ein, aus, step);
     step.number = 9440;
-    const std::array<double, 12> paidHours = addMonths(card, db, nr, branch, year, step);
+    addMonths(card, db, nr, branch, year, step);
     step.number = 9445;
     // The pay figures of the card are the pay data's, as the master record shows them.
     PersonDataSet payData(0, {qMakePair(nr, branch)});
-    addRates(card, db, payData, nr, branch, ttg, last, step);
+    addRates(card, db, payData, nr, branch, ttg, year, step);
+    const std::array<Money, 12> pay = monthlyPay(weeks, payData, nr, branch, year, ttg);
     step.number = 9450;
     card.add(QStringLiteral("@UFctlJahr"), year);
 
@@ -337,13 +382,7 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     addAdvances(advances, db, nr, branch, year, step);
     step.number = 9470;
     for (int j = 1; j <= 12; ++j) {
-        // The month's paid hours at the hourly rate of the pay data on its last day.
-        const double hours = paidHours[size_t(j - 1)];
-        const Money pay = hours == 0 ? Money()
-                                     : accountHourRate(payData.fill(nr, branch, util::lastDayOfMonth(year, j), 0), ttg)
-                                           .times(hours)
-                                           .roundedToCent();
-        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(pay.toDouble()));
+        advances.add(QStringLiteral("BEZUG%1").arg(j), plain(pay[size_t(j - 1)].toDouble()));
         const QVariantList deductions = firstRow(db, "Zy.prcBKarte22", monthArgs(nr, branch, year, j), step);
         advances.add(QStringLiteral("ABZUG%1").arg(j), plain(nz(deductions.value(0))));
     }

@@ -205,7 +205,8 @@ QVariantList rowOf(const QVariantList &person, const QDate &d01, const QDate &d0
 }
 
 // The rows of one person's segment: gaps first (when listed), then a piece per
-// assignment in the order read.
+// assignment in the order read. A gap's days are counted as an assignment's are: the
+// calendar days from its first to its last.
 void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const SelectionData &data,
                  QList<QVariantList> &rows)
 {
@@ -219,7 +220,7 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
                 here << &a;
     if (here.isEmpty()) {
         if (gaps)
-            rows << rowOf(person, s.first, s.last, 5, kGap);
+            rows << rowOf(person, s.first, s.last, s.first.daysTo(s.last) + 1, kGap);
         return;
     }
     if (gaps) {
@@ -231,7 +232,8 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
             if (!covered && !runStart.isValid())
                 runStart = day;
             if (runStart.isValid() && (covered || day == s.last)) {
-                rows << rowOf(person, runStart, covered ? day.addDays(-1) : day, 5, kGap);
+                const QDate runEnd = covered ? day.addDays(-1) : day;
+                rows << rowOf(person, runStart, runEnd, runStart.daysTo(runEnd) + 1, kGap);
                 runStart = QDate();
             }
         }

@@ -279,6 +279,84 @@ TEST_P(PrintedGrossPayCard, ThePrintedCardShowsEveryValueHandedOver)
     }
 }
 
+// The lines of a printout that hold `caption`, each from the caption on.
+QStringList pdfLines(const QString &text, const QString &caption)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (const qsizetype at = line.indexOf(caption); at >= 0)
+            out << line.mid(at).simplified();
+    return out;
+}
+
+// The group's rate changes on 16 November 2024 (16,43 to 16,95, with the supplement of
+// 0,50: 16,93 to 17,45) and on 1 January 2025; a history entry of 1 July 2024 changes the
+// hours only. Each month's pay prices every day's hours at the rate valid that day, and
+// the card's rate lines are the rates valid within its year, each with the day it began.
+TEST_P(PrintedGrossPayCard, PayAndRatesFollowTheRatesValidEachDay)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = ?, TarGiltBis = ? WHERE TarID = 1"),
+             {16.43, d(2024, 11, 15)});
+    test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 11, 1)},
+                                             {"TarGiltVon", d(2024, 11, 16)}, {"TarGiltBis", d(2024, 12, 31)},
+                                             {"PLohn", 16.95}, {"GLohn", 16.0}},
+                    "TarEgID");
+    test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 12, 1)},
+                                             {"TarGiltVon", d(2025, 1, 1)}, {"PLohn", 17.5}, {"GLohn", 16.5}},
+                    "TarEgID");
+    test::insertRow(conn, "tblPHist", {{"SN", 1}, {"persnr", 501}, {"Fil", 1}, {"GDatum", d(2024, 7, 1)},
+                                       {"TarBindung", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarZulage", 0.5},
+                                       {"wostd", 40.0}, {"stdlohn", 26.2}},
+                    "PHistID");
+    // November 2024: 39,75 hours from the 11th to the 15th, 49,25 from the 18th on, and
+    // an unpaid day ("-") that counts for nothing.
+    week(11, 46, {8.0, 8.0, 8.0, 8.0, 7.75, 0, 0}, {"A", "A", "K", "A", "U", "", ""});
+    week(11, 47, {8.0, 8.0, 8.0, 8.0, 8.0, 0, 0}, {"A", "A", "A", "A", "A", "", ""});
+    week(11, 48, {9.25, 8.0, 0, 0, 0, 0, 0}, {"A", "-", "", "", "", "", ""});
+    // January 2025: 16 hours at the new year's 18,00.
+    QVariantMap january{{"persnr", 501}, {"Fil", 1}, {"Jahr", 2025}, {"Monat", 1}, {"kw", 2}, {"ID", 0},
+                        {"T1d", 8.0}, {"T2d", 8.0}, {"T1d_code", QStringLiteral("A")}, {"T2d_code", QStringLiteral("A")}};
+    test::insertRow(conn, "tblStd", january, "StdID");
+
+    const struct Case {
+        const char *year;
+        const char *month;                   // on the second page
+        const char *pay;                     // its "Bezüge"
+        std::vector<const char *> rates; // all rate lines, newest first: from, group and figures
+    } cases[] = {
+        // 39,75 × 16,93 + 49,25 × 17,45, not 89 × 17,45 = 1.553,05; the entry of 1 July
+        // brings no rate of its own
+        {"2024", "November", "1.532,38 €",
+         {"16.11.2024 EG 3 16,95 € 0,50 € 17,45 €", "15.03.2024 EG 3 16,43 € 0,50 € 16,93 €"}},
+        // the rate of 1 January alone, none of the year before
+        {"2025", "Januar", "288,00 €", {"01.01.2025 EG 3 17,50 € 0,50 € 18,00 €"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QString::fromLatin1(c.year));
+        fktPerB2Karte(501, 1);
+        host.serve();
+        ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+        const QString card = test::pdfText(host.requests[0].pdfPath);
+        const QString advances = test::pdfText(host.requests[1].pdfPath);
+        QStringList expected;
+        for (const char *rate : c.rates)
+            expected << QString::fromUtf8(rate);
+        QStringList printed;
+        static const QRegularExpression dated(QStringLiteral(R"((\d\d\.\d\d\.\d{4} EG 3 .*€)$)"));
+        for (const QString &line : card.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = dated.match(line.simplified()); m.hasMatch())
+                printed << m.captured(1);
+        EXPECT_EQ(printed, expected) << card.toStdString();
+        bool found = false;
+        for (const QString &line : pdfLines(advances, QString::fromUtf8(c.month)))
+            found = found || line.contains(QString::fromUtf8(c.pay));
+        EXPECT_TRUE(found) << c.month << ": " << c.pay << "\n" << advances.toStdString();
+    }
+}
+
 // A cancelled year or an unknown employee sends nothing to the host.
 TEST_P(PrintedGrossPayCard, NothingForTheHostWithoutYearOrEmployee)
 {

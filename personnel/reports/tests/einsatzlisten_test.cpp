@@ -144,15 +144,15 @@ protected:
 // corrected and the settled figures; a piece without week row has no figures.
 const QStringList kJanuary501{
     "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
-    "501 05.01.-08.01. 5 Kein Einsatz",
+    "501 05.01.-08.01. 4 Kein Einsatz",
     "501 02.01.-04.01. 3 Halle 1 3,0,0,0,0,0,0",
-    "501 09.01.-15.01. 5 Kein Einsatz",
-    "501 19.01.-22.01. 5 Kein Einsatz",
+    "501 09.01.-15.01. 7 Kein Einsatz",
+    "501 19.01.-22.01. 4 Kein Einsatz",
     "501 16.01.-18.01. 3 Lager",
-    "501 23.01.-25.01. 5 Kein Einsatz",
-    "501 28.01.-29.01. 5 Kein Einsatz",
+    "501 23.01.-25.01. 3 Kein Einsatz",
+    "501 28.01.-29.01. 2 Kein Einsatz",
     "501 26.01.-27.01. 2 Baustelle",
-    "501 30.01.-31.01. 5 Kein Einsatz",
+    "501 30.01.-31.01. 2 Kein Einsatz",
 };
 const QStringList kPieces501{
     "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
@@ -180,14 +180,14 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
         {"year with gaps", 0, "2006", Range::Current, "", "", kJanuary501, "Jahr: 2006", 57},
         {"closed dialog: the employee shown", 3, "01/2006", Range::Closed, "", "", kPieces501, "Monat: 01/2006"},
         {"all: the active employees of the branch, a leaver and an entrant", 2, "01/2006", Range::All, "", "",
-         kJanuary501 + QStringList{"502 01.01.-01.01. 5 Kein Einsatz", "502 02.01.-08.01. 5 Kein Einsatz",
-                                   "502 09.01.-15.01. 5 Kein Einsatz", "503 16.01.-22.01. 5 Kein Einsatz",
-                                   "503 23.01.-29.01. 5 Kein Einsatz", "503 30.01.-31.01. 5 Kein Einsatz"},
+         kJanuary501 + QStringList{"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz",
+                                   "502 09.01.-15.01. 7 Kein Einsatz", "503 16.01.-22.01. 7 Kein Einsatz",
+                                   "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from 0 to a number: that employee", 3, "01/2006", Range::FromTo, "0", "501", kPieces501, "Monat: 01/2006"},
         {"a range, active or not", 2, "01/2006", Range::FromTo, "502", "504",
-         {"502 01.01.-01.01. 5 Kein Einsatz", "502 02.01.-08.01. 5 Kein Einsatz", "502 09.01.-15.01. 5 Kein Einsatz",
-          "503 16.01.-22.01. 5 Kein Einsatz", "503 23.01.-29.01. 5 Kein Einsatz", "503 30.01.-31.01. 5 Kein Einsatz"},
+         {"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz", "502 09.01.-15.01. 7 Kein Einsatz",
+          "503 16.01.-22.01. 7 Kein Einsatz", "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from above to", 2, "01/2006", Range::FromTo, "503", "502", {}, nullptr},
         {"another branch's number", 2, "01/2006", Range::FromTo, "0", "505", {}, nullptr},
@@ -214,7 +214,7 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
         EXPECT_EQ(rows.mid(0, c.rows.size()), c.rows);
         EXPECT_EQ(rows.size(), c.rows.size() + c.moreRows);
         if (c.moreRows) {
-            EXPECT_EQ(rows.last(), QStringLiteral("501 25.12.-31.12. 5 Kein Einsatz"));
+            EXPECT_EQ(rows.last(), QStringLiteral("501 25.12.-31.12. 7 Kein Einsatz"));
         }
         ASSERT_EQ(host.kinds(), QStringLiteral("R"));
         const auto &r = host.requests[0];
@@ -255,15 +255,15 @@ TEST_P(AssignmentLists, PrintedMonthListReadsBack)
                         + m.captured(3).simplified();
     EXPECT_EQ(rows, (QStringList{
                         QStringLiteral("01.01.-01.01. 1 Halle 1 0,00 € 3,00 € 0,00 € 4,00 € 0,00 € 0,00 € 1,00 €"),
-                        QStringLiteral("05.01.-08.01. 5 Kein Einsatz"),
+                        QStringLiteral("05.01.-08.01. 4 Kein Einsatz"),
                         QStringLiteral("02.01.-04.01. 3 Halle 1 3,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 €"),
-                        QStringLiteral("09.01.-15.01. 5 Kein Einsatz"),
-                        QStringLiteral("19.01.-22.01. 5 Kein Einsatz"),
+                        QStringLiteral("09.01.-15.01. 7 Kein Einsatz"),
+                        QStringLiteral("19.01.-22.01. 4 Kein Einsatz"),
                         QStringLiteral("16.01.-18.01. 3 Lager"),
-                        QStringLiteral("23.01.-25.01. 5 Kein Einsatz"),
-                        QStringLiteral("28.01.-29.01. 5 Kein Einsatz"),
+                        QStringLiteral("23.01.-25.01. 3 Kein Einsatz"),
+                        QStringLiteral("28.01.-29.01. 2 Kein Einsatz"),
                         QStringLiteral("26.01.-27.01. 2 Baustelle"),
-                        QStringLiteral("30.01.-31.01. 5 Kein Einsatz"),
+                        QStringLiteral("30.01.-31.01. 2 Kein Einsatz"),
                     }))
         << text.toStdString();
 }

@@ -89,8 +89,8 @@ protected:
 } // namespace
 
 // A rate printed beside a date is the one valid at that date, as the master record shows
-// it for the state that begins then: each state of "Historie", each "gültig ab" line of
-// the gross pay card ("Bruttok. 2" for 2026); and the contract's pay range (§ 4) is that
+// it for the state that begins then: each state of "Historie", each rate line of the
+// gross pay card ("Bruttok. 2" for 2026); and the contract's pay range (§ 4) is that
 // of the pay group valid at its print date, which holds the pay the contract names.
 TEST_P(DemoRates, APrintedRateIsTheRateValidAtItsDate)
 {
@@ -109,16 +109,28 @@ TEST_P(DemoRates, APrintedRateIsTheRateValidAtItsDate)
             EXPECT_TRUE(line.contains(euroText(shownAt(persnr, fil, from, "PLohn")))) << history.toStdString();
             EXPECT_TRUE(line.contains(euroText(shownAt(persnr, fil, from, "stdlohn")))) << history.toStdString();
         }
-        // The card lists the three latest entries that began by the year's end.
-        int listed = 0;
-        for (qsizetype i = days.size() - 1; i >= 1 && listed < 3; --i) {
-            if (days.at(i) > yearEnd)
-                continue;
-            ++listed;
-            SCOPED_TRACE(dateText(days.at(i)).toStdString());
-            EXPECT_TRUE(test::pdfLine(card, dateText(days.at(i))).contains(euroText(shownAt(persnr, fil, days.at(i), "PLohn"))))
-                << card.toStdString();
-        }
+        // The card lists the rates valid within the year, newest first, at most three: each
+        // begins on its date (the pay the day before differs, or the employee entered
+        // then), and the oldest covers 1 January unless three newer ones fill the card.
+        static const QRegularExpression rateLine(QStringLiteral(R"(^(\d\d\.\d\d\.\d{4}) {2,}\S)"));
+        const QString rates = card.mid(card.indexOf(QStringLiteral("Stundenlohn gesamt")));
+        QList<QDate> listed;
+        for (const QString &line : rates.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = rateLine.match(line); m.hasMatch()) {
+                const QDate from = QDate::fromString(m.captured(1), QStringLiteral("dd.MM.yyyy"));
+                SCOPED_TRACE(m.captured(1).toStdString());
+                EXPECT_LE(from, yearEnd);
+                EXPECT_TRUE(listed.isEmpty() || from < listed.last()) << card.toStdString();
+                const double pay = shownAt(persnr, fil, from, "PLohn");
+                EXPECT_TRUE(line.contains(euroText(pay))) << card.toStdString();
+                if (from > days.value(0))
+                    EXPECT_NE(shownAt(persnr, fil, from.addDays(-1), "PLohn"), pay) << card.toStdString();
+                listed << from;
+            }
+        ASSERT_FALSE(listed.isEmpty()) << card.toStdString();
+        EXPECT_LE(listed.size(), 3);
+        if (listed.size() < 3)
+            EXPECT_LE(listed.last(), QDate(2026, 1, 1)) << card.toStdString();
 
         test::ScriptedPrompts asked;
         asked.answerInput(dateText(today));
