@@ -2,6 +2,7 @@
 
 #include "common/forms/griddatacontrol.h"
 #include "database/db.h"
+#include "database/hoursweeks.h"
 #include "hours/modStd.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -368,13 +369,21 @@ bool frmLohnsplitting::save()
                     row.cells << CellChange{QLatin1String(hours::wageColumns()[i].column), r.read[i], r.values[i]};
             rows << row;
         }
-        const RowAsRead written = writeRowsAsRead(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, rows);
+        // Nothing of a week of a settled month is written, settled since it was shown too.
+        const RowAsRead written =
+            writeRowsAsRead(db, QStringLiteral("Zy.tblStd"), {QStringLiteral("StdID")}, rows, [&] {
+                db::refuseSettledMonths(db, m_week[0], m_week[1], {db::PayMonth{m_week[2], m_week[3]}});
+            });
         load(m_week[0], m_week[1], m_week[2], m_week[3], m_week[4]);
         if (written == RowAsRead::Done)
             return true;
         // Nothing was stored: the typed quantities stay pending over the week as stored now.
         m_model->retype(typed);
         tellRowNotWritten(written);
+        return false;
+    } catch (const db::SettledMonth &settled) {
+        // The typed quantities stay, for the clerk to see and discard.
+        Prompt::message(settled.message(), MsgIcon::Warning);
         return false;
     } catch (const std::exception &e) {
         Prompt::message(QStringLiteral("Das Splitting konnte nicht gespeichert werden.\r") + QString::fromUtf8(e.what()),

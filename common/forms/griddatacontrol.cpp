@@ -345,9 +345,12 @@ RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QS
     return whyNothingFound(db, table, key, keyValues);
 }
 
-RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows)
+RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows,
+                          const std::function<void()> &check)
 {
     db::Transaction tx(db);
+    if (check)
+        check();
     for (const RowChange &r : rows)
         if (!writeChangedCells(db, table, key, r.key, r.cells))
             return whyNothingFound(db, table, key, r.key); // the transaction rolls back

@@ -151,9 +151,10 @@ ZY_EXPORT QStringList schemaColumns(const QString &target);
 ZY_EXPORT RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
                                     const QVariantList &keyValues, const QList<ShownCell> &shown);
 // As writeChangedRows, and when nothing was written: whether a row was changed or deleted
-// at another workstation. Throws db::DbError.
+// at another workstation. A check given runs in the same transaction before the first row
+// is written; what it throws refuses the whole write. Throws db::DbError.
 ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
-                                    const QList<RowChange> &rows);
+                                    const QList<RowChange> &rows, const std::function<void()> &check = {});
 // Tells the clerk why a save wrote nothing (a row changed elsewhere: tellRowChangedElsewhere;
 // a row deleted elsewhere: its input is not stored), once the rows were read again.
 ZY_EXPORT void tellRowNotWritten(RowAsRead why);

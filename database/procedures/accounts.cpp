@@ -1,3 +1,4 @@
+#include "database/hoursweeks.h"
 #include "database/procedures/accountfigures.h"
 #include "database/procedures/registry.h"
 
@@ -44,8 +45,9 @@ const QString kWeekHours = QStringLiteral("COALESCE(T1d, 0) + COALESCE(T2d, 0) +
 // (exactly), as prcUrl books them: a weekend day is no vacation day.
 const QString kWeekVacationDays = [] {
     QStringList days;
-    for (int d = 1; d <= 5; ++d)
-        days << QStringLiteral("CASE WHEN T%1d_code = 'U' THEN 1 ELSE 0 END").arg(d);
+    for (int d = 1; d <= 7; ++d)
+        if (absenceBookedOn(d))
+            days << QStringLiteral("CASE WHEN T%1d_code = 'U' THEN 1 ELSE 0 END").arg(d);
     return days.join(QStringLiteral(" + "));
 }();
 

@@ -1,3 +1,4 @@
+#include "database/hoursweeks.h"
 #include "database/procedures/registry.h"
 
 #include "platform/variant.h"
@@ -33,10 +34,12 @@ struct WeekKey {
 WeekKey weekOf(const QDate &day) { return {day.year(), day.month(), day.weekNumber()}; }
 
 // prcSetStd: every day from datD1 to datD2 whose weekday (Monday = 1) lies within
-// lngWoTagVon..lngWoTagBis gets the hours dblTd and the day code strTCode in the
-// employee's week row, replacing what is there; a missing week row is added. The
-// times of day (strTd_Zvon, strTd_Zbis, strTd_ZPause) are kept by no column of the
-// week row and are not used. Answers nothing.
+// lngWoTagVon..lngWoTagBis and is a day an absence is booked on gets the hours dblTd and
+// the day code strTCode in the employee's week row, replacing what is there; a missing
+// week row is added. Weekends are left as they are: the daily hours are paid, and a
+// vacation counted, on the booked days only. A month already settled is not written:
+// SettledMonth is thrown before anything is. The times of day (strTd_Zvon, strTd_Zbis,
+// strTd_ZPause) are kept by no column of the week row and are not used. Answers nothing.
 ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant fil = a.value(0), pnr = a.value(1), hours = a.value(2), code = a.value(3);
@@ -47,8 +50,12 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
         throw DbError(QStringLiteral("prcSetStd: Zeitraum fehlt."));
     std::map<WeekKey, QList<int>> weeks;
     for (QDate d = first; d <= last; d = d.addDays(1))
-        if (d.dayOfWeek() >= fromDay && d.dayOfWeek() <= toDay)
+        if (d.dayOfWeek() >= fromDay && d.dayOfWeek() <= toDay && absenceBookedOn(d.dayOfWeek()))
             weeks[weekOf(d)] << d.dayOfWeek();
+    std::set<PayMonth> months;
+    for (const auto &entry : weeks)
+        months.insert({entry.first.year, entry.first.month});
+    refuseSettledMonths(db, pnr, fil, months);
     for (const auto &[w, days] : weeks) {
         const QVariantList key{pnr, fil, w.year, w.month, w.week};
         const QVariant id = scalar(db,
@@ -87,15 +94,15 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
     return {};
 }
 
-// prcUrl: the vacation days one day books, 1 for a day from Monday to Friday whose
-// week row carries the code "U", else 0 (weekends, other codes, no row). The vacation
-// taken is counted from those codes (prcUrlTatsaechl), so what this answers is what
-// the account loses. sglUrl is the share of the day and is always 1.
+// prcUrl: the vacation days one day books, 1 for a day an absence is booked on (Monday
+// to Friday) whose week row carries the code "U", else 0 (weekends, other codes, no
+// row). The vacation taken is counted from those codes (prcUrlTatsaechl), so what this
+// answers is what the account loses. sglUrl is the share of the day and is always 1.
 ProcResult prcUrl(const QSqlDatabase &db, const QVariantList &a)
 {
     const int day = vb::hasValue(a.value(5)) ? a.value(5).toInt() : 0;
     int booked = 0;
-    if (day >= 1 && day <= 5) {
+    if (absenceBookedOn(day)) {
         const QVariant code = scalar(db,
                                      QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE persnr = ? AND Fil = ? AND Jahr = ? "
                                                     "AND Monat = ? AND kw = ? AND ID = 0")

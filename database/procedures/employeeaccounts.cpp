@@ -1,4 +1,5 @@
 #include "database/dbmoney.h"
+#include "database/hoursweeks.h"
 #include "database/procedures/registry.h"
 #include "database/textcompare.h"
 #include "platform/variant.h"
@@ -110,12 +111,7 @@ ProcResult prcKautBuchen(const QSqlDatabase &db, const QVariantList &a)
     if (!item.next())
         return answer(2);
     const QVariant persnr = value(item, 0), fil = value(item, 1);
-    const bool settled = scalar(db,
-                                QStringLiteral("SELECT 1 FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) AND (Jahr = ?) "
-                                               "AND (Monat = ?) AND (ID = 0) AND (COALESCE(Abgerechnet, 0) <> 0) LIMIT 1"),
-                                {persnr, fil, year, month})
-                             .isValid();
-    if (settled)
+    if (firstSettledMonth(db, persnr, fil, {PayMonth{year.toInt(), month.toInt()}}))
         return answer(1);
     const QString key = QStringLiteral(" WHERE (ALNr = ?) AND (SN = ?) AND (Ausgabe IS NOT NULL) AND (COALESCE(GebuchtR, 0) = 0) "
                                        "AND (%1 = ?) ")

@@ -2,13 +2,16 @@
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
+#include "database/hoursweeks.h"
 #include "dispo/board/modDispo.h"
 #include "dispo/board/owner.h"
 #include "personnel/record/paydata/clsZyPData.h"
 #include "platform/prompt.h"
+#include "platform/utility.h"
 #include "platform/variant.h"
 
 #include <QDate>
+#include <charconv>
 
 namespace zy::dispo {
 
@@ -26,6 +29,14 @@ db::ProcResult callProcedure(const QSqlDatabase &conn, const QString &name, cons
 }
 
 const QString kNotPossible = QStringLiteral("\rÜbertrragung in die Stundenerfassung nicht möglich.");
+
+// The shortest decimal that reads back as the single value.
+double singleAsDecimal(float value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return QByteArray(text, end - text).toDouble();
+}
 
 } // namespace
 
@@ -93,12 +104,15 @@ void fktDisStd(qint32 dnr, qint32 sn)
         person.fktVBPerGetData(owner.persnr, owner.fil, 0, first, 0);
         step = 29560;
         const QVariant days = clsZyAllgemein().fktPsyGet(74, 1);
-        const float perDay = vb::hasValue(days) && vb::isNumeric(days) && vb::toLong(days) == 6 ? 6.0f : 5.0f;
-        const float daily = person.AZWoche() / perDay;
+        const double perDay = vb::hasValue(days) && vb::isNumeric(days) && vb::toLong(days) == 6 ? 6.0 : 5.0;
+        // The weekly hours as the decimal they were entered as (the record keeps them in
+        // single precision), divided in double and handed as SQL writes the number: 39 / 5
+        // is stored as 7.8, not as the single 7.800000190734863.
+        const double daily = util::sqlNumber(singleAsDecimal(person.AZWoche()) / perDay).toDouble();
         const QString setStd = QStringLiteral("Zy.prcSetStd");
         const db::ProcArgs setArgs{{QStringLiteral("lngMandant"), owner.fil},
                                    {QStringLiteral("lngPNr"), owner.persnr},
-                                   {QStringLiteral("dblTd"), double(daily)},
+                                   {QStringLiteral("dblTd"), daily},
                                    {QStringLiteral("strTCode"), status},
                                    {QStringLiteral("strTd_Zvon"), QVariant()},
                                    {QStringLiteral("strTd_Zbis"), QVariant()},
@@ -140,6 +154,9 @@ void fktDisStd(qint32 dnr, qint32 sn)
             Prompt::message(QStringLiteral("Es wurden %1 Tage vom Urlaubskonto abgebucht.").arg(count),
                             MsgIcon::Information, MsgButtons::Ok, kTitle);
         step = 29564;
+    } catch (const db::SettledMonth &settled) {
+        // Nothing written and nothing booked: the transaction has rolled back.
+        Prompt::message(settled.message(), MsgIcon::Warning, MsgButtons::Ok, kTitle);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisStd"), sql, step);
     }

@@ -214,6 +214,37 @@ TEST_P(WageSplit, QuantitiesChangedElsewhereAreNotOverwritten)
     }
 }
 
+// The week of a settled month is not written: the month counts as settled when any of its
+// week rows (ID 0) is marked, also when another workstation marks it after the week was
+// shown. The save is refused with the month named, stores nothing of the week and keeps
+// the typed quantities.
+TEST_P(WageSplit, ASettledMonthRefusesTheSave)
+{
+    const QMap<int, qint64> ids = week(20, {0, 12, 30});
+    const qint64 week19 = week(19, {0}).value(0);
+    frmLohnsplitting *f = openWeek(20);
+    ASSERT_NE(f, nullptr);
+    QAbstractItemModel *m = f->TDBGrid1[0]->model();
+    ASSERT_TRUE(m->setData(m->index(2, 1), QStringLiteral("7,5")));    // Lohn of order 30
+    ASSERT_TRUE(m->setData(m->index(1, 2), QStringLiteral("-1,25")));  // Nacht of order 12
+    ASSERT_TRUE(m->setData(m->index(0, 36), QStringLiteral("0,5")));   // Zulage of the week row
+    exec(QStringLiteral("UPDATE Zy.tblStd SET Abgerechnet = 1 WHERE StdID = ?"), {week19});
+    test::ScriptedPrompts prompts;
+    EXPECT_FALSE(f->save());
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QString::fromUtf8("Der Monat 05/2024 war bereits abgerechnet. Buchungen sind nicht mehr möglich.")});
+    EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist01_anz").toDouble(), 45.0);
+    EXPECT_TRUE(stored(ids[12], "ANleist04_anz").isNull());
+    EXPECT_DOUBLE_EQ(stored(ids[0], "ANleist29_anz").toDouble(), 2.25);
+    EXPECT_TRUE(f->hasPendingEdits());
+    EXPECT_EQ(m->index(2, 1).data().toString(), QStringLiteral("7,50"));
+    // Without the mark the same save stores them.
+    exec(QStringLiteral("UPDATE Zy.tblStd SET Abgerechnet = 0 WHERE StdID = ?"), {week19});
+    EXPECT_TRUE(f->save());
+    EXPECT_DOUBLE_EQ(stored(ids[30], "ANleist01_anz").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(stored(ids[12], "ANleist04_anz").toDouble(), -1.25);
+}
+
 // Quantities typed into a cell as a clerk types them: a number of either sign is taken; a
 // text that is no number is refused with a message naming the column, stays in the cell
 // (red) and is offered again when the cell is edited, and the save stores nothing of the

@@ -68,13 +68,13 @@ protected:
     }
 };
 
-// The status decides: "U" writes the days and books the weekdays, "K" writes them
-// and books nothing, a lower-case "u" counts as "U"; any other status is refused with
-// its warning and nothing is written.
+// The status decides: "U" writes the weekdays and books them, "K" writes them and
+// books nothing, a lower-case "u" counts as "U"; any other status is refused with its
+// warning and nothing is written.
 TEST_P(Transfer, StatusDecidesWhatIsWrittenAndBooked)
 {
     // Monday 13.05. to Sunday 19.05.2024, calendar week 20.
-    const QString all8U = QStringLiteral("2024/5/20: 8U 8U 8U 8U 8U 8U 8U");
+    const QString all8U = QStringLiteral("2024/5/20: 8U 8U 8U 8U 8U -- --");
     const struct {
         const char *status;
         QStringList weeks;
@@ -83,7 +83,7 @@ TEST_P(Transfer, StatusDecidesWhatIsWrittenAndBooked)
     } cases[] = {
         {"U", {all8U}, {kQuestion, QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht.")}, 5},
         {"u", {all8U}, {kQuestion, QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht.")}, 5},
-        {"K", {QStringLiteral("2024/5/20: 8K 8K 8K 8K 8K 8K 8K")}, {kQuestion}, 0},
+        {"K", {QStringLiteral("2024/5/20: 8K 8K 8K 8K 8K -- --")}, {kQuestion}, 0},
         {"D", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
         {"?", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
         {"", {}, {QString::fromUtf8("Es können nur 'K' und 'U' übernommen werden..") + kNotPossible}, 0},
@@ -161,7 +161,7 @@ TEST_P(Transfer, DailyHoursFromTheWeeklyHoursAndTheWorkingDays)
 }
 
 // A week across a month end has a row in each month; only its weekdays Monday to
-// Friday of the vacation are booked.
+// Friday of the vacation are written and booked.
 TEST_P(Transfer, AWeekAcrossTheMonthEndGivesTwoRows)
 {
     // Monday 29.04. to Sunday 05.05.2024, calendar week 18.
@@ -170,10 +170,92 @@ TEST_P(Transfer, AWeekAcrossTheMonthEndGivesTwoRows)
     prompts.answer(MsgResult::Yes);
     dispo::fktDisStd(dnr, kSN);
     EXPECT_EQ(weeks(), (QStringList{QStringLiteral("2024/4/18: 8U 8U -- -- -- -- --"),
-                                    QStringLiteral("2024/5/18: -- -- 8U 8U 8U 8U 8U")}));
+                                    QStringLiteral("2024/5/18: -- -- 8U 8U 8U -- --")}));
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht."));
     EXPECT_EQ(vacationTaken(2024, 4), 2);
     EXPECT_EQ(vacationTaken(2024, 5), 5);
+}
+
+// A vacation or sickness from Friday to Tuesday writes the daily hours on Friday, Monday
+// and Tuesday only, as the decimal the weekly hours give (39 / 5 = 7.8 exactly), and a
+// vacation books those three days; what the weekend holds stays.
+TEST_P(Transfer, OnlyTheBookedWeekdaysGetTheDailyHours)
+{
+    weeklyHours(39);
+    const struct {
+        const char *status;
+        QStringList messages;
+        double vacation;
+    } cases[] = {
+        {"U", {kQuestion, QStringLiteral("Es wurden 3 Tage vom Urlaubskonto abgebucht.")}, 3},
+        {"K", {kQuestion}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        // Saturday 19.12.2026 was worked.
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T6d) "
+                                      "VALUES (42, 1, 2026, 12, 51, 0, 0, 4)"));
+        const QString code = QString::fromLatin1(c.status);
+        const int dnr = entry(42, 1, QDate(2026, 12, 18), QDate(2026, 12, 22), code, 1);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        dispo::fktDisStd(dnr, kSN);
+        EXPECT_EQ(prompts.texts(), c.messages);
+        EXPECT_EQ(weeks(), (QStringList{QStringLiteral("2026/12/51: -- -- -- -- 7.8%1 4- --").arg(code),
+                                        QStringLiteral("2026/12/52: 7.8%1 7.8%1 -- -- -- -- --").arg(code)}));
+        // Stored as the decimal itself, not as a widened single.
+        db::Result r = db::exec(conn, QStringLiteral("SELECT T5d FROM Zy.tblStd WHERE kw = 51 UNION ALL "
+                                                     "SELECT T1d FROM Zy.tblStd WHERE kw = 52 UNION ALL "
+                                                     "SELECT T2d FROM Zy.tblStd WHERE kw = 52"));
+        int days = 0;
+        for (; r.next(); ++days) {
+            const double stored = db::value(r, 0).toDouble();
+            EXPECT_EQ(stored, 7.8) << QString::number(stored, 'g', 17).toStdString();
+        }
+        EXPECT_EQ(days, 3);
+        EXPECT_EQ(vacationTaken(2026, 12), c.vacation);
+    }
+}
+
+// A transfer that would write into a settled month (a week row of that month, ID 0, is
+// marked Abgerechnet) is refused with the month named: nothing is written in any month
+// of the entry, and no vacation is booked.
+TEST_P(Transfer, ASettledMonthRefusesTheWholeTransfer)
+{
+    weeklyHours(39);
+    const QString settledDecember =
+        QString::fromUtf8("Der Monat 12/2026 war bereits abgerechnet. Buchungen sind nicht mehr möglich.");
+    const struct {
+        const char *name;
+        QDate first, last;
+        const char *status;
+        int settledWeek; // the December week row marked settled
+    } cases[] = {
+        {"vacation in the settled week", QDate(2026, 12, 7), QDate(2026, 12, 9), "U", 50},
+        {"sickness in the settled week", QDate(2026, 12, 7), QDate(2026, 12, 9), "K", 50},
+        {"a week without a row in a settled month", QDate(2026, 12, 21), QDate(2026, 12, 23), "U", 50},
+        {"November open, December settled", QDate(2026, 11, 26), QDate(2026, 12, 8), "U", 50},
+        {"the settled week row lies in November's part", QDate(2026, 11, 30), QDate(2026, 12, 1), "U", 49},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T1d, T1d_code, "
+                                      "T2d, T2d_code) VALUES (42, 1, 2026, 12, ?, 0, 1, 8, 'F', 7.25, 'F')"),
+                 {c.settledWeek});
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T4d) "
+                                      "VALUES (42, 1, 2026, 11, 48, 0, 0, 6)"));
+        const QStringList before = weeks();
+        const int dnr = entry(42, 1, c.first, c.last, QString::fromLatin1(c.status), 1);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        dispo::fktDisStd(dnr, kSN);
+        EXPECT_EQ(prompts.texts(), (QStringList{kQuestion, settledDecember}));
+        EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Warning);
+        EXPECT_EQ(weeks(), before);
+        EXPECT_EQ(vacationTaken(2026, 12), 0);
+    }
 }
 
 // Another dispatcher's entry needs right 111 for its branch, as a change does.
