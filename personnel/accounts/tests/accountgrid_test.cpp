@@ -865,6 +865,74 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 0.0);
 }
 
+// The save of an account grid takes the cell being typed as it stands: an amount the cell
+// refuses stops the save with both messages and nothing is written (an advance made by
+// "Neu" keeps no amount); the text stays for correcting. The command buttons take no
+// focus, so that a click reaches the save while the cell is still being typed.
+TEST_P(AccountWindows, ASaveTakesTheCellBeingTyped)
+{
+    employee(8);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 10.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 10.0}});
+    const struct {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<GridDataControl *()> model;
+        std::function<QTableView *()> grid;
+        std::function<void()> save;
+        std::function<QList<QPushButton *>()> buttons;
+        const char *caption, *table, *column;
+        std::optional<Money> stored;
+    } windows[] = {
+        {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
+         [] { return frmPersAbschlaege()->TDBGrid1(); }, [] { frmPersAbschlaege()->save(); },
+         [] { return frmPersAbschlaege()->findChildren<QPushButton *>(); }, "Betrag", "tblAbschlaege", "AbschBetrag",
+         std::nullopt},
+        {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc1(); },
+         [] { return frmAusgListe::loaded()->TDBGrid1(); }, [] { frmAusgListe::loaded()->command(1); },
+         [] { return frmAusgListe::loaded()->findChildren<QPushButton *>(); }, "Wert", "tblAusgL", "Wert", euros("10")},
+        {"item catalogue (deposit values)", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); },
+         [] { return frmAusgListe::loaded()->Adodc2(); }, [] { return frmAusgListe::loaded()->TDBGrid2(); },
+         [] { frmAusgListe::loaded()->command(6); }, [] { return frmAusgListe::loaded()->findChildren<QPushButton *>(); },
+         "Wert", "tblSachen", "Wert", euros("10")},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget *window = w.open();
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QList<QPushButton *> buttons = w.buttons();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QPushButton *b : buttons)
+            if (b->objectName().startsWith(QLatin1String("ctlComButton")))
+                EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        GridDataControl *m = w.model();
+        QTableView *grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(m, 0, w.column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("-100,50"));
+        prompts.messages.clear();
+        w.save();
+        const QString caption = QString::fromLatin1(w.caption);
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.").arg(caption),
+                                                test::notSavedWhileRefused(caption, QStringLiteral("-100,50"))}));
+        EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
+                  w.stored);
+        EXPECT_EQ(cell(m, 0, w.column).data().toString(), QStringLiteral("-100,50")) << "the typed text stays in the cell";
+        if (auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QTest::keyClick(open, Qt::Key_Escape);
+        m->revertAll();
+        window->close();
+    }
+}
+
 // A value typed into a grid and not yet saved outlives an error reported by another
 // window on a connection that broke (the error routine opens the connection anew and every
 // grid reads again): the grid still shows it as pending, and the save writes it on the new
