@@ -170,6 +170,17 @@ protected:
             test::insertRow(conn, "tblStd", columns);
         }
     }
+    // The form "ABB" (template and catalogue) installed and an archive folder; its path.
+    QString printable()
+    {
+        const QString install = database->folder() + QStringLiteral("/install");
+        const QString archive = database->folder() + QStringLiteral("/archiv");
+        demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
+        demo::fillCertificateForm(conn);
+        allg.fktPsySet(12, 1, install);
+        allg.fktPsySet(173, 1, archive);
+        return archive;
+    }
     frmArbBesch *window() const { return frmArbBesch::loaded(); }
     // Clicks a field as the user does: on its page.
     void click(QWidget *w) const
@@ -1097,11 +1108,7 @@ TEST_P(Certificate, SumButtonWritesTheShownAmountsIntoTheSumField)
 // row held before: a save takes the rows as edited, a printout the rows as stored.
 TEST_P(Certificate, SavedAndPrintedSumIsTheSumOfTheRows)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    printable();
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
     fktPerABLaden(100, 1);
     const auto stale = [this] {
@@ -1136,11 +1143,7 @@ TEST_P(Certificate, SavedAndPrintedSumIsTheSumOfTheRows)
 // sum of those cents; the printout prints rows and sum as stored and leaves the sum.
 TEST_P(Certificate, AmountsAreStoredAtTheCentAndPrintedAsStored)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    printable();
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
     fktPerABLaden(100, 1);
     const std::pair<const char *, const char *> typed[] = {
@@ -1182,12 +1185,7 @@ TEST_P(Certificate, AmountsAreStoredAtTheCentAndPrintedAsStored)
 // and a field holding what it cannot take is named and nothing is printed or stored.
 TEST_P(Certificate, PrintingSettlesWhatTheWindowHoldsFirst)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    const QString archive = database->folder() + QStringLiteral("/archiv");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, archive);
+    const QString archive = printable();
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
     const QString folder = archive + QStringLiteral("/MITARBEITER/000001/00000100/ARBEITSBESCHEINIGUNGEN");
     const QString notSaved = QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe korrigiert ist.");
@@ -1345,12 +1343,8 @@ TEST(CertificateExtraFields, ValuesByHistoryRowAndSetting)
 
 TEST_P(Certificate, PrintoutFillsTheArchivedFormAndNeedsAnExit)
 {
+    const QString archive = printable();
     const QString install = database->folder() + QStringLiteral("/install");
-    const QString archive = database->folder() + QStringLiteral("/archiv");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, archive);
     allg.fktPsySet(73, 1, QStringLiteral("o"));
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}, {"geb", QDate(1980, 5, 5)},
                  {"sv", QStringLiteral("1000")}, {"ttg", QStringLiteral("A")}, {"Befristet", 1},
@@ -1443,11 +1437,7 @@ TEST_P(Certificate, MasterRecordButtonAndTheDemoLeaversPayroll)
 // beside umlauts and the euro sign.
 TEST_P(Certificate, EveryLetterOfTheNamePrints)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    printable();
     person(100, {{"name", QStringLiteral("Jurić")}, {"vorname", QStringLiteral("Łukasz Şahin-Őrs Řezníček")},
                  {"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}, {"beruf1", QStringLiteral("Schweißer")}});
     fktPerABLaden(100, 1);
