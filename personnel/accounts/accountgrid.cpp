@@ -302,6 +302,8 @@ void AccountGrid::layOut()
 
 bool AccountGrid::save()
 {
+    // The cell being typed is part of the save: a text it refuses stops it.
+    commitOpenEditor(m_grid);
     if (!m_model->hasEdits())
         return true;
     if (m_saveProblem) {
@@ -334,6 +336,8 @@ bool AccountGrid::hasPendingEdits()
 
 bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
 {
+    // The rows are read again after a delete: the cell being typed joins the edits kept.
+    commitOpenEditor(m_grid);
     const int row = m_grid->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount())
         return true;
@@ -351,6 +355,15 @@ bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
         fktAllErrorHandler(m_routine, m_model->recordSource(), 0);
         return false;
     }
+}
+
+QPushButton *AccountGrid::commandButton(QWidget *parent)
+{
+    auto *b = new QPushButton(parent);
+    // A click leaves the focus in the cell being typed, so that the command takes that
+    // cell itself: a refusal shown on leaving the cell would swallow the click.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget *parent)
@@ -372,7 +385,7 @@ AccountGridWindow::AccountGridWindow(const AccountWindowDesign &design, QWidget 
     // New, save, delete: the pictures say it, the tooltips name it.
     const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(this);
+        auto *b = AccountGrid::commandButton(this);
         b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
         b->setToolTip(design.tooltips.value(i));
         b->setIcon(style()->standardIcon(pictures[i]));

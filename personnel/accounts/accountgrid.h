@@ -88,13 +88,17 @@ public:
     void pick(int row, const QString &field, int sourceRow);
     // Reads the rows of the record source again (pending edits dropped).
     void reload() { m_model->refresh(); }
-    // False when the save failed (its failure is reported).
+    // False when the save failed or was refused (told to the clerk). The cell being typed
+    // is taken first: a text it refuses stops the save.
     bool save();
     // Edits not yet saved, a cell still being edited included (it is taken first).
     bool hasPendingEdits();
     // The current row, unless locked (the reason is shown) or the question is not answered Yes.
     // False when the delete failed (its failure is reported).
     bool remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
+    // A button of a window's commands on its grids: it takes no focus, so that a click
+    // reaches the command while a cell is being typed (the command takes the cell).
+    static QPushButton *commandButton(QWidget *parent);
 
 signals:
     // The button of a cell: the column as the grid shows it (0 the first shown column)

@@ -109,7 +109,7 @@ frmAusgListe::frmAusgListe(QWidget *parent)
 
     auto *bar = new QGridLayout;
     for (int i = 0; i < 9; ++i) {
-        auto *b = new QPushButton(this);
+        auto *b = AccountGrid::commandButton(this);
         b->setObjectName(QStringLiteral("ctlComButton(%1)").arg(i));
         b->setText(QString::fromUtf8(kButtons[i].caption));
         b->setToolTip(QString::fromUtf8(kButtons[i].tooltip));

@@ -13,6 +13,7 @@
 #include "personnel/reports/frmArbBesch.h"
 #include "personnel/reports/listpattern.h"
 #include "platform/locale.h"
+#include "platform/numberrule.h"
 #include "platform/pdfform.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -144,6 +145,14 @@ void load(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
     step.number = 20325;
 }
 
+// A routine that works on the stored row settles what the window holds unsaved first:
+// false when the window keeps its edits (cancelled, or refused by the save).
+bool windowSettled()
+{
+    frmArbBesch *w = frmArbBesch::loaded();
+    return !w || !w->isVisible() || w->settleBeforeReading();
+}
+
 // --- Pay import ------------------------------------------------------------------
 
 // The pay table being built: rows 0 to 27, and the interruptions that found no row.
@@ -207,7 +216,8 @@ void addEmployment(const QSqlDatabase &db, qint32 fil, const arbbesch::Employmen
                                          .arg(m.year)
                                          .arg(e.persnr)
                                          .toStdString());
-        row.pay = *pay;
+        // Stored as the certificate shows it, at the cent.
+        row.pay = pay->roundedToCent();
         step.number = 25716;
         const db::ProcArgs args{{QStringLiteral("lngPNr"), e.persnr},
                                 {QStringLiteral("lngMandant"), fil},
@@ -257,24 +267,6 @@ QVariantList payValues(const PayTable &table)
     return values;
 }
 
-// Writes the sum of the stored rows shown as the stored sum, so that the printout states
-// the sum of the rows it prints.
-void storeRowSum(const QSqlDatabase &db, qint32 nr, qint32 fil, lists::ListStep &step)
-{
-    QStringList columns;
-    for (int k = 0; k < arbbesch::kShownPayRows; ++k)
-        columns << QStringLiteral("F%1").arg(arbbesch::periodColumn(k) + 1);
-    step.sql = QStringLiteral("SELECT %1 FROM Zy.tblArbBesch WHERE persnr = ? AND Fil = ?").arg(columns.join(QStringLiteral(", ")));
-    db::Result r = db::exec(db, step.sql, {nr, fil});
-    if (!r.next())
-        return;
-    Money sum;
-    for (int c = 0; c < columns.size(); ++c)
-        sum += db::moneyOf(db::value(r, c)).value_or(Money());
-    step.sql = QStringLiteral("UPDATE Zy.tblArbBesch SET F169 = ? WHERE persnr = ? AND Fil = ?");
-    db::exec(db, step.sql, {db::moneyValue(sum), nr, fil});
-}
-
 void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step)
 {
     step.number = 25700;
@@ -283,7 +275,7 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
         return;
     const auto [nr, fil] = *key;
     // The window reads the row again afterwards: its edits are settled first.
-    if (frmArbBesch *w = frmArbBesch::loaded(); w && w->isVisible() && !w->settleBeforeReading())
+    if (!windowSettled())
         return;
     if (Prompt::message(QStringLiteral("Wollen Sie die Werte der Abrechnungszeiträume und der Bruttoentgelte überschreiben?"),
                         MsgIcon::Question, MsgButtons::YesNo)
@@ -351,6 +343,9 @@ QString print(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
     if (!key)
         return {};
     const auto [nr, fil] = *key;
+    // The printout is of the row as stored: it prints what the window shows, or nothing.
+    if (!windowSettled())
+        return {};
     step.number = 25802;
     const QSqlDatabase db = session().ensureAdo();
     step.sql = QStringLiteral("SELECT aus FROM Zy.tblPers WHERE persnr = ? AND Fil = ?");
@@ -360,7 +355,6 @@ QString print(const QVariant &persnr, const QVariant &Fil, lists::ListStep &step
         return {};
     const QString hDatum = bas3::Misc::instance().fktAllDateString(aus);
     step.number = 25805;
-    storeRowSum(db, nr, fil, step);
     step.sql.clear();
     session().repContent = QList<RepParams>();
     const QString path = fktAllPDFForm(QStringLiteral("ABB"), QStringLiteral("MA"), nr, fil, nr, fil, hDatum, false);
@@ -436,13 +430,21 @@ QList<PayMonth> payMonths(const Employment &e)
     return out;
 }
 
+std::optional<Money> certificateAmount(const QString &text)
+{
+    const std::optional<Money> m = Money::parse(text);
+    if (!m || !NumberRule::paidAmount().takes(m->toDouble()))
+        return std::nullopt;
+    return m->roundedToCent();
+}
+
 QString sumText(const QStringList &amounts)
 {
     Money sum;
     for (const QString &a : amounts)
-        if (const std::optional<Money> m = Money::parse(a))
+        if (const std::optional<Money> m = certificateAmount(a))
             sum += *m;
-    const qint64 cents = sum.roundedToCent().units() / (Money::kUnitsPerEuro / 100);
+    const qint64 cents = sum.units() / (Money::kUnitsPerEuro / 100);
     const qint64 whole = std::abs(cents) / 100, part = std::abs(cents) % 100;
     return QStringLiteral("%1%2%3%4")
         .arg(cents < 0 ? QStringLiteral("-") : QString())

@@ -49,8 +49,14 @@ struct PayMonth {
 // before the day twelve months before the exit.
 ZY_EXPORT QList<PayMonth> payMonths(const Employment &e);
 
-// The sum of the shown amounts ("1.234,56 €", "1234,56", ...); texts that are no amount
-// are skipped. Written with two decimals, the decimal comma and no grouping.
+// An amount typed into the certificate ("1.234,56 €", "0,005"): pay or a payment, never
+// below 0, held at the cent (half up) as its field shows it, so 0,005 is 0,01. nullopt for
+// an empty text, one that is no amount and one the field refuses.
+ZY_EXPORT std::optional<Money> certificateAmount(const QString &text);
+
+// The sum of the shown amounts, each as its field takes it (certificateAmount); texts
+// that are no amount or that a field refuses are skipped. Written with two decimals, the
+// decimal comma and no grouping.
 ZY_EXPORT QString sumText(const QStringList &amounts);
 
 // The value an extra form field gets from the history row at the exit (columns by name)

@@ -217,9 +217,8 @@ std::optional<QVariant> columnValue(Kind kind, const QString &text)
     case Kind::Amount: {
         if (t.isEmpty())
             return db::moneyValue(std::nullopt);
-        // Every amount of the certificate is pay or a payment: none is negative.
-        const std::optional<Money> m = Money::parse(t);
-        return m && *m >= Money() ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
+        const std::optional<Money> m = arbbesch::certificateAmount(t);
+        return m ? std::optional<QVariant>(db::moneyValue(m)) : std::nullopt;
     }
     case Kind::Number: {
         if (t.isEmpty())

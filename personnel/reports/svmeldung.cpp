@@ -66,16 +66,24 @@ std::optional<QString> ask(const QString &prompt, const QString &preset)
 }
 
 // The gross pay in whole euros, as sv.net takes it: the amount typed, rounded half up at
-// the euro (30.636,50 is 30637). Asked again until the answer is an amount sv.net can take.
+// the euro (30.636,50 is 30637). Asked again until the answer is an amount sv.net can take;
+// an amount below 0 is named and offered again for correcting.
 std::optional<qint32> askGrossPay()
 {
+    const QString field = QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)");
+    QString offer;
     for (;;) {
-        const std::optional<QString> answer = Prompt::input(QStringLiteral("Beitragspflichtiges Bruttoentgelt (EUR)"), kTitle, QString());
+        const std::optional<QString> answer = Prompt::input(field, kTitle, offer);
         if (!answer)
             return std::nullopt;
-        if (const std::optional<Money> amount = Money::parse(*answer)) {
+        const std::optional<Money> amount = Money::parse(*answer);
+        if (refuseNegativeAmount(field, amount)) {
+            offer = answer->trimmed();
+            continue;
+        }
+        if (amount) {
             const qint64 euros = amount->roundedToEuro().units() / Money::kUnitsPerEuro;
-            if (euros >= std::numeric_limits<qint32>::min() && euros <= std::numeric_limits<qint32>::max())
+            if (euros <= std::numeric_limits<qint32>::max())
                 return qint32(euros);
         }
     }
@@ -87,9 +95,11 @@ int flag(const QVariant &v) { return vb::isNumeric(v) && vb::toDouble(v) == 0 ? 
 
 QString text(const QVariant &v) { return vb::hasValue(v) ? vb::toString(v) : QString(); }
 
-// The record of a notification made (9727 to 9729): every value bound.
+// The record of a notification as sent (9727 to 9729): every value bound. A correction
+// rewrites what it sent into the newest record of the employee and reason, the one of the
+// notification it corrected; a record that is gone is made anew.
 void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qint16 code, const Row &e,
-            const svmeldung::Period &period, qint32 brutto)
+            const svmeldung::Period &period, qint32 brutto, bool correction)
 {
     const SessionState &st = session();
     const bool noInsuranceNo = text(e.value(QStringLiteral("rv_nr"))).isEmpty();
@@ -99,26 +109,75 @@ void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qin
     };
     const QVariant kz = e.value(QStringLiteral("kz"));
     const QVariant staat = e.value(QStringLiteral("staat"));
-    sql = QStringLiteral(
-        "INSERT INTO Zy.tblSVMeld (SN, persnr, Fil, USRIDX, MGrund, Stornomeldung, rv_nr, Name, Vorname, adresse, "
-        "Land1, plz, ort, Gleitzone, NamensAend, StaatAend, BetrNr, PGS, sv, Elternsch, kz, B1, B2, staat, BetrSt, "
-        "BEntgelt, gebname, gebort, geschl, geb, von, bis) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    db::exec(db, sql,
-             {vb::isNumeric(st.psyValue(16)) ? QVariant(vb::toLong(st.psyValue(16))) : QVariant(QMetaType(QMetaType::Int)),
-              persnr, fil, st.usrIdx, code, 0, e.value(QStringLiteral("rv_nr")), e.value(QStringLiteral("name")),
-              e.value(QStringLiteral("vorname")), e.value(QStringLiteral("adresse")), e.value(QStringLiteral("Land1")),
-              e.value(QStringLiteral("plz")), e.value(QStringLiteral("ort")), flag(e.value(QStringLiteral("Gleitzone"))),
-              code == svmeldung::kNamensaenderung ? 1 : 0, code == svmeldung::kStaatsangehoerigkeit ? 1 : 0,
-              text(st.psyValue(5)), e.value(QStringLiteral("PGS")), e.value(QStringLiteral("sv")),
-              flag(e.value(QStringLiteral("Elternsch"))), vb::isNumeric(kz) ? vb::toLong(kz) : 0,
-              e.value(QStringLiteral("B1")), e.value(QStringLiteral("B2")),
-              vb::isNumeric(staat) ? QVariant(vb::toLong(staat)) : QVariant(QMetaType(QMetaType::Int)),
-              region.isEmpty() ? QStringLiteral("W") : region.toUpper(),
-              brutto == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(static_cast<double>(brutto)),
-              ifNoInsuranceNo("gebname"), ifNoInsuranceNo("gebort"), ifNoInsuranceNo("geschl"),
-              noInsuranceNo ? nullable(svnet::asDate(e.value(QStringLiteral("geb")))) : nullable(QDate()),
-              nullable(period.begin), nullable(period.end)});
+    // Who made the notification and why: kept by a correction.
+    const std::pair<const char *, QVariant> made[] = {
+        {"SN", vb::isNumeric(st.psyValue(16)) ? QVariant(vb::toLong(st.psyValue(16))) : QVariant(QMetaType(QMetaType::Int))},
+        {"persnr", persnr},
+        {"Fil", fil},
+        {"USRIDX", st.usrIdx},
+        {"MGrund", code},
+        {"Stornomeldung", 0}};
+    // What was sent.
+    const std::pair<const char *, QVariant> sent[] = {
+        {"rv_nr", e.value(QStringLiteral("rv_nr"))},
+        {"Name", e.value(QStringLiteral("name"))},
+        {"Vorname", e.value(QStringLiteral("vorname"))},
+        {"adresse", e.value(QStringLiteral("adresse"))},
+        {"Land1", e.value(QStringLiteral("Land1"))},
+        {"plz", e.value(QStringLiteral("plz"))},
+        {"ort", e.value(QStringLiteral("ort"))},
+        {"Gleitzone", flag(e.value(QStringLiteral("Gleitzone")))},
+        {"NamensAend", code == svmeldung::kNamensaenderung ? 1 : 0},
+        {"StaatAend", code == svmeldung::kStaatsangehoerigkeit ? 1 : 0},
+        {"BetrNr", text(st.psyValue(5))},
+        {"PGS", e.value(QStringLiteral("PGS"))},
+        {"sv", e.value(QStringLiteral("sv"))},
+        {"Elternsch", flag(e.value(QStringLiteral("Elternsch")))},
+        {"kz", vb::isNumeric(kz) ? vb::toLong(kz) : 0},
+        {"B1", e.value(QStringLiteral("B1"))},
+        {"B2", e.value(QStringLiteral("B2"))},
+        {"staat", vb::isNumeric(staat) ? QVariant(vb::toLong(staat)) : QVariant(QMetaType(QMetaType::Int))},
+        {"BetrSt", region.isEmpty() ? QStringLiteral("W") : region.toUpper()},
+        {"BEntgelt", brutto == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(static_cast<double>(brutto))},
+        {"gebname", ifNoInsuranceNo("gebname")},
+        {"gebort", ifNoInsuranceNo("gebort")},
+        {"geschl", ifNoInsuranceNo("geschl")},
+        {"geb", noInsuranceNo ? nullable(svnet::asDate(e.value(QStringLiteral("geb")))) : nullable(QDate())},
+        {"von", nullable(period.begin)},
+        {"bis", nullable(period.end)}};
+
+    QStringList sentColumns;
+    QVariantList sentValues;
+    for (const auto &[column, value] : sent) {
+        sentColumns << QString::fromLatin1(column);
+        sentValues << value;
+    }
+    db::Transaction t(db);
+    if (correction) {
+        sql = QStringLiteral("SELECT MAX(SVMeldID) FROM Zy.tblSVMeld WHERE (persnr = ?) AND (Fil = ?) AND (MGrund = ?) "
+                             "AND (Stornomeldung = 0)");
+        const QVariant id = db::scalar(db, sql, {persnr, fil, code});
+        if (vb::hasValue(id)) {
+            sql = QStringLiteral("UPDATE Zy.tblSVMeld SET %1 = ? WHERE SVMeldID = ?")
+                      .arg(sentColumns.join(QStringLiteral(" = ?, ")));
+            if (db::updateCountingRows(db, sql, sentValues + QVariantList{id}) > 0) {
+                t.commit();
+                return;
+            }
+        }
+    }
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[column, value] : made) {
+        columns << QString::fromLatin1(column);
+        values << value;
+    }
+    columns << sentColumns;
+    values << sentValues;
+    sql = QStringLiteral("INSERT INTO Zy.tblSVMeld (%1) VALUES (?%2)")
+              .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size() - 1));
+    db::exec(db, sql, values);
+    t.commit();
 }
 
 // The run after the checks of the arguments: the employee, the questions, the bridge
@@ -213,11 +272,13 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
     const QString status = clsZySVNET().svnet(persnr, fil, text(st.psyValue(5)), code, brutto, svList, faList, peList,
                                               svmeldung::dataSourceName(st.gstrDAOConnect));
     step = 9727;
-    if (status.startsWith(QLatin1String("Meldung erstellt"))) {
-        inform(QStringLiteral("Schnittstelle sv.net classic:") + kCR + status + kCR
-               + QStringLiteral("Die Meldung liegt im Postausgang zum elektronischen Versand bereit."));
+    const bool made = status.startsWith(QLatin1String("Meldung erstellt"));
+    if (made || status.startsWith(QLatin1String("Meldung korrigiert"))) {
+        inform(made ? QStringLiteral("Schnittstelle sv.net classic:") + kCR + status + kCR
+                          + QStringLiteral("Die Meldung liegt im Postausgang zum elektronischen Versand bereit.")
+                    : QStringLiteral("Schnittstelle sv.net classic:") + kCR + status);
         step = 9728;
-        record(db, sql, persnr, fil, code, e, period, brutto);
+        record(db, sql, persnr, fil, code, e, period, brutto, !made);
         step = 9729;
     } else if (status.left(6).toUpper() == QLatin1String("FEHLER")) {
         step = 9730;

@@ -34,6 +34,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace zy;
 
 class AccountWindows : public AccountsTest {
@@ -98,6 +100,30 @@ protected:
         QString shown, typed, saved;
         const char *stored; // reads the saved value
     };
+    // The grids of the account windows with an amount column, each on the rows of employee 8:
+    // how each opens and saves, its grid and the column's caption, table and name.
+    struct AmountGrid {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<GridDataControl *()> model;
+        std::function<QTableView *()> grid;
+        std::function<void()> save;
+        const char *caption, *table, *column;
+    };
+    static std::vector<AmountGrid> amountGridsOf8()
+    {
+        return {
+            {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
+             [] { return frmPersAbschlaege()->TDBGrid1(); }, [] { frmPersAbschlaege()->save(); }, "Betrag", "tblAbschlaege",
+             "AbschBetrag"},
+            {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); },
+             [] { return frmAusgListe::loaded()->Adodc1(); }, [] { return frmAusgListe::loaded()->TDBGrid1(); },
+             [] { frmAusgListe::loaded()->command(1); }, "Wert", "tblAusgL", "Wert"},
+            {"item catalogue", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); },
+             [] { return frmAusgListe::loaded()->Adodc2(); }, [] { return frmAusgListe::loaded()->TDBGrid2(); },
+             [] { frmAusgListe::loaded()->command(6); }, "Wert", "tblSachen", "Wert"},
+        };
+    }
     std::vector<GridCase> gridsOfEmployee7()
     {
         employee(7);
@@ -768,22 +794,7 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
                              {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
     insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 10.0}, {"Ausgabe", QDate(2010, 1, 4)}});
     insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 10.0}});
-    const struct {
-        const char *name;
-        std::function<QWidget *()> open;
-        std::function<GridDataControl *()> model;
-        std::function<QTableView *()> grid;
-        std::function<void()> save;
-        const char *caption, *table, *column;
-    } windows[] = {
-        {"advances", [] { fktPerAbschlOpen(8, 1); return frmPersAbschlaege(); }, [] { return frmPersAbschlaege()->Adodc1(); },
-         [] { return frmPersAbschlaege()->TDBGrid1(); }, [] { frmPersAbschlaege()->save(); }, "Betrag", "tblAbschlaege",
-         "AbschBetrag"},
-        {"issued items", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc1(); },
-         [] { return frmAusgListe::loaded()->TDBGrid1(); }, [] { frmAusgListe::loaded()->command(1); }, "Wert", "tblAusgL", "Wert"},
-        {"item catalogue", [] { fktPerAusgOpen(8, 1); return frmAusgListe::loaded(); }, [] { return frmAusgListe::loaded()->Adodc2(); },
-         [] { return frmAusgListe::loaded()->TDBGrid2(); }, [] { frmAusgListe::loaded()->command(6); }, "Wert", "tblSachen", "Wert"},
-    };
+    const std::vector<AmountGrid> windows = amountGridsOf8();
     const struct {
         const char *typed;
         const char *stored;
@@ -863,6 +874,56 @@ TEST_P(AccountWindows, AdvanceRefusesANegativeAmount)
     ASSERT_TRUE(m->setData(cell(m, 0, "AbschBetrag"), QStringLiteral("0")));
     frmPersAbschlaege()->save();
     EXPECT_DOUBLE_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 9")).toDouble(), 0.0);
+}
+
+// The save of an account grid takes the cell being typed as it stands: an amount the cell
+// refuses stops the save with both messages and nothing is written (an advance made by
+// "Neu" keeps no amount); the text stays for correcting. The command buttons take no
+// focus, so that a click reaches the save while the cell is still being typed.
+TEST_P(AccountWindows, ASaveTakesTheCellBeingTyped)
+{
+    employee(8);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                             {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    insert("tblAusgL", {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 10.0}, {"Ausgabe", QDate(2010, 1, 4)}});
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 10.0}});
+    // What each table holds before: "Neu" made the advance without an amount.
+    const std::map<QString, std::optional<Money>> stored{
+        {QStringLiteral("tblAbschlaege"), std::nullopt}, {QStringLiteral("tblAusgL"), euros("10")}, {QStringLiteral("tblSachen"), euros("10")}};
+    const std::vector<AmountGrid> windows = amountGridsOf8();
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget *window = w.open();
+        window->show();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QPushButton *b : buttons)
+            if (b->objectName().startsWith(QLatin1String("ctlComButton")))
+                EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        GridDataControl *m = w.model();
+        QTableView *grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(cell(m, 0, w.column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("-100,50"));
+        prompts.messages.clear();
+        w.save();
+        const QString caption = QString::fromLatin1(w.caption);
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.").arg(caption),
+                                                test::notSavedWhileRefused(caption, QStringLiteral("-100,50"))}));
+        EXPECT_EQ(db::moneyOf(db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(w.column), QLatin1String(w.table)))),
+                  stored.at(QString::fromLatin1(w.table)));
+        EXPECT_EQ(cell(m, 0, w.column).data().toString(), QStringLiteral("-100,50")) << "the typed text stays in the cell";
+        if (auto *open = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QTest::keyClick(open, Qt::Key_Escape);
+        m->revertAll();
+        window->close();
+    }
 }
 
 // A value typed into a grid and not yet saved outlives an error reported by another

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
@@ -168,6 +169,17 @@ protected:
             columns.insert(QStringLiteral("ID"), 0);
             test::insertRow(conn, "tblStd", columns);
         }
+    }
+    // The form "ABB" (template and catalogue) installed and an archive folder; its path.
+    QString printable()
+    {
+        const QString install = database->folder() + QStringLiteral("/install");
+        const QString archive = database->folder() + QStringLiteral("/archiv");
+        demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
+        demo::fillCertificateForm(conn);
+        allg.fktPsySet(12, 1, install);
+        allg.fktPsySet(173, 1, archive);
+        return archive;
     }
     frmArbBesch *window() const { return frmArbBesch::loaded(); }
     // Clicks a field as the user does: on its page.
@@ -707,6 +719,26 @@ TEST_P(Certificate, NoChangesNothingAndAFailureLeavesThePayTable)
     }
 }
 
+// Pay the payroll files hold to the tenth of a cent is stored at the cent (half up), as
+// the window shows it, and the sum is the sum of those cents.
+TEST_P(Certificate, ImportedPayIsStoredAtTheCent)
+{
+    demo::writePayrollYearFile(fktAbrVoksDatei(payroll, 1, 1, 2006),
+                               {{100, 2006, 1, 1000.004, 0.001, std::nullopt, std::nullopt},
+                                {100, 2006, 2, 0.004, 0.001, std::nullopt, std::nullopt},
+                                {100, 2006, 3, 7.004, 0.0, std::nullopt, std::nullopt}});
+    person(100, {{"ein", QDate(2006, 1, 1)}, {"aus", QDate(2006, 3, 31)}});
+    fktPerABLaden(100, 1);
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    fktPerABEntgeltLaden(100, 1);
+    const QVariantMap stored = row();
+    const std::pair<const char *, const char *> expected[] = {
+        {"f86", "1000,01"}, {"f89", "0,01"}, {"f92", "7"}, {"f169", "1007,02"}};
+    for (const auto &[column, amount] : expected)
+        EXPECT_EQ(db::moneyOf(stored.value(QString::fromLatin1(column))), Money::parse(QString::fromLatin1(amount))) << column;
+}
+
 // The pay import into a certificate that another workstation deleted meanwhile writes
 // nothing, makes no row, and tells the clerk so (not as a failure).
 TEST_P(Certificate, AnImportIntoACertificateDeletedElsewhereSaysSo)
@@ -1037,7 +1069,11 @@ TEST(CertificateSum, ShownAmountsAddUpExactly)
           QStringLiteral("5")},
          QStringLiteral("1239,86")},
         {{}, QStringLiteral("0,00")},
-        {{QStringLiteral("-3,5 €"), QStringLiteral("1.000.000,01")}, QStringLiteral("999996,51")},
+        // A negative amount is refused by its field: the sum does not count it.
+        {{QStringLiteral("-3,5 €"), QStringLiteral("1.000.000,01"), QStringLiteral("–100,50")}, QStringLiteral("1000000,01")},
+        // Each row at the cent it is stored and shown with.
+        {{QStringLiteral("3.456,78"), QStringLiteral("12.345,67"), QStringLiteral("0,005")}, QStringLiteral("15802,46")},
+        {{QStringLiteral("0,005"), QStringLiteral("0,005"), QStringLiteral("0,004")}, QStringLiteral("0,02")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(arbbesch::sumText(c.amounts), c.sum) << c.amounts.join('|').toStdString();
@@ -1072,11 +1108,7 @@ TEST_P(Certificate, SumButtonWritesTheShownAmountsIntoTheSumField)
 // row held before: a save takes the rows as edited, a printout the rows as stored.
 TEST_P(Certificate, SavedAndPrintedSumIsTheSumOfTheRows)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    printable();
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
     fktPerABLaden(100, 1);
     const auto stale = [this] {
@@ -1099,12 +1131,113 @@ TEST_P(Certificate, SavedAndPrintedSumIsTheSumOfTheRows)
     EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), edited);
     EXPECT_EQ(line("F169")->text(), edited.toString());
 
-    // A row stored with a sum that is not its rows' prints the rows' sum, and stores it.
+    // A printout prints the row as stored and writes nothing into it.
     stale();
     const QString path = fktPerABDrucken(100, 1);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(pdf::fieldValues(path).value(QStringLiteral("EntgeltSumme")), QStringLiteral("56895,00"));
-    EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::fromEuros(56895));
+    EXPECT_EQ(pdf::fieldValues(path).value(QStringLiteral("EntgeltSumme")), QStringLiteral("65400,00"));
+    EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::fromEuros(65400));
+}
+
+// Amounts are stored as their fields show them, at the cent (half up), and the sum is the
+// sum of those cents; the printout prints rows and sum as stored and leaves the sum.
+TEST_P(Certificate, AmountsAreStoredAtTheCentAndPrintedAsStored)
+{
+    printable();
+    person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
+    fktPerABLaden(100, 1);
+    const std::pair<const char *, const char *> typed[] = {
+        {"F86", "3.456,78"}, {"F89", "12.345,67"}, {"F92", "0,005"}, {"F215", "1.000,004"}};
+    for (const auto &[column, amount] : typed)
+        line(column)->setText(QString::fromLatin1(amount));
+    {
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        fktPerABSpeichern(100, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    }
+    const std::pair<const char *, const char *> stored[] = {
+        {"f86", "3456,78"}, {"f89", "12345,67"}, {"f92", "0,01"}, {"f215", "1000"}, {"f169", "15802,46"}};
+    const auto storedAsShown = [&] {
+        const QVariantMap r = row();
+        for (const auto &[column, amount] : stored)
+            EXPECT_EQ(db::moneyOf(r.value(QString::fromLatin1(column))), Money::parse(QString::fromLatin1(amount))) << column;
+    };
+    storedAsShown();
+    EXPECT_EQ(line("F92")->text(), QStringLiteral("0,01 €"));
+    EXPECT_EQ(line("F169")->text(), QStringLiteral("15.802,46 €"));
+
+    test::ScriptedPrompts prompts;
+    click(window()->ctlComButton(2));
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join('|').toStdString();
+    storedAsShown();
+    const QString path = zypdf::shownFile();
+    ASSERT_FALSE(path.isEmpty());
+    const QString flat = database->folder() + QStringLiteral("/flat.pdf");
+    pdf::flattenCopy(path, flat);
+    const QString printed = test::pdfText(flat);
+    for (const char *seen : {"3456,78\\s", "12345,67\\s", "\\s0,01\\s", "Summe\\s+15802,46\\s"})
+        EXPECT_TRUE(printed.contains(QRegularExpression(QString::fromLatin1(seen)))) << seen << "\n" << printed.toStdString();
+}
+
+// The printout is of the row as stored: edits not yet saved are asked for first (Ja
+// saves and prints them, Nein drops them and prints the row, Abbrechen prints nothing),
+// and a field holding what it cannot take is named and nothing is printed or stored.
+TEST_P(Certificate, PrintingSettlesWhatTheWindowHoldsFirst)
+{
+    const QString archive = printable();
+    person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}});
+    const QString folder = archive + QStringLiteral("/MITARBEITER/000001/00000100/ARBEITSBESCHEINIGUNGEN");
+    const QString notSaved = QStringLiteral("Die Arbeitsbescheinigung wird nicht gespeichert, bis die Eingabe korrigiert ist.");
+    const struct {
+        const char *name;
+        const char *typed; // into F89
+        MsgResult answer;
+        QStringList messages; // after "Änderungen speichern?"
+        const char *printed;  // Entgelt2 and the sum printed; nullptr: nothing printed
+        const char *storedF89;
+    } cases[] = {
+        {"Ja", "20.000,50", MsgResult::Yes, {}, "20000,50", "20000,50"},
+        {"Nein", "20.000,50", MsgResult::No, {}, "1000,00", "1000"},
+        {"Abbrechen", "20.000,50", MsgResult::Cancel, {}, nullptr, "1000"},
+        {"a refused amount", "–100,50", MsgResult::Yes,
+         {QStringLiteral("Im Feld 'Entgelt (Zeile 2)' ist kein negativer Betrag zulässig.") + QChar(13) + notSaved}, nullptr,
+         "1000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F89 = ?, F169 = ? WHERE persnr = 100"),
+                 {db::moneyValue(Money::fromEuros(1000)), db::moneyValue(Money::fromEuros(1000))});
+        {
+            test::ScriptedPrompts dropping; // what a case before left in the window
+            dropping.answer(MsgResult::No);
+            fktPerABLaden(100, 1);
+        }
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        line("F89")->setText(QString::fromUtf8(c.typed));
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        click(window()->ctlComButton(2));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")} + c.messages);
+        EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f89"))), Money::parse(QString::fromLatin1(c.storedF89)));
+        EXPECT_EQ(db::moneyOf(row().value(QStringLiteral("f169"))), Money::parse(QString::fromLatin1(c.storedF89)))
+            << "the sum of the rows";
+        QStringList made = QDir(folder).entryList(QDir::Files);
+        made.removeIf([&](const QString &f) { return before.contains(f); });
+        if (!c.printed) {
+            EXPECT_TRUE(made.isEmpty()) << "nothing printed";
+            EXPECT_TRUE(window()->hasPendingEdits()) << "the entry stays";
+            EXPECT_EQ(arbbesch::certificateAmount(line("F89")->text()), arbbesch::certificateAmount(QString::fromUtf8(c.typed)));
+            if (!arbbesch::certificateAmount(QString::fromUtf8(c.typed)))
+                EXPECT_EQ(line("F89")->text(), QString::fromUtf8(c.typed)) << "a refused entry stays for correcting";
+            continue;
+        }
+        ASSERT_EQ(made.size(), 1);
+        const QMap<QString, QString> values = pdf::fieldValues(folder + QLatin1Char('/') + made.first());
+        EXPECT_EQ(values.value(QStringLiteral("Entgelt2")), QString::fromLatin1(c.printed));
+        EXPECT_EQ(values.value(QStringLiteral("EntgeltSumme")), QString::fromLatin1(c.printed));
+        EXPECT_EQ(line("F89")->text(), Money::parse(QString::fromLatin1(c.printed))->toString()) << "the window shows what was printed";
+    }
 }
 
 // An employment's "bis" typed before its "von" is refused naming both, and nothing of the
@@ -1210,12 +1343,8 @@ TEST(CertificateExtraFields, ValuesByHistoryRowAndSetting)
 
 TEST_P(Certificate, PrintoutFillsTheArchivedFormAndNeedsAnExit)
 {
+    const QString archive = printable();
     const QString install = database->folder() + QStringLiteral("/install");
-    const QString archive = database->folder() + QStringLiteral("/archiv");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, archive);
     allg.fktPsySet(73, 1, QStringLiteral("o"));
     person(100, {{"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}, {"geb", QDate(1980, 5, 5)},
                  {"sv", QStringLiteral("1000")}, {"ttg", QStringLiteral("A")}, {"Befristet", 1},
@@ -1308,11 +1437,7 @@ TEST_P(Certificate, MasterRecordButtonAndTheDemoLeaversPayroll)
 // beside umlauts and the euro sign.
 TEST_P(Certificate, EveryLetterOfTheNamePrints)
 {
-    const QString install = database->folder() + QStringLiteral("/install");
-    demo::writeCertificateTemplate(install + QStringLiteral("/Formulare"));
-    demo::fillCertificateForm(conn);
-    allg.fktPsySet(12, 1, install);
-    allg.fktPsySet(173, 1, database->folder() + QStringLiteral("/archiv"));
+    printable();
     person(100, {{"name", QStringLiteral("Jurić")}, {"vorname", QStringLiteral("Łukasz Şahin-Őrs Řezníček")},
                  {"ein", QDate(2025, 4, 1)}, {"aus", QDate(2026, 11, 30)}, {"beruf1", QStringLiteral("Schweißer")}});
     fktPerABLaden(100, 1);

@@ -146,7 +146,7 @@ TEST_P(SvMeldung, ChecksInOrderSendNothing)
 }
 
 // A registration: the success box, one record with the employee's values; the same
-// day again is a correction, shown and not recorded.
+// day again is a correction, shown, and its record stays the one.
 TEST_P(SvMeldung, RegistrationIsSentRecordedAndThenCorrected)
 {
     {
@@ -236,8 +236,70 @@ TEST_P(SvMeldung, GrossPayRoundsHalfUpToTheEuro)
         notify(30);
         EXPECT_EQ(prompts.inputs.size(), 2u);
         EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("%1").arg(c.euros, 6, 10, QLatin1Char('0')));
+        EXPECT_EQ(record("BEntgelt").toDouble(), double(c.euros)) << "the record says what was sent";
     }
-    EXPECT_EQ(record("BEntgelt").toDouble(), 30637.0);
+    EXPECT_EQ(recorded(), 1);
+}
+
+// A gross pay below 0, with any minus sign, is named and offered again for correcting:
+// nothing reaches sv.net or the record until an amount of 0 or more is given.
+TEST_P(SvMeldung, NegativeGrossPayIsAskedAgain)
+{
+    setEmployee("aus", QDate(2024, 2, 29));
+    const QString refusal = QStringLiteral("Im Feld 'Beitragspflichtiges Bruttoentgelt (EUR)' ist kein negativer Betrag zulässig.");
+    for (const char *typed : {"-5", "−5", "–0,01", "-1.234,49 €"}) {
+        SCOPED_TRACE(typed);
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QString::fromUtf8(typed));
+        prompts.answerInput(std::nullopt);
+        notify(30);
+        EXPECT_EQ(prompts.texts(), QStringList{refusal});
+        ASSERT_EQ(prompts.inputs.size(), 2u);
+        EXPECT_EQ(prompts.inputs[1].defaultText, QString::fromUtf8(typed));
+        EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM SV")).toInt(), 0);
+        EXPECT_EQ(recorded(), 0);
+    }
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("-5"));
+    prompts.answerInput(QStringLiteral("1.234,49"));
+    notify(30);
+    EXPECT_EQ(prompts.texts(), (QStringList{refusal, success("Meldung erstellt (sv.net Version 7).")}));
+    EXPECT_EQ(record("BEntgelt").toDouble(), 1234.0);
+    EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("001234"));
+}
+
+// A correction rewrites the notification's record with what it sent, gross pay and period
+// included; a record deleted meanwhile is made anew, and other employees' records stay.
+TEST_P(SvMeldung, ACorrectionRewritesItsRecordWithWhatItSent)
+{
+    setEmployee("aus", QDate(2024, 2, 29));
+    test::insertRow(conn, "tblSVMeld", {{"SN", 1}, {"persnr", 1002}, {"Fil", 1}, {"MGrund", 30}, {"Stornomeldung", 0},
+                                        {"BEntgelt", 777.0}});
+    const auto notifyWith = [this](const char *gross) {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QString::fromLatin1(gross));
+        notify(30);
+        return prompts.texts();
+    };
+    EXPECT_EQ(notifyWith("30.000"), QStringList{success("Meldung erstellt (sv.net Version 7).")});
+    setEmployee("aus", QDate(2024, 3, 8));
+    allg.setUSRIDX(9);
+    EXPECT_EQ(notifyWith("1.234,49"),
+              QStringList{QStringLiteral("Schnittstelle sv.net classic:") + CR + QStringLiteral("Meldung korrigiert (sv.net Version 7).")});
+    EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) || '/' || SVBAE || '/' || SVBSbis FROM SV")).toString(),
+              QStringLiteral("1/001234/20240308"));
+    EXPECT_EQ(recorded(), 2);
+    const QString mine = QStringLiteral("SELECT %1 FROM Zy.tblSVMeld WHERE persnr = 1001");
+    EXPECT_EQ(db::scalar(conn, mine.arg(QLatin1String("BEntgelt"))).toDouble(), 1234.0);
+    EXPECT_EQ(db::dateOf(db::scalar(conn, mine.arg(QLatin1String("bis")))), QDate(2024, 3, 8));
+    EXPECT_EQ(db::scalar(conn, mine.arg(QLatin1String("USRIDX"))).toInt(), 7) << "who made the notification stays";
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT BEntgelt FROM Zy.tblSVMeld WHERE persnr = 1002")).toDouble(), 777.0);
+
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblSVMeld WHERE persnr = 1001"));
+    notifyWith("2.000");
+    EXPECT_EQ(recorded(), 2);
+    EXPECT_EQ(db::scalar(conn, mine.arg(QLatin1String("BEntgelt"))).toDouble(), 2000.0);
+    EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("002000"));
 }
 
 // The annual notification: gross pay 0 is recorded as NULL; the year chosen gives the
