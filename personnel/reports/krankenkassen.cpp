@@ -368,7 +368,7 @@ bool frmPersKrankenkassen::write(int mode)
         }
         // Shown as stored now, the text fields' edits typed in again (the lists' are the
         // form framework's).
-        if (!settleFormWrite(this, written, changes, [&] {
+        if (!settleFormWrite(this, written, [&] {
                 const RowDataControl::Edits typed = RowDataControl::of(m_model)->edits();
                 bindTo(kk);
                 RowDataControl::of(m_model)->typeAgain(typed);

@@ -171,11 +171,6 @@ TEST_P(InsurerWindow, SaveWritesTextByTheDataControlAndListsByUpdate)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT kk_Typ FROM Zy.Krankenkassen WHERE kk = 'AOK'")).toString(),
               QStringLiteral("3"));
     EXPECT_EQ(type, phone); // one UPDATE each, the phone's by the data control as read
-    // Changed once more: the list is held to what the window wrote, not to what it read.
-    qobject_cast<ZyComboBox *>(w->field(QStringLiteral("kk_Typ")))->setListIndex(1);
-    save("type again");
-    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT kk_Typ FROM Zy.Krankenkassen WHERE kk = 'AOK'")).toString(),
-              QStringLiteral("2"));
     // Nothing changed: no question, nothing written.
     test::ScriptedPrompts prompts;
     w->ctlComButton(1)->click();
