@@ -507,7 +507,9 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     const RowAsRead written =
         runUpdate(conn, QStringLiteral("Zy.tblTarife"), changes, QStringLiteral("(TarID=?) AND (SN=?)"), {tarId, sn});
     sql = kGroupSql;
-    return settleFormWrite(form, written, showStored);
+    // A caller that goes on without reading the group again (a new rate refused) compares
+    // with what was written here.
+    return settleFormWrite(form, written, changes, showStored);
 }
 
 // The list refilled keeps the code it shows: a group without a row leaves its fields as they are.

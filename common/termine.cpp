@@ -568,16 +568,27 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
         sql = QStringLiteral("SELECT t.USRIDX, t.Termin1Info, u.UsrName FROM %1 t "
                              "LEFT JOIN Zy.tblZyUser u ON u.USRIDX = t.USRIDX WHERE (t.TerminID=?) AND (t.SN=?)")
                   .arg(u(k->table));
+        // Deleted at another workstation: nothing is handed on, and the person's list no
+        // longer offers it.
+        const auto tellGone = [&] {
+            tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Der Termin wurde nicht übertragen."));
+            if (frmTerInfo *form = frmTerInfo::loaded(); form && keyOf(appointmentState()) == key)
+                refreshPersonList(*k, form);
+            return vb::Empty();
+        };
         // The right is asked before the transaction, as its message waits for the user.
         const QSqlRecord owner = readStoredRow(dao, sql, key);
-        if (owner.isEmpty() || othersDenied(owner.value(0), false))
+        if (owner.isEmpty())
+            return tellGone();
+        if (othersDenied(owner.value(0), false))
             return vb::Empty();
         step = 7501;
-        {
+        // False when the appointment went meanwhile; said once the transaction is rolled back.
+        const auto handOn = [&] {
             db::Transaction tx(dao);
             const QSqlRecord row = readStoredRow(dao, sql, key);
             if (row.isEmpty())
-                return vb::Empty();
+                return false;
             const QDateTime now = Clock::now();
             const QString info = QStringLiteral("VON %1 (%2 %3):\r\n")
                                      .arg(vb::textOrEmpty(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
@@ -587,7 +598,10 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
             sql = update;
             db::exec(dao, update, {vb::toLong(usrIdx), info, key[0], key[1]});
             tx.commit();
-        }
+            return true;
+        };
+        if (!handOn())
+            return tellGone();
         step = 7502;
         if (frmTerInfo *form = frmTerInfo::loaded(); form && form->isVisible())
             fktTerInfo(QString::fromLatin1(k->code), terminId, sn);

@@ -67,6 +67,7 @@ frmDebBemBearb::frmDebBemBearb(QWidget *parent) : QWidget(parent)
         e->setObjectName(QString::fromLatin1(key));
         e->hide();
     }
+    registerPendingEdits(objectName(), pendingEdits(false));
 }
 
 frmDebBemBearb *frmDebBemBearb::instance()
@@ -89,8 +90,8 @@ void frmDebBemBearb::unload()
     if (!g_remark)
         return;
     // A closed editor only hid and keeps its key: its text was saved when it closed.
-    if (g_remark->isVisible() && g_remark->hasPendingEdits())
-        g_remark->write(false);
+    if (g_remark->isVisible() && g_remark->hasPendingEdits() && !g_remark->write(false))
+        return;
     delete g_remark.data();
     g_remark = nullptr;
 }
@@ -124,22 +125,26 @@ void frmDebBemBearb::setRemark(const QString &text)
     m_stored = text;
 }
 
-void frmDebBemBearb::closeEvent(QCloseEvent *event)
+PendingEdits frmDebBemBearb::pendingEdits(bool refreshActions)
 {
-    // Closing saves; a remark that could not be written is asked for, and stays in the
-    // open editor unless the clerk drops it.
-    const QPointer<frmDebBemBearb> self(this);
-    PendingEdits edits{windowTitle(), [self] { return self && self->hasPendingEdits(); },
-                       [self] {
-                           if (self)
-                               self->save();
+    // Closing and the program end save first; a remark that could not be written is asked
+    // for, and stays in the open editor unless the clerk drops it.
+    PendingEdits edits{QStringLiteral("Bemerkungen"), [] { return g_remark && g_remark->hasPendingEdits(); },
+                       [refreshActions] {
+                           if (g_remark)
+                               g_remark->write(refreshActions);
                        },
-                       [self] {
-                           if (self)
-                               self->setRemark(self->m_stored);
+                       [] {
+                           if (g_remark)
+                               g_remark->setRemark(g_remark->m_stored);
                        }};
     edits.savesFirst = true;
-    if (settlePendingEdits(edits))
+    return edits;
+}
+
+void frmDebBemBearb::closeEvent(QCloseEvent *event)
+{
+    if (settlePendingEdits(pendingEdits(true)))
         event->accept();
     else
         event->ignore();

@@ -93,6 +93,7 @@ public:
     static frmDebBemBearb *loaded();
     // Unloads; an editor still open saves the edits the user made since the remark
     // was read or saved, without refreshing the actions window (the library shuts down).
+    // An editor whose write is refused stays, with what was typed.
     static void unload();
 
     QWidget *control(const QString &name) const;
@@ -111,6 +112,9 @@ protected:
 private:
     explicit frmDebBemBearb(QWidget *parent = nullptr);
     bool write(bool refreshActions);
+    // The typed remark as the closing and the program end ask for it; the program end
+    // shows no actions window.
+    static PendingEdits pendingEdits(bool refreshActions);
 
     QString m_stored; // the remark as the database held it when read or last saved
 };

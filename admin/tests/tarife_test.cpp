@@ -1006,6 +1006,51 @@ TEST_P(PayGroups, ASaveIntoAGroupDeletedElsewhereSaysSoAndKeepsTheWindow)
 // rate or a field saved at another workstation meanwhile, a rate added or deleted there,
 // keeps all of it; the clerk is told and the group is read again. A group deleted there
 // is said to be gone, and the window hides as after its own delete.
+// The window's own save of a renamed group, asked for before a new rate that is then
+// refused (the latest rate has no end): the name written is what the next save and delete
+// hold the group to, not a change made at another workstation.
+TEST_P(PayGroups, AfterItsOwnSaveTheWindowHoldsTheGroupToWhatItWrote)
+{
+    const struct {
+        const char *name;
+        int button;
+        QString asked; // answered Ja
+        int groupsLeft;
+    } cases[] = {
+        {"Entgeltgruppe speichern, renamed again", 5, QStringLiteral("Änderungen speichern?"), 1},
+        {"Entgeltgruppe löschen", 6, QStringLiteral("Wollen Sie die ausgewählte Entgeltgruppe löschen?"), 0},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int tarId = group(kSN, "EG 7");
+        rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+        verw.fktExpTarife(tarId, kSN);
+        auto *name = form()->control<QLineEdit>(QStringLiteral("TarName"));
+        name->setText(QStringLiteral("Gruppe A"));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        click(0);
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"),
+                                                QStringLiteral("Sie müssen 'gilt bis' für alle Entgelte eintragen, bevor ein "
+                                                               "neuer Eintrag erstellt werden kann!")}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = 'Gruppe A'"), {tarId}), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), 1);
+
+        if (c.button == 5)
+            name->setText(QStringLiteral("Gruppe B"));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        click(c.button);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), QStringList{c.asked});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ?"), {tarId}), c.groupsLeft);
+        const QString left = c.groupsLeft ? QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarID = ? AND TarName = 'Gruppe B'")
+                                          : QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?");
+        EXPECT_EQ(count(left, {tarId}), c.groupsLeft);
+    }
+}
+
 TEST_P(PayGroups, DeletingAGroupChangedElsewhereDeletesNothingOfIt)
 {
     const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "

@@ -1536,6 +1536,14 @@ bool settleFormWrite(QWidget *form, RowAsRead written, const std::function<void(
     return false;
 }
 
+bool settleFormWrite(QWidget *form, RowAsRead written, const FormChanges &changes, const std::function<void()> &showStored)
+{
+    if (!settleFormWrite(form, written, showStored))
+        return false;
+    fktAllFormMarkSaved(form, changes);
+    return true;
+}
+
 QHash<QString, QString> formCaptions(QWidget *form)
 {
     QHash<QString, QString> out;

@@ -132,6 +132,10 @@ ZY_EXPORT QList<ShownCell> formShownCells(QWidget *form, const QString &table);
 // they were not stored (creating nothing: a new row only when the clerk asks for one). The
 // answer is false then, to be reported to the save's caller; the next save says the same.
 ZY_EXPORT bool settleFormWrite(QWidget *form, RowAsRead written, const std::function<void()> &showStored);
+// As above for a write of those changes that reads the row no more: written, they are
+// what a later save or delete of the record holds their columns to (fktAllFormMarkSaved).
+ZY_EXPORT bool settleFormWrite(QWidget *form, RowAsRead written, const FormChanges &changes,
+                               const std::function<void()> &showStored);
 
 // The captions the user reads beside the controls (their labels), by the controls'
 // names in lower case; a control without a label is not in it.

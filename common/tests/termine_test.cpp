@@ -478,6 +478,44 @@ TEST_P(Termine, HandOnNamesThePreviousOwner)
     EXPECT_TRUE(r.value(QStringLiteral("Termin1Info")).toString().startsWith(QStringLiteral("VON Anna Adler")));
 }
 
+// "übertragen" of an appointment deleted at another workstation hands on nothing: asked
+// for what the window holds (the user chosen counts), Nein goes on to the hand-on, which
+// says the appointment is gone; Ja says the input was not stored. Either way the person's
+// list is read again.
+TEST_P(Termine, HandOnOfAnAppointmentDeletedElsewhere)
+{
+    const struct {
+        MsgResult answer;
+        QString told;
+    } cases[] = {
+        {MsgResult::No, QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Der Termin wurde "
+                                       "nicht übertragen.")},
+        {MsgResult::Yes, test::rowDeletedElsewhere()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer == MsgResult::No ? "Nein" : "Ja");
+        const qint64 id = appointment("MATermine", 1, QStringLiteral("Vertrag besprechen"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::No); // what the case before left in the window
+            fktTerInfo(QStringLiteral("PE"), id, 1);
+        }
+        form()->control<QPlainTextEdit>(QStringLiteral("Termin1Info"))->setPlainText(QStringLiteral("Rückruf"));
+        auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+        whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine WHERE TerminID = ?"), {id});
+        refreshed.clear();
+        test::ScriptedPrompts prompts;
+        prompts.answer(c.answer);
+        button(4)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), c.told}));
+        EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Warning);
+        EXPECT_EQ(count("MATermine"), 0);
+        EXPECT_EQ(refreshed, (std::vector<HookCall>{{0, 120, 3}}));
+    }
+}
+
 TEST_P(Termine, DocumentOutcomes)
 {
     QTemporaryDir dir;

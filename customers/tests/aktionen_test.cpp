@@ -882,6 +882,65 @@ TEST_P(Actions, ShutDownLeavesARemarkWrittenElsewhereAndShowsNoWindow)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A remark typed into the open editor when the program ends is saved, or, written
+// elsewhere meanwhile, asked for as the closing asks: Abbrechen keeps the program, the
+// editor and the text; Ja writes the text; Nein leaves the other remark. A shut-down whose
+// write is refused keeps the editor with the text.
+TEST_P(Actions, TheProgramEndAsksForARemarkTypedInTheEditor)
+{
+    const QString read = QStringLiteral("SELECT anspbem1 FROM Zy.tblDebit WHERE nr = 500");
+    const QString typed = QStringLiteral("Rückruf zugesagt, Angebot folgt");
+    const QString ask = QStringLiteral("Änderungen speichern?");
+    const struct {
+        const char *name;
+        std::optional<MsgResult> answer; // none: nothing written elsewhere
+        bool ends;
+        QString stored;
+    } cases[] = {
+        {"saved", std::nullopt, true, typed},
+        {"written elsewhere, Abbrechen", MsgResult::Cancel, false, QStringLiteral("Y")},
+        {"written elsewhere, Ja", MsgResult::Yes, true, typed},
+        {"written elsewhere, Nein", MsgResult::No, true, QStringLiteral("Y")},
+    };
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(debit.fktDBInit(QString(), database->connectString()));
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblDebit SET anspbem1 = 'eins' WHERE nr = 500"));
+        debit::fktDebBemBerb(500, 2, 0, 0, 0);
+        frmDebBemBearb *editor = frmDebBemBearb::loaded();
+        ASSERT_NE(editor, nullptr);
+        auto *bem = editor->control<QPlainTextEdit>(QStringLiteral("Bem"));
+        bem->setPlainText(typed);
+        if (c.answer)
+            db::exec(other, QStringLiteral("UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = 500"), {QStringLiteral("Y")});
+        test::ScriptedPrompts prompts;
+        if (c.answer)
+            prompts.answer(*c.answer);
+        EXPECT_EQ(settleAllPendingEdits(), c.ends);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), c.answer ? (QStringList{test::rowChangedElsewhere(), ask}) : QStringList{});
+        EXPECT_EQ(db::scalar(conn, read).toString(), c.stored);
+        EXPECT_EQ(bem->toPlainText(), c.answer == MsgResult::No ? QStringLiteral("Y") : typed);
+        if (c.ends) {
+            debit.fktShutDown();
+            EXPECT_EQ(frmDebBemBearb::loaded(), nullptr);
+            continue;
+        }
+        // Ended all the same while written elsewhere once more: the editor and the text stay.
+        db::exec(other, QStringLiteral("UPDATE Zy.tblDebit SET anspbem1 = ? WHERE nr = 500"), {QStringLiteral("Z")});
+        prompts.messages.clear();
+        debit.fktShutDown();
+        EXPECT_EQ(prompts.texts(), QStringList{test::rowChangedElsewhere()});
+        EXPECT_EQ(db::scalar(conn, read).toString(), QStringLiteral("Z"));
+        ASSERT_EQ(frmDebBemBearb::loaded(), editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(bem->toPlainText(), typed);
+        editor->setRemark(QString()); // nothing left to save
+        frmDebBemBearb::unload();
+    }
+}
+
 TEST_P(Actions, AFailedSaveKeepsTheEditorOpen)
 {
     test::ScriptedPrompts prompts;

@@ -135,15 +135,17 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
 }
 
 // Deletes the entry only while it is stored as the board shows it: its days (a missing one
-// at the board's limit), its status by colour and its remark. An empty bar text tells
-// nothing of the stored remark, since "Vorgang speichern" without one leaves it as stored.
+// at the board's limit) and its status by colour, and its status and remark as the board
+// read them (a bar's text tells nothing of the stored remark, since "Vorgang speichern"
+// without one leaves it as stored).
 RowAsRead deleteAsShown(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
 {
     db::Result r = db::exec(conn, QStringLiteral("SELECT \"start\", ende, status, Bemerkung FROM Zy.tblDispo WHERE DNr = ? AND SN = ?"),
                             {dnr, sn});
     if (!r.next())
         return RowAsRead::DeletedElsewhere;
-    const QVariant start = r.value(0), ende = r.value(1), status = r.value(2), remark = r.value(3);
+    const QVariant start = r.value(0), ende = r.value(1);
+    QVariant status = r.value(2), remark = r.value(3);
     r.release();
     if (frmZyDispo *form = frmZyDispo::loaded()) {
         ZyGantt &board = *form->phGantX1();
@@ -153,10 +155,13 @@ RowAsRead deleteAsShown(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
             const GanttBar &bar = board.bar(at.row, at.bar);
             if (bar.kind != Kind::Entry + Kind::DetailBar)
                 continue;
-            const QString shownRemark = bar.texts.isEmpty() ? QString() : bar.texts.first().text;
-            if (bar.start != first || bar.stop.addDays(-1) != last || bar.colour != statusColour(status.toString())
-                || (!shownRemark.isEmpty() && shownRemark != remark.toString()))
+            if (bar.start != first || bar.stop.addDays(-1) != last || bar.colour != statusColour(status.toString()))
                 return RowAsRead::ChangedElsewhere;
+        }
+        // The values read after the question tell nothing of what was written meanwhile.
+        if (const std::optional<frmZyDispo::EntryAsRead> asRead = form->entryAsRead(dnr, sn)) {
+            status = shownText(asRead->status);
+            remark = shownText(asRead->remark);
         }
     }
     return deleteRowAsRead(conn, QStringLiteral("Zy.tblDispo"), {QStringLiteral("DNr"), QStringLiteral("SN")}, {dnr, sn},

@@ -78,8 +78,13 @@ frmGUnt::frmGUnt() : AccountGridWindow(design()), m_catalogue(new QSqlQueryModel
                                 }});
     // The button acts for the row it stands in, made current. The grid hands on the row
     // pressed as it stands after the press's save read the rows again (the press made it
-    // current, so choosing it here saves nothing); one deleted elsewhere gets no reminder.
+    // current, so choosing it here saves nothing); one deleted elsewhere gets no reminder,
+    // whether that save read the rows again or the grid still lists it.
     connect(accountGrid(), &AccountGrid::buttonClicked, this, [this](int column, int row) {
+        if (row >= 0 && rowGoneElsewhere(QStringLiteral("Zy.tblGUnt"), {QStringLiteral("GUntID")}, Adodc1()->keyOf(row))) {
+            Adodc1()->refreshKeepingEdits();
+            row = -1;
+        }
         if (row < 0) {
             tellCommandNotDone(RowAsRead::DeletedElsewhere,
                                QStringLiteral("Es wurde kein Erinnerungstermin eingetragen; die Liste wurde neu gelesen."));

@@ -250,7 +250,8 @@ TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)
 // Two workstations on one board. "Vorgang löschen" removes an entry only while it is stored
 // as the board shows it: days, status and remark changed elsewhere while the question is
 // open keep it, and the board shows it as stored; one deleted there is said to be gone. A
-// remark the board no longer shows ("Vorgang speichern" without one) is no change.
+// remark the board no longer shows ("Vorgang speichern" without one) is no change, nor is
+// an empty remark stored as NULL; a remark written to an entry that had none is one.
 TEST_P(Entries, DeleteLeavesAnEntryChangedElsewhereSinceTheBoardShowedIt)
 {
     const QString changed = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert und "
@@ -266,6 +267,7 @@ TEST_P(Entries, DeleteLeavesAnEntryChangedElsewhereSinceTheBoardShowedIt)
         QString told; // empty: deleted
         QString shown; // the entry's cells on the board afterwards; empty: no row
         bool remarkHidden = false;
+        QVariant remark = QStringLiteral("weg");
     } cases[] = {
         {"nothing changed", {}, {}, {}},
         {"its remark not shown", {}, {}, {}, true},
@@ -275,13 +277,18 @@ TEST_P(Entries, DeleteLeavesAnEntryChangedElsewhereSinceTheBoardShowedIt)
          QStringLiteral("weg 06.05.2024 07.05.2024")},
         {"its remark", elsewhere("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?", {QStringLiteral("doch")}), changed,
          QStringLiteral("doch 06.05.2024 07.05.2024")},
+        {"a remark where it had none", elsewhere("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?", {QStringLiteral("doch")}),
+         changed, QStringLiteral("doch 06.05.2024 07.05.2024"), false, QVariant(QMetaType(QMetaType::QString))},
+        {"its empty remark stored as none",
+         elsewhere("UPDATE Zy.tblDispo SET Bemerkung = ? WHERE DNr = ?", {QVariant(QMetaType(QMetaType::QString))}), {}, {}, false,
+         QString(QLatin1String(""))},
         {"deleted", elsewhere("DELETE FROM Zy.tblDispo WHERE DNr = ?", {}),
          QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
-        dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("K"), 1, QStringLiteral("weg"));
+        dnr = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("K"), 1, c.remark);
         dispo::fktDisLaden();
         const int emp = employeeRow(42);
         ASSERT_EQ(board().childRows(emp).size(), 1);

@@ -294,45 +294,59 @@ TEST_P(Examinations, CellButtonOfAnEditedRow)
 
 // The cell's button of another row while the current one holds an edit: making it current
 // saves the edit and reads the rows again, which sorts them anew; the reminder is for the
-// examination clicked, found by its key; one deleted at another workstation meanwhile gets
-// none, and the clerk is told.
+// examination clicked, found by its key. One deleted at another workstation meanwhile gets
+// none, and the clerk is told, whether the save read the rows again or the grid, with
+// nothing to save, still lists it.
 TEST_P(Examinations, CellButtonOfAnotherRowAfterTheSaveReadsTheRowsAgain)
 {
     const QSqlDatabase other = database->open(QStringLiteral("other"));
-    for (const bool deletedElsewhere : {false, true}) {
-        SCOPED_TRACE(deletedElsewhere ? "deleted elsewhere" : "sorted anew");
+    const struct {
+        const char *name;
+        bool edited;
+        bool deletedElsewhere;
+        QStringList shown; // afterwards
+    } cases[] = {
+        {"sorted anew", true, false, {"O'Brien's G 25", "20 (Lärm)", "41 (Bildschirmarbeit)"}},
+        {"deleted elsewhere", true, true, {"20 (Lärm)", "41 (Bildschirmarbeit)"}},
+        {"deleted elsewhere, still listed", false, true, {"41 (Bildschirmarbeit)", "20 (Lärm)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblGUnt WHERE GUnt = 'O''Brien''s G 25'"));
+        exam(17, 1, "O'Brien's G 25", d(2023, 4, 1), d(2024, 3, 31));
         db::exec(conn, QStringLiteral("UPDATE Zy.tblGUnt SET Unters = ? WHERE GUnt = '41 (Bildschirmarbeit)'"), {d(2023, 11, 20)});
         fktPerGUntOpen(17, 1);
         frmGUnt *w = frmGUnt::loaded();
         QTableView *grid = w->TDBGrid1();
         grid->resize(900, 300);
         ASSERT_EQ(shown(w), (QStringList{"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}));
-        // The newest examination moved back before all others: it goes to the end.
         selectRow(w, 0);
-        ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Unters")), QStringLiteral("01.01.2021")));
-        if (deletedElsewhere)
+        // The newest examination moved back before all others: it goes to the end.
+        if (c.edited) {
+            ASSERT_TRUE(w->Adodc1()->setData(w->Adodc1()->index(0, column(w, "Unters")), QStringLiteral("01.01.2021")));
+        }
+        if (c.deletedElsewhere)
             db::exec(other, QStringLiteral("DELETE FROM Zy.tblGUnt WHERE GUnt = 'O''Brien''s G 25'"));
         test::ScriptedPrompts prompts;
         prompts.answerInput(QStringLiteral("29.02.2024"));
         const QRect cell = grid->visualRect(w->Adodc1()->index(1, column(w, "GiltBis")));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 2, cell.center().y()));
         EXPECT_EQ(db::dateOf(db::scalar(conn, QStringLiteral("SELECT Unters FROM Zy.tblGUnt WHERE GUnt = '41 (Bildschirmarbeit)'"))),
-                  d(2021, 1, 1));
-        if (deletedElsewhere) {
+                  c.edited ? d(2021, 1, 1) : d(2023, 11, 20));
+        EXPECT_EQ(shown(w), c.shown);
+        if (c.deletedElsewhere) {
             EXPECT_TRUE(prompts.inputs.empty());
             EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz "
                                                                   "gelöscht. Es wurde kein Erinnerungstermin eingetragen; die "
                                                                   "Liste wurde neu gelesen.")});
             EXPECT_EQ(appointments(), 0);
-            EXPECT_EQ(shown(w), (QStringList{"20 (Lärm)", "41 (Bildschirmarbeit)"}));
             continue;
         }
         ASSERT_EQ(prompts.inputs.size(), 1u);
         EXPECT_EQ(prompts.inputs[0].defaultText, QStringLiteral("29.02.2024"));
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Termin1Info FROM Zy.MATermine")).toString(),
                   QStringLiteral("Erinnerungstermin G-Untersuchung: O'Brien's G 25 läuft aus am 31.03.2024"));
-        EXPECT_EQ(shown(w), (QStringList{"O'Brien's G 25", "20 (Lärm)", "41 (Bildschirmarbeit)"}));
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
 }
