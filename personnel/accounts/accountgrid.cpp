@@ -335,8 +335,10 @@ bool AccountGrid::hasPendingEdits()
 bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
 {
     const int row = m_grid->currentIndex().row();
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->rowCount()) {
+        tellNoRowChosen();
         return true;
+    }
     const QString locked = m_model->rowLock(row);
     if (!locked.isEmpty()) {
         Prompt::message(locked, lockIcon);
