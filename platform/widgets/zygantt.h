@@ -131,8 +131,8 @@ public:
     void endUpdate();
 
     // Rows. parent -1 adds a top-level row. Returns the row's handle. Removing the current
-    // row (or one above it) leaves no row current, and no rowSelected is sent for the row
-    // that takes its place.
+    // row (or a row it hangs under) leaves no row current, and no rowSelected is sent for
+    // the row that takes its place.
     int addRow(int parent, const GanttRowData &row);
     void removeRow(int row);
     void clear();
