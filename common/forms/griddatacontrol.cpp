@@ -377,6 +377,11 @@ void tellRowNotDeleted(RowAsRead why)
         Prompt::message(happenedElsewhere(why), MsgIcon::Warning);
 }
 
+void tellNoRowChosen()
+{
+    Prompt::message(QStringLiteral("Bitte wählen Sie eine Zeile aus!"), MsgIcon::Information);
+}
+
 void tellCommandNotDone(RowAsRead why, const QString &notDone)
 {
     if (why != RowAsRead::Done)

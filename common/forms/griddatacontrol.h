@@ -160,6 +160,9 @@ ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table
 ZY_EXPORT void tellRowNotWritten(RowAsRead why);
 // Tells the clerk why a delete deleted nothing, once the rows were read again.
 ZY_EXPORT void tellRowNotDeleted(RowAsRead why);
+// "Bitte wählen Sie eine Zeile aus!": a command on a grid's current row while none is (the
+// row chosen has left the grid, or none was chosen yet).
+ZY_EXPORT void tellNoRowChosen();
 // A row of that key is stored: what a window asks of a row its list still shows when the
 // row cannot be read. Throws db::DbError.
 ZY_EXPORT bool rowStored(const QSqlDatabase &db, const QString &table, const QStringList &key,

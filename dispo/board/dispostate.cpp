@@ -1,5 +1,7 @@
 #include "dispo/board/modDispo.h"
 
+#include "platform/prompt.h"
+
 namespace zy::dispo {
 
 void DispoState::reset()
@@ -41,5 +43,10 @@ QDate fridayAfter(const QDate &day)
 }
 
 QString shortDate(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+
+void tellNoEntryChosen()
+{
+    Prompt::message(QStringLiteral("Bitte wählen Sie einen Vorgang aus!"), MsgIcon::Information, MsgButtons::Ok, kTitle);
+}
 
 } // namespace zy::dispo

@@ -57,7 +57,15 @@ void frmZyDispo::connectEvents()
     connect(m_comButtons[0], &QPushButton::clicked, this, [] { dispo::fktDisLaden(); });
     connect(m_comButtons[1], &QPushButton::clicked, this, &frmZyDispo::createEntry);
     connect(m_comButtons[2], &QPushButton::clicked, this, &frmZyDispo::printBoard);
-    connect(m_comButtons[3], &QPushButton::clicked, this, &frmZyDispo::saveOnCurrentBar);
+    connect(m_comButtons[3], &QPushButton::clicked, this, [this] {
+        // The button acts on the chosen entry: none chosen (or the one chosen has left the
+        // board) is said; a drop without one still does nothing.
+        if (m_gantt->currentBar().isNone()) {
+            dispo::tellNoEntryChosen();
+            return;
+        }
+        saveOnCurrentBar();
+    });
     connect(m_comButtons[4], &QPushButton::clicked, this, &frmZyDispo::showPreview);
     for (int i = 0; i < m_statusButtons.size(); ++i)
         connect(m_statusButtons[i], &QPushButton::clicked, this, [this, i] { statusClicked(i); });

@@ -54,6 +54,9 @@ ZY_EXPORT int statusPattern(const QString &status);
 ZY_EXPORT QDate fridayAfter(const QDate &day);
 // Dates in the grid cells.
 ZY_EXPORT QString shortDate(const QDate &date);
+// "Bitte wählen Sie einen Vorgang aus!": a command on the chosen entry while none is (the
+// one chosen has left the board or the overview, or none was chosen yet).
+ZY_EXPORT void tellNoEntryChosen();
 
 ZY_EXPORT void fktDisFormLoad();
 ZY_EXPORT QVariant fktDisLaden();

@@ -50,17 +50,6 @@ const QString kDeletedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwis
 // A text as the board shows it: no text and an empty one look alike.
 QVariant shownText(const QString &text) { return text.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(text); }
 
-// Removes an entry's detail row. The grid passes a current row removed to a neighbour:
-// none of its bars becomes current, or "Vorgang speichern" would write what was typed
-// for this entry onto another.
-void removeEntryRow(ZyGantt &board, int row)
-{
-    const bool current = board.currentRow() == row;
-    board.removeRow(row);
-    if (current && board.currentRow() >= 0)
-        board.setCurrentItem(board.currentRow(), -1);
-}
-
 // The entry goes from the board as a new load leaves it out: its detail row and its
 // summary bar. False when the board does not show it.
 bool dropFromBoard(qint32 dnr, qint32 sn)
@@ -91,7 +80,7 @@ bool dropFromBoard(qint32 dnr, qint32 sn)
                 }
             }
         }
-        removeEntryRow(board, row);
+        board.removeRow(row);
     }
     board.refresh();
     return shown;
@@ -384,7 +373,7 @@ void fktDisDelete(qint32 dnr, qint32 sn)
         for (int row : board.childRows(emp)) {
             const GanttRowData &d = board.row(row);
             if (d.key == dnr && d.key2.toInt() == sn) {
-                removeEntryRow(board, row);
+                board.removeRow(row);
                 break;
             }
         }

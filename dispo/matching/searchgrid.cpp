@@ -206,7 +206,9 @@ void SearchGrid::run(const QString &order)
                 return;
             }
         }
-    if (rowCount() > 0)
+    // A selected row that left the list takes the choice with it: the first row is no one's
+    // choice, and a take-over must not hand it back.
+    if (rowCount() > 0 && selected.isEmpty())
         setCurrentIndex(m_model->index(0, columnOf(m_keys.first())));
 }
 

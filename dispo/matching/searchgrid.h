@@ -24,7 +24,7 @@ struct GridColumn {
 // A grid of the matching window on a statement of the database, read a screen at a time
 // (the next page when the user scrolls on). A header click sorts by the database
 // (ascending, then descending, each column with its own flag) and keeps the selected row
-// where it is among the rows read; one column may be a tick box whose change is handed on
+// where it is among the rows read (a selected row gone from them leaves none selected); one column may be a tick box whose change is handed on
 // at once.
 class SearchGrid : public QTableView {
     Q_OBJECT

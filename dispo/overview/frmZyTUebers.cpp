@@ -433,8 +433,10 @@ void frmZyTUebers::commandClicked(int index)
     if (index >= 1 && index <= 3) {
         int kind = 0;
         qint32 number = 0, branch = 0;
-        if (!pickedEntry(kind, number, branch))
+        if (!pickedEntry(kind, number, branch)) {
+            dispo::tellNoEntryChosen();
             return;
+        }
         const auto k = dispo::EntryKind(kind);
         if (index == 1)
             dispo::fktTUebersAufDuplik(k, number, branch, 1);
@@ -500,6 +502,19 @@ void frmZyTUebers::itemPicked(const GanttItem &item)
     for (QLineEdit *e : {ctlANr, ctlFilA, ctlKD, ctlMA})
         e->clear();
     lblVorgang->clear();
+}
+
+void frmZyTUebers::clearEntry()
+{
+    for (QLineEdit *e : {ctlID1, ctlID2, ctlANr, ctlFilA, ctlKD, ctlMA})
+        e->clear();
+    lblVorgang->clear();
+    DispoVon->setEmpty();
+    DispoBis->setEmpty();
+    readStart = readEnde = QDate();
+    readPersnr = readFil = QVariant();
+    readNumber = 0;
+    readTag.clear();
 }
 
 void frmZyTUebers::barChanged(const GanttItem &item)

@@ -46,6 +46,9 @@ public:
     void changeClicked();
     // The picked entry from ctlID1 and ctlID2: false when none.
     bool pickedEntry(int &kind, qint32 &number, qint32 &branch) const;
+    // No entry picked: its keys, the detail fields and what was read of it are emptied, so
+    // that no command acts on an entry the fields do not show.
+    void clearEntry();
     // The board period of the last load.
     QDate periodFirst, periodLast;
 

@@ -33,11 +33,14 @@ ZY_EXPORT void fktTUebersFormLoad();
 ZY_EXPORT QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree);
 // The picked entry's details into the detail fields.
 ZY_EXPORT void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch);
-// The dates of the detail fields into the entry and onto the chart.
+// The dates of the detail fields into the entry and onto the chart; only into the entry the
+// fields were read from (else: none chosen).
 ZY_EXPORT void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch);
 // Copies of the entry under the next numbers of the user's range, drawn under it.
 ZY_EXPORT void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copies);
-// Deletes the entry after the checks and the question; bar and row leave the chart.
+// Deletes the entry after the checks and the question, while it is stored as the fields
+// were read; bar and row leave the chart, and no entry is picked. Only the entry the fields
+// show (else: none chosen).
 ZY_EXPORT void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch);
 // The three lists: they fill a temporary table and ask the host for their report.
 ZY_EXPORT QVariant fktTUebersMonatsliste(const QVariant &keyDate);

@@ -119,12 +119,8 @@ void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
         }
         g.removeRow(row);
     }
-    form.lblVorgang->clear();
-    for (QLineEdit *e : {form.ctlANr, form.ctlFilA, form.ctlKD, form.ctlMA})
-        e->clear();
-    form.DispoVon->setEmpty();
-    form.DispoBis->setEmpty();
-    form.readTag.clear();
+    // No entry is picked until the clerk picks one: the row that took its place is no choice.
+    form.clearEntry();
     g.refresh();
 }
 
@@ -210,6 +206,11 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
     frmZyTUebers *form = frmZyTUebers::instance();
     QString sql;
     int step = 26850;
+    // The days go only into the entry the fields were read from, never into another.
+    if (!hasRead(*form, kind, number, branch)) {
+        tellNoEntryChosen();
+        return;
+    }
     try {
         // Either day may be empty; a text that is no date stops the save, named each time.
         const DateReading vonRead = form->DispoVon->takeDay();
@@ -434,25 +435,20 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
 namespace {
 
 // Deletes the entry with all that belongs to it (its delete procedure), in one transaction
-// and only while it is stored as the window read it: its days and its employee. An entry
-// the window has not read is compared by nothing but its key.
+// and only while it is stored as the window read it: its days and its employee.
 RowAsRead deleteAsShown(const QSqlDatabase &conn, const frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
                         const db::ProcArgs &args)
 {
     const KindDef &d = def(kind);
     const QString table = QStringLiteral("Zy.") + QLatin1String(d.table);
-    QStringList held;
     QVariantList binds;
-    if (hasRead(form, kind, number, branch)) {
-        const db::Engine engine = db::engineOf(conn);
-        const auto day = [](const QDate &shownDay) { return shownDay.isValid() ? QVariant(shownDay) : nullDate(); };
-        held << db::sql::holdsShown(engine, QStringLiteral("\"start\""), day(form.readStart), binds)
-             << db::sql::holdsShown(engine, QStringLiteral("ende"), day(form.readEnde), binds)
-             << db::sql::holdsShown(engine, QStringLiteral("persnr"), form.readPersnr, binds)
-             << db::sql::holdsShown(engine, QStringLiteral("Fil"), form.readFil, binds);
-    }
-    const QString asShown = held.isEmpty() ? QStringLiteral("1")
-                                           : QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(held.join(QStringLiteral(" AND ")));
+    const db::Engine engine = db::engineOf(conn);
+    const auto day = [](const QDate &shownDay) { return shownDay.isValid() ? QVariant(shownDay) : nullDate(); };
+    const QStringList held{db::sql::holdsShown(engine, QStringLiteral("\"start\""), day(form.readStart), binds),
+                           db::sql::holdsShown(engine, QStringLiteral("ende"), day(form.readEnde), binds),
+                           db::sql::holdsShown(engine, QStringLiteral("persnr"), form.readPersnr, binds),
+                           db::sql::holdsShown(engine, QStringLiteral("Fil"), form.readFil, binds)};
+    const QString asShown = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(held.join(QStringLiteral(" AND ")));
     binds << number << branch;
     db::Transaction tx(conn);
     // No other workstation changes the entry between the comparison and the delete.
@@ -477,6 +473,12 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
     const KindDef &d = def(kind);
     QString sql;
     int step = 30000;
+    // Only the entry the fields show is deleted, compared as they show it: never one by its
+    // key alone.
+    if (!hasRead(*form, kind, number, branch)) {
+        tellNoEntryChosen();
+        return;
+    }
     try {
         if (d.documents && clsZyAllgemein().fktVBAllWaechter(1002, vb::toLong(clsZyAllgemein().Mandant())) != 0)
             return;
@@ -512,12 +514,9 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         step = 30008;
         const db::ProcArgs args{{QStringLiteral("lngANr"), number}, {QStringLiteral("lngFilA"), branch}};
         sql = db::Procedures::callText(QStringLiteral("Zy.") + QLatin1String(d.deleteProc), args);
-        const bool read = hasRead(*form, kind, number, branch);
         const RowAsRead done = deleteAsShown(conn, *form, kind, number, branch, args);
         if (done == RowAsRead::DeletedElsewhere) {
-            // One deleted here before (its pick stays) has nothing more to say.
-            if (read)
-                entryGoneElsewhere(*form, kind, number, branch);
+            entryGoneElsewhere(*form, kind, number, branch);
             return;
         }
         if (done == RowAsRead::ChangedElsewhere) {

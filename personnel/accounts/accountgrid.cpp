@@ -339,8 +339,10 @@ bool AccountGrid::remove(const QString &question, MsgIcon lockIcon)
     // The rows are read again after a delete: the cell being typed joins the edits kept.
     commitOpenEditor(m_grid);
     const int row = m_grid->currentIndex().row();
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->rowCount()) {
+        tellNoRowChosen();
         return true;
+    }
     const QString locked = m_model->rowLock(row);
     if (!locked.isEmpty()) {
         Prompt::message(locked, lockIcon);

@@ -93,7 +93,8 @@ public:
     bool save();
     // Edits not yet saved, a cell still being edited included (it is taken first).
     bool hasPendingEdits();
-    // The current row, unless locked (the reason is shown) or the question is not answered Yes.
+    // The current row, unless locked (the reason is shown) or the question is not answered Yes;
+    // no current row (the one chosen was deleted and the rows read again) is said.
     // False when the delete failed (its failure is reported).
     bool remove(const QString &question, MsgIcon lockIcon = MsgIcon::Information);
     // A button of a window's commands on its grids: it takes no focus, so that a click

@@ -303,7 +303,14 @@ void frmProfil::build()
     m_fil->hide();
 
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { fktPerProfNeu(m_persnr->text(), m_fil->text()); });
-    connect(m_buttons[1], &QPushButton::clicked, this, [this] { profil::save(this); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [this] {
+        // The fields hold no stage (none chosen, or the one chosen has left the grid).
+        if (Adodc2().isEmpty()) {
+            tellNoRowChosen();
+            return;
+        }
+        profil::save(this);
+    });
     connect(m_buttons[2], &QPushButton::clicked, this, [this] { profil::remove(this); });
     connect(m_buttons[3], &QPushButton::clicked, this,
             [this] { fktPerProfDrucken(m_persnr->text(), m_fil->text(), 1); });

@@ -516,8 +516,10 @@ QList<ShownCell> shownStage(const frmProfil *form, int row, const QVariant &id, 
 void remove(frmProfil *form)
 {
     const QModelIndex current = form->TDBGrid1()->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid()) {
+        tellNoRowChosen();
         return;
+    }
     if (Prompt::message(QStringLiteral("Soll der Profileintrag gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo,
                         Prompt::standardTitle(), MsgResult::Yes)
         != MsgResult::Yes)

@@ -228,8 +228,12 @@ void fktPerQualLöschen()
             return;
         const qual::QualGridModel *model = w->Adodc1();
         const int row = w->TDBGrid1()->currentIndex().row();
-        if (model->table() != QLatin1String(l->table) || row < 0)
+        if (model->table() != QLatin1String(l->table))
             return;
+        if (row < 0) {
+            tellNoRowChosen();
+            return;
+        }
         const QVariant id = model->value(row, key(*l));
         const QVariant sn = model->value(row, QStringLiteral("SN"));
         std::optional<QualNode> category;

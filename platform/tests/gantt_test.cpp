@@ -326,6 +326,49 @@ TEST(GanttOverview, NestedRowsLookupsLinksAndMarks)
     EXPECT_EQ(gantt.findRow(11, QStringLiteral("B12")), -1);
 }
 
+// A row that leaves the board takes the choice with it: the grid would pass it to the row
+// sliding into its place (its neighbour or its parent), which nobody chose. A row removed
+// elsewhere on the board leaves the current one as it is.
+TEST(GanttOverview, RemovingTheCurrentRowLeavesNoneCurrent)
+{
+    const struct {
+        const char *name;
+        int Board::*current;
+        int Board::*removed;
+        bool stays;
+    } cases[] = {
+        {"an only child (its parent would follow)", &Board::annaDetail, &Board::annaDetail, false},
+        {"a top row (the next would follow)", &Board::anna, &Board::anna, false},
+        {"the parent of the current row", &Board::annaDetail, &Board::anna, false},
+        {"another row", &Board::berndDetail, &Board::annaDetail, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board;
+        ZyGantt &g = board.gantt;
+        g.setCurrentItem(board.*c.current, board.*c.current == board.anna ? -1 : 0);
+        ASSERT_EQ(g.currentRow(), board.*c.current);
+        QSignalSpy selected(&g, &ZyGantt::rowSelected);
+        g.removeRow(board.*c.removed);
+        EXPECT_EQ(selected.size(), 0);
+        if (c.stays) {
+            EXPECT_EQ(g.currentRow(), board.*c.current);
+            EXPECT_EQ(g.currentBar().row, board.*c.current);
+            EXPECT_EQ(int(g.gridView()->currentIndex().internalId()), board.*c.current);
+            continue;
+        }
+        EXPECT_EQ(g.currentRow(), -1);
+        EXPECT_TRUE(g.currentItem().isNone());
+        EXPECT_TRUE(g.currentBar().isNone());
+        EXPECT_FALSE(g.gridView()->currentIndex().isValid());
+        EXPECT_FALSE(g.gridView()->selectionModel()->hasSelection());
+        // The clerk's next choice counts as before.
+        g.gridView()->setCurrentIndex(g.gridView()->model()->index(0, 0));
+        EXPECT_EQ(selected.size(), 1);
+        EXPECT_GE(g.currentRow(), 0);
+    }
+}
+
 TEST(GanttOverview, PressingABarPicksItAndDrawsTheArrow)
 {
     Board board;

@@ -615,7 +615,7 @@ ZyGantt::ZyGantt(QWidget *parent) : QWidget(parent), m_model(std::make_unique<Ga
     connect(m_tree, &QTreeView::collapsed, m_chart, qOverload<>(&QWidget::update));
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (!current.isValid() || m_updating)
+                if (!current.isValid() || m_updating || m_removing)
                     return;
                 // Another row chosen in the grid has no bar current: the index of the bar
                 // chosen before would name one of that row's bars.
@@ -756,7 +756,15 @@ void ZyGantt::removeRow(int row)
     if (!isRow(row))
         return;
     unindexRow(row);
+    // The grid hands a removed current row on to the row that slides into its place: no
+    // one chose that row, so none is current (and none is announced) until the clerk picks one.
+    const QModelIndex treeCurrent = m_tree->currentIndex();
+    const int gridCurrent = treeCurrent.isValid() ? int(treeCurrent.internalId()) : -1;
+    m_removing = true;
     m_model->remove(row);
+    if (gridCurrent >= 0 && !isRow(gridCurrent))
+        m_tree->selectionModel()->clear();
+    m_removing = false;
     // The current row may have gone with it (or under it).
     if (!isRow(m_currentRow)) {
         m_currentRow = -1;

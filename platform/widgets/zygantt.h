@@ -130,7 +130,9 @@ public:
     void beginUpdate();
     void endUpdate();
 
-    // Rows. parent -1 adds a top-level row. Returns the row's handle.
+    // Rows. parent -1 adds a top-level row. Returns the row's handle. Removing the current
+    // row (or a row it hangs under) leaves no row current, and no rowSelected is sent for
+    // the row that takes its place.
     int addRow(int parent, const GanttRowData &row);
     void removeRow(int row);
     void clear();
@@ -232,6 +234,7 @@ private:
     GanttItem m_moved;          // the bar whose move is being handed on
     QDate m_movedStart, m_movedStop;
     int m_updating = 0;
+    bool m_removing = false; // a row is being removed: the grid's own moves of its current row are no choice
 };
 
 } // namespace zy::widgets

@@ -685,6 +685,7 @@ TEST_P(BoardEvents, AnEntryDeletedElsewhereLeavesTheBoard)
 {
     const QString deletedElsewhere =
         QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const QString noneChosen = QStringLiteral("Bitte wählen Sie einen Vorgang aus!");
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     showBoard();
     const auto entryRows = [&] {
@@ -756,6 +757,8 @@ TEST_P(BoardEvents, AnEntryDeletedElsewhereLeavesTheBoard)
         EXPECT_TRUE(entryRows().isEmpty());
         EXPECT_EQ(summaries(), 1); // the neighbour's
         EXPECT_TRUE(board().currentBar().isNone());
+        // No row took its place as the chosen one.
+        EXPECT_EQ(board().currentRow(), -1);
         if (w.fieldsTyped) {
             EXPECT_EQ(form->Bemerkung()->text(), QStringLiteral("A-Bem3"));
             EXPECT_EQ(form->DispoVon()->currentDate(), QDate(2024, 5, 14));
@@ -766,7 +769,7 @@ TEST_P(BoardEvents, AnEntryDeletedElsewhereLeavesTheBoard)
         EXPECT_FALSE(find(kAssignmentBar).isNone());
         prompts.messages.clear();
         form->ctlComButton(3)->click();
-        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(prompts.texts(), QStringList{noneChosen});
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
         EXPECT_EQ(stored(neighbour), QStringLiteral("2024-05-27 2024-05-31 K Nachbar"));
     }
@@ -781,7 +784,7 @@ TEST_P(BoardEvents, AnEntryDeletedElsewhereLeavesTheBoard)
     save();
     action(&frmDispoAktion::deleteClicked)();
     form->ctlComButton(3)->click();
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Dispo-Vorgang löschen?")});
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Dispo-Vorgang löschen?"), noneChosen}));
     EXPECT_EQ(stored(neighbour), QStringLiteral("2024-05-27 2024-05-31 K Nachbar"));
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
 }

@@ -376,6 +376,47 @@ TEST_P(MatchingStart, MenusWriteTheirHostCommandsAndSupportAsksFirst)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The person chosen in the hit list who leaves it when it is read again (deleted at another
+// workstation) takes the choice with it: no row is chosen, and the take-over asks for one
+// instead of handing back the person who slid into the first row.
+TEST_P(MatchingStart, APersonGoneFromTheHitListLeavesNoneChosen)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int person;
+        std::function<void()> reread;
+    } cases[] = {
+        {"sorted by name", 1001, [&] { form().TDBGrid1->headerClicked(4); }},
+        {"committed", 1002, [] { matching::fktMatchSpeichern(1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeHost host(QList<host::HostModule>{});
+        open();
+        tickAll();
+        ASSERT_TRUE(matching::fktMatch1Qual(1));
+        matching::SearchGrid *g = form().TDBGrid1;
+        int row = -1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->value(r, QStringLiteral("persnr")).toInt() == c.person)
+                row = r;
+        ASSERT_GE(row, 0);
+        g->selectRow(row);
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = ?"), {c.person});
+        c.reread();
+        ASSERT_FALSE(hits().join(QLatin1Char(' ')).contains(QString::number(c.person)));
+        ASSERT_GT(g->rowCount(), 0);
+        EXPECT_EQ(g->currentRowIndex(), -1);
+        test::ScriptedPrompts prompts;
+        matching::fktMatchUebernehmen();
+        EXPECT_EQ(prompts.texts(), QStringList({QStringLiteral("Bitte wählen Sie einen Mitarbeiter / Bewerber aus!")}));
+        host.serve();
+        EXPECT_TRUE(host.requests.empty());
+        EXPECT_TRUE(form().isVisible());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MatchingStart, testing::ValuesIn(zy::test::engines()), zy::test::engineName);
 
 namespace {

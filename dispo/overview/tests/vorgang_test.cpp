@@ -361,18 +361,20 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     load(false, true);
     {
         test::ScriptedPrompts prompts;
+        pick(11, "A12");
         dispo::fktTUebersAufDel(dispo::EntryKind::Assignment, 11, 12);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].text,
                   QString::fromUtf8("Sie können diesen Auftrag erst dann löschen, wenn folgende Rechnungen storniert sind:\r"
                                     "R-2024-1.1\r4712.2\r"));
+        pick(31, "I1");
         dispo::fktTUebersAufDel(dispo::EntryKind::Transfer, 31, 1);
         EXPECT_EQ(prompts.messages[1].text,
                   QString::fromUtf8("Sie können diese interne Überlassung erst dann löschen, wenn folgende "
                                     "Verrechnungebelege storniert sind:\r9.1\r"));
     }
     EXPECT_FALSE(entry("Auftrage", 11, 12).isEmpty());
-    // No: nothing changes; Yes: entry, bar and row go, the pick stays.
+    // No: nothing changes; Yes: entry, bar and row go, and no entry stays picked.
     pick(21, "B1");
     {
         test::ScriptedPrompts prompts;
@@ -391,7 +393,7 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
     EXPECT_EQ(entryRow(21, "B1"), -1);
     EXPECT_EQ(chart().findBars(21, 1).size(), 1); // the summary bar stays until the next load
-    EXPECT_EQ(form()->ctlID2->text(), QStringLiteral("B1"));
+    EXPECT_TRUE(form()->ctlID2->text().isEmpty());
     EXPECT_TRUE(form()->ctlMA->text().isEmpty());
     EXPECT_TRUE(form()->DispoVon->isEmpty());
 
@@ -399,6 +401,7 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblSammelAufL (SAufKey, SNL, SN, ID, FilA) VALUES (1, 7, 3, 12, 1)"));
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblGrpRechte (GrpID, GrpSN, MenID, Mandant, Recht) VALUES (5, 1, 1002, 999999, 0)"));
     session().cache().clear();
+    pick(12, "A1");
     {
         test::ScriptedPrompts prompts;
         dispo::fktTUebersAufDel(dispo::EntryKind::Assignment, 12, 1);
@@ -512,6 +515,83 @@ TEST_P(Entries, AnEntryDeletedElsewhereIsTheClerksNews)
         EXPECT_EQ(chart().bars(summaries.first().row).at(summaries.first().bar).colour, 255u); // the assignment's
         EXPECT_GE(entryRow(21, "A1"), 0);
         EXPECT_TRUE(form()->ctlMA->text().isEmpty());
+    }
+}
+
+// An entry that leaves the chart, deleted here or found gone elsewhere, takes the choice
+// with it: the row sliding into its place (the next order of the customer) is no pick.
+// Every command on the picked entry then says that none is chosen and changes no row,
+// whatever the date fields hold; a delete or save for an entry the fields were not read
+// from changes nothing either.
+TEST_P(Entries, AnEntryLeavingTheChartLeavesNoneChosen)
+{
+    const QString noneChosen = QStringLiteral("Bitte wählen Sie einen Vorgang aus!");
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto orders = [&] {
+        QStringList out;
+        db::Result r = db::exec(conn, QStringLiteral("SELECT ID, FilA, persnr, \"start\", ende FROM Zy.tblAufG ORDER BY ID, FilA"));
+        while (r.next())
+            out << QStringLiteral("%1/%2 %3 %4-%5").arg(r.value(0).toString(), r.value(1).toString(), db::value(r, 2).toString(),
+                                                      db::dateOf(r.value(3)).toString(Qt::ISODate),
+                                                      db::dateOf(r.value(4)).toString(Qt::ISODate));
+        return out;
+    };
+    const struct {
+        const char *name;
+        bool elsewhere;
+        int command;
+        QString told;
+    } ways[] = {
+        {"Vorgang löschen", false, 2, QStringLiteral("Wollen Sie diese Bestellunglöschen?")},
+        {"gone elsewhere, found by Auftrag duplizieren", true, 1, gone},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID IN (21, 23)"));
+        order(21, 1, QVariant(), QVariant(), QDate(2024, 5, 13), QDate(2024, 5, 17), 700, 0);
+        order(23, 1, 7, 1, QDate(2024, 5, 14), QDate(2024, 5, 18), 700, 0);
+        load(false, true);
+        form()->changeClicked();
+        // Picked as the clerk picks it: the chart's current row.
+        const int row = entryRow(21, "B1");
+        ASSERT_GE(row, 0);
+        const QList<int> siblings = chart().childRows(chart().parentRow(row));
+        ASSERT_EQ(siblings.value(siblings.indexOf(row) + 1), entryRow(23, "B1"));
+        chart().setCurrentItem(row, 0);
+        ASSERT_EQ(form()->ctlID1->text(), QStringLiteral("21"));
+        ASSERT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 17));
+        if (w.elsewhere)
+            db::exec(other, QStringLiteral("DELETE FROM Zy.tblAufG WHERE ID = 21 AND FilA = 1"));
+        {
+            test::ScriptedPrompts prompts;
+            prompts.answer(MsgResult::Yes);
+            form()->commandClicked(w.command);
+            EXPECT_EQ(prompts.texts(), QStringList{w.told});
+        }
+        EXPECT_EQ(entryRow(21, "B1"), -1);
+        EXPECT_EQ(chart().currentRow(), -1);
+        EXPECT_TRUE(form()->ctlID1->text().isEmpty());
+        EXPECT_TRUE(form()->ctlMA->text().isEmpty());
+        EXPECT_TRUE(form()->DispoVon->isEmpty());
+        EXPECT_TRUE(form()->DispoBis->isEmpty());
+        const QStringList before = orders();
+        ASSERT_TRUE(before.contains(QStringLiteral("23/1 7 2024-05-14-2024-05-18")));
+
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        // Duplicate, delete, save with the fields empty and with days typed in.
+        for (int command : {1, 2, 3})
+            form()->commandClicked(command);
+        form()->DispoVon->setCurrentDate(QDate(2024, 5, 2));
+        form()->DispoBis->setCurrentDate(QDate(2024, 5, 3));
+        form()->commandClicked(3);
+        // The routines themselves act only on the entry the fields were read from.
+        dispo::fktTUebersAufDel(dispo::EntryKind::Order, 23, 1);
+        dispo::fktTUebersAufSpeichern(dispo::EntryKind::Order, 23, 1);
+        EXPECT_EQ(prompts.texts(), QStringList(6, noneChosen));
+        EXPECT_EQ(orders(), before);
+        EXPECT_GE(entryRow(23, "B1"), 0);
     }
 }
 

@@ -114,14 +114,14 @@ TEST_P(OverviewWindow, OpeningShowsTodaysOverviewWithEveryControl)
     f->ctlChange->click();
     EXPECT_FALSE(f->ctlComButton[1]->isEnabled());
     EXPECT_FALSE(chart().row(entryRow(11, "A12")).changeable);
-    // Before any pick the entry commands do nothing; a free employee's tag neither.
+    // Before any pick the entry commands say that none is chosen; a free employee's tag too.
     f->ctlChange->click();
     f->commandClicked(2);
     f->ctlID1->setText(QStringLiteral("7"));
     f->ctlID2->setText(QStringLiteral("M1"));
     f->commandClicked(2);
     f->commandClicked(1);
-    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Bitte wählen Sie einen Vorgang aus!")));
     // The end day emptied and left stays without a date.
     f->DispoBis->setCurrentDate(QDate(2024, 5, 12));
     f->DispoBis->setEmpty();

@@ -351,6 +351,15 @@ TEST_P(AccountWindows, ADeleteFromAStaleListLeavesAnAdvanceChangedElsewhere)
         const QModelIndex typed = cell(m, rowWhere(m, "AbschlID", typedInto), "AbschBetrag");
         EXPECT_TRUE(m->isDirty(typed));
         EXPECT_EQ(db::moneyOf(typed.data(Qt::EditRole)), euros("75,00"));
+        // Gone from the list, the advance leaves no row chosen: deleting again says so and
+        // the other advance stays.
+        if (!c.storedAfter) {
+            EXPECT_FALSE(w->TDBGrid1()->currentIndex().isValid());
+            prompts.messages.clear();
+            w->remove();
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+            EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {typedInto}).toInt(), 1);
+        }
         m->revertAll();
         delete frmPersAbschlaege();
     }

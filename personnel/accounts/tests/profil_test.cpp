@@ -443,11 +443,11 @@ TEST_P(ProfilTest, DeleteAsksAndRemovesTheCurrentStage)
     EXPECT_TRUE(form->Adodc2().isEmpty());
     EXPECT_EQ(text(form, "PArt"), QString());
     EXPECT_EQ(form->PTyp()->listIndex(), -1);
-    // Without a current row neither deleting nor saving does anything.
+    // Without a current row deleting and saving say that none is chosen and change nothing.
     test::ScriptedPrompts prompts;
     form->ctlComButton(2)->click();
     form->ctlComButton(1)->click();
-    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("Bitte wählen Sie eine Zeile aus!")));
     EXPECT_EQ(count(), 1);
 }
 

@@ -439,6 +439,13 @@ TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)
         EXPECT_EQ(assignments(), c.assignmentsLeft);
         EXPECT_FALSE(gridColumn(w, c.column).contains(QString::fromUtf8(c.text)));
         EXPECT_EQ(w->chosenLevel(), c.button - 3);
+        // No row took its place: deleting again says that none is chosen and deletes nothing.
+        const QStringList rows = gridColumn(w, c.column);
+        prompts.messages.clear();
+        w->ctlComButton(2)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+        EXPECT_EQ(gridColumn(w, c.column), rows);
+        EXPECT_EQ(assignments(), c.assignmentsLeft);
     }
     // The category took its qualifications and ratings along; the other category stays.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualKID = ?"), {technik}), 0);
