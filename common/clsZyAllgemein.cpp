@@ -134,6 +134,7 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
         st.gstrADOConnect = strADOConnect;
         step = 103;
         const db::ConnectString ado = db::ConnectString::parse(strADOConnect, Paths::dataSourceFile());
+        databaseName = ado.database();
         step = 104;
         db::open(ado, kAdoConnection);
         step = 105;
