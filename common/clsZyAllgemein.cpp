@@ -120,6 +120,7 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
     SessionState &st = s();
     st.dbInitProblem.clear();
     int step = 0;
+    QString databaseName;
     try {
         st.bolShutDown = false;
         st.connectionsOpened();
@@ -127,11 +128,13 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
         st.gstrDAOConnect = strDAOConnect;
         step = 101;
         const db::ConnectString dao = db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile());
+        databaseName = dao.database();
         requireSchema(db::open(dao, kDaoConnection), dao);
         step = 102;
         st.gstrADOConnect = strADOConnect;
         step = 103;
         const db::ConnectString ado = db::ConnectString::parse(strADOConnect, Paths::dataSourceFile());
+        databaseName = ado.database();
         step = 104;
         db::open(ado, kAdoConnection);
         step = 105;
@@ -154,6 +157,18 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
         db::close(kDaoConnection);
         db::close(kAdoConnection);
         st.dbInitProblem = e.message();
+        return false;
+    } catch (const db::DbError &e) {
+        // A database that was reached but is damaged or cannot be written is no fault of
+        // the program either: the host says what is wrong with it.
+        const QString fault = e.faultText(QDir::toNativeSeparators(databaseName));
+        if (fault.isEmpty()) {
+            fktAllErrorHandler(QStringLiteral("fktDBInit"), QString(), step);
+            return false;
+        }
+        db::close(kDaoConnection);
+        db::close(kAdoConnection);
+        st.dbInitProblem = fault;
         return false;
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktDBInit"), QString(), step);

@@ -189,6 +189,11 @@ bool tellDatabaseGone(const db::DbError &e, const QString &routine)
     case db::DbError::Kind::Replaced:
         tellReplaced(e, routine);
         return true;
+    case db::DbError::Kind::Damaged:
+    case db::DbError::Kind::ReadOnly:
+        warn(e.faultText(session().cnADO().databaseName()) + kCr + QStringLiteral("Es wurde nichts gespeichert: ")
+             + actionName(routine) + QLatin1Char('.'));
+        return true;
     case db::DbError::Kind::Other:
         break;
     }

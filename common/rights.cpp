@@ -3,6 +3,7 @@
 #include "database/procedures/registry.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
+#include "platform/wholenumber.h"
 
 namespace zy {
 
@@ -77,7 +78,9 @@ bool fktAllWaechter(int lngMenID, qint32 lngMandant, std::optional<QVariant> var
         bool denied = false;
         if (vb::hasValue(first)) {
             step = 406;
-            denied = vb::toDouble(first) == 0.0;
+            // A stored right that is no whole number grants nothing.
+            const std::optional<qint32> right = vb::wholeNumber(first);
+            denied = !right || *right == 0;
             step = 407;
         } else {
             const std::optional<int> threshold = levelThreshold(lngMenID);

@@ -2,6 +2,8 @@
 
 #include "database/db.h"
 #include "platform/settings.h"
+#include "platform/variant.h"
+#include "platform/wholenumber.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -34,16 +36,37 @@ SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &na
     u.strName = q.value(0).toString();
     u.strAnrede = q.value(1).toString();
     u.strAbteilung = q.value(2).toString();
-    u.lngLevel = q.value(3).toInt();
-    u.lngGrpID = q.value(4).toInt();
-    u.lngGrpSN = q.value(5).toInt();
     u.strAnmeldename = q.value(6).toString();
-    if (!q.value(7).isNull() && q.value(7).toInt() != 0)
-        user.refusal = QStringLiteral("Der Benutzer %1 („%2“) ist gesperrt.").arg(usrIdx).arg(u.strName);
-    else if (q.value(3).isNull())
-        user.refusal = QStringLiteral("Der Benutzer %1 („%2“) hat in der Tabelle tblZyUser keine Stufe (Level).")
-                           .arg(usrIdx)
-                           .arg(u.strName);
+    const QString who = QStringLiteral("Der Benutzer %1 („%2“)").arg(usrIdx).arg(u.strName);
+    // Lock, level and group decide what the session may do: a value that is no whole
+    // number opens no session rather than being read as 0 (unlocked, every right).
+    struct Number {
+        int column;
+        const char *name;
+        qint32 *into;
+    };
+    qint32 locked = 0;
+    for (const Number &n : {Number{7, "gesperrt", &locked}, Number{3, "Level", &u.lngLevel}, Number{4, "GrpID", &u.lngGrpID},
+                            Number{5, "GrpSN", &u.lngGrpSN}}) {
+        const QVariant stored = q.value(n.column);
+        const std::optional<qint32> value = vb::wholeNumber(stored);
+        if (value) {
+            *n.into = *value;
+            if (n.into == &locked && locked != 0) {
+                user.refusal = who + QStringLiteral(" ist gesperrt.");
+                return user;
+            }
+            continue;
+        }
+        if (n.column == 3 && !vb::hasValue(stored))
+            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser keine Stufe (Level).");
+        else
+            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser bei %1 keine ganze Zahl (%2).")
+                                     .arg(QLatin1String(n.name),
+                                          vb::hasValue(stored) ? QStringLiteral("„%1“").arg(stored.toString())
+                                                               : QStringLiteral("leer"));
+        return user;
+    }
     return user;
 }
 

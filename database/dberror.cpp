@@ -37,11 +37,44 @@ DbError::Kind kindOf(const QSqlError &error)
     }
     bool number = false;
     const int primary = code.toInt(&number) & 0xff;
-    // SQLITE_BUSY and SQLITE_LOCKED
-    return number && (primary == 5 || primary == 6) ? DbError::Kind::Busy : DbError::Kind::Other;
+    if (!number)
+        return DbError::Kind::Other;
+    switch (primary) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return DbError::Kind::Busy;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return DbError::Kind::Damaged;
+    case 8:  // SQLITE_READONLY
+    case 14: // SQLITE_CANTOPEN: the file or its journal cannot be opened for writing
+        return DbError::Kind::ReadOnly;
+    default:
+        return DbError::Kind::Other;
+    }
 }
 
 } // namespace
+
+QString DbError::faultText(const QString &database) const
+{
+    switch (m_kind) {
+    case Kind::Damaged:
+        return QStringLiteral("Die Datenbank „%1“ ist beschädigt: %2\nSo lässt sie sich nicht verwenden; stellen Sie sie aus "
+                              "einer Sicherung wieder her.")
+            .arg(database, message());
+    case Kind::ReadOnly:
+        return QStringLiteral("Die Datenbank „%1“ kann nicht beschrieben werden: %2\nDie Datei oder ihr Ordner ist "
+                              "schreibgeschützt; Tesk.Zy braucht das Recht, in beide zu schreiben.")
+            .arg(database, message());
+    case Kind::Other:
+    case Kind::Busy:
+    case Kind::Unreachable:
+    case Kind::Replaced:
+        break;
+    }
+    return QString();
+}
 
 DbError::DbError(const QSqlError &error, const QString &sql)
     : DbError(failureText(sentenceFor(error, sql), error.text()), sql)

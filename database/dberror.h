@@ -25,6 +25,12 @@ public:
         // over it, another server under the address): nothing of the statement was written,
         // and no action can succeed before the program is started again on the new one.
         Replaced,
+        // The database was reached but is damaged (SQLite: a malformed file, or no
+        // database at all): no action can succeed on it before it is restored.
+        Damaged,
+        // The database was reached but cannot be written (SQLite: a read-only file or
+        // folder, or its journal cannot be made there).
+        ReadOnly,
     };
     explicit DbError(const QString &message, const QString &sql = QString());
     DbError(Kind kind, const QString &message, const QString &sql = QString());
@@ -33,6 +39,9 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
     QString sql() const { return m_sql; }
     Kind kind() const { return m_kind; }
+    // For a database that was reached but is damaged or cannot be written: what is wrong
+    // with the database named, and what helps, in German; empty for every other kind.
+    QString faultText(const QString &database) const;
 
 private:
     QString m_sql;

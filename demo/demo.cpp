@@ -29,6 +29,7 @@
 #include "database/db.h"
 #include "database/schema/schema.h"
 #include "platform/clock.h"
+#include "platform/registrypath.h"
 #include "platform/settings.h"
 #include "platform/utf8.h"
 
@@ -54,6 +55,8 @@
 #include <string_view>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zy::demo {
 
@@ -793,11 +796,40 @@ void removeDrafts(const QStringList &folders)
     }
 }
 
+// Keeps each file that is there whole beside it, under its name with the date and time
+// (zystart.ini.2026-12-17-0412): a second name for the same file, so that it stays as it
+// was when the new one takes its place, however little it may be read; a copy where the
+// file system has no second names. A folder in a file's place is moved aside. Returns the
+// pairs of file and copy; throws before any file is replaced when one cannot be kept.
+QList<QPair<QString, QString>> keepAsCopies(const QStringList &files)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QList<QPair<QString, QString>> kept;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QString copy = file + QLatin1Char('.') + stamp;
+        for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+            copy = QStringLiteral("%1.%2-%3").arg(file, stamp).arg(n);
+        const bool done = info.isDir() ? QDir().rename(file, copy)
+                                       : ::link(QFile::encodeName(file).constData(), QFile::encodeName(copy).constData()) == 0
+                                             || QFile::copy(file, copy);
+        if (!done)
+            throw std::runtime_error(QStringLiteral("Die Datei „%1“ kann nicht als Kopie „%2“ behalten werden: Sie und die "
+                                                    "anderen Installationsdateien bleiben unverändert.")
+                                         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy))
+                                         .toStdString());
+        kept.append({file, copy});
+    }
+    return kept;
+}
+
 } // namespace
 
-void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> usrIdx,
-                       const std::function<void()> &alsoWrite)
+QList<QPair<QString, QString>> writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                                                const QList<QPair<QString, QString>> &entry, std::optional<qint32> usrIdx,
+                                                const std::function<void()> &alsoWrite, bool keepCopies)
 {
     const QString installationFile = QDir(configDir).filePath(QStringLiteral("zystart.ini"));
     makeFolder(configDir, true);
@@ -808,15 +840,24 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir)});
     makeFolder(rows.value(173), false);
 
-    // An office's sv.net is its own: neither a database with the demo's firm number nor the
-    // registry value that names its folder is made up for it.
-    if (usrIdx && !QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
-        createSvNetDatabase(svnetFolder, rows.value(5));
+    // The registry values, written into registry.ini with the other two files at the end:
+    // the installation folder, where the online updater unpacks and finds zystart, and for
+    // the demo the folder of its sv.net. An office's sv.net is its own: neither a database
+    // with the demo's firm number nor the registry value that names its folder is made up
+    // for it.
+    QList<QPair<QString, QString>> registryValues{
+        {registryKeyPath(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"),
+                         QStringLiteral("ZyPath")),
+         rows.value(12)}};
+    if (usrIdx) {
+        if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
+            createSvNetFile(svnetFolder, rows.value(5));
+        registryValues.append({registryKeyPath(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"),
+                                               QStringLiteral("DataDir")),
+                               QDir::toNativeSeparators(QFileInfo(svnetFolder).absoluteFilePath())});
+    }
     writeContractTemplates(forms);
     writeCertificateTemplate(forms);
-    // The installation folder, where the online updater unpacks and finds zystart.
-    Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"), QStringLiteral("ZyPath"),
-                    rows.value(12));
     writeManual(QDir(rows.value(12)).filePath(QStringLiteral("DOKUMENTATION/TESKZYLEXIKON.PDF")));
     writeAppointmentDocuments(rows.value(12));
     writeMailMergeTemplates(QDir(rows.value(12)).filePath(QStringLiteral("Vorlagen")));
@@ -827,10 +868,21 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
     if (alsoWrite)
         alsoWrite();
 
-    // The data source and the installation file last, so that a failure before leaves
-    // the workstation as it was; both are made in full first and then put in place one
-    // right after the other, so that one of them new beside the other old is as short
-    // as can be.
+    // The data source, the registry and the installation file last, so that a failure
+    // before leaves the workstation as it was; all three are made in full first and then
+    // put in place one right after the other, so that one of them new beside the others
+    // old is as short as can be.
+    // The copies first: a folder in a file's place is moved aside, so that the file can
+    // be made there.
+    const QList<QPair<QString, QString>> copies =
+        keepCopies ? keepAsCopies({installationFile, QDir(configDir).filePath(QStringLiteral("odbc.ini")),
+                                   QDir(configDir).filePath(QStringLiteral("registry.ini"))})
+                   : QList<QPair<QString, QString>>();
+    std::unique_ptr<QSaveFile> registry =
+        draftIni(QDir(configDir).filePath(QStringLiteral("registry.ini")), true, [&](QSettings &ini) {
+            for (const auto &[key, value] : registryValues)
+                ini.setValue(key, value);
+        });
     std::unique_ptr<QSaveFile> sources;
     if (!entry.isEmpty())
         sources = draftIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
@@ -846,9 +898,10 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("ADOConnect"), QStringLiteral("DSN=") + dataSource);
         ini.endGroup();
     };
-    const auto putBothInPlace = [&sources](QSaveFile &installation) {
+    const auto putAllInPlace = [&](QSaveFile &installation) {
         if (sources)
             putInPlace(*sources);
+        putInPlace(*registry);
         putInPlace(installation);
     };
 
@@ -861,7 +914,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
             return before.value(QStringLiteral("Benutzer/strAnmeldename")).toString() == u(kUsers.front().login)
                    && before.value(QStringLiteral("Psy/0")).toString() == u(kCompany);
         }();
-        putBothInPlace(*draftIni(installationFile, !demoFile, [&](QSettings &ini) {
+        putAllInPlace(*draftIni(installationFile, !demoFile, [&](QSettings &ini) {
             connectTo(ini);
             if (!ini.contains(QStringLiteral("Sitzung/Mandant")))
                 ini.setValue(QStringLiteral("Sitzung/Mandant"), QStringLiteral("1"));
@@ -871,11 +924,11 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
                     ini.setValue(key, rows.value(row));
             }
         }));
-        return;
+        return copies;
     }
 
     const DemoUser &user = kUsers.front();
-    putBothInPlace(*draftIni(installationFile, false, [&](QSettings &ini) {
+    putAllInPlace(*draftIni(installationFile, false, [&](QSettings &ini) {
         connectTo(ini);
 
         ini.beginGroup(QStringLiteral("Sitzung"));
@@ -917,6 +970,7 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
         ini.setValue(QStringLiteral("Replikation"), QStringLiteral("/usr/bin/true"));
         ini.endGroup();
     }));
+    return copies;
 }
 
 } // namespace zy::demo

@@ -69,12 +69,15 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 // when missing; without (an office's database, whose sv.net is left as it is)
 // the workstation's zystart.ini keeps its user, settings rows and every other value,
 // takes the data source and gets only the folders it lacks (a zystart.ini the demo wrote
-// is not the workstation's own: it starts anew, without a user). odbc.ini and zystart.ini
-// are put in place last, after `alsoWrite` (the other files of the installation that the
-// caller makes), each whole: an installation cut off or failing anywhere keeps the
-// files it had; drafts a cut-off run left are removed.
-void writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> user,
-                       const std::function<void()> &alsoWrite = {});
+// is not the workstation's own: it starts anew, without a user). odbc.ini, registry.ini
+// and zystart.ini are put in place last, after `alsoWrite` (the other files of the
+// installation that the caller makes), each whole: an installation cut off or failing
+// anywhere keeps the files it had; drafts a cut-off run left are removed. With
+// `keepCopies` the three files there were stay whole beside the new ones, named with the
+// date and time (zystart.ini.2026-12-17-0412); returned as pairs of file and copy.
+QList<QPair<QString, QString>> writeInstallation(const QString &configDir, const QString &dataDir,
+                                                const QString &dataSource, const QList<QPair<QString, QString>> &entry,
+                                                std::optional<qint32> user, const std::function<void()> &alsoWrite = {},
+                                                bool keepCopies = false);
 
 } // namespace zy::demo

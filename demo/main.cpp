@@ -7,9 +7,12 @@
 #include "demo/matching_demo.h"
 #include "database/schema/schema.h"
 #include "database/uselock.h"
+#include "host/installationfile.h"
+#include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
+#include "platform/wholenumber.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -156,6 +159,17 @@ void upgradeDatabase(const zy::db::ConnectString &cs, const QString &label, QTex
     out << "Datenbank auf Schemaversion " << zy::schema::kVersion << " gebracht, ihre Daten bleiben: " << label << '\n';
 }
 
+// Whether an SQLite file keeps its journal in WAL: bytes 18 and 19 of its header are 2.
+// Read only while no connection of this process is open on it.
+bool walJournal(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.at(18) == 2 && header.at(19) == 2;
+}
+
 void removeDatabaseFile(const QString &file)
 {
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
@@ -194,16 +208,22 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
 {
     bool unfilled = false;
     if (!force && QFileInfo::exists(file)) {
+        const bool walBefore = walJournal(file);
         const FileState state =
             stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file));
         const zy::schema::VersionCheck &check = state.check;
         unfilled = state.mark == zy::demo::DemoMark::Unfinished;
+        // Every connection of the system keeps the journal in WAL, this check's too.
+        const char *const kept = !walBefore && walJournal(file)
+                                     ? " vorhanden, nur ihr Journal auf WAL umgestellt (wie es jede Sitzung von Tesk.Zy "
+                                       "tut): "
+                                     : " vorhanden, unverändert: ";
         if (check.state == zy::schema::VersionState::Current && state.mark == zy::demo::DemoMark::None) {
-            out << "Datenbank vorhanden, unverändert: " << file << kNotADemo << '\n';
+            out << "Datenbank" << kept << file << kNotADemo << '\n';
             return;
         }
         if (check.state == zy::schema::VersionState::Current && !unfilled) {
-            out << "Demodatenbank vorhanden, unverändert: " << file << '\n';
+            out << "Demodatenbank" << kept << file << '\n';
             return;
         }
         if (isOlderVersion(check)) {
@@ -329,11 +349,15 @@ void sayTemporaryDatabase(const QString &installationFile, const QString &dataDi
 void sayUser(const zy::db::ConnectString &cs, const QString &label, const QString &installationFile, QTextStream &out)
 {
     const QSettings ini(installationFile, QSettings::IniFormat);
-    const QString named = ini.value(QStringLiteral("Sitzung/USRIDX")).toString().trimmed();
-    bool isNumber = false;
-    const qint32 usrIdx = named.toInt(&isNumber);
+    const QVariant raw = ini.value(QStringLiteral("Sitzung/USRIDX"));
+    // "12,6" comes back as a list: it is still the text of the file.
+    const QString named = (raw.metaType().id() == QMetaType::QStringList ? raw.toStringList().join(QStringLiteral(", "))
+                                                                         : raw.toString())
+                              .trimmed();
+    const std::optional<qint32> number = zy::vb::wholeNumber(named);
+    const qint32 usrIdx = number.value_or(0);
     QString refusal = QStringLiteral("Kein Benutzer eingetragen.");
-    if (isNumber) {
+    if (number) {
         zy::SessionUser user;
         try {
             const QSqlDatabase d = zy::db::open(cs, kConnection);
@@ -354,6 +378,54 @@ void sayUser(const zy::db::ConnectString &cs, const QString &label, const QStrin
     }
     out << refusal << " zystart öffnet eine Sitzung erst, wenn in „" << shown(installationFile)
         << "“ unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle tblZyUser steht, der nicht gesperrt ist.\n";
+}
+
+// Whether the installation file is a workstation's own, which the demo's settings replace
+// only on --force; throws, naming what --force would do, when it is one and --force was
+// not given.
+bool officeInstallation(const QString &installationFile, const QString &dataSource, bool force)
+{
+    QString what;
+    switch (zy::host::installationKind(installationFile, dataSource)) {
+    case zy::host::InstallationKind::Missing:
+    case zy::host::InstallationKind::Own:
+        return false;
+    case zy::host::InstallationKind::Office: {
+        const QString named = zy::host::namedDataSource(installationFile);
+        what = named.isEmpty()
+                   ? QStringLiteral("enthält die Einstellungen eines Arbeitsplatzes, nennt aber keine Datenquelle")
+                   : QStringLiteral("nennt die Datenquelle „%1“, nicht %2").arg(named, dataSource);
+        break;
+    }
+    case zy::host::InstallationKind::Unreadable:
+        what = QStringLiteral("kann nicht gelesen werden: wessen Einstellungen sie hält, ist nicht zu sagen");
+        break;
+    }
+    if (force)
+        return true;
+    throw Failure(QStringLiteral("Die Installationsdatei „%1“ %2. Sie bleibt unverändert, mit ihr odbc.ini und registry.ini. "
+                                 "Mit --force richtet zydemo den Arbeitsplatz auf die Demodatenbank (Benutzer und "
+                                 "Einstellungen der Demo) und behält zystart.ini, odbc.ini und registry.ini als datierte "
+                                 "Kopie daneben (etwa zystart.ini.%3).")
+                      .arg(shown(installationFile), what,
+                           zy::Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+}
+
+// Names the copies of the files there were, and how to put them back.
+void sayCopies(const QList<QPair<QString, QString>> &copies, QTextStream &out)
+{
+    if (copies.isEmpty())
+        return;
+    const auto quoted = [](const QString &path) {
+        return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    };
+    out << "Die bisherigen Installationsdateien bleiben als Kopie:\n";
+    for (const auto &[file, copy] : copies)
+        out << "  " << shown(copy) << '\n';
+    out << "Zurück zu ihnen (zystart beendet):\n";
+    for (const auto &[file, copy] : copies)
+        out << "  " << (QFileInfo(copy).isDir() ? "rm -f " + quoted(file) + " && mv " : QStringLiteral("cp -p "))
+            << quoted(copy) << ' ' << quoted(file) << '\n';
 }
 
 // The entry of odbc.ini for a server connection, from the pairs given; the password from
@@ -541,7 +613,10 @@ int main(int argc, char **argv)
             zy::db::close(kConnection);
             const bool payroll = demoUser.has_value();
             const bool hadInstallation = QFileInfo::exists(installationFile);
-            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
+            // The demo's user and settings replace what the file holds: a workstation's own
+            // file only on --force, and kept whole beside the new one.
+            const bool keepCopies = demoUser && officeInstallation(installationFile, dataSource, force);
+            const QList<QPair<QString, QString>> copies = zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
                 if (!payroll)
                     return;
                 {
@@ -550,9 +625,10 @@ int main(int argc, char **argv)
                     zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
                 }
                 zy::db::close(kConnection);
-            });
+            }, keepCopies);
             out << (hadInstallation ? "Installationsdatei aktualisiert: " : "Installationsdatei angelegt: ") << installationFile
                 << '\n';
+            sayCopies(copies, out);
             if (payroll)
                 out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
             else
@@ -566,6 +642,12 @@ int main(int argc, char **argv)
         } else if (!connect.isEmpty()) {
             out << "Installationsdateien unverändert; --install richtet sie auf diese Datenbank.\n";
         } else {
+            // A file zystart cannot open a session with is no installation to leave alone.
+            const QString problem = zy::host::installationProblem(installationFile);
+            if (!problem.isEmpty())
+                throw Failure(QStringLiteral("Die Installationsdatei „%1“ ist vorhanden, aber zystart kann damit keine "
+                                             "Sitzung öffnen:\n%2\n%3")
+                                  .arg(shown(installationFile), problem, zy::host::mendingHint(installationFile)));
             out << "Installationsdatei vorhanden, unverändert: " << installationFile << '\n';
             const QSettings sources(zy::Paths::dataSourceFile(), QSettings::IniFormat);
             const QString used = sources.value(QStringLiteral("ZyDemo/Database")).toString();

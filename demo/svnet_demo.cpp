@@ -65,7 +65,7 @@ void fillSocialInsurance(const QSqlDatabase &db, quint32 seed)
     }
 }
 
-QString createSvNetDatabase(const QString &folder, const QString &companyNumber, bool withExtension)
+QString createSvNetFile(const QString &folder, const QString &companyNumber, bool withExtension)
 {
     const QString file = QDir(folder).filePath(QStringLiteral("SVNDat1.mdb"));
     tools::writeStoreFile(file, schema::Store::SvNet, [&](const QSqlDatabase &d) {
@@ -73,6 +73,12 @@ QString createSvNetDatabase(const QString &folder, const QString &companyNumber,
         if (withExtension)
             db::exec(d, QStringLiteral("INSERT INTO FAExt (FABNR) VALUES (?)"), {companyNumber});
     });
+    return file;
+}
+
+QString createSvNetDatabase(const QString &folder, const QString &companyNumber, bool withExtension)
+{
+    const QString file = createSvNetFile(folder, companyNumber, withExtension);
     Registry::write(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"), QStringLiteral("DataDir"),
                     QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
     return file;

@@ -15,5 +15,8 @@ void fillSocialInsurance(const QSqlDatabase &db, quint32 seed);
 // company number (FA and, unless told otherwise, FAExt), and the registry value
 // DataDir naming the folder. Returns the file. Throws zy::db::DbError.
 QString createSvNetDatabase(const QString &folder, const QString &companyNumber, bool withExtension = true);
+// The same database without the registry value, for a set-up that writes the registry
+// with its other files at the end.
+QString createSvNetFile(const QString &folder, const QString &companyNumber, bool withExtension = true);
 
 } // namespace zy::demo

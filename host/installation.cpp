@@ -11,13 +11,11 @@
 #include "hours/clsZyStd.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
-#include "platform/vberror.h"
+#include "platform/wholenumber.h"
 #include "services/zyabr/clsZyAbr.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSettings>
 #include <functional>
 #include <vector>
 
@@ -27,88 +25,7 @@ namespace {
 
 QString shown(const QString &file) { return QDir::toNativeSeparators(file); }
 
-// An INI value as text. An unquoted value with commas comes back as a list: an
-// address such as "Musterfirma GmbH, Hauptstraße 1" is still one text.
-QString iniText(const QSettings &ini, const QString &key)
-{
-    const QVariant v = ini.value(key);
-    if (v.metaType().id() == QMetaType::QStringList)
-        return v.toStringList().join(QStringLiteral(", "));
-    return v.toString();
-}
-
-QString pairValue(const QString &connect, const QString &key)
-{
-    const QRegularExpression re(QStringLiteral("(?:^|;)\\s*%1\\s*=\\s*([^;]*)").arg(key),
-                                QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(connect);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 } // namespace
-
-QString Installation::dataSourceLabel() const
-{
-    const QString dsn = pairValue(daoConnect, QStringLiteral("DSN"));
-    if (!dsn.isEmpty())
-        return dsn;
-    return pairValue(daoConnect, QStringLiteral("Database"));
-}
-
-InstallationResult readInstallation(const QString &file, Installation &out)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {false, QStringLiteral("Die Installationsdatei „%1“ wurde nicht gefunden.").arg(shown(file))};
-    if (!info.isFile() || !info.isReadable())
-        return {false, QStringLiteral("Die Installationsdatei „%1“ kann nicht gelesen werden.").arg(shown(file))};
-    QSettings ini(file, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        return {false, QStringLiteral("Die Installationsdatei „%1“ kann nicht gelesen werden.").arg(shown(file))};
-
-    Installation in;
-    in.file = file;
-    in.daoConnect = iniText(ini, QStringLiteral("Datenbank/DAOConnect")).trimmed();
-    in.adoConnect = iniText(ini, QStringLiteral("Datenbank/ADOConnect")).trimmed();
-    for (const auto &[key, value] : {std::pair{QStringLiteral("DAOConnect"), in.daoConnect},
-                                     std::pair{QStringLiteral("ADOConnect"), in.adoConnect}}) {
-        if (value.isEmpty())
-            return {false, QStringLiteral("In der Installationsdatei „%1“ fehlt der Eintrag %2 im Abschnitt [Datenbank].")
-                               .arg(shown(file), key)};
-        // An unquoted ";" starts a comment in the file: "ODBC;DSN=x" arrives as "ODBC".
-        if (!value.contains(QLatin1Char('=')))
-            return {false, QStringLiteral("Der Eintrag %1 in der Installationsdatei „%2“ ist unvollständig. "
-                                          "Verbindungszeichenfolgen mit „;“ müssen in Anführungszeichen stehen.")
-                               .arg(key, shown(file))};
-    }
-    in.mandant = iniText(ini, QStringLiteral("Sitzung/Mandant")).trimmed();
-    in.usrIdx = iniText(ini, QStringLiteral("Sitzung/USRIDX")).trimmed();
-    in.tarifgebiet = iniText(ini, QStringLiteral("Sitzung/Tarifgebiet")).trimmed();
-    in.psyVAnschrift = iniText(ini, QStringLiteral("Sitzung/PsyVAnschrift"));
-    in.user.strName = iniText(ini, QStringLiteral("Benutzer/strName"));
-    in.user.strAnrede = iniText(ini, QStringLiteral("Benutzer/strAnrede"));
-    in.user.strAbteilung = iniText(ini, QStringLiteral("Benutzer/strAbteilung"));
-    in.user.lngLevel = iniText(ini, QStringLiteral("Benutzer/lngLevel")).trimmed();
-    in.user.lngGrpID = iniText(ini, QStringLiteral("Benutzer/lngGrpID")).trimmed();
-    in.user.lngGrpSN = iniText(ini, QStringLiteral("Benutzer/lngGrpSN")).trimmed();
-    in.user.strAnmeldename = iniText(ini, QStringLiteral("Benutzer/strAnmeldename"));
-    in.user.strKennwort = iniText(ini, QStringLiteral("Benutzer/strKennwort"));
-
-    ini.beginGroup(QStringLiteral("Psy"));
-    for (const QString &key : ini.childKeys()) {
-        bool ok = false;
-        const int row = key.trimmed().toInt(&ok);
-        if (!ok || row < 0 || row >= SessionState::kPsyRows)
-            return {false, QStringLiteral("Der Eintrag „%1“ im Abschnitt [Psy] der Installationsdatei „%2“ ist keine "
-                                          "Zeilennummer von 0 bis 299.")
-                               .arg(key, shown(file))};
-        in.psy.insert(row, iniText(ini, key));
-    }
-    ini.endGroup();
-
-    out = in;
-    return {true, QString()};
-}
 
 namespace {
 
@@ -127,6 +44,10 @@ InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
     try {
         user = sessionUser(session().cnADO(), usrIdx, in.user.strName, in.dataSourceLabel());
     } catch (const db::DbError &e) {
+        // A damaged database may still open; what is wrong with it shows at the first read.
+        const QString fault = e.faultText(shown(session().cnADO().databaseName()));
+        if (!fault.isEmpty())
+            return {false, failed + fault};
         return {false, failed + QStringLiteral("Der Benutzer %1 kann nicht gelesen werden: %2").arg(usrIdx).arg(e.message())};
     }
     if (!user.refusal.isEmpty())
@@ -147,32 +68,27 @@ InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
 InstallationResult applyInstallation(const Installation &in)
 {
     clsZyAllgemein allg;
-    // Each value goes through the class's own conversion; a number that is none
-    // is named (the password field is text and never fails).
+    // Each value goes through the class's own conversion; branch and user as the whole
+    // numbers the file holds, never rounded.
     using Setter = std::function<void(const QVariant &)>;
     struct Value {
-        const char *key;
         QString text;
         Setter set;
         bool number;
     };
     const std::vector<Value> values{
-        {"Sitzung/Mandant", in.mandant, [&](const QVariant &v) { allg.setMandant(v); }, false},
-        {"Sitzung/USRIDX", in.usrIdx, [&](const QVariant &v) { allg.setUSRIDX(v); }, true},
-        {"Sitzung/Tarifgebiet", in.tarifgebiet, [&](const QVariant &v) { allg.setTarifgebiet(v); }, false},
-        {"Sitzung/PsyVAnschrift", in.psyVAnschrift, [&](const QVariant &v) { allg.setPsyVAnschrift(v); }, false},
-        {"Benutzer/strKennwort", in.user.strKennwort, [&](const QVariant &v) { allg.setUser_strKennwort(v); }, false},
+        {in.mandant, [&](const QVariant &v) { allg.setMandant(v); }, true},
+        {in.usrIdx, [&](const QVariant &v) { allg.setUSRIDX(v); }, true},
+        {in.tarifgebiet, [&](const QVariant &v) { allg.setTarifgebiet(v); }, false},
+        {in.psyVAnschrift, [&](const QVariant &v) { allg.setPsyVAnschrift(v); }, false},
+        {in.user.strKennwort, [&](const QVariant &v) { allg.setUser_strKennwort(v); }, false},
     };
     for (const Value &value : values) {
         // A number left out keeps the session's 0.
         if (value.number && value.text.isEmpty())
             continue;
-        try {
-            value.set(value.text);
-        } catch (const VbError &) {
-            return {false, QStringLiteral("Der Eintrag %1 in der Installationsdatei „%2“ ist keine gültige Zahl.")
-                               .arg(QString::fromLatin1(value.key), shown(in.file))};
-        }
+        // readInstallation has refused a number that is none.
+        value.set(value.number ? QVariant(vb::wholeNumber(value.text).value_or(0)) : QVariant(value.text));
     }
     for (auto it = in.psy.cbegin(); it != in.psy.cend(); ++it)
         allg.fktPsySet(it.key(), 1, it.value());
@@ -241,6 +157,9 @@ bool openInstallation(const QString &file, Installation *applied, db::DatabaseUs
     if (!result.ok) {
         if (use)
             use->release();
+        // A file or data source that is wrong: the command that sets it up again.
+        if (!installationProblem(file).isEmpty())
+            result.message += QLatin1Char('\n') + mendingHint(file);
         Prompt::message(result.message, MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QMap>
+#include "host/installationfile.h"
+
 #include <QString>
 
 namespace zy::db {
@@ -7,44 +8,6 @@ class DatabaseUse;
 }
 
 namespace zy::host {
-
-// The installation file of a workstation (zystart.ini): connect strings, session
-// values, the user and the settings table. Of [Benutzer] the session takes the password
-// only: the rest is the user table's. The file may hold passwords (PWD= in a
-// connect string, strKennwort); none of them is ever shown or logged.
-struct Installation {
-    QString file;
-    QString daoConnect;
-    QString adoConnect;
-    QString mandant;
-    QString usrIdx;
-    QString tarifgebiet;
-    QString psyVAnschrift;
-    struct User {
-        QString strName;
-        QString strAnrede;
-        QString strAbteilung;
-        QString lngLevel;
-        QString lngGrpID;
-        QString lngGrpSN;
-        QString strAnmeldename;
-        QString strKennwort;
-    } user;
-    QMap<int, QString> psy; // settings row -> value of column 1
-
-    // The data-source name, or where the data lies when there is none; never a password.
-    QString dataSourceLabel() const;
-};
-
-// The result of reading or applying: a German message for the user when it failed.
-struct InstallationResult {
-    bool ok = false;
-    QString message;
-};
-
-// Reads the file into `out`. Fails on a missing or unreadable file, missing connect
-// strings or settings rows that are not row numbers.
-InstallationResult readInstallation(const QString &file, Installation &out);
 
 // Opens the session as the host must: the settings rows and session values first
 // (the temporary database lies in the folder of row 26), then fktDBInit. The user is

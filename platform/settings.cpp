@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/registrypath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,11 @@ QString registryPath(Registry::Hive hive, const QString &key, const QString &nam
 }
 
 } // namespace
+
+QString registryKeyPath(Registry::Hive hive, const QString &key, const QString &name)
+{
+    return registryPath(hive, key, name);
+}
 
 QString Paths::configDir() { return fromEnvOr("ZY_CONFIG_DIR", QStandardPaths::GenericConfigLocation); }
 QString Paths::dataDir() { return fromEnvOr("ZY_DATA_DIR", QStandardPaths::GenericDataLocation); }

@@ -1,4 +1,5 @@
 #include "platform/variant.h"
+#include "platform/wholenumber.h"
 
 #include "platform/locale.h"
 #include "platform/vberror.h"
@@ -147,5 +148,53 @@ qint16 toInt(const QVariant &v) { return roundChecked<qint16>(toDouble(v)); }
 QString textOrEmpty(const QVariant &v) { return hasValue(v) ? toString(v) : QString(); }
 
 QString rawText(const QVariant &v) { return hasValue(v) ? v.toString() : QString(); }
+
+std::optional<qint32> wholeNumber(const QVariant &v)
+{
+    if (!hasValue(v))
+        return std::nullopt;
+    const auto inRange = [](auto n) -> std::optional<qint32> {
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return static_cast<qint32>(n);
+    };
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return inRange(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return v.toULongLong() > qulonglong(std::numeric_limits<qint32>::max()) ? std::nullopt
+                                                                                : std::optional<qint32>(qint32(v.toULongLong()));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d))
+            return std::nullopt;
+        return inRange(d);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = v.toString().trimmed();
+        const int start = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (start == text.size())
+            return std::nullopt;
+        for (int i = start; i < text.size(); ++i)
+            if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+                return std::nullopt;
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        return ok ? inRange(n) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace zy::vb

@@ -2,7 +2,10 @@
 # Installs what is missing, builds zydemo, zystart and ZySQL, sets up the demo installation on
 # the first start (embedded SQLite database with demo data) and starts zystart.
 #   run.sh [zydemo arguments, e.g. --force or --employees 5000]
-# --force refuses while a zystart works on the demo database.
+# --force refuses while a zystart works on the demo database, and keeps a workstation's own
+# zystart.ini, odbc.ini and registry.ini as a dated copy beside the new ones. zydemo stops the
+# start (exit code 1) when the installation is one zystart cannot open, naming the command
+# that mends it.
 # Without a display it stops, unless ZY_OFFSCREEN=1 asks for a start without windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 using namespace zy;
 
@@ -38,7 +40,23 @@ TEST_P(Rights, StoredRightOrLevelFallbackDecides)
         {1002, 1, false}, {1002, 2, true},
         {12345, 99, false}, // no threshold
     };
-    for (const auto &c : cases) {
+    // A stored right that is no whole number grants nothing, whatever the level; only an
+    // SQLite column holds one.
+    std::vector<std::tuple<int, int, bool>> all;
+    for (const auto &c : cases)
+        all.emplace_back(c.menId, c.level, c.denied);
+    if (GetParam() == db::Engine::SQLite) {
+        for (const auto &[menId, recht] : {std::pair{203, QVariant(QStringLiteral("ja"))}, std::pair{204, QVariant(0.5)}}) {
+            storeRight(menId, recht);
+            all.emplace_back(menId, 1, true);
+        }
+    }
+    for (const auto &[menId, level, denied] : all) {
+        const struct {
+            int menId;
+            int level;
+            bool denied;
+        } c{menId, level, denied};
         allg.setUser_lngLevel(c.level);
         test::ScriptedPrompts prompts;
         EXPECT_EQ(fktAllWaechter(c.menId, 1), c.denied) << c.menId << " level " << c.level;

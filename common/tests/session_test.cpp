@@ -107,7 +107,8 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
     struct Refusal {
         const char *name;
         QString connect;
-        QString cause; // in the host's words after the error routine; none on SQLite
+        QString cause; // in the host's words after the error routine
+        QString damagedFile; // SQLite: a damaged file, named without the error routine
     };
     std::vector<Refusal> refusals;
     if (pg) {
@@ -123,7 +124,7 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(200, '\xff'));
         f.close();
         refusals.push_back({"beschädigte Datei", QStringLiteral("Driver=SQLite;Database=") + damaged + QStringLiteral(";PWD=Geheim99"),
-                            QString()});
+                            QString(), damaged});
     }
     for (const Refusal &r : refusals) {
         const struct {
@@ -136,6 +137,18 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(r.name) + " " + std::to_string(c.step));
             test::ScriptedPrompts prompts;
+            if (!r.damagedFile.isEmpty()) {
+                // The database was reached and is damaged: no fault of the program, so no
+                // report and no mail offer; the host says what is wrong with which file.
+                EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
+                EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+                const QString problem = session().dbInitProblem;
+                EXPECT_TRUE(problem.startsWith(QStringLiteral("Die Datenbank „%1“ ist beschädigt: ").arg(r.damagedFile)))
+                    << problem.toStdString();
+                EXPECT_FALSE(problem.contains(QStringLiteral("Geheim99")));
+                EXPECT_FALSE(session().cnDAO().isValid() && session().cnDAO().isOpen()) << "no half-open session";
+                continue;
+            }
             prompts.answer(MsgResult::No); // the error routine's offer to mail
             EXPECT_FALSE(allg.fktDBInit(c.dao, c.ado));
             ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QLatin1Char('\n')).toStdString();

@@ -1,8 +1,11 @@
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "testsupport/outage.h"
 #include "testsupport/testdb.h"
 
+#include <QFile>
 #include <QSqlQueryModel>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -287,3 +290,57 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);
+
+// An SQLite file that was reached but is damaged, or cannot be written, is its own kind of
+// failure: what is wrong lies with the file, not with the program or a server.
+TEST(SqliteFileFaults, ADamagedOrReadOnlyFileIsNamedSo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("buero.db"));
+    schema::createSqliteFile(file, schema::Store::Main);
+    const auto kindOf = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const db::DbError &e) {
+            return e.kind();
+        }
+        return db::DbError::Kind::Other;
+    };
+    {
+        db::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("nurlesen"), readOnly);
+        try {
+            db::exec(d, QStringLiteral("INSERT INTO tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {1, QStringLiteral("a")});
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::ReadOnly) << e.message().toStdString();
+            EXPECT_TRUE(e.faultText(file).startsWith(QStringLiteral("Die Datenbank „%1“ kann nicht beschrieben werden: ").arg(file)))
+                << e.faultText(file).toStdString();
+        }
+    }
+    db::close(QStringLiteral("nurlesen"));
+
+    // Twenty pages overwritten behind the header: every table is read until one fails.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        for (int page = 1; page <= 20; ++page) {
+            f.seek(qint64(page) * 4096);
+            f.write(QByteArray(4096, '\x5a'));
+        }
+    }
+    const db::DbError::Kind kind = kindOf([&] {
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("kaputt"));
+        QStringList tables;
+        db::Result r = db::exec(d, QStringLiteral("SELECT name FROM Zy.sqlite_master WHERE type = 'table'"));
+        while (r.next())
+            tables << r.value(0).toString();
+        r.release();
+        for (const QString &table : tables)
+            db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.\"%1\"").arg(table));
+    });
+    db::close(QStringLiteral("kaputt"));
+    EXPECT_EQ(kind, db::DbError::Kind::Damaged);
+    EXPECT_TRUE(db::DbError(db::DbError::Kind::Other, QStringLiteral("x")).faultText(file).isEmpty());
+}

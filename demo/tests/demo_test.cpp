@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
@@ -482,12 +483,15 @@ TEST(DemoInstallation, WritesTheFilesTheHostReads)
     EXPECT_EQ(fileMode(zystart), 0600);
     EXPECT_EQ(fileMode(odbc), 0600);
     EXPECT_EQ(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("odbc.ini"), QStringLiteral("zystart.ini")}))
+              (QStringList{QStringLiteral("odbc.ini"), QStringLiteral("registry.ini"), QStringLiteral("zystart.ini")}))
         << "no drafts left behind";
 
-    // sv.net classic's database with the demo firm, named by the registry value DataDir.
+    // sv.net classic's database with the demo firm, named by the registry value DataDir in
+    // the registry beside the other two files.
     const QString svFolder = data + QStringLiteral("/sv.net");
-    EXPECT_EQ(Registry::read(Registry::LocalMachine, QStringLiteral("SOFTWARE\\ITSG\\sv.net"), QStringLiteral("DataDir")),
+    EXPECT_EQ(QSettings(config + QStringLiteral("/registry.ini"), QSettings::IniFormat)
+                  .value(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"))
+                  .toString(),
               QDir::toNativeSeparators(svFolder));
     {
         QSqlDatabase sv = db::open(QStringLiteral("Driver=SQLite;Database={%1/SVNDat1.mdb}").arg(svFolder),
@@ -603,6 +607,24 @@ protected:
             QStringLiteral(ZYDEMO_PROGRAM), args,
             {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
         return {r.code, r.out, r.err};
+    }
+    Run zystartCheck()
+    {
+        const test::ProgramRun r = test::runProgram(
+            QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check")},
+            {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+        return {r.code, r.out, r.err};
+    }
+    QByteArray contents(const QString &file) const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString &file, const QByteArray &bytes) const
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+        f.write(bytes);
     }
     QStringList files() const
     {
@@ -765,8 +787,21 @@ TEST_F(Zydemo, TheHintForAnotherDatabaseKeepsItsData)
     });
     ASSERT_EQ(customers(), 1);
 
+    // The office's file keeps its journal as the office had it, until a session uses it.
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("office-journal"));
+        raw.setDatabaseName(office);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery(QStringLiteral("PRAGMA journal_mode=DELETE"), raw);
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("office-journal"));
     const Run hinted = run({QStringLiteral("--database"), office});
     ASSERT_EQ(hinted.code, 0) << hinted.err.toStdString();
+    EXPECT_TRUE(hinted.out.contains(QStringLiteral("Datenbank vorhanden, nur ihr Journal auf WAL umgestellt (wie es jede "
+                                                   "Sitzung von Tesk.Zy tut): %1")
+                                        .arg(office)))
+        << hinted.out.toStdString();
     EXPECT_TRUE(hinted.out.contains(QStringLiteral("Hinweis: die Datenquelle ZyDemo nennt %1; --install trägt die angegebene "
                                                    "Datenbank ein.")
                                         .arg(data + QStringLiteral("/demo.db"))))
@@ -784,6 +819,117 @@ TEST_F(Zydemo, TheHintForAnotherDatabaseKeepsItsData)
     EXPECT_FALSE(ini.contains(QStringLiteral("Sitzung/USRIDX")));
     EXPECT_FALSE(ini.contains(QStringLiteral("Psy/171")));
     EXPECT_TRUE(followed.out.contains(QStringLiteral("Kein Benutzer eingetragen."))) << followed.out.toStdString();
+}
+
+// A workstation of an office names its own data source and holds its own user and
+// settings: the demo's replace them only on --force, and then the files there were stay
+// whole beside the new ones, with the commands that put them back.
+TEST_F(Zydemo, AnOfficeWorkstationIsReplacedOnlyOnForceAndKeptAsACopy)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    const QString installationFile = config + QStringLiteral("/zystart.ini");
+    const QStringList installationFiles{installationFile, config + QStringLiteral("/odbc.ini"),
+                                        config + QStringLiteral("/registry.ini")};
+    write(installationFile, QStringLiteral("[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\nADOConnect=\"DSN=Buero\"\n"
+                                           "[Sitzung]\nMandant=1\nUSRIDX=2\n[Benutzer]\nstrName=Otto Büro\n"
+                                           "[Psy]\n0=Büro Müller Zeitarbeit GmbH\n2=Hauptstraße 1\n171=111/222/33333\n"
+                                           "[Programme]\nReplikation=/opt/buero/replik.sh\n"
+                                           "[Support]\nHotline=0211 4711\n")
+                                .toUtf8());
+    write(config + QStringLiteral("/odbc.ini"),
+          contents(config + QStringLiteral("/odbc.ini")) + "\n[Buero]\nDriver=SQLite\nDatabase=/srv/buero/buero.db\n");
+    write(config + QStringLiteral("/registry.ini"),
+          "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\ITSG\\sv.net\\DataDir=/srv/buero/svnet\n");
+    QList<QByteArray> before;
+    for (const QString &f : installationFiles)
+        before << contents(f);
+
+    const Run refused = run({QStringLiteral("--install")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Die Installationsdatei „%1“ nennt die Datenquelle „Buero“, nicht ZyDemo. "
+                                                    "Sie bleibt unverändert, mit ihr odbc.ini und registry.ini. Mit --force")
+                                         .arg(installationFile)))
+        << refused.err.toStdString();
+    for (int i = 0; i < installationFiles.size(); ++i)
+        EXPECT_EQ(contents(installationFiles.at(i)), before.at(i)) << installationFiles.at(i).toStdString();
+    EXPECT_TRUE(QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files).isEmpty());
+
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("3")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(QSettings(installationFile, QSettings::IniFormat).value(QStringLiteral("Psy/0")).toString(),
+              QStringLiteral("Rheinland Personal GmbH"));
+    QStringList restore;
+    for (int i = 0; i < installationFiles.size(); ++i) {
+        const QString name = QFileInfo(installationFiles.at(i)).fileName();
+        const QStringList copies = QDir(config).entryList({name + QStringLiteral(".*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1\\.\\d{4}-\\d\\d-\\d\\d-\\d{4}$").arg(QRegularExpression::escape(name)))
+                        .match(copies.front())
+                        .hasMatch())
+            << copies.front().toStdString();
+        const QString copy = config + QLatin1Char('/') + copies.front();
+        EXPECT_EQ(contents(copy), before.at(i)) << copy.toStdString();
+        EXPECT_TRUE(forced.out.contains(QStringLiteral("  %1\n").arg(copy))) << forced.out.toStdString();
+        const QString line = QStringLiteral("  cp -p '%1' '%2'\n").arg(copy, installationFiles.at(i));
+        EXPECT_TRUE(forced.out.contains(line)) << forced.out.toStdString();
+        restore << line.trimmed();
+    }
+    // The commands the output names put the office's files back.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restore.join(QStringLiteral(" && "))}), 0);
+    for (int i = 0; i < installationFiles.size(); ++i)
+        EXPECT_EQ(contents(installationFiles.at(i)), before.at(i)) << installationFiles.at(i).toStdString();
+}
+
+// An installation zystart opens no session with is not left alone as "unchanged": zydemo
+// and zystart say why and name the same command, which mends it.
+TEST_F(Zydemo, ABrokenInstallationIsNamedWithTheCommandThatMendsIt)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    const QString installationFile = config + QStringLiteral("/zystart.ini");
+    const QString sources = config + QStringLiteral("/odbc.ini");
+    const QByteArray goodSources = contents(sources);
+    struct Case {
+        const char *name;
+        std::function<void()> breakIt;
+        const char *why;
+        const char *command;
+    };
+    const Case cases[] = {
+        {"leer", [&] { write(installationFile, QByteArray()); },
+         "fehlt der Eintrag DAOConnect im Abschnitt [Datenbank].", "zydemo --install"},
+        {"Unsinn", [&] { write(installationFile, QByteArray("\x01\x02kaputt ohne Abschnitt\n%%%\n")); },
+         "fehlt der Eintrag DAOConnect im Abschnitt [Datenbank].", "zydemo --install"},
+        {"Ordner",
+         [&] {
+             QFile::remove(installationFile);
+             QDir().mkpath(installationFile);
+         },
+         "kann nicht gelesen werden.", "zydemo --force"},
+        {"odbc.ini fehlt", [&] { QFile::remove(sources); }, "Die Datenquellendatei „", "zydemo --install"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        const Run said = run({});
+        EXPECT_EQ(said.code, 1);
+        EXPECT_FALSE(said.out.contains(QStringLiteral("Installationsdatei vorhanden, unverändert"))) << said.out.toStdString();
+        EXPECT_TRUE(said.err.contains(QString::fromUtf8(c.why))) << said.err.toStdString();
+        const QString hint = QStringLiteral("richtet „%1“ die Installationsdateien neu ein").arg(QString::fromUtf8(c.command));
+        EXPECT_TRUE(said.err.contains(hint)) << said.err.toStdString();
+        const Run session = zystartCheck();
+        EXPECT_EQ(session.code, 1);
+        EXPECT_TRUE(session.err.contains(hint)) << session.err.toStdString();
+
+        const Run mended = run(QString::fromUtf8(c.command).split(QLatin1Char(' ')).mid(1)
+                               + QStringList{QStringLiteral("--employees"), QStringLiteral("3")});
+        ASSERT_EQ(mended.code, 0) << mended.err.toStdString();
+        EXPECT_EQ(zystartCheck().code, 0);
+        // A folder in the file's place stays beside it.
+        for (const QString &copy : QDir(config).entryList({QStringLiteral("zystart.ini.*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(QDir(config + QLatin1Char('/') + copy).removeRecursively());
+        QFile::remove(sources);
+        write(sources, goodSources);
+    }
 }
 
 TEST_F(Zydemo, BadArgumentsCreateNothing)
@@ -1303,6 +1449,29 @@ TEST_P(ZydemoConnect, AFailedInstallKeepsTheInstallationFile)
     const test::ProgramRun session = zystartCheck();
     EXPECT_EQ(session.code, 0) << session.err.toStdString();
     EXPECT_EQ(session.out, QStringLiteral("Sitzung geöffnet: Mandant 1, Benutzer Anna Becker\n"));
+
+    // The registry is one of the installation files: a run that fails after the demo's
+    // sv.net is made leaves the folders it names as they were.
+    ASSERT_TRUE(QFile::remove(svnet));
+    const QString registry = config + QStringLiteral("/registry.ini");
+    {
+        QSettings values(registry, QSettings::IniFormat);
+        values.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"), QStringLiteral("/srv/buero/svnet"));
+        values.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Vantor/tesk.Zy/1.80/Zy/ZyPath"), QStringLiteral("/opt/buero/zy"));
+    }
+    const QByteArray registryBefore = contents(registry);
+    const QString payroll = data + QStringLiteral("/Lohnprogramm");
+    ASSERT_TRUE(QDir(payroll).removeRecursively());
+    {
+        QFile block(payroll);
+        ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    }
+    const test::ProgramRun late = run({QStringLiteral("--install")});
+    EXPECT_EQ(late.code, 1) << late.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(svnet + QStringLiteral("/SVNDat1.mdb"))) << "the run failed after sv.net's database";
+    EXPECT_EQ(contents(registry), registryBefore);
+    EXPECT_EQ(contents(installationFile), before);
+    EXPECT_EQ(contents(config + QStringLiteral("/odbc.ini")), sourcesBefore);
 }
 
 // A demo whose fill was cut off carries the demo mark and no row of the demo; rows an

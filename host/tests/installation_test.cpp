@@ -53,6 +53,8 @@ protected:
                  {usrIdx, name, locked ? 1 : 0, QStringLiteral("amueller"), QStringLiteral("Frau"),
                   QStringLiteral("Disposition"), level, group, 1});
     }
+    // Opening the session from the file fails with the message, and no session is open.
+    void expectNoSession(const QString &file, const QString &expected);
     QString installation(const QString &dao = QStringLiteral("ODBC;DSN=ZyTest"),
                          const QString &ado = QStringLiteral("DSN=ZyTest"))
     {
@@ -107,6 +109,12 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
         bool toldCauseFirst = false; // a message of its own names the cause first
         const char *reportedStep = "101"; // the step the error routine reports
     };
+    // The installation with one line replaced.
+    const auto withLine = [this](const QString &line, const QString &with) {
+        const QString f = installation();
+        hosttest::replaceLine(f, line, with);
+        return f;
+    };
     const Case cases[] = {
         {"fehlende Datei", [this] { return database->folder() + QStringLiteral("/fehlt.ini"); },
          "Die Installationsdatei „", false},
@@ -125,6 +133,32 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
              return f;
          },
          "Der Eintrag Sitzung/USRIDX in der Installationsdatei", false},
+        // Branch and user are whole numbers: nothing is rounded to another user or read as a branch.
+        {"USRIDX mit Nachkommastellen", [&withLine] { return withLine(QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=12.6")); },
+         "Der Eintrag Sitzung/USRIDX in der Installationsdatei", false},
+        {"USRIDX mit Komma", [&withLine] { return withLine(QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=12,6")); },
+         "Der Eintrag Sitzung/USRIDX in der Installationsdatei", false},
+        {"USRIDX mit Exponent", [&withLine] { return withLine(QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=1.3e1")); },
+         "Der Eintrag Sitzung/USRIDX in der Installationsdatei", false},
+        {"Mandant keine Zahl", [&withLine] { return withLine(QStringLiteral("Mandant=3"), QStringLiteral("Mandant=abc")); },
+         "Der Eintrag Sitzung/Mandant in der Installationsdatei", false},
+        // A database that was reached but is damaged: what is wrong with it, no mail offer.
+        {"beschädigte Datenbank",
+         [this] {
+             const QString file = database->folder() + QStringLiteral("/kaputt.db");
+             QFile::remove(file);
+             schema::createSqliteFile(file, schema::Store::Main);
+             QFile f(file);
+             f.open(QIODevice::ReadWrite);
+             for (int page = 1; page <= 20; ++page) {
+                 f.seek(qint64(page) * 4096);
+                 f.write(QByteArray(4096, '\x5a'));
+             }
+             f.close();
+             const QString damaged = QStringLiteral("Driver=SQLite;Database=") + file;
+             return installation(damaged, damaged);
+         },
+         "Die Sitzung konnte nicht geöffnet werden.\nDie Datenbank „", false},
         {"Zeile außerhalb",
          [this] {
              const QString f = installation();
@@ -194,6 +228,10 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
         }
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(leakedSecret(prompts.texts() + g_log), QString());
+        if (QString::fromUtf8(c.name).startsWith(QStringLiteral("beschädigt"))) {
+            EXPECT_TRUE(last.text.contains(QStringLiteral("/kaputt.db“ ist beschädigt: "))) << last.text.toStdString();
+            EXPECT_FALSE(last.text.contains(QStringLiteral("nicht erreichbar"))) << last.text.toStdString();
+        }
         if (c.askedToMail) {
             const MsgRequest &report = prompts.messages.at(c.toldCauseFirst ? 1 : 0);
             EXPECT_TRUE(report.text.startsWith(QStringLiteral("FEHLER in fktDBInit:\rZeile: %1\r\r")
@@ -312,19 +350,56 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         file = installation();
         hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QString::fromUtf8(c.usrIdx));
         hosttest::replaceLine(file, QStringLiteral("strName=Anna Müller"), QString::fromUtf8(c.strName));
-        test::ScriptedPrompts prompts;
-        EXPECT_FALSE(host::openInstallation(file));
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        const QString text = prompts.messages.front().text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + QString::fromUtf8(c.expected)))
-            << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle "
-                                                 "tblZyUser ein, der nicht gesperrt ist.")))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
-        EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
-        EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
+        expectNoSession(file, QString::fromUtf8(c.expected));
     }
+
+    // Lock, level and group are whole numbers, or no session opens: an SQLite column takes
+    // any text, and read as 0 it would unlock the user or grant every right. Of these a
+    // PostgreSQL column holds only the empty one.
+    struct Row {
+        const char *column;
+        QVariant stored;
+        bool sqliteOnly;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"Level", QStringLiteral("neun"), true, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei Level keine ganze Zahl („neun“)."},
+        {"Level", QStringLiteral(""), true, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei Level keine ganze Zahl („“)."},
+        {"Level", 2.5, true, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei Level keine ganze Zahl („2.5“)."},
+        {"gesperrt", QStringLiteral("ja"), true, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei gesperrt keine ganze Zahl („ja“)."},
+        {"GrpID", QStringLiteral("Chef"), true, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei GrpID keine ganze Zahl („Chef“)."},
+        {"GrpID", QVariant(), false, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei GrpID keine ganze Zahl (leer)."},
+        {"GrpSN", QVariant(), false, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei GrpSN keine ganze Zahl (leer)."},
+    };
+    addUser(16, QStringLiteral("Paula Text"), 9, 99, false);
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.expected);
+        if (r.sqliteOnly && GetParam() != db::Engine::SQLite)
+            continue;
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblZyUser SET Level = 9, gesperrt = 0, GrpID = 99, GrpSN = 1 WHERE USRIDX = 16"));
+        // The column name comes from the fixed list above.
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblZyUser SET %1 = ? WHERE USRIDX = 16").arg(QLatin1String(r.column)),
+                 {r.stored.isValid() ? r.stored : QVariant(QMetaType(QMetaType::Int))});
+        session().reset();
+        file = installation();
+        hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=16"));
+        expectNoSession(file, QString::fromUtf8(r.expected));
+    }
+}
+
+void InstallationTest::expectNoSession(const QString &file, const QString &expected)
+{
+    test::ScriptedPrompts prompts;
+    EXPECT_FALSE(host::openInstallation(file));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString text = prompts.messages.front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + expected)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle "
+                                             "tblZyUser ein, der nicht gesperrt ist.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+    EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
+    EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InstallationTest, testing::ValuesIn(test::engines()), test::engineName);
