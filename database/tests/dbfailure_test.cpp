@@ -21,6 +21,18 @@ protected:
             return e.kind() == db::DbError::Kind::Busy ? QStringLiteral("busy") : e.message();
         }
     }
+    // What a run ends with: "ok", "unreachable", "replaced", or another failure's message.
+    static QString kindOf(const std::function<void()> &run)
+    {
+        try {
+            run();
+            return QStringLiteral("ok");
+        } catch (const db::DbError &e) {
+            if (e.kind() == db::DbError::Kind::Unreachable)
+                return QStringLiteral("unreachable");
+            return e.kind() == db::DbError::Kind::Replaced ? QStringLiteral("replaced") : e.message();
+        }
+    }
 };
 
 TEST_P(DbFailures, DriverTextsFollowAGermanSentence)
@@ -240,16 +252,6 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
     const QString name = QStringLiteral("sitzung");
     const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil >= ?");
-    const auto kindOf = [](const std::function<void()> &run) -> QString {
-        try {
-            run();
-            return QStringLiteral("ok");
-        } catch (const db::DbError &e) {
-            if (e.kind() == db::DbError::Kind::Unreachable)
-                return QStringLiteral("unreachable");
-            return e.kind() == db::DbError::Kind::Replaced ? QStringLiteral("replaced") : e.message();
-        }
-    };
     QSqlDatabase session = db::open(cs, name);
     db::exec(session, insert, {11, QStringLiteral("vorher")});
 
@@ -300,14 +302,6 @@ TEST_P(DbFailures, AnOutageLeavesAModelItsRowsAndTheNextWriteOpensTheConnectionA
     const QString other = QStringLiteral("zweite");
     const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil >= ?");
-    const auto kindOf = [](const std::function<void()> &run) -> QString {
-        try {
-            run();
-            return QStringLiteral("ok");
-        } catch (const db::DbError &e) {
-            return e.kind() == db::DbError::Kind::Unreachable ? QStringLiteral("unreachable") : e.message();
-        }
-    };
     for (const auto &[fil, firm] : {std::pair{11, QVariant(QStringLiteral("Nord"))}, std::pair{12, QVariant(QStringLiteral("Süd"))},
                                     std::pair{13, QVariant()}})
         db::exec(conn, insert, {fil, firm});

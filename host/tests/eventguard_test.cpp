@@ -7,6 +7,9 @@
 #include "database/db.h"
 #include "common/termine.h"
 #include "host/mainwindow.h"
+#include "hours/clsZyStd.h"
+#include "hours/frmBemerkungen.h"
+#include "hours/modStd.h"
 #include "hostfixture.h"
 #include "personnel/accounts/accountgrid.h"
 #include "personnel/accounts/frmAusgListe.h"
@@ -17,6 +20,7 @@
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/krankenkassen.h"
+#include "personnel/reports/unfanz.h"
 #include "platform/widgets/zytextbox.h"
 #include "platform/pdfform.h"
 #include "platform/vberror.h"
@@ -104,6 +108,24 @@ bool german(const QString &text)
 
 class EventGuard : public hosttest::HostDbTest {
 protected:
+    // Employee 7 of branch 1 with an advance of 10,50 €: the advance's key.
+    qint64 employee7WithAnAdvance()
+    {
+        addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+        return zy::test::insertRow(conn, "tblAbschlaege",
+                                   {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                    {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                    {"USRIDX", 1}},
+                                   "AbschlID");
+    }
+    // Pay group "EG 1": its key.
+    qint64 payGroup()
+    {
+        return zy::test::insertRow(conn, "tblTarife",
+                                   {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
+                                    {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                   "TarID");
+    }
     void SetUp() override
     {
         HostDbTest::SetUp();
@@ -339,16 +361,8 @@ TEST_P(EventGuard, AServerOutageKeepsEveryWindowAndItsEdits)
 {
     test::DatabaseOutage outage(*database);
     ASSERT_TRUE(clsZyAllgemein().fktDBInit(outage.connectString(), outage.connectString()));
-    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
-    const qint64 advance = test::insertRow(conn, "tblAbschlaege",
-                                           {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
-                                            {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
-                                            {"USRIDX", 1}},
-                                           "AbschlID");
-    const qint64 tarId = test::insertRow(conn, "tblTarife",
-                                         {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
-                                          {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
-                                         "TarID");
+    const qint64 advance = employee7WithAnAdvance();
+    const qint64 tarId = payGroup();
     host::Installation in;
     host::MainWindow main(in);
     main.show();
@@ -429,12 +443,7 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     test::DatabaseOutage outage(*database);
     ASSERT_TRUE(clsZyAllgemein().fktDBInit(outage.connectString(), outage.connectString()));
     session().usrIdx = 1;
-    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
-    const qint64 advance = test::insertRow(conn, "tblAbschlaege",
-                                           {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
-                                            {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
-                                            {"USRIDX", 1}},
-                                           "AbschlID");
+    const qint64 advance = employee7WithAnAdvance();
     const qint64 stage = test::insertRow(conn, "tblProfilP",
                                          {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"PMonatVon", 1}, {"PJahrVon", 2001},
                                           {"PTyp", "Sonstiges"}, {"PArt", "Lager"}},
@@ -450,10 +459,10 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
                                        {"Ausgabe", QDate(2010, 1, 4)}});
     test::insertRow(conn, "tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
     test::insertRow(conn, "Krankenkassen", {{"kk", "AOK"}, {"kkBezeichn", "AOK Rheinland"}, {"kk_Typ", "1"}, {"tel", "0221 1"}});
-    const qint64 tarId = test::insertRow(conn, "tblTarife",
-                                         {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
-                                          {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
-                                         "TarID");
+    const qint64 tarId = payGroup();
+    const qint64 accidentKey = test::insertRow(conn, "tblUnfAnz", {{"SN", 1}, {"persnr", 7}, {"Fil", 1},
+                                                                   {"UADatum", QDate(2024, 5, 2)}}, "UAKey");
+    const QVariant accident = db::scalar(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE UAKey = ?"), {accidentKey});
     test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}});
     test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID");
     host::Installation in;
@@ -463,6 +472,8 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     ASSERT_TRUE(verw.fktDBInit(QString(), outage.connectString()));
     clsZyDebit debit;
     ASSERT_TRUE(debit.fktDBInit(QString(), outage.connectString()));
+    clsZyStd hoursModule;
+    ASSERT_TRUE(hoursModule.fktDBInit(QString(), outage.connectString()));
 
     const auto text = [](QWidget *w) {
         if (auto *box = qobject_cast<widgets::ZyTextBox *>(w))
@@ -509,6 +520,8 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     const auto insurerField = [] { return frmPersKrankenkassen::loaded()->field(QStringLiteral("tel")); };
     const auto payGroupField = [] { return frmTarife::loaded()->control<QLineEdit>(QStringLiteral("TarName")); };
     const auto presentValue = [] { return frmAktionen::loaded()->catalogue()->index(0, 3); };
+    const auto accidentField = [] { return frmUnfAnz::loaded()->field(QStringLiteral("U31")); };
+    const auto remark = [] { return hours::DefaultInstance<frmBemerkungen>::loaded(); };
     const std::vector<Window> windows{
         {"record",
          [&] {
@@ -572,6 +585,22 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          },
          [&] { return presentValue().data(Qt::EditRole).toString(); }, [] { frmAktionen::loaded()->close(); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert = ?", {99.0}); }},
+        {"accident report",
+         [&] {
+             fktPerUnfAnzOpen(QStringLiteral("7"), 1);
+             fktPerUnfAnzLaden(accident);
+             type(accidentField(), QStringLiteral("Rampe Süd"));
+         },
+         [&] { return text(accidentField()); }, [] { frmUnfAnz::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE U31 = ?", {QStringLiteral("Rampe Süd")}); }},
+        {"remarks editor",
+         [&] {
+             hoursModule.fktExtStdBemerkung(7, 1, 0, false);
+             type(remark()->TextFeld, QStringLiteral("Helm fehlt"));
+         },
+         [&] { return remark() ? text(remark()->TextFeld) : QStringLiteral("<geschlossen>"); },
+         [] { hours::fktStdBemerkung(7, 1, 0, true); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE sachen = ?", {QStringLiteral("Helm fehlt")}); }},
     };
     QStringList typed;
     for (const Window &w : windows) {
@@ -608,8 +637,10 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     }
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {advance}).toDouble(),
               175.0);
+    hoursModule.fktShutDown();
     delete frmTerInfo::loaded();
     delete frmPersAbschlaege();
+    delete frmUnfAnz::loaded();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);
