@@ -358,6 +358,26 @@ void setLost(const QString &connectionName, bool lost)
         g_lost.remove(connectionName);
 }
 
+// How many times a statement found its connection lost, on any connection; and by name,
+// that count when the connection was last known to work (opened, or checked).
+std::atomic<quint64> g_breaks{0};
+QHash<QString, quint64> g_workedAt;
+
+void setWorking(const QString &connectionName)
+{
+    std::lock_guard lock(g_cacheMutex);
+    g_workedAt.insert(connectionName, g_breaks.load());
+}
+
+bool workedSinceLastBreak(const QString &connectionName)
+{
+    const quint64 breaks = g_breaks.load();
+    if (breaks == 0)
+        return true;
+    std::lock_guard lock(g_cacheMutex);
+    return g_workedAt.value(connectionName) >= breaks;
+}
+
 // Whether the handle is the connection registered under its name, not a copy of one
 // closed and replaced since: a copy opened again would be a second session apart.
 bool registered(const QSqlDatabase &db)
@@ -381,6 +401,7 @@ bool reopenedAfterBreak(const QSqlDatabase &db)
         return false;
     setLost(db.connectionName(), false);
     requireSameDatabase(again);
+    setWorking(db.connectionName());
     return true;
 }
 
@@ -391,6 +412,19 @@ void reopenFoundLost(const QSqlDatabase &db)
 {
     if (engineOf(db) == Engine::PostgreSQL && !db.isOpen() && foundLost(db.connectionName()))
         (void)reopenedAfterBreak(db);
+}
+
+// An outage cuts every connection, and the driver learns it of each only when it is used.
+// Once a statement found one lost, a write goes out on another only after a read found that
+// one working (or opened it again in place): sent into a cut connection the write would
+// fail, and it cannot be sent again, as the server may have run it.
+bool isRead(const QString &sql);
+void requireWorkingBeforeWrite(const QSqlDatabase &db, const QString &sql)
+{
+    if (engineOf(db) != Engine::PostgreSQL || isRead(sql) || inTransaction(db) || workedSinceLastBreak(db.connectionName()))
+        return;
+    (void)exec(db, QStringLiteral("SELECT 1"));
+    setWorking(db.connectionName());
 }
 
 // Whether a failure came from a connection that is lost: PostgreSQL's driver closes a
@@ -406,6 +440,7 @@ DbError classified(const DbError &e, const QSqlDatabase &db)
 {
     if (!lostConnection(db))
         return e;
+    g_breaks.fetch_add(1);
     if (registered(db))
         setLost(db.connectionName(), true);
     return e.kind() == DbError::Kind::Other ? DbError(DbError::Kind::Unreachable, e.message(), e.sql()) : e;
@@ -506,6 +541,7 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     QSqlDatabase d = openConnection(cs, connectionName, options);
     // What the database is, kept for the connection's next opening.
     requireSameDatabase(d);
+    setWorking(connectionName);
     return d;
 }
 
@@ -531,6 +567,7 @@ QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName, c
         close(connectionName);
         throw;
     }
+    setWorking(connectionName);
     return d;
 }
 
@@ -769,6 +806,7 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     if (engineOf(db) == Engine::SQLite && !isRead(sql))
         requireSameFile(db);
     reopenFoundLost(db);
+    requireWorkingBeforeWrite(db, sql);
     const auto run = [&]() -> Result {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);

@@ -13,6 +13,7 @@
 #include <QSqlTableModel>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <utility>
 
 namespace zy {
@@ -79,6 +80,9 @@ public:
     // Why the last submitAll() wrote nothing (Done when it wrote, or had nothing to write);
     // asked once.
     RowAsRead notWritten() { return std::exchange(m_notWritten, RowAsRead::Done); }
+    // The database's failure that failed the last submitAll(), as the database layer gave
+    // it (an outage stays one); asked once.
+    std::optional<db::DbError> takeFailure() { return std::exchange(m_failure, std::nullopt); }
 
     // The row as read, without the edits pending in it (QSqlQueryModel::record() holds them).
     QSqlRecord asRead(int row) const
@@ -131,6 +135,7 @@ protected:
         try {
             m_notWritten = writeRowsAsRead(session().ensureAdo(), m_table, m_key, {RowChange{keyValues, cells}});
         } catch (const db::DbError &e) {
+            m_failure = e;
             setLastError(QSqlError(QString(), e.message(), QSqlError::StatementError));
             return false;
         }
@@ -144,6 +149,7 @@ private:
     QStringList m_key;
     RowAsRead m_notWritten = RowAsRead::Done;
     Edits m_unwritten;
+    std::optional<db::DbError> m_failure;
 };
 
 } // namespace zy

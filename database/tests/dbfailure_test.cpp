@@ -293,7 +293,8 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
 // connection. The model shows, sorts and counts its rows while the database is away, after
 // its connection was closed, and after it was opened anew, without reaching a connection.
 // Every write fails as unreachable while the database is away; once it is back, the next
-// write on either connection goes through, the one the outage broke opened again first.
+// write on each connection goes through, the one the outage broke opened again first, and
+// one that was not used while it was away (its cut found before the write is sent).
 TEST_P(DbFailures, AnOutageLeavesAModelItsRowsAndTheNextWriteOpensTheConnectionAgain)
 {
     test::DatabaseOutage outage(*database);
@@ -307,6 +308,7 @@ TEST_P(DbFailures, AnOutageLeavesAModelItsRowsAndTheNextWriteOpensTheConnectionA
         db::exec(conn, insert, {fil, firm});
     QSqlDatabase session = db::open(cs, name);
     QSqlDatabase second = db::open(cs, other);
+    QSqlDatabase idle = db::open(cs, QStringLiteral("ruhend"));
     QSqlQueryModel model;
     db::fillModel(&model, session, QStringLiteral("SELECT Fil, FilFirma FROM Zy.tblFilialen WHERE Fil >= ? ORDER BY Fil"),
                   {11});
@@ -340,11 +342,14 @@ TEST_P(DbFailures, AnOutageLeavesAModelItsRowsAndTheNextWriteOpensTheConnectionA
     EXPECT_EQ(shown(), rows) << "the connection opened anew";
     EXPECT_EQ(kindOf([&] { db::exec(session, insert, {21, QStringLiteral("wieder da")}); }), QStringLiteral("ok"));
     EXPECT_EQ(kindOf([&] { db::exec(second, insert, {22, QStringLiteral("auch wieder da")}); }), QStringLiteral("ok"));
-    EXPECT_EQ(db::scalar(conn, count, {20}).toInt(), 2) << "nothing of the outage written";
+    EXPECT_EQ(kindOf([&] { db::exec(idle, insert, {23, QStringLiteral("unbenutzt")}); }), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalar(conn, count, {20}).toInt(), 3) << "nothing of the outage written, the rest once";
     session = QSqlDatabase();
     second = QSqlDatabase();
+    idle = QSqlDatabase();
     db::close(name);
     db::close(other);
+    db::close(QStringLiteral("ruhend"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);

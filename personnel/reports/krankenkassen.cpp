@@ -356,6 +356,8 @@ bool frmPersKrankenkassen::write(int mode)
             return mode == 1 || settleFormWrite(this, RowAsRead::DeletedElsewhere, {});
         }
         const FormChanges changes = fktAllFormSafe(row, this, m_model, mode);
+        if (changes.refused)
+            return false; // told why; the edits stay in the window
         // The data control holds its row as written, as dropped, or with the edits that a
         // failed write or a row changed or gone elsewhere left; the lists are written only
         // after the text fields.
