@@ -19,6 +19,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/checklist.h"
 #include "personnel/reports/krankenkassen.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/widgets/zytextbox.h"
@@ -29,6 +30,7 @@
 #include "testsupport/prompts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -522,6 +524,7 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     const auto presentValue = [] { return frmAktionen::loaded()->catalogue()->index(0, 3); };
     const auto accidentField = [] { return frmUnfAnz::loaded()->field(QStringLiteral("U31")); };
     const auto remark = [] { return hours::DefaultInstance<frmBemerkungen>::loaded(); };
+    const auto checklistFlag = [] { return frmPersStatus::loaded()->flag(QStringLiteral("flgE18")); };
     const std::vector<Window> windows{
         {"record",
          [&] {
@@ -593,6 +596,14 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          },
          [&] { return text(accidentField()); }, [] { frmUnfAnz::loaded()->ctlComButton(1)->click(); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE U31 = ?", {QStringLiteral("Rampe Süd")}); }},
+        {"checklist",
+         [&] {
+             fktPerStatusOpen(QStringLiteral("7"), 1);
+             checklistFlag()->click();
+         },
+         [&] { return QString::number(int(checklistFlag()->isChecked())); },
+         [] { frmPersStatus::loaded()->ctlComButton(0)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = ? AND flgE18 = ?", {7, 1}); }},
         {"remarks editor",
          [&] {
              hoursModule.fktExtStdBemerkung(7, 1, 0, false);
@@ -641,6 +652,7 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     delete frmTerInfo::loaded();
     delete frmPersAbschlaege();
     delete frmUnfAnz::loaded();
+    delete frmPersStatus::loaded();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);
