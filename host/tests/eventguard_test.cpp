@@ -20,6 +20,7 @@
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/checklist.h"
+#include "personnel/reports/gunt.h"
 #include "personnel/reports/krankenkassen.h"
 #include "personnel/reports/unfanz.h"
 #include "platform/widgets/zytextbox.h"
@@ -465,6 +466,8 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     const qint64 accidentKey = test::insertRow(conn, "tblUnfAnz", {{"SN", 1}, {"persnr", 7}, {"Fil", 1},
                                                                    {"UADatum", QDate(2024, 5, 2)}}, "UAKey");
     const QVariant accident = db::scalar(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE UAKey = ?"), {accidentKey});
+    test::insertRow(conn, "tblGUnt", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"GUnt", "Lärm"}, {"Unters", QDate(2023, 4, 1)},
+                                       {"USRIDX", 1}});
     test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}});
     test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID");
     host::Installation in;
@@ -524,6 +527,10 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     const auto presentValue = [] { return frmAktionen::loaded()->catalogue()->index(0, 3); };
     const auto accidentField = [] { return frmUnfAnz::loaded()->field(QStringLiteral("U31")); };
     const auto remark = [] { return hours::DefaultInstance<frmBemerkungen>::loaded(); };
+    const auto examinationCell = [] {
+        GridDataControl *rows = frmGUnt::loaded()->Adodc1();
+        return rows->index(0, rows->record().indexOf(QStringLiteral("GUnt")));
+    };
     const auto checklistFlag = [] { return frmPersStatus::loaded()->flag(QStringLiteral("flgE18")); };
     const std::vector<Window> windows{
         {"record",
@@ -596,6 +603,13 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          },
          [&] { return text(accidentField()); }, [] { frmUnfAnz::loaded()->ctlComButton(1)->click(); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE U31 = ?", {QStringLiteral("Rampe Süd")}); }},
+        {"examinations",
+         [&] {
+             fktPerGUntOpen(7, 1);
+             ASSERT_TRUE(frmGUnt::loaded()->Adodc1()->setData(examinationCell(), QStringLiteral("Nachtarbeit")));
+         },
+         [&] { return examinationCell().data(Qt::EditRole).toString(); }, [] { frmGUnt::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblGUnt WHERE GUnt = ?", {QStringLiteral("Nachtarbeit")}); }},
         {"checklist",
          [&] {
              fktPerStatusOpen(QStringLiteral("7"), 1);
@@ -653,6 +667,7 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     delete frmPersAbschlaege();
     delete frmUnfAnz::loaded();
     delete frmPersStatus::loaded();
+    delete frmGUnt::loaded();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);
