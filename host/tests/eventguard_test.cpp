@@ -668,6 +668,10 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     delete frmUnfAnz::loaded();
     delete frmPersStatus::loaded();
     delete frmGUnt::loaded();
+    delete frmPersKrankenkassen::loaded();
+    delete frmProfil::loaded();
+    delete frmAusgListe::loaded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);
