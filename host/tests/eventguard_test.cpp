@@ -25,6 +25,7 @@
 #include "personnel/reports/unfanz.h"
 #include "platform/widgets/zytextbox.h"
 #include "platform/pdfform.h"
+#include "platform/pendingedits.h"
 #include "platform/vberror.h"
 #include "svbridge/svneterror.h"
 #include "testsupport/outage.h"
@@ -437,7 +438,7 @@ TEST_P(EventGuard, AServerOutageKeepsEveryWindowAndItsEdits)
     EXPECT_FALSE(main.isVisible());
 }
 
-// Every window with a save holds an edit when the database goes away (the server stopped,
+// The windows with a save each hold an edit when the database goes away (the server stopped,
 // the file moved away). Each save says that the database cannot be reached, and only that;
 // every window repaints behind each message and keeps what was typed. Once the database is
 // back the same save stores the edit, once, through the connections opened again.
@@ -662,6 +663,14 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     }
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {advance}).toDouble(),
               175.0);
+    {
+        // Saved, no window holds an edit any more.
+        hosttest::Clerk ending;
+        ending.decide = [](const MsgRequest &) { return MsgResult::No; };
+        EXPECT_TRUE(settleAllPendingEdits());
+        for (const MsgRequest &m : ending.messages)
+            ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+    }
     hoursModule.fktShutDown();
     delete frmTerInfo::loaded();
     delete frmPersAbschlaege();
@@ -671,6 +680,8 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     delete frmPersKrankenkassen::loaded();
     delete frmProfil::loaded();
     delete frmAusgListe::loaded();
+    frmPersonal::loaded()->hide();
+    personnel().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
