@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <atomic>
@@ -337,21 +338,93 @@ void requireSameDatabase(QSqlDatabase &db)
     throw replaced;
 }
 
+// Connections a statement found lost (closed by the driver when it found them broken,
+// or left so by an open that failed while the server was away), by name: the next
+// statement opens them again, also after such a failed open.
+QSet<QString> g_lost;
+
+bool foundLost(const QString &connectionName)
+{
+    std::lock_guard lock(g_cacheMutex);
+    return g_lost.contains(connectionName);
+}
+
+void setLost(const QString &connectionName, bool lost)
+{
+    std::lock_guard lock(g_cacheMutex);
+    if (lost)
+        g_lost.insert(connectionName);
+    else
+        g_lost.remove(connectionName);
+}
+
+// How many times a statement found its connection lost, on any connection; and by name,
+// that count when the connection was last known to work (opened, or checked).
+std::atomic<quint64> g_breaks{0};
+QHash<QString, quint64> g_workedAt;
+
+void setWorking(const QString &connectionName)
+{
+    std::lock_guard lock(g_cacheMutex);
+    g_workedAt.insert(connectionName, g_breaks.load());
+}
+
+bool workedSinceLastBreak(const QString &connectionName)
+{
+    const quint64 breaks = g_breaks.load();
+    if (breaks == 0)
+        return true;
+    std::lock_guard lock(g_cacheMutex);
+    return g_workedAt.value(connectionName) >= breaks;
+}
+
+// Whether the handle is the connection registered under its name, not a copy of one
+// closed and replaced since: a copy opened again would be a second session apart.
+bool registered(const QSqlDatabase &db)
+{
+    return QSqlDatabase::contains(db.connectionName())
+           && QSqlDatabase::database(db.connectionName(), false).driver() == db.driver();
+}
+
 // The driver marks a PostgreSQL connection closed when it finds it broken (the server
 // restarted, or ended the session). Such a connection, still registered, is opened
 // again in place, so that every holder of it goes on with the new one; only when
 // nothing of it is lost that way, and only onto the database it was opened on.
 bool reopenedAfterBreak(const QSqlDatabase &db)
 {
-    if (engineOf(db) != Engine::PostgreSQL || db.isOpen() || db.isOpenError()
-        || !QSqlDatabase::contains(db.connectionName()) || holdsWork(db))
+    if (engineOf(db) != Engine::PostgreSQL || db.isOpen() || (db.isOpenError() && !foundLost(db.connectionName()))
+        || !registered(db) || holdsWork(db))
         return false;
     dropStatements(db.connectionName());
     QSqlDatabase again = db;
     if (!again.open())
         return false;
+    setLost(db.connectionName(), false);
     requireSameDatabase(again);
+    setWorking(db.connectionName());
     return true;
+}
+
+// A statement on a connection found lost before: nothing of it was sent, so the
+// connection is opened again first, for a write as for a read. When that fails, the
+// statement fails on the closed connection and is said unreachable.
+void reopenFoundLost(const QSqlDatabase &db)
+{
+    if (engineOf(db) == Engine::PostgreSQL && !db.isOpen() && foundLost(db.connectionName()))
+        (void)reopenedAfterBreak(db);
+}
+
+// An outage cuts every connection, and the driver learns it of each only when it is used.
+// Once a statement found one lost, a write goes out on another only after a read found that
+// one working (or opened it again in place): sent into a cut connection the write would
+// fail, and it cannot be sent again, as the server may have run it.
+bool isRead(const QString &sql);
+void requireWorkingBeforeWrite(const QSqlDatabase &db, const QString &sql)
+{
+    if (engineOf(db) != Engine::PostgreSQL || isRead(sql) || inTransaction(db) || workedSinceLastBreak(db.connectionName()))
+        return;
+    (void)exec(db, QStringLiteral("SELECT 1"));
+    setWorking(db.connectionName());
 }
 
 // Whether a failure came from a connection that is lost: PostgreSQL's driver closes a
@@ -361,12 +434,16 @@ bool lostConnection(const QSqlDatabase &db)
     return engineOf(db) == Engine::PostgreSQL && QSqlDatabase::contains(db.connectionName()) && !db.isOpen();
 }
 
-// The failure as the caller should see it: on a lost connection, unreachable.
+// The failure as the caller should see it: on a lost connection, unreachable, and the
+// connection is marked to be opened again by its next statement.
 DbError classified(const DbError &e, const QSqlDatabase &db)
 {
-    if (e.kind() == DbError::Kind::Other && lostConnection(db))
-        return DbError(DbError::Kind::Unreachable, e.message(), e.sql());
-    return e;
+    if (!lostConnection(db))
+        return e;
+    g_breaks.fetch_add(1);
+    if (registered(db))
+        setLost(db.connectionName(), true);
+    return e.kind() == DbError::Kind::Other ? DbError(DbError::Kind::Unreachable, e.message(), e.sql()) : e;
 }
 
 bool isRead(const QString &sql)
@@ -464,6 +541,7 @@ QSqlDatabase open(const ConnectString &cs, const QString &connectionName, const 
     QSqlDatabase d = openConnection(cs, connectionName, options);
     // What the database is, kept for the connection's next opening.
     requireSameDatabase(d);
+    setWorking(connectionName);
     return d;
 }
 
@@ -489,6 +567,7 @@ QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName, c
         close(connectionName);
         throw;
     }
+    setWorking(connectionName);
     return d;
 }
 
@@ -585,6 +664,7 @@ void close(const QString &connectionName)
 {
     // No statement may outlive its connection.
     dropStatements(connectionName);
+    setLost(connectionName, false);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -725,6 +805,8 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
 {
     if (engineOf(db) == Engine::SQLite && !isRead(sql))
         requireSameFile(db);
+    reopenFoundLost(db);
+    requireWorkingBeforeWrite(db, sql);
     const auto run = [&]() -> Result {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);
@@ -767,19 +849,91 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     return readAgainAfterBreak(db, sql, run);
 }
 
+namespace {
+
+// What rows held in memory answer for their driver: the size of the result, nothing else.
+class HeldRowsDriver final : public QSqlDriver {
+public:
+    bool hasFeature(DriverFeature feature) const override { return feature == QuerySize; }
+    bool open(const QString &, const QString &, const QString &, const QString &, int, const QString &) override
+    {
+        return false;
+    }
+    void close() override {}
+    QSqlResult *createResult() const override { return nullptr; }
+};
+
+// The rows of a read, copied out of the driver's result: a model shows, sorts and counts
+// them without ever reaching the connection again, which may have broken or been opened
+// anew meanwhile (a driver's result outliving its connection would read freed memory).
+class HeldRows final : public QSqlResult {
+public:
+    HeldRows(QSqlQuery &read, const QString &sql) : QSqlResult(driver()), m_columns(read.record())
+    {
+        const int columns = m_columns.count();
+        while (read.next()) {
+            Row row(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = read.value(c);
+            m_rows.append(std::move(row));
+        }
+        // A read that broke off gives no rows it did not read.
+        if (read.lastError().isValid())
+            throw DbError(read.lastError(), sql);
+        read.finish();
+        setQuery(sql);
+        setSelect(true);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+protected:
+    QVariant data(int column) override { return m_rows.at(at()).value(column); }
+    // Drivers give a NULL as a null value of the column's type.
+    bool isNull(int column) override { return m_rows.at(at()).value(column).isNull(); }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int row) override
+    {
+        if (row < 0 || row >= m_rows.size())
+            return false;
+        setAt(row);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(int(m_rows.size()) - 1); }
+    int size() override { return int(m_rows.size()); }
+    int numRowsAffected() override { return -1; }
+    QSqlRecord record() const override { return m_columns; }
+
+private:
+    using Row = QVariantList;
+    static const QSqlDriver *driver()
+    {
+        // Never deleted: a model may hand its rows on until the program ends.
+        static const HeldRowsDriver *const held = new HeldRowsDriver;
+        return held;
+    }
+    QSqlRecord m_columns;
+    QList<Row> m_rows;
+};
+
+} // namespace
+
 QSqlQuery readForModel(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    reopenFoundLost(db);
     const auto run = [&] {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);
         g_prepares.fetch_add(1, std::memory_order_relaxed);
         QSqlQuery q(db);
+        q.setForwardOnly(true);
         if (!q.prepare(sql))
             throw DbError(q.lastError(), sql);
         bindAll(q, values);
         if (!q.exec())
             throw DbError(q.lastError(), sql);
-        return q;
+        return QSqlQuery(new HeldRows(q, sql));
     };
     return readAgainAfterBreak(db, sql, run);
 }
@@ -794,7 +948,7 @@ void fillModel(QSqlQueryModel *model, QSqlQuery &&rows, const QString &sql)
     model->setQuery(std::move(rows));
     if (model->lastError().isValid())
         throw DbError(model->lastError(), sql);
-    // Every row now: SQLite ends its read once the last row is fetched.
+    // Rows that still come from a driver: every one now, so that SQLite ends its read.
     while (model->canFetchMore())
         model->fetchMore();
 }

@@ -2,6 +2,8 @@
 
 #include "common/forms/griddatacontrol.h"
 #include "common/forms/periods.h"
+#include "common/forms/rowdatacontrol.h"
+#include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
 #include "database/schema/schema.h"
@@ -1299,8 +1301,13 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
         }
         if (yes) {
             c.step = 293;
-            if (table && !table->submitAll())
+            if (table && !table->submitAll()) {
+                // The database layer's failure as it came, so that an outage is said as one.
+                if (auto *rowControl = dynamic_cast<RowDataControl *>(table))
+                    if (const std::optional<db::DbError> failure = rowControl->takeFailure())
+                        throw *failure;
                 throw db::DbError(table->lastError(), QString());
+            }
             c.step = 294;
             mode = 1;
             c.step = 295;
@@ -1316,6 +1323,14 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
         c.step = 298;
         return {};
     } catch (const std::exception &e) {
+        // A database away, busy or replaced is no fault of the program: the error routine
+        // says which, and nothing is written, as for a refused field; the edits stay.
+        if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other) {
+            fktAllErrorHandler(QStringLiteral("fktAllFormSafe"), QString(), c.step);
+            FormChanges notWritten;
+            notWritten.refused = true;
+            return notWritten;
+        }
         Prompt::message(QStringLiteral("FEHLER AllFormSafeErr: ") + kCr + QStringLiteral("Zeile: ")
                             + QString::number(c.step) + kCr + QStringLiteral("Feld: ") + c.field + kCr
                             + c.changes.rawText() + kCr + describe(e) + kCr + hotlineLine(),

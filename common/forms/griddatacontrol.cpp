@@ -168,25 +168,9 @@ void GridDataControl::refresh()
 {
     if (m_sql.isEmpty())
         return;
-    // After the session's connection was opened again the old rows' query has lost its
-    // driver: its rows cannot be read any more, and clearing them would ask that driver.
-    // The query is let go first.
-    const auto letLostRowsGo = [this] {
-        if (query().driver())
-            return;
-        QSqlQueryModel::setQuery(QSqlQuery(static_cast<QSqlResult *>(nullptr)));
-        QSqlTableModel::clear();
-        m_firstRead.clear();
-    };
-    letLostRowsGo();
-    QSqlQuery rows;
-    try {
-        // Read first: a read that fails leaves the rows shown and their edits pending.
-        rows = db::readForModel(session().ensureAdo(), m_sql, m_values);
-    } catch (...) {
-        letLostRowsGo(); // the connection may have been opened again for the read
-        throw;
-    }
+    // Read first: a read that fails leaves the rows shown (held apart from the connection)
+    // and their edits pending.
+    QSqlQuery rows = db::readForModel(session().ensureAdo(), m_sql, m_values);
     // The table model's own state (pending edits, its record) goes with the old rows.
     QSqlTableModel::clear();
     m_firstRead.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/forms/formchanges.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/session.h"
 #include "database/db.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QSqlTableModel>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <utility>
 
 namespace zy {
@@ -27,11 +29,13 @@ class RowDataControl : public QSqlTableModel {
 public:
     // table: with owner, as the statements name it ("Zy.Krankenkassen"), a table or a view
     // written through; key: its key columns, bound to keyValues on every read.
-    RowDataControl(QObject *parent, const QSqlDatabase &db, const QString &table, const QStringList &key)
-        : QSqlTableModel(parent, db), m_table(table), m_key(key)
+    // The session's connection gives the table's columns; every read and write takes it
+    // as it is then, so that one opened again after an outage serves the window too.
+    RowDataControl(QObject *parent, const QString &table, const QStringList &key)
+        : QSqlTableModel(parent, session().ensureAdo()), m_table(table), m_key(key)
     {
         // PostgreSQL knows the name in lower case only; Qt would quote it as given.
-        setTable(db::engineOf(db) == db::Engine::PostgreSQL ? table.toLower() : table);
+        setTable(db::engineOf(database()) == db::Engine::PostgreSQL ? table.toLower() : table);
         setEditStrategy(QSqlTableModel::OnManualSubmit);
         QSqlIndex index(QString(), QStringLiteral("key"));
         QStringList where;
@@ -64,20 +68,21 @@ public:
             typeAgain(std::exchange(m_unwritten, {}));
             return true;
         }
-        QSqlQuery q(database());
-        if (!q.prepare(selectStatement()))
+        try {
+            QSqlQueryModel::setQuery(db::readForModel(session().ensureAdo(), selectStatement(), keyValues));
+        } catch (const db::DbError &e) {
+            setLastError(QSqlError(QString(), e.message(), QSqlError::StatementError));
             return false;
-        for (const QVariant &v : std::as_const(keyValues))
-            q.addBindValue(v);
-        if (!q.exec())
-            return false;
-        QSqlQueryModel::setQuery(std::move(q));
+        }
         return true;
     }
 
     // Why the last submitAll() wrote nothing (Done when it wrote, or had nothing to write);
     // asked once.
     RowAsRead notWritten() { return std::exchange(m_notWritten, RowAsRead::Done); }
+    // The database's failure that failed the last submitAll(), as the database layer gave
+    // it (an outage stays one); asked once.
+    std::optional<db::DbError> takeFailure() { return std::exchange(m_failure, std::nullopt); }
 
     // The row as read, without the edits pending in it (QSqlQueryModel::record() holds them).
     QSqlRecord asRead(int row) const
@@ -128,8 +133,9 @@ protected:
             }
         }
         try {
-            m_notWritten = writeRowsAsRead(database(), m_table, m_key, {RowChange{keyValues, cells}});
+            m_notWritten = writeRowsAsRead(session().ensureAdo(), m_table, m_key, {RowChange{keyValues, cells}});
         } catch (const db::DbError &e) {
+            m_failure = e;
             setLastError(QSqlError(QString(), e.message(), QSqlError::StatementError));
             return false;
         }
@@ -143,6 +149,7 @@ private:
     QStringList m_key;
     RowAsRead m_notWritten = RowAsRead::Done;
     Edits m_unwritten;
+    std::optional<db::DbError> m_failure;
 };
 
 } // namespace zy

@@ -4,6 +4,7 @@
 #include "testsupport/testdb.h"
 
 #include <QFile>
+#include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <functional>
@@ -21,6 +22,18 @@ protected:
             return QStringLiteral("ok");
         } catch (const db::DbError &e) {
             return e.kind() == db::DbError::Kind::Busy ? QStringLiteral("busy") : e.message();
+        }
+    }
+    // What a run ends with: "ok", "unreachable", "replaced", or another failure's message.
+    static QString kindOf(const std::function<void()> &run)
+    {
+        try {
+            run();
+            return QStringLiteral("ok");
+        } catch (const db::DbError &e) {
+            if (e.kind() == db::DbError::Kind::Unreachable)
+                return QStringLiteral("unreachable");
+            return e.kind() == db::DbError::Kind::Replaced ? QStringLiteral("replaced") : e.message();
         }
     }
 };
@@ -242,16 +255,6 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
     const QString name = QStringLiteral("sitzung");
     const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
     const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil >= ?");
-    const auto kindOf = [](const std::function<void()> &run) -> QString {
-        try {
-            run();
-            return QStringLiteral("ok");
-        } catch (const db::DbError &e) {
-            if (e.kind() == db::DbError::Kind::Unreachable)
-                return QStringLiteral("unreachable");
-            return e.kind() == db::DbError::Kind::Replaced ? QStringLiteral("replaced") : e.message();
-        }
-    };
     QSqlDatabase session = db::open(cs, name);
     db::exec(session, insert, {11, QStringLiteral("vorher")});
 
@@ -287,6 +290,69 @@ TEST_P(DbFailures, AConnectionOpenedAgainFindsTheSameDatabaseOrNone)
     db::exec(session, insert, {15, QStringLiteral("neue Sitzung")});
     session = QSqlDatabase();
     db::close(name);
+}
+
+// The database goes away under a session that shows rows in a model and holds a second
+// connection. The model shows, sorts and counts its rows while the database is away, after
+// its connection was closed, and after it was opened anew, without reaching a connection.
+// Every write fails as unreachable while the database is away; once it is back, the next
+// write on each connection goes through, the one the outage broke opened again first, and
+// one that was not used while it was away (its cut found before the write is sent).
+TEST_P(DbFailures, AnOutageLeavesAModelItsRowsAndTheNextWriteOpensTheConnectionAgain)
+{
+    test::DatabaseOutage outage(*database);
+    const db::ConnectString cs = db::ConnectString::parse(outage.connectString(), QString());
+    const QString name = QStringLiteral("sitzung");
+    const QString other = QStringLiteral("zweite");
+    const QString insert = QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil >= ?");
+    for (const auto &[fil, firm] : {std::pair{11, QVariant(QStringLiteral("Nord"))}, std::pair{12, QVariant(QStringLiteral("Süd"))},
+                                    std::pair{13, QVariant()}})
+        db::exec(conn, insert, {fil, firm});
+    QSqlDatabase session = db::open(cs, name);
+    QSqlDatabase second = db::open(cs, other);
+    QSqlDatabase idle = db::open(cs, QStringLiteral("ruhend"));
+    QSqlQueryModel model;
+    db::fillModel(&model, session, QStringLiteral("SELECT Fil, FilFirma FROM Zy.tblFilialen WHERE Fil >= ? ORDER BY Fil"),
+                  {11});
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    const auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.data(model.index(r, 0)).toString() + QLatin1Char('|')
+                       + (model.record(r).isNull(1) ? QStringLiteral("NULL") : model.data(model.index(r, 1)).toString());
+        sorted.sort(1, Qt::DescendingOrder);
+        out << sorted.data(sorted.index(0, 1)).toString();
+        return out;
+    };
+    const QStringList rows{QStringLiteral("11|Nord"), QStringLiteral("12|Süd"), QStringLiteral("13|NULL"), QStringLiteral("Süd")};
+    ASSERT_EQ(shown(), rows);
+
+    outage.stop();
+    for (const QSqlDatabase &d : {session, second}) {
+        SCOPED_TRACE(d.connectionName().toStdString());
+        EXPECT_EQ(kindOf([&] { db::exec(d, insert, {20, QStringLiteral("weg")}); }), QStringLiteral("unreachable"));
+        EXPECT_EQ(kindOf([&] { db::exec(d, insert, {20, QStringLiteral("weg")}); }), QStringLiteral("unreachable"));
+    }
+    EXPECT_EQ(shown(), rows);
+    session = QSqlDatabase();
+    db::close(name);
+    EXPECT_EQ(shown(), rows) << "the connection closed";
+
+    outage.start();
+    session = db::openAgain(cs, name);
+    EXPECT_EQ(shown(), rows) << "the connection opened anew";
+    EXPECT_EQ(kindOf([&] { db::exec(session, insert, {21, QStringLiteral("wieder da")}); }), QStringLiteral("ok"));
+    EXPECT_EQ(kindOf([&] { db::exec(second, insert, {22, QStringLiteral("auch wieder da")}); }), QStringLiteral("ok"));
+    EXPECT_EQ(kindOf([&] { db::exec(idle, insert, {23, QStringLiteral("unbenutzt")}); }), QStringLiteral("ok"));
+    EXPECT_EQ(db::scalar(conn, count, {20}).toInt(), 3) << "nothing of the outage written, the rest once";
+    session = QSqlDatabase();
+    second = QSqlDatabase();
+    idle = QSqlDatabase();
+    db::close(name);
+    db::close(other);
+    db::close(QStringLiteral("ruhend"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbFailures, testing::ValuesIn(test::engines()), test::engineName);

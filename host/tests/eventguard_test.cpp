@@ -5,19 +5,38 @@
 #include "customers/forms.h"
 #include "customers/modDebit.h"
 #include "database/db.h"
+#include "common/termine.h"
 #include "host/mainwindow.h"
+#include "hours/clsZyStd.h"
+#include "hours/frmBemerkungen.h"
+#include "hours/modStd.h"
 #include "hostfixture.h"
 #include "personnel/accounts/accountgrid.h"
+#include "personnel/accounts/frmAusgListe.h"
+#include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/profil.h"
+#include "personnel/record/edit/recordedit.h"
+#include "personnel/record/frmPersonal.h"
+#include "personnel/record/modPersonal.h"
+#include "personnel/record/personkind.h"
+#include "personnel/reports/checklist.h"
+#include "personnel/reports/gunt.h"
+#include "personnel/reports/krankenkassen.h"
+#include "personnel/reports/unfanz.h"
+#include "platform/widgets/zytextbox.h"
 #include "platform/pdfform.h"
+#include "platform/pendingedits.h"
 #include "platform/vberror.h"
 #include "svbridge/svneterror.h"
 #include "testsupport/outage.h"
 #include "testsupport/prompts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -36,7 +55,7 @@ const QString kNoDatabase = QStringLiteral("Driver=SQLite;Database=/nonexistent/
 // Records every message and answers as a careful user would: Abbrechen to a question
 // that offers it (or, for a clerk who wants the edits kept, Ja to "Änderungen speichern?"),
 // Nein to the others (no support mail, nothing deleted).
-class CarefulAnswers final : public PromptHandler {
+class CarefulAnswers : public PromptHandler {
 public:
     explicit CarefulAnswers(MsgResult toSaveQuestion = MsgResult::Cancel)
         : m_previous(Prompt::handler()), m_toSaveQuestion(toSaveQuestion)
@@ -69,6 +88,20 @@ private:
     MsgResult m_toSaveQuestion;
 };
 
+// As CarefulAnswers, and every shown window paints itself while the message is up, as
+// behind a message box: its grids read their rows then.
+class AnswersOverPaintedWindows final : public CarefulAnswers {
+public:
+    using CarefulAnswers::CarefulAnswers;
+    MsgResult message(const MsgRequest &request) override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                (void)w->grab();
+        return CarefulAnswers::message(request);
+    }
+};
+
 // A message of the system: the question before edits go, the error routine's report, or
 // that the database cannot be reached.
 bool german(const QString &text)
@@ -79,6 +112,24 @@ bool german(const QString &text)
 
 class EventGuard : public hosttest::HostDbTest {
 protected:
+    // Employee 7 of branch 1 with an advance of 10,50 €: the advance's key.
+    qint64 employee7WithAnAdvance()
+    {
+        addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
+        return zy::test::insertRow(conn, "tblAbschlaege",
+                                   {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
+                                    {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
+                                    {"USRIDX", 1}},
+                                   "AbschlID");
+    }
+    // Pay group "EG 1": its key.
+    qint64 payGroup()
+    {
+        return zy::test::insertRow(conn, "tblTarife",
+                                   {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
+                                    {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
+                                   "TarID");
+    }
     void SetUp() override
     {
         HostDbTest::SetUp();
@@ -314,16 +365,8 @@ TEST_P(EventGuard, AServerOutageKeepsEveryWindowAndItsEdits)
 {
     test::DatabaseOutage outage(*database);
     ASSERT_TRUE(clsZyAllgemein().fktDBInit(outage.connectString(), outage.connectString()));
-    addPerson(7, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(1990, 1, 1), 12.0);
-    const qint64 advance = test::insertRow(conn, "tblAbschlaege",
-                                           {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 3, 10)},
-                                            {"AbschBetrag", 10.5}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0},
-                                            {"USRIDX", 1}},
-                                           "AbschlID");
-    const qint64 tarId = test::insertRow(conn, "tblTarife",
-                                         {{"SN", 1}, {"MTarID", 3}, {"MTarSN", 1}, {"TarName", "EG 1"}, {"TarGebiet", "W"},
-                                          {"ttg", "L"}, {"TarGiltVon", QDate(2020, 1, 1)}},
-                                         "TarID");
+    const qint64 advance = employee7WithAnAdvance();
+    const qint64 tarId = payGroup();
     host::Installation in;
     host::MainWindow main(in);
     main.show();
@@ -393,6 +436,253 @@ TEST_P(EventGuard, AServerOutageKeepsEveryWindowAndItsEdits)
     main.close();
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(main.isVisible());
+}
+
+// The windows with a save each hold an edit when the database goes away (the server stopped,
+// the file moved away). Each save says that the database cannot be reached, and only that;
+// every window repaints behind each message and keeps what was typed. Once the database is
+// back the same save stores the edit, once, through the connections opened again.
+TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
+{
+    test::DatabaseOutage outage(*database);
+    ASSERT_TRUE(clsZyAllgemein().fktDBInit(outage.connectString(), outage.connectString()));
+    session().usrIdx = 1;
+    const qint64 advance = employee7WithAnAdvance();
+    const qint64 stage = test::insertRow(conn, "tblProfilP",
+                                         {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"PMonatVon", 1}, {"PJahrVon", 2001},
+                                          {"PTyp", "Sonstiges"}, {"PArt", "Lager"}},
+                                         "ProfilID");
+    test::insertRow(conn, "tblProfilP", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"PMonatVon", 1}, {"PJahrVon", 1999},
+                                         {"PTyp", "Sonstiges"}, {"PArt", "Versand"}});
+    test::insertRow(conn, "tblZyUser", {{"USRIDX", 1}, {"UsrName", "Anna Adler"}, {"gesperrt", 0}});
+    const qint64 appointment = test::insertRow(conn, "MATermine",
+                                               {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"USRIDX", 1},
+                                                {"Termin1D", QDate(2026, 12, 1)}, {"Termin1Info", "anrufen"}},
+                                               "TerminID");
+    test::insertRow(conn, "tblAusgL", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0},
+                                       {"Ausgabe", QDate(2010, 1, 4)}});
+    test::insertRow(conn, "tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
+    test::insertRow(conn, "Krankenkassen", {{"kk", "AOK"}, {"kkBezeichn", "AOK Rheinland"}, {"kk_Typ", "1"}, {"tel", "0221 1"}});
+    const qint64 tarId = payGroup();
+    const qint64 accidentKey = test::insertRow(conn, "tblUnfAnz", {{"SN", 1}, {"persnr", 7}, {"Fil", 1},
+                                                                   {"UADatum", QDate(2024, 5, 2)}}, "UAKey");
+    const QVariant accident = db::scalar(conn, QStringLiteral("SELECT UnfAnzIDX FROM Zy.tblUnfAnz WHERE UAKey = ?"), {accidentKey});
+    test::insertRow(conn, "tblGUnt", {{"SN", 1}, {"persnr", 7}, {"Fil", 1}, {"GUnt", "Lärm"}, {"Unters", QDate(2023, 4, 1)},
+                                       {"USRIDX", 1}});
+    test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}});
+    test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID");
+    host::Installation in;
+    host::MainWindow main(in);
+    main.show();
+    clsZyVerw verw;
+    ASSERT_TRUE(verw.fktDBInit(QString(), outage.connectString()));
+    clsZyDebit debit;
+    ASSERT_TRUE(debit.fktDBInit(QString(), outage.connectString()));
+    clsZyStd hoursModule;
+    ASSERT_TRUE(hoursModule.fktDBInit(QString(), outage.connectString()));
+
+    const auto text = [](QWidget *w) {
+        if (auto *box = qobject_cast<widgets::ZyTextBox *>(w))
+            return box->text();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            return memo->toPlainText();
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            return line->text();
+        return QStringLiteral("<kein Textfeld>");
+    };
+    const auto type = [](QWidget *w, const QString &typed) {
+        if (auto *box = qobject_cast<widgets::ZyTextBox *>(w))
+            box->setText(typed);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->setPlainText(typed);
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setText(typed);
+        else
+            ADD_FAILURE() << "no text field";
+    };
+    const auto count = [this](const char *sql, const QVariantList &values) {
+        return db::scalar(conn, QString::fromUtf8(sql), values).toInt();
+    };
+    // Each window: how it opens with the edit typed, the field or cell that shows it, its
+    // save, and how many stored rows hold the edit.
+    struct Window {
+        const char *name;
+        std::function<void()> openAndType;
+        std::function<QString()> shown;
+        std::function<void()> save;
+        std::function<int()> storedEdits;
+    };
+    const auto recordField = [] { return frmPersonal::loaded()->control(QStringLiteral("persnr_Ref")); };
+    const auto stageField = [] { return frmProfil::loaded()->field(QStringLiteral("PArt")); };
+    const auto appointmentText = [] { return frmTerInfo::loaded()->control<QPlainTextEdit>(QStringLiteral("Termin1Info")); };
+    const auto advanceCell = [] {
+        GridDataControl *rows = frmPersAbschlaege()->Adodc1();
+        return rows->index(0, rows->record().indexOf(QStringLiteral("AbschBetrag")));
+    };
+    const auto itemCell = [] {
+        GridDataControl *rows = frmAusgListe::loaded()->Adodc1();
+        return rows->index(0, rows->record().indexOf(QStringLiteral("Sache")));
+    };
+    const auto insurerField = [] { return frmPersKrankenkassen::loaded()->field(QStringLiteral("tel")); };
+    const auto payGroupField = [] { return frmTarife::loaded()->control<QLineEdit>(QStringLiteral("TarName")); };
+    const auto presentValue = [] { return frmAktionen::loaded()->catalogue()->index(0, 3); };
+    const auto accidentField = [] { return frmUnfAnz::loaded()->field(QStringLiteral("U31")); };
+    const auto remark = [] { return hours::DefaultInstance<frmBemerkungen>::loaded(); };
+    const auto examinationCell = [] {
+        GridDataControl *rows = frmGUnt::loaded()->Adodc1();
+        return rows->index(0, rows->record().indexOf(QStringLiteral("GUnt")));
+    };
+    const auto checklistFlag = [] { return frmPersStatus::loaded()->flag(QStringLiteral("flgE18")); };
+    const std::vector<Window> windows{
+        {"record",
+         [&] {
+             personnel().personKind = 0;
+             personnel().bolPersReady = true;
+             fktPerFormLoad();
+             fktPerPNr(7, 1);
+             type(recordField(), QStringLiteral("R-17"));
+         },
+         [&] { return text(recordField()); }, [] { fktPerSpeichern(7, 1, 0); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr_Ref = ?", {QStringLiteral("R-17")}); }},
+        {"CV stage",
+         [&] {
+             fktPerProfOpen(7, 1);
+             ASSERT_EQ(frmProfil::loaded()->currentKey().toLongLong(), stage);
+             type(stageField(), QStringLiteral("Lager und Versand"));
+         },
+         [&] { return text(stageField()); }, [] { frmProfil::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblProfilP WHERE PArt = ?", {QStringLiteral("Lager und Versand")}); }},
+        {"appointment",
+         [&] {
+             fktTerInfo(QStringLiteral("PE"), appointment, 1);
+             type(appointmentText(), QStringLiteral("OUT-A anrufen"));
+         },
+         [&] { return text(appointmentText()); },
+         [] { frmTerInfo::loaded()->control<QPushButton>(QStringLiteral("ctlButton_1"))->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.MATermine WHERE Termin1Info = ?", {QStringLiteral("OUT-A anrufen")}); }},
+        {"advances",
+         [&] {
+             fktPerAbschlOpen(7, 1);
+             ASSERT_TRUE(frmPersAbschlaege()->Adodc1()->setData(advanceCell(), 175.0));
+         },
+         [&] { return advanceCell().data(Qt::EditRole).toString(); }, [] { frmPersAbschlaege()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE AbschBetrag = ?", {175.0}); }},
+        {"issued items",
+         [&] {
+             fktPerAusgOpen(7, 1);
+             ASSERT_TRUE(frmAusgListe::loaded()->Adodc1()->setData(itemCell(), QStringLiteral("Helm")));
+         },
+         [&] { return itemCell().data(Qt::EditRole).toString(); }, [] { frmAusgListe::loaded()->command(1); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblAusgL WHERE Sache = ?", {QStringLiteral("Helm")}); }},
+        {"insurer",
+         [&] {
+             fktPerKrankenkassen(-1, QStringLiteral("AOK"));
+             type(insurerField(), QStringLiteral("0221 999"));
+         },
+         [&] { return text(insurerField()); }, [] { frmPersKrankenkassen::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.Krankenkassen WHERE tel = ?", {QStringLiteral("0221 999")}); }},
+        {"pay groups",
+         [&] {
+             verw.fktExpTarife(tarId, 1);
+             type(payGroupField(), QStringLiteral("EG 1 neu"));
+         },
+         [&] { return text(payGroupField()); },
+         [] { frmTarife::loaded()->findChild<QPushButton *>(QStringLiteral("ctlComButton5"))->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblTarife WHERE TarName = ?", {QStringLiteral("EG 1 neu")}); }},
+        {"customer presents",
+         [&] {
+             debit.fktExpDebAktionen(500, 2, 0);
+             ASSERT_TRUE(frmAktionen::loaded()->catalogue()->setData(presentValue(), 99.0));
+         },
+         [&] { return presentValue().data(Qt::EditRole).toString(); }, [] { frmAktionen::loaded()->close(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert = ?", {99.0}); }},
+        {"accident report",
+         [&] {
+             fktPerUnfAnzOpen(QStringLiteral("7"), 1);
+             fktPerUnfAnzLaden(accident);
+             type(accidentField(), QStringLiteral("Rampe Süd"));
+         },
+         [&] { return text(accidentField()); }, [] { frmUnfAnz::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblUnfAnz WHERE U31 = ?", {QStringLiteral("Rampe Süd")}); }},
+        {"examinations",
+         [&] {
+             fktPerGUntOpen(7, 1);
+             ASSERT_TRUE(frmGUnt::loaded()->Adodc1()->setData(examinationCell(), QStringLiteral("Nachtarbeit")));
+         },
+         [&] { return examinationCell().data(Qt::EditRole).toString(); }, [] { frmGUnt::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblGUnt WHERE GUnt = ?", {QStringLiteral("Nachtarbeit")}); }},
+        {"checklist",
+         [&] {
+             fktPerStatusOpen(QStringLiteral("7"), 1);
+             checklistFlag()->click();
+         },
+         [&] { return QString::number(int(checklistFlag()->isChecked())); },
+         [] { frmPersStatus::loaded()->ctlComButton(0)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = ? AND flgE18 = ?", {7, 1}); }},
+        {"remarks editor",
+         [&] {
+             hoursModule.fktExtStdBemerkung(7, 1, 0, false);
+             type(remark()->TextFeld, QStringLiteral("Helm fehlt"));
+         },
+         [&] { return remark() ? text(remark()->TextFeld) : QStringLiteral("<geschlossen>"); },
+         [] { hours::fktStdBemerkung(7, 1, 0, true); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE sachen = ?", {QStringLiteral("Helm fehlt")}); }},
+    };
+    QStringList typed;
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.name);
+        CarefulAnswers opening;
+        w.openAndType();
+        EXPECT_TRUE(opening.texts.isEmpty()) << opening.texts.join(QLatin1Char('|')).toStdString();
+        typed << w.shown();
+    }
+
+    outage.stop();
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.name);
+        AnswersOverPaintedWindows answers(MsgResult::Yes);
+        w.save();
+        EXPECT_EQ(answers.texts.filter(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")).size(), 1)
+            << answers.texts.join(QLatin1Char('|')).toStdString();
+        // No report of a fault of the program (a window's own notices may come first).
+        EXPECT_TRUE(answers.texts.filter(QStringLiteral("FEHLER in ")).isEmpty())
+            << answers.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(session().bolShutDown);
+        for (qsizetype i = 0; i < qsizetype(windows.size()); ++i)
+            EXPECT_EQ(windows[size_t(i)].shown(), typed[i]) << windows[size_t(i)].name;
+    }
+
+    outage.start();
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.name);
+        AnswersOverPaintedWindows answers(MsgResult::Yes);
+        w.save();
+        EXPECT_TRUE(answers.texts.filter(QStringLiteral("nicht erreichbar")).isEmpty())
+            << answers.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w.storedEdits(), 1);
+    }
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE AbschlID = ?"), {advance}).toDouble(),
+              175.0);
+    {
+        // Saved, no window holds an edit any more.
+        hosttest::Clerk ending;
+        ending.decide = [](const MsgRequest &) { return MsgResult::No; };
+        EXPECT_TRUE(settleAllPendingEdits());
+        for (const MsgRequest &m : ending.messages)
+            ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+    }
+    hoursModule.fktShutDown();
+    delete frmTerInfo::loaded();
+    delete frmPersAbschlaege();
+    delete frmUnfAnz::loaded();
+    delete frmPersStatus::loaded();
+    delete frmGUnt::loaded();
+    delete frmPersKrankenkassen::loaded();
+    delete frmProfil::loaded();
+    delete frmAusgListe::loaded();
+    frmPersonal::loaded()->hide();
+    personnel().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EventGuard, testing::ValuesIn(test::engines()), test::engineName);

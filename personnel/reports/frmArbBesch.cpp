@@ -703,13 +703,12 @@ bool frmArbBesch::bindTo(qint32 persnr, qint32 fil)
 
 void frmArbBesch::readRow(qint32 persnr, qint32 fil)
 {
-    const QSqlDatabase db = session().ensureAdo();
     {
         m_mapper->clearMapping();
         m_mapper->setModel(nullptr);
         delete m_model;
         // The data control: the certificate row of the key, written through the view.
-        m_model = new RowDataControl(this, db, QStringLiteral("Zy.qryArbBesch"), {QStringLiteral("persnr"), QStringLiteral("Fil")});
+        m_model = new RowDataControl(this, QStringLiteral("Zy.qryArbBesch"), {QStringLiteral("persnr"), QStringLiteral("Fil")});
         m_mapper->setModel(m_model);
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
             const int column = m_model->fieldIndex(it.value()->objectName());

@@ -285,12 +285,11 @@ void frmPersKrankenkassen::setLabelColour(int index, quint32 colour)
 
 void frmPersKrankenkassen::bindTo(const QString &kk)
 {
-    const QSqlDatabase db = session().ensureAdo();
     // The data control is made anew for every read: a refreshed one kept showing the
     // values it had cached, also after another workstation changed the row.
     m_mapper->clearMapping();
     delete m_model; // the mapper lets go of it
-    auto *row = new RowDataControl(this, db, QStringLiteral("Zy.Krankenkassen"), {QStringLiteral("kk")});
+    auto *row = new RowDataControl(this, QStringLiteral("Zy.Krankenkassen"), {QStringLiteral("kk")});
     row->keyValues = {kk};
     m_model = row;
     m_mapper->setModel(m_model);
@@ -357,6 +356,8 @@ bool frmPersKrankenkassen::write(int mode)
             return mode == 1 || settleFormWrite(this, RowAsRead::DeletedElsewhere, {});
         }
         const FormChanges changes = fktAllFormSafe(row, this, m_model, mode);
+        if (changes.refused)
+            return false; // told why; the edits stay in the window
         // The data control holds its row as written, as dropped, or with the edits that a
         // failed write or a row changed or gone elsewhere left; the lists are written only
         // after the text fields.

@@ -9,7 +9,7 @@
 #include "personnel/record/clsZyPers.h"
 #include "testsupport/fakehost.h"
 #include "personnel/record/personkind.h"
-#include "database/dbmoney.h"
+#include "database/statementlog.h"
 #include "platform/money.h"
 #include "platform/widgets/zydatepicker.h"
 #include "testsupport/datecorrections.h"
@@ -88,6 +88,17 @@ protected:
     {
         test::breakConnection(kAdoConnection);
         errorElsewhere();
+    }
+    // Whether the grid read its rows again on the session's connection while `run` ran.
+    static bool readAgain(const GridDataControl *m, const std::function<void()> &run)
+    {
+        bool read = false;
+        db::setStatementLog([&](const db::LoggedStatement &s) {
+            read = read || (s.connection == kAdoConnection && s.sql == m->recordSource());
+        });
+        run();
+        db::setStatementLog({});
+        return read;
     }
     // The four grids of the account windows, each with one row of employee 7: how each
     // opens and saves, a column the user types into, what it shows, what is typed and
@@ -685,10 +696,8 @@ TEST_P(AccountWindows, GridsReadAndSaveAfterTheConnectionIsReopened)
         SCOPED_TRACE(c.name);
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
-        errorAfterTheConnectionBroke();
-        // A driver's address may come again after the broken one is freed: the open state tells.
+        ASSERT_TRUE(readAgain(m, errorAfterTheConnectionBroke)) << "the rows are read on the new connection";
         ASSERT_TRUE(session().cnADO().isOpen()) << "the connection was opened anew";
-        ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.shown);
         ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
@@ -947,8 +956,7 @@ TEST_P(AccountWindows, TypedValueOutlivesAnErrorElsewhereAndIsSaved)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 1);
         ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
-        errorAfterTheConnectionBroke();
-        ASSERT_EQ(m->query().driver(), session().cnADO().driver()) << "the rows are read on the new connection";
+        ASSERT_TRUE(readAgain(m, errorAfterTheConnectionBroke)) << "the rows are read on the new connection";
         ASSERT_EQ(m->rowCount(), 1);
         EXPECT_TRUE(m->isDirty());
         EXPECT_EQ(cell(m, 0, c.column).data(Qt::EditRole).toString(), c.saved);
