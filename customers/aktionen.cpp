@@ -386,8 +386,12 @@ void frmAktionen::saveEdits(Lists lists)
     if (has(lists, Lists::Catalogue)) {
         try {
             saveCatalogue();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             report(QStringLiteral("frmAktionen.Präsenteliste speichern"), QString(), 1);
+            // With the database away the actions cannot be written either: the clerk is
+            // told once, and both lists keep their edits.
+            if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other)
+                return;
         }
     }
     if (has(lists, Lists::Actions)) {

@@ -386,6 +386,12 @@ bool frmLohnsplitting::save()
         Prompt::message(settled.message(), MsgIcon::Warning);
         return false;
     } catch (const std::exception &e) {
+        // The database away, busy or replaced is no fault of the save: the error routine
+        // says which, as for every other window; the typed quantities stay.
+        if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other) {
+            hours::reportError(QStringLiteral("frmLohnsplitting.Splitting speichern"), QString(), 0);
+            return false;
+        }
         Prompt::message(QStringLiteral("Das Splitting konnte nicht gespeichert werden.\r") + QString::fromUtf8(e.what()),
                         MsgIcon::Warning);
         return false;

@@ -4,25 +4,41 @@
 #include "customers/clsZyDebit.h"
 #include "customers/forms.h"
 #include "customers/modDebit.h"
+#include "dispo/board/clsZyDispo.h"
+#include "dispo/board/frmZyDispo.h"
+#include "dispo/board/modDispo.h"
+#include "dispo/overview/frmZyTUebers.h"
+#include "dispo/overview/mdlZyTUebers.h"
 #include "database/db.h"
 #include "common/termine.h"
 #include "host/mainwindow.h"
 #include "hours/clsZyStd.h"
 #include "hours/frmBemerkungen.h"
+#include "hours/frmLohnsplitting.h"
+#include "hours/frmSchichtplanung.h"
 #include "hours/modStd.h"
 #include "hostfixture.h"
 #include "personnel/accounts/accountgrid.h"
 #include "personnel/accounts/frmAusgListe.h"
 #include "personnel/accounts/frmProfil.h"
+#include "personnel/accounts/frmQualKat.h"
+#include "personnel/accounts/modQual.h"
+#include "personnel/accounts/qualgrid.h"
 #include "personnel/accounts/profil.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/personkind.h"
+#include "personnel/reports/arbbesch.h"
 #include "personnel/reports/checklist.h"
+#include "personnel/reports/frmArbBesch.h"
 #include "personnel/reports/gunt.h"
 #include "personnel/reports/krankenkassen.h"
 #include "personnel/reports/unfanz.h"
+#include "platform/clock.h"
+#include "platform/widgets/zydatepicker.h"
+#include "platform/widgets/zygantt.h"
+#include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 #include "platform/pdfform.h"
 #include "platform/pendingedits.h"
@@ -34,6 +50,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -471,6 +489,29 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
                                        {"USRIDX", 1}});
     test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}});
     test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Wein"}, {"PraesWert", 12.5}}, "PraesID");
+    const qint64 contact = test::insertRow(conn, "tblDebPa", {{"SN", 5}, {"nr", 500}, {"gruppe", 2}, {"PaName", "Dritte"}},
+                                           "PaNr");
+    test::insertRow(conn, "tblDebAktionen", {{"SN", 7}, {"nr", 500}, {"gruppe", 2}, {"PaNr", contact}, {"PASN", 5},
+                                             {"PaNameKmpl", "Dritte"}, {"Praesent", "Anruf"}, {"PraesWert", 0},
+                                             {"PraesDatum", QDate(2025, 7, 1)}});
+    const QDate today = Clock::today();
+    // Employee 8, who has an entry date: the board shows the employees of the period, the
+    // certificate needs one.
+    addPerson(8, QStringLiteral("Berg"), QStringLiteral("Ben"), QDate(1985, 2, 2), 12.0);
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ein = ? WHERE persnr = 8"), {QDate(2020, 1, 1)});
+    const qint64 dispoEntry = test::insertRow(conn, "tblDispo",
+                                              {{"SN", 1}, {"persnr", 8}, {"Fil", 1}, {"\"start\"", today}, {"ende", today.addDays(2)},
+                                               {"nr", 0}, {"gruppe", 0}, {"status", "D"}, {"USRIDX", 1}, {"stdsatz", 0},
+                                               {"Bemerkung", "Plan"}},
+                                              "DNr");
+    test::insertRow(conn, "Auftrage", {{"ID", 11}, {"FilA", 1}, {"persnr", 7}, {"Fil", 1}, {"\"start\"", today},
+                                       {"ende", today.addDays(3)}, {"nr", 500}, {"gruppe", 2}});
+    test::insertRow(conn, "tblStd", {{"persnr", 7}, {"Fil", 1}, {"Jahr", 2024}, {"Monat", 5}, {"kw", 20}, {"ID", 30},
+                                     {"FilA", 1}, {"ANleist01_anz", 2.0}});
+    const qint64 qualCategory = test::insertRow(conn, "tblQualKat", {{"SN", 1}, {"QualKText", "Technik"}, {"QualKOrder", 1}},
+                                                "QualKID");
+    test::insertRow(conn, "tblQualNotes", {{"SN", 1}, {"QualKID", qualCategory}, {"SNK", 1}, {"QualNText", "gut"},
+                                           {"QualNValue", 50}});
     host::Installation in;
     host::MainWindow main(in);
     main.show();
@@ -480,6 +521,8 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     ASSERT_TRUE(debit.fktDBInit(QString(), outage.connectString()));
     clsZyStd hoursModule;
     ASSERT_TRUE(hoursModule.fktDBInit(QString(), outage.connectString()));
+    clsZyDispo dispoModule;
+    ASSERT_TRUE(dispoModule.fktDBInit(QString(), outage.connectString()));
 
     const auto text = [](QWidget *w) {
         if (auto *box = qobject_cast<widgets::ZyTextBox *>(w))
@@ -533,6 +576,19 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
         return rows->index(0, rows->record().indexOf(QStringLiteral("GUnt")));
     };
     const auto checklistFlag = [] { return frmPersStatus::loaded()->flag(QStringLiteral("flgE18")); };
+    const auto certificateField = [] { return frmArbBesch::loaded()->field(QStringLiteral("F9")); };
+    const auto actionFeedback = [] { return frmAktionen::loaded()->actions()->index(0, 6); };
+    const auto boardRemark = [] { return frmZyDispo::instance()->Bemerkung(); };
+    const auto overviewStart = [] { return frmZyTUebers::instance()->DispoVon; };
+    const auto shiftCell = [] { return hours::DefaultInstance<frmSchichtplanung>::loaded()->ComboTag[3]; };
+    const auto wageCell = [] {
+        QAbstractItemModel *rows = hours::DefaultInstance<frmLohnsplitting>::loaded()->TDBGrid1[0]->model();
+        return rows->index(0, 1);
+    };
+    const auto ratingCell = [] {
+        qual::QualGridModel *rows = frmQualKat::loaded()->Adodc1();
+        return rows->index(0, rows->columnOf(QStringLiteral("QualNText")));
+    };
     const std::vector<Window> windows{
         {"record",
          [&] {
@@ -596,6 +652,17 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          },
          [&] { return presentValue().data(Qt::EditRole).toString(); }, [] { frmAktionen::loaded()->close(); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblPraesente WHERE PraesWert = ?", {99.0}); }},
+        {"customer actions",
+         [&] {
+             // The window the presents opened: the third contact, the one of its own table, with its action.
+             frmAktionen *form = frmAktionen::loaded();
+             form->grid(1)->setCurrentIndex(form->contacts()->index(2, 2));
+             emit form->grid(1)->clicked(form->contacts()->index(2, 2));
+             ASSERT_EQ(form->actions()->rowCount(), 1);
+             ASSERT_TRUE(form->actions()->setData(actionFeedback(), QStringLiteral("ruft zurück")));
+         },
+         [&] { return actionFeedback().data(Qt::EditRole).toString(); }, [] { frmAktionen::loaded()->button(5)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblDebAktionen WHERE Feedback = ?", {QStringLiteral("ruft zurück")}); }},
         {"accident report",
          [&] {
              fktPerUnfAnzOpen(QStringLiteral("7"), 1);
@@ -619,6 +686,79 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          [&] { return QString::number(int(checklistFlag()->isChecked())); },
          [] { frmPersStatus::loaded()->ctlComButton(0)->click(); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = ? AND flgE18 = ?", {7, 1}); }},
+        {"employment certificate",
+         [&] {
+             fktPerABLaden(8, 1);
+             type(certificateField(), QStringLiteral("Lagerist"));
+         },
+         [&] { return text(certificateField()); }, [] { frmArbBesch::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblArbBesch WHERE F9 = ?", {QStringLiteral("Lagerist")}); }},
+        {"disposition board",
+         [&] {
+             frmZyDispo *board = frmZyDispo::instance();
+             dispo::fktDisLaden();
+             widgets::GanttItem entry;
+             for (const widgets::GanttItem &bar : board->phGantX1()->findBars(qint32(dispoEntry), 1))
+                 if (board->phGantX1()->bars(bar.row).at(bar.bar).kind == dispo::Kind::Entry + dispo::Kind::DetailBar)
+                     entry = bar;
+             ASSERT_FALSE(entry.isNone());
+             board->phGantX1()->setCurrentItem(entry.row, entry.bar);
+             board->ctlDispoNeu(0)->click();
+             board->DispoVon()->setCurrentDate(today);
+             board->DispoBis()->setCurrentDate(today.addDays(2));
+             type(boardRemark(), QStringLiteral("Plan neu"));
+         },
+         [&] { return text(boardRemark()); }, [] { frmZyDispo::instance()->ctlComButton(3)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblDispo WHERE Bemerkung = ?", {QStringLiteral("Plan neu")}); }},
+        {"daily overview",
+         [&] {
+             dispo::fktTUebersFormLoad();
+             frmZyTUebers *form = frmZyTUebers::instance();
+             form->ctlChange->setChecked(true);
+             dispo::fktTUebersLaden(today, false);
+             form->changeClicked();
+             const int row = form->phGantX1->findRow(11, QStringLiteral("A1"));
+             ASSERT_GE(row, 0);
+             form->itemPicked(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
+             overviewStart()->setCurrentDate(today.addDays(1));
+         },
+         [&] { return overviewStart()->text(); },
+         [] { frmZyTUebers::instance()->commandClicked(3); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.Auftrage WHERE \"start\" = ?", {today.addDays(1)}); }},
+        {"shift plan",
+         [&] {
+             hoursModule.fktExtSchPlanungZeigen(1, 2022, 6, 7, 1);
+             QComboBox *cell = shiftCell();
+             // Typed as a clerk does: the cell takes the code when the focus leaves it.
+             QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+             QCoreApplication::sendEvent(cell->lineEdit(), &in);
+             cell->setEditText(QStringLiteral("N"));
+             QCoreApplication::sendEvent(cell->lineEdit(), &out);
+         },
+         [&] { return shiftCell()->currentText(); },
+         [] { hours::DefaultInstance<frmSchichtplanung>::loaded()->ctlComButton3->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblSchichtplanung WHERE T3d_Plan = ?", {QStringLiteral("N")}); }},
+        {"wage split",
+         [&] {
+             hoursModule.fktExtLohnsplitting(2024, 5, 20, 7, 1);
+             ASSERT_TRUE(hours::DefaultInstance<frmLohnsplitting>::loaded()->TDBGrid1[0]->model()->setData(wageCell(),
+                                                                                                             QStringLiteral("8,5")));
+         },
+         [&] { return wageCell().data(Qt::DisplayRole).toString(); },
+         [] { hours::DefaultInstance<frmLohnsplitting>::loaded()->ctlComButton3->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblStd WHERE ANleist01_anz = ?", {8.5}); }},
+        {"qualifications",
+         [&] {
+             fktPerQualQShow(0, 1, 0);
+             frmQualKat *form = frmQualKat::loaded();
+             form->ctlKategorie()->setText(QStringLiteral("Technik"));
+             form->ctlComButton(5)->click();
+             ASSERT_EQ(form->Adodc1()->rowCount(), 1);
+             form->TDBGrid1()->setCurrentIndex(ratingCell());
+             ASSERT_TRUE(form->Adodc1()->setData(ratingCell(), QStringLiteral("sehr gut")));
+         },
+         [&] { return ratingCell().data(Qt::EditRole).toString(); }, [] { frmQualKat::loaded()->ctlComButton(1)->click(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblQualNotes WHERE QualNText = ?", {QStringLiteral("sehr gut")}); }},
         {"remarks editor",
          [&] {
              hoursModule.fktExtStdBemerkung(7, 1, 0, false);
@@ -672,6 +812,9 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
             ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
     }
     hoursModule.fktShutDown();
+    dispoModule.fktShutDown();
+    delete frmArbBesch::loaded();
+    delete frmQualKat::loaded();
     delete frmTerInfo::loaded();
     delete frmPersAbschlaege();
     delete frmUnfAnz::loaded();

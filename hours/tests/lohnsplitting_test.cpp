@@ -131,14 +131,16 @@ TEST_P(WageSplit, SavingWritesOnlyTheChangedRowsAndReadsTheWeekAgain)
     // Read again: the other workstation's value shows.
     EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("7,00"));
 
-    // A failed save is shown, keeps the edit and ends nothing.
+    // A save that cannot reach the database says so (no fault report), keeps the edit and
+    // ends nothing.
     ASSERT_TRUE(m->setData(m->index(1, 1), 3));
     hours::hours().adoConnect = QStringLiteral("Driver=SQLite;Database=/nonexistent/none.db");
     db::close(hours::kConnection);
     test::ScriptedPrompts prompts;
     EXPECT_FALSE(f->save());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("Das Splitting konnte nicht gespeichert werden.")));
+    EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("Der Datenbankserver ist nicht erreichbar.")))
+        << prompts.messages.front().text.toStdString();
     EXPECT_EQ(m->index(1, 1).data().toString(), QStringLiteral("3,00"));
     hours::hours().adoConnect = database->connectString();
     EXPECT_TRUE(f->save());
