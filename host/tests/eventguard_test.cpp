@@ -571,6 +571,7 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
     const auto presentValue = [] { return frmAktionen::loaded()->catalogue()->index(0, 3); };
     const auto accidentField = [] { return frmUnfAnz::loaded()->field(QStringLiteral("U31")); };
     const auto remark = [] { return hours::DefaultInstance<frmBemerkungen>::loaded(); };
+    const auto contactRemark = [] { return frmDebBemBearb::loaded()->control<QPlainTextEdit>(QStringLiteral("Bem")); };
     const auto examinationCell = [] {
         GridDataControl *rows = frmGUnt::loaded()->Adodc1();
         return rows->index(0, rows->record().indexOf(QStringLiteral("GUnt")));
@@ -730,10 +731,10 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
              hoursModule.fktExtSchPlanungZeigen(1, 2022, 6, 7, 1);
              QComboBox *cell = shiftCell();
              // Typed as a clerk does: the cell takes the code when the focus leaves it.
-             QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
-             QCoreApplication::sendEvent(cell->lineEdit(), &in);
+             QFocusEvent focusIn(QEvent::FocusIn), focusOut(QEvent::FocusOut);
+             QCoreApplication::sendEvent(cell->lineEdit(), &focusIn);
              cell->setEditText(QStringLiteral("N"));
-             QCoreApplication::sendEvent(cell->lineEdit(), &out);
+             QCoreApplication::sendEvent(cell->lineEdit(), &focusOut);
          },
          [&] { return shiftCell()->currentText(); },
          [] { hours::DefaultInstance<frmSchichtplanung>::loaded()->ctlComButton3->click(); },
@@ -767,6 +768,13 @@ TEST_P(EventGuard, EveryWindowKeepsItsEditThroughAnOutageAndSavesItAfter)
          [&] { return remark() ? text(remark()->TextFeld) : QStringLiteral("<geschlossen>"); },
          [] { hours::fktStdBemerkung(7, 1, 0, true); },
          [&] { return count("SELECT COUNT(*) FROM Zy.tblPers WHERE sachen = ?", {QStringLiteral("Helm fehlt")}); }},
+        {"contact remarks",
+         [&] {
+             debit::fktDebBemBerb(500, 2, 0, 0, 0);
+             type(contactRemark(), QStringLiteral("Rückruf zugesagt"));
+         },
+         [&] { return text(contactRemark()); }, [] { frmDebBemBearb::loaded()->save(); },
+         [&] { return count("SELECT COUNT(*) FROM Zy.tblDebit WHERE anspbem1 = ?", {QStringLiteral("Rückruf zugesagt")}); }},
     };
     QStringList typed;
     for (const Window &w : windows) {
