@@ -114,9 +114,9 @@ TEST_P(SessionTest, DbInitReportsTheFailingStep)
     if (pg) {
         const int closed = test::closedPort();
         refusals.push_back({"geschlossener Port", database->connectString() + QStringLiteral(";Port=%1;PWD=Geheim99").arg(closed),
-                            QStringLiteral("„127.0.0.1“, Port %1,").arg(closed)});
+                            QStringLiteral("„127.0.0.1“, Port %1,").arg(closed), QString()});
         refusals.push_back({"falsches Kennwort", database->connectString() + QStringLiteral(";UID=zy_refused;PWD=Geheim99"),
-                            QStringLiteral("zy_refused")});
+                            QStringLiteral("zy_refused"), QString()});
     } else {
         const QString damaged = tempFolder + QStringLiteral("/kaputt.db");
         QFile f(damaged);

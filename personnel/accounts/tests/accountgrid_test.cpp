@@ -917,9 +917,11 @@ TEST_P(AccountWindows, ASaveTakesTheCellBeingTyped)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
         ASSERT_FALSE(buttons.isEmpty());
-        for (QPushButton *b : buttons)
-            if (b->objectName().startsWith(QLatin1String("ctlComButton")))
+        for (QPushButton *b : buttons) {
+            if (b->objectName().startsWith(QLatin1String("ctlComButton"))) {
                 EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+            }
+        }
         GridDataControl *m = w.model();
         QTableView *grid = w.grid();
         grid->setFocus();

@@ -1228,8 +1228,9 @@ TEST_P(Certificate, PrintingSettlesWhatTheWindowHoldsFirst)
             EXPECT_TRUE(made.isEmpty()) << "nothing printed";
             EXPECT_TRUE(window()->hasPendingEdits()) << "the entry stays";
             EXPECT_EQ(arbbesch::certificateAmount(line("F89")->text()), arbbesch::certificateAmount(QString::fromUtf8(c.typed)));
-            if (!arbbesch::certificateAmount(QString::fromUtf8(c.typed)))
+            if (!arbbesch::certificateAmount(QString::fromUtf8(c.typed))) {
                 EXPECT_EQ(line("F89")->text(), QString::fromUtf8(c.typed)) << "a refused entry stays for correcting";
+            }
             continue;
         }
         ASSERT_EQ(made.size(), 1);

@@ -123,14 +123,16 @@ TEST_P(DemoRates, APrintedRateIsTheRateValidAtItsDate)
                 EXPECT_TRUE(listed.isEmpty() || from < listed.last()) << card.toStdString();
                 const double pay = shownAt(persnr, fil, from, "PLohn");
                 EXPECT_TRUE(line.contains(euroText(pay))) << card.toStdString();
-                if (from > days.value(0))
+                if (from > days.value(0)) {
                     EXPECT_NE(shownAt(persnr, fil, from.addDays(-1), "PLohn"), pay) << card.toStdString();
+                }
                 listed << from;
             }
         ASSERT_FALSE(listed.isEmpty()) << card.toStdString();
         EXPECT_LE(listed.size(), 3);
-        if (listed.size() < 3)
+        if (listed.size() < 3) {
             EXPECT_LE(listed.last(), QDate(2026, 1, 1)) << card.toStdString();
+        }
 
         test::ScriptedPrompts asked;
         asked.answerInput(dateText(today));
