@@ -1,8 +1,18 @@
 #include "testsupport/prompts.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace zy::test {
+
+void focusReturns(QWidget *control, Qt::FocusReason reason)
+{
+    // Delivered as the window system delivers it, without a window to activate offscreen.
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(control, &in);
+}
 
 ScriptedPrompts::ScriptedPrompts() : m_previous(Prompt::handler()) { Prompt::setHandler(this); }
 

@@ -7,7 +7,13 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace zy::test {
+
+// The focus comes back to a control (a grid, a tree) as it does when a message box over
+// its window closes; `reason` as another way there (Tab).
+void focusReturns(QWidget *control, Qt::FocusReason reason = Qt::ActiveWindowFocusReason);
 
 // Answers the system's prompts from a script and records every one. Installed for
 // its lifetime. A question without a scripted answer fails the test and is

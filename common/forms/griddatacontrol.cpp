@@ -13,6 +13,7 @@
 #include "platform/money.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
+#include "platform/widgets/rowchoice.h"
 #include "platform/widgets/zydatepicker.h"
 
 #include <QDate>
@@ -543,6 +544,8 @@ void GridDataControl::deleteRow(int row)
 
 void GridDataControl::attachGrid(QTableView *grid, const QString &routine)
 {
+    // Rows deleted or read again leave none current, whatever the focus does.
+    widgets::currentOnlyWhenChosen(grid);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, routine](const QModelIndex &current, const QModelIndex &previous) {
                 // A refused text waits for its correction; the clerk is told on saving.
@@ -810,6 +813,7 @@ public:
 void setUpGridDisplay(QTableView *grid)
 {
     grid->setItemDelegate(new GridDateDelegate(grid));
+    widgets::currentOnlyWhenChosen(grid);
     fitGridColumns(grid);
     QAbstractItemModel *model = grid->model();
     if (!model)

@@ -113,7 +113,8 @@ protected:
 ZY_EXPORT void fitGridColumns(QTableView *grid);
 // The one set-up of how a grid shows its values: dates "dd.MM.yyyy" in every column
 // without a delegate of its own (other values as the grid shows them), and the columns
-// fitted now and whenever the grid's model gives it new rows.
+// fitted now and whenever the grid's model gives it new rows. No row is current until the
+// clerk picks one (widgets::currentOnlyWhenChosen).
 ZY_EXPORT void setUpGridDisplay(QTableView *grid);
 
 // A cell of a grid row the clerk changed: its column (a fixed name of the caller), the
@@ -267,7 +268,8 @@ public:
     int rowOf(const QVariantList &key) const;
 
     // Writes the pending edits when the grid's current row changes to another row; a
-    // failure goes to the error routine under the given name.
+    // failure goes to the error routine under the given name. The grid makes no row current
+    // that the clerk did not pick (widgets::currentOnlyWhenChosen).
     void attachGrid(QTableView *grid, const QString &routine);
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;

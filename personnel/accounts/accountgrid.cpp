@@ -7,6 +7,7 @@
 #include "personnel/accounts/transponders.h"
 #include "personnel/record/personkind.h"
 #include "platform/prompt.h"
+#include "platform/widgets/rowchoice.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,6 +204,9 @@ AccountGrid::AccountGrid(const char *table, const QStringList &key, const QList<
 {
     m_model->setWriteTarget(QString::fromLatin1(table), key, editableOf(columns));
     m_grid->setModel(m_model);
+    // A row goes by a delete, or the rows are read again: none is current until the clerk
+    // picks one, also when the focus comes back to the grid.
+    widgets::currentOnlyWhenChosen(m_grid);
     connect(m_model, &QAbstractItemModel::modelReset, this, &AccountGrid::layOut);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

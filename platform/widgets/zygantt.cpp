@@ -1,5 +1,7 @@
 #include "platform/widgets/zygantt.h"
 
+#include "platform/widgets/rowchoice.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -578,6 +580,8 @@ ZyGantt::ZyGantt(QWidget *parent) : QWidget(parent), m_model(std::make_unique<Ga
     m_tree->setAllColumnsShowFocus(true);
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
+    // A board read again, or a row removed, leaves no row chosen when the grid gets the focus.
+    currentOnlyWhenChosen(m_tree);
     m_chart = new GanttChart(this);
     m_chart->setObjectName(QStringLiteral("Chart"));
     m_vscroll = new QScrollBar(Qt::Vertical, this);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 using namespace zy;
 
@@ -570,6 +571,8 @@ TEST_P(Entries, AnEntryLeavingTheChartLeavesNoneChosen)
             EXPECT_EQ(prompts.texts(), QStringList{w.told});
         }
         EXPECT_EQ(entryRow(21, "B1"), -1);
+        // Also when the focus comes back to the chart's grid as the question box closes.
+        test::focusReturns(chart().gridView());
         EXPECT_EQ(chart().currentRow(), -1);
         EXPECT_TRUE(form()->ctlID1->text().isEmpty());
         EXPECT_TRUE(form()->ctlMA->text().isEmpty());

@@ -16,6 +16,7 @@
 #include "testsupport/refusedupdates.h"
 #include "testsupport/outage.h"
 #include "personnel/accounts/advances.h"
+#include "personnel/reports/gunt.h"
 #include "whileasked.h"
 
 #include <QAbstractItemModelTester>
@@ -45,6 +46,7 @@ protected:
         delete frmPersAbschlaege();
         delete frmTransponder();
         delete frmAusgListe::loaded();
+        delete frmGUnt::loaded();
         AccountsTest::TearDown();
     }
     // Row of the model by a column's value.
@@ -374,6 +376,104 @@ TEST_P(AccountWindows, ADeleteFromAStaleListLeavesAnAdvanceChangedElsewhere)
         m->revertAll();
         delete frmPersAbschlaege();
     }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// The grid of every account window, two rows of employee 3 in each: the clerk picks the
+// second and deletes it with Ja. No row takes its place as the chosen one, also when the
+// focus comes back to the grid as the question box closes: the delete button says that
+// none is chosen and the other row stays, read back from the database. The item catalogue
+// the clerk never touched gets no row by the focus either: "Sache löschen" after a new
+// issued item was typed and saved deletes nothing.
+TEST_P(AccountWindows, ADeleteLeavesNoRowChosenWhateverTheFocusDoes)
+{
+    employee(3);
+    const QString noneChosen = QStringLiteral("Bitte wählen Sie eine Zeile aus!");
+    const auto issued = [] { return frmAusgListe::loaded(); };
+    const struct {
+        const char *name;
+        const char *table;
+        const char *mine;              // the rows counted
+        std::function<void(int)> add; // the n-th row
+        std::function<void()> open;
+        std::function<QTableView *()> grid;
+        std::function<void()> remove;
+        const char *question;
+    } cases[] = {
+        {"examinations", "tblGUnt", "persnr = 3",
+         [this](int n) {
+             insert("tblGUnt", {{"SN", 1}, {"persnr", 3}, {"Fil", 1}, {"GUnt", QStringLiteral("G %1").arg(n)},
+                                {"Unters", QDate(2010, n, 1)}, {"USRIDX", 1}});
+         },
+         [] { fktPerGUntOpen(3, 1); }, [] { return frmGUnt::loaded()->TDBGrid1(); },
+         [] { frmGUnt::loaded()->ctlComButton(2)->click(); }, "Soll diese G-Untersuchung gelöscht werden?"},
+        {"advances", "tblAbschlaege", "persnr = 3",
+         [this](int n) {
+             insert("tblAbschlaege", {{"SN", 1}, {"persnr", 3}, {"Fil", 1}, {"AbschlDatum", QDate(2026, 12, n)},
+                                      {"AbschBetrag", 150.0 * n}, {"LohnJahr", 2026}, {"LohnMonat", 12}, {"bestaetigt", 0}});
+         },
+         [] { fktPerAbschlOpen(3, 1); }, [] { return frmPersAbschlaege()->TDBGrid1(); },
+         [] { frmPersAbschlaege()->ctlComButton(2)->click(); }, "Soll dieser Abschlag gelöscht werden?"},
+        {"transponders", "tblGPRSZE_Transponder", "persnr = 3",
+         [this](int n) {
+             insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 3}, {"Fil", 1},
+                                              {"TransponderNr", QStringLiteral("0400FFFF0%1").arg(n)},
+                                              {"TrGiltVon", QDate(2010, n, 1)}});
+         },
+         [] { fktPerTransponderOpen(3, 1); }, [] { return frmTransponder()->TDBGrid1(); },
+         [] { frmTransponder()->ctlComButton(2)->click(); }, "Soll dieser Transponder gelöscht werden?"},
+        {"issued items", "tblAusgL", "persnr = 3",
+         [this](int n) {
+             insert("tblAusgL", {{"SN", 1}, {"persnr", 3}, {"Fil", 1}, {"Sache", n == 1 ? "Schutzhelm" : "Warnweste"},
+                                 {"Wert", 20.0}, {"Ausgabe", QDate(2010, n, 4)}, {"GebuchtE", 0}, {"GebuchtR", 0}});
+         },
+         [] { fktPerAusgOpen(3, 1); }, [&] { return issued()->TDBGrid1(); }, [&] { issued()->command(7); },
+         "Soll dieser Ausgabevorgang gelöscht werden?"},
+        {"item catalogue", "tblSachen", "1 = 1",
+         [this](int n) { insert("tblSachen", {{"SachBeschr", n == 1 ? "Arbeitshandschuhe" : "Warnweste"}, {"Wert", 5.0}}); },
+         [] { fktPerAusgOpen(3, 1); }, [&] { return issued()->TDBGrid2(); }, [&] { issued()->command(8); },
+         "Soll diese Sache gelöscht werden?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.add(1);
+        c.add(2);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Zy.%1 WHERE %2").arg(QLatin1String(c.table), QLatin1String(c.mine));
+        c.open();
+        QTableView *grid = c.grid();
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        int shownColumn = 0;
+        while (grid->isColumnHidden(shownColumn))
+            ++shownColumn;
+        grid->setCurrentIndex(grid->model()->index(1, shownColumn));
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        c.remove();
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(db::scalar(conn, count).toInt(), 1);
+        test::focusReturns(grid);
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        prompts.messages.clear();
+        c.remove();
+        EXPECT_EQ(prompts.texts(), QStringList{noneChosen});
+        EXPECT_EQ(db::scalar(conn, count).toInt(), 1);
+    }
+
+    // A new issued item typed and saved; the focus moves on to the catalogue.
+    frmAusgListe *w = issued();
+    w->command(0);
+    GridDataControl *m = w->Adodc1();
+    const int fresh = rowWhere(m, "Sache", QStringLiteral("[Neue Ausgabe]"));
+    ASSERT_GE(fresh, 0);
+    ASSERT_TRUE(m->setData(cell(m, fresh, "Sache"), QStringLiteral("Warnweste")));
+    w->command(1);
+    ASSERT_FALSE(m->hasEdits());
+    test::focusReturns(w->TDBGrid2(), Qt::TabFocusReason);
+    EXPECT_FALSE(w->TDBGrid2()->currentIndex().isValid());
+    prompts.messages.clear();
+    w->command(8);
+    EXPECT_EQ(prompts.texts(), QStringList{noneChosen});
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSachen")).toInt(), 1);
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
