@@ -372,8 +372,10 @@ bool frmTarife::saveRates()
 void frmTarife::deleteCurrentRate()
 {
     const QModelIndex current = m_grid->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid()) {
+        tellNoRowChosen();
         return;
+    }
     if (Prompt::message(QStringLiteral("Sollen diese Entgelte gelöscht werden?"), MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
         return;

@@ -606,6 +606,13 @@ void frmAktionen::clicked(int index)
     const QVariant presentId = current(m_catalogue, 0), presentSn = current(m_catalogue, 1);
     const QVariant actionId = current(m_actions, 0), actionSn = current(m_actions, 1);
     const QVariant paNr = current(m_contacts, 0), paSn = current(m_contacts, 1);
+    // A command on a row of a list that has none chosen (a delete or a read took it) says so.
+    const bool noneChosen = ((index == 2 || index == 7) && vb::isNull(presentId)) || (index == 6 && vb::isNull(actionId))
+                            || ((index == 3 || index == 4) && vb::isNull(paNr));
+    if (noneChosen) {
+        tellNoRowChosen();
+        return;
+    }
     // Adding or deleting reads the list again: its edits are saved or dropped first.
     if ((index == 0 || index == 2) && !settlePendingEdits(pendingEdits(Lists::Catalogue)))
         return;
@@ -615,10 +622,7 @@ void frmAktionen::clicked(int index)
         switch (index) {
         case 0: debit::fktDebPraesNeu(); break;
         case 1: saveCatalogue(); break;
-        case 2:
-            if (!vb::isNull(presentId))
-                debit::fktDebPraesDel(presentId, presentSn);
-            break;
+        case 2: debit::fktDebPraesDel(presentId, presentSn); break;
         case 3:
         case 4: debit::fktDebAktNeu(nr, gruppe, kind, paNr, paSn, index == 3); break;
         case 5: saveActions(); break;

@@ -159,9 +159,9 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     prompts.answer(MsgResult::Yes);
     click(2);
     EXPECT_EQ(m->rowCount(), 0);
-    click(2); // no current row: nothing asked
+    click(2); // no current row: nothing asked, that none is chosen said
     EXPECT_TRUE(prompts.allAnswersUsed());
-    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.texts().mid(2), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
 }
 
 TEST_P(PayGroups, DeletingRefusesSystemGroupsAndGroupsInUse)
@@ -934,6 +934,14 @@ TEST_P(PayGroups, ADeleteFromAStaleGridLeavesARateChangedElsewhere)
             EXPECT_EQ(rates().first(), QStringLiteral("01.01.2026|01.01.2026|15.12.2026|12.5"));
         }
         EXPECT_EQ(rates().size(), stays ? 2 : 1);
+        // The grid read again has no rate chosen, also when the focus comes back to it:
+        // "Entgelt löschen" says so and deletes nothing.
+        test::focusReturns(form()->grid());
+        EXPECT_FALSE(form()->grid()->currentIndex().isValid());
+        prompts.messages.clear();
+        click(2);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), stays ? 2 : 1);
         frmTarife::unload();
     }
     EXPECT_TRUE(prompts.allAnswersUsed());

@@ -727,7 +727,47 @@ TEST_P(Actions, DeletesAskAndLeaveRowsChangedElsewhere)
             EXPECT_LT(row(), 0);
         }
         EXPECT_TRUE(prompts.allAnswersUsed());
+        // Read again, the list has no row chosen, also when the focus comes back to it:
+        // the delete says so and deletes nothing.
+        if (c.answer == MsgResult::Yes) {
+            QTableView *grid = form()->grid(c.catalogue ? 2 : 3);
+            test::focusReturns(grid);
+            EXPECT_FALSE(grid->currentIndex().isValid());
+            const QString all = c.catalogue ? QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente")
+                                            : QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen");
+            const int before = count(all);
+            prompts.messages.clear();
+            form()->button(c.catalogue ? 2 : 6)->click();
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+            EXPECT_EQ(count(all), before);
+        }
     }
+}
+
+// The commands on a chosen row of a list say so when none is chosen (none yet, or the
+// lists read again): deleting a present or an action, the list of a present, recording an
+// action for a contact. Nothing is written, nothing asked of the host.
+TEST_P(Actions, CommandsOnARowSayWhenNoneIsChosen)
+{
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    chooseContact(2);
+    form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2));
+    type(QStringLiteral("Kalender"), QStringLiteral("3"));
+    // Read again: the contacts as when the remark editor saved, the catalogue and the actions.
+    debit.fktExpDebAktionen(500, 2, 0);
+    debit::fktDebAktShow(500, 2, 0, debPa1, 5);
+    CommandChannel &channel = debit::debit().command();
+    channel.write(QStringLiteral("X"), QStringLiteral("vorher"));
+    for (int button : {2, 6, 7, 3, 4}) {
+        SCOPED_TRACE(button);
+        prompts.messages.clear();
+        form()->button(button)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+    }
+    EXPECT_EQ(channel.record().strParValue.toString(), QStringLiteral("vorher"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPraesente")), 3);
 }
 
 TEST_P(Actions, ListRequestsForTheHost)

@@ -124,8 +124,10 @@ void saveGrid(frmPersonal *form, const SubGrid &g)
 void deleteFromGrid(frmPersonal *form, const SubGrid &g)
 {
     const int row = (form->*g.grid)()->currentIndex().row();
-    if (row < 0)
+    if (row < 0) {
+        tellNoRowChosen();
         return;
+    }
     if (Prompt::message(u(g.question), MsgIcon::Question, MsgButtons::YesNo, Prompt::standardTitle(), MsgResult::Yes)
         != MsgResult::Yes)
         return;

@@ -17,6 +17,7 @@
 #include "platform/prompt.h"
 #include "platform/variant.h"
 #include "platform/widgets/binding.h"
+#include "platform/widgets/rowchoice.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -260,6 +261,7 @@ frmUnfAnz::frmUnfAnz()
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setColumnCount(1);
     m_tree->setHeaderLabel(kTreeHeader);
+    widgets::currentOnlyWhenChosen(m_tree);
     left->addWidget(m_tree);
     auto *buttons = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
@@ -576,6 +578,11 @@ void frmUnfAnz::buttonClicked(int index)
     int step = 19450;
     try {
         step = 19451;
+        // Save, delete and print act on the report the fields show: none after a delete.
+        if (index >= 1 && index <= 3 && m_row.isEmpty()) {
+            tellNoRowChosen();
+            return;
+        }
         switch (index) {
         case 0:
             fktPerUnfAnzNeu(m_persnr->text(), m_fil->text());
@@ -586,13 +593,11 @@ void frmUnfAnz::buttonClicked(int index)
         case 2:
             step = 19456;
             // The report the fields show: a click on the root changes the selection only.
-            if (!m_row.isEmpty())
-                deleteReport(loadedReport());
+            deleteReport(loadedReport());
             break;
         case 3:
             step = 19457;
-            if (!m_row.isEmpty())
-                fktPerBGUnfAnzDrucken(loadedReport());
+            fktPerBGUnfAnzDrucken(loadedReport());
             break;
         case 4:
             step = 19458;

@@ -479,8 +479,11 @@ void deleteChosenHistoryEntry(frmPersonal *form)
 {
     auto *list = form->control<ZyMultiColumnCombo>(QStringLiteral("ctlPHist"));
     const int row = list ? list->listIndex() : -1;
-    if (row >= 0)
-        fktPerHistLöschen(list->listItemData(row, 2), list->listItemData(row, 3));
+    if (row < 0) {
+        tellNoRowChosen();
+        return;
+    }
+    fktPerHistLöschen(list->listItemData(row, 2), list->listItemData(row, 3));
 }
 
 } // namespace personal

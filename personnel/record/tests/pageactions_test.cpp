@@ -226,6 +226,14 @@ TEST_P(PageActions, ContractGridEditsSaveAndDelete)
         EXPECT_EQ(rows("tblVWL", QStringLiteral("vwl_vertr='V0'")), answer == MsgResult::Yes ? 0 : 1);
     }
     EXPECT_EQ(grid->rowCount(), 1);
+    // The contract deleted leaves no row chosen, also when the focus comes back to the
+    // grid: deleting again says so and the other contract stays.
+    test::focusReturns(view);
+    EXPECT_FALSE(view->currentIndex().isValid());
+    test::ScriptedPrompts prompts;
+    click("ctlVWLLöschen");
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+    EXPECT_EQ(rows("tblVWL", QStringLiteral("vwl_vertr='V1'")), 1);
 }
 
 // Subsidies are written and deleted through the view the grid shows.

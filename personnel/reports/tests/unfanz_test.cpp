@@ -195,9 +195,9 @@ TEST_P(AccidentReports, NewLoadSaveAndTree)
 
     {
         test::ScriptedPrompts prompts;
-        w->ctlComButton(1)->click(); // nothing loaded: nothing to save
+        w->ctlComButton(1)->click(); // nothing loaded: nothing to save, and said so
         w->ctlComButton(0)->click();
-        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
     }
     EXPECT_EQ(treeText(w), QStringLiteral("501.1=L1: 15.06.2024* 02.05.2024"));
     const QString created = w->loadedReport();
@@ -513,11 +513,14 @@ TEST_P(AccidentReports, DeleteNeedsTheRightAndAYes)
     EXPECT_TRUE(edit(w, "U31")->text().isEmpty());
     EXPECT_EQ(edit(w, "persnr")->text(), QStringLiteral("501"));
     {
-        test::ScriptedPrompts prompts; // nothing loaded: typing and saving writes nowhere
+        // Nothing loaded: typing and saving writes nowhere; saving, deleting and printing
+        // say that no report is chosen.
+        test::ScriptedPrompts prompts;
         edit(w, "U31")->setText(QStringLiteral("weg"));
         w->ctlComButton(1)->click();
+        w->ctlComButton(2)->click();
         w->ctlComButton(3)->click();
-        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Bitte wählen Sie eine Zeile aus!")));
     }
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {older}).toString(),
               QStringLiteral("Halle 2"));
@@ -672,14 +675,15 @@ TEST_P(AccidentReports, ChoosingAReportDeletedElsewhereSaysSoAndReachesNoOtherRe
         EXPECT_TRUE(edit(w, "U31")->text().isEmpty());
         EXPECT_FALSE(w->hasPendingEdits());
 
-        // What is typed now belongs to no report: no button writes, deletes or prints one.
+        // What is typed now belongs to no report: no button writes, deletes or prints one,
+        // each says that none is chosen.
         prompts.messages.clear();
         prompts.answer(MsgResult::Yes);
         edit(w, "U31")->setText(QStringLiteral("Rampe Süd"));
         w->ctlComButton(1)->click();
         w->ctlComButton(2)->click();
         w->ctlComButton(3)->click();
-        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList(3, QStringLiteral("Bitte wählen Sie eine Zeile aus!")));
         EXPECT_EQ(reports(), 1);
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT U31 FROM Zy.tblUnfAnz WHERE UnfAnzIDX = ?"), {older}).toString(),
                   QString::fromUtf8(c.stored));

@@ -228,6 +228,12 @@ TEST_P(History, DeletingAnEntry)
         EXPECT_EQ(entries(17), answer == MsgResult::No ? 2 : 1);
     }
     EXPECT_EQ(periods(), QStringList{QStringLiteral("ab 01/2012")});
+    // No entry chosen in the list: said so, nothing asked or deleted.
+    list("ctlPHist")->setListIndex(-1);
+    prompts.messages.clear();
+    remove->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+    EXPECT_EQ(entries(17), 1);
 }
 
 // Two workstations: the entry shown is deleted only while it holds what the window read.
