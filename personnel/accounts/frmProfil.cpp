@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/utf8.h"
 #include "platform/widgets/binding.h"
+#include "platform/widgets/rowchoice.h"
 #include "platform/widgets/zycombobox.h"
 #include "platform/widgets/zytextbox.h"
 
@@ -52,6 +53,8 @@ public:
 QColor platformColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 const char *const kHelpProperty = "WhatsThisHelpID";
+// What a command on a stage gone elsewhere did instead.
+const QString kListReadAgain = QStringLiteral("Die Liste wurde neu gelesen.");
 // What a month or year field held when the clerk entered it (or took last): a refused
 // entry shows it again.
 const char *const kHeldProperty = "heldOnEntry";
@@ -197,6 +200,7 @@ void frmProfil::build()
     m_adodc1->setObjectName(QStringLiteral("Adodc1"));
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_grid->setModel(m_adodc1);
+    widgets::currentOnlyWhenChosen(m_grid);
     m_grid->setAlternatingRowColors(true);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -424,11 +428,12 @@ void frmProfil::selectStage(const QVariant &profilId, bool load)
     if (found)
         loadCurrentStage();
     else
-        showNoStage(profilId.isValid());
+        showNoStage(profilId.isValid() ? kListReadAgain : QString());
 }
 
-void frmProfil::showNoStage(bool goneElsewhere)
+void frmProfil::showNoStage(const QString &notDone)
 {
+    const bool goneElsewhere = !notDone.isEmpty();
     if (goneElsewhere)
         profil::fillGrid(this);
     {
@@ -439,7 +444,7 @@ void frmProfil::showNoStage(bool goneElsewhere)
     fktAllFormClear(this);
     if (!goneElsewhere)
         return;
-    tellCommandNotDone(RowAsRead::DeletedElsewhere, QStringLiteral("Die Liste wurde neu gelesen."));
+    tellCommandNotDone(RowAsRead::DeletedElsewhere, notDone);
     // The click that chose the stage marks the cell under it in the grid read again once
     // the message is closed: no stage is shown, so none stays marked.
     QMetaObject::invokeMethod(
@@ -489,7 +494,7 @@ void frmProfil::loadCurrentStage()
     // A stage the grid still listed but no longer stored leaves no other stage's values
     // in the fields: input there would belong to no stage and no save would write it.
     if (m_adodc2.isEmpty())
-        showNoStage(profil::stageGone(id, sn));
+        showNoStage(profil::stageGone(id, sn) ? kListReadAgain : QString());
 }
 
 } // namespace zy

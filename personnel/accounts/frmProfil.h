@@ -94,6 +94,10 @@ public:
     // The key of the grid's current row; invalid without one.
     QVariant currentKey() const;
 
+    // No stage in the fields and none current in the grid. A stage gone elsewhere (`notDone`
+    // says what was not done of the clerk's command) is said so, with the grid read again.
+    void showNoStage(const QString &notDone = QString());
+
     // The detail fields differ from the stage as loaded.
     bool hasPendingEdits();
     // The question before the window closes, before another stage, person or a new stage
@@ -111,9 +115,6 @@ private:
     // The user moved to another stage: the edits of the shown one are settled first.
     void rowChosen(const QModelIndex &current);
     void loadCurrentStage();
-    // No stage in the fields and none current in the grid; a stage deleted elsewhere is
-    // said so, with the grid read again.
-    void showNoStage(bool goneElsewhere);
 
     QLabel *m_title;
     QTableView *m_grid;

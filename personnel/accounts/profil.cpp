@@ -475,11 +475,16 @@ bool save(frmProfil *form)
             if (written == RowAsRead::Done)
                 tx.commit();
         }
+        // A stage deleted elsewhere leaves the grid and takes what was typed into it along:
+        // no stage stays current, so that nothing typed reaches another one.
+        if (written == RowAsRead::DeletedElsewhere) {
+            form->showNoStage(QStringLiteral("Ihre Eingaben darin wurden nicht gespeichert."));
+            return false;
+        }
         const auto showStored = [&] {
             fillGrid(form);
             form->selectStage(id);
         };
-        // A stage deleted elsewhere stays shown with what was typed into it.
         if (!settleFormWrite(form, written, showStored))
             return false;
         showStored();

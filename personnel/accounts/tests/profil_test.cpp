@@ -801,9 +801,10 @@ TEST_P(ProfilTest, PrintoutsNameThePersonAndPrintTheKindChosen)
 
 // Two workstations on the stages of employee 1001. A saves into the Stadtwerke stage,
 // which B has deleted meanwhile: A is told that it is gone and that the input was not
-// stored; the window keeps the stage with what was typed, the second save says the same,
-// and the input never reaches another stage.
-TEST_P(ProfilTest, ASaveIntoAStageDeletedElsewhereKeepsItsInput)
+// stored. The stage leaves the grid with its input and no stage stays current, also when
+// the focus comes back to the grid: saving and deleting again say that none is chosen, and
+// the input never reaches another stage. The next stage chosen shows as stored.
+TEST_P(ProfilTest, ASaveIntoAStageDeletedElsewhereLeavesNoStageChosen)
 {
     test::insertRow(conn, "tblPers", {{s("persnr"), 1001}, {s("Fil"), 1}, {s("name"), s("Lorenz")}, {s("vorname"), s("Ida")}});
     const qint64 klinikum = addStage("tblProfilP", 1001, 1, {10, 2011, 0, 0, "Erwerbstätigkeit", "Klinikum Süd"});
@@ -819,18 +820,20 @@ TEST_P(ProfilTest, ASaveIntoAStageDeletedElsewhereKeepsItsInput)
     const QSqlDatabase other = database->open(QStringLiteral("other"));
     db::exec(other, QStringLiteral("DELETE FROM Zy.tblProfilP WHERE ProfilID = ?"), {stadtwerke});
     box(form, "PFunktion")->setText(s("Vorarbeiter"));
-    const QString gone = s("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden "
-                           "nicht gespeichert.");
-    for (int click = 1; click <= 2; ++click) {
-        SCOPED_TRACE(click);
+    form->ctlComButton(1)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{test::rowDeletedElsewhere()});
+    test::focusReturns(form->TDBGrid1());
+    EXPECT_FALSE(form->TDBGrid1()->currentIndex().isValid());
+    EXPECT_TRUE(form->Adodc2().isEmpty());
+    EXPECT_EQ(form->Adodc1()->rowCount(), 2);
+    EXPECT_EQ(text(form, "PArt"), QString());
+    EXPECT_EQ(text(form, "PFunktion"), QString());
+    EXPECT_FALSE(form->hasPendingEdits());
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(button);
         prompts.messages.clear();
-        form->ctlComButton(1)->click();
-        EXPECT_EQ(prompts.texts(), QStringList{gone});
-        // The window still shows the stage that is gone, with the input.
-        EXPECT_EQ(form->currentKey().toLongLong(), stadtwerke);
-        EXPECT_EQ(text(form, "PArt"), s("Stadtwerke"));
-        EXPECT_EQ(text(form, "PFunktion"), s("Vorarbeiter"));
-        EXPECT_TRUE(form->hasPendingEdits());
+        form->ctlComButton(button)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{s("Bitte wählen Sie eine Zeile aus!")});
     }
     db::Result r = db::exec(conn, QStringLiteral("SELECT ProfilID, PFunktion FROM Zy.tblProfilP WHERE persnr = 1001 ORDER BY ProfilID"));
     QStringList stored;
@@ -838,18 +841,13 @@ TEST_P(ProfilTest, ASaveIntoAStageDeletedElsewhereKeepsItsInput)
         stored << r.value(0).toString() + QLatin1Char('=') + db::value(r, 1).toString();
     EXPECT_EQ(stored, (QStringList{QString::number(klinikum) + QLatin1Char('='), QString::number(lehre) + QLatin1Char('=')}));
 
-    // Choosing another stage asks; Ja says the same again and keeps the stage, Nein drops the input.
+    // The clerk's next choice asks nothing and shows that stage as stored.
     prompts.messages.clear();
-    prompts.answer(MsgResult::Yes);
-    prompts.answer(MsgResult::No);
     form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(0, frmProfil::ColPTyp));
-    EXPECT_EQ(prompts.texts(), (QStringList{s("Änderungen speichern?"), gone}));
-    EXPECT_EQ(form->currentKey().toLongLong(), stadtwerke);
-    form->TDBGrid1()->setCurrentIndex(form->Adodc1()->index(0, frmProfil::ColPTyp));
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(form->currentKey().toLongLong(), klinikum);
     EXPECT_EQ(text(form, "PArt"), s("Klinikum Süd"));
     EXPECT_EQ(text(form, "PFunktion"), QString());
-    EXPECT_TRUE(prompts.allAnswersUsed());
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblProfilP WHERE PFunktion IS NOT NULL")).toInt(), 0);
 }
 
