@@ -10,6 +10,7 @@
 #include "platform/pendingedits.h"
 #include "platform/utf8.h"
 #include "platform/variant.h"
+#include "platform/widgets/rowchoice.h"
 #include "platform/widgets/zycombobox.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (removal && event->key() == Qt::Key_Delete && currentItem()) {
+        if (removal && event->key() == Qt::Key_Delete) {
             removal(currentItem());
             return;
         }
@@ -211,12 +212,13 @@ void frmQualKat::build()
     remove->setObjectName(QStringLiteral("mnuZuordnungAufheben"));
     connect(remove, &QAction::triggered, this, [this, left] {
         guarded("ctlQualKat_KeyDown", [this, left] {
-            if (QTreeWidgetItem *item = left->currentItem())
-                removalRequested(item);
+            removalRequested(left->currentItem());
         });
     });
     left->addAction(remove);
     left->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Read again, the tree has no node chosen (resetTree), also when it gets the focus.
+    widgets::currentOnlyWhenChosen(left);
     connect(left, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         guarded("ctlQualKat_NodeClick", [this, item] { leftNodeClicked(item); });
     });
@@ -284,6 +286,7 @@ void frmQualKat::build()
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
     m_grid->setModel(m_model);
+    widgets::currentOnlyWhenChosen(m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
@@ -412,6 +415,11 @@ QTreeWidgetItem *frmQualKat::findNode(QTreeWidget *tree, const QualNode &node)
 
 QTreeWidgetItem *frmQualKat::resetTree(QTreeWidget *tree, const QString &caption)
 {
+    // The nodes clicked before are gone with the tree: a drop goes to no qualification until
+    // the clerk clicks one again, and no rating of the scale read before is dragged.
+    if (tree == m_left)
+        m_rememberedLeft = QualNode();
+    m_dragged.reset();
     tree->clear();
     QTreeWidgetItem *root = addNode(tree, nullptr, QualNode{QualNode::Root}, caption, -1);
     root->setExpanded(true);
@@ -441,12 +449,17 @@ void frmQualKat::droppedOnLeft()
 {
     if (!m_dragged)
         return;
-    fktPerQualNAssign(*m_dragged, m_rememberedLeft, hiddenText("persnr"), hiddenText("Fil"),
-                      hiddenText("intTyp").toInt());
+    // Copies: a refused assignment reads the trees again, which forgets both.
+    const QualNode rating = *m_dragged, qualification = m_rememberedLeft;
+    fktPerQualNAssign(rating, qualification, hiddenText("persnr"), hiddenText("Fil"), hiddenText("intTyp").toInt());
 }
 
 void frmQualKat::removalRequested(QTreeWidgetItem *item)
 {
+    if (!item) {
+        tellNoRowChosen();
+        return;
+    }
     const QualNode node = nodeOf(item);
     if (node.marker() != QLatin1String("Y"))
         return;
@@ -462,6 +475,8 @@ void frmQualKat::buttonClicked(int index)
             const QModelIndex current = m_grid->currentIndex();
             if (current.isValid())
                 saveGridRow(current.row());
+            else if (!m_model->table().isEmpty())
+                tellNoRowChosen();
         });
     } else if (index == 2) {
         fktPerQualLöschen();
@@ -475,9 +490,11 @@ bool frmQualKat::saveGridRow(int row)
     if (m_model->table().isEmpty() || !m_model->hasChange(row))
         return true;
     if (const RowAsRead written = m_model->save(session().ensureAdo(), row); written != RowAsRead::Done) {
-        // Changed at another workstation: the level as stored now, what was typed over it.
+        // Changed at another workstation: the trees and the picker show the names as stored
+        // now, the grid its level as stored with what was typed over it.
         const QList<qual::QualGridModel::TypedRow> typed = m_model->typedRows();
         m_model->dropChanges();
+        showOwnerAgain();
         fktPerQualKatLaden(chosenLevel());
         m_model->retype(typed);
         tellRowNotWritten(written);
@@ -499,7 +516,6 @@ void frmQualKat::showOwnerAgain()
         pickCategory(*category);
     for (int i = 3; i <= 6; ++i)
         m_buttons[i]->setEnabled(enabled[i]);
-    fktPerQualNShow(m_rememberedLeft);
 }
 
 bool frmQualKat::hasPendingEdits()

@@ -71,7 +71,8 @@ public:
     void setImage(QTreeWidgetItem *item, int image) const;
     // The node of the tree that stands for these ids, or nullptr.
     static QTreeWidgetItem *findNode(QTreeWidget *tree, const QualNode &node);
-    // Empties the tree and adds its root "L1" with the caption.
+    // Empties the tree and adds its root "L1" with the caption; the node clicked in it is
+    // forgotten, and so is the rating dragged.
     QTreeWidgetItem *resetTree(QTreeWidget *tree, const QString &caption);
 
     // The key of the left node clicked last and the rating being dragged.
@@ -82,10 +83,12 @@ public:
     void leftNodeClicked(QTreeWidgetItem *item);
     void rightNodeClicked(QTreeWidgetItem *item);
     void droppedOnLeft();
+    // The node to remove the assignment of; none chosen is said.
     void removalRequested(QTreeWidgetItem *item);
 
-    // Both trees and the picker read again for the window's owner; the level and the picked
-    // category stay, and the rating scale shows the node clicked last.
+    // Both trees and the picker read again for the window's owner, with the names as stored;
+    // the level and the picked category stay. No node stays chosen: the rating scale is
+    // empty until the clerk clicks a node.
     void showOwnerAgain();
 
     // Grid rows changed and not yet saved; the cell being typed counts.

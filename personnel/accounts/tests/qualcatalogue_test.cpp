@@ -362,6 +362,66 @@ TEST_P(QualCatalogue, ARatingChangedElsewhereIsNotOverwritten)
     }
 }
 
+// The tree and the category picker show the names as stored after the grid's save, after
+// a save refused since another workstation renamed the category meanwhile (the grid keeps
+// what was typed over the stored row), and after a delete.
+TEST_P(QualCatalogue, TheTreeShowsTheNamesAsStoredAfterASaveARefusalOrADelete)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *elsewhere; // run at the other workstation before the clerk's command
+        bool remove;           // the clerk deletes "Sprachen", else renames it "Fremdsprachen"
+        QStringList told;
+        QStringList shown;     // the categories of the tree and the picker afterwards
+        const char *typed;     // what the grid still holds typed; nullptr: nothing
+    } cases[] = {
+        {"a save", nullptr, false, {}, {QStringLiteral("Fremdsprachen"), QStringLiteral("Technik")}, nullptr},
+        {"a refusal", "UPDATE Zy.tblQualKat SET QualKText = 'Sprachkenntnisse' WHERE QualKText = 'Sprachen'", false,
+         {test::rowChangedElsewhere()}, {QStringLiteral("Sprachkenntnisse"), QStringLiteral("Technik")}, "Fremdsprachen"},
+        {"a delete", "UPDATE Zy.tblQualKat SET QualKText = 'Handwerk' WHERE QualKText = 'Technik'", true,
+         {QStringLiteral("Wollen Sie die Qualifikations-Kategorie 'Sprachen' löschen?")}, {QStringLiteral("Handwerk")},
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat"));
+        category(QStringLiteral("Sprachen"), 1);
+        category(QStringLiteral("Technik"), 2);
+        test::ScriptedPrompts prompts;
+        frmQualKat *w = open();
+        ASSERT_NE(w, nullptr);
+        w->ctlComButton(3)->click();
+        selectRow(w, "QualKText", QStringLiteral("Sprachen"));
+        if (c.elsewhere) {
+            db::exec(other, QString::fromLatin1(c.elsewhere));
+        }
+        if (c.remove) {
+            prompts.answer(MsgResult::Yes);
+            w->ctlComButton(2)->click();
+        } else {
+            ASSERT_TRUE(w->Adodc1()->setData(w->TDBGrid1()->currentIndex().siblingAtColumn(
+                                                 w->Adodc1()->columnOf(QStringLiteral("QualKText"))),
+                                             QStringLiteral("Fremdsprachen")));
+            w->ctlComButton(1)->click();
+        }
+        EXPECT_EQ(prompts.texts(), c.told);
+        QStringList tree, picker;
+        QTreeWidgetItem *root = w->ctlQualKat()->topLevelItem(0);
+        for (int i = 0; root && i < root->childCount(); ++i)
+            tree << root->child(i)->text(0);
+        for (int r = 0; r < w->ctlKategorie()->listCount(); ++r)
+            picker << w->ctlKategorie()->listItemData(r, 1).toString();
+        EXPECT_EQ(tree, c.shown);
+        EXPECT_EQ(picker, c.shown);
+        EXPECT_EQ(w->Adodc1()->hasChanges(), c.typed != nullptr);
+        if (c.typed) {
+            EXPECT_TRUE(gridColumn(w, "QualKText").contains(QString::fromUtf8(c.typed)));
+        }
+        w->Adodc1()->dropChanges();
+    }
+}
+
 // Deleting asks with the entry's text, names the assignments that go (of all five owner
 // kinds) and lets the foreign keys take what hangs on the row; a chapter asks once.
 TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)
@@ -439,11 +499,15 @@ TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)
         EXPECT_EQ(assignments(), c.assignmentsLeft);
         EXPECT_FALSE(gridColumn(w, c.column).contains(QString::fromUtf8(c.text)));
         EXPECT_EQ(w->chosenLevel(), c.button - 3);
-        // No row took its place: deleting again says that none is chosen and deletes nothing.
+        // No row took its place, also when the focus comes back to the grid: deleting and
+        // saving again say that none is chosen and delete nothing.
         const QStringList rows = gridColumn(w, c.column);
+        test::focusReturns(w->TDBGrid1());
+        EXPECT_FALSE(w->TDBGrid1()->currentIndex().isValid());
         prompts.messages.clear();
         w->ctlComButton(2)->click();
-        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+        w->ctlComButton(1)->click();
+        EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("Bitte wählen Sie eine Zeile aus!")));
         EXPECT_EQ(gridColumn(w, c.column), rows);
         EXPECT_EQ(assignments(), c.assignmentsLeft);
     }

@@ -312,10 +312,69 @@ TEST_P(QualTree, ADropWritesOnlyOntoTheRatingShown)
         } else if (qstrcmp(c.name, "qualification gone from the catalogue") != 0) {
             EXPECT_EQ(image(w->ctlQualKat(), QStringLiteral("Schweißen")), 8);
         }
+        // Read again, the tree has no qualification chosen and the scale no ratings; chosen
+        // again, it shows the ratings as stored.
+        EXPECT_EQ(w->ctlQualNotes()->topLevelItem(0)->childCount(), c.told ? 0 : 3);
         if (qstrcmp(c.name, "rating gone from the catalogue") == 0) {
+            click(w->ctlQualKat(), QStringLiteral("Schweißen"));
             EXPECT_EQ(w->ctlQualNotes()->topLevelItem(0)->childCount(), 2);
         }
     }
+}
+
+// The drop gives the rating to the qualification clicked before, which a tree read again
+// ("… die Qualifikationen wurden neu gelesen.") no longer has: nothing is chosen, the scale
+// shows no ratings to drag, and a drop writes nothing, nor does the focus choose a node.
+// "Zuordnung aufheben" says that none is chosen. Clicked again, the qualification takes
+// the rating. Read back from the database.
+TEST_P(QualTree, ADropAfterTheTreeWasReadAgainGoesToNoQualification)
+{
+    fillCatalogue();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto stored = [&] {
+        return db::scalar(conn, QStringLiteral("SELECT n.QualNText FROM Zy.tblQualRefP r JOIN Zy.tblQualNotes n ON n.QualNID = "
+                                               "r.QualNID AND n.SN = r.SNN WHERE r.persnr = 1001 AND r.QualID = ?"),
+                          {schweissen})
+            .toString();
+    };
+    test::ScriptedPrompts prompts;
+    fktPerQualQShow(1001, 1, 0);
+    frmQualKat *w = window();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget *left = w->ctlQualKat();
+    click(left, QStringLiteral("Schweißen"));
+    press(w->ctlQualNotes(), QStringLiteral("gut"));
+    ASSERT_TRUE(w->draggedRating().has_value());
+    db::exec(other, QStringLiteral("INSERT INTO Zy.tblQualRefP (SN, persnr, Fil, QualID, SNQ, QualNID, SNN, sessionid) "
+                                   "VALUES (1, 1001, 1, ?, 1, ?, 1, 1)"),
+             {schweissen, grund});
+    drop(w);
+    ASSERT_EQ(prompts.texts(), QStringList{kRatedElsewhere});
+    EXPECT_EQ(stored(), QStringLiteral("Grundkenntnisse"));
+
+    EXPECT_EQ(w->rememberedLeft().kind, QualNode::None);
+    EXPECT_FALSE(w->draggedRating().has_value());
+    test::focusReturns(left);
+    EXPECT_EQ(left->currentItem(), nullptr);
+    EXPECT_EQ(w->ctlQualNotes()->topLevelItem(0)->childCount(), 0);
+    // What a clerk does with the ratings shown before the tree was read.
+    if (QTreeWidgetItem *rated = w->ctlQualNotes()->findItems(QStringLiteral("gut"), Qt::MatchRecursive).value(0)) {
+        w->rightNodeClicked(rated);
+    }
+    prompts.messages.clear();
+    drop(w);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(stored(), QStringLiteral("Grundkenntnisse"));
+    left->findChild<QAction *>(QStringLiteral("mnuZuordnungAufheben"))->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
+    EXPECT_EQ(rows("tblQualRefP", 1001, 1), 1);
+
+    prompts.messages.clear();
+    click(left, QStringLiteral("Schweißen"));
+    press(w->ctlQualNotes(), QStringLiteral("gut"));
+    drop(w);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(stored(), QStringLiteral("gut"));
 }
 
 // "Zuordnung aufheben" removes the assignment only while it holds the rating the tree
