@@ -58,10 +58,17 @@ void frmZyDispo::connectEvents()
     connect(m_comButtons[1], &QPushButton::clicked, this, &frmZyDispo::createEntry);
     connect(m_comButtons[2], &QPushButton::clicked, this, &frmZyDispo::printBoard);
     connect(m_comButtons[3], &QPushButton::clicked, this, [this] {
-        // The button acts on the chosen entry: none chosen (or the one chosen has left the
-        // board) is said; a drop without one still does nothing.
-        if (m_gantt->currentBar().isNone()) {
+        // The button acts on the chosen entry with the chosen status: either missing (the
+        // entry chosen has left the board, the bar chosen is no entry's) is said; a drop
+        // without them still does nothing.
+        const GanttItem current = m_gantt->currentBar();
+        if (current.isNone() || current.bar < 0 || !isEntryBar(m_gantt->bar(current.row, current.bar))) {
             dispo::tellNoEntryChosen();
+            return;
+        }
+        if (m_status.isEmpty()) {
+            Prompt::message(QStringLiteral("Bitte wählen Sie einen Status aus!"), MsgIcon::Information, MsgButtons::Ok,
+                            dispo::kTitle);
             return;
         }
         saveOnCurrentBar();
@@ -97,22 +104,23 @@ void frmZyDispo::createEntry()
 {
     const QString persnr = control<QLineEdit>(QStringLiteral("persnr"))->text();
     const QString fil = control<QLineEdit>(QStringLiteral("Fil"))->text();
-    // Without an employee nothing is created and nothing asked. An empty "von" starts
-    // the entry today; an empty "bis" is refused rather than guessed.
-    QVariant first = QVariant(QMetaType(QMetaType::QDate));
-    QVariant last = first;
-    if (vb::isNumeric(persnr) && vb::isNumeric(fil)) {
-        const DateReading von = m_von->takeDay();
-        if (von.isRefused())
-            return;
-        if (von.isDay())
-            first = *von.day();
-        const std::optional<QDate> bis = m_bis->takeRequiredDay();
-        if (!bis)
-            return;
-        last = *bis;
+    // Without an employee chosen nothing is created, and the clerk is told. An empty "von"
+    // starts the entry today; an empty "bis" is refused rather than guessed.
+    if (!vb::isNumeric(persnr) || !vb::isNumeric(fil)) {
+        Prompt::message(QStringLiteral("Bitte wählen Sie einen Mitarbeiter aus!"), MsgIcon::Information, MsgButtons::Ok,
+                        dispo::kTitle);
+        return;
     }
-    dispo::fktDisNeu(persnr, fil, first, last, m_status, m_bemerkung->text());
+    QVariant first = QVariant(QMetaType(QMetaType::QDate));
+    const DateReading von = m_von->takeDay();
+    if (von.isRefused())
+        return;
+    if (von.isDay())
+        first = *von.day();
+    const std::optional<QDate> bis = m_bis->takeRequiredDay();
+    if (!bis)
+        return;
+    dispo::fktDisNeu(persnr, fil, first, *bis, m_status, m_bemerkung->text());
 }
 
 void frmZyDispo::saveOnCurrentBar()

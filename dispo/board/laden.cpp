@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <array>
 #include <vector>
@@ -226,6 +227,9 @@ QVariant fktDisLaden()
         const db::Engine engine = db::ConnectString::parse(dispo().adoConnect, Paths::dataSourceFile()).engine();
         sql = employeeStatement(engine, oneBranch);
         board.clear();
+        // Read again, the board has no employee row chosen, and "+" no employee to create for.
+        for (const char *field : {"persnr", "Fil"})
+            frmZyDispo::instance()->control<QLineEdit>(QString::fromLatin1(field))->clear();
         const QSqlDatabase conn = dispo().connection();
         std::vector<Employee> employees;
         {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace zy;
 using widgets::GanttItem;
@@ -139,7 +140,9 @@ TEST_P(BoardEvents, RowSelectionTakesEmployeeRowsOnly)
     form->ctlBest()->setChecked(true);
     form->ctlComButton(0)->click();
     form->ctlDispoNeu(2)->click();
+    quietPrompts.messages.clear();
     form->createEntry();
+    EXPECT_EQ(quietPrompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie einen Mitarbeiter aus!")});
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
 
     const GanttItem customer = rowOf(dispo::Kind::Customer);
@@ -163,6 +166,55 @@ TEST_P(BoardEvents, RowSelectionTakesEmployeeRowsOnly)
                          {QDate(2024, 6, 9)})
                   .toInt(),
               1);
+}
+
+// "+" and "Speichern" say what the clerk has not chosen: the board read again has no
+// employee chosen, also when its grid gets the focus; a bar chosen that is no entry's is
+// no entry; an entry needs a status chosen to be saved. Nothing is written.
+TEST_P(BoardEvents, NewAndSaveSayWhatIsNotChosen)
+{
+    const QString noEmployee = QStringLiteral("Bitte wählen Sie einen Mitarbeiter aus!");
+    const QString noEntry = QStringLiteral("Bitte wählen Sie einen Vorgang aus!");
+    const QString noStatus = QStringLiteral("Bitte wählen Sie einen Status aus!");
+    const auto entries = [&] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(); };
+    form->rowSelected(rowOf(dispo::Kind::Employee));
+    ASSERT_EQ(hidden("persnr")->text(), QStringLiteral("42"));
+    form->DispoVon()->setCurrentDate(QDate(2024, 6, 3));
+    form->DispoBis()->setCurrentDate(QDate(2024, 6, 9));
+    form->ctlComButton(0)->click();
+    EXPECT_TRUE(hidden("persnr")->text().isEmpty());
+    EXPECT_TRUE(hidden("Fil")->text().isEmpty());
+    test::focusReturns(board().gridView());
+    EXPECT_EQ(board().currentRow(), -1);
+    EXPECT_TRUE(hidden("persnr")->text().isEmpty());
+    quietPrompts.messages.clear();
+    form->ctlComButton(1)->click();
+    EXPECT_EQ(quietPrompts.texts(), QStringList{noEmployee});
+    EXPECT_EQ(entries(), 1);
+
+    const GanttItem bar = find(kEntryBar);
+    const GanttItem assignment = find(kAssignmentBar);
+    const struct {
+        const char *name;
+        GanttItem chosen;
+        int status; // the status button pressed, -1: none
+        QString told;
+    } cases[] = {
+        {"an entry, no status", bar, -1, noStatus},
+        {"an assignment", assignment, 3, noEntry},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        board().setCurrentItem(c.chosen.row, c.chosen.bar);
+        if (c.status >= 0) {
+            form->ctlDispoNeu(c.status)->click();
+        }
+        quietPrompts.messages.clear();
+        form->ctlComButton(3)->click();
+        EXPECT_EQ(quietPrompts.texts(), QStringList{c.told});
+        EXPECT_EQ(stored(), kStored);
+        EXPECT_EQ(entries(), 1);
+    }
 }
 
 // An entry's detail bar and row change the entry; its summary bar, and the bars and
@@ -306,7 +358,7 @@ TEST_P(BoardEvents, SavingRefusesAnEmptiedDayAndDaysOutOfOrder)
 }
 
 // A new entry with an emptied "von" starts today; an emptied "bis" is refused with a
-// message (without an employee nothing is created and nothing asked).
+// message (without an employee nothing is created, and the clerk is told so).
 TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
 {
     const auto count = [this] { return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(); };
@@ -316,7 +368,7 @@ TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
     {
         test::ScriptedPrompts prompts;
         form->ctlComButton(1)->click();
-        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Bitte wählen Sie einen Mitarbeiter aus!")});
         EXPECT_EQ(count(), 1);
     }
     form->rowSelected(rowOf(dispo::Kind::Employee));
