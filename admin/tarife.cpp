@@ -699,14 +699,19 @@ void fktChfTarEgNeu(const QVariant &tarIdArg, const QVariant &snArg)
         // that writes it, under the rates' lock: two workstations cannot both add an
         // open rate from the same day.
         bool openEnded = false;
+        bool groupGone = false;
         {
             db::Transaction tx(conn);
             tx.lockTable(QStringLiteral("Zy.tblTarEntgelte"));
+            // A rate only for a group still stored.
+            groupGone = holdRowAsRead(conn, QStringLiteral("Zy.tblTarife"), {QStringLiteral("TarID"), QStringLiteral("SN")},
+                                      {tarId, sn})
+                        != RowAsRead::Done;
             sql = QStringLiteral("SELECT TarEgID FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) AND "
                                  "(TarGiltBis IS NULL)");
             step = 31552;
-            openEnded = db::exec(conn, sql, {tarId, sn}).next();
-            if (!openEnded) {
+            openEnded = !groupGone && db::exec(conn, sql, {tarId, sn}).next();
+            if (!openEnded && !groupGone) {
                 sql = QStringLiteral("SELECT MAX(TarGiltBis) FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?)");
                 step = 31554;
                 const QVariant latest = db::scalar(conn, sql, {tarId, sn});
@@ -720,6 +725,10 @@ void fktChfTarEgNeu(const QVariant &tarIdArg, const QVariant &snArg)
             }
         }
         step = 31553;
+        if (groupGone) {
+            tellRowGone(QStringLiteral("Die Entgeltgruppe"), QStringLiteral("Es wurde kein Entgelt angelegt."));
+            return;
+        }
         if (openEnded) {
             Prompt::message(QStringLiteral("Sie müssen 'gilt bis' für alle Entgelte eintragen, bevor ein neuer Eintrag "
                                            "erstellt werden kann!"),

@@ -124,6 +124,8 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
     try {
         st.bolShutDown = false;
         st.connectionsOpened();
+        // Held to its user once the host has signed the session in.
+        releaseSessionWrites();
         step = 100;
         st.gstrDAOConnect = strDAOConnect;
         step = 101;
@@ -217,6 +219,7 @@ void clsZyAllgemein::fktShutDown()
     try {
         db::close(kDaoConnection);
         db::close(kAdoConnection);
+        releaseSessionWrites();
         s().bolShutDown = true;
         fktAllUnloadWindows();
     } catch (...) {

@@ -194,6 +194,11 @@ bool tellDatabaseGone(const db::DbError &e, const QString &routine)
         warn(e.faultText(session().cnADO().databaseName()) + kCr + QStringLiteral("Es wurde nichts gespeichert: ")
              + actionName(routine) + QLatin1Char('.'));
         return true;
+    case db::DbError::Kind::SessionRefused:
+        warn(e.message() + kCr + QStringLiteral("Es wurde nichts gespeichert: ") + actionName(routine) + QLatin1Char('.') + kCr
+             + QStringLiteral("Bitte beenden Sie Tesk.Zy; gespeichert wird erst wieder in einer Sitzung eines Benutzers, "
+                              "der vorhanden und nicht gesperrt ist."));
+        return true;
     case db::DbError::Kind::Other:
         break;
     }

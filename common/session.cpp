@@ -70,6 +70,24 @@ SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &na
     return user;
 }
 
+void holdSessionWritesToUser(const QString &database)
+{
+    const auto check = [database](const QSqlDatabase &db) {
+        const SessionState &s = session();
+        const SessionUser user = sessionUser(db, s.usrIdx, s.typUser.strName, database);
+        if (!user.refusal.isEmpty())
+            throw db::DbError(db::DbError::Kind::SessionRefused, user.refusal);
+    };
+    for (const QString &connection : {kDaoConnection, kAdoConnection})
+        db::setChangeCheck(connection, check);
+}
+
+void releaseSessionWrites()
+{
+    for (const QString &connection : {kDaoConnection, kAdoConnection})
+        db::setChangeCheck(connection, {});
+}
+
 void hostWaitPass()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

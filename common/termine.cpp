@@ -38,14 +38,14 @@ namespace {
 
 // Creating takes the codes marked so; showing takes them all.
 const AppointmentKind kAppointmentKinds[] = {
-    {"PE", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true},
-    {"MI", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true},
-    {"MA", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, false},
-    {"BE", "Zy.BETermine", "persnr", "Fil", "Bewerber", 1, true},
-    {"KL", "Zy.KLTermine", "persnr", "Fil", "Klienten", 2, true},
-    {"KU", "Zy.KDTermine", "nr", "gruppe", "Kunde", -1, true},
-    {"KD", "Zy.KDTermine", "nr", "gruppe", "Kunde", -1, false},
-    {"IN", "Zy.INTermine", "nr", "gruppe", "Interessent", -1, true},
+    {"PE", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true, "Zy.tblPers", "Mitarbeiter"},
+    {"MI", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, true, "Zy.tblPers", "Mitarbeiter"},
+    {"MA", "Zy.MATermine", "persnr", "Fil", "Mitarbeiter", 0, false, "Zy.tblPers", "Mitarbeiter"},
+    {"BE", "Zy.BETermine", "persnr", "Fil", "Bewerber", 1, true, "Zy.tblBew", "Bewerber"},
+    {"KL", "Zy.KLTermine", "persnr", "Fil", "Klienten", 2, true, "Zy.tblKlienten", "Klient"},
+    {"KU", "Zy.KDTermine", "nr", "gruppe", "Kunde", -1, true, "Zy.tblDebit", "Kunde"},
+    {"KD", "Zy.KDTermine", "nr", "gruppe", "Kunde", -1, false, "Zy.tblDebit", "Kunde"},
+    {"IN", "Zy.INTermine", "nr", "gruppe", "Interessent", -1, true, "Zy.tblInteress", "Interessent"},
 };
 
 const char *const kTooltips[] = {"zugehörigen Kontakt öffnen", "Speichern und schließen", "aktuellen Termin löschen",
@@ -125,6 +125,17 @@ void fillUsers(QComboBox *whos)
     while (q.next())
         whos->addItem(vb::textOrEmpty(db::value(q, 1)), db::value(q, 0));
     whos->setCurrentIndex(-1);
+}
+
+// A user of the hand-on list by name ("„Bernd Keller“"), by number when the list does not hold it.
+QString userNamed(const QVariant &usrIdx)
+{
+    if (const frmTerInfo *form = frmTerInfo::loaded()) {
+        const QComboBox *whos = form->control<QComboBox>(QStringLiteral("Whos"));
+        if (const int at = whos->findData(usrIdx); at >= 0)
+            return QStringLiteral("„%1“").arg(whos->itemText(at));
+    }
+    return vb::textOrEmpty(usrIdx);
 }
 
 // The controls of the appointment, usable or not.
@@ -372,8 +383,24 @@ QVariant fktTerNeu(const QVariant &kindArg, const QVariant &number, const QVaria
         sql = QStringLiteral("INSERT INTO %1 (SN, %2, %3, Termin1D, USRIDX) VALUES (?, ?, ?, ?, ?)")
                   .arg(u(k->table), u(k->key1), u(k->key2));
         step = 7455;
-        const qint64 id = db::insertReturningKey(s.cnDAO(), sql, {sn, vb::toLong(number), key2, Clock::today(), s.usrIdx},
-                                                 QStringLiteral("TerminID"));
+        // Only for a contact still stored, found in the transaction that writes.
+        const QSqlDatabase dao = s.cnDAO();
+        const qint32 key1 = vb::toLong(number);
+        qint64 id = 0;
+        bool stored = false;
+        {
+            db::Transaction tx(dao);
+            stored = holdRowAsRead(dao, u(k->contactTable), {u(k->key1), u(k->key2)}, {key1, key2}) == RowAsRead::Done;
+            if (stored) {
+                id = db::insertReturningKey(dao, sql, {sn, key1, key2, Clock::today(), s.usrIdx}, QStringLiteral("TerminID"));
+                tx.commit();
+            }
+        }
+        if (!stored) {
+            tellRowGone(QStringLiteral("Der %1 %2.%3").arg(u(k->contactWord)).arg(key1).arg(key2),
+                        QStringLiteral("Es wurde kein Termin angelegt."));
+            return vb::Empty();
+        }
         step = 7460;
         fktTerInfo(QString::fromLatin1(k->code), id, sn);
         step = 7462;
@@ -584,11 +611,17 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
             return vb::Empty();
         step = 7501;
         // False when the appointment went meanwhile; said once the transaction is rolled back.
+        // The user handed on to is found in the transaction too, not locked as the list showed it.
+        RowAsRead user = RowAsRead::Done;
         const auto handOn = [&] {
             db::Transaction tx(dao);
             const QSqlRecord row = readStoredRow(dao, sql, key);
             if (row.isEmpty())
                 return false;
+            user = holdRowAsRead(dao, QStringLiteral("Zy.tblZyUser"), {QStringLiteral("USRIDX")}, {vb::toLong(usrIdx)},
+                                 {{QStringLiteral("gesperrt"), 0}});
+            if (user != RowAsRead::Done)
+                return true;
             const QDateTime now = Clock::now();
             const QString info = QStringLiteral("VON %1 (%2 %3):\r\n")
                                      .arg(vb::textOrEmpty(row.value(2)), now.date().toString(QStringLiteral("dd.MM.yy")),
@@ -602,6 +635,17 @@ QVariant fktTerUebertragen(const QVariant &terminId, const QVariant &sn, const Q
         };
         if (!handOn())
             return tellGone();
+        if (user != RowAsRead::Done) {
+            const QString who = QStringLiteral("Der Benutzer %1").arg(userNamed(usrIdx));
+            const QString notDone = QStringLiteral("Der Termin wurde nicht übertragen.");
+            if (user == RowAsRead::DeletedElsewhere)
+                tellRowGone(who, notDone);
+            else
+                Prompt::message(who + QStringLiteral(" ist inzwischen gesperrt. ") + notDone, MsgIcon::Warning);
+            if (frmTerInfo *form = frmTerInfo::loaded(); form && form->isVisible())
+                fillUsers(form->control<QComboBox>(QStringLiteral("Whos")));
+            return vb::Empty();
+        }
         step = 7502;
         if (frmTerInfo *form = frmTerInfo::loaded(); form && form->isVisible())
             fktTerInfo(QString::fromLatin1(k->code), terminId, sn);

@@ -19,6 +19,8 @@ struct AppointmentKind {
     const char *word;     // "Mitarbeiter"
     int personKind;       // 0 employees, 1 applicants, 2 clients; -1 customers and prospects
     bool creates;         // fktTerNeu accepts the code
+    const char *contactTable; // "Zy.tblPers": the contacts, by key1 and key2
+    const char *contactWord;  // "Mitarbeiter": one contact in a message
 };
 // The kind of a code; nullptr for any other code.
 ZY_EXPORT const AppointmentKind *findAppointmentKind(const QVariant &kind);

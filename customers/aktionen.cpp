@@ -255,6 +255,29 @@ QString actionTable(qint16 intKdIn)
     return intKdIn != 0 ? QStringLiteral("Zy.tblIntAktionen") : QStringLiteral("Zy.tblDebAktionen");
 }
 
+// Which of the rows an action names is gone, found in the write's transaction: the customer
+// (or prospect), or the contact ("Der Ansprechpartner „Schulz“"); empty when both are stored.
+// The first two contacts (PASN 0) are held in the customer's own row.
+QString goneOfAction(const QSqlDatabase &db, qint16 intKdIn, const QVariantList &customer, qint32 paNr, qint32 paSn,
+                     const QString &contactName)
+{
+    const bool prospect = intKdIn != 0;
+    const QStringList customerKey{QStringLiteral("nr"), QStringLiteral("gruppe")};
+    if (holdRowAsRead(db, prospect ? QStringLiteral("Zy.tblInteress") : QStringLiteral("Zy.tblDebit"), customerKey, customer)
+        != RowAsRead::Done)
+        return QStringLiteral("Der %1 %2.%3")
+            .arg(prospect ? QStringLiteral("Interessent") : QStringLiteral("Kunde"), customer.value(0).toString(),
+                 customer.value(1).toString());
+    if (paSn == 0 && (paNr == 0 || paNr == 1))
+        return QString();
+    if (holdRowAsRead(db, prospect ? QStringLiteral("Zy.tblIntPa") : QStringLiteral("Zy.tblDebPa"),
+                      QStringList{QStringLiteral("PaNr"), QStringLiteral("SN")} + customerKey,
+                      QVariantList{paNr, paSn} + customer)
+        != RowAsRead::Done)
+        return QStringLiteral("Der Ansprechpartner „%1“").arg(contactName);
+    return QString();
+}
+
 } // namespace
 
 frmAktionen::frmAktionen(QWidget *parent) : QWidget(parent)
@@ -648,6 +671,31 @@ int installation() { return vb::toLong(clsZyAllgemein().fktPsyGet(16, 1)); }
 
 } // namespace
 
+namespace {
+
+// The contacts of the customer or prospect read into the window, none of them chosen.
+void readContacts(frmAktionen *form, qint32 nr, qint32 gruppe, qint16 intKdIn, QString &sql, int &step)
+{
+    const QString procedure = intKdIn != 0 ? QStringLiteral("prcInAnspID") : QStringLiteral("prcKdAnspID");
+    const db::ProcArgs args{{QStringLiteral("lngKNr"), nr}, {QStringLiteral("lngGrp"), gruppe}};
+    sql = db::Procedures::callText(procedure, args);
+    step = 5555;
+    const db::ProcResult contacts = db::Procedures::call(debit().connection(), procedure, args);
+    step = 5556;
+    QList<QVariantList> rows;
+    const int columns[] = {contacts.columnIndex(QStringLiteral("PaNr")), contacts.columnIndex(QStringLiteral("PASN")),
+                           contacts.columnIndex(QStringLiteral("AP")), contacts.columnIndex(QStringLiteral("Bemerkung"))};
+    for (int r = 0; r < contacts.rows.size(); ++r) {
+        QVariantList row;
+        for (int c : columns)
+            row << contacts.value(r, c);
+        rows << row;
+    }
+    form->fillContacts(rows);
+}
+
+} // namespace
+
 QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 intKdIn)
 {
     int step = 5550;
@@ -661,7 +709,6 @@ QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 i
             return {};
         const qint32 gruppe = vb::toLong(varGrp);
         step = 5552;
-        const QString procedure = intKdIn != 0 ? QStringLiteral("prcInAnspID") : QStringLiteral("prcKdAnspID");
         step = 5553;
         const bool first = !frmAktionen::loaded();
         frmAktionen *form = frmAktionen::instance();
@@ -678,25 +725,10 @@ QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 i
         }
         form->show();
         form->raise();
-        const db::ProcArgs args{{QStringLiteral("lngKNr"), nr}, {QStringLiteral("lngGrp"), gruppe}};
-        sql = db::Procedures::callText(procedure, args);
-        step = 5554;
         form->control<QLineEdit>(QStringLiteral("nr"))->setText(QString::number(nr));
         form->control<QLineEdit>(QStringLiteral("gruppe"))->setText(QString::number(gruppe));
         form->control<QLineEdit>(QStringLiteral("intKdIn"))->setText(QString::number(intKdIn));
-        step = 5555;
-        const db::ProcResult contacts = db::Procedures::call(debit().connection(), procedure, args);
-        step = 5556;
-        QList<QVariantList> rows;
-        const int columns[] = {contacts.columnIndex(QStringLiteral("PaNr")), contacts.columnIndex(QStringLiteral("PASN")),
-                               contacts.columnIndex(QStringLiteral("AP")), contacts.columnIndex(QStringLiteral("Bemerkung"))};
-        for (int r = 0; r < contacts.rows.size(); ++r) {
-            QVariantList row;
-            for (int c : columns)
-                row << contacts.value(r, c);
-            rows << row;
-        }
-        form->fillContacts(rows);
+        readContacts(form, nr, gruppe, intKdIn, sql, step);
         step = 5557;
         sql = QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY Praeswert DESC");
         step = 5558;
@@ -794,9 +826,27 @@ QVariant fktDebAktNeu(const QVariant &nrArg, const QVariant &gruppeArg, qint16 i
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(table);
         step = 5610;
-        db::exec(debit().connection(), sql,
-                 {installation(), vb::toLong(nrArg), vb::toLong(gruppeArg), vb::toLong(paNrArg), vb::toLong(paSnArg),
-                  recipient, present, db::moneyValue(value), date});
+        // Only for a customer and a contact still stored, found in the transaction that writes.
+        const QSqlDatabase conn = debit().connection();
+        const QVariantList customer{vb::toLong(nrArg), vb::toLong(gruppeArg)};
+        QString gone;
+        {
+            db::Transaction tx(conn);
+            gone = goneOfAction(conn, intKdIn, customer, vb::toLong(paNrArg), vb::toLong(paSnArg), recipient);
+            if (gone.isEmpty()) {
+                db::exec(conn, sql,
+                         {installation(), customer[0], customer[1], vb::toLong(paNrArg), vb::toLong(paSnArg), recipient,
+                          present, db::moneyValue(value), date});
+                tx.commit();
+            }
+        }
+        if (!gone.isEmpty()) {
+            // The list no longer offers the contact, and no actions of one are shown.
+            readContacts(form, customer[0].toInt(), customer[1].toInt(), intKdIn, sql, step);
+            fktDebAktShow(-1, 0, 0, 0, 0);
+            tellRowGone(gone, QStringLiteral("Es wurde keine Aktion eingetragen; die Ansprechpartner wurden neu gelesen."));
+            return {};
+        }
         step = 5611;
         fktDebAktShow(nrArg, gruppeArg, intKdIn, paNrArg, paSnArg);
     } catch (const std::exception &) {

@@ -418,6 +418,33 @@ void reopenFoundLost(const QSqlDatabase &db)
 // Once a statement found one lost, a write goes out on another only after a read found that
 // one working (or opened it again in place): sent into a cut connection the write would
 // fail, and it cannot be sent again, as the server may have run it.
+// The checks that a change on a connection runs first, by connection name.
+QHash<QString, std::function<void(const QSqlDatabase &)>> g_changeChecks;
+
+std::function<void(const QSqlDatabase &)> changeCheckOf(const QSqlDatabase &db)
+{
+    std::lock_guard lock(g_cacheMutex);
+    return g_changeChecks.value(db.connectionName());
+}
+
+// A statement that changes rows: INSERT, UPDATE or DELETE.
+bool changesRows(const QString &sql)
+{
+    static const QRegularExpression change(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return change.match(sql).hasMatch();
+}
+
+// A change outside a transaction runs the connection's check first; one inside a write
+// transaction was checked when the transaction began.
+void checkChange(const QSqlDatabase &db, const QString &sql)
+{
+    if (!changesRows(sql) || inTransaction(db))
+        return;
+    if (const auto check = changeCheckOf(db))
+        check(db);
+}
+
 bool isRead(const QString &sql);
 void requireWorkingBeforeWrite(const QSqlDatabase &db, const QString &sql)
 {
@@ -807,6 +834,7 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
         requireSameFile(db);
     reopenFoundLost(db);
     requireWorkingBeforeWrite(db, sql);
+    checkChange(db, sql);
     const auto run = [&]() -> Result {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);
@@ -1056,16 +1084,39 @@ Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
     }
     m_open = true;
     countTransaction(m_db, 1);
+    if (kind == Kind::Write) {
+        // Inside the transaction: what the check finds holds until its end.
+        if (const auto check = changeCheckOf(m_db)) {
+            try {
+                check(m_db);
+            } catch (...) {
+                rollback();
+                throw;
+            }
+        }
+    }
 }
 
-Transaction::~Transaction()
+void setChangeCheck(const QString &connectionName, std::function<void(const QSqlDatabase &)> check)
 {
-    if (m_open) {
-        // A connection that broke took the transaction with it.
-        if (m_db.isOpen())
-            m_db.rollback();
-        countTransaction(m_db, -1);
-    }
+    std::lock_guard lock(g_cacheMutex);
+    if (check)
+        g_changeChecks.insert(connectionName, std::move(check));
+    else
+        g_changeChecks.remove(connectionName);
+}
+
+Transaction::~Transaction() { rollback(); }
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // A connection that broke took the transaction with it.
+    if (m_db.isOpen())
+        m_db.rollback();
+    countTransaction(m_db, -1);
 }
 
 void Transaction::commit()

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class QSqlQueryModel;
@@ -157,6 +158,12 @@ ZY_EXPORT QVariant value(const QSqlQuery &query, const QString &column);
 inline QVariant value(const Result &result, int column) { return value(result.query(), column); }
 inline QVariant value(const Result &result, const QString &column) { return value(result.query(), column); }
 
+// A check that every change of rows on the connection of that name runs first: a write
+// transaction at its start (inside it), an INSERT, UPDATE or DELETE outside a transaction
+// before it is sent. What it throws refuses the change, and nothing of it is written. An
+// empty function removes it.
+ZY_EXPORT void setChangeCheck(const QString &connectionName, std::function<void(const QSqlDatabase &)> check);
+
 // A transaction that rolls back unless it was committed.
 class ZY_EXPORT Transaction {
 public:
@@ -168,6 +175,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     void commit(); // throws DbError
+    // Ends it now without writing anything (before the clerk is told why); nothing when it
+    // has ended.
+    void rollback();
     // Holds off every other writer of the table (a schema name such as "Zy.Auftrage")
     // until the end: numbers chosen as the highest plus one stay free until the commit.
     // SQLite's write transaction holds the whole file already.

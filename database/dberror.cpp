@@ -71,6 +71,7 @@ QString DbError::faultText(const QString &database) const
     case Kind::Busy:
     case Kind::Unreachable:
     case Kind::Replaced:
+    case Kind::SessionRefused:
         break;
     }
     return QString();

@@ -31,6 +31,9 @@ public:
         // The database was reached but cannot be written (SQLite: a read-only file or
         // folder, or its journal cannot be made there).
         ReadOnly,
+        // The session may write no more: its user was deleted or locked meanwhile (the
+        // message says which). Nothing of the change was written.
+        SessionRefused,
     };
     explicit DbError(const QString &message, const QString &sql = QString());
     DbError(Kind kind, const QString &message, const QString &sql = QString());

@@ -32,4 +32,11 @@ QString holdsShown(Engine engine, const QString &column, const QVariant &asRead,
     return holdsValue(engine, column);
 }
 
+QString keptUntilCommit(Engine engine, bool keyOnly)
+{
+    if (engine != Engine::PostgreSQL)
+        return QString();
+    return keyOnly ? QStringLiteral(" FOR KEY SHARE") : QStringLiteral(" FOR SHARE");
+}
+
 } // namespace zy::db::sql

@@ -21,5 +21,9 @@ ZY_EXPORT QString holdsValue(Engine engine, const QString &column);
 // bind to values. A window shows a stored NULL text and an empty one alike, so an empty
 // text as read matches both.
 ZY_EXPORT QString holdsShown(Engine engine, const QString &column, const QVariant &asRead, QVariantList &values);
+// The clause that keeps the rows a SELECT finds as they are until the transaction ends:
+// on PostgreSQL a row lock (against deletion and a change of its key only, where
+// `keyOnly`); empty on SQLite, whose write transaction holds the whole file already.
+ZY_EXPORT QString keptUntilCommit(Engine engine, bool keyOnly);
 
 } // namespace zy::db::sql

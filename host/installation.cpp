@@ -60,6 +60,8 @@ InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
     allg.setUser_lngGrpID(u.lngGrpID);
     allg.setUser_lngGrpSN(u.lngGrpSN);
     allg.setUser_strAnmeldename(u.strAnmeldename);
+    // The user the session was opened for is the one it writes as while it lasts.
+    holdSessionWritesToUser(in.dataSourceLabel());
     return {true, QString()};
 }
 

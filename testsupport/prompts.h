@@ -103,11 +103,12 @@ inline QString noAmount(const QString &caption, const QString &typed)
 }
 
 // Runs an action while the first question is open (another workstation at work meanwhile),
-// then answers and records as the script does. Installed for its lifetime, over the script.
+// then answers and records as the script does; with `atInput`, while the first input box is
+// open instead. Installed for its lifetime, over the script.
 class WhileAsked final : public PromptHandler {
 public:
-    WhileAsked(ScriptedPrompts &script, std::function<void()> meanwhile)
-        : m_script(script), m_meanwhile(std::move(meanwhile)), m_previous(Prompt::handler())
+    WhileAsked(ScriptedPrompts &script, std::function<void()> meanwhile, bool atInput = false)
+        : m_script(script), m_meanwhile(std::move(meanwhile)), m_atInput(atInput), m_previous(Prompt::handler())
     {
         Prompt::setHandler(this);
     }
@@ -115,16 +116,22 @@ public:
 
     MsgResult message(const MsgRequest &request) override
     {
-        if (m_meanwhile && request.buttons != MsgButtons::Ok)
+        if (m_meanwhile && !m_atInput && request.buttons != MsgButtons::Ok)
             std::exchange(m_meanwhile, nullptr)();
         return m_script.message(request);
     }
-    std::optional<QString> input(const InputRequest &request) override { return m_script.input(request); }
+    std::optional<QString> input(const InputRequest &request) override
+    {
+        if (m_meanwhile && m_atInput)
+            std::exchange(m_meanwhile, nullptr)();
+        return m_script.input(request);
+    }
     QString fileDialog(const FileDialogRequest &request) override { return m_script.fileDialog(request); }
 
 private:
     ScriptedPrompts &m_script;
     std::function<void()> m_meanwhile;
+    bool m_atInput;
     PromptHandler *m_previous;
 };
 

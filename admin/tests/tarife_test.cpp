@@ -102,6 +102,21 @@ TEST_P(PayGroups, NewRatesFollowTheLatestEndAndNeverAnOpenOne)
                                     QStringLiteral("01.01.2025|01.01.2025|31.03.2025|12.5")}));
 }
 
+// A new rate is made only for a group still stored, found in the transaction that writes it:
+// the group deleted at another workstation after the window showed it gets none.
+TEST_P(PayGroups, NoNewRateForAGroupDeletedElsewhere)
+{
+    const int gone = group(kSN, "gleich weg");
+    verw.fktExpTarife(gone, kSN);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblTarife WHERE TarID = ?"), {gone});
+    test::ScriptedPrompts prompts;
+    click(0);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Die Entgeltgruppe wurde inzwischen an einem anderen Arbeitsplatz "
+                                                          "gelöscht. Es wurde kein Entgelt angelegt.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte")), 0);
+}
+
 // The server ended the session of the library's connection (as a restart of the server
 // does): the group opens on the connection opened again, not with the error routine.
 TEST_P(PayGroups, AGroupOpensAfterTheServerEndedItsConnection)

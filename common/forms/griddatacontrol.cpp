@@ -270,12 +270,17 @@ bool writeChangedRows(const QSqlDatabase &db, const QString &table, const QStrin
 
 namespace {
 
+QString goneElsewhere(const QString &which)
+{
+    return which + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+}
+
 // What happened to the row, the first sentence of each message of a row not as read.
 QString happenedElsewhere(RowAsRead why)
 {
     return why == RowAsRead::ChangedElsewhere
                ? QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.")
-               : QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+               : goneElsewhere(QStringLiteral("Der Datensatz"));
 }
 
 } // namespace
@@ -314,18 +319,41 @@ RowAsRead whyNothingFound(const QSqlDatabase &db, const QString &table, const QS
 
 } // namespace
 
+namespace {
+
+// The condition that finds the row by its key only while it holds each shown cell; what to
+// bind is appended to binds.
+QString asReadWhere(db::Engine engine, const QStringList &key, const QList<ShownCell> &shown, QVariantList &binds)
+{
+    QStringList asRead{keyWhere(key)};
+    for (const ShownCell &c : shown)
+        asRead << db::sql::holdsShown(engine, c.column, c.asRead, binds);
+    return asRead.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
                           const QList<ShownCell> &shown)
 {
-    const db::Engine engine = db::engineOf(db);
-    QStringList asRead{keyWhere(key)};
     QVariantList binds = keyValues;
-    for (const ShownCell &c : shown) {
-        asRead << db::sql::holdsShown(engine, c.column, c.asRead, binds);
-    }
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, asRead.join(QStringLiteral(" AND ")));
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, asReadWhere(db::engineOf(db), key, shown, binds));
     // Counted as an update is: a view's INSTEAD OF trigger deletes the row.
     if (db::updateCountingRows(db, sql, binds) > 0)
+        return RowAsRead::Done;
+    return whyNothingFound(db, table, key, keyValues);
+}
+
+RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
+                        const QList<ShownCell> &shown)
+{
+    const db::Engine engine = db::engineOf(db);
+    QVariantList binds = keyValues;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2%3")
+                            .arg(table, asReadWhere(engine, key, shown, binds),
+                                 db::sql::keptUntilCommit(engine, shown.isEmpty()));
+    if (db::exec(db, sql, binds).next())
         return RowAsRead::Done;
     return whyNothingFound(db, table, key, keyValues);
 }
@@ -373,6 +401,11 @@ void tellCommandNotDone(RowAsRead why, const QString &notDone)
         Prompt::message(happenedElsewhere(why) + QLatin1Char(' ') + notDone, MsgIcon::Warning);
 }
 
+void tellRowGone(const QString &which, const QString &notDone)
+{
+    Prompt::message(goneElsewhere(which) + QLatin1Char(' ') + notDone, MsgIcon::Warning);
+}
+
 bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
 {
     QList<CellChange> cells;
@@ -407,10 +440,9 @@ QStringList schemaColumns(const QString &target)
     return out;
 }
 
-RowAsRead GridDataControl::deleteAsRead(int row)
+QList<ShownCell> GridDataControl::shownCellsOf(int row) const
 {
-    // The row as read, column by column, under the names the schema gives them; the key
-    // selects the row.
+    // The row as read, column by column; the key selects the row.
     const QSqlRecord read = QSqlQueryModel::record(row);
     QList<ShownCell> shown;
     for (const QString &column : schemaColumns(m_table)) {
@@ -418,7 +450,12 @@ RowAsRead GridDataControl::deleteAsRead(int row)
         if (i >= 0 && !m_key.contains(column, Qt::CaseInsensitive))
             shown << ShownCell{column, read.value(i)};
     }
-    return deleteRowAsRead(session().ensureAdo(), m_table, m_key, keyOf(row), shown);
+    return shown;
+}
+
+RowAsRead GridDataControl::deleteAsRead(int row)
+{
+    return deleteRowAsRead(session().ensureAdo(), m_table, m_key, keyOf(row), shownCellsOf(row));
 }
 
 bool GridDataControl::deleteRowFromTable(int row)

@@ -175,6 +175,18 @@ ZY_EXPORT bool rowGoneElsewhere(const QString &table, const QStringList &key, co
 // workstation changed or deleted the row meanwhile, followed by the caller's sentence of
 // what was not done and what was read again. Nothing for Done.
 ZY_EXPORT void tellCommandNotDone(RowAsRead why, const QString &notDone);
+// The row of that key still holds each shown cell (NULL-safe, as deleteRowAsRead compares;
+// without cells: the row is there at all), and stays so until the transaction ends (SQLite's
+// write transaction holds the file, PostgreSQL locks the row). The check of a command that
+// asked before it writes, and of a write that carries the key of another row (a contact, a
+// user, a person): run inside the write's transaction after the last answer, it writes
+// nothing unless Done. Throws db::DbError.
+ZY_EXPORT RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                  const QVariantList &keyValues, const QList<ShownCell> &shown = {});
+// Tells the clerk that a write did nothing since the row it names (`which`: "Der
+// Ansprechpartner „Schulz“") was deleted at another workstation meanwhile, followed by the
+// caller's sentence of what was not done.
+ZY_EXPORT void tellRowGone(const QString &which, const QString &notDone);
 
 // A column a grid shows, with its caption and display form.
 struct GridCaption {
@@ -263,6 +275,9 @@ public:
     QString rowLock(int row, const QString &column = QString()) const;
     // The key values of a row as read (without pending edits).
     QVariantList keyOf(int row) const;
+    // The other cells of a row as read, under the names the schema gives its columns: what
+    // a delete or a command on the row holds the stored row to.
+    QList<ShownCell> shownCellsOf(int row) const;
     // The row of that key, -1 when the rows no longer hold it: a row chosen before a read
     // is found again by its key, never by its place.
     int rowOf(const QVariantList &key) const;

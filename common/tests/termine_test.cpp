@@ -77,6 +77,13 @@ protected:
                                                  std::tuple{3, "Carla Clausen", 1}})
             db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt) VALUES (?, ?, ?)"),
                      {id, QString::fromUtf8(name), locked});
+        // The contacts the appointments are made for.
+        for (const auto &[table, key1, key2, nr, second] :
+             {std::tuple{"tblPers", "persnr", "Fil", 120, 3}, std::tuple{"tblPers", "persnr", "Fil", 121, 2},
+              std::tuple{"tblPers", "persnr", "Fil", 122, 1}, std::tuple{"tblBew", "persnr", "Fil", 7, 1},
+              std::tuple{"tblKlienten", "persnr", "Fil", 8, 2}, std::tuple{"tblDebit", "nr", "gruppe", 500, 4},
+              std::tuple{"tblInteress", "nr", "gruppe", 77, 0}})
+            test::insertRow(conn, table, {{key1, nr}, {key2, second}});
         Clock::set(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
         AppointmentHooks h;
         h.openPerson = [this](int kind, qint32 a, qint32 b) { opened.push_back({kind, a, b}); };
@@ -179,6 +186,33 @@ TEST_P(Termine, CreationPerCode)
         EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("ID1"))->text(), keys.value(0));
         EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("ID2"))->text(), keys.value(1));
         EXPECT_EQ(form()->control<QLineEdit>(QStringLiteral("Disponent"))->text(), QStringLiteral("Anna Adler"));
+    }
+}
+
+// A new appointment is made only for a contact still stored, found in the transaction that
+// writes it: one deleted at another workstation (here: never stored) gets none, and is named.
+TEST_P(Termine, ANewAppointmentNeedsItsContact)
+{
+    const struct {
+        const char *kind;
+        int number, second;
+        const char *gone;
+    } cases[] = {
+        {"PE", 130, 3, "Der Mitarbeiter 130.3"},
+        {"BE", 7, 2, "Der Bewerber 7.2"},
+        {"KL", 9, 2, "Der Klient 9.2"},
+        {"KU", 501, 4, "Der Kunde 501.4"},
+        {"IN", 78, 0, "Der Interessent 78.0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::ScriptedPrompts prompts;
+        fktTerNeu(QString::fromLatin1(c.kind), c.number, c.second);
+        EXPECT_EQ(count("MATermine") + count("BETermine") + count("KLTermine") + count("KDTermine") + count("INTermine"), 0);
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.gone) + QStringLiteral(" wurde inzwischen an einem anderen "
+                                                                                           "Arbeitsplatz gelöscht. Es wurde "
+                                                                                           "kein Termin angelegt.")});
+        EXPECT_TRUE(!form() || !form()->isVisible());
     }
 }
 
@@ -476,6 +510,41 @@ TEST_P(Termine, HandOnNamesThePreviousOwner)
     r = row("MATermine", id);
     EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 2);
     EXPECT_TRUE(r.value(QStringLiteral("Termin1Info")).toString().startsWith(QStringLiteral("VON Anna Adler")));
+}
+
+// "übertragen" to a user deleted or locked at another workstation after the list was read
+// hands on nothing and names the user; the list of users is read again.
+TEST_P(Termine, HandOnToAUserGoneOrLockedMeanwhile)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        const char *meanwhile;
+        QString told;
+    } cases[] = {
+        {"deleted", "DELETE FROM Zy.tblZyUser WHERE USRIDX = 2",
+         QStringLiteral("Der Benutzer „Bernd Bauer“ wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Der Termin wurde "
+                        "nicht übertragen.")},
+        {"locked", "UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 2",
+         QStringLiteral("Der Benutzer „Bernd Bauer“ ist inzwischen gesperrt. Der Termin wurde nicht übertragen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser WHERE USRIDX = 2"));
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt) VALUES (2, 'Bernd Bauer', 0)"));
+        const qint64 id = appointment("MATermine", 1, QStringLiteral("Vertrag besprechen"));
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+        whos->setCurrentIndex(whos->findText(QStringLiteral("Bernd Bauer")));
+        db::exec(other, QString::fromLatin1(c.meanwhile));
+        test::ScriptedPrompts prompts;
+        button(4)->click();
+        EXPECT_EQ(prompts.texts(), QStringList{c.told});
+        const QSqlRecord r = row("MATermine", id);
+        EXPECT_EQ(r.value(QStringLiteral("USRIDX")).toInt(), 1);
+        EXPECT_EQ(r.value(QStringLiteral("Termin1Info")).toString(), QStringLiteral("Vertrag besprechen"));
+        EXPECT_EQ(whos->findText(QStringLiteral("Bernd Bauer")), -1);
+    }
 }
 
 // "übertragen" of an appointment deleted at another workstation hands on nothing: asked

@@ -491,6 +491,79 @@ TEST_P(Actions, RecordsFromTheCatalogueAndTypedThenDeletes)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen")), 1);
 }
 
+// An action is recorded only for a customer (or prospect) and a contact still stored, found
+// in the transaction that writes it: one deleted at another workstation after the window
+// listed it records nothing, is named, and the contacts are read again with none chosen.
+TEST_P(Actions, AnActionIsRecordedOnlyForAContactStillStored)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString notRecorded = QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurde keine "
+                                               "Aktion eingetragen; die Ansprechpartner wurden neu gelesen.");
+    const struct Case {
+        const char *name;
+        int nr, gruppe, kind;
+        int contactRow;
+        bool fromCatalogue;
+        QString meanwhile; // by the other workstation, after the window listed the contacts
+        QString told;      // empty: recorded
+        QStringList contactsAfter;
+    } cases[] = {
+        {"a further contact still stored", 500, 2, 0, 2, false, QString(), QString(),
+         {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter"), QStringLiteral("Dritte")}},
+        {"a further contact deleted", 500, 2, 0, 2, false, QStringLiteral("DELETE FROM Zy.tblDebPa WHERE nr = 500"),
+         QStringLiteral("Der Ansprechpartner „Dritte“") + notRecorded,
+         {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter")}},
+        {"from the catalogue, the contact deleted", 500, 2, 0, 2, true, QStringLiteral("DELETE FROM Zy.tblDebPa WHERE nr = 500"),
+         QStringLiteral("Der Ansprechpartner „Dritte“") + notRecorded,
+         {QStringLiteral("Frau Erste"), QStringLiteral("Herr Zweiter")}},
+        {"the customer deleted", 500, 2, 0, 0, false, QStringLiteral("DELETE FROM Zy.tblDebit WHERE nr = 500"),
+         QStringLiteral("Der Kunde 500.2") + notRecorded, {QStringLiteral("Dritte")}},
+        {"a prospect's contact deleted", 1234, 0, 1, 2, false, QStringLiteral("DELETE FROM Zy.tblIntPa WHERE nr = 1234"),
+         QStringLiteral("Der Ansprechpartner „Int Dritte“") + notRecorded,
+         {QStringLiteral("Frau Int"), QString()}},
+        {"the prospect deleted", 1234, 0, 1, 0, false, QStringLiteral("DELETE FROM Zy.tblInteress WHERE nr = 1234"),
+         QStringLiteral("Der Interessent 1234.0") + notRecorded, {QStringLiteral("Int Dritte")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDebAktionen"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblIntAktionen"));
+        test::ScriptedPrompts prompts;
+        debit.fktExpDebAktionen(c.nr, c.gruppe, c.kind);
+        chooseContact(c.contactRow);
+        form()->control<widgets::ZyDatePicker>(QStringLiteral("ctlPraesDatum"))->setCurrentDate(QDate(2025, 7, 1));
+        if (!c.meanwhile.isEmpty())
+            db::exec(other, c.meanwhile);
+        if (c.fromCatalogue) {
+            form()->grid(2)->setCurrentIndex(form()->catalogue()->index(1, 2));
+            form()->button(3)->click();
+        } else {
+            type(QStringLiteral("Kalender"), QStringLiteral("3"));
+            form()->button(4)->click();
+        }
+        const int recorded = count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebAktionen"))
+                             + count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblIntAktionen"));
+        EXPECT_EQ(recorded, c.told.isEmpty() ? 1 : 0);
+        EXPECT_EQ(prompts.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ(lines(form()->contacts(), {2}), c.contactsAfter);
+        if (!c.told.isEmpty()) {
+            EXPECT_FALSE(form()->grid(1)->currentIndex().isValid());
+            EXPECT_EQ(form()->actions()->rowCount(), 0);
+        }
+        // Put back for the next case.
+        if (c.nr == 500 && count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebit WHERE nr = 500")) == 0)
+            test::insertRow(conn, "tblDebit", {{"nr", 500}, {"gruppe", 2}, {"bez", "Kunde"}, {"ansp1", "Frau Erste"},
+                                               {"ansp2", "Herr Zweiter"}, {"anspbem1", "eins"}});
+        if (c.nr == 500 && count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblDebPa WHERE nr = 500")) == 0)
+            test::insertRow(conn, "tblDebPa", {{"SN", 5}, {"nr", 500}, {"gruppe", 2}, {"PaName", "Dritte"}, {"PaBem", "drei"}},
+                            "PaNr");
+        if (c.nr == 1234 && count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblInteress WHERE nr = 1234")) == 0)
+            test::insertRow(conn, "tblInteress", {{"nr", 1234}, {"gruppe", 0}, {"ansp1", "Frau Int"}, {"anspbem2", "int zwei"}});
+        if (c.nr == 1234 && count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblIntPa WHERE nr = 1234")) == 0)
+            test::insertRow(conn, "tblIntPa", {{"SN", 6}, {"nr", 1234}, {"gruppe", 0}, {"PaName", "Int Dritte"}}, "PaNr");
+    }
+}
+
 // "Datum" typed as no date records nothing, from the catalogue or typed, and is named on
 // every click; an empty date records nothing without a word (as it always did); corrected,
 // the action is recorded on that day.

@@ -23,5 +23,7 @@ bool mayTouch(const Owner &owner, const QString &verb);
 // True when the entry is no longer stored. One the board shows was deleted at another
 // workstation: it goes from the board and the clerk is told.
 bool entryGone(const QSqlDatabase &conn, qint32 dnr, qint32 sn);
+// The board shows the entry as it is stored now: days, status colour and remark.
+void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn);
 
 } // namespace zy::dispo

@@ -1,11 +1,13 @@
 #include "dispo/board/stunden.h"
 
 #include "common/clsZyAllgemein.h"
+#include "common/forms/griddatacontrol.h"
 #include "database/db.h"
 #include "database/hoursweeks.h"
 #include "dispo/board/modDispo.h"
 #include "dispo/board/owner.h"
 #include "personnel/record/paydata/clsZyPData.h"
+#include "personnel/record/personkind.h"
 #include "platform/prompt.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
@@ -58,6 +60,8 @@ void fktDisStd(qint32 dnr, qint32 sn)
         Owner owner;
         QString status;
         QDate first, last;
+        // The entry as read before the question: what is transferred after it only while stored so.
+        QList<ShownCell> asRead;
         {
             db::Result r = db::exec(conn, sql, {dnr, sn});
             step = 29553;
@@ -68,6 +72,9 @@ void fktDisStd(qint32 dnr, qint32 sn)
             }
             owner = Owner{db::value(r, 0).toInt(), db::value(r, 1).toInt(), db::value(r, 2).toInt(),
                           vb::hasValue(db::value(r, 6)) ? db::value(r, 6).toString() : QString()};
+            for (const auto &[column, at] : {std::pair{"USRIDX", 0}, std::pair{"persnr", 1}, std::pair{"Fil", 2},
+                                             std::pair{"status", 3}, std::pair{"\"start\"", 4}, std::pair{"ende", 5}})
+                asRead << ShownCell{QString::fromLatin1(column), db::value(r, at)};
             // Taken in upper case for the day code and the vacation walk alike.
             status = vb::hasValue(db::value(r, 3)) ? db::value(r, 3).toString().trimmed().toUpper() : QString();
             first = db::value(r, 4).toDate();
@@ -123,8 +130,30 @@ void fktDisStd(qint32 dnr, qint32 sn)
                                    {QStringLiteral("datD2"), last},
                                    {QStringLiteral("lngSN"), clsZyAllgemein().fktPsyGet(16, 1)}};
         sql = db::Procedures::callText(setStd, setArgs);
-        // Hours and vacation are written together or not at all.
+        // Hours and vacation are written together or not at all, and only for the entry as it
+        // was read before the question, for an employee still stored.
         db::Transaction transaction(conn);
+        if (const RowAsRead held = holdRowAsRead(conn, QStringLiteral("Zy.tblDispo"), {QStringLiteral("DNr"), QStringLiteral("SN")},
+                                                 {dnr, sn}, asRead);
+            held != RowAsRead::Done) {
+            transaction.rollback();
+            if (held == RowAsRead::DeletedElsewhere) {
+                entryGone(conn, dnr, sn);
+                return;
+            }
+            showStoredEntry(conn, dnr, sn);
+            Prompt::message(QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert und wurde "
+                                           "nicht in die Stundenerfassung übertragen. Die Dispotafel zeigt ihn jetzt so, wie er "
+                                           "gespeichert ist."),
+                            MsgIcon::Warning, MsgButtons::Ok, kTitle);
+            return;
+        }
+        if (!holdPerson(conn, PersonKind::Employee, owner.persnr, owner.fil)) {
+            transaction.rollback();
+            tellPersonGone(PersonKind::Employee, owner.persnr, owner.fil,
+                           QStringLiteral("Der Dispo-Vorgang wurde nicht in die Stundenerfassung übertragen."));
+            return;
+        }
         step = 29561;
         callProcedure(conn, setStd, setArgs);
         qint16 count = 0;

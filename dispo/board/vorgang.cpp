@@ -6,6 +6,7 @@
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/modDispo.h"
 #include "dispo/board/owner.h"
+#include "personnel/record/personkind.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -86,7 +87,8 @@ bool dropFromBoard(qint32 dnr, qint32 sn)
     return shown;
 }
 
-// The board shows the entry as it is stored now: days, status colour and remark.
+} // namespace
+
 void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
 {
     frmZyDispo *form = frmZyDispo::loaded();
@@ -122,6 +124,8 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
         board.setCell(at.row, 2, shortDate(ende));
     }
 }
+
+namespace {
 
 // Deletes the entry only while it is stored as the board shows it: its days (a missing one
 // at the board's limit) and its status by colour, and its status and remark as the board
@@ -223,11 +227,18 @@ void fktDisNeu(const QVariant &persnr, const QVariant &fil, const QVariant &star
         step = 29406;
         const QSqlDatabase conn = dispo().connection();
         step = 29407;
-        const qint32 dnr = qint32(db::insertReturningKey(
-            conn, sql,
-            {sn, pnr, branch, first, last, state, vb::toLong(allg.USRIDX()),
-             remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(remark)},
-            QStringLiteral("DNr")));
+        qint32 dnr = 0;
+        if (!writeForPerson(
+                conn, PersonKind::Employee, pnr, branch,
+                [&] {
+                    dnr = qint32(db::insertReturningKey(
+                        conn, sql,
+                        {sn, pnr, branch, first, last, state, vb::toLong(allg.USRIDX()),
+                         remark.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(remark)},
+                        QStringLiteral("DNr")));
+                },
+                QStringLiteral("Es wurde kein Dispo-Vorgang angelegt.")))
+            return;
         step = 29410;
         const quint32 colour = statusColour(state);
         step = 29411;

@@ -1,3 +1,4 @@
+#include "common/termine.h"
 #include "host/installation.h"
 #include "hostfixture.h"
 #include "testsupport/localserver.h"
@@ -385,6 +386,70 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=16"));
         expectNoSession(file, QString::fromUtf8(r.expected));
     }
+}
+
+// A session whose user is deleted or locked while it runs writes nothing and says so, the
+// change in a transaction ("Neuer Termin") as well as a lone one; it reads as before, and
+// writes again once its user is back. Nothing of it is written under another user's number.
+TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
+{
+    test::ScriptedPrompts opening;
+    ASSERT_TRUE(host::openInstallation(installation())) << opening.texts().join(QLatin1Char('\n')).toStdString();
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1001, 3, 'Brandt')"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString notSaved = QStringLiteral("\rEs wurde nichts gespeichert: ");
+    const struct Case {
+        const char *name;
+        const char *meanwhile; // by another workstation
+        QString refusal;       // empty: written
+    } cases[] = {
+        {"the user as signed in", "UPDATE Zy.tblZyUser SET UsrName = UsrName WHERE USRIDX = 12", QString()},
+        {"deleted", "DELETE FROM Zy.tblZyUser WHERE USRIDX = 12",
+         QStringLiteral("Den Benutzer 12 („Anna Müller“) gibt es in der Datenbank „ZyTest“ nicht.")},
+        {"locked", "UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 12",
+         QStringLiteral("Der Benutzer 12 („Anna Müller“) ist gesperrt.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine"));
+        db::exec(other, QString::fromUtf8(c.meanwhile));
+        test::ScriptedPrompts prompts;
+        fktTerNeu(QStringLiteral("PE"), 1001, 3);
+        // A lone change outside a transaction.
+        std::optional<db::DbError> lone;
+        try {
+            db::exec(session().cnDAO(), QStringLiteral("UPDATE Zy.tblPers SET ort = 'Bonn' WHERE persnr = 1001"));
+        } catch (const db::DbError &e) {
+            lone = e;
+        }
+        const int stored = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.MATermine")).toInt();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(stored, 1);
+            EXPECT_FALSE(lone.has_value());
+            continue;
+        }
+        EXPECT_EQ(stored, 0);
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        const QString told = prompts.messages[0].text;
+        EXPECT_TRUE(told.startsWith(c.refusal + notSaved)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("fktTerNeu"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("Bitte beenden Sie Tesk.Zy; gespeichert wird erst wieder in einer Sitzung "
+                                                 "eines Benutzers, der vorhanden und nicht gesperrt ist.")))
+            << told.toStdString();
+        ASSERT_TRUE(lone.has_value());
+        EXPECT_EQ(lone->kind(), db::DbError::Kind::SessionRefused);
+        EXPECT_EQ(lone->message(), c.refusal);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE ort = 'Bonn'")).toInt(), 0);
+        // Reading goes on.
+        EXPECT_EQ(db::scalar(session().cnDAO(), QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = 1001")).toString(),
+                  QStringLiteral("Brandt"));
+        // The user back as signed in: the session writes again.
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser WHERE USRIDX = 12"));
+        addUser(12, QStringLiteral("Anna Müller"), 2, 5, false);
+        fktTerNeu(QStringLiteral("PE"), 1001, 3);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT USRIDX FROM Zy.MATermine")).toInt(), 12);
+    }
+    clsZyAllgemein().fktShutDown();
 }
 
 void InstallationTest::expectNoSession(const QString &file, const QString &expected)

@@ -107,7 +107,14 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
             return {};
         step.number = 2814;
         step.sql = kInsert;
-        db::exec(session().cnDAO(), step.sql, insertValues(b->persnr, b->fil, Clock::today(), QVariant(QMetaType(QMetaType::Double)), b->month));
+        const QSqlDatabase dao = session().cnDAO();
+        writeForPerson(
+            dao, PersonKind::Employee, b->persnr, b->fil,
+            [&] {
+                db::exec(dao, step.sql,
+                         insertValues(b->persnr, b->fil, Clock::today(), QVariant(QMetaType(QMetaType::Double)), b->month));
+            },
+            QStringLiteral("Es wurde kein Abschlag angelegt."));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerAbschlNeu"), step.sql, step.number);
     }
@@ -171,6 +178,12 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         // The advances with an amount that are not booked, each named with why.
         QStringList notBooked;
         db::Transaction tx(db);
+        if (!holdPerson(db, PersonKind::Employee, b->persnr, b->fil)) {
+            tx.rollback();
+            tellPersonGone(PersonKind::Employee, b->persnr, b->fil,
+                           QStringLiteral("Es wurden keine Abschlagszahlungen übernommen."));
+            return {};
+        }
         for (size_t n = 0; n < standing.size(); ++n) {
             const StandingAdvance &s = standing[n];
             const std::optional<Money> amount = Money::parse(s.amount);

@@ -60,7 +60,13 @@ QVariant fktPerAusgNeu(const QVariant &varPNr, const QVariant &varMandant, int i
         const QSqlDatabase db = session().cnDAO();
         if (intModus == 0) {
             step.sql = QStringLiteral("INSERT INTO Zy.tblAusgL (Sache, SN, persnr, Fil, Ausgabe) VALUES (?, ?, ?, ?, ?)");
-            db::exec(db, step.sql, {QStringLiteral("[Neue Ausgabe]"), session().psyValue(16), key->first, key->second, Clock::today()});
+            writeForPerson(
+                db, PersonKind::Employee, key->first, key->second,
+                [&] {
+                    db::exec(db, step.sql,
+                             {QStringLiteral("[Neue Ausgabe]"), session().psyValue(16), key->first, key->second, Clock::today()});
+                },
+                QStringLiteral("Es wurde kein Ausgabevorgang angelegt."));
         } else if (intModus == 1) {
             step.sql = QStringLiteral("INSERT INTO Zy.tblSachen (SachBeschr, Wert) VALUES (?, 0)");
             db::exec(db, step.sql, {QStringLiteral("[Neue Sache]")});
@@ -75,6 +81,15 @@ namespace {
 
 // The columns of an issue row that its posting reads.
 const char *const kPostingColumns[] = {"Wert", "Ausgabe", "GebuchtE", "Rckgabe", "GebuchtR"};
+
+// The posting's columns of an issue row as the window shows it.
+QList<ShownCell> postingCells(const QSqlRecord &shown)
+{
+    QList<ShownCell> cells;
+    for (const char *column : kPostingColumns)
+        cells << ShownCell{QLatin1String(column), shown.value(QLatin1String(column))};
+    return cells;
+}
 
 void tellNotPosted(RowAsRead why)
 {
@@ -155,6 +170,13 @@ QVariant postDeposit(const QVariant &varALNr, const QVariant &varSN, const QSqlR
         else if (answer == 3)
             // Its value was changed elsewhere while the month was asked for.
             tellNotPosted(RowAsRead::ChangedElsewhere);
+        else if (const RowAsRead why = shown ? holdRowAsRead(db, QStringLiteral("Zy.tblAusgL"),
+                                                             {QStringLiteral("ALNr"), QStringLiteral("SN")},
+                                                             {vb::toLong(varALNr), vb::toLong(varSN)}, postingCells(*shown))
+                                             : RowAsRead::Done;
+                 why != RowAsRead::Done)
+            // Deleted, or changed otherwise, while the month was asked for.
+            tellNotPosted(why);
         else
             // Another workstation posted it meanwhile.
             inform(QStringLiteral("Es fehlt ein Datum oder der Vorgang war bereits verbucht."));

@@ -256,11 +256,18 @@ QVariant fktPerProfNeu(const QVariant &persnrArg, const QVariant &filArg)
         sql = QStringLiteral("INSERT INTO %1 (SN, persnr, Fil, PDatum, USRIDX, PJahrVon, PMonatVon) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)")
                   .arg(owned(kind.profileTable));
-        const qint64 key = db::insertReturningKey(
-            db, sql,
-            {snNumber ? QVariant(*snNumber) : sn, *persnr, *fil, Clock::today(), session().usrIdx,
-             start.year ? QVariant(*start.year) : nullInt(), start.month ? QVariant(*start.month) : nullInt()},
-            QStringLiteral("ProfilID"));
+        qint64 key = 0;
+        if (!writeForPerson(
+                db, static_cast<PersonKind>(kind.kind), *persnr, *fil,
+                [&] {
+                    key = db::insertReturningKey(db, sql,
+                                                 {snNumber ? QVariant(*snNumber) : sn, *persnr, *fil, Clock::today(),
+                                                  session().usrIdx, start.year ? QVariant(*start.year) : nullInt(),
+                                                  start.month ? QVariant(*start.month) : nullInt()},
+                                                 QStringLiteral("ProfilID"));
+                },
+                QStringLiteral("Es wurde kein Profileintrag angelegt.")))
+            return QVariant();
         step = 2407;
         sql.clear();
         openFor(kind, *persnr, *fil, key);

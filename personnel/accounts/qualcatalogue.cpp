@@ -1,3 +1,4 @@
+#include "common/forms/griddatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -177,10 +178,16 @@ void fktPerQualNeu()
         if (!w->settleBeforeReading() || !ask(u(l->newQuestion)))
             return;
         const QSqlDatabase db = session().ensureAdo();
+        bool categoryGone = false;
         {
             // The next order number is chosen and taken in one transaction: another
             // workstation adding at the same time gets the one after it.
             db::Transaction tx(db);
+            // A qualification or rating only in a category still stored.
+            categoryGone = category
+                           && holdRowAsRead(db, QStringLiteral("Zy.tblQualKat"), {QStringLiteral("QualKID"), QStringLiteral("SN")},
+                                            {category->categoryId, category->categorySn})
+                                  != RowAsRead::Done;
             QVariantList values{qual::installationNumber()};
             if (l->maxOrderSql) {
                 step = 2915;
@@ -194,11 +201,19 @@ void fktPerQualNeu()
             values << u(l->newText);
             step = 2920;
             sql = QLatin1String(l->insertSql);
-            db::exec(db, sql, values);
-            tx.commit();
+            if (!categoryGone) {
+                db::exec(db, sql, values);
+                tx.commit();
+            }
         }
         step = 2925;
         sql.clear();
+        if (categoryGone) {
+            rebuild(w, *l, std::nullopt);
+            tellRowGone(QStringLiteral("Die gewählte Kategorie"),
+                        QStringLiteral("Es wurde nichts angelegt; die Qualifikationen wurden neu gelesen."));
+            return;
+        }
         rebuild(w, *l, category);
         step = 2928;
         fktPerQualKatLaden(index);

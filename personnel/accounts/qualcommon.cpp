@@ -12,11 +12,11 @@ namespace zy::qual {
 namespace {
 
 constexpr std::array<OwnerKind, 5> kOwners{{
-    {0, "Mitarbeiter", "Zy.tblQualRefP", "persnr", "Fil"},
-    {1, "Bewerber", "Zy.tblQualRefB", "persnr", "Fil"},
-    {2, "Klient", "Zy.tblQualRefK", "persnr", "Fil"},
-    {3, "Kunde", "Zy.tblQualRefD", "nr", "gruppe"},
-    {4, "Interessent", "Zy.tblQualRefI", "nr", "gruppe"},
+    {0, "Mitarbeiter", "Zy.tblQualRefP", "persnr", "Fil", "Zy.tblPers"},
+    {1, "Bewerber", "Zy.tblQualRefB", "persnr", "Fil", "Zy.tblBew"},
+    {2, "Klient", "Zy.tblQualRefK", "persnr", "Fil", "Zy.tblKlienten"},
+    {3, "Kunde", "Zy.tblQualRefD", "nr", "gruppe", "Zy.tblDebit"},
+    {4, "Interessent", "Zy.tblQualRefI", "nr", "gruppe", "Zy.tblInteress"},
 }};
 
 } // namespace

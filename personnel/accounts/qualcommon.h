@@ -14,6 +14,7 @@ struct OwnerKind {
     const char *table;        // with owner
     const char *numberColumn;
     const char *groupColumn;
+    const char *ownerTable;   // the owners themselves, by number and group, with owner
 };
 
 // Kinds 0 to 4; nullptr for any other value.

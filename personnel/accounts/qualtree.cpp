@@ -85,9 +85,10 @@ std::optional<IdPair> storedRating(const QSqlDatabase &db, const Owner &owner, c
 // (none shown: while there is none) and while the rating and the qualification are still
 // in the catalogue; one row per owner and qualification. Otherwise nothing is written and
 // the answer says why: a rating, qualification or shown assignment gone is deleted
-// elsewhere, any other difference changed.
+// elsewhere, any other difference changed. The owner gone (`ownerGone`) writes nothing
+// either, and is deleted elsewhere.
 RowAsRead writeRating(const QSqlDatabase &db, const Owner &owner, const QualNode &qualification, const QualNode &rating,
-                      const std::optional<IdPair> &asRead, QString &sql)
+                      const std::optional<IdPair> &asRead, QString &sql, bool &ownerGone)
 {
     const QString table = QLatin1String(owner.kind->table), number = QLatin1String(owner.kind->numberColumn),
                   group = QLatin1String(owner.kind->groupColumn);
@@ -95,6 +96,11 @@ RowAsRead writeRating(const QSqlDatabase &db, const Owner &owner, const QualNode
                                                "AND EXISTS (SELECT 1 FROM Zy.tblQual WHERE QualID = ? AND SN = ?)");
     const QVariantList catalogueKeys{rating.id, rating.sn, qualification.id, qualification.sn};
     db::Transaction tx(db);
+    // The person, customer or prospect rated is found in the transaction, or nothing is written.
+    ownerGone = holdRowAsRead(db, QLatin1String(owner.kind->ownerTable), {number, group}, {owner.number, owner.group})
+                != RowAsRead::Done;
+    if (ownerGone)
+        return RowAsRead::DeletedElsewhere;
     qint64 written = 0;
     if (asRead) {
         sql = QStringLiteral("UPDATE %1 SET QualNID = ?, SNN = ? WHERE QualID = ? AND SNQ = ? AND %2 = ? AND %3 = ? "
@@ -304,7 +310,13 @@ void fktPerQualNAssign(const QualNode &rating, const QualNode &qualification, co
         QTreeWidgetItem *item = shownNode(w, *owner, qualification);
         step = 20105;
         const std::optional<IdPair> asRead = item ? frmQualKat::ratingAsRead(item) : storedRating(db, *owner, qualification, sql);
-        const RowAsRead written = writeRating(db, *owner, qualification, rating, asRead, sql);
+        bool ownerGone = false;
+        const RowAsRead written = writeRating(db, *owner, qualification, rating, asRead, sql, ownerGone);
+        if (ownerGone) {
+            tellRowGone(QStringLiteral("Der %1 %2.%3").arg(QString::fromUtf8(owner->kind->word)).arg(owner->number).arg(owner->group),
+                        QStringLiteral("Die Bewertung wurde nicht gespeichert."));
+            return;
+        }
         if (written != RowAsRead::Done) {
             step = 20108;
             sql.clear();

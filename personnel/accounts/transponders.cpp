@@ -42,7 +42,11 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
             from = end.addDays(1);
         }
         sql = QStringLiteral("INSERT INTO Zy.tblGPRSZE_Transponder (SN, persnr, Fil, TransponderNr, TrGiltVon) VALUES (?, ?, ?, ?, ?)");
-        db::exec(session().cnDAO(), sql, {session().psyValue(16), persnr, fil, kPlaceholder, from});
+        const QSqlDatabase dao = session().cnDAO();
+        writeForPerson(
+            dao, PersonKind::Employee, persnr, fil,
+            [&] { db::exec(dao, sql, {session().psyValue(16), persnr, fil, kPlaceholder, from}); },
+            QStringLiteral("Es wurde kein Transponder angelegt."));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerTransponderNeu"), sql, 0);
     }

@@ -255,8 +255,15 @@ QVariant fktPerVWLNeu(const QVariant &persnr, const QVariant &fil)
             return vb::Empty();
         sql = QStringLiteral("INSERT INTO Zy.tblVWL (SN, Fil, persnr, vwl_vertr, vwl_von) VALUES (?, ?, ?, ?, ?)");
         step = 302;
-        db::exec(session().cnDAO(), sql,
-                 {session().psyValue(16), *branch, vb::toLong(persnr), QStringLiteral("[Vertragsnummer]"), Clock::today()});
+        const QSqlDatabase dao = session().cnDAO();
+        writeForPerson(
+            dao, PersonKind::Employee, vb::toLong(persnr), *branch,
+            [&] {
+                db::exec(dao, sql,
+                         {session().psyValue(16), *branch, vb::toLong(persnr), QStringLiteral("[Vertragsnummer]"),
+                          Clock::today()});
+            },
+            QStringLiteral("Es wurde kein VWL-Vertrag angelegt."));
         step = 303;
         refreshGrid(&frmPersonal::Adodc3);
     } catch (const std::exception &) {
@@ -273,7 +280,11 @@ QVariant fktPerLKZNeu(const QVariant &persnr, const QVariant &fil)
             return vb::Empty();
         const qint32 branch = vb::isNumeric(fil) ? vb::toLong(fil) : session().mandantNumber();
         sql = QStringLiteral("INSERT INTO Zy.tblLZuschuss (SN, persnr, Fil, LZuDatum) VALUES (?, ?, ?, ?)");
-        db::exec(session().cnDAO(), sql, {session().psyValue(16), vb::toLong(persnr), branch, Clock::today()});
+        const QSqlDatabase dao = session().cnDAO();
+        writeForPerson(
+            dao, PersonKind::Employee, vb::toLong(persnr), branch,
+            [&] { db::exec(dao, sql, {session().psyValue(16), vb::toLong(persnr), branch, Clock::today()}); },
+            QStringLiteral("Es wurde kein Lohnkostenzuschuss angelegt."));
         refreshGrid(&frmPersonal::Adodc4);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerLKZNeu"), sql, 0);

@@ -1,6 +1,8 @@
 #include "personnel/record/personkind.h"
 
+#include "common/forms/griddatacontrol.h"
 #include "common/session.h"
+#include "database/db.h"
 #include "platform/variant.h"
 
 #include <array>
@@ -62,6 +64,34 @@ std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, co
         fil = vb::toLong(branch);
     }
     return std::pair{vb::toLong(persnr), fil};
+}
+
+bool holdPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil)
+{
+    return holdRowAsRead(db, QString::fromLatin1(personKindTraits(kind).personTable),
+                         {QStringLiteral("persnr"), QStringLiteral("Fil")}, {persnr, fil})
+           == RowAsRead::Done;
+}
+
+void tellPersonGone(PersonKind kind, qint32 persnr, qint32 fil, const QString &notDone)
+{
+    tellRowGone(QStringLiteral("Der %1 %2.%3").arg(QString::fromUtf8(personKindTraits(kind).messageWord)).arg(persnr).arg(fil),
+                notDone);
+}
+
+bool writeForPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil, const std::function<void()> &write,
+                    const QString &notDone)
+{
+    {
+        db::Transaction tx(db);
+        if (holdPerson(db, kind, persnr, fil)) {
+            write();
+            tx.commit();
+            return true;
+        }
+    }
+    tellPersonGone(kind, persnr, fil, notDone);
+    return false;
 }
 
 } // namespace zy

@@ -2,8 +2,10 @@
 #include "platform/zyexport.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -95,5 +97,19 @@ ZY_EXPORT PersonnelState &personnel();
 // number, and the session's branch, or the numeric branch argument when the session
 // stands for every branch (999999). Nothing otherwise.
 ZY_EXPORT std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, const QVariant &branch);
+
+// The person of that kind is stored and stays so until the transaction ends: the check of a
+// write that carries the person's key (holdRowAsRead), inside the write's transaction.
+// Throws db::DbError.
+ZY_EXPORT bool holdPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil);
+// Tells the clerk, once the transaction has ended, that the person ("Der Mitarbeiter 1005.1")
+// was deleted at another workstation, followed by the caller's sentence of what was not done.
+ZY_EXPORT void tellPersonGone(PersonKind kind, qint32 persnr, qint32 fil, const QString &notDone);
+// Runs `write` in one transaction, only while the person is stored (holdPerson): a row that
+// carries the person's key is written for a person still there, or not at all. False when
+// the person was deleted at another workstation; the clerk is then told (tellPersonGone)
+// after the transaction has ended. Throws db::DbError.
+ZY_EXPORT bool writeForPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil,
+                              const std::function<void()> &write, const QString &notDone);
 
 } // namespace zy

@@ -59,6 +59,17 @@ QPointer<frmGUnt> &slot()
     return w;
 }
 
+const QString kNoReminder = QStringLiteral("Es wurde kein Erinnerungstermin eingetragen");
+
+// The examination a reminder is asked for, as the grid read it when it asked.
+struct ExaminationAsRead {
+    QVariantList key;
+    QList<ShownCell> shown;
+};
+
+QVariant enterReminder(const QVariant &persnr, const QVariant &Fil, const QVariant &GiltBis, const QVariant &text,
+                       const std::optional<ExaminationAsRead> &asRead);
+
 } // namespace
 
 frmGUnt::frmGUnt() : AccountGridWindow(design()), m_catalogue(new QSqlQueryModel(this))
@@ -86,8 +97,7 @@ frmGUnt::frmGUnt() : AccountGridWindow(design()), m_catalogue(new QSqlQueryModel
             row = -1;
         }
         if (row < 0) {
-            tellCommandNotDone(RowAsRead::DeletedElsewhere,
-                               QStringLiteral("Es wurde kein Erinnerungstermin eingetragen; die Liste wurde neu gelesen."));
+            tellCommandNotDone(RowAsRead::DeletedElsewhere, kNoReminder + QStringLiteral("; die Liste wurde neu gelesen."));
             return;
         }
         if (TDBGrid1()->currentIndex().row() != row)
@@ -141,8 +151,9 @@ void frmGUnt::columnButton(int column)
     const QDate until = dateOf(cell("GiltBis"));
     if (!until.isValid())
         return;
-    fktPerGUntTermin(cell("persnr"), cell("Fil"), until,
-                     cell("GUnt").toString() + QStringLiteral(" läuft aus am ") + until.toString(QStringLiteral("dd.MM.yyyy")));
+    enterReminder(cell("persnr"), cell("Fil"), until,
+                  cell("GUnt").toString() + QStringLiteral(" läuft aus am ") + until.toString(QStringLiteral("dd.MM.yyyy")),
+                  ExaminationAsRead{Adodc1()->keyOf(row), Adodc1()->shownCellsOf(row)});
 }
 
 void frmGUnt::fktAuswahlZurückgeben()
@@ -183,9 +194,15 @@ QVariant fktPerGUntNeu(const QVariant &persnr, const QVariant &Fil)
     const QString sql = QStringLiteral("INSERT INTO Zy.tblGUnt (SN, persnr, Fil, GUnt, Unters, USRIDX) VALUES (?, ?, ?, ?, ?, ?)");
     try {
         SessionState &s = session();
-        db::exec(s.cnDAO(), sql,
-                 {s.psyValue(16), key->first, key->second, QStringLiteral("[Neue Gesundheitsuntersuchung]"), Clock::today(),
-                  s.usrIdx});
+        const QSqlDatabase dao = s.cnDAO();
+        writeForPerson(
+            dao, PersonKind::Employee, key->first, key->second,
+            [&] {
+                db::exec(dao, sql,
+                         {s.psyValue(16), key->first, key->second, QStringLiteral("[Neue Gesundheitsuntersuchung]"),
+                          Clock::today(), s.usrIdx});
+            },
+            QStringLiteral("Es wurde keine G-Untersuchung angelegt."));
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerGUntNeu"), sql, 0);
     }
@@ -193,6 +210,14 @@ QVariant fktPerGUntNeu(const QVariant &persnr, const QVariant &Fil)
 }
 
 QVariant fktPerGUntTermin(const QVariant &persnr, const QVariant &Fil, const QVariant &GiltBis, const QVariant &text)
+{
+    return enterReminder(persnr, Fil, GiltBis, text, std::nullopt);
+}
+
+namespace {
+
+QVariant enterReminder(const QVariant &persnr, const QVariant &Fil, const QVariant &GiltBis, const QVariant &text,
+                       const std::optional<ExaminationAsRead> &asRead)
 {
     int step = 2450;
     QString sql;
@@ -224,19 +249,47 @@ QVariant fktPerGUntTermin(const QVariant &persnr, const QVariant &Fil, const QVa
 
         step = 2455;
         SessionState &s = session();
-        const db::ProcArgs args{{QStringLiteral("lngPNr"), vb::toLong(persnr)},
-                                {QStringLiteral("lngMandant"), vb::toLong(Fil)},
+        const qint32 nr = vb::toLong(persnr), fil = vb::toLong(Fil);
+        const db::ProcArgs args{{QStringLiteral("lngPNr"), nr},
+                                {QStringLiteral("lngMandant"), fil},
                                 {QStringLiteral("datD1"), day},
                                 {QStringLiteral("strText"), note},
                                 {QStringLiteral("lngSN"), s.psyValue(16)},
                                 {QStringLiteral("lngUSRIDX"), s.usrIdx}};
         sql = db::Procedures::callText(QStringLiteral("Zy.prcGUntTermin"), args);
-        db::Procedures::call(s.cnDAO(), QStringLiteral("Zy.prcGUntTermin"), args);
+        // The examination as the grid read it when the day was asked, and the employee, are
+        // found in the transaction that enters the reminder, or nothing is entered.
+        const QSqlDatabase dao = s.cnDAO();
+        RowAsRead examination = RowAsRead::Done;
+        bool employee = true;
+        {
+            db::Transaction tx(dao);
+            if (asRead)
+                examination = holdRowAsRead(dao, QStringLiteral("Zy.tblGUnt"), {QStringLiteral("GUntID")}, asRead->key,
+                                            asRead->shown);
+            employee = examination == RowAsRead::Done && holdPerson(dao, PersonKind::Employee, nr, fil);
+            if (employee) {
+                db::Procedures::call(dao, QStringLiteral("Zy.prcGUntTermin"), args);
+                tx.commit();
+            }
+        }
+        if (examination != RowAsRead::Done) {
+            if (frmGUnt *w = frmGUnt::loaded())
+                w->Adodc1()->refreshKeepingEdits();
+            tellCommandNotDone(examination, kNoReminder + QStringLiteral("; die Liste wurde neu gelesen."));
+            return vb::Empty();
+        }
+        if (!employee) {
+            tellPersonGone(PersonKind::Employee, nr, fil, kNoReminder + QLatin1Char('.'));
+            return vb::Empty();
+        }
         Prompt::message(QStringLiteral("Der Termin wurde eingetragen."), MsgIcon::Information);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerGUntTermin"), sql, step);
     }
     return vb::Empty();
 }
+
+} // namespace
 
 } // namespace zy

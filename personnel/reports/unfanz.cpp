@@ -659,8 +659,15 @@ QVariant fktPerUnfAnzNeu(const QVariant &persnr, const QVariant &Fil)
         const QSqlDatabase db = session().ensureAdo();
         step.sql = QStringLiteral("INSERT INTO Zy.tblUnfAnz (SN, Fil, persnr, UADatum, WhoChngUSRIDX) VALUES (?, ?, ?, ?, ?)");
         step.number = 2602;
-        const qint64 uaKey =
-            db::insertReturningKey(db, step.sql, {sn, fil, nr, Clock::today(), session().usrIdx}, QStringLiteral("UAKey"));
+        qint64 uaKey = 0;
+        if (!writeForPerson(
+                db, PersonKind::Employee, nr, fil,
+                [&] {
+                    uaKey = db::insertReturningKey(db, step.sql, {sn, fil, nr, Clock::today(), session().usrIdx},
+                                                   QStringLiteral("UAKey"));
+                },
+                QStringLiteral("Es wurde keine Unfallanzeige angelegt.")))
+            return;
         step.number = 2604;
         step.sql = kListSql;
         openWindow(nr, fil);

@@ -271,6 +271,61 @@ TEST_P(Transfer, AnotherUsersEntryNeedsRight111)
     EXPECT_TRUE(weeks().isEmpty());
 }
 
+// The question is asked for the entry as read before it: while it is open another clerk
+// deletes the entry, changes its status or days, or deletes the employee. Ja then writes no
+// hours and books no vacation, and the clerk is told what happened; the board shows the
+// entry as stored, or no longer.
+TEST_P(Transfer, WritesNothingForAnEntryChangedOrDeletedWhileAsked)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString changed = QString::fromUtf8("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz geändert und "
+                                              "wurde nicht in die Stundenerfassung übertragen. Die Dispotafel zeigt ihn jetzt "
+                                              "so, wie er gespeichert ist.");
+    const struct Case {
+        const char *name;
+        const char *meanwhile; // by the other clerk, the entry's number bound
+        QStringList told;      // after the question
+        int booked;            // vacation days
+        int shownEntries;      // the employee's entries on the board afterwards
+    } cases[] = {
+        {"nothing happens", "UPDATE Zy.tblDispo SET Bemerkung = Bemerkung WHERE DNr = ?",
+         {QStringLiteral("Es wurden 5 Tage vom Urlaubskonto abgebucht.")}, 5, 1},
+        {"deleted", "DELETE FROM Zy.tblDispo WHERE DNr = ?",
+         {QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz gelöscht.")}, 0, 0},
+        {"its status set to D", "UPDATE Zy.tblDispo SET status = 'D' WHERE DNr = ?", {changed}, 0, 1},
+        {"its days moved", "UPDATE Zy.tblDispo SET ende = '2024-05-15' WHERE DNr = ?", {changed}, 0, 1},
+        {"the employee deleted", "DELETE FROM Zy.tblPers WHERE persnr = 42 AND Fil = 1 AND ? > 0",
+         {QString::fromUtf8("Der Mitarbeiter 42.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Der "
+                            "Dispo-Vorgang wurde nicht in die Stundenerfassung übertragen.")},
+         0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblDispo"));
+        if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 42")).toInt() == 0) {
+            employee(42, 1, QStringLiteral("Muster"), QStringLiteral("Max"), QDate(2020, 1, 1));
+            weeklyHours(40);
+        }
+        const int dnr = entry(42, 1, QDate(2024, 5, 13), QDate(2024, 5, 17), QStringLiteral("U"), 1);
+        dispo::fktDisLaden();
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        {
+            test::WhileAsked meanwhile(prompts, [&] { db::exec(other, QString::fromUtf8(c.meanwhile), {dnr}); });
+            dispo::fktDisStd(dnr, kSN);
+        }
+        EXPECT_EQ(prompts.texts(), QStringList{kQuestion} + c.told);
+        EXPECT_EQ(weeks().isEmpty(), c.booked == 0);
+        EXPECT_EQ(vacationTaken(2024, 5), c.booked);
+        int shown = 0;
+        for (int row : board().topRows())
+            if (board().row(row).key == 42)
+                shown += int(board().childRows(row).size());
+        EXPECT_EQ(shown, c.shownEntries);
+    }
+}
+
 // A failure half-way leaves hours and vacation as they were, and is reported once.
 TEST_P(Transfer, AFailureOnTheThirdDayLeavesNothingWritten)
 {

@@ -116,9 +116,26 @@ TEST_P(Entries, NewEntryIsStoredAsTypedAndDrawnUnderItsEmployee)
     // Not a number, or an employee not on the board: nothing stored, or nothing drawn.
     dispo::fktDisNeu(QStringLiteral("x"), 1, QVariant(), QVariant(), QString(), QString());
     EXPECT_EQ(stored().size(), 1u);
+    employee(99, 1, QStringLiteral("Neu"), QStringLiteral("Nina"), QDate(2024, 5, 1));
     dispo::fktDisNeu(99, 1, QVariant(), QVariant(), QStringLiteral("K"), QString());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(board().rowCount(), 2); // employee 42 and its entry; 43 works in branch 2
+}
+
+// An entry is stored only for an employee still there, found in the transaction that writes
+// it: one deleted at another workstation after the board showed it gets none, and is named.
+TEST_P(Entries, NoNewEntryForAnEmployeeDeletedElsewhere)
+{
+    dispo::fktDisLaden();
+    ASSERT_GE(employeeRow(42), 0);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 42"));
+    test::ScriptedPrompts prompts;
+    dispo::fktDisNeu(42, 1, QDate(2024, 5, 20), QDate(2024, 5, 22), QStringLiteral("U"), QString());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 42.1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                                          "gelöscht. Es wurde kein Dispo-Vorgang angelegt.")});
+    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(board().childRows(employeeRow(42)).isEmpty());
 }
 
 TEST_P(Entries, AnotherUsersEntryNeedsRight111ForTheEntrysBranch)

@@ -256,6 +256,50 @@ TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
     EXPECT_FALSE(w->isVisible());
 }
 
+// "Neu" of an account window writes a row for the employee only while the employee is
+// stored, found in the transaction that writes: deleted at another workstation after the
+// window was opened (for an advance: while its pay month is asked), nothing is written and
+// the employee is named.
+TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString gone = QStringLiteral("Der Mitarbeiter 5.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. ");
+    const struct Case {
+        const char *name;
+        std::function<GridDataControl *()> open;
+        std::function<void()> neu;
+        const char *table;
+        QString told;
+    } cases[] = {
+        {"advances", [] { fktPerAbschlOpen(5, 1); return frmPersAbschlaege()->Adodc1(); },
+         [] { frmPersAbschlaege()->ctlComButton(0)->click(); }, "tblAbschlaege", gone + "Es wurde kein Abschlag angelegt."},
+        {"transponders", [] { fktPerTransponderOpen(5, 1); return frmTransponder()->Adodc1(); },
+         [] { frmTransponder()->ctlComButton(0)->click(); }, "tblGPRSZE_Transponder",
+         gone + "Es wurde kein Transponder angelegt."},
+        {"issued items", [] { fktPerAusgOpen(5, 1); return frmAusgListe::loaded()->Adodc1(); },
+         [] { frmAusgListe::loaded()->ctlComButton(0)->click(); }, "tblAusgL", gone + "Es wurde kein Ausgabevorgang angelegt."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5"));
+        employee(5);
+        GridDataControl *m = c.open();
+        ASSERT_EQ(m->rowCount(), 0);
+        test::ScriptedPrompts asked;
+        asked.answerInput(QStringLiteral("3/2010")); // the advance's pay month
+        {
+            const WhileAsked elsewhere([&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5")); });
+            // Deleted before the click where nothing is asked.
+            db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5 AND ? = 0"),
+                     {QByteArray(c.table) == "tblAbschlaege" ? 1 : 0});
+            c.neu();
+        }
+        EXPECT_EQ(asked.texts(), QStringList{c.told});
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(c.table))).toInt(), 0);
+        EXPECT_EQ(m->rowCount(), 0);
+    }
+}
+
 // Two workstations on the empty advance that "Neu" wrote at once: the amount the first one
 // saved stays. The second is told, and its row is read again with its own amount still typed
 // in it, stored only when it saves once more.
@@ -744,6 +788,9 @@ TEST_P(AccountWindows, DepositPostsOnlyWhatTheRowShows)
         {"value changed while the month is chosen", "UPDATE Zy.tblAusgL SET Wert = 80", true, changed, std::nullopt, 0},
         {"posted elsewhere", "UPDATE Zy.tblAusgL SET GebuchtE = 1", false, changed, std::nullopt, 1},
         {"deleted", "DELETE FROM Zy.tblAusgL", false, deleted, std::nullopt, -1},
+        {"deleted while the month is chosen", "DELETE FROM Zy.tblAusgL", true, deleted, std::nullopt, -1},
+        {"returned while the month is chosen", "UPDATE Zy.tblAusgL SET Rckgabe = '2010-03-20'", true, changed, std::nullopt, 0},
+        {"posted elsewhere while the month is chosen", "UPDATE Zy.tblAusgL SET GebuchtE = 1", true, changed, std::nullopt, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

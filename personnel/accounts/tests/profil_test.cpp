@@ -252,6 +252,7 @@ TEST_P(ProfilTest, NewStageProposesTheMonthAfterTheLatestEnd)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ++persnr;
+        test::insertRow(conn, "tblPers", {{s("persnr"), persnr}, {s("Fil"), 1}, {s("name"), s("Muster")}});
         for (const Stage &st : c.stages)
             addStage("tblProfilP", persnr, 1, st);
         addStage("tblProfilP", persnr + 1000, 1, {1, 2030, 12, 2030, "Sonstiges", "anderer"});
@@ -274,6 +275,36 @@ TEST_P(ProfilTest, NewStageProposesTheMonthAfterTheLatestEnd)
         EXPECT_EQ(form->Adodc1()->rowCount(), static_cast<int>(c.stages.size()) + 1);
     }
     EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A new stage is made only for a person still stored, found in the transaction that writes
+// it: one deleted at another workstation gets none, and is named, for each kind of person.
+TEST_P(ProfilTest, NoNewStageForAPersonDeletedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        quint8 kind;
+        const char *table;
+        const char *person;
+        const char *profiles;
+        int persnr;
+    } cases[] = {
+        {0, "tblPers", "Der Mitarbeiter 17.2", "tblProfilP", 17},
+        {1, "tblBew", "Der Bewerber 50017.2", "tblProfilB", 50017},
+        {2, "tblKlienten", "Der Klient 70017.2", "tblProfilK", 70017},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        delete frmProfil::loaded();
+        personnel().personKind = c.kind;
+        db::exec(other, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr = ?").arg(QLatin1String(c.table)), {c.persnr});
+        test::ScriptedPrompts prompts;
+        fktPerProfNeu(c.persnr, 2);
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.person)
+                                               + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es "
+                                                                "wurde kein Profileintrag angelegt.")});
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(c.profiles))).toInt(), 0);
+    }
 }
 
 // The month and year fields as they are left: a number outside the range is refused

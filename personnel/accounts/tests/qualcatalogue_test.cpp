@@ -134,6 +134,36 @@ TEST_P(QualCatalogue, CreatesEntriesAtEachLevel)
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(QualKOrder) FROM Zy.tblQualKat")), 8);
 }
 
+// A qualification or rating is made only in a category still stored, found in the
+// transaction that writes it: the picked category deleted at another workstation while
+// "Neu" asks gets none, and the clerk is told.
+TEST_P(QualCatalogue, NothingNewInACategoryDeletedWhileAsked)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    for (const int button : {4, 5}) {
+        SCOPED_TRACE(button);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat"));
+        category(QStringLiteral("Sprachen"), 1);
+        test::ScriptedPrompts prompts;
+        frmQualKat *w = open();
+        ASSERT_NE(w, nullptr);
+        pick(w, QStringLiteral("Sprachen"));
+        w->ctlComButton(button)->click();
+        prompts.answer(MsgResult::Yes);
+        {
+            test::WhileAsked meanwhile(prompts, [&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblQualKat")); });
+            w->ctlComButton(0)->click();
+        }
+        ASSERT_EQ(prompts.texts().size(), 2);
+        EXPECT_EQ(prompts.texts().last(), QStringLiteral("Die gewählte Kategorie wurde inzwischen an einem anderen Arbeitsplatz "
+                                                         "gelöscht. Es wurde nichts angelegt; die Qualifikationen wurden neu "
+                                                         "gelesen."));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualNotes")), 0);
+        EXPECT_TRUE(w->ctlQualKat()->findItems(QStringLiteral("Sprachen"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    }
+}
+
 // The grid's columns per level, edits written by the key with bound values, and a
 // non-number in a number column refused with the row kept.
 TEST_P(QualCatalogue, GridEditsInPlace)

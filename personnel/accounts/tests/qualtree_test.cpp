@@ -25,6 +25,18 @@ const QString kRatingGone = QStringLiteral("Der Datensatz wurde inzwischen an ei
 
 class QualTree : public QualTest {
 protected:
+    // The owners the cases rate.
+    void SetUp() override
+    {
+        QualTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const auto &[table, key1, key2, nr, group] :
+             {std::tuple{"tblPers", "persnr", "Fil", 17, 1}, std::tuple{"tblPers", "persnr", "Fil", 17, 2},
+              std::tuple{"tblPers", "persnr", "Fil", 1001, 1}, std::tuple{"tblBew", "persnr", "Fil", 50000, 1},
+              std::tuple{"tblDebit", "nr", "gruppe", 815, 1}})
+            test::insertRow(conn, table, {{key1, nr}, {key2, group}});
+    }
     // A small catalogue: Technik (Gabelstapler, Schweißen; ratings 15 and 75) and
     // Sprachen (Englisch; rating 100).
     void fillCatalogue()
@@ -375,6 +387,42 @@ TEST_P(QualTree, ADropAfterTheTreeWasReadAgainGoesToNoQualification)
     drop(w);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(stored(), QStringLiteral("gut"));
+// A rating is stored only for an owner still there, found in the transaction that writes it:
+// the employee or customer deleted at another workstation after the tree showed it gets
+// none, and is named.
+TEST_P(QualTree, ADropOnAnOwnerDeletedElsewhereWritesNothing)
+{
+    fillCatalogue();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int number, group, kind;
+        const char *table;
+        const char *ratings;
+        const char *told;
+    } cases[] = {
+        {"employee", 17, 2, 0, "tblPers", "tblQualRefP", "Der Mitarbeiter 17.2"},
+        {"customer", 815, 1, 3, "tblDebit", "tblQualRefD", "Der Kunde 815.1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedPrompts prompts;
+        fktPerQualQShow(c.number, c.group, c.kind);
+        frmQualKat *w = window();
+        ASSERT_NE(w, nullptr);
+        click(w->ctlQualKat(), QStringLiteral("Gabelstapler"));
+        press(w->ctlQualNotes(), QStringLiteral("gut"));
+        ASSERT_TRUE(w->draggedRating().has_value());
+        const bool person = isPersonTable(c.ratings);
+        db::exec(other, QStringLiteral("DELETE FROM Zy.%1 WHERE %2 = ?").arg(QLatin1String(c.table),
+                                                                            QLatin1String(person ? "persnr" : "nr")),
+                 {c.number});
+        drop(w);
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.told) + QStringLiteral(" wurde inzwischen an einem anderen "
+                                                                                         "Arbeitsplatz gelöscht. Die "
+                                                                                         "Bewertung wurde nicht gespeichert.")});
+        EXPECT_EQ(rows(c.ratings, c.number, c.group), 0);
+    }
 }
 
 // "Zuordnung aufheben" removes the assignment only while it holds the rating the tree

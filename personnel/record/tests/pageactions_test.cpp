@@ -86,6 +86,8 @@ TEST_P(PageActions, NewContractAndSubsidyRows)
         {1, "1001", "3", "1", std::nullopt, std::nullopt}, // applicants
         {2, "1001", "3", "1", std::nullopt, std::nullopt}, // clients
     };
+    for (int fil : {1, 3, 999999})
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1001, ?, 'Brandt')"), {fil});
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.persnr << " " << c.fil << " " << c.mandant);
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblVWL"));
@@ -123,6 +125,40 @@ TEST_P(PageActions, NewContractAndSubsidyRows)
     click("ctlVWLNeu");
     ASSERT_EQ(form->Adodc3()->rowCount(), 1);
     EXPECT_EQ(form->Adodc3()->data(at(form->Adodc3(), 0, "vwl_vertr")).toString(), QStringLiteral("[Vertragsnummer]"));
+}
+
+// A contract or subsidy row is written only for an employee still stored, found in the
+// transaction that writes it; one deleted at another workstation gets none, and is named.
+TEST_P(PageActions, NoContractOrSubsidyForAnEmployeeDeletedElsewhere)
+{
+    personnel().personKind = 0;
+    allg.setMandant(1);
+    test::ScriptedPrompts prompts;
+    fktPerVWLNeu(QStringLiteral("1002"), QStringLiteral("1"));
+    fktPerLKZNeu(QStringLiteral("1002"), QStringLiteral("1"));
+    const QString gone = QStringLiteral("Der Mitarbeiter 1002.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. ");
+    EXPECT_EQ(prompts.texts(), (QStringList{gone + QStringLiteral("Es wurde kein VWL-Vertrag angelegt."),
+                                            gone + QStringLiteral("Es wurde kein Lohnkostenzuschuss angelegt.")}));
+    EXPECT_EQ(rows("tblVWL"), 0);
+    EXPECT_EQ(rows("tblLZuschuss"), 0);
+
+    // The standing advances of the page: asked, then written only for the employee still there.
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name, ein) VALUES (4711, 1, 'Ernst', ?)"), {QDate(2020, 1, 1)});
+    setText("persnr", QStringLiteral("4711"));
+    setText("Fil", QStringLiteral("1"));
+    setText("AbschlZ1", QStringLiteral("100"));
+    setText("AbschlD1", QStringLiteral("31"));
+    prompts.messages.clear();
+    prompts.answerInput(QStringLiteral("4/2026"));
+    prompts.answer(MsgResult::Yes);
+    {
+        test::WhileAsked meanwhile(prompts, [&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 4711")); });
+        click("ctlAbschEintragen");
+    }
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Der Mitarbeiter 4711.1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                                     "gelöscht. Es wurden keine Abschlagszahlungen übernommen."));
+    EXPECT_EQ(rows("tblAbschlaege"), 0);
 }
 
 // Edits stay pending until saved; a value the column cannot take is refused with one

@@ -42,6 +42,8 @@ protected:
         for (const auto &[nr, text, cost] : {std::tuple{41, "Bildschirmarbeit", 35.5}, std::tuple{25, "Fahr-, Steuer- und Überwachungstätigkeiten", 80.0},
                                              std::tuple{20, "Lärm", 1234.56}})
             test::insertRow(conn, "tblGKatalog", {{"GNr", nr}, {"GText", QString::fromUtf8(text)}, {"GKosten", cost}});
+        for (const auto &[persnr, fil] : {std::pair{17, 1}, std::pair{17, 2}, std::pair{18, 1}})
+            test::insertRow(conn, "tblPers", {{"persnr", persnr}, {"Fil", fil}, {"name", QStringLiteral("Brandt")}});
         exam(17, 1, "O'Brien's G 25", d(2023, 4, 1), d(2024, 3, 31));
         exam(17, 1, "20 (Lärm)", d(2022, 5, 2), QVariant());
         exam(17, 1, "41 (Bildschirmarbeit)", d(2023, 11, 20), d(2026, 11, 20));
@@ -349,6 +351,76 @@ TEST_P(Examinations, CellButtonOfAnotherRowAfterTheSaveReadsTheRowsAgain)
                   QStringLiteral("Erinnerungstermin G-Untersuchung: O'Brien's G 25 läuft aus am 31.03.2024"));
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
+}
+
+// The reminder day is asked for the examination as the grid read it: while the question is
+// open another workstation deletes or changes it, or deletes the employee. The reminder is
+// entered only for the examination still stored so and an employee still there; otherwise
+// nothing is entered and the clerk is told which is gone or that it changed.
+TEST_P(Examinations, AReminderIsEnteredOnlyForTheExaminationAsReadWhenTheDayWasAsked)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString notEntered = QStringLiteral("Es wurde kein Erinnerungstermin eingetragen; die Liste wurde neu gelesen.");
+    const struct Case {
+        const char *name;
+        const char *meanwhile; // run by the other workstation while the day is asked
+        QStringList told;
+        bool entered;
+        QStringList shown; // afterwards
+    } cases[] = {
+        {"nothing happens", "UPDATE Zy.tblGUnt SET Arzt = Arzt WHERE GUnt = 'O''Brien''s G 25'",
+         {"Der Termin wurde eingetragen."}, true, {"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}},
+        {"the examination deleted", "DELETE FROM Zy.tblGUnt WHERE GUnt = 'O''Brien''s G 25'",
+         {"Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. " + notEntered}, false,
+         {"41 (Bildschirmarbeit)", "20 (Lärm)"}},
+        {"its end moved", "UPDATE Zy.tblGUnt SET GiltBis = '2025-03-31' WHERE GUnt = 'O''Brien''s G 25'",
+         {"Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. " + notEntered}, false,
+         {"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}},
+        {"its doctor named", "UPDATE Zy.tblGUnt SET Arzt = 'Dr. Weiß' WHERE GUnt = 'O''Brien''s G 25'",
+         {"Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. " + notEntered}, false,
+         {"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}},
+        {"the employee deleted", "DELETE FROM Zy.tblPers WHERE persnr = 17 AND Fil = 1",
+         {"Der Mitarbeiter 17.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurde kein Erinnerungstermin "
+          "eingetragen."},
+         false, {"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblGUnt WHERE GUnt = 'O''Brien''s G 25'"));
+        exam(17, 1, "O'Brien's G 25", d(2023, 4, 1), d(2024, 3, 31));
+        if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 17 AND Fil = 1")).toInt() == 0)
+            test::insertRow(conn, "tblPers", {{"persnr", 17}, {"Fil", 1}, {"name", QStringLiteral("Brandt")}});
+        fktPerGUntOpen(17, 1);
+        frmGUnt *w = frmGUnt::loaded();
+        ASSERT_EQ(shown(w), (QStringList{"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}));
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("29.02.2024"));
+        {
+            test::WhileAsked meanwhile(prompts, [&] { db::exec(other, QString::fromUtf8(c.meanwhile)); }, true);
+            selectRow(w, 1);
+            w->columnButton(3);
+        }
+        EXPECT_EQ(prompts.inputs.size(), 1u);
+        EXPECT_EQ(prompts.texts(), c.told);
+        EXPECT_EQ(appointments(), c.entered ? 1 : 0);
+        EXPECT_EQ(shown(w), c.shown);
+    }
+}
+
+// "Neu" writes an examination only for an employee still stored, found in the transaction
+// that writes it; one deleted at another workstation after the window opened gets none.
+TEST_P(Examinations, NoNewExaminationForAnEmployeeDeletedElsewhere)
+{
+    fktPerGUntOpen(17, 1);
+    frmGUnt *w = frmGUnt::loaded();
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 17 AND Fil = 1"));
+    test::ScriptedPrompts prompts;
+    w->ctlComButton(0)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 17.1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                                          "gelöscht. Es wurde keine G-Untersuchung angelegt.")});
+    EXPECT_EQ(shown(w), (QStringList{"41 (Bildschirmarbeit)", "O'Brien's G 25", "20 (Lärm)"}));
 }
 
 // Opened by the host, each selected row goes back as "E" with its examination, the last

@@ -1041,6 +1041,26 @@ TEST_P(AccidentReports, PrintoutShowsTheQuestionsWithTheirAnswers)
     EXPECT_FALSE(text.contains(id)) << "the internal key";
 }
 
+// A new report is made only for an employee still stored, found in the transaction that
+// writes it: one deleted at another workstation after the window opened gets none, and is
+// named; the window keeps its tree.
+TEST_P(AccidentReports, NoNewReportForAnEmployeeDeletedElsewhere)
+{
+    fktPerUnfAnzOpen(501, 1);
+    frmUnfAnz *w = frmUnfAnz::loaded();
+    ASSERT_NE(w, nullptr);
+    const QString before = treeText(w);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 501"));
+    test::ScriptedPrompts prompts;
+    w->ctlComButton(0)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 501.1 wurde inzwischen an einem anderen "
+                                                          "Arbeitsplatz gelöscht. Es wurde keine Unfallanzeige angelegt.")});
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(treeText(w), before);
+    EXPECT_TRUE(w->loadedReport().isEmpty());
+}
+
 // Failures are reported once, under the routine's name or the buttons' handler, with the
 // step reached; the window stays usable.
 TEST_P(AccidentReports, FailuresAreReportedWithTheirStep)
