@@ -863,6 +863,13 @@ TEST_F(Zydemo, AnOfficeWorkstationIsReplacedOnlyOnForceAndKeptAsACopy)
     for (int i = 0; i < installationFiles.size(); ++i) {
         const QString name = QFileInfo(installationFiles.at(i)).fileName();
         const QStringList copies = QDir(config).entryList({name + QStringLiteral(".*")}, QDir::Files);
+        // odbc.ini keeps the office's data source beside the demo's, which is as it was:
+        // a file that stays the same is left alone.
+        if (name == QLatin1String("odbc.ini")) {
+            EXPECT_TRUE(copies.isEmpty()) << copies.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(contents(installationFiles.at(i)), before.at(i));
+            continue;
+        }
         ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1\\.\\d{4}-\\d\\d-\\d\\d-\\d{4}$").arg(QRegularExpression::escape(name)))
                         .match(copies.front())
@@ -898,7 +905,8 @@ TEST_F(Zydemo, ALinkIsReplacedNeverWrittenThroughAndItsBytesAreKept)
         {QStringLiteral("zystart.ini"),
          "[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\nADOConnect=\"DSN=Buero\"\n[Sitzung]\nMandant=1\nUSRIDX=2\n",
          shared + QStringLiteral("/zystart.ini")},
-        {QStringLiteral("odbc.ini"), contents(config + QStringLiteral("/odbc.ini")) + "\n[Buero]\nDriver=SQLite\nDatabase=/srv/buero/buero.db\n",
+        {QStringLiteral("odbc.ini"),
+         "[ZyDemo]\nDriver=SQLite\nDatabase=/srv/buero/alt.db\n[Buero]\nDriver=SQLite\nDatabase=/srv/buero/buero.db\n",
          QStringLiteral("../buero/odbc.ini")},
         {QStringLiteral("registry.ini"), "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\ITSG\\sv.net\\DataDir=/srv/buero/svnet\n",
          shared + QStringLiteral("/registry.ini")},
