@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 // The installation files as a disk and a process can fail them: a folder that is full, a
 // run killed between two renames. A program of its own: it stands in for C library calls.
@@ -52,9 +53,13 @@ QMap<QString, QByteArray> setIn(const QString &config)
     return set;
 }
 
-QStringList entriesOf(const QString &folder)
+// The names in the folder, one text to compare.
+std::string entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(u' ')
+        .toStdString();
 }
 
 // The config folder anew with the office's files; `linked`: zystart.ini and odbc.ini are
@@ -116,7 +121,7 @@ TEST(InstallationFilesCutOff, AKillAtAnyRenameLeavesTheOldFilesToTheNextRun)
         SCOPED_TRACE(linked ? "Verknüpfungen" : "Dateien");
         const QString sharedFolder = linked ? shared : QString();
         writeOldSet(config, sharedFolder);
-        const QStringList oldEntries = entriesOf(config);
+        const std::string oldEntries = entriesOf(config);
         const QMap<QString, QString> oldLinks = linksIn(config);
         // What a run that ends writes, in the same folders.
         demo::writeInstallation(config, data, data + QStringLiteral("/demo.db"));
@@ -172,7 +177,7 @@ TEST(InstallationFilesFullDisk, AFullConfigFolderReplacesNothingAndSaysSo)
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
     writeOldSet(config);
-    const QStringList oldEntries = entriesOf(config);
+    const std::string oldEntries = entriesOf(config);
     bool written = false;
     int refused = 0;
     for (long long room = 0; room < 100000 && !written; room += room < 64 ? 16 : 211) {
@@ -227,7 +232,7 @@ TEST(InstallationFilesFullDisk, EveryFailedWriteIsNamedAndReplacesNothing)
         QTemporaryDir dir;
         const QString config = dir.filePath(QStringLiteral("config"));
         writeOldSet(config);
-        const QStringList oldEntries = entriesOf(config);
+        const std::string oldEntries = entriesOf(config);
         if (c.room >= 0) {
             test::calls::fullFolder.set(config);
             test::calls::roomLeft = c.room;
