@@ -28,6 +28,7 @@
 
 #include "database/db.h"
 #include "database/schema/schema.h"
+#include "host/inibytes.h"
 #include "platform/clock.h"
 #include "platform/registrypath.h"
 #include "platform/settings.h"
@@ -37,26 +38,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <stdexcept>
 #include <vector>
-
-#include <unistd.h>
 
 namespace zy::demo {
 
@@ -512,51 +508,6 @@ void makeFolder(const QString &path, bool ownerOnly)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// The new content of an INI file, written through QSettings, so that readers get back
-// exactly what was set, into a file beside the target, readable by its owner only;
-// putInPlace() replaces the target with it in one step. A draft in an owner-only folder
-// beside the target takes QSettings' output first.
-std::unique_ptr<QSaveFile> draftIni(const QString &path, bool keepExisting, const std::function<void(QSettings &)> &edit)
-{
-    const auto fail = [&path](const QString &what) {
-        throw std::runtime_error(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(path, what).toStdString());
-    };
-    QTemporaryDir work(QFileInfo(path).absolutePath() + QStringLiteral("/.zydemo-XXXXXX"));
-    if (!work.isValid())
-        fail(work.errorString());
-    const QString draft = work.filePath(QStringLiteral("draft.ini"));
-    if (keepExisting && QFileInfo::exists(path) && !QFile::copy(path, draft))
-        fail(QStringLiteral("die vorhandene Datei ist nicht lesbar"));
-    {
-        QSettings ini(draft, QSettings::IniFormat);
-        edit(ini);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            fail(QStringLiteral("Formatfehler"));
-    }
-    QFile in(draft);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(in.errorString());
-    const QByteArray bytes = in.readAll();
-    in.close();
-
-    auto out = std::make_unique<QSaveFile>(path);
-    if (!out->open(QIODevice::WriteOnly))
-        fail(out->errorString());
-    if (!out->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || out->write(bytes) != bytes.size()
-        || !out->flush())
-        fail(out->errorString());
-    return out;
-}
-
-void putInPlace(QSaveFile &draft)
-{
-    if (!draft.commit())
-        throw std::runtime_error(QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-                                     .arg(draft.fileName(), draft.errorString())
-                                     .toStdString());
-}
-
 // The towns of the demo regions as municipalities, so that the post-code lookup finds
 // them, and their postcodes' coordinates. The municipality keys are made up for the demo; they only have the AGS form.
 void fillMunicipalities(const QSqlDatabase &db)
@@ -779,7 +730,8 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 namespace {
 
 // What a run cut off while it wrote left in this installation's own folders: the drafts
-// of its database files (tools::kDraftMark) and the work folders of the INI files. The
+// of its database files (tools::kDraftMark) and the work folders in which earlier
+// versions drafted the INI files (the installation files' own drafts are theirs). The
 // program's folder is shared with every other installation and may hold a draft that
 // another set-up is writing right now: it is left alone.
 void removeDrafts(const QStringList &folders)
@@ -796,40 +748,12 @@ void removeDrafts(const QStringList &folders)
     }
 }
 
-// Keeps each file that is there whole beside it, under its name with the date and time
-// (zystart.ini.2026-12-17-0412): a second name for the same file, so that it stays as it
-// was when the new one takes its place, however little it may be read; a copy where the
-// file system has no second names. A folder in a file's place is moved aside. Returns the
-// pairs of file and copy; throws before any file is replaced when one cannot be kept.
-QList<QPair<QString, QString>> keepAsCopies(const QStringList &files)
-{
-    const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-    QList<QPair<QString, QString>> kept;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        if (!info.exists() && !info.isSymLink())
-            continue;
-        QString copy = file + QLatin1Char('.') + stamp;
-        for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
-            copy = QStringLiteral("%1.%2-%3").arg(file, stamp).arg(n);
-        const bool done = info.isDir() ? QDir().rename(file, copy)
-                                       : ::link(QFile::encodeName(file).constData(), QFile::encodeName(copy).constData()) == 0
-                                             || QFile::copy(file, copy);
-        if (!done)
-            throw std::runtime_error(QStringLiteral("Die Datei „%1“ kann nicht als Kopie „%2“ behalten werden: Sie und die "
-                                                    "anderen Installationsdateien bleiben unverändert.")
-                                         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy))
-                                         .toStdString());
-        kept.append({file, copy});
-    }
-    return kept;
-}
-
 } // namespace
 
-QList<QPair<QString, QString>> writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
-                                                const QList<QPair<QString, QString>> &entry, std::optional<qint32> usrIdx,
-                                                const std::function<void()> &alsoWrite, bool keepCopies)
+QList<host::KeptFile> writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> usrIdx,
+                                       const std::function<void()> &alsoWrite,
+                                       const std::function<void(const QList<host::KeptFile> &)> &announce)
 {
     const QString installationFile = QDir(configDir).filePath(QStringLiteral("zystart.ini"));
     makeFolder(configDir, true);
@@ -869,108 +793,87 @@ QList<QPair<QString, QString>> writeInstallation(const QString &configDir, const
         alsoWrite();
 
     // The data source, the registry and the installation file last, so that a failure
-    // before leaves the workstation as it was; all three are made in full first and then
-    // put in place one right after the other, so that one of them new beside the others
-    // old is as short as can be.
-    // The copies first: a folder in a file's place is moved aside, so that the file can
-    // be made there.
-    const QList<QPair<QString, QString>> copies =
-        keepCopies ? keepAsCopies({installationFile, QDir(configDir).filePath(QStringLiteral("odbc.ini")),
-                                   QDir(configDir).filePath(QStringLiteral("registry.ini"))})
-                   : QList<QPair<QString, QString>>();
-    std::unique_ptr<QSaveFile> registry =
-        draftIni(QDir(configDir).filePath(QStringLiteral("registry.ini")), true, [&](QSettings &ini) {
-            for (const auto &[key, value] : registryValues)
-                ini.setValue(key, value);
-        });
-    std::unique_ptr<QSaveFile> sources;
+    // before leaves the workstation as it was; the three change as one step. Each is
+    // edited in its lines: what the step does not set stays byte for byte.
+    const auto connectTo = [&dataSource](host::IniBytes &ini) {
+        ini.setValue(QStringLiteral("Datenbank/DAOConnect"), QStringLiteral("ODBC;DSN=") + dataSource);
+        ini.setValue(QStringLiteral("Datenbank/ADOConnect"), QStringLiteral("DSN=") + dataSource);
+    };
+    QList<host::NewFile> files;
     if (!entry.isEmpty())
-        sources = draftIni(QDir(configDir).filePath(QStringLiteral("odbc.ini")), true, [&](QSettings &ini) {
-            ini.remove(dataSource);
-            ini.beginGroup(dataSource);
-            for (const auto &[key, value] : entry)
-                ini.setValue(key, value);
-            ini.endGroup();
-        });
-    const auto connectTo = [&dataSource](QSettings &ini) {
-        ini.beginGroup(QStringLiteral("Datenbank"));
-        ini.setValue(QStringLiteral("DAOConnect"), QStringLiteral("ODBC;DSN=") + dataSource);
-        ini.setValue(QStringLiteral("ADOConnect"), QStringLiteral("DSN=") + dataSource);
-        ini.endGroup();
-    };
-    const auto putAllInPlace = [&](QSaveFile &installation) {
-        if (sources)
-            putInPlace(*sources);
-        putInPlace(*registry);
-        putInPlace(installation);
-    };
+        files.append({QStringLiteral("odbc.ini"), [&](const host::HeldFile &held) {
+                          host::IniBytes ini(held.bytes.value_or(QByteArray()));
+                          ini.replaceGroup(dataSource, entry);
+                          return ini.bytes();
+                      }});
+    files.append({QStringLiteral("registry.ini"), [&](const host::HeldFile &held) {
+                      host::IniBytes ini(held.bytes.value_or(QByteArray()));
+                      for (const auto &[key, value] : registryValues)
+                          ini.setValue(key, value);
+                      return ini.bytes();
+                  }});
 
     if (!usrIdx) {
         // An office's database: its users and settings are the office's, not the demo's.
         // The workstation keeps what it has and gets the folders it needs to start; a
         // file the demo wrote holds the demo's user and settings and is not kept.
-        const bool demoFile = [&] {
-            const QSettings before(installationFile, QSettings::IniFormat);
-            return before.value(QStringLiteral("Benutzer/strAnmeldename")).toString() == u(kUsers.front().login)
-                   && before.value(QStringLiteral("Psy/0")).toString() == u(kCompany);
-        }();
-        putAllInPlace(*draftIni(installationFile, !demoFile, [&](QSettings &ini) {
-            connectTo(ini);
-            if (!ini.contains(QStringLiteral("Sitzung/Mandant")))
-                ini.setValue(QStringLiteral("Sitzung/Mandant"), QStringLiteral("1"));
-            for (const int row : {12, 26, 35, 173}) {
-                const QString key = QStringLiteral("Psy/%1").arg(row);
-                if (!ini.contains(key))
-                    ini.setValue(key, rows.value(row));
-            }
-        }));
-        return copies;
+        files.append({QStringLiteral("zystart.ini"), [&](const host::HeldFile &held) {
+                          const QSettings before(installationFile, QSettings::IniFormat);
+                          const bool demoFile =
+                              before.value(QStringLiteral("Benutzer/strAnmeldename")).toString() == u(kUsers.front().login)
+                              && before.value(QStringLiteral("Psy/0")).toString() == u(kCompany);
+                          host::IniBytes ini(demoFile ? QByteArray() : held.bytes.value_or(QByteArray()));
+                          connectTo(ini);
+                          if (!ini.contains(QStringLiteral("Sitzung/Mandant")))
+                              ini.setValue(QStringLiteral("Sitzung/Mandant"), QStringLiteral("1"));
+                          for (const int row : {12, 26, 35, 173}) {
+                              const QString key = QStringLiteral("Psy/%1").arg(row);
+                              if (!ini.contains(key))
+                                  ini.setValue(key, rows.value(row));
+                          }
+                          return ini.bytes();
+                      }});
+        return host::replaceFiles(configDir, files, announce);
     }
 
-    const DemoUser &user = kUsers.front();
-    putAllInPlace(*draftIni(installationFile, false, [&](QSettings &ini) {
-        connectTo(ini);
-
-        ini.beginGroup(QStringLiteral("Sitzung"));
-        ini.setValue(QStringLiteral("Mandant"), QStringLiteral("1"));
-        ini.setValue(QStringLiteral("USRIDX"), *usrIdx);
-        ini.setValue(QStringLiteral("Tarifgebiet"), rows.value(73));
-        ini.setValue(QStringLiteral("PsyVAnschrift"),
-                     QStringLiteral("%1 · %2 · %3 %4").arg(rows.value(0), rows.value(2), rows.value(3), rows.value(4)));
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("Benutzer"));
-        ini.setValue(QStringLiteral("strName"), u(user.name));
-        ini.setValue(QStringLiteral("strAnrede"), u(user.salutation));
-        ini.setValue(QStringLiteral("strAbteilung"), u(user.department));
-        ini.setValue(QStringLiteral("lngLevel"), user.level);
-        ini.setValue(QStringLiteral("lngGrpID"), user.group);
-        ini.setValue(QStringLiteral("lngGrpSN"), kInstallation);
-        ini.setValue(QStringLiteral("strAnmeldename"), u(user.login));
-        ini.setValue(QStringLiteral("strKennwort"), QString());
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("Psy"));
-        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-            ini.setValue(QString::number(it.key()), it.value());
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("Support"));
-        ini.setValue(QStringLiteral("Server"), QStringLiteral("smtp://127.0.0.1:2525"));
-        ini.setValue(QStringLiteral("Account"), QString());
-        ini.setValue(QStringLiteral("Password"), QString());
-        ini.setValue(QStringLiteral("Sender"), QStringLiteral("support@example.invalid"));
-        ini.setValue(QStringLiteral("Recipient"), QStringLiteral("support@example.invalid"));
-        ini.setValue(QStringLiteral("Hotline"), QStringLiteral("0800 000000 (kostenfrei)"));
-        ini.setValue(QStringLiteral("Fernwartung"), QStringLiteral("fernwartung.sh"));
-        ini.setValue(QStringLiteral("Ticket"), QStringLiteral("https://support.example.invalid/ticket"));
-        ini.endGroup();
-
-        ini.beginGroup(QStringLiteral("Programme"));
-        ini.setValue(QStringLiteral("Replikation"), QStringLiteral("/usr/bin/true"));
-        ini.endGroup();
-    }));
-    return copies;
+    // The demo's database: the demo's user and settings, in a file of its own.
+    files.append({QStringLiteral("zystart.ini"), [&](const host::HeldFile &) {
+                      const DemoUser &user = kUsers.front();
+                      host::IniBytes ini;
+                      connectTo(ini);
+                      const QList<QPair<QString, QString>> values{
+                          {QStringLiteral("Sitzung/Mandant"), QStringLiteral("1")},
+                          {QStringLiteral("Sitzung/USRIDX"), QString::number(*usrIdx)},
+                          {QStringLiteral("Sitzung/Tarifgebiet"), rows.value(73)},
+                          {QStringLiteral("Sitzung/PsyVAnschrift"),
+                           QStringLiteral("%1 · %2 · %3 %4").arg(rows.value(0), rows.value(2), rows.value(3), rows.value(4))},
+                          {QStringLiteral("Benutzer/strName"), u(user.name)},
+                          {QStringLiteral("Benutzer/strAnrede"), u(user.salutation)},
+                          {QStringLiteral("Benutzer/strAbteilung"), u(user.department)},
+                          {QStringLiteral("Benutzer/lngLevel"), QString::number(user.level)},
+                          {QStringLiteral("Benutzer/lngGrpID"), QString::number(user.group)},
+                          {QStringLiteral("Benutzer/lngGrpSN"), QString::number(kInstallation)},
+                          {QStringLiteral("Benutzer/strAnmeldename"), u(user.login)},
+                          {QStringLiteral("Benutzer/strKennwort"), QString()},
+                      };
+                      for (const auto &[key, value] : values)
+                          ini.setValue(key, value);
+                      for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+                          ini.setValue(QStringLiteral("Psy/%1").arg(it.key()), it.value());
+                      for (const auto &[key, value] : QList<QPair<QString, QString>>{
+                               {QStringLiteral("Support/Server"), QStringLiteral("smtp://127.0.0.1:2525")},
+                               {QStringLiteral("Support/Account"), QString()},
+                               {QStringLiteral("Support/Password"), QString()},
+                               {QStringLiteral("Support/Sender"), QStringLiteral("support@example.invalid")},
+                               {QStringLiteral("Support/Recipient"), QStringLiteral("support@example.invalid")},
+                               {QStringLiteral("Support/Hotline"), QStringLiteral("0800 000000 (kostenfrei)")},
+                               {QStringLiteral("Support/Fernwartung"), QStringLiteral("fernwartung.sh")},
+                               {QStringLiteral("Support/Ticket"), QStringLiteral("https://support.example.invalid/ticket")},
+                               {QStringLiteral("Programme/Replikation"), QStringLiteral("/usr/bin/true")}})
+                          ini.setValue(key, value);
+                      return ini.bytes();
+                  }});
+    return host::replaceFiles(configDir, files, announce);
 }
 
 } // namespace zy::demo

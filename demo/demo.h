@@ -1,4 +1,6 @@
 #pragma once
+#include "host/installationset.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -57,7 +59,7 @@ QList<QPair<QString, QString>> fileEntry(const QString &databaseFile);
 std::optional<qint32> demoUser(const QSqlDatabase &db);
 // Writes the data-source entry "ZyDemo" (SQLite on databaseFile) into odbc.ini,
 // keeping other entries, and a new zystart.ini for the first demo user (key 1); both
-// owner-only and replaced atomically. Creates <dataDir>/TEMPOR.MDB when it is missing,
+// owner-only and replaced as one step. Creates <dataDir>/TEMPOR.MDB when it is missing,
 // sv.net classic's database in <dataDir>/sv.net with the demo firm (registry value
 // DataDir), and writes the contract form templates into <installation folder>/Formulare.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
@@ -67,17 +69,17 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 // (one the office keeps itself). With `user` (a database the demo filled) zystart.ini
 // signs in as that user with the demo's settings rows, and sv.net's database is made
 // when missing; without (an office's database, whose sv.net is left as it is)
-// the workstation's zystart.ini keeps its user, settings rows and every other value,
+// the workstation's zystart.ini keeps its user, settings rows and every other line,
 // takes the data source and gets only the folders it lacks (a zystart.ini the demo wrote
 // is not the workstation's own: it starts anew, without a user). odbc.ini, registry.ini
-// and zystart.ini are put in place last, after `alsoWrite` (the other files of the
-// installation that the caller makes), each whole: an installation cut off or failing
-// anywhere keeps the files it had; drafts a cut-off run left are removed. With
-// `keepCopies` the three files there were stay whole beside the new ones, named with the
-// date and time (zystart.ini.2026-12-17-0412); returned as pairs of file and copy.
-QList<QPair<QString, QString>> writeInstallation(const QString &configDir, const QString &dataDir,
-                                                const QString &dataSource, const QList<QPair<QString, QString>> &entry,
-                                                std::optional<qint32> user, const std::function<void()> &alsoWrite = {},
-                                                bool keepCopies = false);
+// and zystart.ini change last, after `alsoWrite` (the other files of the installation
+// that the caller makes), as one step (zy::host::replaceFiles): an installation cut off
+// or failing anywhere keeps the files it had. A file whose content changes stays beside
+// the new one as a dated copy (zystart.ini.2026-12-17-0412); `announce` is told the
+// copies before the step is done, and they are returned.
+QList<host::KeptFile> writeInstallation(const QString &configDir, const QString &dataDir, const QString &dataSource,
+                                       const QList<QPair<QString, QString>> &entry, std::optional<qint32> user,
+                                       const std::function<void()> &alsoWrite = {},
+                                       const std::function<void(const QList<host::KeptFile> &)> &announce = {});
 
 } // namespace zy::demo

@@ -8,6 +8,7 @@
 #include "database/schema/schema.h"
 #include "database/uselock.h"
 #include "host/installationfile.h"
+#include "host/installationset.h"
 #include "platform/clock.h"
 #include "platform/locale.h"
 #include "platform/settings.h"
@@ -380,16 +381,15 @@ void sayUser(const zy::db::ConnectString &cs, const QString &label, const QStrin
         << "“ unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle tblZyUser steht, der nicht gesperrt ist.\n";
 }
 
-// Whether the installation file is a workstation's own, which the demo's settings replace
-// only on --force; throws, naming what --force would do, when it is one and --force was
-// not given.
-bool officeInstallation(const QString &installationFile, const QString &dataSource, bool force)
+// The demo's user and settings replace a workstation's own installation file only on
+// --force; throws, naming what --force would do, when it is one and --force was not given.
+void requireForceForOfficeFile(const QString &installationFile, const QString &dataSource, bool force)
 {
     QString what;
     switch (zy::host::installationKind(installationFile, dataSource)) {
     case zy::host::InstallationKind::Missing:
     case zy::host::InstallationKind::Own:
-        return false;
+        return;
     case zy::host::InstallationKind::Office: {
         const QString named = zy::host::namedDataSource(installationFile);
         what = named.isEmpty()
@@ -402,7 +402,7 @@ bool officeInstallation(const QString &installationFile, const QString &dataSour
         break;
     }
     if (force)
-        return true;
+        return;
     throw Failure(QStringLiteral("Die Installationsdatei „%1“ %2. Sie bleibt unverändert, mit ihr odbc.ini und registry.ini. "
                                  "Mit --force richtet zydemo den Arbeitsplatz auf die Demodatenbank (Benutzer und "
                                  "Einstellungen der Demo) und behält zystart.ini, odbc.ini und registry.ini als datierte "
@@ -411,21 +411,36 @@ bool officeInstallation(const QString &installationFile, const QString &dataSour
                            zy::Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
 }
 
-// Names the copies of the files there were, and how to put them back.
-void sayCopies(const QList<QPair<QString, QString>> &copies, QTextStream &out)
+// Names the copies of the files there were, and how to put them back. A link comes back
+// as the link it was: what it led to was never written.
+void sayCopies(const QList<zy::host::KeptFile> &kept, QTextStream &out)
 {
-    if (copies.isEmpty())
+    if (kept.isEmpty())
         return;
     const auto quoted = [](const QString &path) {
         return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
     };
     out << "Die bisherigen Installationsdateien bleiben als Kopie:\n";
-    for (const auto &[file, copy] : copies)
-        out << "  " << shown(copy) << '\n';
+    for (const zy::host::KeptFile &k : kept) {
+        const QString target = QFile::decodeName(k.link);
+        if (k.copy.isEmpty())
+            out << "  " << shown(k.file) << " war eine Verknüpfung auf „" << target << "“, die zu keiner lesbaren Datei führt\n";
+        else if (!k.link.isEmpty())
+            out << "  " << shown(k.copy) << " (der Inhalt von „" << target << "“, auf das " << QFileInfo(k.file).fileName()
+                << " verwies)\n";
+        else
+            out << "  " << shown(k.copy) << '\n';
+    }
     out << "Zurück zu ihnen (zystart beendet):\n";
-    for (const auto &[file, copy] : copies)
-        out << "  " << (QFileInfo(copy).isDir() ? "rm -f " + quoted(file) + " && mv " : QStringLiteral("cp -p "))
-            << quoted(copy) << ' ' << quoted(file) << '\n';
+    for (const zy::host::KeptFile &k : kept) {
+        if (!k.link.isEmpty())
+            out << "  ln -sfn " << quoted(QFile::decodeName(k.link)) << ' ' << quoted(k.file) << '\n';
+        else if (k.movedAside)
+            out << "  rm -f " << quoted(k.file) << " && mv " << quoted(k.copy) << ' ' << quoted(k.file) << '\n';
+        else
+            out << "  cp -p " << quoted(k.copy) << ' ' << quoted(k.file) << '\n';
+    }
+    out.flush();
 }
 
 // The entry of odbc.ini for a server connection, from the pairs given; the password from
@@ -534,6 +549,18 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // A set-up of the installation files that was cut off: the files it had come back
+    // before anything reads them.
+    try {
+        const QString undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
+        if (!undone.isEmpty())
+            out << undone << '\n';
+    } catch (const std::exception &e) {
+        out.flush();
+        err << "zydemo: " << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+
     if (!postcodeFile.isEmpty()) {
         try {
             const QString target = !connect.isEmpty() ? connect
@@ -612,11 +639,12 @@ int main(int argc, char **argv)
             }
             zy::db::close(kConnection);
             const bool payroll = demoUser.has_value();
-            const bool hadInstallation = QFileInfo::exists(installationFile);
+            const bool hadInstallation = QFileInfo::exists(installationFile) || QFileInfo(installationFile).isSymLink();
             // The demo's user and settings replace what the file holds: a workstation's own
-            // file only on --force, and kept whole beside the new one.
-            const bool keepCopies = demoUser && officeInstallation(installationFile, dataSource, force);
-            const QList<QPair<QString, QString>> copies = zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
+            // file only on --force. Whatever a run replaces stays beside as a copy.
+            if (demoUser)
+                requireForceForOfficeFile(installationFile, dataSource, force);
+            zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
                 if (!payroll)
                     return;
                 {
@@ -625,10 +653,9 @@ int main(int argc, char **argv)
                     zy::demo::writeLeaverPayroll(d, zy::demo::payrollFolder(dataDir));
                 }
                 zy::db::close(kConnection);
-            }, keepCopies);
+            }, [&out](const QList<zy::host::KeptFile> &kept) { sayCopies(kept, out); });
             out << (hadInstallation ? "Installationsdatei aktualisiert: " : "Installationsdatei angelegt: ") << installationFile
                 << '\n';
-            sayCopies(copies, out);
             if (payroll)
                 out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
             else

@@ -176,13 +176,84 @@ QString mendingCommand(const QString &file)
     return QStringLiteral("zydemo --force");
 }
 
-QString mendingHint(const QString &file)
+namespace {
+
+// The demo database of this data folder: the one "zydemo --install" sets a workstation up for.
+bool isLocalDemo(const db::ConnectString &cs)
+{
+    const auto canonical = [](const QString &file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); };
+    return cs.engine() == db::Engine::SQLite
+           && canonical(cs.database()) == canonical(QDir(Paths::dataDir()).filePath(QStringLiteral("demo.db")));
+}
+
+// Whether the file can be read and names both connections: what is wrong is then a value in it.
+bool holdsConnections(const QString &file)
+{
+    if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
+        return false;
+    const QSettings ini(file, QSettings::IniFormat);
+    return !iniText(ini, QStringLiteral("Datenbank/DAOConnect")).trimmed().isEmpty()
+           && !iniText(ini, QStringLiteral("Datenbank/ADOConnect")).trimmed().isEmpty();
+}
+
+// An argument of a command line as a shell reads it.
+QString shellArgument(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\"$`\\\\!]*$"));
+    if (plain.match(text).hasMatch())
+        return u'"' + text + u'"';
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString demoHint(const QString &file)
 {
     if (mendingCommand(file) == QLatin1String("zydemo --install"))
         return QStringLiteral("Für die Demodatenbank richtet „zydemo --install“ die Installationsdateien neu ein.");
     return QStringLiteral("Für die Demodatenbank richtet „zydemo --force“ die Installationsdateien neu ein (und legt die "
                           "Demodatenbank neu an); zystart.ini, odbc.ini und registry.ini bleiben dabei als datierte Kopie "
                           "daneben.");
+}
+
+} // namespace
+
+QString mendingHint(const QString &file)
+{
+    // A value of the file is wrong: that entry is to be mended, whatever database it leads to.
+    Installation in;
+    const bool read = readInstallation(file, in).ok;
+    if (!read && holdsConnections(file))
+        return QStringLiteral("Berichtigen Sie diesen Eintrag in der Installationsdatei „%1“.").arg(shown(file));
+
+    // The database the workstation works on: the file's, or where the demo's data source
+    // leads, which a new installation would write. A command of the demo only for the
+    // demo database: any other it would replace by the demo.
+    const QString connect = read ? in.daoConnect : QStringLiteral("DSN=") + kDemoDataSource;
+    const QString source = pairValue(connect, QStringLiteral("DSN"));
+    db::ConnectString cs;
+    try {
+        cs = db::ConnectString::parse(connect, Paths::dataSourceFile());
+    } catch (const db::DbError &) {
+        if (source.isEmpty())
+            return QStringLiteral("Berichtigen Sie die Verbindung (DAOConnect, ADOConnect) in der Installationsdatei „%1“.")
+                .arg(shown(file));
+        if (source.compare(kDemoDataSource, Qt::CaseInsensitive) == 0)
+            return demoHint(file);
+        return QStringLiteral("Tragen Sie die Datenquelle „%1“ in die Datei „%2“ ein.")
+            .arg(source, shown(Paths::dataSourceFile()));
+    }
+    if (isLocalDemo(cs))
+        return demoHint(file);
+    if (read || source.isEmpty())
+        return QStringLiteral("Berichtigen Sie die Verbindung (DAOConnect, ADOConnect) in der Installationsdatei „%1“.")
+            .arg(shown(file));
+    const QString command = QStringLiteral("„zydemo --connect %1 --install“").arg(shellArgument(QStringLiteral("DSN=") + source));
+    const QString target = QStringLiteral("für die Datenquelle „%1“ (%2)").arg(source, cs.label());
+    const QFileInfo info(file);
+    if ((info.exists() || info.isSymLink()) && !(info.isFile() && info.isReadable()))
+        return QStringLiteral("Nehmen Sie, was an der Stelle der Installationsdatei „%1“ liegt, beiseite; danach richtet %2 "
+                              "sie %3 neu ein.")
+            .arg(shown(file), command, target);
+    return QStringLiteral("%1 richtet die Installationsdatei %2 neu ein.").arg(command, target);
 }
 
 } // namespace zy::host

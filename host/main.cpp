@@ -3,6 +3,7 @@
 #include "database/uselock.h"
 #include "host/application.h"
 #include "host/installation.h"
+#include "host/installationset.h"
 #include "host/mainwindow.h"
 #include "platform/locale.h"
 #include "platform/prompt.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <unistd.h>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -81,6 +83,17 @@ int main(int argc, char **argv)
     }
     if (file.isEmpty())
         file = zy::Paths::installationFile();
+
+    // A set-up of the installation files that was cut off: the files there were come
+    // back before the session reads them.
+    try {
+        const QString undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
+        if (!undone.isEmpty())
+            zy::Prompt::message(undone, zy::MsgIcon::Information);
+    } catch (const std::exception &e) {
+        zy::Prompt::message(QString::fromUtf8(e.what()), zy::MsgIcon::Critical);
+        return 1;
+    }
 
     zy::host::Installation installation;
     zy::db::DatabaseUse databaseUse; // held for the whole session

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zy;
 
@@ -862,6 +863,13 @@ TEST_F(Zydemo, AnOfficeWorkstationIsReplacedOnlyOnForceAndKeptAsACopy)
     for (int i = 0; i < installationFiles.size(); ++i) {
         const QString name = QFileInfo(installationFiles.at(i)).fileName();
         const QStringList copies = QDir(config).entryList({name + QStringLiteral(".*")}, QDir::Files);
+        // odbc.ini keeps the office's data source beside the demo's, which is as it was:
+        // a file that stays the same is left alone.
+        if (name == QLatin1String("odbc.ini")) {
+            EXPECT_TRUE(copies.isEmpty()) << copies.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(contents(installationFiles.at(i)), before.at(i));
+            continue;
+        }
         ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1\\.\\d{4}-\\d\\d-\\d\\d-\\d{4}$").arg(QRegularExpression::escape(name)))
                         .match(copies.front())
@@ -878,6 +886,66 @@ TEST_F(Zydemo, AnOfficeWorkstationIsReplacedOnlyOnForceAndKeptAsACopy)
     ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restore.join(QStringLiteral(" && "))}), 0);
     for (int i = 0; i < installationFiles.size(); ++i)
         EXPECT_EQ(contents(installationFiles.at(i)), before.at(i)) << installationFiles.at(i).toStdString();
+}
+
+// A workstation whose files are links to an office's shared files: --force replaces the
+// links themselves, never what they lead to; each copy holds the bytes its link led to,
+// and the commands the output names put the links back.
+TEST_F(Zydemo, ALinkIsReplacedNeverWrittenThroughAndItsBytesAreKept)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("3")}).code, 0);
+    const QString shared = dir.filePath(QStringLiteral("buero"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    struct Linked {
+        QString name;
+        QByteArray office;
+        QString linkText; // as the office wrote the link, relative or not
+    };
+    const QList<Linked> files{
+        {QStringLiteral("zystart.ini"),
+         "[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\nADOConnect=\"DSN=Buero\"\n[Sitzung]\nMandant=1\nUSRIDX=2\n",
+         shared + QStringLiteral("/zystart.ini")},
+        {QStringLiteral("odbc.ini"),
+         "[ZyDemo]\nDriver=SQLite\nDatabase=/srv/buero/alt.db\n[Buero]\nDriver=SQLite\nDatabase=/srv/buero/buero.db\n",
+         QStringLiteral("../buero/odbc.ini")},
+        {QStringLiteral("registry.ini"), "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\ITSG\\sv.net\\DataDir=/srv/buero/svnet\n",
+         shared + QStringLiteral("/registry.ini")},
+    };
+    for (const Linked &f : files) {
+        write(shared + u'/' + f.name, f.office);
+        ASSERT_TRUE(QFile::remove(config + u'/' + f.name));
+        ASSERT_EQ(::symlink(QFile::encodeName(f.linkText).constData(), QFile::encodeName(config + u'/' + f.name).constData()), 0);
+    }
+
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("3")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(QSettings(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat).value(QStringLiteral("Psy/0")).toString(),
+              QStringLiteral("Rheinland Personal GmbH"));
+    QStringList restore;
+    for (const Linked &f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString file = config + u'/' + f.name;
+        EXPECT_EQ(contents(shared + u'/' + f.name), f.office) << "never written through the link";
+        EXPECT_FALSE(QFileInfo(file).isSymLink());
+        const QStringList copies = QDir(config).entryList({f.name + QStringLiteral(".*")}, QDir::Files | QDir::System);
+        ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+        const QString copy = config + u'/' + copies.front();
+        EXPECT_FALSE(QFileInfo(copy).isSymLink()) << "a copy of its own, no second link";
+        EXPECT_EQ(contents(copy), f.office);
+        EXPECT_TRUE(forced.out.contains(QStringLiteral("  %1 (der Inhalt von „%2“, auf das %3 verwies)\n").arg(copy, f.linkText, f.name)))
+            << forced.out.toStdString();
+        const QString line = QStringLiteral("  ln -sfn '%1' '%2'\n").arg(f.linkText, file);
+        EXPECT_TRUE(forced.out.contains(line)) << forced.out.toStdString();
+        restore << line.trimmed();
+    }
+    // The commands the output names put the links back, leading where they led.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restore.join(QStringLiteral(" && "))}), 0);
+    for (const Linked &f : files) {
+        char text[4096] = {};
+        ASSERT_GT(::readlink(QFile::encodeName(config + u'/' + f.name).constData(), text, sizeof text - 1), 0);
+        EXPECT_EQ(QFile::decodeName(text), f.linkText);
+        EXPECT_EQ(contents(config + u'/' + f.name), f.office);
+    }
 }
 
 // An installation zystart opens no session with is not left alone as "unchanged": zydemo
@@ -1505,6 +1573,177 @@ TEST_P(ZydemoConnect, ACutOffDemoAnOfficeWroteIntoStaysAsItIs)
     const test::ProgramRun forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("2")});
     ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
     EXPECT_EQ(employees(), 2);
+}
+
+// An office's zystart.ini as an editor of another system wrote it (Latin-1, CRLF line
+// ends, comments, ";" and "," inside values): --install keeps every line it need not
+// change byte for byte, adds the folders the file lacks to its section, and keeps the
+// file there was as a copy that it names; a run that changes nothing leaves the file alone.
+TEST_P(ZydemoConnect, InstallKeepsAnOfficeFilesLinesByteForByte)
+{
+    createSchema();
+    insert(QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {1, QStringLiteral("Büro")});
+    insert(QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, 1)"),
+           {2, QStringLiteral("Paul Azubi"), 9, 4});
+    ASSERT_TRUE(QDir().mkpath(config));
+    test::writeDataSource(config + QStringLiteral("/odbc.ini"), QStringLiteral("Buero"), target, QString());
+    const QString installationFile = config + QStringLiteral("/zystart.ini");
+    const QByteArray office = "; Arbeitsplatz Empfang, bitte nicht \xe4ndern\r\n"
+                              "[Datenbank]\r\n"
+                              "DAOConnect=\"ODBC;DSN=Buero\"\r\n"
+                              "ADOConnect=\"DSN=Buero\"\r\n"
+                              "\r\n"
+                              "[Sitzung]\r\n"
+                              "Mandant=1\r\n"
+                              "USRIDX=2\r\n"
+                              "Start=--mandant=2;--jahr=2026\r\n"
+                              "[Psy]\r\n"
+                              "0=M\xfcller & S\xf6hne\r\n"
+                              "2=Bahnhofstra\xdf" "e 7; Hinterhaus\r\n"
+                              "28=a@x,b@x\r\n"
+                              "# Ende der Zeilen\r\n"
+                              "\r\n"
+                              "[Programme]\r\n"
+                              "Lohn=/opt/lohn/start.sh\r\n";
+    {
+        QFile f(installationFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(office);
+    }
+    const test::ProgramRun first = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    // The folders zystart needs, at the end of the section; every other byte as it was.
+    const QMap<int, QString> rows = demo::settingsRows(QFileInfo(QStringLiteral(ZYDEMO_PROGRAM)).canonicalPath(), data);
+    QByteArray added;
+    for (const int row : {12, 26, 35, 173})
+        added += QByteArray::number(row) + '=' + rows.value(row).toUtf8() + "\r\n";
+    QByteArray expected = office;
+    expected.replace("28=a@x,b@x\r\n", "28=a@x,b@x\r\n" + added);
+    EXPECT_EQ(contents(installationFile), expected);
+    const QStringList copies = QDir(config).entryList({QStringLiteral("zystart.ini.*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();
+    const QString copy = config + u'/' + copies.front();
+    EXPECT_EQ(contents(copy), office);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Die bisherigen Installationsdateien bleiben als Kopie:\n  %1\n").arg(copy)))
+        << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("  cp -p '%1' '%2'\n").arg(copy, installationFile))) << first.out.toStdString();
+    const test::ProgramRun session = zystartCheck();
+    EXPECT_EQ(session.code, 0) << session.err.toStdString();
+    EXPECT_EQ(session.out, QStringLiteral("Sitzung geöffnet: Mandant 1, Benutzer Paul Azubi\n"));
+
+    const test::ProgramRun again = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(contents(installationFile), expected);
+    EXPECT_EQ(QDir(config).entryList({QStringLiteral("zystart.ini.*")}, QDir::Files), copies);
+    EXPECT_FALSE(again.out.contains(QStringLiteral("als Kopie"))) << again.out.toStdString();
+}
+
+// The README's command run again on a database zydemo filled: the workstation's
+// installation is the demo's again, and what was set by hand (user, branch, a settings
+// row, a program, sv.net's folder) stays as a copy that the output names with the
+// command that puts it back.
+TEST_P(ZydemoConnect, InstallAgainKeepsHandMadeSettingsAsACopy)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")}).code, 0);
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), registry = config + QStringLiteral("/registry.ini");
+    const QString sources = config + QStringLiteral("/odbc.ini");
+    const auto edit = [this](const QString &file, const QList<QPair<QByteArray, QByteArray>> &changes) {
+        QByteArray bytes = contents(file);
+        for (const auto &[from, to] : changes) {
+            ASSERT_TRUE(bytes.contains(from)) << from.toStdString();
+            bytes.replace(from, to);
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    edit(installationFile, {{"USRIDX=1\n", "USRIDX=2\n"},
+                            {"Mandant=1\n", "Mandant=2\n"},
+                            {"0=Rheinland Personal GmbH\n", "0=Meine Firma GmbH\n"},
+                            {"Replikation=/usr/bin/true\n", "Replikation=/usr/bin/true\nLohn=/opt/lohn/start.sh\n"}});
+    edit(registry, {{QDir::toNativeSeparators(data + QStringLiteral("/sv.net")).toUtf8(), "/srv/buero/svnet"}});
+    const QByteArray handMade = contents(installationFile), registryBefore = contents(registry), sourcesBefore = contents(sources);
+
+    const test::ProgramRun again = run({QStringLiteral("--install")});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(QSettings(installationFile, QSettings::IniFormat).value(QStringLiteral("Sitzung/USRIDX")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(contents(sources), sourcesBefore);
+    EXPECT_TRUE(QDir(config).entryList({QStringLiteral("odbc.ini.*")}, QDir::Files).isEmpty()) << "unchanged: no copy";
+    QStringList restore;
+    for (const auto &[file, before] : {std::pair{installationFile, handMade}, std::pair{registry, registryBefore}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString name = QFileInfo(file).fileName();
+        const QStringList copies = QDir(config).entryList({name + QStringLiteral(".*")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();
+        const QString copy = config + u'/' + copies.front();
+        EXPECT_EQ(contents(copy), before);
+        EXPECT_TRUE(again.out.contains(QStringLiteral("  %1\n").arg(copy))) << again.out.toStdString();
+        const QString line = QStringLiteral("  cp -p '%1' '%2'\n").arg(copy, file);
+        EXPECT_TRUE(again.out.contains(line)) << again.out.toStdString();
+        restore << line.trimmed();
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restore.join(QStringLiteral(" && "))}), 0);
+    EXPECT_EQ(contents(installationFile), handMade);
+    EXPECT_EQ(contents(registry), registryBefore);
+}
+
+// The README's workstation on a database named by --connect (its data source ZyDemo
+// leads there, not to the demo database of the data folder): no hint of zystart or
+// zydemo names a command that would point it at the demo; the one it names mends the
+// installation on the same database.
+TEST_P(ZydemoConnect, TheHintKeepsAWorkstationOnItsDatabase)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")}).code, 0);
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), sources = config + QStringLiteral("/odbc.ini");
+    const QByteArray good = contents(installationFile), sourcesBefore = contents(sources);
+    const QString label = db::ConnectString::parse(target).label();
+    const struct {
+        const char *name;
+        QByteArray file;
+        QString hint;
+        bool followed; // the hint names a command: following it opens the session
+    } cases[] = {
+        {"USRIDX mit Nachkommastellen", QByteArray(good).replace("USRIDX=1\n", "USRIDX=12.6\n"),
+         QStringLiteral("ist keine ganze Zahl („12.6“).\nBerichtigen Sie diesen Eintrag in der Installationsdatei „%1“.")
+             .arg(installationFile),
+         false},
+        {"leer", QByteArray(),
+         QStringLiteral("„zydemo --connect \"DSN=ZyDemo\" --install“ richtet die Installationsdatei für die Datenquelle "
+                        "„ZyDemo“ (%1) neu ein.")
+             .arg(label),
+         true},
+        {"Datenquelle fehlt", "[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\nADOConnect=\"DSN=Buero\"\n[Sitzung]\nMandant=1\nUSRIDX=1\n",
+         QStringLiteral("Tragen Sie die Datenquelle „Buero“ in die Datei „%1“ ein.").arg(sources), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(installationFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.file);
+        }
+        const test::ProgramRun session = zystartCheck();
+        const test::ProgramRun advice =
+            test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), {QStringLiteral("--employees"), QStringLiteral("2")},
+                             {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+        for (const test::ProgramRun &said : {session, advice}) {
+            EXPECT_EQ(said.code, 1);
+            EXPECT_TRUE(said.err.contains(c.hint)) << said.err.toStdString();
+            EXPECT_FALSE(said.err.contains(QStringLiteral("zydemo --install“"))) << said.err.toStdString();
+            EXPECT_FALSE(said.err.contains(QStringLiteral("zydemo --force“"))) << said.err.toStdString();
+        }
+        if (c.followed) {
+            const test::ProgramRun mended = run({QStringLiteral("--install")}, QStringLiteral("DSN=ZyDemo"));
+            ASSERT_EQ(mended.code, 0) << mended.err.toStdString();
+            const test::ProgramRun opened = zystartCheck();
+            EXPECT_EQ(opened.code, 0) << opened.err.toStdString();
+        }
+        EXPECT_EQ(contents(sources), sourcesBefore) << "the data source still leads to the same database";
+        QFile f(installationFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);
