@@ -1,10 +1,16 @@
 #include "database/hoursweeks.h"
 
 #include "database/db.h"
+#include "platform/variant.h"
 
 namespace zy::db {
 
-bool absenceBookedOn(int weekday) { return weekday >= 1 && weekday <= 5; }
+int workingDaysPerWeek(const QVariant &setting)
+{
+    return vb::hasValue(setting) && vb::isNumeric(setting) && vb::toLong(setting) == 6 ? 6 : 5;
+}
+
+bool absenceBookedOn(int weekday, int workingDays) { return weekday >= 1 && weekday <= (workingDays == 6 ? 6 : 5); }
 
 SettledMonth::SettledMonth(PayMonth month)
     : std::runtime_error(QStringLiteral("Der Monat %1/%2 war bereits abgerechnet. Buchungen sind nicht mehr möglich.")
