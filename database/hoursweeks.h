@@ -50,5 +50,8 @@ ZY_EXPORT std::optional<PayMonth> firstSettledMonth(const QSqlDatabase &db, cons
 // own transaction before it writes. Throws DbError.
 ZY_EXPORT void refuseSettledMonths(const QSqlDatabase &db, const QVariant &persnr, const QVariant &fil,
                                    const std::set<PayMonth> &months);
+// The same rule inside a statement that writes many rows at once: an SQL condition, true
+// when the month of `row` (a table or alias with persnr, Fil, Jahr and Monat) is settled.
+ZY_EXPORT QString settledMonthSql(const QString &row);
 
 } // namespace zy::db
