@@ -181,13 +181,13 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
         {"closed dialog: the employee shown", 3, "01/2006", Range::Closed, "", "", kPieces501, "Monat: 01/2006"},
         {"all: the active employees of the branch, a leaver and an entrant", 2, "01/2006", Range::All, "", "",
          kJanuary501 + QStringList{"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz",
-                                   "502 09.01.-15.01. 7 Kein Einsatz", "503 16.01.-22.01. 7 Kein Einsatz",
+                                   "502 09.01.-10.01. 2 Kein Einsatz", "503 20.01.-22.01. 3 Kein Einsatz",
                                    "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from 0 to a number: that employee", 3, "01/2006", Range::FromTo, "0", "501", kPieces501, "Monat: 01/2006"},
         {"a range, active or not", 2, "01/2006", Range::FromTo, "502", "504",
-         {"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz", "502 09.01.-15.01. 7 Kein Einsatz",
-          "503 16.01.-22.01. 7 Kein Einsatz", "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
+         {"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz", "502 09.01.-10.01. 2 Kein Einsatz",
+          "503 20.01.-22.01. 3 Kein Einsatz", "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from above to", 2, "01/2006", Range::FromTo, "503", "502", {}, nullptr},
         {"another branch's number", 2, "01/2006", Range::FromTo, "0", "505", {}, nullptr},
@@ -311,6 +311,28 @@ TEST_P(AssignmentLists, TheCorrectionLeavesASettledMonth)
         }
         EXPECT_EQ(stored, c.stored);
     }
+}
+
+// A gap runs only over days of the employment, also in a week with an assignment: 502
+// leaves on Tuesday 10 January after a day at "Tor 2" on Monday, 503 enters on Friday 20
+// January and works at "Tor 3" on Saturday. The days of a person's rows add up to the
+// days employed (10 and 12).
+TEST_P(AssignmentLists, GapsKeepWithinTheEmployment)
+{
+    order("Auftrage", 26, 502, 1, d(2006, 1, 9), d(2006, 1, 9), "Tor 2", 100);
+    order("Auftrage", 27, 503, 1, d(2006, 1, 21), d(2006, 1, 21), "Tor 3", 100);
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("01/2006"));
+    answerRange(Range::FromTo, "502", "503");
+    fktPerEinsatzliste(QStringLiteral("501"), 1, 2);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(stdRows(), (QStringList{"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz",
+                                      "502 10.01.-10.01. 1 Kein Einsatz", "502 09.01.-09.01. 1 Tor 2",
+                                      "503 20.01.-20.01. 1 Kein Einsatz", "503 22.01.-22.01. 1 Kein Einsatz",
+                                      "503 21.01.-21.01. 1 Tor 3", "503 23.01.-29.01. 7 Kein Einsatz",
+                                      "503 30.01.-31.01. 2 Kein Einsatz"}));
 }
 
 // The selection handed to the host names its period and gives the persons listed.
