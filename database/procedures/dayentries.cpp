@@ -98,8 +98,9 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
 
 // prcUrl: the vacation days one day books, 1 for a day an absence is booked on in a
 // week of lngArbTage working days (Monday to Saturday for 6, else to Friday) whose week
-// row carries the code "U", else 0 (the other days, other codes, no row). The vacation taken is counted from those codes (prcUrlTatsaechl), so what this
-// answers is what the account loses. sglUrl is the share of the day and is always 1.
+// row carries the code "U", else 0 (the other days, other codes, no row). The vacation
+// taken is counted from those codes (prcUrlTatsaechl), so what this answers is what the
+// account loses. sglUrl is the share of the day and is always 1.
 ProcResult prcUrl(const QSqlDatabase &db, const QVariantList &a)
 {
     const int day = vb::hasValue(a.value(5)) ? a.value(5).toInt() : 0;
