@@ -1,10 +1,26 @@
 #include "database/hoursweeks.h"
 
 #include "database/db.h"
+#include "platform/variant.h"
 
 namespace zy::db {
 
-bool absenceBookedOn(int weekday) { return weekday >= 1 && weekday <= 5; }
+int workingDaysPerWeek(const QVariant &setting)
+{
+    return vb::hasValue(setting) && vb::isNumeric(setting) && vb::toLong(setting) == 6 ? 6 : 5;
+}
+
+bool absenceBookedOn(int weekday, int workingDays) { return weekday >= 1 && weekday <= (workingDays == 6 ? 6 : 5); }
+
+namespace {
+
+// A week row (ID 0) that marks its month settled, on table or alias `row`.
+QString settledWeekRow(const QString &row)
+{
+    return QStringLiteral("(%1.ID = 0) AND (COALESCE(%1.Abgerechnet, 0) <> 0)").arg(row);
+}
+
+} // namespace
 
 SettledMonth::SettledMonth(PayMonth month)
     : std::runtime_error(QStringLiteral("Der Monat %1/%2 war bereits abgerechnet. Buchungen sind nicht mehr möglich.")
@@ -24,8 +40,9 @@ std::optional<PayMonth> firstSettledMonth(const QSqlDatabase &db, const QVariant
     const auto index = [](const PayMonth &m) { return m.year * 12 + m.month; };
     std::set<PayMonth> settled;
     Result r = exec(db,
-                    QStringLiteral("SELECT Jahr, Monat FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) AND (ID = 0) "
-                                   "AND (COALESCE(Abgerechnet, 0) <> 0) AND (Jahr * 12 + Monat BETWEEN ? AND ?)"),
+                    QStringLiteral("SELECT s.Jahr, s.Monat FROM Zy.tblStd s WHERE (s.persnr = ?) AND (s.Fil = ?) AND %1 "
+                                   "AND (s.Jahr * 12 + s.Monat BETWEEN ? AND ?)")
+                        .arg(settledWeekRow(QStringLiteral("s"))),
                     {persnr, fil, index(*months.begin()), index(*months.rbegin())});
     while (r.next())
         settled.insert({value(r, 0).toInt(), value(r, 1).toInt()});
@@ -40,6 +57,13 @@ void refuseSettledMonths(const QSqlDatabase &db, const QVariant &persnr, const Q
 {
     if (const std::optional<PayMonth> settled = firstSettledMonth(db, persnr, fil, months))
         throw SettledMonth(*settled);
+}
+
+QString settledMonthSql(const QString &row)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Zy.tblStd settled WHERE (settled.persnr = %1.persnr) "
+                          "AND (settled.Fil = %1.Fil) AND (settled.Jahr = %1.Jahr) AND (settled.Monat = %1.Monat) AND %2)")
+        .arg(row, settledWeekRow(QStringLiteral("settled")));
 }
 
 } // namespace zy::db

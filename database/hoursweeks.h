@@ -13,10 +13,15 @@
 // absence is booked, and that a settled month is no longer written.
 namespace zy::db {
 
+// The working days of a week as setting row 74 gives them: 6 for a six-day week, 5 for
+// any other value or none.
+ZY_EXPORT int workingDaysPerWeek(const QVariant &setting);
+
 // The weekdays (Monday = 1) on which a vacation or sickness day carries the daily hours
-// and counts as a vacation day: Monday to Friday. Weekends get neither, so that the
-// hours paid and the vacation account always agree.
-ZY_EXPORT bool absenceBookedOn(int weekday);
+// and counts as a vacation day, in a week of that many working days: Monday to Saturday
+// for 6, Monday to Friday otherwise. The other days get neither, so that the hours paid
+// and the vacation account always agree, and a whole absent week carries the weekly hours.
+ZY_EXPORT bool absenceBookedOn(int weekday, int workingDays);
 
 struct PayMonth {
     int year = 0;
@@ -45,5 +50,8 @@ ZY_EXPORT std::optional<PayMonth> firstSettledMonth(const QSqlDatabase &db, cons
 // own transaction before it writes. Throws DbError.
 ZY_EXPORT void refuseSettledMonths(const QSqlDatabase &db, const QVariant &persnr, const QVariant &fil,
                                    const std::set<PayMonth> &months);
+// The same rule inside a statement that writes many rows at once: an SQL condition, true
+// when the month of `row` (a table or alias with persnr, Fil, Jahr and Monat) is settled.
+ZY_EXPORT QString settledMonthSql(const QString &row);
 
 } // namespace zy::db

@@ -41,15 +41,16 @@ ProcResult oneRow(const QStringList &columns, const QVariantList &values)
 const QString kWeekHours = QStringLiteral("COALESCE(T1d, 0) + COALESCE(T2d, 0) + COALESCE(T3d, 0) + COALESCE(T4d, 0) + "
                                           "COALESCE(T5d, 0) + COALESCE(T6d, 0) + COALESCE(T7d, 0)");
 
-// The days from Monday to Friday of a week row that carry the vacation code "U"
-// (exactly), as prcUrl books them: a weekend day is no vacation day.
-const QString kWeekVacationDays = [] {
+// The days of a week row that carry the vacation code "U" (exactly) on a day an absence
+// is booked on in a week of that many working days, as prcUrl books them.
+QString weekVacationDays(int workingDays)
+{
     QStringList days;
     for (int d = 1; d <= 7; ++d)
-        if (absenceBookedOn(d))
+        if (absenceBookedOn(d, workingDays))
             days << QStringLiteral("CASE WHEN T%1d_code = 'U' THEN 1 ELSE 0 END").arg(d);
     return days.join(QStringLiteral(" + "));
-}();
+}
 
 // prcAbschlaege: the advances of an employee as the payments grid of the master
 // record shows them, newest payment first (an advance not yet dated comes first):
@@ -128,7 +129,9 @@ ProcResult prcMitAZ(const QSqlDatabase &db, const QVariantList &a)
 // the end of a month. V1 (added) are the days carried into the year: the vacation
 // account (kto_url) of December of the year before, as the account correction
 // carries it; V2 (subtracted) are the days taken in the year up to the end of the
-// month: the days Monday to Friday with the code "U" in the week rows of the hours recording.
+// month: the days with the code "U" in the week rows of the hours recording that book in
+// a week of lngArbTage working days (setting row 74: Monday to Saturday for 6, else to
+// Friday).
 ProcResult prcUrlTatsaechl(const QSqlDatabase &db, const QVariantList &a)
 {
     const QVariant pnr = a.value(0), fil = a.value(1), year = a.value(2), month = a.value(3);
@@ -139,7 +142,7 @@ ProcResult prcUrlTatsaechl(const QSqlDatabase &db, const QVariantList &a)
                                       "AND (jahr = ?) AND (monat = 12) LIMIT 1), "
                                       "(SELECT SUM(%1) FROM Zy.tblStd WHERE (persnr = ?) AND (Fil = ?) "
                                       "AND (Jahr = ?) AND (Monat <= ?) AND (ID = 0))")
-                           .arg(kWeekVacationDays),
+                           .arg(weekVacationDays(workingDaysPerWeek(a.value(4)))),
                        {pnr, fil, previousYear, pnr, fil, year, month});
     const bool found = q.next();
     return oneRow({QStringLiteral("V1"), QStringLiteral("V2")},
@@ -199,7 +202,8 @@ void addAccountProcedures(std::vector<Procedure> &procs)
                      {{"lngPNr", ParamType::Int},
                       {"lngMandant", ParamType::Int},
                       {"lngJahr", ParamType::Int},
-                      {"lngMonat", ParamType::Int}},
+                      {"lngMonat", ParamType::Int},
+                      {"lngArbTage", ParamType::Int}},
                      prcUrlTatsaechl});
 }
 

@@ -1,5 +1,6 @@
 #include "database/procedures/assignmentdays.h"
 
+#include "database/hoursweeks.h"
 #include "database/procedures/registry.h"
 #include "database/sqlparts.h"
 
@@ -152,10 +153,10 @@ ProcResult prcMitATageAlle(const QSqlDatabase &db, const QVariantList &a)
 // The meal-allowance rule of the correction: meal allowance is tax-free at one place of
 // work for the assignment's start month and the three calendar months after it only.
 // From the fourth month after the start month on, the tax-free count of a week row of
-// the assignment (ANleist02_anz) moves into its taxable count (ANleist16_anz). A week
-// that is settled (the row itself or the week's summary row ID 0 has Abgerechnet set)
-// stays as it is. A second run finds no tax-free count past the limit and changes
-// nothing. One statement for the assignments of the condition (on alias a).
+// the assignment (ANleist02_anz) moves into its taxable count (ANleist16_anz). A row of
+// a settled month (settledMonthSql, as every writer of the hours asks it), or one marked
+// Abgerechnet itself, stays as it is. A second run finds no tax-free count past the limit
+// and changes nothing. One statement for the assignments of the condition (on alias a).
 void correctMealAllowance(const QSqlDatabase &db, const QString &condition, const QVariantList &conditionValues,
                           const QVariant &year)
 {
@@ -166,13 +167,11 @@ void correctMealAllowance(const QSqlDatabase &db, const QString &condition, cons
         QStringLiteral(
             "UPDATE Zy.tblStd SET ANleist16_anz = COALESCE(ANleist16_anz, 0) + ANleist02_anz, ANleist02_anz = 0 "
             "WHERE Jahr = ? AND ID > 0 AND ANleist02_anz <> 0 AND COALESCE(Abgerechnet, 0) = 0 "
-            "AND NOT EXISTS (SELECT 1 FROM Zy.tblStd w WHERE w.persnr = tblStd.persnr AND w.Fil = tblStd.Fil "
-            "AND w.Jahr = tblStd.Jahr AND w.Monat = tblStd.Monat AND w.kw = tblStd.kw AND w.ID = 0 "
-            "AND COALESCE(w.Abgerechnet, 0) <> 0) "
+            "AND NOT %3 "
             "AND EXISTS (SELECT 1 FROM Zy.Auftrage a WHERE a.ID = tblStd.ID AND a.FilA = tblStd.FilA "
             "AND a.persnr = tblStd.persnr AND a.Fil = tblStd.Fil AND a.\"start\" IS NOT NULL "
             "AND tblStd.Jahr * 12 + tblStd.Monat > %1 + 3 AND %2)")
-            .arg(startMonths, condition);
+            .arg(startMonths, condition, settledMonthSql(QStringLiteral("tblStd")));
     QVariantList values{year};
     values << conditionValues;
     exec(db, text, values);

@@ -34,10 +34,11 @@ struct WeekKey {
 WeekKey weekOf(const QDate &day) { return {day.year(), day.month(), day.weekNumber()}; }
 
 // prcSetStd: every day from datD1 to datD2 whose weekday (Monday = 1) lies within
-// lngWoTagVon..lngWoTagBis and is a day an absence is booked on gets the hours dblTd and
-// the day code strTCode in the employee's week row, replacing what is there; a missing
-// week row is added. Weekends are left as they are: the daily hours are paid, and a
-// vacation counted, on the booked days only. A month already settled is not written:
+// lngWoTagVon..lngWoTagBis and is a day an absence is booked on in a week of lngArbTage
+// working days (setting row 74) gets the hours dblTd and the day code strTCode in the
+// employee's week row, replacing what is there; a missing week row is added. The other
+// days are left as they are: the daily hours are paid, and a vacation counted, on the
+// booked days only. A month already settled is not written:
 // SettledMonth is thrown before anything is. The times of day (strTd_Zvon, strTd_Zbis,
 // strTd_ZPause) are kept by no column of the week row and are not used. Answers nothing.
 ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
@@ -46,11 +47,12 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
     const int fromDay = vb::hasValue(a.value(7)) ? a.value(7).toInt() : 1;
     const int toDay = vb::hasValue(a.value(8)) ? a.value(8).toInt() : 7;
     const QDate first = a.value(9).toDate(), last = a.value(10).toDate();
+    const int workingDays = workingDaysPerWeek(a.value(12));
     if (!first.isValid() || !last.isValid())
         throw DbError(QStringLiteral("prcSetStd: Zeitraum fehlt."));
     std::map<WeekKey, QList<int>> weeks;
     for (QDate d = first; d <= last; d = d.addDays(1))
-        if (d.dayOfWeek() >= fromDay && d.dayOfWeek() <= toDay && absenceBookedOn(d.dayOfWeek()))
+        if (d.dayOfWeek() >= fromDay && d.dayOfWeek() <= toDay && absenceBookedOn(d.dayOfWeek(), workingDays))
             weeks[weekOf(d)] << d.dayOfWeek();
     std::set<PayMonth> months;
     for (const auto &entry : weeks)
@@ -94,15 +96,16 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
     return {};
 }
 
-// prcUrl: the vacation days one day books, 1 for a day an absence is booked on (Monday
-// to Friday) whose week row carries the code "U", else 0 (weekends, other codes, no
-// row). The vacation taken is counted from those codes (prcUrlTatsaechl), so what this
-// answers is what the account loses. sglUrl is the share of the day and is always 1.
+// prcUrl: the vacation days one day books, 1 for a day an absence is booked on in a
+// week of lngArbTage working days (Monday to Saturday for 6, else to Friday) whose week
+// row carries the code "U", else 0 (the other days, other codes, no row). The vacation
+// taken is counted from those codes (prcUrlTatsaechl), so what this answers is what the
+// account loses. sglUrl is the share of the day and is always 1.
 ProcResult prcUrl(const QSqlDatabase &db, const QVariantList &a)
 {
     const int day = vb::hasValue(a.value(5)) ? a.value(5).toInt() : 0;
     int booked = 0;
-    if (absenceBookedOn(day)) {
+    if (absenceBookedOn(day, workingDaysPerWeek(a.value(7)))) {
         const QVariant code = scalar(db,
                                      QStringLiteral("SELECT %1 FROM Zy.tblStd WHERE persnr = ? AND Fil = ? AND Jahr = ? "
                                                     "AND Monat = ? AND kw = ? AND ID = 0")
@@ -132,7 +135,8 @@ void addDayEntryProcedures(std::vector<Procedure> &procs)
                       {"lngWoTagBis", ParamType::Int},
                       {"datD1", ParamType::Date},
                       {"datD2", ParamType::Date},
-                      {"lngSN", ParamType::Int}},
+                      {"lngSN", ParamType::Int},
+                      {"lngArbTage", ParamType::Int}},
                      prcSetStd});
     procs.push_back({QStringLiteral("prcUrl"),
                      {{"lngPNr", ParamType::Int},
@@ -141,7 +145,8 @@ void addDayEntryProcedures(std::vector<Procedure> &procs)
                       {"lngMonat", ParamType::Int},
                       {"lngKW", ParamType::Int},
                       {"lngTag", ParamType::Int},
-                      {"sglUrl", ParamType::Double}},
+                      {"sglUrl", ParamType::Double},
+                      {"lngArbTage", ParamType::Int}},
                      prcUrl});
 }
 

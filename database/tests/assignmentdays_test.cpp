@@ -137,8 +137,9 @@ TEST_P(AssignmentDays, SetFormEqualsSingleForm)
 }
 
 // Week rows of assignment 21 (employee 5, branch 1, from 15 January 2024): tax-free meal
-// allowance counts in January, April (the third month after the start) and May; May's
-// second week is settled by its summary row, June's row by itself.
+// allowance counts in January, April (the third month after the start) and May; May is
+// settled by the summary row of its second week (its first week has only the
+// assignment's row), June's row by itself.
 class MealAllowance : public test::DbTest {
 protected:
     void SetUp() override
@@ -185,12 +186,12 @@ protected:
     }
 };
 
-// Past the third month the tax-free count turns taxable; a settled week stays; a second
-// run changes nothing more. The set form does for the selection what the single form
-// does for its assignment.
-TEST_P(MealAllowance, CorrectionIsIdempotentAndLeavesSettledWeeks)
+// Past the third month the tax-free count turns taxable; every week of a settled month
+// stays, also one without a summary row of its own; a second run changes nothing more.
+// The set form does for the selection what the single form does for its assignment.
+TEST_P(MealAllowance, CorrectionIsIdempotentAndLeavesSettledMonths)
 {
-    const QStringList corrected{"5 1/3: 5 -", "5 4/16: 4 1", "5 5/19: 0 6", "5 5/20: 5 0", "5 6/23: 5 0",
+    const QStringList corrected{"5 1/3: 5 -", "5 4/16: 4 1", "5 5/19: 5 1", "5 5/20: 5 0", "5 6/23: 5 0",
                                 "6 5/19: 2 0"};
     const db::ProcArgs single{{QStringLiteral("lngPNr"), 5}, {QStringLiteral("lngMandant"), 1},
                               {QStringLiteral("lngANr"), 21}, {QStringLiteral("lngFilA"), 1},

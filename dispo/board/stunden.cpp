@@ -110,12 +110,13 @@ void fktDisStd(qint32 dnr, qint32 sn)
         clsZyPData person;
         person.fktVBPerGetData(owner.persnr, owner.fil, 0, first, 0);
         step = 29560;
-        const QVariant days = clsZyAllgemein().fktPsyGet(74, 1);
-        const double perDay = vb::hasValue(days) && vb::isNumeric(days) && vb::toLong(days) == 6 ? 6.0 : 5.0;
+        // The working days of the week (setting row 74) divide the weekly hours and decide
+        // which days the procedures write and book, so that a whole week carries them.
+        const int workingDays = db::workingDaysPerWeek(clsZyAllgemein().fktPsyGet(74, 1));
         // The weekly hours as the decimal they were entered as (the record keeps them in
         // single precision), divided in double and handed as SQL writes the number: 39 / 5
         // is stored as 7.8, not as the single 7.800000190734863.
-        const double daily = util::sqlNumber(singleAsDecimal(person.AZWoche()) / perDay).toDouble();
+        const double daily = util::sqlNumber(singleAsDecimal(person.AZWoche()) / workingDays).toDouble();
         const QString setStd = QStringLiteral("Zy.prcSetStd");
         const db::ProcArgs setArgs{{QStringLiteral("lngMandant"), owner.fil},
                                    {QStringLiteral("lngPNr"), owner.persnr},
@@ -128,7 +129,8 @@ void fktDisStd(qint32 dnr, qint32 sn)
                                    {QStringLiteral("lngWoTagBis"), 7},
                                    {QStringLiteral("datD1"), first},
                                    {QStringLiteral("datD2"), last},
-                                   {QStringLiteral("lngSN"), clsZyAllgemein().fktPsyGet(16, 1)}};
+                                   {QStringLiteral("lngSN"), clsZyAllgemein().fktPsyGet(16, 1)},
+                                   {QStringLiteral("lngArbTage"), workingDays}};
         sql = db::Procedures::callText(setStd, setArgs);
         // Hours and vacation are written together or not at all, and only for the entry as it
         // was read before the question, for an employee still stored.
@@ -168,7 +170,8 @@ void fktDisStd(qint32 dnr, qint32 sn)
                                         {QStringLiteral("lngMonat"), day.month()},
                                         {QStringLiteral("lngKW"), day.weekNumber()},
                                         {QStringLiteral("lngTag"), day.dayOfWeek()},
-                                        {QStringLiteral("sglUrl"), 1}};
+                                        {QStringLiteral("sglUrl"), 1},
+                                        {QStringLiteral("lngArbTage"), workingDays}};
                 sql = db::Procedures::callText(url, args);
                 const db::ProcResult r = callProcedure(conn, url, args);
                 if (r.isEmpty())

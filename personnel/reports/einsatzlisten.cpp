@@ -10,6 +10,7 @@
 #include "platform/variant.h"
 
 #include <QHash>
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <stdexcept>
@@ -205,8 +206,9 @@ QVariantList rowOf(const QVariantList &person, const QDate &d01, const QDate &d0
 }
 
 // The rows of one person's segment: gaps first (when listed), then a piece per
-// assignment in the order read. A gap's days are counted as an assignment's are: the
-// calendar days from its first to its last.
+// assignment in the order read. A gap lies within the employment (a segment of the entry
+// or exit week starts or ends there) and its days are counted as an assignment's are:
+// the calendar days from its first to its last.
 void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const SelectionData &data,
                  QList<QVariantList> &rows)
 {
@@ -218,20 +220,22 @@ void segmentRows(const Person &p, const db::WeekSegment &s, bool gaps, const Sel
         for (const Assignment &a : *mine)
             if (a.touches(s.first, s.last))
                 here << &a;
+    const QDate employedFrom = std::max(s.first, p.ein);
+    const QDate employedTo = p.aus.isValid() ? std::min(s.last, p.aus) : s.last;
     if (here.isEmpty()) {
         if (gaps)
-            rows << rowOf(person, s.first, s.last, s.first.daysTo(s.last) + 1, kGap);
+            rows << rowOf(person, employedFrom, employedTo, employedFrom.daysTo(employedTo) + 1, kGap);
         return;
     }
     if (gaps) {
         QDate runStart;
-        for (QDate day = s.first; day <= s.last; day = day.addDays(1)) {
+        for (QDate day = employedFrom; day <= employedTo; day = day.addDays(1)) {
             bool covered = false;
             for (const Assignment *a : here)
                 covered = covered || a->touches(day, day);
             if (!covered && !runStart.isValid())
                 runStart = day;
-            if (runStart.isValid() && (covered || day == s.last)) {
+            if (runStart.isValid() && (covered || day == employedTo)) {
                 const QDate runEnd = covered ? day.addDays(-1) : day;
                 rows << rowOf(person, runStart, runEnd, runStart.daysTo(runEnd) + 1, kGap);
                 runStart = QDate();

@@ -56,14 +56,28 @@ protected:
         }
         return out;
     }
-    double vacationTaken(int year, int month)
+    // The vacation days taken in the year up to the month, as the master record counts
+    // them in a week of that many working days.
+    double vacationTaken(int year, int month, const QVariant &workingDays = QVariant())
     {
-        return db::Procedures::call(conn, QStringLiteral("Zy.prcUrlTatsaechl"),
+        db::ProcArgs args{{QStringLiteral("lngPNr"), 42},
+                          {QStringLiteral("lngMandant"), 1},
+                          {QStringLiteral("lngJahr"), year},
+                          {QStringLiteral("lngMonat"), month}};
+        if (workingDays.isValid()) {
+            args << db::ProcArg{QStringLiteral("lngArbTage"), workingDays};
+        }
+        return db::Procedures::call(conn, QStringLiteral("Zy.prcUrlTatsaechl"), args).value(0, 1).toDouble();
+    }
+    // The hours of the month's week rows, as the month's figure adds them.
+    double monthHours(int year, int month)
+    {
+        return db::Procedures::call(conn, QStringLiteral("Zy.prcMitAZ"),
                                     {{QStringLiteral("lngPNr"), 42},
                                      {QStringLiteral("lngMandant"), 1},
                                      {QStringLiteral("lngJahr"), year},
                                      {QStringLiteral("lngMonat"), month}})
-            .value(0, 1)
+            .value(0, 0)
             .toDouble();
     }
 };
@@ -157,6 +171,55 @@ TEST_P(Transfer, DailyHoursFromTheWeeklyHoursAndTheWorkingDays)
         prompts.answer(MsgResult::Yes);
         dispo::fktDisStd(dnr, kSN);
         EXPECT_EQ(weeks(), QStringList{QString::fromLatin1(c.week)}) << c.weekly;
+    }
+}
+
+// The days that book follow the working days of the week (setting row 74): with six,
+// Monday to Saturday get the weekly hours / 6 and a vacation books six days, so that a
+// whole absent week carries the weekly hours; with five (or none), Monday to Friday.
+// Sunday is never written.
+TEST_P(Transfer, TheWorkingDaysDecideTheDaysThatBook)
+{
+    const struct {
+        const char *name;
+        double weekly;
+        QVariant workingDays;
+        const char *status;
+        QDate first, last;
+        const char *week;
+        double hours;   // the month's hours afterwards
+        int booked;     // -1: no count message
+    } cases[] = {
+        {"six days, vacation Monday to Saturday", 39, 6, "U", QDate(2026, 12, 21), QDate(2026, 12, 26),
+         "2026/12/52: 6.5U 6.5U 6.5U 6.5U 6.5U 6.5U --", 39, 6},
+        {"six days, vacation Monday to Sunday", 36, 6, "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 6U 6U 6U 6U 6U 6U --", 36, 6},
+        {"six days, sickness Monday to Sunday", 36, 6, "K", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 6K 6K 6K 6K 6K 6K --", 36, -1},
+        {"six days as text", 36, QStringLiteral("6"), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 6U 6U 6U 6U 6U 6U --", 36, 6},
+        {"five days, vacation Monday to Saturday", 39, 5, "U", QDate(2026, 12, 21), QDate(2026, 12, 26),
+         "2026/12/52: 7.8U 7.8U 7.8U 7.8U 7.8U -- --", 39, 5},
+        {"no setting, vacation Monday to Sunday", 40, QVariant(), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        weeklyHours(c.weekly);
+        allg.fktPsySet(74, 1, c.workingDays);
+        const int dnr = entry(42, 1, c.first, c.last, QString::fromLatin1(c.status), 1);
+        test::ScriptedPrompts prompts;
+        prompts.answer(MsgResult::Yes);
+        dispo::fktDisStd(dnr, kSN);
+        QStringList messages{kQuestion};
+        if (c.booked >= 0) {
+            messages << QStringLiteral("Es wurden %1 Tage vom Urlaubskonto abgebucht.").arg(c.booked);
+        }
+        EXPECT_EQ(prompts.texts(), messages);
+        EXPECT_EQ(weeks(), QStringList{QString::fromLatin1(c.week)});
+        EXPECT_EQ(monthHours(c.first.year(), c.first.month()), c.hours);
+        EXPECT_EQ(vacationTaken(c.first.year(), c.first.month(), c.workingDays), std::max(c.booked, 0));
     }
 }
 
@@ -347,26 +410,35 @@ TEST_P(Transfer, AFailureOnTheThirdDayLeavesNothingWritten)
     EXPECT_TRUE(weeks().isEmpty());
 }
 
-// prcUrl books a day from Monday to Friday whose week row carries "U" exactly.
-TEST_P(Transfer, VacationProcedureBooksWeekdaysCodedU)
+// prcUrl books a day whose week row carries "U" exactly, Monday to Friday, and Saturday
+// too in a week of six working days; Sunday never.
+TEST_P(Transfer, VacationProcedureBooksWorkingDaysCodedU)
 {
     db::exec(conn, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, Abgerechnet, T1d_code, T2d_code, "
-                                  "T3d_code, T6d_code) VALUES (42, 1, 2024, 5, 20, 0, 0, 'U', 'u', 'K', 'U')"));
+                                  "T3d_code, T6d_code, T7d_code) VALUES (42, 1, 2024, 5, 20, 0, 0, 'U', 'u', 'K', 'U', 'U')"));
+    const QVariant none;
     const struct {
-        int persnr, month, week, day, booked;
-    } cases[] = {{42, 5, 20, 1, 1}, {42, 5, 20, 2, 0}, {42, 5, 20, 3, 0}, {42, 5, 20, 4, 0}, {42, 5, 20, 6, 0},
-                 {42, 5, 21, 1, 0}, {42, 4, 20, 1, 0}, {43, 5, 20, 1, 0}};
+        int persnr, month, week, day;
+        QVariant workingDays;
+        int booked;
+    } cases[] = {
+        {42, 5, 20, 1, none, 1}, {42, 5, 20, 2, none, 0}, {42, 5, 20, 3, none, 0}, {42, 5, 20, 4, none, 0},
+        {42, 5, 20, 6, none, 0}, {42, 5, 20, 6, 5, 0},    {42, 5, 20, 6, 6, 1},    {42, 5, 20, 7, 6, 0},
+        {42, 5, 20, 1, 6, 1},    {42, 5, 20, 2, 6, 0},    {42, 5, 21, 1, none, 0}, {42, 4, 20, 1, none, 0},
+        {43, 5, 20, 1, none, 0},
+    };
     for (const auto &c : cases) {
-        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("prcUrl"),
-                                                      {{QStringLiteral("lngPNr"), c.persnr},
-                                                       {QStringLiteral("lngMandant"), 1},
-                                                       {QStringLiteral("lngJahr"), 2024},
-                                                       {QStringLiteral("lngMonat"), c.month},
-                                                       {QStringLiteral("lngKW"), c.week},
-                                                       {QStringLiteral("lngTag"), c.day},
-                                                       {QStringLiteral("sglUrl"), 1}});
+        db::ProcArgs args{{QStringLiteral("lngPNr"), c.persnr}, {QStringLiteral("lngMandant"), 1},
+                          {QStringLiteral("lngJahr"), 2024},    {QStringLiteral("lngMonat"), c.month},
+                          {QStringLiteral("lngKW"), c.week},    {QStringLiteral("lngTag"), c.day},
+                          {QStringLiteral("sglUrl"), 1}};
+        if (c.workingDays.isValid()) {
+            args << db::ProcArg{QStringLiteral("lngArbTage"), c.workingDays};
+        }
+        const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("prcUrl"), args);
         ASSERT_EQ(r.rows.size(), 1);
-        EXPECT_EQ(r.value(0, 0).toInt(), c.booked) << c.month << "/" << c.week << "/" << c.day;
+        EXPECT_EQ(r.value(0, 0).toInt(), c.booked)
+            << c.month << "/" << c.week << "/" << c.day << " " << c.workingDays.toString().toStdString();
     }
 }
 

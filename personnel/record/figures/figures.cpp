@@ -4,6 +4,7 @@
 #include "common/forms/griddatacontrol.h"
 #include "common/session.h"
 #include "database/db.h"
+#include "database/hoursweeks.h"
 #include "database/procedures/accountfigures.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/frmPersonal.h"
@@ -348,7 +349,8 @@ void fktPerUrlaubAnzeigen(frmPersonal &form, qint32 persnr, qint32 fil, const QS
     const QDate today = Clock::today();
     const QString name = QStringLiteral("Zy.prcUrlTatsaechl");
     db::ProcArgs args = personArgs(persnr, fil);
-    args << db::ProcArg{QStringLiteral("lngJahr"), today.year()} << db::ProcArg{QStringLiteral("lngMonat"), today.month()};
+    args << db::ProcArg{QStringLiteral("lngJahr"), today.year()} << db::ProcArg{QStringLiteral("lngMonat"), today.month()}
+         << db::ProcArg{QStringLiteral("lngArbTage"), db::workingDaysPerWeek(session().psyValue(74))};
     const db::ProcResult r = callOneRow(name, args);
     const double v1 = vb::toDouble(r.value(0, 0));
     const double v2 = vb::toDouble(r.value(0, 1));

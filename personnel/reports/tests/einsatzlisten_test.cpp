@@ -29,9 +29,9 @@ enum class Range { Current, All, FromTo, Closed };
 // Branch 1 in January 2006. Employee 501 works on order 21 from September 2005 to
 // Wednesday 4 January, on order 22 from 16 to 18 January and on order 24 from Thursday
 // 26 to Friday 27 January; the week rows of order 21 hold meal allowance counts for
-// week 52 (past the third month, so the correction turns them taxable) and for week 1,
-// which is settled. 502 leaves on 10 January, 503 enters on 20 January, 504 left in
-// 2005, 505 works in branch 2.
+// week 52 and week 1 (past the third month, so the correction would turn them taxable);
+// January is settled by week 1's summary row, so both stay as recorded. 502 leaves on
+// 10 January, 503 enters on 20 January, 504 left in 2005, 505 works in branch 2.
 class AssignmentLists : public ListTest {
 protected:
     void SetUp() override
@@ -140,10 +140,10 @@ protected:
 
 // The rows of the first weeks of 2006: the year starts with week 52 on Sunday 1 January;
 // a gap before the piece that ends on Wednesday; gaps on both sides of a piece in the
-// middle of a week, both before it; weeks without assignment; the
-// corrected and the settled figures; a piece without week row has no figures.
+// middle of a week, both before it; weeks without assignment; the figures of the
+// settled month; a piece without week row has no figures.
 const QStringList kJanuary501{
-    "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
+    "501 01.01.-01.01. 1 Halle 1 1,2,4,0,1,0,0",
     "501 05.01.-08.01. 4 Kein Einsatz",
     "501 02.01.-04.01. 3 Halle 1 3,0,0,0,0,0,0",
     "501 09.01.-15.01. 7 Kein Einsatz",
@@ -155,7 +155,7 @@ const QStringList kJanuary501{
     "501 30.01.-31.01. 2 Kein Einsatz",
 };
 const QStringList kPieces501{
-    "501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0",
+    "501 01.01.-01.01. 1 Halle 1 1,2,4,0,1,0,0",
     "501 02.01.-04.01. 3 Halle 1 3,0,0,0,0,0,0",
     "501 16.01.-18.01. 3 Lager",
     "501 26.01.-27.01. 2 Baustelle",
@@ -181,13 +181,13 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
         {"closed dialog: the employee shown", 3, "01/2006", Range::Closed, "", "", kPieces501, "Monat: 01/2006"},
         {"all: the active employees of the branch, a leaver and an entrant", 2, "01/2006", Range::All, "", "",
          kJanuary501 + QStringList{"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz",
-                                   "502 09.01.-15.01. 7 Kein Einsatz", "503 16.01.-22.01. 7 Kein Einsatz",
+                                   "502 09.01.-10.01. 2 Kein Einsatz", "503 20.01.-22.01. 3 Kein Einsatz",
                                    "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from 0 to a number: that employee", 3, "01/2006", Range::FromTo, "0", "501", kPieces501, "Monat: 01/2006"},
         {"a range, active or not", 2, "01/2006", Range::FromTo, "502", "504",
-         {"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz", "502 09.01.-15.01. 7 Kein Einsatz",
-          "503 16.01.-22.01. 7 Kein Einsatz", "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
+         {"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz", "502 09.01.-10.01. 2 Kein Einsatz",
+          "503 20.01.-22.01. 3 Kein Einsatz", "503 23.01.-29.01. 7 Kein Einsatz", "503 30.01.-31.01. 2 Kein Einsatz"},
          "Monat: 01/2006"},
         {"from above to", 2, "01/2006", Range::FromTo, "503", "502", {}, nullptr},
         {"another branch's number", 2, "01/2006", Range::FromTo, "0", "505", {}, nullptr},
@@ -226,9 +226,11 @@ TEST_P(AssignmentLists, ModesAndRecordRanges)
         EXPECT_EQ(r.handOff.repContent[0].strParValue.toString(), QString::fromLatin1(c.entry));
         EXPECT_TRUE(r.renderError.isEmpty()) << r.renderError.toStdString();
     }
-    // The settled week kept its tax-free count; the list's correction stays once made.
+    // Every week of the settled month kept its tax-free count, also week 52 without a
+    // summary row of its own.
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist02_anz FROM Zy.tblStd WHERE kw = 1 AND ID = 21")).toDouble(), 3.0);
-    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist16_anz FROM Zy.tblStd WHERE kw = 52")).toDouble(), 3.0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist02_anz FROM Zy.tblStd WHERE kw = 52")).toDouble(), 1.0);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ANleist16_anz FROM Zy.tblStd WHERE kw = 52")).toDouble(), 2.0);
 }
 
 // The month list with gaps as printed and read back: per row its days, its place (the
@@ -254,7 +256,7 @@ TEST_P(AssignmentLists, PrintedMonthListReadsBack)
             rows << m.captured(1).left(6) + QLatin1Char('-') + m.captured(2).left(6) + QLatin1Char(' ')
                         + m.captured(3).simplified();
     EXPECT_EQ(rows, (QStringList{
-                        QStringLiteral("01.01.-01.01. 1 Halle 1 0,00 € 3,00 € 0,00 € 4,00 € 0,00 € 0,00 € 1,00 €"),
+                        QStringLiteral("01.01.-01.01. 1 Halle 1 1,00 € 2,00 € 0,00 € 4,00 € 0,00 € 0,00 € 1,00 €"),
                         QStringLiteral("05.01.-08.01. 4 Kein Einsatz"),
                         QStringLiteral("02.01.-04.01. 3 Halle 1 3,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 € 0,00 €"),
                         QStringLiteral("09.01.-15.01. 7 Kein Einsatz"),
@@ -266,6 +268,71 @@ TEST_P(AssignmentLists, PrintedMonthListReadsBack)
                         QStringLiteral("30.01.-31.01. 2 Kein Einsatz"),
                     }))
         << text.toStdString();
+}
+
+// Printing the list first corrects the meal allowance past the third month, in every
+// week of an open month; in a settled month (here by week 1's summary row) no week
+// changes, also week 52, which has no summary row of its own.
+TEST_P(AssignmentLists, TheCorrectionLeavesASettledMonth)
+{
+    const struct {
+        const char *name;
+        bool settled;
+        QStringList rows;
+        QStringList stored; // kw: ANleist02_anz ANleist16_anz of order 21
+    } cases[] = {
+        {"January open", false,
+         {"501 01.01.-01.01. 1 Halle 1 0,3,4,0,1,0,0", "501 02.01.-04.01. 3 Halle 1 0,3,0,0,0,0,0"},
+         {"1: 0 3", "52: 0 3"}},
+        {"January settled", true,
+         {"501 01.01.-01.01. 1 Halle 1 1,2,4,0,1,0,0", "501 02.01.-04.01. 3 Halle 1 3,0,0,0,0,0,0"},
+         {"1: 3 -", "52: 1 2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblStd"));
+        week(21, 52, {1.0, 2.0, 4.0, QVariant(), 1.0, 0.0, QVariant()}, 0);
+        week(21, 1, {3.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}, 0);
+        week(0, 1, {}, c.settled ? 1 : 0);
+        test::FakeHost host;
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("01/2006"));
+        answerRange(Range::Current);
+        fktPerEinsatzliste(QStringLiteral("501"), 1, 3);
+        host.serve();
+        ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+        EXPECT_EQ(stdRows().mid(0, 2), c.rows);
+        QStringList stored;
+        db::Result q = db::exec(conn, QStringLiteral("SELECT kw, ANleist02_anz, ANleist16_anz FROM Zy.tblStd "
+                                                     "WHERE ID = 21 ORDER BY kw"));
+        while (q.next()) {
+            stored << QStringLiteral("%1: %2 %3").arg(db::value(q, 0).toInt()).arg(figure(db::value(q, 1)),
+                                                                                 figure(db::value(q, 2)));
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// A gap runs only over days of the employment, also in a week with an assignment: 502
+// leaves on Tuesday 10 January after a day at "Tor 2" on Monday, 503 enters on Friday 20
+// January and works at "Tor 3" on Saturday. The days of a person's rows add up to the
+// days employed (10 and 12).
+TEST_P(AssignmentLists, GapsKeepWithinTheEmployment)
+{
+    order("Auftrage", 26, 502, 1, d(2006, 1, 9), d(2006, 1, 9), "Tor 2", 100);
+    order("Auftrage", 27, 503, 1, d(2006, 1, 21), d(2006, 1, 21), "Tor 3", 100);
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("01/2006"));
+    answerRange(Range::FromTo, "502", "503");
+    fktPerEinsatzliste(QStringLiteral("501"), 1, 2);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("R"));
+    EXPECT_EQ(stdRows(), (QStringList{"502 01.01.-01.01. 1 Kein Einsatz", "502 02.01.-08.01. 7 Kein Einsatz",
+                                      "502 10.01.-10.01. 1 Kein Einsatz", "502 09.01.-09.01. 1 Tor 2",
+                                      "503 20.01.-20.01. 1 Kein Einsatz", "503 22.01.-22.01. 1 Kein Einsatz",
+                                      "503 21.01.-21.01. 1 Tor 3", "503 23.01.-29.01. 7 Kein Einsatz",
+                                      "503 30.01.-31.01. 2 Kein Einsatz"}));
 }
 
 // The selection handed to the host names its period and gives the persons listed.

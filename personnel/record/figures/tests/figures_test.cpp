@@ -378,7 +378,8 @@ TEST_P(Figures, GrossPayByActivityCode)
 }
 
 // The vacation figures are those of today, whatever the load date: the entitlement
-// of today plus the carried days, less the days taken this year up to this month.
+// of today plus the carried days, less the days taken this year up to this month. A
+// Saturday's "U" counts as taken with six working days a week (setting row 74) only.
 TEST_P(Figures, VacationFiguresReferToToday)
 {
     allg.fktPsySet(193, 1, QString());
@@ -387,18 +388,25 @@ TEST_P(Figures, VacationFiguresReferToToday)
     account(conn, 1001, 1, 2023, 12, 0.0, 4.0);
     const std::array<QVariant, 7> day{8.0, 8.0, 8.0, 8.0, 8.0, null(), null()};
     hours(conn, 1001, 1, 2024, 1, 2, 0, day, {"U", "U"});
-    hours(conn, 1001, 1, 2024, 5, 20, 0, day, {"U"});
+    hours(conn, 1001, 1, 2024, 5, 20, 0, day, {"U", nullptr, nullptr, nullptr, nullptr, "U", "U"});
     hours(conn, 1001, 1, 2024, 6, 23, 0, day, {"U", "U"});
     hours(conn, 1001, 1, 2023, 2, 6, 0, day, {"U", "U", "U", "U", "U"});
 
     frmPersonal &form = window();
     const QDate earlier(2023, 2, 10);
-    fktPerListenFuellen(form, 1001, 1, earlier);
-    fktPerUrlaubAnzeigen(form, 1001, 1);
     // Annual 30 (whole in this mode) and 30 x 4 / 12 = 10 earned by a theoretical exit
-    // today, each + 4 carried - 3 taken.
-    EXPECT_EQ(text("Url_gesetz"), QStringLiteral("31,00"));
-    EXPECT_EQ(text("Url_erarb"), QStringLiteral("11,00"));
+    // today, each + 4 carried - 3 taken (4 with Saturday).
+    const struct {
+        QVariant workingDays;
+        const char *byYear, *earned;
+    } cases[] = {{QVariant(), "31,00", "11,00"}, {5, "31,00", "11,00"}, {6, "30,00", "10,00"}};
+    for (const auto &c : cases) {
+        allg.fktPsySet(74, 1, c.workingDays);
+        fktPerListenFuellen(form, 1001, 1, earlier);
+        fktPerUrlaubAnzeigen(form, 1001, 1);
+        EXPECT_EQ(text("Url_gesetz"), QString::fromLatin1(c.byYear)) << c.workingDays.toString().toStdString();
+        EXPECT_EQ(text("Url_erarb"), QString::fromLatin1(c.earned)) << c.workingDays.toString().toStdString();
+    }
     EXPECT_EQ(personDataRecord().lngPNr, 1001);
 
     personnel().personKind = 1;

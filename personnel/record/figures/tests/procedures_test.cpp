@@ -140,8 +140,9 @@ TEST_P(AccountProcedures, HoursOfAMonthFromTheWeekRows)
     }
 }
 
-// V1: the vacation account of December of the year before; V2: the days Monday to
-// Friday coded "U" in the year's week rows up to the month (a weekend "U" books none).
+// V1: the vacation account of December of the year before; V2: the days coded "U" in the
+// year's week rows up to the month on the days that book: Monday to Friday, and Saturday
+// too in a week of six working days (a Sunday "U" books none).
 TEST_P(AccountProcedures, VacationCorrectionsFromTheAccountAndTheDayCodes)
 {
     account(conn, 1001, 1, 2023, 12, 0.0, 4.5, 1.0);
@@ -157,17 +158,25 @@ TEST_P(AccountProcedures, VacationCorrectionsFromTheAccountAndTheDayCodes)
     hours(conn, 1001, 1, 2023, 8, 33, 0, day, {"U", "U", "U", "U", "U"});
     hours(conn, 1002, 1, 2024, 1, 2, 0, day, {"U"});
 
+    const QVariant none;
     const struct {
         int persnr, year, month;
+        QVariant workingDays;
         double v1, v2;
-    } cases[] = {{1001, 2024, 5, 4.5, 5}, {1001, 2024, 4, 4.5, 3}, {1001, 2024, 12, 4.5, 6},
-                 {1001, 2023, 12, 7.0, 5}, {1003, 2024, 5, 0, 0}};
+    } cases[] = {{1001, 2024, 5, none, 4.5, 5}, {1001, 2024, 4, none, 4.5, 3}, {1001, 2024, 12, none, 4.5, 6},
+                 {1001, 2024, 12, 5, 4.5, 6},   {1001, 2024, 12, 6, 4.5, 7},   {1001, 2024, 6, 6, 4.5, 6},
+                 {1001, 2023, 12, none, 7.0, 5}, {1003, 2024, 5, none, 0, 0}};
     for (const auto &c : cases) {
-        const db::ProcResult r = call("Zy.prcUrlTatsaechl", month(c.persnr, 1, c.year, c.month));
+        db::ProcArgs args = month(c.persnr, 1, c.year, c.month);
+        if (c.workingDays.isValid()) {
+            args << db::ProcArg{QStringLiteral("lngArbTage"), c.workingDays};
+        }
+        const db::ProcResult r = call("Zy.prcUrlTatsaechl", args);
         ASSERT_EQ(r.rows.size(), 1);
         EXPECT_EQ(r.columns, (QStringList{QStringLiteral("V1"), QStringLiteral("V2")}));
         EXPECT_DOUBLE_EQ(r.value(0, 0).toDouble(), c.v1) << c.year << "/" << c.month;
-        EXPECT_DOUBLE_EQ(r.value(0, 1).toDouble(), c.v2) << c.year << "/" << c.month;
+        EXPECT_DOUBLE_EQ(r.value(0, 1).toDouble(), c.v2)
+            << c.year << "/" << c.month << " " << c.workingDays.toString().toStdString();
     }
 }
 
