@@ -32,6 +32,7 @@
 #include "testsupport/pdftext.h"
 #include "testsupport/prompts.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QHash>
 #include <QStandardItemModel>
