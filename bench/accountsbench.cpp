@@ -1,4 +1,5 @@
 #include "bench/accountsbench.h"
+#include "bench/casestate.h"
 #include "bench/sessionrun.h"
 #include "bench/statementcount.h"
 
@@ -28,10 +29,7 @@ public:
         zy::Prompt::setHandler(this);
     }
     ~Answers() override { zy::Prompt::setHandler(m_previous); }
-    zy::MsgResult message(const zy::MsgRequest &r) override
-    {
-        return r.buttons == zy::MsgButtons::YesNo ? zy::MsgResult::Yes : zy::MsgResult::Ok;
-    }
+    zy::MsgResult message(const zy::MsgRequest &r) override { return zy::bench::confirm(r); }
     std::optional<QString> input(const zy::InputRequest &) override { return m_period; }
     QString fileDialog(const zy::FileDialogRequest &) override { return {}; }
 

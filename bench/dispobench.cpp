@@ -1,4 +1,5 @@
 #include "bench/dispobench.h"
+#include "bench/casestate.h"
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
@@ -26,7 +27,6 @@ namespace zy::bench {
 
 namespace {
 
-QString s_activeDispo; // the office the library is connected to
 
 void fillDispo(const QString &connect, int employees)
 {
@@ -44,6 +44,7 @@ widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
 
 void benchDispoLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
 {
+    startCase();
     BoardScope scope(state, *o, *work);
     frmZyDispo::instance()->ctlBest()->setChecked(openOrders);
     const quint64 before = db::statementCount();
@@ -61,6 +62,7 @@ void benchDispoLoad(benchmark::State &state, const DispoOffice *o, const QString
 // The same statements, their rows read and dropped: what the database alone takes.
 void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *work)
 {
+    startCase();
     BoardScope scope(state, *o, *work);
     const QDate month(Clock::today().year(), Clock::today().month(), 1);
     const QVariantList values{month.addMonths(2).addDays(-1), month.addMonths(-1)};
@@ -91,6 +93,7 @@ void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *wo
 // One frame of the loaded board in the middle of its rows, the grid and the time axis.
 void benchFrame(benchmark::State &state, const DispoOffice *o, const QString *work)
 {
+    startCase();
     BoardScope scope(state, *o, *work);
     dispo::fktDisLaden();
     QCoreApplication::processEvents();
@@ -111,8 +114,6 @@ BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QStr
     clsZyAllgemein allg;
     m_mandant = allg.Mandant();
     allg.setMandant(QStringLiteral("999999"));
-    if (s_activeDispo == o.connect && dispo::dispo().isOpen())
-        return;
     const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
     QDir().mkpath(temp);
     if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
@@ -123,9 +124,8 @@ BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QStr
         clsZyDispo().fktShutDown();
     } catch (const VbError &) {
     }
-    if (clsZyDispo().fktDBInit(QString(), o.connect))
-        s_activeDispo = o.connect;
-    else
+    // Connected anew for every case: the board starts empty, as in a case run alone.
+    if (!clsZyDispo().fktDBInit(QString(), o.connect))
         state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
     allg.fktPsySet(26, 1, row26);
     frmZyDispo *form = frmZyDispo::instance();
@@ -165,7 +165,6 @@ void closeDispo(const std::deque<DispoOffice> &offices)
     } catch (const VbError &) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    s_activeDispo.clear();
     dropSmallOffices(offices);
 }
 

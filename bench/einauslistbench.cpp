@@ -1,4 +1,5 @@
 #include "bench/einauslistbench.h"
+#include "bench/casestate.h"
 #include "bench/sessionrun.h"
 
 #include "common/clsZyAllgemein.h"
@@ -30,7 +31,7 @@ public:
         zy::Prompt::setHandler(this);
     }
     ~MonthAnswer() override { zy::Prompt::setHandler(m_previous); }
-    zy::MsgResult message(const zy::MsgRequest &) override { return zy::MsgResult::Ok; }
+    zy::MsgResult message(const zy::MsgRequest &r) override { return zy::bench::confirm(r); }
     std::optional<QString> input(const zy::InputRequest &) override { return m_month; }
     QString fileDialog(const zy::FileDialogRequest &) override { return {}; }
 

@@ -1,4 +1,5 @@
 #include "bench/grosspaybench.h"
+#include "bench/casestate.h"
 #include "bench/sessionrun.h"
 #include "bench/statementcount.h"
 
@@ -19,14 +20,11 @@ namespace zybench {
 
 namespace {
 
-// Answers the period prompt with the given text and every message Ok or No.
+// Answers the period prompt with the given text and every message OK, No or Abbrechen.
 class PeriodPrompts final : public zy::PromptHandler {
 public:
     explicit PeriodPrompts(QString answer) : m_answer(std::move(answer)) {}
-    zy::MsgResult message(const zy::MsgRequest &r) override
-    {
-        return r.buttons == zy::MsgButtons::Ok ? zy::MsgResult::Ok : zy::MsgResult::No;
-    }
+    zy::MsgResult message(const zy::MsgRequest &r) override { return zy::bench::decline(r); }
     std::optional<QString> input(const zy::InputRequest &) override { return m_answer; }
     QString fileDialog(const zy::FileDialogRequest &) override { return {}; }
 

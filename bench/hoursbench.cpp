@@ -1,4 +1,5 @@
 #include "bench/hoursbench.h"
+#include "bench/casestate.h"
 
 #include "database/db.h"
 #include "hours/clsZyStd.h"
@@ -16,8 +17,6 @@
 namespace zy::bench {
 
 namespace {
-
-QString s_activeHours; // the office the library is connected to
 
 // Branch 1: employees 1 … n, 100 customers, each employee on one or two assignments
 // of the month (every third from the 1st to the 10th, the others from the 8th on, some
@@ -56,16 +55,10 @@ void fillHours(const QString &connect, int employees)
 
 void benchShowing(benchmark::State &state, const HoursOffice *o)
 {
-    if (s_activeHours != o->connect || !hours::hours().isOpen()) {
-        try {
-            clsZyStd().fktShutDown();
-        } catch (const VbError &) {
-        }
-        if (!clsZyStd().fktDBInit(QString(), o->connect)) {
-            state.SkipWithError("ZyStd konnte nicht verbunden werden.");
-            return;
-        }
-        s_activeHours = o->connect;
+    startCase();
+    if (!clsZyStd().fktDBInit(QString(), o->connect)) {
+        state.SkipWithError("ZyStd konnte nicht verbunden werden.");
+        return;
     }
     // The second week of the month lies wholly in it.
     const QDate day(Clock::today().year(), Clock::today().month(), 8);
@@ -106,7 +99,6 @@ void closeHours(const std::deque<HoursOffice> &offices)
     } catch (const VbError &) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    s_activeHours.clear();
     dropSmallOffices(offices);
 }
 

@@ -32,14 +32,12 @@ struct Setting {
     bool ready = false;
 };
 std::vector<std::unique_ptr<Setting>> g_settings;
-const Setting *g_active = nullptr;
 
 // The window on the office for applicants, every field of the five tabs filled, and
 // three qualifications of the whole catalogue ticked.
 bool prepare(benchmark::State &state, Setting &s)
 {
-    if (g_active == &s)
-        return true;
+    // Every case from a session of its own, the window prepared anew.
     if (!s.openSession()) {
         state.SkipWithError("Keine Sitzung.");
         return false;
@@ -95,7 +93,6 @@ bool prepare(benchmark::State &state, Setting &s)
         state.SkipWithError("Schritt 1 fand nichts.");
         return false;
     }
-    g_active = &s;
     return true;
 }
 

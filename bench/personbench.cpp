@@ -1,4 +1,5 @@
 #include "bench/personbench.h"
+#include "bench/casestate.h"
 #include "bench/sessionrun.h"
 
 #include "common/session.h"
@@ -19,21 +20,33 @@ namespace zybench {
 
 namespace {
 
-// Every question Yes, every notice OK; the entry date is today.
+// Every question confirmed with its own Yes or OK, every input as proposed (the entry
+// date is today); each counted.
 class YesPrompts final : public zy::PromptHandler {
 public:
     zy::MsgResult message(const zy::MsgRequest &r) override
     {
-        return r.buttons == zy::MsgButtons::YesNo ? zy::MsgResult::Yes : zy::MsgResult::Ok;
+        asked << r.text;
+        return zy::bench::confirm(r);
     }
-    std::optional<QString> input(const zy::InputRequest &r) override { return r.defaultText; }
-    QString fileDialog(const zy::FileDialogRequest &) override { return {}; }
+    std::optional<QString> input(const zy::InputRequest &r) override
+    {
+        asked << r.prompt;
+        return r.defaultText;
+    }
+    QString fileDialog(const zy::FileDialogRequest &r) override
+    {
+        asked << r.title;
+        return {};
+    }
+    QStringList asked;
 };
 
 class Answering {
 public:
     Answering() : m_previous(zy::Prompt::handler()) { zy::Prompt::setHandler(&m_yes); }
     ~Answering() { zy::Prompt::setHandler(m_previous); }
+    QStringList &asked() { return m_yes.asked; }
 
 private:
     YesPrompts m_yes;
@@ -196,8 +209,14 @@ void benchConversion(benchmark::State &state, const Run *run)
     }
 }
 
+// The statements of one save as measured: the person, the entry shown and their
+// comparisons, both parts written as read in one transaction, the record shown again.
+constexpr quint64 kSaveStatements = 21;
+
 // A save of the master record with one field of the fixed part and one of the variable
-// part changed, shown again afterwards as the window does.
+// part changed, shown again afterwards as the window does. A save that asks anything,
+// stops short, or runs another number of statements is not the save this case names: it
+// fails the case instead of giving a time.
 void benchSave(benchmark::State &state, const Run *run)
 {
     if (!run->open())
@@ -210,20 +229,47 @@ void benchSave(benchmark::State &state, const Run *run)
     zy::frmPersonal *form = zy::frmPersonal::loaded();
     auto *ort = form ? qobject_cast<zy::widgets::ZyTextBox *>(form->control(QStringLiteral("ort"))) : nullptr;
     auto *iban = form ? qobject_cast<zy::widgets::ZyTextBox *>(form->control(QStringLiteral("IBAN"))) : nullptr;
-    if (!ort || !iban) {
+    if (!ort || !iban || !zy::personnel().loaded.shows(persnr, 1) || !yes.asked().isEmpty()) {
         removePerson(persnr);
-        return leave(state, "Stammblatt ohne die Felder ort und IBAN");
+        return leave(state, "Die Messperson ist nicht im Stammblatt.");
     }
     int n = 0;
+    QString failure;
     const quint64 before = zy::db::statementCount();
     for (auto _ : state) {
         ++n;
         ort->setText(n % 2 ? QStringLiteral("Kiel") : QStringLiteral("Lübeck"));
         iban->setText(QStringLiteral("DE%1").arg(n));
-        zy::fktPerSpeichern(persnr, 1, 2);
+        const quint64 start = zy::db::statementCount();
+        const bool saved = zy::fktPerSpeichern(persnr, 1, 2);
+        const quint64 ran = zy::db::statementCount() - start;
+        if (!saved || ran != kSaveStatements || !yes.asked().isEmpty()) {
+            failure = QStringLiteral("Speichern %1: %2, %3 Anweisungen statt %4%5")
+                          .arg(n)
+                          .arg(saved ? QStringLiteral("gespeichert") : QStringLiteral("nicht gespeichert"))
+                          .arg(ran)
+                          .arg(kSaveStatements)
+                          .arg(yes.asked().isEmpty() ? QString() : QStringLiteral(", gefragt: ") + yes.asked().join(QStringLiteral(" | ")));
+            state.SkipWithError(failure.toUtf8().constData());
+            break;
+        }
     }
     state.counters["statements"] =
         benchmark::Counter(static_cast<double>(zy::db::statementCount() - before), benchmark::Counter::kAvgIterations);
+    if (failure.isEmpty()) {
+        // The town in the person row, the IBAN in the history entry shown.
+        const QSqlDatabase db = zy::session().ensureAdo();
+        const QVariant entry = zy::personnel().loaded.entryId;
+        const QString stored =
+            zy::db::scalar(db, QStringLiteral("SELECT ort FROM Zy.tblPers WHERE persnr = ? AND Fil = 1"), {persnr}).toString()
+            + QLatin1Char('/')
+            + zy::db::scalar(db, QStringLiteral("SELECT IBAN FROM Zy.tblPHist WHERE PHistID = ?"), {entry}).toString();
+        if (stored != ort->text() + QLatin1Char('/') + iban->text())
+            state.SkipWithError(QStringLiteral("Gespeichert ist %1 statt %2/%3")
+                                    .arg(stored, ort->text(), iban->text())
+                                    .toUtf8()
+                                    .constData());
+    }
     removePerson(persnr);
 }
 

@@ -3,6 +3,7 @@
 // generated office (5,000 employees and ten applicants per employee unless told
 // otherwise), and how many SQL statements each call issues.
 #include "bench/appointmentsbench.h"
+#include "bench/casestate.h"
 #include "bench/qualbench.h"
 #include "bench/abrbench.h"
 #include "bench/dispobench.h"
@@ -106,19 +107,7 @@ public:
     zy::MsgResult message(const zy::MsgRequest &request) override
     {
         note(request.text);
-        switch (request.buttons) {
-        case zy::MsgButtons::Ok:
-            return zy::MsgResult::Ok;
-        case zy::MsgButtons::YesNo:
-            return zy::MsgResult::No;
-        case zy::MsgButtons::OkCancel:
-        case zy::MsgButtons::YesNoCancel:
-        case zy::MsgButtons::RetryCancel:
-            return zy::MsgResult::Cancel;
-        case zy::MsgButtons::AbortRetryIgnore:
-            return zy::MsgResult::Abort;
-        }
-        return zy::MsgResult::Cancel;
+        return zy::bench::decline(request);
     }
     std::optional<QString> input(const zy::InputRequest &request) override
     {
@@ -404,13 +393,12 @@ void closeSession()
 }
 
 // Opens the session on the office as the host does, with the demo installation's
-// first user, and prepares the master-record window once.
+// first user, and prepares the master-record window. Every case opens it afresh: what
+// an earlier case left (its windows, a record shown, edits, questions) never meets the
+// next one, which runs alone as it runs after others.
 bool openSession(const Office &o)
 {
-    if (g_active == &o)
-        return true;
-    closeSession();
-    zy::session().reset();
+    zy::bench::startCase();
     const QString tempFolder = QDir(g_workFolder).filePath(QStringLiteral("temp-") + o.name);
     QDir().mkpath(tempFolder);
     const QString tempDb = QDir(tempFolder).filePath(QStringLiteral("TEMPOR.MDB"));
@@ -881,6 +869,8 @@ int main(int argc, char **argv)
     QApplication app(pseudoArgc, argv);
     zy::initLocale();
     zy::Prompt::setHandler(&g_prompts);
+    zy::bench::keepProgramWindows();
+    zy::bench::setSessionEnd(closeSession);
 
     std::vector<std::unique_ptr<Office>> offices;
     std::vector<std::vector<Sample>> samples;

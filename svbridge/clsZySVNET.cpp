@@ -25,11 +25,12 @@ class Call {
 public:
 
     QString run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto, const SvList &svList,
-                const SvList &faList, const SvList &peList, const QString &dataSource);
+                const SvList &faList, const SvList &peList, const QString &dataSource, std::optional<Notified> *corrected);
 
 private:
     QString body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
-                 const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource);
+                 const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource,
+                 std::optional<Notified> &before);
     db::Result exec(const QSqlDatabase &conn, const QString &sql, const QVariantList &values = {});
     // The first column of the first row; invalid without a row.
     QVariant first(const QString &sql, const QVariantList &values);
@@ -45,11 +46,19 @@ private:
 };
 
 QString Call::run(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
-                  const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
+                  const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource,
+                  std::optional<Notified> *corrected)
 {
     QString description;
+    if (corrected)
+        corrected->reset();
     try {
-        return body(persNr, filNr, fabnr, grund, brutto, svList, faList, peList, dataSource);
+        // Told once the correction is committed.
+        std::optional<Notified> before;
+        const QString result = body(persNr, filNr, fabnr, grund, brutto, svList, faList, peList, dataSource, before);
+        if (corrected)
+            *corrected = before;
+        return result;
     } catch (const db::DbError &e) {
         description = e.message();
     } catch (const std::exception &e) {
@@ -140,7 +149,8 @@ QVariant Call::personRow(const char *table, const char *key, const PersonValues 
 }
 
 QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 grund, qint32 brutto,
-                   const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource)
+                   const SvList &svList, const SvList &faList, const SvList &peList, const QString &dataSource,
+                   std::optional<Notified> &before)
 {
     m_step = 1;
     const QString dataDir = dataFolder();
@@ -283,10 +293,20 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
     // The notification: the person's open one of today for this reason is corrected.
     m_step = 106;
     const NotificationKeys keys{firmExt.toLongLong(), personExt, insurerNumbers[1]};
-    const QVariant open = first(QStringLiteral("SELECT SVNR FROM SV WHERE (SVEPNR = ?) AND (SVKKENum = ?) AND "
-                                               "(SVEFNR = ?) AND (SVGrund = ?) AND (SVDatum = ?) AND (SVStatus = 0) "
-                                               "ORDER BY SVNR"),
-                                {keys.personExt, keys.insurerExt, keys.firmExt, reason, reportDate});
+    QVariant open;
+    Notified carried;
+    {
+        db::Result q = exec(m_conn.sv(),
+                            QStringLiteral("SELECT SVNR, SVBSvon, SVBSbis, SVBAE FROM SV WHERE (SVEPNR = ?) AND "
+                                           "(SVKKENum = ?) AND (SVEFNR = ?) AND (SVGrund = ?) AND (SVDatum = ?) AND "
+                                           "(SVStatus = 0) ORDER BY SVNR"),
+                            {keys.personExt, keys.insurerExt, keys.firmExt, reason, reportDate});
+        if (q.next()) {
+            open = db::value(q, 0);
+            const auto day = [&q](int i) { return QDate::fromString(textOf(db::value(q, i)), QStringLiteral("yyyyMMdd")); };
+            carried = Notified{day(1), day(2), textOf(db::value(q, 3)).toInt()};
+        }
+    }
     QString result;
     if (!open.isValid()) {
         m_step = 109;
@@ -305,6 +325,7 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
         update("SV", corrected, QStringLiteral("SVNR = ?"), {open});
         m_step = 116;
         result = QStringLiteral("Meldung korrigiert (sv.net Version 7).");
+        before = carried;
     }
     m_step = 117;
     m_conn.commit();
@@ -315,10 +336,11 @@ QString Call::body(qint32 persNr, qint32 filNr, const QString &fabnr, qint16 gru
 
 QString clsZySVNET::svnet(qint32 pers_nr, qint32 fil_nr, const QString &fabnr, qint16 grund, qint32 brutto,
                           const ::zy::svnet::SvList &strSVWerte, const ::zy::svnet::SvList &strFAWerte,
-                          const ::zy::svnet::SvList &strPEWerte, const QString &db_odbc)
+                          const ::zy::svnet::SvList &strPEWerte, const QString &db_odbc,
+                          std::optional<::zy::svnet::Notified> *corrected)
 {
     Call call;
-    return call.run(pers_nr, fil_nr, fabnr, grund, brutto, strSVWerte, strFAWerte, strPEWerte, db_odbc);
+    return call.run(pers_nr, fil_nr, fabnr, grund, brutto, strSVWerte, strFAWerte, strPEWerte, db_odbc, corrected);
 }
 
 } // namespace zy

@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
+#include "database/sqlparts.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
@@ -95,11 +96,18 @@ int flag(const QVariant &v) { return vb::isNumeric(v) && vb::toDouble(v) == 0 ? 
 
 QString text(const QVariant &v) { return vb::hasValue(v) ? vb::toString(v) : QString(); }
 
+// The gross pay as the record keeps it: NULL when none was sent.
+QVariant grossPayRecorded(qint32 brutto)
+{
+    return brutto == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(static_cast<double>(brutto));
+}
+
 // The record of a notification as sent (9727 to 9729): every value bound. A correction
-// rewrites what it sent into the newest record of the employee and reason, the one of the
-// notification it corrected; a record that is gone is made anew.
+// rewrites what it sent into the record of the notification it corrected, found by what
+// that notification carried before (period and gross pay), the newest such; where none
+// matches, the notification gets its record now. An earlier notification's record stays.
 void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qint16 code, const Row &e,
-            const svmeldung::Period &period, qint32 brutto, bool correction)
+            const svmeldung::Period &period, qint32 brutto, const std::optional<svnet::Notified> &corrected)
 {
     const SessionState &st = session();
     const bool noInsuranceNo = text(e.value(QStringLiteral("rv_nr"))).isEmpty();
@@ -138,7 +146,7 @@ void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qin
         {"B2", e.value(QStringLiteral("B2"))},
         {"staat", vb::isNumeric(staat) ? QVariant(vb::toLong(staat)) : QVariant(QMetaType(QMetaType::Int))},
         {"BetrSt", region.isEmpty() ? QStringLiteral("W") : region.toUpper()},
-        {"BEntgelt", brutto == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(static_cast<double>(brutto))},
+        {"BEntgelt", grossPayRecorded(brutto)},
         {"gebname", ifNoInsuranceNo("gebname")},
         {"gebort", ifNoInsuranceNo("gebort")},
         {"geschl", ifNoInsuranceNo("geschl")},
@@ -153,10 +161,15 @@ void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qin
         sentValues << value;
     }
     db::Transaction t(db);
-    if (correction) {
+    if (corrected) {
+        const db::Engine engine = db::engineOf(db);
         sql = QStringLiteral("SELECT MAX(SVMeldID) FROM Zy.tblSVMeld WHERE (persnr = ?) AND (Fil = ?) AND (MGrund = ?) "
-                             "AND (Stornomeldung = 0)");
-        const QVariant id = db::scalar(db, sql, {persnr, fil, code});
+                             "AND (Stornomeldung = 0) AND %1 AND %2 AND %3")
+                  .arg(db::sql::holdsValue(engine, QStringLiteral("von")), db::sql::holdsValue(engine, QStringLiteral("bis")),
+                       db::sql::holdsValue(engine, QStringLiteral("BEntgelt")));
+        const QVariant id = db::scalar(db, sql,
+                                       {persnr, fil, code, nullable(corrected->begin), nullable(corrected->end),
+                                        grossPayRecorded(corrected->grossPay)});
         if (vb::hasValue(id)) {
             sql = QStringLiteral("UPDATE Zy.tblSVMeld SET %1 = ? WHERE SVMeldID = ?")
                       .arg(sentColumns.join(QStringLiteral(" = ?, ")));
@@ -269,8 +282,9 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
     const svnet::SvList peList;
 
     step = 9726;
+    std::optional<svnet::Notified> corrected;
     const QString status = clsZySVNET().svnet(persnr, fil, text(st.psyValue(5)), code, brutto, svList, faList, peList,
-                                              svmeldung::dataSourceName(st.gstrDAOConnect));
+                                              svmeldung::dataSourceName(st.gstrDAOConnect), &corrected);
     step = 9727;
     const bool made = status.startsWith(QLatin1String("Meldung erstellt"));
     if (made || status.startsWith(QLatin1String("Meldung korrigiert"))) {
@@ -278,7 +292,7 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
                           + QStringLiteral("Die Meldung liegt im Postausgang zum elektronischen Versand bereit.")
                     : QStringLiteral("Schnittstelle sv.net classic:") + kCR + status);
         step = 9728;
-        record(db, sql, persnr, fil, code, e, period, brutto, !made);
+        record(db, sql, persnr, fil, code, e, period, brutto, corrected);
         step = 9729;
     } else if (status.left(6).toUpper() == QLatin1String("FEHLER")) {
         step = 9730;

@@ -250,7 +250,13 @@ TEST_P(Bridge, CreatesCorrectsAndMakesANewOneOnceTaken)
     db::exec(conn, QStringLiteral("UPDATE Zy.Krankenkassen SET ort = 'Köln'"));
     SvList second = registration();
     second.text(QStringLiteral("SVBSbis"), QStringLiteral("20240331"));
-    EXPECT_EQ(call(10, 2000, second), corrected());
+    // The caller learns what the corrected notification carried before, to find its record.
+    std::optional<svnet::Notified> before;
+    EXPECT_EQ(clsZySVNET().svnet(1001, 1, kFirm, 10, 2000, second, {}, SvList(), dataSource, &before), corrected());
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->begin, QDate(2020, 2, 1));
+    EXPECT_FALSE(before->end.isValid());
+    EXPECT_EQ(before->grossPay, 1500);
     EXPECT_EQ(rows("SV"), 1);
     EXPECT_EQ(svValue(QStringLiteral("SELECT SVBSbis FROM SV")).toString(), QStringLiteral("20240331"));
     EXPECT_EQ(svValue(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("002000"));
@@ -269,7 +275,10 @@ TEST_P(Bridge, CreatesCorrectsAndMakesANewOneOnceTaken)
     }
     db::close(QStringLiteral("svstatus"));
     Clock::set(QDateTime(QDate(2024, 3, 15), QTime(16, 0)));
-    EXPECT_EQ(call(10, 1800, registration(QStringLiteral("20200202"))), created());
+    EXPECT_EQ(clsZySVNET().svnet(1001, 1, kFirm, 10, 1800, registration(QStringLiteral("20200202")), {}, SvList(),
+                                 dataSource, &before),
+              created());
+    EXPECT_FALSE(before.has_value()) << "a new notification corrected none";
     EXPECT_EQ(rows("SV"), 2);
     EXPECT_EQ(svValue(QStringLiteral("SELECT COUNT(*) FROM SV WHERE SVStatus = 0 AND SVTAN = -2147483648 AND "
                                      "SVDatum = '20240315' AND SVBSvon = '20200202' AND SVBAE = '001800'"))

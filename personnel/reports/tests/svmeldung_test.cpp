@@ -302,6 +302,76 @@ TEST_P(SvMeldung, ACorrectionRewritesItsRecordWithWhatItSent)
     EXPECT_EQ(sv(QStringLiteral("SELECT SVBAE FROM SV")).toString(), QStringLiteral("002000"));
 }
 
+// A correction rewrites the record of the notification it corrected, found by what that
+// notification carried: never an earlier notification's record of the same reason, nor a
+// later one's. Where the open notification has no record of ours, it gets one.
+TEST_P(SvMeldung, ACorrectionRewritesOnlyTheRecordOfTheNotificationItCorrected)
+{
+    setEmployee("aus", QDate(2024, 2, 29));
+    const auto notifyWith = [this](const char *gross) {
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QString::fromLatin1(gross));
+        notify(30);
+        return prompts.texts();
+    };
+    const QString correctedText =
+        QStringLiteral("Schnittstelle sv.net classic:") + CR + QStringLiteral("Meldung korrigiert (sv.net Version 7).");
+    const auto addRecord = [this](const QDate &von, const QDate &bis, double gross) {
+        return test::insertRow(conn, "tblSVMeld",
+                               {{"SN", 1}, {"persnr", 1001}, {"Fil", 1}, {"USRIDX", 3}, {"MGrund", 30},
+                                {"Stornomeldung", 0}, {"von", von}, {"bis", bis}, {"BEntgelt", gross}},
+                               "SVMeldID");
+    };
+    const auto recordOf = [this](qint64 id) {
+        db::Result q = db::exec(conn, QStringLiteral("SELECT von, bis, BEntgelt, USRIDX FROM Zy.tblSVMeld WHERE SVMeldID = ?"), {id});
+        if (!q.next())
+            return QStringLiteral("gone");
+        return QStringLiteral("%1–%2 %3 by %4")
+            .arg(db::dateOf(db::value(q, 0)).toString(Qt::ISODate), db::dateOf(db::value(q, 1)).toString(Qt::ISODate))
+            .arg(db::value(q, 2).toDouble())
+            .arg(db::value(q, 3).toInt());
+    };
+    const struct Case {
+        const char *what;
+        bool ownRecord;   // the open notification was recorded when it was made
+        bool laterRecord; // a later notification of the reason was recorded after it
+        int day;
+    } cases[] = {
+        {.what = "open notification without a record of ours", .ownRecord = false, .laterRecord = false, .day = 15},
+        {.what = "open notification with its record, a later one beside it", .ownRecord = true, .laterRecord = true, .day = 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblSVMeld"));
+        Clock::set(QDateTime(QDate(2024, 3, c.day), QTime(10, 0)));
+        const qint64 earlier = addRecord(QDate(2019, 1, 1), QDate(2019, 12, 31), 21000.0);
+        EXPECT_EQ(notifyWith("30.000"), QStringList{success("Meldung erstellt (sv.net Version 7).")});
+        const qint64 own = db::scalar(conn, QStringLiteral("SELECT MAX(SVMeldID) FROM Zy.tblSVMeld")).toLongLong();
+        if (!c.ownRecord)
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.tblSVMeld WHERE SVMeldID = ?"), {own});
+        const qint64 later = c.laterRecord ? addRecord(QDate(2024, 1, 1), QDate(2024, 1, 31), 999.0) : 0;
+
+        EXPECT_EQ(notifyWith("1.234,49"), QStringList{correctedText});
+        EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) || '/' || SVBAE || '/' || SVBSvon || '/' || SVBSbis FROM SV "
+                                    "WHERE SVDatum = '202403%1'").arg(c.day)).toString(),
+                  QStringLiteral("1/001234/20240101/20240229"));
+        EXPECT_EQ(recordOf(earlier), QStringLiteral("2019-01-01–2019-12-31 21000 by 3"));
+        if (c.laterRecord) {
+            EXPECT_EQ(recordOf(later), QStringLiteral("2024-01-01–2024-01-31 999 by 3"));
+        }
+        const QString corrected = QStringLiteral("2024-01-01–2024-02-29 1234 by 7");
+        if (c.ownRecord) {
+            EXPECT_EQ(recordOf(own), corrected);
+        } else {
+            EXPECT_EQ(recordOf(own), QStringLiteral("gone"));
+            EXPECT_EQ(record("von").toDate(), QDate(2024, 1, 1)) << "the notification got its record";
+            EXPECT_EQ(recordOf(db::scalar(conn, QStringLiteral("SELECT MAX(SVMeldID) FROM Zy.tblSVMeld")).toLongLong()),
+                      corrected);
+        }
+        EXPECT_EQ(recorded(), c.laterRecord ? 3 : 2);
+    }
+}
+
 // The annual notification: gross pay 0 is recorded as NULL; the year chosen gives the
 // period; a cancelled year sends nothing.
 TEST_P(SvMeldung, AnnualNotificationForTheYearChosen)
