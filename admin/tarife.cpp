@@ -134,9 +134,10 @@ frmTarife::frmTarife(QWidget *parent) : QWidget(parent)
         else
             m_grid->setColumnWidth(c, kRateColumns[c].width);
     }
-    // Wages and supplements are paid: none is negative.
+    // Wages and supplements are paid: none is negative. They are rates per hour, shown with
+    // every decimal they hold.
     for (int c = kFirstDate; c < int(std::size(kRateColumns)); ++c)
-        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Currency, m_grid, NumberRule::paidAmount()));
+        m_grid->setItemDelegateForColumn(c, new GridShowDelegate(c <= kLastDate ? GridShow::Date : GridShow::Rate, m_grid, NumberRule::paidAmount()));
     setUpGridDisplay(m_grid);
     grid->addWidget(m_grid, row++, 0, 1, 4);
     widgets::ZyDatePicker::serveDateCells();
@@ -494,7 +495,7 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     const QSqlRecord row = readStoredRow(conn, sql, {tarId, sn});
     step = 31703;
     frmTarife *form = frmTarife::instance();
-    const FormChanges changes = fktAllFormSafe(row, form, mode);
+    FormChanges changes = fktAllFormSafe(row, form, mode);
     step = 31704;
     if (changes.refused)
         return false;
@@ -502,6 +503,11 @@ bool writeGroup(int tarId, int sn, int mode, int &step, QString &sql)
     // Deleted at another workstation: no row to compare with, and none to write into.
     if (row.isEmpty())
         return settleFormWrite(form, RowAsRead::DeletedElsewhere, showStored);
+    // The description is a long text, which the framework counts as a change but leaves to
+    // the window's own statement: it goes with the group's save, as read.
+    if (mode == 1)
+        if (const std::optional<FormChange> description = fktAllFormBlobChange(row, form->control(QStringLiteral("TarMerkm"))))
+            changes.items << *description;
     if (changes.empty())
         return true;
     sql = QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE (TarID=?) AND (SN=?)").arg(changes.text());

@@ -218,12 +218,13 @@ void retype(QStandardItemModel *model, const QList<TypedRow> &typed, bool &filli
     filling = false;
 }
 
-// "Wert" as typed, an amount of at least 0,00 €. A negative value is a typing slip, not a
-// gift: it is refused here and `refused` set. nullopt for that and for a text that is no amount.
+// "Wert" as typed, an amount of at least 0,00 €, at the cent as the lists show it. A negative
+// value is a typing slip, not a gift: it is refused here and `refused` set. nullopt for that
+// and for a text that is no amount.
 std::optional<Money> typedValue(frmAktionen *form, bool &refused)
 {
     const QString typed = form->control<QLineEdit>(QStringLiteral("ctlPraesWert"))->text();
-    const std::optional<Money> value = Money::parse(typed);
+    const std::optional<Money> value = Money::parseCents(typed);
     refused = refuseNegativeAmount(QStringLiteral("Wert"), value);
     return refused ? std::nullopt : value;
 }

@@ -54,8 +54,9 @@ std::optional<Money> Money::fromDouble(double value)
 namespace {
 
 // Whole euros and decimal digits as a count of ten-thousandths; nullopt when either holds
-// anything but digits, both are empty or the whole euros are too many.
-std::optional<qint64> unitsOf(QString integerPart, QStringView fraction)
+// anything but digits, both are empty or the whole euros are too many. `rounded` tells
+// whether a digit beyond the fourth decimal was not 0.
+std::optional<qint64> unitsOf(QString integerPart, QStringView fraction, bool &rounded)
 {
     if ((integerPart.isEmpty() && fraction.isEmpty()) || !allDigits(integerPart) || !allDigits(fraction))
         return std::nullopt;
@@ -69,6 +70,9 @@ std::optional<qint64> unitsOf(QString integerPart, QStringView fraction)
         units += (fraction[i].unicode() - '0') * scale;
     if (fraction.size() > 4 && fraction[4].unicode() >= '5')
         ++units;
+    rounded = false;
+    for (qsizetype i = 4; i < fraction.size(); ++i)
+        rounded = rounded || fraction[i] != u'0';
     return units;
 }
 
@@ -76,6 +80,19 @@ std::optional<qint64> unitsOf(QString integerPart, QStringView fraction)
 
 std::optional<Money> Money::parse(const QString &text)
 {
+    bool rounded = false;
+    return parse(text, rounded);
+}
+
+std::optional<Money> Money::parseCents(const QString &text)
+{
+    const std::optional<Money> m = parse(text);
+    return m ? std::optional<Money>(m->roundedToCent()) : std::nullopt;
+}
+
+std::optional<Money> Money::parse(const QString &text, bool &rounded)
+{
+    rounded = false;
     const QString plain = withPlainMinus(text);
     QStringView s(plain);
     if (s.endsWith(u'€'))
@@ -93,7 +110,7 @@ std::optional<Money> Money::parse(const QString &text)
     // A dot only ever groups thousands: "1.500" is fifteen hundred, "1.50" no amount.
     if (whole.contains(u'.') && !isGroupedByThree(whole))
         return std::nullopt;
-    const std::optional<qint64> units = unitsOf(whole.toString().remove(u'.'), fraction);
+    const std::optional<qint64> units = unitsOf(whole.toString().remove(u'.'), fraction, rounded);
     if (!units)
         return std::nullopt;
     return Money(negative ? -*units : *units);
@@ -106,8 +123,9 @@ std::optional<Money> Money::parseDecimal(const QString &text)
     if (negative)
         s = s.mid(1);
     const qsizetype dot = s.indexOf(u'.');
+    bool rounded = false;
     const std::optional<qint64> units =
-        unitsOf(s.left(dot >= 0 ? dot : s.size()).toString(), dot >= 0 ? s.mid(dot + 1) : QStringView());
+        unitsOf(s.left(dot >= 0 ? dot : s.size()).toString(), dot >= 0 ? s.mid(dot + 1) : QStringView(), rounded);
     if (!units)
         return std::nullopt;
     return Money(negative ? -*units : *units);
@@ -145,6 +163,16 @@ QString Money::toNumberText() const
     return QStringLiteral("%1%2,%3")
         .arg(cents < 0 ? QStringLiteral("-") : QString(), grouped(magnitude / 100))
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString Money::toRateText() const
+{
+    const qint64 magnitude = m_units < 0 ? -m_units : m_units;
+    QString decimals = QStringLiteral("%1").arg(magnitude % kUnitsPerEuro, 4, 10, QLatin1Char('0'));
+    while (decimals.size() > 2 && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    return QStringLiteral("%1%2,%3")
+        .arg(m_units < 0 ? QStringLiteral("-") : QString(), grouped(magnitude / kUnitsPerEuro), decimals);
 }
 
 QString Money::toString() const

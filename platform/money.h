@@ -28,6 +28,12 @@ public:
     // the number and a final "€" are allowed. Digits beyond the fourth decimal are rounded half away from zero; an empty
     // text or one that is no amount gives nullopt.
     static std::optional<Money> parse(const QString &text);
+    // The same, and whether the text carries a digit other than 0 beyond the fourth decimal
+    // (which parse() rounds away): a rate is never rounded without a word.
+    static std::optional<Money> parse(const QString &text, bool &rounded);
+    // An amount of money as a person types it (parse), rounded half away from zero to whole
+    // cents: what an amount column stores is what it shows, so that sums equal their rows.
+    static std::optional<Money> parseCents(const QString &text);
     // An amount as a machine writes it (values read from a database, files, literals in
     // code): "." is the decimal point, no grouping, no currency sign, an optional leading
     // "-" ("1234.5", "1.5000"). Rounded as parse() rounds; anything else gives nullopt.
@@ -47,6 +53,8 @@ public:
     QString toString() const;
     // "1.234,50" without the currency sign, as grids show amounts.
     QString toNumberText() const;
+    // "14,1235": with every decimal it holds, at least two, as a rate is shown ("14,50").
+    QString toRateText() const;
     // "1234.5", the exact decimal as SQL and files write it (no grouping, no trailing zeros).
     QString toIsoText() const;
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
@@ -516,7 +517,7 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         const char *typed;
         const char *stored; // the column's value read back; nullptr: NULL
         const char *refusal = nullptr;
-        bool negative = false; // refused as a negative amount
+        const char *why = nullptr; // the refusal of a figure the rate does not take; nullptr: no amount
     } cases[] = {
         {8, "0,50 €", "0.5"},
         {9, "12,5o", nullptr, "Zulage 2"},
@@ -524,8 +525,13 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         {6, "2.345,5", "2345.5"},
         {7, "1.50", nullptr, "Ecklohn"},
         {9, "1500,25", "1500.25"},
-        {8, "-5", "0.5", "Zulage 1", true},
-        {5, "-0,01 €", "1500", "Produktivlohn", true},
+        {8, "-5", "0.5", "Zulage 1", "Im Feld 'Zulage 1' ist kein negativer Betrag zulässig."},
+        {5, "-0,01 €", "1500", "Produktivlohn", "Im Feld 'Produktivlohn' ist kein negativer Betrag zulässig."},
+        // A rate keeps the four decimals its column holds, and is never rounded without a word.
+        {5, "14,1235", "14.1235"},
+        {5, "14,123456", "14.1235", "Produktivlohn",
+         "Im Feld 'Produktivlohn' ist nur ein Betrag mit höchstens vier Nachkommastellen zulässig."},
+        {6, "14,12340", "14.1234"},
     };
     static const char *const columns[] = {"", "", "", "", "", "PLohn", "GLohn", "ELohn", "TZulage1", "TZulage2"};
     for (const auto &c : cases) {
@@ -541,9 +547,8 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         const QString typed = QString::fromUtf8(c.typed);
-        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{c.negative ? QStringLiteral("Im Feld '%1' ist kein negativer Betrag zulässig.")
-                                                                            .arg(QString::fromUtf8(c.refusal))
-                                                                      : test::noAmount(QString::fromUtf8(c.refusal), typed)}
+        EXPECT_EQ(prompts.texts(), c.refusal ? QStringList{c.why ? QString::fromUtf8(c.why)
+                                                                 : test::noAmount(QString::fromUtf8(c.refusal), typed)}
                                              : QStringList());
         if (c.refusal) {
             EXPECT_EQ(at.data(kRefusedTextRole).toString(), typed) << "the typed text stays in the cell";
@@ -563,6 +568,18 @@ TEST_P(PayGroups, RateAmountsAreTypedAsGerman)
             EXPECT_TRUE(stored.isNull());
         }
     }
+    // A rate shows, and offers for editing, every decimal it holds.
+    const QModelIndex productive = form()->rates()->index(0, 5);
+    const auto *shows = qobject_cast<QStyledItemDelegate *>(form()->grid()->itemDelegateForIndex(productive));
+    ASSERT_NE(shows, nullptr);
+    EXPECT_EQ(shows->displayText(productive.data(), QLocale()),
+              QStringLiteral("14,1235 €"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form()->grid()->setCurrentIndex(productive);
+    form()->grid()->edit(productive);
+    auto *editor = form()->grid()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("14,1235"));
 }
 
 // A refused field of the group or cell of a rate stores nothing of the window until it is
@@ -803,6 +820,74 @@ TEST_P(PayGroups, AGroupChangedElsewhereIsNotOverwritten)
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
         EXPECT_EQ(storedGroup(), QString::fromLatin1(c.storedAtTheEnd));
         EXPECT_FALSE(form()->hasPendingEdits(true));
+        frmTarife::unload();
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// The description, a long text, is saved with the group as its other fields are:
+// "Entgeltgruppe speichern" → "Änderungen speichern?" → Ja stores what was typed (alone or
+// beside another field; emptied as none) and the window reads it back; Nein stores nothing.
+// It is written only while it holds what the window showed: changed elsewhere meanwhile,
+// nothing of the group is written and the clerk is told; one left as shown is never
+// written back over another workstation's.
+TEST_P(PayGroups, TheDescriptionIsSavedWithTheGroupAsRead)
+{
+    const int tarId = group(kSN, "EG 3");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto storedGroup = [&] {
+        db::Result r = db::exec(conn, QStringLiteral("SELECT TarGruppe, TarMerkm FROM Zy.tblTarife WHERE TarID = ?"), {tarId});
+        if (!r.next())
+            return QStringLiteral("(none)");
+        const QVariant description = db::value(r, 1);
+        return QStringLiteral("%1|%2").arg(db::value(r, 0).toString(),
+                                           description.isNull() ? QStringLiteral("(NULL)") : description.toString());
+    };
+    const struct {
+        const char *name;
+        const char *typed;     // into "Beschreibung"; nullptr: left as shown
+        const char *group;     // into "in Gruppe"; nullptr: left as shown
+        MsgResult answer;      // to "Änderungen speichern?"
+        const char *elsewhere; // another workstation's change meanwhile; nullptr: none
+        const char *stored;    // "in Gruppe|Beschreibung" afterwards
+        bool told;             // of the change elsewhere
+    } cases[] = {
+        {"the description alone", "Facharbeiter\nmit Ausbildung", nullptr, MsgResult::Yes, nullptr,
+         "|Facharbeiter\nmit Ausbildung", false},
+        {"beside another field", "Helfer", "B", MsgResult::Yes, nullptr, "B|Helfer", false},
+        {"emptied", "", nullptr, MsgResult::Yes, nullptr, "|(NULL)", false},
+        {"answered No", "Helfer", nullptr, MsgResult::No, nullptr, "|alt", false},
+        {"changed elsewhere", "Helfer", nullptr, MsgResult::Yes, "TarMerkm = 'anderswo'", "|anderswo", true},
+        {"left as shown, changed elsewhere", nullptr, "B", MsgResult::Yes, "TarMerkm = 'anderswo'", "B|anderswo", false},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET TarGruppe = NULL, TarMerkm = 'alt' WHERE TarID = ?"), {tarId});
+        verw.fktExpTarife(tarId, kSN);
+        auto *description = form()->control<QPlainTextEdit>(QStringLiteral("TarMerkm"));
+        ASSERT_NE(description, nullptr);
+        ASSERT_EQ(description->toPlainText(), QStringLiteral("alt"));
+        if (c.typed)
+            description->setPlainText(QString::fromUtf8(c.typed));
+        if (c.group)
+            form()->control<QLineEdit>(QStringLiteral("TarGruppe"))->setText(QString::fromUtf8(c.group));
+        if (c.elsewhere)
+            db::exec(other, QStringLiteral("UPDATE Zy.tblTarife SET %1 WHERE TarID = ?").arg(QString::fromLatin1(c.elsewhere)),
+                     {tarId});
+        prompts.messages.clear();
+        prompts.answer(c.answer);
+        click(5);
+        EXPECT_EQ(storedGroup(), QString::fromUtf8(c.stored));
+        if (c.told) {
+            EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowChangedElsewhere()}));
+            EXPECT_EQ(description->toPlainText(), QString::fromUtf8(c.typed)) << "the typed text stays for the next save";
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+            const QString stored = QString::fromUtf8(c.stored).section(u'|', 1);
+            EXPECT_EQ(description->toPlainText(), stored == QStringLiteral("(NULL)") ? QString() : stored) << "read back";
+            EXPECT_FALSE(form()->hasPendingEdits(true));
+        }
         frmTarife::unload();
     }
     EXPECT_TRUE(prompts.allAnswersUsed());

@@ -1344,6 +1344,22 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode)
     return fktAllFormSafe(row, form, nullptr, mode);
 }
 
+std::optional<FormChange> fktAllFormBlobChange(const QSqlRecord &row, QWidget *control)
+{
+    if (!control || kindOf(control) != Kind::Blob || row.isEmpty())
+        return std::nullopt;
+    Collector c;
+    c.compare(control, Kind::Blob, RowIndex(row));
+    if (!c.changed)
+        return std::nullopt;
+    const QString text = textOf(control);
+    if (text.isEmpty())
+        c.addNull(control->objectName());
+    else
+        c.addText(control->objectName(), text);
+    return c.changes.items.constLast();
+}
+
 void fktAllFormClear(QWidget *form)
 {
     const auto controls = form->findChildren<QWidget *>();

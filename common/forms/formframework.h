@@ -59,6 +59,13 @@ ZY_EXPORT void fktAllFormFill(const QSqlRecord &row, QWidget *form, const QStrin
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel *dataControl, int &mode);
 ZY_EXPORT FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, int &mode);
 
+// The change of a long-text control ("DBBlob") that fktAllFormSafe counts but leaves to
+// the window's own statement, found as fktAllFormSafe finds the others (an enabled,
+// unlocked control edited since its fill that differs from the row): its column, the text
+// (Null when empty) and the value the fill read, so that it is written only while still
+// stored; nullopt when there is none.
+ZY_EXPORT std::optional<FormChange> fktAllFormBlobChange(const QSqlRecord &row, QWidget *control);
+
 // The refusals of the bound controls that hold what their column cannot take, one line
 // each, naming the field by its caption: a number that breaks the field's rule (its sign,
 // bounds or wholeness, declared with setNumberRule where the field is bound; a "DBInteger"

@@ -486,9 +486,14 @@ bool GridDataControl::insertRowIntoTable(const QSqlRecord &)
     return false; // rows are created by their own routines
 }
 
-NumberRule GridDataControl::columnRule(const GridColumn &column) const
+bool refuseCellNumber(const QString &caption, double number, const NumberRule &own, const QString &table,
+                      const QString &column)
 {
-    return column.rule.within(schema::columnRule(m_table, QString::fromLatin1(column.column)));
+    const NumberRule rule = own.within(schema::columnRule(table, column));
+    if (rule.takes(number))
+        return false;
+    refuseNumber(caption, number, own.takes(number) ? rule : own);
+    return true;
 }
 
 QString GridDataControl::captionOf(const GridColumn &column, int at) const
@@ -642,6 +647,10 @@ QString gridText(GridShow show, const QVariant &value)
         const std::optional<Money> m = db::moneyOf(value);
         return m ? m->toString() : value.toString();
     }
+    case GridShow::Rate: {
+        const std::optional<Money> m = db::moneyOf(value);
+        return m ? m->toRateText() + QStringLiteral(" €") : value.toString();
+    }
     case GridShow::YesNo:
         return value.toInt() != 0 ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case GridShow::General:
@@ -653,19 +662,24 @@ QString gridText(GridShow show, const QVariant &value)
 }
 
 namespace {
-// The text an amount cell is edited as: the amount without its currency sign.
-QString amountEditText(const QVariant &value)
+// The text an amount cell is edited as: the amount without its currency sign; a rate's
+// with every decimal it holds.
+QString amountEditText(const QVariant &value, GridShow show = GridShow::Currency)
 {
     if (!value.isValid() || value.isNull())
         return {};
     const std::optional<Money> m = db::moneyOf(value);
-    return m ? m->toNumberText() : value.toString();
+    if (!m)
+        return value.toString();
+    return show == GridShow::Rate ? m->toRateText() : m->toNumberText();
 }
+
+bool isAmount(GridShow show) { return show == GridShow::Currency || show == GridShow::Rate; }
 } // namespace
 
 QWidget *GridShowDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (m_show != GridShow::Currency)
+    if (!isAmount(m_show))
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *line = new QLineEdit(parent);
     line->setFrame(false);
@@ -698,9 +712,9 @@ void GridShowDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
 
 void GridShowDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_show == GridShow::Currency) {
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && isAmount(m_show)) {
         const QString refused = refusedTextOf(index);
-        line->setText(!refused.isEmpty() ? refused : amountEditText(index.data(Qt::EditRole)));
+        line->setText(!refused.isEmpty() ? refused : amountEditText(index.data(Qt::EditRole), m_show));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -709,14 +723,14 @@ void GridShowDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
-    if (!line || m_show != GridShow::Currency) {
+    if (!line || !isAmount(m_show)) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
     // Left as shown: the value keeps the decimals the cell does not show.
     const QString typed = line->text().trimmed();
     const bool refusedBefore = !refusedTextOf(index).isEmpty();
-    if (typed == (refusedBefore ? refusedTextOf(index).trimmed() : amountEditText(index.data(Qt::EditRole))))
+    if (typed == (refusedBefore ? refusedTextOf(index).trimmed() : amountEditText(index.data(Qt::EditRole), m_show)))
         return;
     const auto take = [&](const QVariant &value) {
         if (refusedBefore)
@@ -728,8 +742,14 @@ void GridShowDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         return;
     }
     const QString caption = model->headerData(index.column(), Qt::Horizontal).toString();
-    const std::optional<Money> m = Money::parse(typed);
-    if (m && !refuseNumber(caption, m->toDouble(), m_rule)) {
+    // An amount is stored at the cent, as it is shown; a rate as typed, to the fourth
+    // decimal its column keeps, and never rounded without a word.
+    bool rounded = false;
+    const std::optional<Money> m = m_show == GridShow::Rate ? Money::parse(typed, rounded) : Money::parseCents(typed);
+    if (m && rounded)
+        Prompt::message(QStringLiteral("Im Feld '%1' ist nur ein Betrag mit höchstens vier Nachkommastellen zulässig.").arg(caption),
+                        MsgIcon::Warning);
+    else if (m && !refuseNumber(caption, m->toDouble(), m_rule)) {
         take(db::moneyValue(*m));
         return;
     }
@@ -953,7 +973,7 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
         return typedNull(column.kind);
     switch (column.kind) {
     case GridValue::Text:
-        return QVariant(value.toString());
+        return QVariant(column.reading ? column.reading(value.toString()) : value.toString());
     case GridValue::Number: {
         // A whole number a typed figure names exactly; the column's own range is its rule's.
         constexpr double exact = 9007199254740991.0;
@@ -967,12 +987,13 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
         return QVariant(static_cast<qlonglong>(whole));
     }
     case GridValue::Currency: {
-        // Text is what the user typed; any other value came from code as a number.
+        // Text is what the user typed; any other value came from code as a number (an
+        // item's value taken over). Stored at the cent, as the cell shows it.
         const std::optional<Money> m = value.metaType().id() == QMetaType::QString ? Money::parse(value.toString())
                                                                                     : Money::fromDouble(value.toDouble());
         if (!m)
             return std::nullopt;
-        return db::moneyValue(*m);
+        return db::moneyValue(m->roundedToCent());
     }
     case GridValue::Date: {
         const std::optional<QDate> d =
@@ -1030,12 +1051,8 @@ bool GridDataControl::setData(const QModelIndex &index, const QVariant &value, i
     }
     if ((column->kind == GridValue::Currency || column->kind == GridValue::Number) && !v->isNull()) {
         const double number = column->kind == GridValue::Currency ? db::moneyOf(*v).value_or(Money()).toDouble() : v->toDouble();
-        if (const NumberRule rule = columnRule(*column); !rule.takes(number)) {
-            // In the binding's own words where the figure breaks them, else with what the
-            // column holds.
-            refuseNumber(caption, number, column->rule.takes(number) ? rule : column->rule);
+        if (refuseCellNumber(caption, number, column->rule, m_table, QString::fromLatin1(column->column)))
             return keepRefused();
-        }
     }
     if (column->kind == GridValue::Date && !periodInOrder(*this, m_table, index, *v))
         return false;

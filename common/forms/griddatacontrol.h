@@ -23,7 +23,7 @@ namespace zy {
 enum class GridValue {
     Text,
     Number,   // a whole number
-    Currency, // an amount
+    Currency, // an amount of money, stored at the cent as it is shown
     Date,
     Choice,   // one of a fixed list of texts
 };
@@ -33,6 +33,14 @@ enum class GridValue {
 // keeps reading rows of the old connection. A hook ends with its owner.
 ZY_EXPORT void onAdoReopened(QObject *owner, std::function<void()> rebuild);
 ZY_EXPORT void adoReopened();
+
+// The one check of a figure typed into a cell of a number column (`table` with owner, or a
+// view written through): the binding's own rule within what the column holds
+// (schema::columnRule). When the figure breaks it, warns naming the caption, in the
+// binding's words where the figure breaks them, else in the column's (refuseNumber), and
+// answers true.
+ZY_EXPORT bool refuseCellNumber(const QString &caption, double number, const NumberRule &own, const QString &table,
+                                const QString &column);
 
 // "Kein zulässiger Eingabewert für "<caption>"!" (without a caption: "Kein zulässiger
 // Eingabewert!"), the refusal of a value a grid cell cannot take.
@@ -57,21 +65,23 @@ ZY_EXPORT QStringList refusedCells(const QAbstractItemModel *model, const std::f
 // corrected, and true.
 ZY_EXPORT bool refuseSaveOfRefusedCells(const QStringList &refused);
 
-// How a grid column shows its values.
-enum class GridShow { General, Date, Currency, YesNo };
+// How a grid column shows its values. A rate is a price per unit that the pay data may
+// carry beyond the cent (a wage per hour).
+enum class GridShow { General, Date, Currency, YesNo, Rate };
 
 // The text a grid shows for a value, the same in every grid: dates "dd.MM.yyyy" (a date
-// text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), yes/no as
-// "Ja"/"Nein"; General shows a date as a date and any other value as it is. Null shows
-// nothing.
+// text as SQLite delivers it too), amounts with two decimals ("1.234,50 €"), rates with
+// every decimal they hold, at least two ("14,1235 €"), yes/no as "Ja"/"Nein"; General
+// shows a date as a date and any other value as it is. Null shows nothing.
 ZY_EXPORT QString gridText(GridShow show, const QVariant &value);
 
 // Shows a column's values as gridText does, for grids on a model of their own. An amount
-// is edited as text ("1.234,50") and read as typed (Money::parse): an emptied cell takes
-// Null, an amount its value as a double. A text that is no amount, or an amount the
-// column's rule does not take (refuseNumber), is refused naming the column's caption; the
-// cell keeps its value and shows the refused text (kRefusedTextRole, set on the model)
-// until it is corrected. Other values keep the plain editing.
+// or a rate is edited as text ("1.234,50") and read as typed: an emptied cell takes Null,
+// an amount its value at the cent (Money::parseCents), a rate its value to the fourth
+// decimal, as a double. A text that is no amount, a rate with more decimals than four, or
+// a value the column's rule does not take (refuseNumber), is refused naming the column's
+// caption; the cell keeps its value and shows the refused text (kRefusedTextRole, set on
+// the model) until it is corrected. Other values keep the plain editing.
 class ZY_EXPORT GridShowDelegate : public QStyledItemDelegate {
 public:
     GridShowDelegate(GridShow show, QObject *parent, const NumberRule &rule = NumberRule::any())
@@ -203,6 +213,9 @@ struct GridColumn {
     QStringList choices = {}; // GridValue::Choice
     const char *caption = nullptr; // named when a value is refused (else the grid's caption)
     NumberRule rule = {};          // GridValue::Currency, GridValue::Number: what the column takes
+    // GridValue::Text: the one reading of what is typed (a chip's number as the chip reads
+    // it); nullptr: the text as typed.
+    QString (*reading)(const QString &typed) = nullptr;
 };
 
 // The editable data control of a bound grid (the form framework's QSqlTableModel,
@@ -297,8 +310,6 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // What a column takes of a number: its binding's rule within what its column holds.
-    NumberRule columnRule(const GridColumn &column) const;
     // The value as the column stores it, or nothing when the column cannot take it.
     static std::optional<QVariant> convert(const GridColumn &column, const QVariant &value);
     // The editable column at that position; nullptr for a column shown only.

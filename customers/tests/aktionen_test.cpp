@@ -223,8 +223,9 @@ TEST_P(Actions, ANegativeValueIsRefused)
 }
 
 // Values typed into "Wert" or a value cell, as a clerk writes them: the dot groups thousands,
-// the comma separates the cents. A negative value is refused for the catalogue as for an
-// action, a text that is no amount is named; neither adds a row.
+// the comma separates the cents, and a value is stored at the cent, half up, as it is shown.
+// A negative value is refused for the catalogue as for an action, a text that is no amount
+// is named; neither adds a row.
 TEST_P(Actions, ValuesAreReadAsGermanAmounts)
 {
     test::ScriptedPrompts prompts;
@@ -248,6 +249,9 @@ TEST_P(Actions, ValuesAreReadAsGermanAmounts)
         {4, "1500,5", 15005000, {}},
         {4, "-10,00 €", std::nullopt, negative},
         {4, "1.50", std::nullopt, QStringLiteral("Bitte geben Sie einen Wert ein!")},
+        {0, "25,555", 255600, {}},
+        {4, "12,345678", 123500, {}},
+        {4, "12,344", 123400, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -280,7 +284,7 @@ TEST_P(Actions, ValuesAreReadAsGermanAmounts)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("30,00"));
     editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("1.250,5"));
+    QTest::keyClicks(editor, QStringLiteral("1.250,495"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the grid takes the value once the key is handled
     form()->button(1)->click();

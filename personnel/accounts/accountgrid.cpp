@@ -192,7 +192,7 @@ QList<GridColumn> editableOf(const QList<AccountGridColumn> &columns)
     QList<GridColumn> out;
     for (const AccountGridColumn &c : columns)
         if (!c.locked && c.width > 0)
-            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.rule};
+            out << GridColumn{c.field, c.kind, c.choices, c.caption, c.rule, c.reading};
     return out;
 }
 
@@ -562,7 +562,8 @@ AccountWindowDesign transpondersDesign()
             "TrGiltVon",
             {{"GPRZZETrID", "GPRZZETrID", 0, GridValue::Number},
              {"SN", "SN", 0, GridValue::Number},
-             {"TransponderNr", "Transponder Nr.", 150},
+             {"TransponderNr", "Transponder Nr.", 150, GridValue::Text, GridShow::General, false, false, {}, false, {},
+              &transponderNumber},
              {"SyncID", "SyncID", 100, GridValue::Number},
              {"TrGiltVon", "gilt von", 100, GridValue::Date, GridShow::Date},
              {"TrGiltBis", "gilt bis", 100, GridValue::Date, GridShow::Date},

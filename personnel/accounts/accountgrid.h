@@ -33,6 +33,7 @@ struct AccountGridColumn {
     QStringList choices = {};       // a drop-down of these texts
     bool button = false;            // the cell shows a button (AccountGrid::buttonClicked)
     NumberRule rule = {};           // GridValue::Currency, GridValue::Number: what the column takes
+    QString (*reading)(const QString &typed) = nullptr; // GridValue::Text: as GridColumn::reading
 };
 
 // A drop-down of a column that lists the rows of another data control in columns of

@@ -186,7 +186,8 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         }
         for (size_t n = 0; n < standing.size(); ++n) {
             const StandingAdvance &s = standing[n];
-            const std::optional<Money> amount = Money::parse(s.amount);
+            // Booked at the cent, as the advances show it.
+            const std::optional<Money> amount = Money::parseCents(s.amount);
             if (!amount || *amount <= Money())
                 continue;
             const std::optional<double> typed = typedDay(s.day);
@@ -199,12 +200,17 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
             }
             ++counted;
             const QDate day(b->month.lngJahr, b->month.intMonat, std::min(int(*typed), lastDay));
-            // The same day and amount count as already entered, compared to the ten-thousandth.
-            step.sql = QStringLiteral("SELECT AbschlID FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
-                                      "AND (AbschlDatum = ?) AND (%1 = ?)")
-                           .arg(db::moneyUnitsSql(QStringLiteral("AbschBetrag")));
-            db::Result same = db::exec(db, step.sql, {b->persnr, b->fil, day, amount->units()});
-            if (same.next())
+            // The same day and amount count as already entered, compared at the cent: an
+            // advance booked before amounts were stored at the cent is found too.
+            step.sql = QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE (persnr = ?) AND (Fil = ?) "
+                                      "AND (AbschlDatum = ?)");
+            bool entered = false;
+            db::Result sameDay = db::exec(db, step.sql, {b->persnr, b->fil, day});
+            while (sameDay.next() && !entered)
+                if (const std::optional<Money> booked = db::moneyOf(sameDay.value(0)))
+                    entered = booked->roundedToCent() == *amount;
+            sameDay.release();
+            if (entered)
                 continue;
             step.sql = kInsert;
             db::exec(db, step.sql, insertValues(b->persnr, b->fil, day, db::moneyValue(*amount), b->month));

@@ -141,19 +141,18 @@ bool QualGridModel::setData(const QModelIndex &index, const QVariant &value, int
     const GridColumn &c = m_columns[index.column()];
     QVariant v = value;
     if (c.number) {
-        const QString text = value.toString().trimmed();
-        bool ok = true;
-        const qlonglong n = text.toLongLong(&ok);
-        if (text.isEmpty())
-            v = QVariant(QMetaType(QMetaType::LongLong));
-        else if (!ok) {
-            Prompt::message(QStringLiteral("Ungültige Eingabe: In der Spalte \"%1\" sind nur ganze Zahlen erlaubt.")
-                                .arg(QString::fromUtf8(c.caption ? c.caption : c.name)),
+        const QString caption = QString::fromUtf8(c.caption ? c.caption : c.name);
+        // Read as every grid reads a whole number; the figure is held to what its column
+        // holds here, alike on every engine, and never left to the server to refuse.
+        const std::optional<QVariant> n = GridDataControl::convert(zy::GridColumn{c.name, GridValue::Number}, value);
+        if (!n) {
+            Prompt::message(QStringLiteral("Ungültige Eingabe: In der Spalte \"%1\" sind nur ganze Zahlen erlaubt.").arg(caption),
                             MsgIcon::Information, MsgButtons::Ok);
             return false;
-        } else {
-            v = n;
         }
+        if (!n->isNull() && refuseCellNumber(caption, n->toDouble(), NumberRule::wholeNumber(), m_table, QLatin1String(c.name)))
+            return false;
+        v = *n;
     }
     m_changes[index.row()].insert(index.column(), v);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

@@ -53,17 +53,21 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
     return {};
 }
 
+QString transponderNumber(const QString &typed) { return typed.trimmed().toUpper(); }
+
 QString transponderRowProblem(qint64 id, qint64 sn, const QString &number, const QDate &from, const QDate &to)
 {
     if (from.isValid() && to.isValid() && to < from)
         return periodFaultText(periodOf(QStringLiteral("Zy.tblGPRSZE_Transponder"), QStringLiteral("TrGiltBis")));
-    if (number.trimmed().isEmpty() || number == kPlaceholder || !from.isValid())
+    const QString chip = transponderNumber(number);
+    if (chip.isEmpty() || chip == transponderNumber(kPlaceholder) || !from.isValid())
         return {};
-    // Periods overlap when each starts before the other ends (an open end never ends).
-    QVariantList values{id, sn, number, from};
+    // Periods overlap when each starts before the other ends (an open end never ends). A
+    // row stored before numbers were read as the chip reads them names the chip too.
+    QVariantList values{id, sn, chip, from};
     QString sql = QStringLiteral("SELECT o.persnr, o.Fil FROM Zy.tblGPRSZE_Transponder o INNER JOIN Zy.tblGPRSZE_Transponder t "
                                  "ON (t.GPRZZETrID = ?) AND (t.SN = ?) "
-                                 "WHERE (o.TransponderNr = ?) AND NOT ((o.persnr = t.persnr) AND (o.Fil = t.Fil)) "
+                                 "WHERE (UPPER(TRIM(o.TransponderNr)) = ?) AND NOT ((o.persnr = t.persnr) AND (o.Fil = t.Fil)) "
                                  "AND ((o.TrGiltBis IS NULL) OR (o.TrGiltBis >= ?))");
     if (to.isValid()) {
         sql += QStringLiteral(" AND (o.TrGiltVon <= ?)");
@@ -73,7 +77,7 @@ QString transponderRowProblem(qint64 id, qint64 sn, const QString &number, const
     if (!other.next())
         return {};
     return QStringLiteral("Der Transponder %1 ist in dieser Zeit an Mitarbeiter %2.%3 ausgegeben.")
-        .arg(number, other.value(0).toString(), other.value(1).toString());
+        .arg(chip, other.value(0).toString(), other.value(1).toString());
 }
 
 } // namespace zy

@@ -114,3 +114,37 @@ TEST(Money, RoundsProductsAndEurosHalfUp)
     for (const auto &e : euros)
         EXPECT_EQ(Money::parse(QString::fromLatin1(e.amount))->roundedToEuro(), Money::fromEuros(e.euros)) << e.amount;
 }
+
+// Money typed is read at the cent, half up, so that a column stores what it shows; a rate
+// keeps four decimals, says when a typed one had more, and shows every decimal it holds.
+TEST(Money, ReadsMoneyAtTheCentAndRatesAsTyped)
+{
+    const struct {
+        const char *typed;
+        std::optional<qint64> cents;   // parseCents, in units
+        bool rounded;                  // parse() dropped a digit other than 0
+    } typed[] = {
+        {"250,555", 2505600, false},   {"100,555", 1005600, false},  {"12,345678", 123500, true},
+        {"25,555", 255600, false},     {"250,554", 2505500, false},  {"0,005", 100, false},
+        {"-0,005", -100, false},       {"14,12340000", 141200, false}, {"1.234,5", 12345000, false},
+        {"0,00001", 0, true},          {"1,50", 15000, false},       {"abc", std::nullopt, false},
+    };
+    for (const auto &t : typed) {
+        SCOPED_TRACE(t.typed);
+        const std::optional<Money> cents = Money::parseCents(QString::fromUtf8(t.typed));
+        ASSERT_EQ(cents.has_value(), t.cents.has_value());
+        if (t.cents) {
+            EXPECT_EQ(cents->units(), *t.cents);
+        }
+        bool rounded = !t.rounded;
+        Money::parse(QString::fromUtf8(t.typed), rounded);
+        EXPECT_EQ(rounded, t.rounded);
+    }
+    const struct {
+        qint64 units;
+        const char *shown;
+    } rates[] = {{141235, "14,1235"}, {141200, "14,12"}, {145000, "14,50"}, {141230, "14,123"},
+                 {0, "0,00"},         {-141235, "-14,1235"}, {12345678901, "1.234.567,8901"}};
+    for (const auto &r : rates)
+        EXPECT_EQ(Money::fromUnits(r.units).toRateText(), QString::fromUtf8(r.shown)) << r.units;
+}

@@ -522,12 +522,15 @@ TEST_P(AccountWindows, ADeleteLeavesNoRowChosenWhateverTheFocusDoes)
 }
 
 // Transponders: the window chains new rows; a save that the row check refuses keeps the
-// edit pending and writes nothing; an accepted one is written as typed.
+// edit pending and writes nothing; an accepted one is written as the chip reads it (blanks
+// trimmed, capitals), which is also how it is compared, with rows stored otherwise before.
 TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
 {
     employee(1);
     employee(2);
     insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 2}, {"Fil", 1}, {"TransponderNr", "04AA"},
+                                     {"TrGiltVon", QDate(2010, 1, 1)}});
+    insert("tblGPRSZE_Transponder", {{"SN", 1}, {"persnr", 3}, {"Fil", 1}, {"TransponderNr", " 06cc"},
                                      {"TrGiltVon", QDate(2010, 1, 1)}});
     personnel().personKind = 2; // the window opens for any kind
     fktPerTransponderOpen(1, 1);
@@ -544,12 +547,17 @@ TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
         const char *number;
         QDate from, to;
         const char *refusal; // empty: stored
+        const char *stored = nullptr; // as stored, when stored
         bool byTheCell = false; // refused as typed, not by the save
     };
     const Case cases[] = {
         {"04AA", QDate(2010, 3, 1), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
-        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.", true},
-        {"O'Brien'); DELETE", QDate(2010, 3, 1), QDate(2010, 6, 30), ""},
+        {"04aa ", QDate(2010, 3, 1), QDate(), "Der Transponder 04AA ist in dieser Zeit an Mitarbeiter 2.1 ausgegeben."},
+        {"06CC", QDate(2010, 3, 1), QDate(), "Der Transponder 06CC ist in dieser Zeit an Mitarbeiter 3.1 ausgegeben."},
+        {"05BB", QDate(2010, 3, 1), QDate(2010, 2, 1), "Das Datum im Feld 'gilt bis' liegt vor dem Datum im Feld 'gilt von'.",
+         nullptr, true},
+        {" 07dd ", QDate(2010, 3, 1), QDate(2010, 6, 30), "", "07DD"},
+        {"O'Brien'); DELETE", QDate(2010, 3, 1), QDate(2010, 6, 30), "", "O'BRIEN'); DELETE"},
     };
     for (const Case &c : cases) {
         const size_t before = prompts.messages.size();
@@ -571,7 +579,7 @@ TEST_P(AccountWindows, TransponderSaveRefusesWhatTheRowCheckReports)
             EXPECT_TRUE(m->isDirty());
         } else {
             EXPECT_EQ(prompts.messages.size(), before) << c.number;
-            EXPECT_EQ(stored, QString::fromUtf8(c.number));
+            EXPECT_EQ(stored, QString::fromUtf8(c.stored));
             EXPECT_FALSE(m->isDirty());
         }
     }
@@ -633,11 +641,12 @@ TEST_P(AccountWindows, IssuedItemsSayWhatButtonsAndFlagsMean)
 
 // Issued items: posted flags locked, the retention locks value and issue date, the refund
 // the return date; a posted row is not deleted; the posting saves a pending edit first and
-// decides on the stored row; the catalogue fills an empty value only.
+// decides on the stored row; the catalogue fills an empty value only, at the cent (an item
+// stored with four decimals before included).
 TEST_P(AccountWindows, IssuedItemsLockWhatIsPosted)
 {
     employee(5);
-    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.0}});
+    insert("tblSachen", {{"SachBeschr", "Helm"}, {"Wert", 25.555}});
     insert("tblAusgL", {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0},
                         {"Ausgabe", QDate(2010, 1, 4)}, {"GebuchtE", 1}, {"GebuchtR", 0}});
     fktPerAusgOpen(5, 1);
@@ -678,7 +687,7 @@ TEST_P(AccountWindows, IssuedItemsLockWhatIsPosted)
     const int fresh = rowWhere(m, "Sache", QStringLiteral("[Neue Ausgabe]"));
     ASSERT_GE(fresh, 0);
     ASSERT_TRUE(m->setData(cell(m, fresh, "Sache"), QStringLiteral("Helm")));
-    EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 25.0);
+    EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 25.56);
     ASSERT_TRUE(m->setData(cell(m, fresh, "Wert"), QStringLiteral("12,5")));
     ASSERT_TRUE(m->setData(cell(m, fresh, "Sache"), QStringLiteral("Helm")));
     EXPECT_DOUBLE_EQ(cell(m, fresh, "Wert").data(Qt::EditRole).toDouble(), 12.5);
@@ -951,7 +960,8 @@ TEST_P(AccountWindows, NoOnClosingDropsARefusedDateCell)
 }
 
 // The amount cells of the account windows are typed into as text, whatever type the
-// driver delivers, and read as German amounts; none of these amounts can be negative.
+// driver delivers, and read as German amounts, stored at the cent as they are shown; none
+// of these amounts can be negative.
 TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
 {
     employee(8);
@@ -971,6 +981,9 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
         {"2o5", "10", "Ungültige Eingabe im Feld '%1': „2o5“.\rBitte geben Sie einen Betrag ein, z. B. 1.500,00 oder 12,50 €."},
         {"1.500", "1500", nullptr},
         {"0", "0", nullptr},
+        {"250,555", "250,56", nullptr},
+        {"12,345678", "12,35", nullptr},
+        {"0,004", "0", nullptr},
     };
     for (const auto &w : windows) {
         QWidget *window = w.open();

@@ -128,6 +128,26 @@ TEST_P(Advances, StandingAdvancesAreTakenOnce)
     EXPECT_TRUE(advances(300).isEmpty());
 }
 
+// Standing advances are booked at the cent, as the advances show them; an advance booked
+// before with more decimals counts as the same amount on its day and is not booked twice.
+TEST_P(Advances, StandingAdvancesAreBookedAtTheCent)
+{
+    employee(500);
+    insert("tblAbschlaege", {{"SN", 1}, {"persnr", 500}, {"Fil", 1}, {"AbschlDatum", QDate(2010, 4, 10)},
+                             {"AbschBetrag", 100.555}, {"LohnJahr", 2010}, {"LohnMonat", 4}, {"bestaetigt", 0}, {"USRIDX", 1}});
+    prompts.answerInput(QStringLiteral("4/2010"));
+    prompts.answer(MsgResult::Yes);
+    fktPerAbschlBuchen(500, 1, {{{QStringLiteral("250,555"), QStringLiteral("15")}, {QStringLiteral("100,555"), QStringLiteral("10")}}});
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Von den 2 vorgemerkten Abschlagszahlungen wurden 1 in die Abschlagsliste "
+                                                     "übernommen.\rDie übrigen Abschlagszahlungen waren bereits eingetragen."));
+    QStringList stored;
+    db::Result rows = db::exec(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 500 ORDER BY AbschlDatum"));
+    while (rows.next())
+        stored << db::moneyOf(rows.value(0)).value_or(Money()).toIsoText();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("100.555"), QStringLiteral("250.56")}));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // Standing amounts as a clerk types them: the dot groups thousands, the comma separates the
 // cents. A text that is no amount, or a negative amount, is named with its field, and
 // nothing is asked or taken.

@@ -258,6 +258,66 @@ TEST_P(QualCatalogue, GridEditsInPlace)
     EXPECT_EQ(prompts.messages.size(), 1u) << "only the refused number of before";
 }
 
+// The whole-number cells of the catalogue take what their columns hold and nothing beyond,
+// alike on every engine: a figure beyond 32 bits is refused with the words of every
+// whole-number field, and the row keeps its value; the ends of the range and any minus sign
+// are taken and saved.
+TEST_P(QualCatalogue, WholeNumberCellsTakeWhatTheirColumnsHold)
+{
+    const qint64 kid = category(QStringLiteral("Technik"), 3);
+    rating(kid, QStringLiteral("gut"), 50);
+    test::insertRow(conn, "tblQualKatTypen",
+                    {{"SN", 1}, {"QualKOrder", 1}, {"QOberbegriff", "Fachliches"}, {"QReihenfolge", 1}}, "QualKatTypID");
+    test::ScriptedPrompts prompts;
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int button;
+        const char *column;
+        const char *caption;
+        const char *table;
+    } cells[] = {
+        {3, "QualKOrder", "Kapitel", "tblQualKat"},
+        {5, "QualNValue", "Note", "tblQualNotes"},
+        {6, "QualKOrder", "Nr.", "tblQualKatTypen"},
+        {6, "QReihenfolge", "Reihenf.", "tblQualKatTypen"},
+    };
+    const struct {
+        const char *typed;
+        std::optional<qint64> stored; // nullopt: refused
+    } figures[] = {
+        {"99999999999", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
+        {"2147483647", 2147483647},    {"−7", -7},                   {"-2147483648", -2147483648LL},
+    };
+    for (const auto &c : cells) {
+        for (const auto &f : figures) {
+            SCOPED_TRACE(std::string(c.caption) + ": " + f.typed);
+            pick(w, QStringLiteral("Technik"));
+            w->ctlComButton(c.button)->click();
+            qual::QualGridModel *m = w->Adodc1();
+            ASSERT_EQ(m->rowCount(), 1);
+            const QModelIndex at = m->index(0, m->columnOf(QString::fromLatin1(c.column)));
+            const QString storedSql = QStringLiteral("SELECT %1 FROM Zy.%2").arg(QLatin1String(c.column), QLatin1String(c.table));
+            const qint64 before = count(storedSql);
+            prompts.messages.clear();
+            EXPECT_EQ(m->setData(at, QString::fromUtf8(f.typed)), f.stored.has_value());
+            w->TDBGrid1()->setCurrentIndex(at);
+            w->ctlComButton(1)->click();
+            if (f.stored) {
+                EXPECT_EQ(prompts.texts(), QStringList());
+                EXPECT_EQ(count(storedSql), *f.stored);
+            } else {
+                EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Im Feld '%1' ist nur eine ganze Zahl von -2.147.483.648 "
+                                                                      "bis 2.147.483.647 zulässig.")
+                                                           .arg(QString::fromUtf8(c.caption))});
+                EXPECT_EQ(count(storedSql), before);
+                EXPECT_FALSE(m->hasChange(0));
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // A grid row changed and not yet saved is asked for before a level button, "Neu" or
 // "Löschen" reads the grid again, before the window closes and before the program ends:
 // Ja writes it, Nein drops it, Abbrechen keeps the grid as it is; so does a failed write.

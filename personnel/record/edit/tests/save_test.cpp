@@ -2,6 +2,9 @@
 
 #include "personnel/record/edit/editinternal.h"
 #include "common/forms/griddatacontrol.h"
+#include "platform/money.h"
+#include "database/procedures/registry.h"
+#include "database/dbmoney.h"
 #include "personnel/accounts/accountgrid.h"
 #include "platform/pendingedits.h"
 #include "platform/variant.h"
@@ -1034,6 +1037,48 @@ TEST_P(WrittenAdvances, ThePaymentsPageFollowsEveryWrite)
     EXPECT_EQ(form->ListeZArray()->rowCount(), 1);
     EXPECT_EQ(shown("VoVM"), QStringLiteral("100,00"));
     EXPECT_EQ(shown("VoLM"), QStringLiteral("0,00"));
+    EXPECT_TRUE(prompts.allAnswersUsed());
+    advances->close();
+}
+
+// Two advances typed below the cent are stored at the cent, as the rows show them: the
+// month's figure and the sum list add up to what the rows show.
+TEST_P(WrittenAdvances, AdvancesTypedBelowTheCentSumAsTheirRowsShow)
+{
+    employee(4711);
+    fktPerPNr(4711, 1);
+    fktPerAbschlOpen(QStringLiteral("4711"), QStringLiteral("1"));
+    AccountGridWindow *advances = frmPersAbschlaege();
+    GridDataControl *m = advances->Adodc1();
+    for (const char *typed : {"250,555", "100,555"}) {
+        prompts.answerInput(QStringLiteral("5/2024"));
+        advances->ctlComButton(0)->click();
+        const int amount = m->fieldIndex(QStringLiteral("AbschBetrag"));
+        int fresh = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, amount).data(Qt::EditRole).isNull())
+                fresh = r;
+        ASSERT_GE(fresh, 0);
+        ASSERT_TRUE(m->setData(m->index(fresh, amount), QString::fromLatin1(typed)));
+        advances->ctlComButton(1)->click();
+    }
+    QStringList stored;
+    db::Result rows = db::exec(conn, QStringLiteral("SELECT AbschBetrag FROM Zy.tblAbschlaege WHERE persnr = 4711 ORDER BY AbschBetrag"));
+    while (rows.next())
+        stored << db::moneyOf(rows.value(0)).value_or(Money()).toIsoText();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("100.56"), QStringLiteral("250.56")}));
+    QStringList shownRows;
+    for (int r = 0; r < form->ListeZArray()->rowCount(); ++r)
+        shownRows << form->ListeZArray()->index(r, 3).data().toString();
+    shownRows.sort();
+    EXPECT_EQ(shownRows, (QStringList{QStringLiteral("100,56 €"), QStringLiteral("250,56 €")}));
+    EXPECT_EQ(shown("VoLM"), QStringLiteral("351,12"));
+    const db::ProcResult list = db::Procedures::call(conn, QStringLiteral("prcPAbschl"),
+                                                     {{QStringLiteral("lngMandant"), 1}, {QStringLiteral("lngVorjahr"), 2024},
+                                                      {QStringLiteral("lngVormonat"), 4}, {QStringLiteral("lngJahr"), 2024},
+                                                      {QStringLiteral("lngMonat"), 5}});
+    ASSERT_EQ(list.rows.size(), 1);
+    EXPECT_EQ(db::moneyOf(list.value(0, QStringLiteral("Num3"))), Money::parse(QStringLiteral("351,12")));
     EXPECT_TRUE(prompts.allAnswersUsed());
     advances->close();
 }
