@@ -32,7 +32,9 @@
 #include "testsupport/pdftext.h"
 #include "testsupport/prompts.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QEvent>
 #include <QHash>
 #include <QStandardItemModel>
 #include <QTableView>
