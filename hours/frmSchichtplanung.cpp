@@ -250,7 +250,7 @@ void readCodes(const QSqlDatabase &db, QString &sql, int &step)
     codes().clear();
     if (count > 0) {
         step = 18504;
-        sql = QStringLiteral("SELECT SCodeKurz, SCodeColor FROM Zy.tblSCodes ORDER BY SCodeReihe ASC;");
+        sql = QStringLiteral("SELECT SCodeKurz, SCodeColor FROM Zy.tblSCodes ORDER BY SCodeReihe ASC, SCodeKurz ASC;");
         db::Result q = db::exec(db, sql);
         step = 18505;
         while (codes().size() < count && q.next())

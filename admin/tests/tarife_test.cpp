@@ -164,6 +164,29 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
+// Rates valid from one day keep their places on either engine, however often one of them
+// is saved and the grid read again: the one entered later first.
+TEST_P(PayGroups, RatesOfOneDayKeepTheirPlacesOverEverySave)
+{
+    const int tarId = group(kSN, "Gruppe");
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 14 WHERE TarEgID = (SELECT MAX(TarEgID) FROM "
+                                  "Zy.tblTarEntgelte)"));
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    QStandardItemModel *m = form()->rates();
+    const QString later = QStringLiteral("01.01.2025|01.01.2025||14");
+    ASSERT_EQ(rates(), (QStringList{later, QStringLiteral("01.01.2025|01.01.2025||12.5")}));
+    for (const double typed : {13.0, 13.5}) {
+        SCOPED_TRACE(typed);
+        m->setData(m->index(1, 5), typed);
+        click(1);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(rates(), (QStringList{later, QStringLiteral("01.01.2025|01.01.2025||") + QString::number(typed)}));
+    }
+}
+
 TEST_P(PayGroups, DeletingRefusesSystemGroupsAndGroupsInUse)
 {
     const int system = group(1, "System");

@@ -513,7 +513,7 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         const QSqlDatabase conn = dispo().connection();
         if (d.documents) {
             step = 30002;
-            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr")
+            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr, renrex, FilRechnung")
                       .arg(QLatin1String(d.documents));
             step = 30003;
             QString list;

@@ -148,6 +148,23 @@ TEST_P(ShiftPlan, MonthLayoutsEnableTheirDaysAndCreateOneRowPerWeek)
     EXPECT_TRUE(show(2023, 5).ComboTag[1]->lineEdit()->isReadOnly());
 }
 
+// Codes of one place in the order come by their code on either engine, however they were
+// stored and changed.
+TEST_P(ShiftPlan, CodesOfOnePlaceComeByTheirCode)
+{
+    exec(QStringLiteral("INSERT INTO Zy.tblSCodes (SCodeKurz, SCodeColor, SCodeReihe) VALUES ('X', 0, 2), ('A', 0, 2)"));
+    for (const char *changed : {"", "UPDATE Zy.tblSCodes SET SCodeColor = 1 WHERE SCodeKurz = 'S'"}) {
+        SCOPED_TRACE(changed);
+        if (*changed)
+            exec(QString::fromLatin1(changed));
+        frmSchichtplanung &f = show(2022, 6);
+        QStringList offered;
+        for (int i = 0; i < f.ComboTag[3]->count(); ++i)
+            offered << f.ComboTag[3]->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"F", "A", "S", "X", "N"}));
+    }
+}
+
 TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
 {
     frmSchichtplanung &f = show(2022, 6);
