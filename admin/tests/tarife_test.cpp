@@ -164,15 +164,15 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
-// Rates valid from one day keep their places on either engine, however often one of them
-// is saved and the grid read again: the one entered later first.
+// Rates valid from one day keep their places on either engine, however they were stored
+// and however often one of them is saved and the grid read again: the higher number first.
 TEST_P(PayGroups, RatesOfOneDayKeepTheirPlacesOverEverySave)
 {
     const int tarId = group(kSN, "Gruppe");
-    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
-    rate(tarId, kSN, kSN, QDate(2025, 1, 1), QDate());
-    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = 14 WHERE TarEgID = (SELECT MAX(TarEgID) FROM "
-                                  "Zy.tblTarEntgelte)"));
+    for (const auto &[number, pay] : {std::pair{900, 14.0}, std::pair{800, 12.5}})
+        test::insertRow(conn, "tblTarEntgelte",
+                        {{"TarEgID", number}, {"SN", kSN}, {"TarID", tarId}, {"TarSN", kSN}, {"TarDatum", QDate(2025, 1, 1)},
+                         {"TarGiltVon", QDate(2025, 1, 1)}, {"PLohn", pay}});
     test::ScriptedPrompts prompts;
     verw.fktExpTarife(tarId, kSN);
     QStandardItemModel *m = form()->rates();

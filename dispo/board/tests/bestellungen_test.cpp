@@ -128,9 +128,11 @@ TEST_P(OpenOrders, TheLoadingAddsThemWhenTheBoxIsTicked)
 }
 
 // The customers of the open orders come by their number on either engine, however their
-// rows were stored.
+// rows were stored and whichever way the server groups them (PostgreSQL by hashing here).
 TEST_P(OpenOrders, CustomersComeByTheirNumber)
 {
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        db::exec(dispo::dispo().connection(), QStringLiteral("SET enable_sort = off"));
     QStringList expected;
     for (int nr = 729; nr >= 710; --nr) {
         db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (?, 0, 'Kunde', 'Halle')"), {nr});
@@ -143,6 +145,8 @@ TEST_P(OpenOrders, CustomersComeByTheirNumber)
     for (const int r : board().topRows())
         shown << QString::number(board().row(r).key);
     EXPECT_EQ(shown, expected);
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        db::exec(dispo::dispo().connection(), QStringLiteral("RESET enable_sort"));
 }
 
 // On a demo office the ticked box adds two statements to the loading's five, and
