@@ -218,7 +218,7 @@ void fktChfRedFreigSuchen(int perInvoice)
         step = 31821;
         const QString where = QStringLiteral("WHERE (nr=?) AND (gruppe=?) AND (Jahr=?) AND (monat=?) AND (KW=?) AND (renr>0) ");
         sql = perInvoice == 0 ? QStringLiteral("SELECT ReDatKey,SN,ID,FilA,zusatz,renr,FilRechnung FROM Zy.tblReDat ") + where
-                                    + QStringLiteral("ORDER BY renr, zusatz ASC")
+                                    + QStringLiteral("ORDER BY renr, zusatz ASC, ReDatKey, SN")
                               : QStringLiteral("SELECT 0 AS ReDatKey, 0 AS SN,'alle' AS ID,'alle' AS FilA,'alle' AS zusatz, "
                                                "renr, FilRechnung FROM Zy.tblReDat ")
                                     + where + QStringLiteral("GROUP BY renr, FilRechnung ORDER BY renr, FilRechnung");

@@ -251,7 +251,7 @@ void frmTarife::loadRates(int tarId, int sn)
     db::Result r = db::exec(verw::verw().connection(),
                             QStringLiteral("SELECT TarEgID, SN, TarDatum, TarGiltVon, TarGiltBis, PLohn, GLohn, ELohn, "
                                            "TZulage1, TZulage2 FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) "
-                                           "ORDER BY TarGiltVon DESC"),
+                                           "ORDER BY TarGiltVon DESC, TarEgID DESC, SN DESC"),
                             {tarId, sn});
     while (r.next()) {
         QList<QStandardItem *> items;
@@ -550,7 +550,7 @@ void fktChfTarifLaden(const QVariant &tarIdArg, const QVariant &snArg)
         step = 31502;
         fktAllFormFill(readStoredRow(verw().connection(), sql, {tarId, sn}), form, sql);
         step = 31503;
-        sql = QStringLiteral("SELECT * FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) ORDER BY TarGiltVon DESC");
+        sql = QStringLiteral("SELECT * FROM Zy.tblTarEntgelte WHERE (TarID=?) AND (TarSN=?) ORDER BY TarGiltVon DESC, TarEgID DESC, SN DESC");
         form->loadRates(tarId, sn);
         step = 31504;
     } catch (const std::exception &) {
@@ -769,9 +769,9 @@ void fktChfTarifVorZur(const QVariant &tarIdArg, const QVariant &snArg, int dire
         // Only these two statements: the comparison and order come from this fixed pair.
         sql = direction == 1
                   ? QStringLiteral("SELECT TarID, SN FROM Zy.tblTarife WHERE (MTarID=?) AND (MTarSN=?) AND "
-                                   "((TarID<>?) OR (SN<>?)) AND (TarID<?) ORDER BY TarID DESC LIMIT 1")
+                                   "((TarID<>?) OR (SN<>?)) AND (TarID<?) ORDER BY TarID DESC, SN DESC LIMIT 1")
                   : QStringLiteral("SELECT TarID, SN FROM Zy.tblTarife WHERE (MTarID=?) AND (MTarSN=?) AND "
-                                   "((TarID<>?) OR (SN<>?)) AND (TarID>?) ORDER BY TarID ASC LIMIT 1");
+                                   "((TarID<>?) OR (SN<>?)) AND (TarID>?) ORDER BY TarID ASC, SN ASC LIMIT 1");
         step = 31754;
         db::Result next = db::exec(conn, sql, {mTarId, mTarSn, tarId, sn, tarId});
         step = 31755;

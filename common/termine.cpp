@@ -121,7 +121,7 @@ void fillUsers(QComboBox *whos)
     whos->clear();
     const QSqlDatabase db = session().ensureAdo();
     db::Result q = db::exec(db, QStringLiteral("SELECT USRIDX, UsrName FROM Zy.tblZyUser WHERE gesperrt=0 ORDER BY ")
-                                    + db::byName(db::engineOf(db), QStringLiteral("UsrName")));
+                                    + db::byName(db::engineOf(db), QStringLiteral("UsrName")) + QStringLiteral(", USRIDX"));
     while (q.next())
         whos->addItem(vb::textOrEmpty(db::value(q, 1)), db::value(q, 0));
     whos->setCurrentIndex(-1);

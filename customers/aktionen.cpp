@@ -499,7 +499,7 @@ void frmAktionen::fillContacts(const QList<QVariantList> &rows)
 void frmAktionen::fillCatalogue()
 {
     db::Result r = db::exec(debit::debit().connection(),
-                            QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY PraesWert DESC"));
+                            QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY PraesWert DESC, PraesID, SN"));
     QList<QVariantList> rows;
     while (r.next())
         rows << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3).isNull() ? QVariant() : QVariant(r.value(3).toDouble())};
@@ -731,7 +731,7 @@ QVariant fktDebAktionen(const QVariant &varKNr, const QVariant &varGrp, qint16 i
         form->control<QLineEdit>(QStringLiteral("intKdIn"))->setText(QString::number(intKdIn));
         readContacts(form, nr, gruppe, intKdIn, sql, step);
         step = 5557;
-        sql = QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY Praeswert DESC");
+        sql = QStringLiteral("SELECT PraesID,SN,Praesent,PraesWert FROM Zy.tblPraesente ORDER BY Praeswert DESC, PraesID, SN");
         step = 5558;
         form->fillCatalogue();
         step = 5559;

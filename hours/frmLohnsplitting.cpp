@@ -334,7 +334,7 @@ void frmLohnsplitting::load(qint32 persnr, qint32 fil, qint32 jahr, qint32 monat
     db::Result q = db::exec(db,
                             QStringLiteral("SELECT ") + columns
                                 + QStringLiteral(" FROM Zy.tblStd WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND "
-                                                 "(Monat=?) AND (kw=?) ORDER BY ID ASC"),
+                                                 "(Monat=?) AND (kw=?) ORDER BY ID ASC, StdID ASC"),
                             {persnr, fil, jahr, monat, kw});
     QList<hours::WageSplitModel::Row> rows;
     while (q.next()) {

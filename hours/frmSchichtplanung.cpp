@@ -250,7 +250,7 @@ void readCodes(const QSqlDatabase &db, QString &sql, int &step)
     codes().clear();
     if (count > 0) {
         step = 18504;
-        sql = QStringLiteral("SELECT SCodeKurz, SCodeColor FROM Zy.tblSCodes ORDER BY SCodeReihe ASC;");
+        sql = QStringLiteral("SELECT SCodeKurz, SCodeColor FROM Zy.tblSCodes ORDER BY SCodeReihe ASC, SCodeKurz ASC;");
         db::Result q = db::exec(db, sql);
         step = 18505;
         while (codes().size() < count && q.next())
@@ -258,23 +258,30 @@ void readCodes(const QSqlDatabase &db, QString &sql, int &step)
     }
 }
 
-// One week pass: row r for the week of day d. Cells of the month are the days from the
-// month's first day on; their dates are what decides, so days of a week that belongs to
-// the previous or next year are planned like the others.
-void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &first, const QDate &d,
-              const QList<QVariant> &key, qint32 sn, QString &sql, int &step)
+using WeekPlan = std::array<QVariant, 8>; // the plan columns of days 1 (Monday) to 7
+
+// The week's row of the plan as stored; nullopt when it has none.
+std::optional<WeekPlan> readWeek(const QSqlDatabase &db, const QList<QVariant> &key, int kw, QString &sql)
 {
-    const int kw = d.weekNumber();
-    f.LabelKW[r]->setText(QString::number(kw));
-    const QDate monday = d.addDays(1 - d.dayOfWeek());
-    step = 18514;
     sql = QStringLiteral("SELECT * FROM Zy.tblSchichtplanung WHERE (persnr=?) AND (Fil=?) AND (Jahr=?) AND (Monat=?) "
                          "AND (KW=?);");
     QVariantList values = key;
     values << kw;
     db::Result q = db::exec(db, sql, values);
-    const bool found = q.next();
-    step = found ? 18517 : 18515;
+    if (!q.next())
+        return std::nullopt;
+    WeekPlan week;
+    for (int k = 1; k <= 7; ++k)
+        week[size_t(k)] = db::value(q, planColumn(k));
+    return week;
+}
+
+// The cells of the month in the week from that Monday show the week as stored (no row:
+// empty). Cells of the month are the days from the month's first day on; their dates are
+// what decides, so days of a week that belongs to the previous or next year are planned
+// like the others.
+void showWeek(frmSchichtplanung &f, const QDate &first, const QDate &monday, const std::optional<WeekPlan> &week)
+{
     const int offset = static_cast<int>(first.daysTo(monday)); // cell of Monday, less 1, counted from day 1
     const int w = first.dayOfWeek();
     for (int k = 1; k <= 7; ++k) {
@@ -286,24 +293,31 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
             continue;
         QComboBox *cell = f.ComboTag[i];
         cell->setEnabled(true);
-        f.takeStored(i, found ? db::value(q, planColumn(k)) : QVariant(QMetaType(QMetaType::QString)));
-        if (!found) {
-            cell->setEditText(QString());
+        const QVariant v = week ? (*week)[size_t(k)] : QVariant(QMetaType(QMetaType::QString));
+        f.takeStored(i, v);
+        cell->setEditText(v.isNull() ? QString() : v.toString());
+        if (week)
+            f.cellLeft(i);
+        else
             frmSchichtplanung::setCellColour(cell, kWhite);
-            continue;
-        }
-        const QVariant v = db::value(q, planColumn(k));
-        const QString text = v.isNull() ? QString() : v.toString();
-        cell->setEditText(text);
-        for (const Code &c : codes()) {
-            if (c.text == text) {
-                frmSchichtplanung::setCellColour(cell, c.colour);
-                break;
-            }
-        }
     }
-    q.release();
-    if (!found) {
+}
+
+// The week of day d, counted from the month's first day.
+QDate weekDay(const QDate &first, int r) { return first.addDays(7 * (r - 1)); }
+QDate mondayOf(const QDate &d) { return d.addDays(1 - d.dayOfWeek()); }
+
+// One week pass: row r for the week of day d; a week without a row gets one.
+void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &first, const QDate &d,
+              const QList<QVariant> &key, qint32 sn, QString &sql, int &step)
+{
+    const int kw = d.weekNumber();
+    f.LabelKW[r]->setText(QString::number(kw));
+    step = 18514;
+    const std::optional<WeekPlan> week = readWeek(db, key, kw, sql);
+    step = week ? 18517 : 18515;
+    showWeek(f, first, mondayOf(d), week);
+    if (!week) {
         step = 18516;
         sql = QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW) VALUES (?, ?, ?, ?, ?, ?);");
         QVariantList ins{sn};
@@ -311,6 +325,20 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
         db::exec(db, sql, ins);
     }
     step = 18518;
+}
+
+// The plan shown reads its weeks again, as stored, and creates none: what a save ends
+// with, written or refused. The cells show what is stored and nothing is pending.
+void showStoredPlan(frmSchichtplanung &f, const QSqlDatabase &db, const QList<QVariant> &key, QString &sql)
+{
+    const QDate first(key.at(2).toInt(), key.at(3).toInt(), 1);
+    for (int r = 1; r <= 6; ++r) {
+        bool isWeek = false;
+        const int kw = f.LabelKW[r]->text().toInt(&isWeek);
+        if (isWeek)
+            showWeek(f, first, mondayOf(weekDay(first, r)), readWeek(db, key, kw, sql));
+    }
+    f.markShown();
 }
 
 } // namespace
@@ -365,11 +393,9 @@ void fktSchPlanungZeigen(qint32 lngSN, qint32 lngJahr, qint32 lngMonat, qint32 l
         step = 18513;
         const QVariantList key{lngPNr, lngMandant, lngJahr, lngMonat};
         const int passes = w + last - 1 > 35 ? 6 : 5;
-        QDate d = first;
         for (int r = 1; r <= passes; ++r) {
-            weekPass(f, db, r, first, d, key, lngSN, sql, step);
+            weekPass(f, db, r, first, weekDay(first, r), key, lngSN, sql, step);
             step = 18519;
-            d = d.addDays(7);
         }
         f.markShown();
     } catch (const std::exception &) {
@@ -421,10 +447,11 @@ void fktSchPlanungSpeichern()
                                               {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
                                                QStringLiteral("Monat"), QStringLiteral("KW")},
                                               rows);
+        const QVariantList key{pnr, fil, jahr, monat};
         if (written == RowAsRead::Done) {
-            for (const auto &[i, value] : std::as_const(typed))
-                f->takeStored(i, value);
-            f->markShown();
+            // Only the cells typed here were written: a day planned elsewhere stays, and the
+            // plan shows it.
+            showStoredPlan(*f, db, key, sql);
             return;
         }
         // A week row deleted elsewhere (the one refused or another): showing the plan again
@@ -439,8 +466,7 @@ void fktSchPlanungSpeichern()
             return;
         }
         // Changed at another workstation: the plan as stored now, what was typed over it.
-        f->markShown();
-        fktSchPlanungZeigen(f->shownSn, jahr, monat, pnr, fil);
+        showStoredPlan(*f, db, key, sql);
         for (const auto &[i, value] : std::as_const(typed)) {
             f->ComboTag[i]->setEditText(value.toString());
             f->cellLeft(i);

@@ -180,6 +180,29 @@ TEST_P(PayGroups, RatesAreEditedInPlaceAndSavedByTheButtons)
     EXPECT_EQ(prompts.texts().mid(2), QStringList{QStringLiteral("Bitte wählen Sie eine Zeile aus!")});
 }
 
+// Rates valid from one day keep their places on either engine, however they were stored
+// and however often one of them is saved and the grid read again: the higher number first.
+TEST_P(PayGroups, RatesOfOneDayKeepTheirPlacesOverEverySave)
+{
+    const int tarId = group(kSN, "Gruppe");
+    for (const auto &[number, pay] : {std::pair{900, 14.0}, std::pair{800, 12.5}})
+        test::insertRow(conn, "tblTarEntgelte",
+                        {{"TarEgID", number}, {"SN", kSN}, {"TarID", tarId}, {"TarSN", kSN}, {"TarDatum", QDate(2025, 1, 1)},
+                         {"TarGiltVon", QDate(2025, 1, 1)}, {"PLohn", pay}});
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    QStandardItemModel *m = form()->rates();
+    const QString later = QStringLiteral("01.01.2025|01.01.2025||14");
+    ASSERT_EQ(rates(), (QStringList{later, QStringLiteral("01.01.2025|01.01.2025||12.5")}));
+    for (const double typed : {13.0, 13.5}) {
+        SCOPED_TRACE(typed);
+        m->setData(m->index(1, 5), typed);
+        click(1);
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(rates(), (QStringList{later, QStringLiteral("01.01.2025|01.01.2025||") + QString::number(typed)}));
+    }
+}
+
 TEST_P(PayGroups, DeletingRefusesSystemGroupsAndGroupsInUse)
 {
     const int system = group(1, "System");

@@ -58,7 +58,7 @@ const QStringList &listenSpalten()
 
 QString listenStatement(const SuchFilter &f)
 {
-    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE (Stichtag = ?) AND %3 ORDER BY persnr;")
+    return QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE (Stichtag = ?) AND %3 ORDER BY persnr, Fil;")
         .arg(listenSpalten().join(QStringLiteral(", ")), f.view, f.sql);
 }
 

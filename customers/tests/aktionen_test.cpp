@@ -658,6 +658,26 @@ TEST_P(Actions, CatalogueAndListsEditedInPlace)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Presents of one value keep their places on either engine, however often one of them is
+// saved and the catalogue read again: the one entered first first.
+TEST_P(Actions, PresentsOfOneValueKeepTheirPlacesOverEverySave)
+{
+    test::insertRow(conn, "tblPraesente", {{"SN", 1}, {"Praesent", "Tee"}, {"PraesWert", 12.5}}, "PraesID");
+    test::ScriptedPrompts prompts;
+    debit.fktExpDebAktionen(500, 2, 0);
+    QStandardItemModel *cat = form()->catalogue();
+    EXPECT_EQ(lines(cat, {2}), (QStringList{QStringLiteral("Blumen"), QStringLiteral("Wein"), QStringLiteral("Tee"),
+                                            QStringLiteral("Karte")}));
+    for (const char *name : {"Rotwein", "Weißwein"}) {
+        SCOPED_TRACE(name);
+        cat->setData(cat->index(1, 2), QString::fromUtf8(name));
+        form()->button(1)->click();
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lines(cat, {2}), (QStringList{QStringLiteral("Blumen"), QString::fromUtf8(name), QStringLiteral("Tee"),
+                                                QStringLiteral("Karte")}));
+    }
+}
+
 // Two workstations on the catalogue and on a contact's actions: a save writes only the cells
 // the clerk changed, while they hold what the list read. Another cell changed elsewhere stays
 // beside the clerk's; the same cell changed elsewhere refuses the save: the clerk is told,

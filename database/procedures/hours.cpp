@@ -87,7 +87,7 @@ ProcBody assignmentList(Staff kind)
     const QString sql = QStringLiteral("SELECT p.persnr, p.Fil, d.bez, a.\"start\", a.ende ")
         + assignmentJoin(kind).replace(QStringLiteral(" WHERE "),
                                        QStringLiteral(" LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe WHERE "))
-        + QStringLiteral(" ORDER BY p.persnr, p.Fil, a.\"start\"");
+        + QStringLiteral(" ORDER BY p.persnr, p.Fil, a.\"start\", a.ID, a.FilA");
     return [sql](const QSqlDatabase &db, const QVariantList &a) {
         Result q = exec(db, sql, {a.value(0), a.value(2), a.value(1)});
         ProcResult r = ProcResult::fromQuery(q.query());

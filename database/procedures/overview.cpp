@@ -81,7 +81,7 @@ ProcResult prcFreieMA(const QSqlDatabase &db, const QVariantList &a)
                                    "WHERE p.ein <= ? AND (p.aus >= ? OR p.aus IS NULL) AND (? = 0 OR p.Fil = ?) "
                                    "AND NOT EXISTS (SELECT 1 FROM Zy.Auftrage x WHERE %1) "
                                    "AND NOT EXISTS (SELECT 1 FROM Zy.tblIntUeberl x WHERE %1) "
-                                   "ORDER BY %2, p.persnr")
+                                   "ORDER BY %2, p.persnr, p.Fil")
                         .arg(runs, byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})),
                     {day, day, fil, fil, day, day, day, day});
     return ProcResult::fromQuery(r.query());
@@ -160,7 +160,7 @@ ProcResult prcDispoliste(const QSqlDatabase &db, const QVariantList &a)
                         "LEFT JOIN Zy.Auftrage a ON a.persnr = p.persnr AND a.Fil = p.Fil AND %1 "
                         "LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe "
                         "WHERE p.ein <= ? AND (p.aus >= ? OR p.aus IS NULL) AND (? = 0 OR p.Fil = ?) "
-                        "ORDER BY %2, p.persnr, CASE WHEN a.\"start\" IS NULL THEN 0 ELSE 1 END, a.\"start\", a.ID")
+                        "ORDER BY %2, p.persnr, p.Fil, CASE WHEN a.\"start\" IS NULL THEN 0 ELSE 1 END, a.\"start\", a.ID, a.FilA")
                         .arg(overlaps(QStringLiteral("a")),
                              byName(engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")})),
                     {d2, d1, d2, d1, fil, fil});

@@ -39,7 +39,7 @@ QString openCustomerStatement(bool oneBranch)
     return QStringLiteral("SELECT d.nr, d.gruppe, d.bez || ' (' || d.abteilung || ')' AS Firma FROM Zy.tblDebit d "
                           "JOIN Zy.tblAufG a ON a.nr = d.nr AND a.gruppe = d.gruppe WHERE ")
            + kOpenInPeriod.arg(QStringLiteral("a.")) + (oneBranch ? QStringLiteral(" AND a.FilA = ?") : QString())
-           + QStringLiteral(" GROUP BY d.nr, d.gruppe, d.bez, d.abteilung");
+           + QStringLiteral(" GROUP BY d.nr, d.gruppe, d.bez, d.abteilung ORDER BY d.nr, d.gruppe");
 }
 
 // The open orders of every branch of the customers listed: with a branch, the

@@ -42,14 +42,6 @@ bool isEntryItem(int kind)
 
 bool isEntryBar(const GanttBar &bar) { return bar.kind == dispo::Kind::Entry + dispo::Kind::DetailBar; }
 
-void setEntryText(GanttBar &bar, const QString &text)
-{
-    if (bar.texts.isEmpty())
-        bar.texts.append({text, 10, 2, 0});
-    else
-        bar.texts[0] = {text, 10, 2, 0};
-}
-
 } // namespace
 
 void frmZyDispo::connectEvents()
@@ -144,48 +136,17 @@ void frmZyDispo::saveOnCurrentBar()
     if (!acceptPeriod(periodOf(QStringLiteral("Zy.tblDispo"), QStringLiteral("ende")), first, last,
                       m_von->caption(), m_bis->caption()))
         return;
-    const QString remark = m_bemerkung->text();
-    // The bar shows what is stored: a refused change leaves it as it was.
-    // The fields keep what was typed when nothing is written; an entry gone elsewhere has
-    // left the board, and its bar with it.
+    // The board shows the entry as stored after the change, written or refused (an empty
+    // remark leaves the stored one). The fields keep what was typed when nothing is written;
+    // an entry gone elsewhere has left the board, and its bar with it.
     if (dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, bar.stop.addDays(-1)}, first, last, QVariant(m_status),
-                            QVariant(remark))
+                            QVariant(m_bemerkung->text()))
         != dispo::EntryChange::Written)
         return;
-    const QDate oldStart = bar.start, oldStop = bar.stop;
-    bar.colour = dispo::statusColour(m_status);
-    setEntryText(bar, remark);
-    // The row's name cell shows the remark written, as a new load would; no remark
-    // leaves the stored one, and the cell with it.
-    if (!remark.isEmpty())
-        m_gantt->setCell(current.row, 0, remark);
-    bar.start = first;
-    bar.stop = last.addDays(1);
     // The fields show the days as stored.
-    m_von->setCurrentDate(first);
-    m_bis->setCurrentDate(last);
-    showEntryDays(current.row, oldStart, oldStop, bar.start, bar.stop);
-}
-
-void frmZyDispo::showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start,
-                               const QDate &stop)
-{
-    m_gantt->setCell(row, 1, dispo::shortDate(start));
-    m_gantt->setCell(row, 2, dispo::shortDate(stop.addDays(-1)));
-    const int parent = m_gantt->parentRow(row);
-    if (parent >= 0 && (oldStart != start || oldStop != stop)) {
-        const QList<GanttBar> &bars = m_gantt->bars(parent);
-        for (int i = 0; i < bars.size(); ++i) {
-            if (bars[i].kind == dispo::Kind::Entry + dispo::Kind::Summary && bars[i].start == oldStart
-                && bars[i].stop == oldStop) {
-                GanttBar &summary = m_gantt->bar(parent, i);
-                summary.start = start;
-                summary.stop = stop;
-                break;
-            }
-        }
-    }
-    m_gantt->refresh();
+    const GanttBar &stored = m_gantt->bars(current.row).at(current.bar);
+    m_von->setCurrentDate(stored.start);
+    m_bis->setCurrentDate(stored.stop.addDays(-1));
 }
 
 void frmZyDispo::rowSelected(const GanttItem &item)
@@ -299,7 +260,8 @@ void frmZyDispo::barChanged(const GanttItem &item)
         return;
     const GanttBar &bar = m_gantt->bars(item.row).at(item.bar);
     // Only an entry's detail bar stands for stored days: any other move, and one the
-    // entry routine does not write, goes back at once.
+    // entry routine does not write, goes back at once. A move written shows the entry as
+    // stored.
     const auto [oldStart, oldStop] = m_gantt->daysBeforeMove();
     if (!isEntryBar(bar)
         || dispo::fktDisChange(bar.key, bar.key2.toInt(), {oldStart, oldStop.addDays(-1)}, bar.start, bar.stop.addDays(-1))
@@ -307,7 +269,6 @@ void frmZyDispo::barChanged(const GanttItem &item)
         m_gantt->refuseMove();
         return;
     }
-    showEntryDays(item.row, oldStart, oldStop, bar.start, bar.stop);
     // The edit fields hold the entry being edited: "Vorgang speichern" keeps the move.
     const GanttItem current = m_gantt->currentBar();
     if (current.row == item.row && current.bar == item.bar) {
@@ -339,33 +300,23 @@ void frmZyDispo::cellEdited(const GanttItem &item, int column, const QString &te
         // One end typed: the other stays; a last day before the first is refused.
         const QDate start = column == 1 ? *typed : bar.start;
         const QDate stop = column == 2 ? typed->addDays(1) : bar.stop;
-        // The cell shows the stored day until the change is written (or the entry read anew).
+        // The cell shows the stored day until the change is written (the entry is then shown
+        // as stored).
         m_gantt->setCell(item.row, column, dispo::shortDate(before));
-        if (dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1))
-            != dispo::EntryChange::Written)
-            return;
-        const QDate oldStart = bar.start, oldStop = bar.stop;
-        bar.start = start;
-        bar.stop = stop;
-        showEntryDays(item.row, oldStart, oldStop, start, stop);
+        dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, start, stop.addDays(-1));
         return;
     }
     if (column == 0 && entry) {
         const dispo::EntryChange done =
             dispo::fktDisChange(bar.key, bar.key2.toInt(), {bar.start, last}, bar.start, last, std::nullopt, QVariant(text));
-        // An entry gone elsewhere has left the board with its row.
-        if (done == dispo::EntryChange::DeletedElsewhere || !m_gantt->isRow(item.row))
+        // An entry gone elsewhere has left the board with its row; one written shows as stored.
+        if (done == dispo::EntryChange::Written || done == dispo::EntryChange::DeletedElsewhere || !m_gantt->isRow(item.row))
             return;
-        if (done != dispo::EntryChange::Written) {
-            // Changed elsewhere: the bar shows the stored remark, the cell the text typed
-            // again, written when it is taken once more. Refused: the cell as stored.
-            m_gantt->setCell(item.row, 0, done == dispo::EntryChange::ChangedElsewhere ? text
-                                          : bar.texts.isEmpty()                        ? QString()
-                                                                                       : bar.texts.first().text);
-            return;
-        }
-        setEntryText(bar, text);
-        m_gantt->refresh();
+        // Changed elsewhere: the bar shows the stored remark, the cell the text typed again,
+        // written when it is taken once more. Refused: the cell as stored.
+        m_gantt->setCell(item.row, 0, done == dispo::EntryChange::ChangedElsewhere ? text
+                                      : bar.texts.isEmpty()                        ? QString()
+                                                                                   : bar.texts.first().text);
     }
 }
 

@@ -79,9 +79,6 @@ public:
     void pointerOverBar(const widgets::GanttItem &item);
     void barChanged(const widgets::GanttItem &item);
     void cellEdited(const widgets::GanttItem &item, int column, const QString &text);
-    // An entry's detail bar now covers start to stop (stored): its row's cells and its
-    // summary bar (found at the old days) follow it.
-    void showEntryDays(int row, const QDate &oldStart, const QDate &oldStop, const QDate &start, const QDate &stop);
     // An entry's status and remark (empty for none) as the board read or stored them last:
     // a change writes either only while it is still stored so.
     struct EntryAsRead {

@@ -51,6 +51,25 @@ const QString kDeletedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwis
 // A text as the board shows it: no text and an empty one look alike.
 QVariant shownText(const QString &text) { return text.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(text); }
 
+// The summary bar of the entry drawn by that detail bar, on the employee row above: it
+// carries no keys, so it is the one with the entry's days, of its colour where one is;
+// -1 when none.
+int summaryOf(const ZyGantt &board, int parent, const GanttBar &detail)
+{
+    int sameDays = -1;
+    const QList<GanttBar> &summaries = board.bars(parent);
+    for (int i = 0; i < summaries.size(); ++i) {
+        const GanttBar &b = summaries[i];
+        if (b.kind != Kind::Entry + Kind::Summary || b.start != detail.start || b.stop != detail.stop)
+            continue;
+        if (b.colour == detail.colour)
+            return i;
+        if (sameDays < 0)
+            sameDays = i;
+    }
+    return sameDays;
+}
+
 // The entry goes from the board as a new load leaves it out: its detail row and its
 // summary bar. False when the board does not show it.
 bool dropFromBoard(qint32 dnr, qint32 sn)
@@ -68,19 +87,9 @@ bool dropFromBoard(qint32 dnr, qint32 sn)
         shown = true;
         const int parent = board.parentRow(row);
         const QList<GanttBar> &details = board.bars(row);
-        if (parent >= 0 && !details.isEmpty()) {
-            // The summary bar carries no keys: it is the one with the entry's days (its colour
-            // stays as loaded when the status changes).
-            const GanttBar &detail = details.first();
-            const QList<GanttBar> &summaries = board.bars(parent);
-            for (int i = 0; i < summaries.size(); ++i) {
-                if (summaries[i].kind == Kind::Entry + Kind::Summary && summaries[i].start == detail.start
-                    && summaries[i].stop == detail.stop) {
-                    board.removeBar(parent, i);
-                    break;
-                }
-            }
-        }
+        const int summary = parent >= 0 && !details.isEmpty() ? summaryOf(board, parent, details.first()) : -1;
+        if (summary >= 0)
+            board.removeBar(parent, summary);
         board.removeRow(row);
     }
     board.refresh();
@@ -89,6 +98,9 @@ bool dropFromBoard(qint32 dnr, qint32 sn)
 
 } // namespace
 
+// The board shows the entry as it is stored now, as a new load draws it: days, status and
+// remark on its detail bar, its cells and its summary bar. What every change of an entry
+// ends with, written or refused.
 void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
 {
     frmZyDispo *form = frmZyDispo::loaded();
@@ -106,10 +118,11 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
     r.release();
     form->setEntryAsRead(dnr, sn, {status, remark});
     for (const widgets::GanttItem &at : board.findBars(dnr, sn)) {
-        GanttBar &bar = board.bar(at.row, at.bar);
-        if (bar.kind != Kind::Entry + Kind::DetailBar)
+        if (board.bars(at.row).at(at.bar).kind != Kind::Entry + Kind::DetailBar)
             continue;
-        const QDate oldStart = bar.start, oldStop = bar.stop;
+        const int parent = board.parentRow(at.row);
+        const int summary = parent >= 0 ? summaryOf(board, parent, board.bars(at.row).at(at.bar)) : -1;
+        GanttBar &bar = board.bar(at.row, at.bar);
         bar.start = start.isValid() ? start : board.lowerLimit();
         bar.stop = (ende.isValid() ? ende : board.upperLimit()).addDays(1);
         bar.colour = statusColour(status);
@@ -117,12 +130,19 @@ void showStoredEntry(const QSqlDatabase &conn, qint32 dnr, qint32 sn)
             bar.texts.append({remark, 10, 2, 0});
         else
             bar.texts[0].text = remark;
-        form->showEntryDays(at.row, oldStart, oldStop, bar.start, bar.stop);
+        if (summary >= 0) {
+            GanttBar &s = board.bar(parent, summary);
+            s.start = bar.start;
+            s.stop = bar.stop;
+            s.colour = bar.colour;
+            s.pattern = statusPattern(status);
+        }
         // A missing day leaves its cell empty, as the board's load shows it.
         board.setCell(at.row, 0, remark);
         board.setCell(at.row, 1, shortDate(start));
         board.setCell(at.row, 2, shortDate(ende));
     }
+    board.refresh();
 }
 
 namespace {
@@ -289,7 +309,6 @@ EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QD
         frmZyDispo *form = frmZyDispo::loaded();
         // Status and remark as the board read them: each is written only while still stored so.
         const std::optional<frmZyDispo::EntryAsRead> asRead = form ? form->entryAsRead(dnr, sn) : std::nullopt;
-        frmZyDispo::EntryAsRead written = asRead.value_or(frmZyDispo::EntryAsRead{});
         const db::Engine engine = db::engineOf(conn);
         QStringList asReadHeld;
         QVariantList asReadValues;
@@ -297,7 +316,6 @@ EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QD
         if (status && vb::hasValue(*status) && !vb::toString(*status).isEmpty()) {
             sql += QStringLiteral(", status = ?");
             values << vb::toString(*status);
-            written.status = vb::toString(*status);
             if (asRead)
                 asReadHeld << db::sql::holdsShown(engine, QStringLiteral("status"), shownText(asRead->status), asReadValues);
         }
@@ -305,7 +323,6 @@ EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QD
         if (bemerkung && vb::hasValue(*bemerkung) && !vb::toString(*bemerkung).isEmpty()) {
             sql += QStringLiteral(", Bemerkung = ?");
             values << vb::toString(*bemerkung);
-            written.remark = vb::toString(*bemerkung);
             if (asRead)
                 asReadHeld << db::sql::holdsShown(engine, QStringLiteral("Bemerkung"), shownText(asRead->remark), asReadValues);
         }
@@ -319,8 +336,9 @@ EntryChange fktDisChange(qint32 dnr, qint32 sn, const EntryDays &shown, const QD
                << (form ? QVariant(form->phGantX1()->upperLimit()) : noDay) << shown.last << asReadValues;
         step = 29607;
         if (db::exec(conn, sql, values).numRowsAffected() > 0) {
-            if (asRead)
-                form->setEntryAsRead(dnr, sn, written);
+            // What was not written here (a remark left empty, a status or remark changed
+            // elsewhere) stays as stored: the board shows the entry so.
+            showStoredEntry(conn, dnr, sn);
             return EntryChange::Written;
         }
         if (entryGone(conn, dnr, sn))
@@ -372,22 +390,9 @@ void fktDisDelete(qint32 dnr, qint32 sn)
             entryGone(conn, dnr, sn);
             return;
         }
+        // Its detail row and its summary bar leave the board.
         step = 29506;
-        frmZyDispo *form = frmZyDispo::loaded();
-        if (!form)
-            return;
-        ZyGantt &board = *form->phGantX1();
-        const int emp = employeeRow(board, owner->persnr, owner->fil);
-        if (emp < 0)
-            return;
-        step = 29507;
-        for (int row : board.childRows(emp)) {
-            const GanttRowData &d = board.row(row);
-            if (d.key == dnr && d.key2.toInt() == sn) {
-                board.removeRow(row);
-                break;
-            }
-        }
+        dropFromBoard(dnr, sn);
         step = 29509;
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktDisDelete"), sql, step);

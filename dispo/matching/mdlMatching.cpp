@@ -285,7 +285,7 @@ QVariant fktMatchStart(const QVariant &varANr, const QVariant &varFilA, const QV
         f->ctlFilterSchicht->clear();
         f->ctlFilterSchicht->setEditText(shift);
         step = 29816;
-        sql = QStringLiteral("SELECT SCodeKurz, SCodeLang, SCodeNichtNach FROM Zy.tblSCodes ORDER BY SCodeReihe ASC");
+        sql = QStringLiteral("SELECT SCodeKurz, SCodeLang, SCodeNichtNach FROM Zy.tblSCodes ORDER BY SCodeReihe ASC, SCodeKurz ASC");
         QList<QStringList> shifts;
         {
             db::Result r = db::exec(db, sql);

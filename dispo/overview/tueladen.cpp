@@ -106,7 +106,7 @@ QHash<qint64, QList<Entry>> readEntries(const QSqlDatabase &conn, QString &sql, 
         sql += QStringLiteral(" AND (x.\"start\" > ? OR x.ende < ?)");
         values << *onlyFreeOn << *onlyFreeOn;
     }
-    sql += QStringLiteral(" ORDER BY CASE WHEN x.ende IS NULL THEN 0 ELSE 1 END, x.ende, Mitarbeiter, x.ID");
+    sql += QStringLiteral(" ORDER BY CASE WHEN x.ende IS NULL THEN 0 ELSE 1 END, x.ende, Mitarbeiter, x.ID, x.FilA");
     QHash<qint64, QList<Entry>> out;
     db::Result r = db::exec(conn, sql, values);
     while (r.next()) {

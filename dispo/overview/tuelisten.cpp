@@ -240,7 +240,7 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
             sql += QStringLiteral(" GROUP BY p.persnr, p.Fil, p.name, p.vorname");
         step = 29303;
         const QSqlDatabase conn = dispo().connection();
-        sql += QStringLiteral(" ORDER BY ") + db::byName(db::engineOf(conn), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr");
+        sql += QStringLiteral(" ORDER BY ") + db::byName(db::engineOf(conn), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr, p.Fil");
         step = 29304;
         struct Person {
             qint32 persnr, fil;
@@ -263,7 +263,7 @@ QVariant fktTUebersStichtagsliste(const QVariant &keyDate, bool withAssignment)
         // gives them; and the key date's week rows with its weekday's code.
         step = 29308;
         sql = QStringLiteral("SELECT persnr, Fil, ANr, nr, gruppe, Filiale, Kunde, \"start\", ende FROM Zy.qryAufPers2 "
-                             "WHERE \"start\" <= ? AND (ende >= ? OR ende IS NULL) ORDER BY persnr, Fil, \"start\", ANr");
+                             "WHERE \"start\" <= ? AND (ende >= ? OR ende IS NULL) ORDER BY persnr, Fil, \"start\", ANr, Filiale");
         QHash<qint64, QVariantList> assignment;
         {
             db::Result r = db::exec(conn, sql, {*key, *key});

@@ -64,23 +64,44 @@ std::function<void(qint32)> &numberHook()
     return hook;
 }
 
-// The entry's bar and cells with its days (none: the board period's end, an empty cell;
-// the markers of a missing day show an empty cell too).
+// The entry's summary bar on the heading above its row: its number and branch in its kind's
+// colour (an entry of another kind may carry the same number and branch); -1 when none.
+int summaryBar(const ZyGantt &g, int heading, EntryKind kind, qint32 number, qint32 branch)
+{
+    const QList<widgets::GanttBar> &summaries = g.bars(heading);
+    for (int i = 0; i < summaries.size(); ++i) {
+        const widgets::GanttBar &b = summaries[i];
+        if (b.kind == TKind::Summary && b.key == number && b.key2.toInt() == branch && b.colour == overview::entryColour(kind))
+            return i;
+    }
+    return -1;
+}
+
+// The entry's bar, summary bar and cells with its days (none: the board period's end, an
+// empty cell; the markers of a missing day show an empty cell too).
 void showEntryDays(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch, const std::optional<QDate> &von,
                    const std::optional<QDate> &bis)
 {
     const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
     ZyGantt &g = *form.phGantX1;
     const QString tag = overview::entryTag(kind, branch);
+    const QDate start = von ? *von : form.periodFirst, stop = bis ? bis->addDays(1) : form.periodLast;
     for (const widgets::GanttItem &item : g.findBars(number, tag)) {
         widgets::GanttBar &b = g.bar(item.row, item.bar);
-        b.start = von ? *von : form.periodFirst;
-        b.stop = bis ? bis->addDays(1) : form.periodLast;
+        b.start = start;
+        b.stop = stop;
     }
     const int row = g.findRow(number, tag);
     if (row >= 0) {
         g.setCell(row, 1, !von || *von == noStart ? QString() : shortDate(*von));
         g.setCell(row, 2, !bis || *bis == noEnd ? QString() : shortDate(*bis));
+        const int heading = g.parentRow(row);
+        const int summary = heading >= 0 ? summaryBar(g, heading, kind, number, branch) : -1;
+        if (summary >= 0) {
+            widgets::GanttBar &b = g.bar(heading, summary);
+            b.start = start;
+            b.stop = stop;
+        }
     }
     g.refresh();
 }
@@ -93,9 +114,9 @@ bool hasRead(const frmZyTUebers &form, EntryKind kind, qint32 number, qint32 bra
 
 std::optional<QDate> dayOf(const QDate &d) { return d.isValid() ? std::optional<QDate>(d) : std::nullopt; }
 
-// The entry leaves the chart: its bar and row, and the detail fields empty. A summary bar
-// stays until the next load unless the entry is gone for good (read again).
-void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch, bool withSummary)
+// The entry leaves the chart: its bar, its summary bar and its row, and the detail fields
+// empty.
+void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch)
 {
     ZyGantt &g = *form.phGantX1;
     const QString tag = overview::entryTag(kind, branch);
@@ -104,19 +125,10 @@ void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
         g.removeBar(bars.first().row, bars.first().bar);
     const int row = g.findRow(number, tag);
     if (row >= 0) {
-        // Its summary bar on the heading above: its number and branch in its kind's colour.
         const int heading = g.parentRow(row);
-        if (withSummary && heading >= 0) {
-            const QList<widgets::GanttBar> &summaries = g.bars(heading);
-            for (int i = 0; i < summaries.size(); ++i) {
-                const widgets::GanttBar &b = summaries[i];
-                if (b.kind == TKind::Summary && b.key == number && b.key2.toInt() == branch
-                    && b.colour == overview::entryColour(kind)) {
-                    g.removeBar(heading, i);
-                    break;
-                }
-            }
-        }
+        const int summary = heading >= 0 ? summaryBar(g, heading, kind, number, branch) : -1;
+        if (summary >= 0)
+            g.removeBar(heading, summary);
         g.removeRow(row);
     }
     // No entry is picked until the clerk picks one: the row that took its place is no choice.
@@ -128,7 +140,7 @@ void dropEntry(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
 // (it goes from the chart) and says so.
 void entryGoneElsewhere(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch)
 {
-    dropEntry(form, kind, number, branch, true);
+    dropEntry(form, kind, number, branch);
     tellRowNotDeleted(RowAsRead::DeletedElsewhere);
 }
 
@@ -201,6 +213,19 @@ void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch)
     }
 }
 
+namespace {
+
+// After a save or a refusal: the entry as stored now, read again into the fields and onto
+// the chart (an entry gone meanwhile leaves it).
+void showEntryAsStored(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch)
+{
+    fktTUebersAufLaden(kind, number, branch);
+    if (hasRead(form, kind, number, branch))
+        showEntryDays(form, kind, number, branch, dayOf(form.readStart), dayOf(form.readEnde));
+}
+
+} // namespace
+
 void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
 {
     frmZyTUebers *form = frmZyTUebers::instance();
@@ -238,19 +263,21 @@ void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
             writeRowsAsRead(conn, table, {QStringLiteral("ID"), QStringLiteral("FilA")}, {RowChange{{number, branch}, days}});
         if (written != RowAsRead::Done) {
             // Changed at another workstation: the entry as stored now, the typed days over it
-            // (one deleted there has nothing to show).
+            // in the fields (one deleted there has nothing to show).
             if (written == RowAsRead::ChangedElsewhere) {
-                fktTUebersAufLaden(kind, number, branch);
+                showEntryAsStored(*form, kind, number, branch);
+                if (!hasRead(*form, kind, number, branch))
+                    return; // gone since: the clerk has been told
                 von ? form->DispoVon->setCurrentDate(*von) : form->DispoVon->setEmpty();
                 bis ? form->DispoBis->setCurrentDate(*bis) : form->DispoBis->setEmpty();
             }
             tellRowNotWritten(written);
             return;
         }
-        form->readStart = von.value_or(QDate());
-        form->readEnde = bis.value_or(QDate());
+        // Only the days changed here were written: a day changed elsewhere stays, and the
+        // window shows the entry as stored.
         step = 26854;
-        showEntryDays(*form, kind, number, branch, von, bis);
+        showEntryAsStored(*form, kind, number, branch);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufSpeichern"), sql, step);
     }
@@ -486,7 +513,7 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         const QSqlDatabase conn = dispo().connection();
         if (d.documents) {
             step = 30002;
-            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr")
+            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr, renrex, FilRechnung")
                       .arg(QLatin1String(d.documents));
             step = 30003;
             QString list;
@@ -521,14 +548,12 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         }
         if (done == RowAsRead::ChangedElsewhere) {
             // Read again: the fields and the chart show the entry as stored now.
-            fktTUebersAufLaden(kind, number, branch);
-            if (hasRead(*form, kind, number, branch))
-                showEntryDays(*form, kind, number, branch, dayOf(form->readStart), dayOf(form->readEnde));
+            showEntryAsStored(*form, kind, number, branch);
             tellRowNotDeleted(done);
             return;
         }
         step = 30009;
-        dropEntry(*form, kind, number, branch, false);
+        dropEntry(*form, kind, number, branch);
     } catch (const std::exception &) {
         clsZyAllgemein().fktVBErrorHandler(QStringLiteral("fktTUebersAufDel"), sql, step);
     }

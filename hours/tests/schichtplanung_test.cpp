@@ -148,6 +148,23 @@ TEST_P(ShiftPlan, MonthLayoutsEnableTheirDaysAndCreateOneRowPerWeek)
     EXPECT_TRUE(show(2023, 5).ComboTag[1]->lineEdit()->isReadOnly());
 }
 
+// Codes of one place in the order come by their code on either engine, however they were
+// stored and changed.
+TEST_P(ShiftPlan, CodesOfOnePlaceComeByTheirCode)
+{
+    exec(QStringLiteral("INSERT INTO Zy.tblSCodes (SCodeKurz, SCodeColor, SCodeReihe) VALUES ('X', 0, 2), ('A', 0, 2)"));
+    for (const char *changed : {"", "UPDATE Zy.tblSCodes SET SCodeColor = 1 WHERE SCodeKurz = 'S'"}) {
+        SCOPED_TRACE(changed);
+        if (*changed)
+            exec(QString::fromLatin1(changed));
+        frmSchichtplanung &f = show(2022, 6);
+        QStringList offered;
+        for (int i = 0; i < f.ComboTag[3]->count(); ++i)
+            offered << f.ComboTag[3]->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"F", "A", "S", "X", "N"}));
+    }
+}
+
 TEST_P(ShiftPlan, CellsColourByTheirExactCodeAndCopyTheirLeftNeighbour)
 {
     frmSchichtplanung &f = show(2022, 6);
@@ -306,7 +323,7 @@ TEST_P(ShiftPlan, SavingWritesTheEnabledCellsOfEachWeekAndNothingWhenItFails)
 // what the plan showed. Another day of the week changed elsewhere stays beside the typed
 // one; the same day changed elsewhere refuses the whole save (another week typed too): the
 // clerk is told, the plan is shown as stored with the typed codes pending over it, and the
-// next save writes them.
+// next save writes them. After each save the plan shows the month as stored.
 TEST_P(ShiftPlan, APlanChangedElsewhereIsNotOverwritten)
 {
     const QString changedElsewhere =
@@ -350,6 +367,15 @@ TEST_P(ShiftPlan, APlanChangedElsewhereIsNotOverwritten)
         EXPECT_FALSE(f.hasPendingEdits());
         EXPECT_EQ(planRow(2022, 6, 22), c.week22);
         EXPECT_EQ(planRow(2022, 6, 26), (QStringList{"NULL", "NULL", "NULL", "N", "NULL", "NULL", "NULL", "7"}));
+        // The plan shows what is stored after its own save, the other workstation's day too,
+        // so that a code typed over that day is written without a word.
+        EXPECT_EQ(f.ComboTag[5]->currentText(), QStringLiteral("S"));
+        EXPECT_EQ(frmSchichtplanung::cellColour(f.ComboTag[5]), 0x00FF00u);
+        type(f.ComboTag[5], QStringLiteral("N"));
+        f.ctlComButton3->click();
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(f.hasPendingEdits());
+        EXPECT_EQ(planRow(2022, 6, 22), (QStringList{"NULL", "NULL", "F", "NULL", "N", "NULL", "NULL", "7"}));
     }
 }
 

@@ -417,8 +417,12 @@ void AccountGridWindow::open(qint32 persnr, qint32 fil)
     setWindowTitle(QString::fromUtf8(m_design.titlePrefix) + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
+    // The latest first; rows of one day the one entered last first, on either engine.
+    QStringList order{QString::fromLatin1(m_design.orderBy)};
+    for (const QString &k : std::as_const(m_design.key))
+        order << k;
     Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM %1 WHERE (persnr = ?) AND (Fil = ?) ORDER BY %2 DESC")
-                                  .arg(QString::fromLatin1(m_design.table), QString::fromLatin1(m_design.orderBy)),
+                                  .arg(QString::fromLatin1(m_design.table), order.join(QStringLiteral(" DESC, "))),
                               {persnr, fil});
     show();
     raise();

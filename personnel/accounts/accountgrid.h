@@ -51,7 +51,7 @@ struct AccountWindowDesign {
     const char *titlePrefix;        // followed by the personnel number
     const char *table;
     QStringList key;
-    const char *orderBy;
+    const char *orderBy;            // descending; the key breaks ties, descending too
     QList<AccountGridColumn> columns;
     QStringList tooltips;           // buttons 0..2
     QString deleteQuestion;

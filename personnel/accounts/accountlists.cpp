@@ -142,7 +142,7 @@ void paymentList(int kind, const ZeitraumWerte &period, lists::ListStep &step)
                         db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"),
                                              QStringLiteral("(a.LohnJahr * 10000 + a.LohnMonat * 100 + 1)")));
     step.sql += branchCondition(QStringLiteral("a.Fil"), values) + QStringLiteral(" ORDER BY ")
-                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum");
+                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum, a.AbschlID");
     db::Result rows = db::exec(db, step.sql, values);
     step.number = 25916;
     QList<QVariantList> temp;
@@ -177,7 +177,7 @@ void confirmedList(const ZeitraumWerte &period, lists::ListStep &step)
                               "WHERE (a.LohnJahr = ?) AND (a.LohnMonat = ?) AND (a.bestaetigt = 1)")
                    .arg(kFullName);
     step.sql += branchCondition(QStringLiteral("a.Fil"), values) + QStringLiteral(" ORDER BY ")
-                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum");
+                + db::byName(db::engineOf(session().cnDAO()), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", a.persnr, a.Fil, a.AbschlDatum, a.AbschlID");
     db::Result rows = db::exec(session().cnDAO(), step.sql, values);
     step.number = 25931;
     QList<QVariantList> temp;
@@ -524,7 +524,7 @@ QVariant fktPerZKtoListe()
                             db::historyEntryJoin(db::engineOf(db), QStringLiteral("p"), QStringLiteral("?")));
         values.prepend(keyDate.year() * 10000 + keyDate.month() * 100 + keyDate.day());
         step.sql += branchCondition(QStringLiteral("p.Fil"), values) + QStringLiteral(" ORDER BY ")
-                    + db::byName(db::engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr");
+                    + db::byName(db::engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}) + QStringLiteral(", p.persnr, p.Fil");
         std::vector<QVariantList> staff;
         {
             db::Result rows = db::exec(db, step.sql, values);

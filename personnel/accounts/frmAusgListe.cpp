@@ -99,7 +99,7 @@ frmAusgListe::frmAusgListe(QWidget *parent)
     m_persnr->hide();
     m_fil->hide();
     m_issues->setRowLock(&issueLock);
-    Adodc2()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblSachen ORDER BY SachBeschr ASC"));
+    Adodc2()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblSachen ORDER BY SachBeschr ASC, SachID ASC"));
     // A double click hands the item back; cells are edited by typing or a click on the
     // current cell.
     TDBGrid1()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
@@ -183,7 +183,7 @@ void frmAusgListe::open(qint32 persnr, qint32 fil)
     setWindowTitle(QStringLiteral("Ausgabeliste für Mitarbeiter ") + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
-    Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblAusgL WHERE (persnr = ?) AND (Fil = ?) ORDER BY Ausgabe DESC"),
+    Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblAusgL WHERE (persnr = ?) AND (Fil = ?) ORDER BY Ausgabe DESC, ALNr DESC, SN DESC"),
                               {persnr, fil});
     show();
     raise();

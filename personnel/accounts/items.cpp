@@ -247,7 +247,7 @@ QVariant fktAbrAusgabeliste(int intModus, const QVariant &varPNr, const QVariant
         }
         step.sql = QStringLiteral("SELECT p.persnr, p.Fil, p.name, p.vorname, p.ein, p.aus, s.posted FROM Zy.tblPers p "
                                   "LEFT JOIN (SELECT persnr, Fil, %1 AS posted FROM Zy.tblStd WHERE ID = 0 GROUP BY persnr, Fil) s "
-                                  "ON (s.persnr = p.persnr) AND (s.Fil = p.Fil) WHERE %2 ORDER BY %3, p.persnr")
+                                  "ON (s.persnr = p.persnr) AND (s.Fil = p.Fil) WHERE %2 ORDER BY %3, p.persnr, p.Fil")
                        .arg(db::moneySumUnitsSql(QStringLiteral("ANleist08_anz")), where,
                             db::byName(db::engineOf(db), {QStringLiteral("p.name"), QStringLiteral("p.vorname")}));
         if (month && !QDate(year, monthNumber, 1).isValid())

@@ -122,7 +122,7 @@ void fillIndustries(frmProfil *form, const QSqlDatabase &db, QString &sql)
         list->setColumnWidth(c + 1, widths[c]);
     }
     list->setTextColumn(1);
-    sql = QStringLiteral("SELECT BrNr, SN, Branche FROM Zy.tblBran ORDER BY Branche;");
+    sql = QStringLiteral("SELECT BrNr, SN, Branche FROM Zy.tblBran ORDER BY Branche, BrNr, SN;");
     db::Result r = db::exec(db, sql);
     while (r.next()) {
         const QVariant nr = db::value(r, 0);
@@ -301,7 +301,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         // Stages without a start come last on both engines.
         if (mode == 0) {
             step = 2102;
-            sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon DESC;")
+            sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon DESC, ProfilID DESC, SN DESC;")
                       .arg(t);
             postReport(QStringLiteral("repLebenslauf"), QStringLiteral("qryASAPersonalliste"), sql, key, person);
             return QVariant();
@@ -315,7 +315,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         const QString stages = QStringLiteral("qryQualProfilP");
         if (report == QLatin1String("repQualProfil")) {
             step = 2104;
-            sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon;").arg(t);
+            sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?) ORDER BY (PDatumVon IS NULL), PDatumVon, ProfilID, SN;").arg(t);
             if (!fktAllQueryToHost(stages, sql, key))
                 return QVariant();
             step = 2105;
@@ -326,7 +326,7 @@ QVariant fktPerProfDrucken(const QVariant &persnrArg, const QVariant &filArg, qi
         step = 2106;
         sql = QStringLiteral("SELECT * FROM Zy.tblProfilTypen INNER JOIN %1 ON (Zy.tblProfilTypen.PTyp=%1.PTyp) "
                              "WHERE (Zy.tblProfilTypen.PReihenfolge>=1) AND (%1.persnr=?) AND (%1.Fil=?) "
-                             "ORDER BY (%1.PDatumVon IS NULL), %1.PDatumVon ASC;")
+                             "ORDER BY (%1.PDatumVon IS NULL), %1.PDatumVon ASC, %1.ProfilID, %1.SN;")
                   .arg(t);
         if (!fktAllQueryToHost(stages, sql, key))
             return QVariant();

@@ -30,7 +30,7 @@ QVariant fktPerTransponderNeu(const QVariant &varPNr, const QVariant &varMandant
         const auto [persnr, fil] = *key;
         const QSqlDatabase db = session().ensureAdo();
         sql = QStringLiteral("SELECT TrGiltBis FROM Zy.tblGPRSZE_Transponder WHERE (persnr = ?) AND (Fil = ?) "
-                             "ORDER BY TrGiltVon DESC LIMIT 1");
+                             "ORDER BY TrGiltVon DESC, GPRZZETrID DESC, SN DESC LIMIT 1");
         db::Result latest = db::exec(db, sql, {persnr, fil});
         QDate from = Clock::today();
         if (latest.next()) {

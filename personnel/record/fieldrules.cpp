@@ -367,15 +367,15 @@ struct Refill {
 
 const Refill kBanks{"bank",
                     "SELECT DISTINCT blz, bank FROM Zy.tblPhist WHERE blz IS NOT NULL UNION SELECT DISTINCT blz, bank "
-                    "FROM Zy.tblPers WHERE blz IS NOT NULL ORDER BY 2;",
+                    "FROM Zy.tblPers WHERE blz IS NOT NULL ORDER BY 2, 1;",
                     0, true, true};
 const Refill kTaxOffices{"fa",
                          "SELECT DISTINCT fa AS Finanzamt, fa_nr AS Nummer FROM Zy.tblPers WHERE fa_nr IS NOT NULL "
-                         "ORDER BY Finanzamt;",
+                         "ORDER BY Finanzamt, Nummer;",
                          0, false, false};
 const Refill kMunicipalities{"gemeinde",
                              "SELECT DISTINCT gemeinde, gem_nr FROM Zy.tblPers WHERE (gem_nr IS NOT NULL) ORDER BY "
-                             "gemeinde;",
+                             "gemeinde, gem_nr;",
                              8, false, false};
 
 void refill(frmPersonal *form, const Refill &r, const char *routine)

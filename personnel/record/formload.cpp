@@ -216,7 +216,7 @@ void fktPerFormLoad()
             states->clearList();
             step = 2320;
             db::Result q = db::exec(
-                db, QStringLiteral("SELECT staat_tx, staat, staat_st, staat_voll FROM Zy.Staaten ORDER BY staat_tx ASC"));
+                db, QStringLiteral("SELECT staat_tx, staat, staat_st, staat_voll FROM Zy.Staaten ORDER BY staat_tx ASC, staat ASC"));
             step = 2321;
             setColumns(states, {{"Nationalität", 200}, {"Staat", 500}, {"Nummer", 70}, {"Code", 70}});
             step = 2322;

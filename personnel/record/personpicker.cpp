@@ -237,7 +237,7 @@ std::optional<OverviewStatement> overviewStatement(const QString &strCallingForm
         s.sql += QStringLiteral(" AND (Fil=?)");
         s.values.append(session().mandantNumber());
     }
-    s.sql += QStringLiteral(" ORDER BY persnr DESC");
+    s.sql += QStringLiteral(" ORDER BY persnr DESC, Fil DESC");
     return s;
 }
 

@@ -65,7 +65,7 @@ std::optional<QSqlRecord> earlierEmployment(const QSqlDatabase &db, qint32 nr, q
 {
     step.number = 20313;
     step.sql = QStringLiteral("SELECT persnr, ein, aus, beruf1, geb FROM Zy.tblPers WHERE Fil = ? AND name = ? "
-                              "AND vorname = ? AND persnr <> ? AND aus IS NOT NULL AND aus <= ? ORDER BY ein DESC");
+                              "AND vorname = ? AND persnr <> ? AND aus IS NOT NULL AND aus <= ? ORDER BY ein DESC, persnr DESC");
     const QDate ein = db::dateOf(me.value(QStringLiteral("ein")));
     const QDate geb = db::dateOf(me.value(QStringLiteral("geb")));
     db::Result r = db::exec(db, step.sql,

@@ -132,7 +132,7 @@ SelectionData readSelection(qint32 branch, const PersonSelection &s, const Zeitr
     step.number = 25230;
     step.sql = QStringLiteral("SELECT persnr, ID, FilA, \"start\", ende, arbort FROM Zy.Auftrage WHERE (Fil = ?) "
                               "AND (persnr >= ?) AND (persnr <= ?) AND (\"start\" <= ?) "
-                              "AND ((ende >= ?) OR (ende IS NULL)) ORDER BY persnr, \"start\", ID");
+                              "AND ((ende >= ?) OR (ende IS NULL)) ORDER BY persnr, \"start\", ID, FilA");
     {
         db::Result q = db::exec(db, step.sql, {branch, s.von, s.bis, period.datBis, period.datVon});
         while (q.next())
@@ -352,7 +352,7 @@ constexpr auto kSites =
     "FROM Zy.Auftrage a INNER JOIN Zy.tblPers p ON p.persnr = a.persnr AND p.Fil = a.Fil "
     "LEFT JOIN Zy.tblDebit d ON d.nr = a.nr AND d.gruppe = a.gruppe "
     "WHERE (p.persnr = ?) AND (p.Fil = ?) AND (a.\"start\" <= ?) AND ((a.ende >= ?) OR (a.ende IS NULL)) "
-    "ORDER BY a.\"start\", a.ID";
+    "ORDER BY a.\"start\", a.ID, a.FilA";
 
 // The employee's data of every row; nationality and insurer joined outer, so that a
 // missing catalogue row leaves its text empty.

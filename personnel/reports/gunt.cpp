@@ -32,8 +32,7 @@ AccountWindowDesign design()
             "Gesundheitsuntersuchungen für Mitarbeiter ",
             "Zy.tblGUnt",
             {QStringLiteral("GUntID")},
-            // Examinations of one day: the one entered last first.
-            "Unters DESC, GUntID",
+            "Unters",
             {{"GUnt", "G-Untersuchung", 250},
              {"Unters", "durchgef. am", 100, GridValue::Date, GridShow::Date},
              {"Ergebnis", "Ergebnis", 150, GridValue::Text, GridShow::General, false, false, results},

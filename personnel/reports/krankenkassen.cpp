@@ -80,7 +80,7 @@ struct Catalogue {
 constexpr Catalogue kCatalogues[] = {
     {"kk_Typ", "SELECT KassenArt, KassenArtBezeichnung FROM Zy.tblKassenart ORDER BY KassenArt ASC", "KK Typ Nr.",
      "Beschreibung"},
-    {"geschst", "SELECT SBSNr, BLandTx FROM Zy.tblBLaender ORDER BY BLandTx ASC", "Gesch. Stelle Nr.", "Bundesland"},
+    {"geschst", "SELECT SBSNr, BLandTx FROM Zy.tblBLaender ORDER BY BLandTx ASC, SBSNr ASC", "Gesch. Stelle Nr.", "Bundesland"},
 };
 
 const QString kRowSql = QStringLiteral("SELECT * FROM Zy.Krankenkassen WHERE kk = ?");

@@ -163,8 +163,9 @@ void runPersList(const QVariant &orderArgument, const QVariant &kindArgument, li
     const bool byName = vb::isNumeric(orderArgument) && vb::toLong(orderArgument) == 1;
     // The host sorts again by the plain column, with the same German order.
     const QString sort = byName ? QStringLiteral("name_komplett") : QStringLiteral("persnr");
-    sql += QStringLiteral(" ORDER BY %1;")
-               .arg(byName ? db::byName(db::engineOf(session().ensureAdo()), sort) : sort);
+    sql += QStringLiteral(" ORDER BY %1%2, Fil;")
+               .arg(byName ? db::byName(db::engineOf(session().ensureAdo()), sort) : sort,
+                    byName ? QStringLiteral(", persnr") : QString());
     step.sql = sql;
 
     step.number = 9310;

@@ -168,6 +168,23 @@ TEST_P(Katalog, WindowsShowTheirCaptionsColumnsAndAllRows)
     EXPECT_EQ(box(window("frmBanken"), "GVSelect")->text(), QString());
 }
 
+// Occupations and tax offices of one name come by their numbers on either engine, however
+// the rows were stored.
+TEST_P(Katalog, RowsOfOneNameComeByTheirNumbers)
+{
+    for (const int code : {9002, 9001, 9003})
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblBKlassen (BeBez, BeKlasse) VALUES ('Zimmerer/in', ?)"), {code});
+    for (const char *number : {"9902", "9901"})
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblFinAmt (FinAmtLand, FinAmtBez, FinAmtFANr) VALUES ('Bayern', "
+                                      "'Zwiesel', ?)"),
+                 {QString::fromLatin1(number)});
+    Caller caller;
+    EXPECT_EQ(shown(open(fktAllKatalogBerufe, "frmBerufe", &caller.form, {}), "BeKlasse").mid(5, 3),
+              (QStringList{QStringLiteral("9001"), QStringLiteral("9002"), QStringLiteral("9003")}));
+    EXPECT_EQ(shown(open(fktAllKatalogFinanzamt, "frmFinanzamt", &caller.form, {}), "FinAmtFANr").mid(3),
+              (QStringList{QStringLiteral("9901"), QStringLiteral("9902")}));
+}
+
 TEST_P(Katalog, FilterBoxesFilterInMemoryWhateverTheCaseAndQuotes)
 {
     const struct {

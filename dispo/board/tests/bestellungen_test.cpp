@@ -127,6 +127,28 @@ TEST_P(OpenOrders, TheLoadingAddsThemWhenTheBoxIsTicked)
         EXPECT_EQ(board().row(top[i]).kind, dispo::Kind::Customer);
 }
 
+// The customers of the open orders come by their number on either engine, however their
+// rows were stored and whichever way the server groups them (PostgreSQL by hashing here).
+TEST_P(OpenOrders, CustomersComeByTheirNumber)
+{
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        db::exec(dispo::dispo().connection(), QStringLiteral("SET enable_sort = off"));
+    QStringList expected;
+    for (int nr = 729; nr >= 710; --nr) {
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDebit (nr, gruppe, bez, abteilung) VALUES (?, 0, 'Kunde', 'Halle')"), {nr});
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblAufG (ID, FilA, \"start\", ende, nr, gruppe) VALUES (?, 1, ?, ?, ?, 0)"),
+                 {nr, QDate(2024, 5, 6), QDate(2024, 5, 10), nr});
+        expected.prepend(QString::number(nr));
+    }
+    EXPECT_FALSE(dispo::fktDisBestellungenLaden(0, QDate(2024, 4, 1), QDate(2024, 6, 30)));
+    QStringList shown;
+    for (const int r : board().topRows())
+        shown << QString::number(board().row(r).key);
+    EXPECT_EQ(shown, expected);
+    if (db::engineOf(conn) == db::Engine::PostgreSQL)
+        db::exec(dispo::dispo().connection(), QStringLiteral("RESET enable_sort"));
+}
+
 // On a demo office the ticked box adds two statements to the loading's five, and
 // every open order of the period gets its detail row.
 TEST_P(OpenOrders, DemoOfficeLoadsInSevenStatements)

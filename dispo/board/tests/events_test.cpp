@@ -390,8 +390,8 @@ TEST_P(BoardEvents, NewEntryWithAnEmptiedDay)
               1);
 }
 
-// Saving and dropping act on the current bar when it is an entry's; an empty remark
-// empties the bar's text and keeps the stored one.
+// Saving and dropping act on the current bar when it is an entry's; an empty remark keeps
+// the stored one, and the bar and its row show it.
 TEST_P(BoardEvents, SavingOntoTheCurrentBar)
 {
     form->DispoVon()->setCurrentDate(QDate(2024, 5, 20));
@@ -413,7 +413,7 @@ TEST_P(BoardEvents, SavingOntoTheCurrentBar)
     const auto &drawn = board().bars(bar.row).at(bar.bar);
     EXPECT_EQ(drawn.colour, dispo::Colour::Blue);
     ASSERT_EQ(drawn.texts.size(), 1);
-    EXPECT_EQ(drawn.texts[0].text, QString());
+    EXPECT_EQ(drawn.texts[0].text, QStringLiteral("Plan"));
     EXPECT_EQ(drawn.texts[0].placement, 10);
     EXPECT_EQ(drawn.stop, QDate(2024, 5, 25));
     EXPECT_EQ(board().cell(bar.row, 0), QStringLiteral("Plan"));
@@ -663,7 +663,8 @@ TEST_P(BoardEvents, AnEntryMovedElsewhereIsNotMovedBack)
 // Two workstations on one entry's status and remark: a save writes either only while it
 // is stored as the board read it. Changed elsewhere meanwhile, nothing is written, the
 // clerk is told, the board shows the entry as stored, and "Vorgang speichern" with the
-// fields as typed then writes them. A change of the other column elsewhere stays.
+// fields as typed then writes them. A change of the other column elsewhere stays, and the
+// board shows it after the save.
 TEST_P(BoardEvents, AStatusOrRemarkChangedElsewhereIsNotOverwritten)
 {
     const QString changedElsewhere = QStringLiteral("Der Dispo-Vorgang wurde inzwischen an einem anderen Arbeitsplatz "
@@ -725,6 +726,16 @@ TEST_P(BoardEvents, AStatusOrRemarkChangedElsewhereIsNotOverwritten)
         }
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(stored(), QStringLiteral("2024-05-13 2024-05-17 ") + QString::fromLatin1(w.storedAtTheEnd));
+        // After its own save the board shows the entry as stored, what another workstation
+        // wrote beside it included: bar, summary bar and name cell.
+        const QString status = QString::fromLatin1(w.storedAtTheEnd).section(QLatin1Char(' '), 0, 0);
+        const QString remark = QString::fromLatin1(w.storedAtTheEnd).section(QLatin1Char(' '), 1);
+        const GanttItem bar = find(kEntryBar), summary = find(dispo::Kind::Entry + dispo::Kind::Summary);
+        EXPECT_EQ(board().bars(bar.row).at(bar.bar).colour, dispo::statusColour(status));
+        EXPECT_EQ(board().bars(summary.row).at(summary.bar).colour, dispo::statusColour(status));
+        EXPECT_EQ(board().bars(summary.row).at(summary.bar).pattern, dispo::statusPattern(status));
+        EXPECT_EQ(board().bars(bar.row).at(bar.bar).texts.value(0).text, remark);
+        EXPECT_EQ(board().cell(entryRow().row, 0), remark);
     }
 }
 

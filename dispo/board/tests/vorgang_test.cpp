@@ -234,7 +234,9 @@ TEST_P(Entries, ChangeRefusesALastDayBeforeTheFirst)
     EXPECT_EQ(rows[0].ende, QDate(2024, 5, 13));
 }
 
-TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)
+// "Vorgang löschen" asks, then the entry leaves the board with its detail row and its
+// summary bar; the other entry of the employee keeps both.
+TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndItsSummaryBar)
 {
     const int keep = entry(42, 1, QDate(2024, 5, 2), QDate(2024, 5, 3), QStringLiteral("D"), 1, QStringLiteral("bleibt"));
     const int gone = entry(42, 1, QDate(2024, 5, 6), QDate(2024, 5, 7), QStringLiteral("K"), 1, QStringLiteral("weg"));
@@ -259,7 +261,9 @@ TEST_P(Entries, DeleteAsksThenRemovesTheDetailRowAndLeavesTheSummaryBar)
     EXPECT_EQ(stored()[0].dnr, keep);
     ASSERT_EQ(board().childRows(emp).size(), 1);
     EXPECT_EQ(board().row(board().childRows(emp).first()).key, keep);
-    EXPECT_EQ(board().bars(emp).size(), 2); // until the next load
+    ASSERT_EQ(board().bars(emp).size(), 1);
+    EXPECT_EQ(board().bars(emp).first().start, QDate(2024, 5, 2));
+    EXPECT_EQ(board().bars(emp).first().colour, quint32(dispo::statusColour(QStringLiteral("D"))));
     dispo::fktDisDelete(0, kSN);
     EXPECT_EQ(prompts.messages.size(), 2u);
 }

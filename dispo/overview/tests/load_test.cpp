@@ -137,4 +137,42 @@ TEST_P(Loading, OnlyFreeModeListsEntriesOffTheKeyDateAndTheFreeStaff)
     EXPECT_EQ(g.topRows().size(), 3);
 }
 
+// Rows that sort alike come by their keys on either engine, however the rows were stored
+// and changed: entries of one number, days and employee by their branch, free employees of
+// one name and number by theirs.
+TEST_P(Loading, RowsThatSortAlikeComeByTheirKeys)
+{
+    office();
+    allg.setMandant(999999);
+    employee(9, 3, QStringLiteral("Ernst"), QStringLiteral("Eva"), QDate(2020, 1, 1));
+    employee(9, 1, QStringLiteral("Ernst"), QStringLiteral("Eva"), QDate(2020, 1, 1));
+    for (const int fila : {5, 2, 4})
+        assignment(40, fila, 7, 1, QDate(2024, 6, 1), QDate(2024, 6, 3), 702, 0);
+    const auto tags = [&] {
+        QStringList out;
+        for (const int top : chart().topRows())
+            if (chart().row(top).kind == dispo::TKind::Customer && chart().row(top).key == 702)
+                for (const int r : chart().childRows(top))
+                    out << chart().row(r).key2.toString();
+        return out;
+    };
+    const auto freeStaff = [&] {
+        QStringList out;
+        for (const int r : chart().childRows(chart().topRows().last()))
+            out << QStringLiteral("%1 %2").arg(chart().row(r).key).arg(chart().row(r).key2.toString());
+        return out;
+    };
+    for (const char *changed : {"", "UPDATE Zy.Auftrage SET arbort = 'Halle' WHERE ID = 40 AND FilA = 2",
+                                "UPDATE Zy.tblPers SET tel = '1' WHERE persnr = 9 AND Fil = 1"}) {
+        SCOPED_TRACE(changed);
+        if (*changed)
+            db::exec(conn, QString::fromLatin1(changed));
+        load();
+        EXPECT_EQ(tags(), (QStringList{QStringLiteral("A2"), QStringLiteral("A4"), QStringLiteral("A5")}));
+        load(true);
+        EXPECT_EQ(freeStaff(), (QStringList{QStringLiteral("9 M1"), QStringLiteral("9 M3"), QStringLiteral("5 M1"),
+                                            QStringLiteral("7 M1")}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Loading, testing::ValuesIn(zy::test::engines()), zy::test::engineName);

@@ -43,6 +43,23 @@ protected:
         form()->changeClicked();
         pick(21, "B1");
     }
+    // The days of the entry's bar and of its summary bar on the heading above ("start/stop").
+    QString barDays(int id, const char *tag)
+    {
+        const int row = entryRow(id, tag);
+        if (row < 0)
+            return {};
+        const auto days = [](const widgets::GanttBar &b) {
+            return b.start.toString(Qt::ISODate) + QLatin1Char('/') + b.stop.toString(Qt::ISODate);
+        };
+        QStringList out{days(chart().bars(row).first())};
+        const QString branch = QString::fromLatin1(tag).mid(1);
+        for (const widgets::GanttBar &b : chart().bars(chart().parentRow(row)))
+            if (b.kind == dispo::TKind::Summary && b.key == id && b.key2.toString() == branch
+                && b.colour == chart().bars(row).first().colour)
+                out << days(b);
+        return out.join(QLatin1Char(' '));
+    }
     QVariantList entry(const char *table, int id, int fila)
     {
         db::Result r = db::exec(conn, QStringLiteral("SELECT persnr, Fil, \"start\", ende FROM Zy.%1 WHERE ID = ? AND FilA = ?")
@@ -104,8 +121,8 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
     EXPECT_EQ(g.row(row).cells, (QStringList{QStringLiteral("11.05.2024"), QString()}));
     EXPECT_EQ(g.bars(row).first().start, QDate(2024, 5, 11));
     EXPECT_EQ(g.bars(row).first().stop, QDate(2024, 6, 30));
-    // The summary bar keeps its days until the next load.
-    EXPECT_EQ(g.bars(g.findBars(11, 12).first().row).at(g.findBars(11, 12).first().bar).stop, QDate(2024, 5, 13));
+    // The summary bar on the customer's row follows.
+    EXPECT_EQ(barDays(11, "A12"), QStringLiteral("2024-05-11/2024-06-30 2024-05-11/2024-06-30"));
     // The markers are stored as dates and shown as empty cells.
     form()->DispoVon->setCurrentDate(QDate(1950, 1, 1));
     form()->DispoBis->setCurrentDate(QDate(2050, 12, 31));
@@ -117,7 +134,9 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
 // Two workstations on one entry: "Vorgang speichern" writes only the day the clerk changed,
 // while it is stored as the overview read it. Another day changed elsewhere stays beside the
 // clerk's; the same day changed elsewhere writes nothing: the clerk is told, the entry is
-// read again with the typed days in the fields, and saving once more stores them.
+// read again with the typed days in the fields, and saving once more stores them. After each
+// save the fields, the cells and both bars show the entry as stored, so that the next day
+// typed is written without a word.
 TEST_P(Entries, DaysChangedElsewhereAreNotOverwritten)
 {
     const QString changedElsewhere =
@@ -158,6 +177,15 @@ TEST_P(Entries, DaysChangedElsewhereAreNotOverwritten)
         form()->commandClicked(3);
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, c.start, c.ende}));
+        EXPECT_EQ(form()->DispoVon->currentDate(), c.start);
+        EXPECT_EQ(form()->DispoBis->currentDate(), c.ende);
+        EXPECT_EQ(chart().row(entryRow(11, "A12")).cells, (QStringList{dispo::shortDate(c.start), dispo::shortDate(c.ende)}));
+        const QString days = c.start.toString(Qt::ISODate) + QLatin1Char('/') + c.ende.addDays(1).toString(Qt::ISODate);
+        EXPECT_EQ(barDays(11, "A12"), days + QLatin1Char(' ') + days);
+        form()->DispoVon->setCurrentDate(c.start.addDays(1));
+        form()->commandClicked(3);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, c.start.addDays(1), c.ende}));
     }
 }
 
@@ -393,7 +421,7 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     }
     EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
     EXPECT_EQ(entryRow(21, "B1"), -1);
-    EXPECT_EQ(chart().findBars(21, 1).size(), 1); // the summary bar stays until the next load
+    EXPECT_TRUE(chart().findBars(21, 1).isEmpty()); // its summary bar goes with it
     EXPECT_TRUE(form()->ctlID2->text().isEmpty());
     EXPECT_TRUE(form()->ctlMA->text().isEmpty());
     EXPECT_TRUE(form()->DispoVon->isEmpty());

@@ -773,6 +773,64 @@ TEST_P(AccountWindows, DepositPostsTheChosenRowAfterTheSaveReSortsTheList)
     EXPECT_EQ(m->record(w->TDBGrid1()->currentIndex().row()).value(QStringLiteral("Sache")).toString(), QStringLiteral("Schuhe"));
 }
 
+// Rows of one day (in the item catalogue: of one name) keep their places on either engine,
+// however often one of them is saved and the list read again: the one entered later first,
+// in the catalogue the one entered first.
+TEST_P(AccountWindows, RowsOfOneDayKeepTheirPlacesOverEverySave)
+{
+    employee(5);
+    const QDate day(2010, 3, 10);
+    const struct {
+        const char *name;
+        const char *table, *key;
+        QVariantMap row; // each of the two rows
+        std::function<GridDataControl *()> open;
+        std::function<void()> save;
+        const char *column;
+        QStringList typed; // into the row entered first, saved after each
+        bool laterFirst;
+    } grids[] = {
+        {"advances", "tblAbschlaege", "AbschlID",
+         {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"AbschlDatum", day}, {"AbschBetrag", 10.5}, {"LohnJahr", 2010},
+          {"LohnMonat", 3}, {"bestaetigt", 0}, {"USRIDX", 1}},
+         [] { fktPerAbschlOpen(5, 1); return frmPersAbschlaege()->Adodc1(); }, [] { frmPersAbschlaege()->save(); },
+         "AbschBetrag", {QStringLiteral("11"), QStringLiteral("12")}, true},
+        {"transponders", "tblGPRSZE_Transponder", "GPRZZETrID",
+         {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"TransponderNr", "05AA"}, {"TrGiltVon", day}},
+         [] { fktPerTransponderOpen(5, 1); return frmTransponder()->Adodc1(); }, [] { frmTransponder()->save(); },
+         "TrBemerkung", {QStringLiteral("eins"), QStringLiteral("zwei")}, true},
+        {"issued items", "tblAusgL", "ALNr",
+         {{"SN", 1}, {"persnr", 5}, {"Fil", 1}, {"Sache", "Schuhe"}, {"Wert", 30.0}, {"Ausgabe", day}},
+         [] { fktPerAusgOpen(5, 1); return frmAusgListe::loaded()->Adodc1(); }, [] { frmAusgListe::loaded()->command(1); },
+         "Sache", {QStringLiteral("Helm"), QStringLiteral("Weste")}, true},
+        {"item catalogue", "tblSachen", "SachID", {{"SachBeschr", "Helm"}, {"Wert", 25.0}},
+         [] { fktPerAusgOpen(5, 1); return frmAusgListe::loaded()->Adodc2(); }, [] { frmAusgListe::loaded()->command(6); },
+         "Wert", {QStringLiteral("26"), QStringLiteral("27")}, false},
+    };
+    for (const auto &g : grids) {
+        SCOPED_TRACE(g.name);
+        const QVariant first = insert(g.table, g.row, g.key), second = insert(g.table, g.row, g.key);
+        const QVariantList expected = g.laterFirst ? QVariantList{second, first} : QVariantList{first, second};
+        GridDataControl *m = g.open();
+        const auto shown = [&] {
+            QVariantList keys;
+            for (int r = 0; r < m->rowCount(); ++r)
+                keys << m->record(r).value(QString::fromLatin1(g.key)).toLongLong();
+            return keys;
+        };
+        EXPECT_EQ(shown(), expected);
+        for (const QString &text : g.typed) {
+            SCOPED_TRACE(text.toStdString());
+            const int row = rowWhere(m, g.key, first);
+            ASSERT_GE(row, 0);
+            ASSERT_TRUE(m->setData(cell(m, row, g.column), text));
+            g.save();
+            EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(shown(), expected);
+        }
+    }
+}
+
 // Two workstations on Helm (40,00 €) of employee 8. "Kaution buchen" posts the deposit the
 // row shows, and only while it is stored so: B's new value (80,00 €), stored before the
 // command or while A chooses the month, B's posting, or B's delete is A's news, nothing is

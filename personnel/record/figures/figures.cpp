@@ -233,7 +233,7 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     runDataControl(form.Adodc5(),
                    QStringLiteral("SELECT Kunde, von, bis, ANr, Filiale, Satz, Einsatzort FROM Zy.qryAufPers "
                                   "WHERE persnr=? AND Fil=? ORDER BY CASE WHEN \"start\" IS NULL THEN 1 ELSE 0 END, "
-                                  "\"start\" DESC"),
+                                  "\"start\" DESC, ANr DESC, Filiale DESC"),
                    {persnr, fil});
     showDataGrid(form.ListeA(), form.Adodc5(), {},
                  {{1, 2600}, {2, 1000}, {3, 1000}, {4, 1150}, {5, 1000}, {6, 1150}});
@@ -249,7 +249,7 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     // Benefit contracts; a contract without start comes last.
     runDataControl(form.Adodc3(),
                    QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) "
-                                  "ORDER BY CASE WHEN vwl_von IS NULL THEN 1 ELSE 0 END, vwl_von DESC"),
+                                  "ORDER BY CASE WHEN vwl_von IS NULL THEN 1 ELSE 0 END, vwl_von DESC, VWLID DESC, SN DESC"),
                    {persnr, fil});
     showBenefits(form);
 
@@ -259,7 +259,7 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     // Subsidies.
     runDataControl(form.Adodc4(),
                    QStringLiteral("SELECT * FROM Zy.qryLKZuPers WHERE persnr=? AND Fil=? "
-                                  "ORDER BY CASE WHEN Datum IS NULL THEN 1 ELSE 0 END, Datum DESC"),
+                                  "ORDER BY CASE WHEN Datum IS NULL THEN 1 ELSE 0 END, Datum DESC, LZuID DESC, SN DESC"),
                    {persnr, fil});
     showSubsidies(form);
 

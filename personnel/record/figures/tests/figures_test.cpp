@@ -173,6 +173,46 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_DOUBLE_EQ(atCents.monat, 434.48);
 }
 
+// Rows of one day come by their keys, the one entered later first, on either engine and
+// however they were stored and changed: assignments of one start, benefit contracts of one
+// start, subsidies of one date.
+TEST_P(Figures, RowsOfOneDayComeByTheirKeys)
+{
+    employee(1001);
+    const QDate day(2024, 3, 1);
+    for (const int fila : {2, 3, 1})
+        insert(conn, "Auftrage", {{QStringLiteral("ID"), 700}, {QStringLiteral("FilA"), fila}, {QStringLiteral("persnr"), 1001},
+                                  {QStringLiteral("Fil"), 1}, {QStringLiteral("start"), day}});
+    QStringList contracts, subsidies;
+    for (int i = 0; i < 3; ++i) {
+        contracts.prepend(QString::number(insert(conn, "tblVWL", {{QStringLiteral("SN"), 1}, {QStringLiteral("vwl_von"), day},
+                                                                  {QStringLiteral("persnr"), 1001}, {QStringLiteral("Fil"), 1}},
+                                                 "VWLID")));
+        subsidies.prepend(QString::number(insert(conn, "tblLZuschuss",
+                                                 {{QStringLiteral("SN"), 1}, {QStringLiteral("persnr"), 1001},
+                                                  {QStringLiteral("Fil"), 1}, {QStringLiteral("LZuDatum"), day}},
+                                                 "LZuID")));
+    }
+    frmPersonal &form = window();
+    const auto column = [](QAbstractItemModel *m, int c) {
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->data(m->index(r, c), Qt::EditRole).toString();
+        return out;
+    };
+    for (const char *changed : {"", "UPDATE Zy.Auftrage SET arbort = 'Halle' WHERE FilA = 2",
+                                "UPDATE Zy.tblVWL SET vwl_betr = 1 WHERE VWLID = (SELECT MIN(VWLID) FROM Zy.tblVWL)",
+                                "UPDATE Zy.tblLZuschuss SET Zuschuss = 1 WHERE LZuID = (SELECT MIN(LZuID) FROM Zy.tblLZuschuss)"}) {
+        SCOPED_TRACE(changed);
+        if (*changed)
+            db::exec(conn, QString::fromLatin1(changed));
+        fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15), [] {});
+        EXPECT_EQ(column(form.Adodc5()->model(), 4), (QStringList{QStringLiteral("F3"), QStringLiteral("F2"), QStringLiteral("F1")}));
+        EXPECT_EQ(column(form.Adodc3()->model(), 0), contracts);
+        EXPECT_EQ(column(form.Adodc4()->model(), 0), subsidies);
+    }
+}
+
 // The benefit and subsidy grids show their own captions and only those columns after a
 // load, a refill, an emptying and a person of another kind; dates show with four-digit
 // years and amounts with two decimals, in the orders grid too.
