@@ -78,7 +78,7 @@ void holdSessionWritesToUser(const QString &database)
 {
     const auto check = [database](const QSqlDatabase &db) {
         const SessionState &s = session();
-        const SessionUser user = sessionUser(db, s.usrIdx, s.typUser.strName, database);
+        const SessionUser user = sessionUser(db, s.usrIdx, database);
         if (!user.refusal.isEmpty())
             throw db::DbError(db::DbError::Kind::SessionRefused, user.refusal);
     };

@@ -480,7 +480,7 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
     } cases[] = {
         {"the user as signed in", "UPDATE Zy.tblZyUser SET UsrName = UsrName WHERE USRIDX = 12", QString()},
         {"deleted", "DELETE FROM Zy.tblZyUser WHERE USRIDX = 12",
-         QStringLiteral("Den Benutzer 12 („Anna Müller“) gibt es in der Datenbank „ZyTest“ nicht.")},
+         QStringLiteral("Einen Benutzer mit der Nummer 12 gibt es in der Datenbank „ZyTest“ nicht.")},
         {"locked", "UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 12",
          QStringLiteral("Der Benutzer 12 („Anna Müller“) ist gesperrt.")},
     };
