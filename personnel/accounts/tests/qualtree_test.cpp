@@ -387,6 +387,8 @@ TEST_P(QualTree, ADropAfterTheTreeWasReadAgainGoesToNoQualification)
     drop(w);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(stored(), QStringLiteral("gut"));
+}
+
 // A rating is stored only for an owner still there, found in the transaction that writes it:
 // the employee or customer deleted at another workstation after the tree showed it gets
 // none, and is named.
