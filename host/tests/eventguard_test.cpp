@@ -281,6 +281,8 @@ TEST_P(EventGuard, ConnectionGoneUnderAWindow)
              EXPECT_TRUE(debit.fktDBInit(QString(), database->connectString()));
              debit.fktExpDebAktionen(500, 2, 0);
              frmAktionen *form = frmAktionen::loaded();
+             // The present chosen, so that "Präsent löschen" has one to act on.
+             form->grid(2)->setCurrentIndex(form->catalogue()->index(0, 2));
              form->catalogue()->setData(form->catalogue()->index(0, 3), 14.0);
              return form;
          },
