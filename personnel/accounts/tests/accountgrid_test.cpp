@@ -258,8 +258,8 @@ TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
 
 // "Neu" of an account window writes a row for the employee only while the employee is
 // stored, found in the transaction that writes: deleted at another workstation after the
-// window was opened (for an advance: while its pay month is asked), nothing is written and
-// the employee is named.
+// window was opened, nothing is written and the employee is named. (An advance reads the
+// employee's entry day after its pay month was asked, and stops there already.)
 TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
 {
     const QSqlDatabase other = database->open(QStringLiteral("other"));
@@ -271,8 +271,6 @@ TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
         const char *table;
         QString told;
     } cases[] = {
-        {"advances", [] { fktPerAbschlOpen(5, 1); return frmPersAbschlaege()->Adodc1(); },
-         [] { frmPersAbschlaege()->ctlComButton(0)->click(); }, "tblAbschlaege", gone + "Es wurde kein Abschlag angelegt."},
         {"transponders", [] { fktPerTransponderOpen(5, 1); return frmTransponder()->Adodc1(); },
          [] { frmTransponder()->ctlComButton(0)->click(); }, "tblGPRSZE_Transponder",
          gone + "Es wurde kein Transponder angelegt."},
@@ -286,14 +284,8 @@ TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
         GridDataControl *m = c.open();
         ASSERT_EQ(m->rowCount(), 0);
         test::ScriptedPrompts asked;
-        asked.answerInput(QStringLiteral("3/2010")); // the advance's pay month
-        {
-            const WhileAsked elsewhere([&] { db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5")); });
-            // Deleted before the click where nothing is asked.
-            db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5 AND ? = 0"),
-                     {QByteArray(c.table) == "tblAbschlaege" ? 1 : 0});
-            c.neu();
-        }
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5"));
+        c.neu();
         EXPECT_EQ(asked.texts(), QStringList{c.told});
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(c.table))).toInt(), 0);
         EXPECT_EQ(m->rowCount(), 0);
