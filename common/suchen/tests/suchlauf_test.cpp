@@ -231,7 +231,7 @@ TEST_P(SuchLauf, TheListIsHandedToTheHostWithBoundValues)
     EXPECT_EQ(r.handOff.focusBack, QStringLiteral("Personalmenü"));
     EXPECT_EQ(r.handOff.repSort, QStringLiteral("name"));
     EXPECT_TRUE(r.handOff.sql.startsWith(QStringLiteral("SELECT DISTINCT persnr, name_komplett, Fil, name, A1, ")));
-    EXPECT_TRUE(r.handOff.sql.endsWith(QStringLiteral(" ORDER BY persnr;")));
+    EXPECT_TRUE(r.handOff.sql.endsWith(QStringLiteral(" ORDER BY persnr, Fil;")));
     EXPECT_FALSE(r.handOff.sql.contains(QStringLiteral("O'Brien")));
     EXPECT_TRUE(r.handOff.sqlValues.contains(QVariant(QStringLiteral("o'brien'); delete"))));
     ASSERT_EQ(host.reports.size(), 1u);

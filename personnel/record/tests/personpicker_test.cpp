@@ -39,7 +39,7 @@ QVariant none() { return vb::Null(); }
 const QString kAll = QStringLiteral("SELECT * FROM Zy.qryPerOverview WHERE (persnr>0)");
 const QString kBetween = QStringLiteral(" AND (ein<=?) AND ((aus>=?) OR (aus IS NULL))");
 const QString kFil = QStringLiteral(" AND (Fil=?)");
-const QString kOrder = QStringLiteral(" ORDER BY persnr DESC");
+const QString kOrder = QStringLiteral(" ORDER BY persnr DESC, Fil DESC");
 
 QList<int> shownNumbers(const widgets::ZyGridList *grid)
 {
