@@ -303,7 +303,7 @@ void showWeek(frmSchichtplanung &f, const QDate &first, const QDate &monday, con
     }
 }
 
-// The week of day d, counted from the month's first day.
+// A day of week row r: the month's first day, seven days on for each row after the first.
 QDate weekDay(const QDate &first, int r) { return first.addDays(7 * (r - 1)); }
 QDate mondayOf(const QDate &d) { return d.addDays(1 - d.dayOfWeek()); }
 

@@ -261,6 +261,22 @@ TEST_P(Termine, ShowsTheAppointmentReadOnlyForOthersWithoutRight)
     EXPECT_EQ(prompts.messages[0].title, QStringLiteral("Tesk.Zy® 5.50"));
 }
 
+// Users of one name come by their index on either engine, however their rows were stored
+// and changed; names that differ in case only come by their letters.
+TEST_P(Termine, UsersOfOneNameComeByTheirIndex)
+{
+    for (const auto &[id, name] : {std::pair{9, "bernd bauer"}, std::pair{7, "BERND BAUER"}, std::pair{8, "Bernd Bauer"}})
+        db::exec(conn, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt) VALUES (?, ?, 0)"),
+                 {id, QString::fromLatin1(name)});
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblZyUser SET gesperrt = 0 WHERE USRIDX = 2"));
+    fktTerInfo(QStringLiteral("MA"), appointment("MATermine", 1), 1);
+    auto *whos = form()->control<QComboBox>(QStringLiteral("Whos"));
+    QList<int> shown;
+    for (int i = 0; i < whos->count(); ++i)
+        shown << whos->itemData(i).toInt();
+    EXPECT_EQ(shown, (QList<int>{1, 7, 2, 8, 9}));
+}
+
 // Saving writes only what changed, hides the window and refills the list of the person
 // the appointment belongs to; a customer's appointment refills no person list.
 TEST_P(Termine, SaveWritesChangesHidesAndRefillsTheList)

@@ -171,7 +171,7 @@ TEST_P(PersonnelLists, StatementAndValuesForTheHost)
               QStringLiteral("SELECT * FROM Zy.qryPersonal3 WHERE (Stichtag = ?) AND (persnr > 0) AND (ttg = ?) "
                              "AND (ein <= ?) AND ((aus >= ?) OR (aus IS NULL)) AND (Fil = ?) "
                              "AND (((TarGiltVon <= ?) AND ((TarGiltBis >= ?) OR (TarGiltBis IS NULL))) "
-                             "OR (TarGiltVon IS NULL)) ORDER BY %1;")
+                             "OR (TarGiltVon IS NULL)) ORDER BY %1, persnr, Fil;")
                   .arg(db::byName(GetParam(), QStringLiteral("name_komplett"))));
     EXPECT_EQ(host.requests[0].handOff.sqlValues,
               (QVariantList{d(2024, 3, 1), QStringLiteral("A"), d(2024, 3, 31), d(2024, 3, 1), 1, d(2024, 3, 1),
