@@ -9,6 +9,7 @@
 #include "common/tempdb.h"
 #include "database/db.h"
 #include "database/schema/schema.h"
+#include "database/sqlitefile.h"
 #include "platform/settings.h"
 #include "platform/utility.h"
 #include "platform/variant.h"
@@ -129,16 +130,26 @@ bool clsZyAllgemein::fktDBInit(const QString &strDAOConnect, const QString &strA
         step = 101;
         const db::ConnectString dao = db::ConnectString::parse(strDAOConnect, Paths::dataSourceFile());
         databaseName = dao.database();
-        requireSchema(db::open(dao, kDaoConnection), dao);
+        const QSqlDatabase daoDb = db::open(dao, kDaoConnection);
+        requireSchema(daoDb, dao);
+        // A database the session could only read says so now, not at the first save.
+        db::requireWritable(daoDb);
         step = 102;
         st.gstrADOConnect = strADOConnect;
         step = 103;
         const db::ConnectString ado = db::ConnectString::parse(strADOConnect, Paths::dataSourceFile());
         databaseName = ado.database();
         step = 104;
-        db::open(ado, kAdoConnection);
+        db::requireWritable(db::open(ado, kAdoConnection));
         step = 105;
-        if (!fktTempDBOpen()) {
+        databaseName = fktTempDBPath();
+        try {
+            openTempDB();
+        } catch (const db::DbError &e) {
+            // A full disk or a read-only file is no fault of the program: said below, alone.
+            if (db::outsideFailure(e))
+                throw;
+            tellTempDBFailure(e);
             step = 106;
             throw db::DbError(QStringLiteral("Die temporäre Datenbank konnte nicht geöffnet werden."));
         }

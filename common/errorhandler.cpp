@@ -191,6 +191,7 @@ bool tellDatabaseGone(const db::DbError &e, const QString &routine)
         return true;
     case db::DbError::Kind::Damaged:
     case db::DbError::Kind::ReadOnly:
+    case db::DbError::Kind::Full:
         warn(e.faultText(session().cnADO().databaseName()) + kCr + QStringLiteral("Es wurde nichts gespeichert: ")
              + actionName(routine) + QLatin1Char('.'));
         return true;

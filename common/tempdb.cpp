@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "database/localcount.h"
 #include "database/schema/schema.h"
+#include "database/sqlitefile.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -147,35 +148,53 @@ void openTempFile(const QString &path, const QString &connectionName)
 
 } // namespace
 
+void openTempDB(const QString &connectionName)
+{
+    const QString path = fktTempDBPath();
+    createTempFile(path);
+    // One that cannot be opened or lacks its tables is made anew the same way.
+    QString cause;
+    try {
+        openTempFile(path, connectionName);
+        const QString missing = missingTable(QSqlDatabase::database(connectionName, false));
+        if (!missing.isEmpty())
+            cause = QStringLiteral("Tabelle %1 fehlt").arg(missing);
+    } catch (const db::DbError &e) {
+        // Held by another connection, read-only or on a full disk is no damage: the file
+        // stays as it is.
+        if (const db::DbError *outside = db::outsideFailure(e); outside && outside->kind() != db::DbError::Kind::Damaged)
+            throw;
+        cause = e.message();
+    }
+    if (!cause.isEmpty()) {
+        db::close(connectionName);
+        setAside(path, cause);
+        createTempFile(path);
+        openTempFile(path, connectionName);
+    }
+    // The lists write into it: one that cannot be written is said now, not at the first list.
+    try {
+        db::requireWritable(QSqlDatabase::database(connectionName, false));
+    } catch (...) {
+        db::close(connectionName);
+        throw;
+    }
+    db::countApart(connectionName);
+}
+
+void tellTempDBFailure(const std::exception &e)
+{
+    Prompt::message(QString::fromUtf8(e.what()), MsgIcon::None, MsgButtons::Ok, QString());
+}
+
 bool fktTempDBOpen(const QString &connectionName, bool showMessage)
 {
     try {
-        const QString path = fktTempDBPath();
-        createTempFile(path);
-        // One that cannot be opened or lacks its tables is made anew the same way.
-        QString cause;
-        try {
-            openTempFile(path, connectionName);
-            const QString missing = missingTable(QSqlDatabase::database(connectionName, false));
-            if (!missing.isEmpty())
-                cause = QStringLiteral("Tabelle %1 fehlt").arg(missing);
-        } catch (const db::DbError &e) {
-            // Held by another connection is no damage: the file stays as it is.
-            if (e.kind() == db::DbError::Kind::Busy)
-                throw;
-            cause = e.message();
-        }
-        if (!cause.isEmpty()) {
-            db::close(connectionName);
-            setAside(path, cause);
-            createTempFile(path);
-            openTempFile(path, connectionName);
-        }
-        db::countApart(connectionName);
+        openTempDB(connectionName);
         return true;
     } catch (const db::DbError &e) {
         if (showMessage)
-            Prompt::message(e.message(), MsgIcon::None, MsgButtons::Ok, QString());
+            tellTempDBFailure(e);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <exception>
 #include <memory>
 
 namespace zy {
@@ -42,6 +43,12 @@ ZY_EXPORT QString fktTempDBPath();
 // Opens the temporary database under the connection name; true on success. On
 // failure the error's description is shown (unless showMessage is false).
 ZY_EXPORT bool fktTempDBOpen(const QString &connectionName = QStringLiteral("ZyTemp"), bool showMessage = true);
+// The same, throwing the failure as db::DbError instead of showing it. A file that cannot
+// be opened or lacks its tables is set aside and made anew; one that cannot be written,
+// lies on a full disk or is held by another connection stays as it is.
+ZY_EXPORT void openTempDB(const QString &connectionName = QStringLiteral("ZyTemp"));
+// What fktTempDBOpen shows for a failure: the error's description alone.
+ZY_EXPORT void tellTempDBFailure(const std::exception &e);
 
 // Empties the table and returns it open for appending; throws db::DbError.
 ZY_EXPORT TempTable fktTempDBOpenTable(const QString &table, const QString &connectionName = QStringLiteral("ZyTemp"));

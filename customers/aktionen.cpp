@@ -390,7 +390,7 @@ void frmAktionen::saveEdits(Lists lists)
             report(QStringLiteral("frmAktionen.Präsenteliste speichern"), QString(), 1);
             // With the database away the actions cannot be written either: the clerk is
             // told once, and both lists keep their edits.
-            if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other)
+            if (db::outsideFailure(e))
                 return;
         }
     }

@@ -438,6 +438,8 @@ bool lostConnection(const QSqlDatabase &db)
 // connection is marked to be opened again by its next statement.
 DbError classified(const DbError &e, const QSqlDatabase &db)
 {
+    if (engineOf(db) == Engine::SQLite)
+        return sqliteFileFailure(e, db.databaseName());
     if (!lostConnection(db))
         return e;
     g_breaks.fetch_add(1);
@@ -1037,7 +1039,7 @@ Transaction::Transaction(QSqlDatabase db, Kind kind) : m_db(std::move(db))
         // is locked" when another program writes.
         QSqlQuery begin(m_db);
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw DbError(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE"));
+            throw classified(DbError(begin.lastError(), QStringLiteral("BEGIN IMMEDIATE")), m_db);
     } else if (!m_db.transaction()) {
         // Nothing is written before the begin: on a connection found broken it begins again.
         const QSqlError e = m_db.lastError();

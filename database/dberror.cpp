@@ -32,6 +32,8 @@ DbError::Kind kindOf(const QSqlError &error)
         static const QStringList gone{QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03")};
         if (busy.contains(code))
             return DbError::Kind::Busy;
+        if (code == QLatin1String("53100")) // disk_full
+            return DbError::Kind::Full;
         return code.startsWith(QLatin1String("08")) || gone.contains(code) ? DbError::Kind::Unreachable
                                                                             : DbError::Kind::Other;
     }
@@ -49,6 +51,8 @@ DbError::Kind kindOf(const QSqlError &error)
     case 8:  // SQLITE_READONLY
     case 14: // SQLITE_CANTOPEN: the file or its journal cannot be opened for writing
         return DbError::Kind::ReadOnly;
+    case 13: // SQLITE_FULL
+        return DbError::Kind::Full;
     default:
         return DbError::Kind::Other;
     }
@@ -64,8 +68,13 @@ QString DbError::faultText(const QString &database) const
                               "einer Sicherung wieder her.")
             .arg(database, message());
     case Kind::ReadOnly:
-        return QStringLiteral("Die Datenbank „%1“ kann nicht beschrieben werden: %2\nDie Datei oder ihr Ordner ist "
-                              "schreibgeschützt; Tesk.Zy braucht das Recht, in beide zu schreiben.")
+        return QStringLiteral("Die Datenbank „%1“ kann nicht beschrieben werden: %2\nTesk.Zy braucht das Recht, in die "
+                              "Datei, ihren Ordner und die Dateien -wal und -shm daneben zu schreiben.")
+            .arg(database, message());
+    case Kind::Full:
+        return QStringLiteral("Auf dem Datenträger der Datenbank „%1“ ist kein Platz mehr frei: %2\nTesk.Zy kann dort "
+                              "erst wieder schreiben, wenn Platz frei ist; geben Sie Platz frei (oder lassen Sie ihn "
+                              "freigeben).")
             .arg(database, message());
     case Kind::Other:
     case Kind::Busy:
@@ -80,6 +89,13 @@ DbError::DbError(const QSqlError &error, const QString &sql)
     : DbError(failureText(sentenceFor(error, sql), error.text()), sql)
 {
     m_kind = kindOf(error);
+    m_nativeCode = error.nativeErrorCode();
+}
+
+const DbError *outsideFailure(const std::exception &e)
+{
+    const auto *failure = dynamic_cast<const DbError *>(&e);
+    return failure && failure->kind() != DbError::Kind::Other ? failure : nullptr;
 }
 
 } // namespace zy::db

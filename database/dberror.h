@@ -31,6 +31,9 @@ public:
         // The database was reached but cannot be written (SQLite: a read-only file or
         // folder, or its journal cannot be made there).
         ReadOnly,
+        // The database was reached but the disk it lies on has no room left: nothing of the
+        // statement was written.
+        Full,
     };
     explicit DbError(const QString &message, const QString &sql = QString());
     DbError(Kind kind, const QString &message, const QString &sql = QString());
@@ -39,14 +42,24 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
     QString sql() const { return m_sql; }
     Kind kind() const { return m_kind; }
-    // For a database that was reached but is damaged or cannot be written: what is wrong
-    // with the database named, and what helps, in German; empty for every other kind.
+    // The engine's own code of the failure (SQLite's extended result code, PostgreSQL's
+    // SQLSTATE); empty when the failure is not the engine's.
+    QString nativeCode() const { return m_nativeCode; }
+    // For a database that was reached but is damaged, cannot be written or has no room
+    // left: what is wrong with the database named, and what helps, in German; empty for
+    // every other kind.
     QString faultText(const QString &database) const;
 
 private:
     QString m_sql;
+    QString m_nativeCode;
     Kind m_kind = Kind::Other;
 };
+
+// A failure that is no fault of the program: the database busy, away, replaced, damaged,
+// read-only or on a full disk. The database failure it is, else null (a failure of the
+// program, or none of the database).
+ZY_EXPORT const DbError *outsideFailure(const std::exception &e);
 
 // A connection that the installation cannot give: a data-source file, data source,
 // driver or database file that is missing or wrong, or a database without this

@@ -386,9 +386,9 @@ bool frmLohnsplitting::save()
         Prompt::message(settled.message(), MsgIcon::Warning);
         return false;
     } catch (const std::exception &e) {
-        // The database away, busy or replaced is no fault of the save: the error routine
+        // A failure that is no fault of the save (the database away, busy, full …): the error routine
         // says which, as for every other window; the typed quantities stay.
-        if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other) {
+        if (db::outsideFailure(e)) {
             hours::reportError(QStringLiteral("frmLohnsplitting.Splitting speichern"), QString(), 0);
             return false;
         }

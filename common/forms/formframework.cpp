@@ -1323,9 +1323,9 @@ FormChanges fktAllFormSafe(const QSqlRecord &row, QWidget *form, QSqlQueryModel 
         c.step = 298;
         return {};
     } catch (const std::exception &e) {
-        // A database away, busy or replaced is no fault of the program: the error routine
+        // A failure that is no fault of the program (the database away, busy, full …): the error routine
         // says which, and nothing is written, as for a refused field; the edits stay.
-        if (const auto *failure = dynamic_cast<const db::DbError *>(&e); failure && failure->kind() != db::DbError::Kind::Other) {
+        if (db::outsideFailure(e)) {
             fktAllErrorHandler(QStringLiteral("fktAllFormSafe"), QString(), c.step);
             FormChanges notWritten;
             notWritten.refused = true;
