@@ -6,6 +6,7 @@
 #include "demo/arbbesch_demo.h"
 #include "demo/matching_demo.h"
 #include "database/schema/schema.h"
+#include "database/sqlitefile.h"
 #include "database/uselock.h"
 #include "host/installationfile.h"
 #include "platform/clock.h"
@@ -122,6 +123,9 @@ FileState stateOf(const zy::db::ConnectString &cs, const QString &label)
     FileState state{};
     try {
         const QSqlDatabase d = zy::db::open(cs, kConnection);
+        // Nothing is called unchanged, upgraded or reused before the whole file was read
+        // once: a damaged page shows only when a statement needs it.
+        zy::db::requireIntact(d);
         state.check = zy::schema::checkVersion(d);
         state.mark = markOf(d, state.check);
         if (state.mark == zy::demo::DemoMark::Unfinished)
@@ -132,6 +136,20 @@ FileState stateOf(const zy::db::ConnectString &cs, const QString &label)
     }
     zy::db::close(kConnection);
     return state;
+}
+
+// The state of an SQLite file; a damaged one, or one that cannot be written, is named
+// as such, and what helps.
+FileState fileStateOf(const QString &file)
+{
+    try {
+        return stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file));
+    } catch (const zy::db::DbError &e) {
+        const QString fault = e.faultText(shown(file));
+        if (fault.isEmpty())
+            throw;
+        throw Failure(fault);
+    }
 }
 
 bool isOlderVersion(const zy::schema::VersionCheck &check)
@@ -209,8 +227,7 @@ void setUpFile(const QString &file, bool force, const zy::demo::DemoOptions &opt
     bool unfilled = false;
     if (!force && QFileInfo::exists(file)) {
         const bool walBefore = walJournal(file);
-        const FileState state =
-            stateOf(zy::db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=") + file), shown(file));
+        const FileState state = fileStateOf(file);
         const zy::schema::VersionCheck &check = state.check;
         unfilled = state.mark == zy::demo::DemoMark::Unfinished;
         // Every connection of the system keeps the journal in WAL, this check's too.

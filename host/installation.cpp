@@ -3,7 +3,9 @@
 #include "common/clsZyAllgemein.h"
 #include "common/session.h"
 #include "database/connectstring.h"
+#include "database/db.h"
 #include "database/dberror.h"
+#include "database/sqlitefile.h"
 #include "database/uselock.h"
 #include "admin/clsZyVerw.h"
 #include "customers/clsZyDebit.h"
@@ -122,6 +124,24 @@ InstallationResult applyInstallation(const Installation &in)
         return {false, QStringLiteral("Die Sitzung konnte nicht geöffnet werden (ZyAbr): ") + QString::fromUtf8(e.what())};
     }
     return {true, QString()};
+}
+
+bool checkDatabase()
+{
+    QStringList checked;
+    for (const QSqlDatabase &d : {session().cnDAO(), session().cnADO()}) {
+        if (checked.contains(d.databaseName()))
+            continue;
+        checked << d.databaseName();
+        try {
+            db::requireIntact(d);
+        } catch (const db::DbError &e) {
+            const QString fault = e.faultText(shown(d.databaseName()));
+            Prompt::message(fault.isEmpty() ? e.message() : fault, MsgIcon::Critical, MsgButtons::Ok);
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -21,4 +21,10 @@ InstallationResult applyInstallation(const Installation &installation);
 // nobody replaces the file under it.
 bool openInstallation(const QString &file, Installation *applied = nullptr, db::DatabaseUse *use = nullptr);
 
+// Reads the whole database of the open session once (SQLite's quick check), so that damage
+// anywhere in it is named now rather than by the first window that reads it; a second or
+// more on a large office, which is why only the check of the installation does it. On
+// failure the message is shown through zy::Prompt; true when the database passed.
+bool checkDatabase();
+
 } // namespace zy::host

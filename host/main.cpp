@@ -88,15 +88,19 @@ int main(int argc, char **argv)
         return 1;
 
     if (check) {
-        const zy::clsZyAllgemein allg;
-        std::printf("%s\n", QStringLiteral("Sitzung geöffnet: Mandant %1, Benutzer %2")
-                                .arg(allg.Mandant().toString(), allg.User_strName().toString())
-                                .toUtf8()
-                                .constData());
+        // The check reads the whole database too: damage anywhere in it stops the check.
+        const bool sound = zy::host::checkDatabase();
+        if (sound) {
+            const zy::clsZyAllgemein allg;
+            std::printf("%s\n", QStringLiteral("Sitzung geöffnet: Mandant %1, Benutzer %2")
+                                    .arg(allg.Mandant().toString(), allg.User_strName().toString())
+                                    .toUtf8()
+                                    .constData());
+        }
         zy::host::shutDownLibraries(
             [](const QString &text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); });
         zy::Prompt::setHandler(nullptr);
-        return 0;
+        return sound ? 0 : 1;
     }
 
     zy::host::MainWindow window(installation);

@@ -681,6 +681,43 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
     EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
 }
 
+// A database is called unchanged only once the whole file was read: a page damaged where
+// no step of the set-up reads is named, with what helps, and the run fails; --force makes
+// the demo anew.
+TEST_F(Zydemo, ADamagedDatabaseIsNamedRatherThanCalledUnchanged)
+{
+    ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("12")}).code, 0);
+    const QString file = data + QStringLiteral("/demo.db");
+    qint64 page = 0;
+    {
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("zydemo-check"));
+        page = db::scalar(d, QStringLiteral("SELECT rootpage FROM Zy.sqlite_master WHERE name = ?"), {QStringLiteral("tblPers")})
+                   .toLongLong();
+    }
+    db::close(QStringLiteral("zydemo-check"));
+    ASSERT_GT(page, 1);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("--install")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Run said = run(args);
+        EXPECT_EQ(said.code, 1);
+        EXPECT_FALSE(said.out.contains(QStringLiteral("unverändert"))) << said.out.toStdString();
+        EXPECT_TRUE(said.err.startsWith(QStringLiteral("zydemo: Die Datenbank „%1“ ist beschädigt: SQLites Prüfung "
+                                                       "(quick_check) meldet: ")
+                                            .arg(file)))
+            << said.err.toStdString();
+        EXPECT_TRUE(said.err.contains(QStringLiteral("stellen Sie sie aus einer Sicherung wieder her"))) << said.err.toStdString();
+    }
+    const Run forced = run({QStringLiteral("--force"), QStringLiteral("--employees"), QStringLiteral("3")});
+    ASSERT_EQ(forced.code, 0) << forced.err.toStdString();
+    EXPECT_EQ(employees(), 3);
+}
+
 // The installation file is written last: a run cut off while it writes the other files
 // leaves none, and the next run writes the installation whole and removes the drafts a
 // cut-off run leaves behind.
