@@ -18,18 +18,18 @@ SessionState &session()
     return s;
 }
 
-SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &nameInFile, const QString &database)
+SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database)
 {
     db::Result q = db::exec(db, QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, "
                                                "gesperrt FROM Zy.tblZyUser WHERE USRIDX = ?"),
                             {usrIdx});
     SessionUser user;
     if (!q.next()) {
-        const QString name = nameInFile.trimmed();
-        user.refusal = QStringLiteral("Den Benutzer %1 gibt es in der Datenbank „%2“ nicht.")
-                           .arg(name.isEmpty() ? QString::number(usrIdx)
-                                               : QStringLiteral("%1 („%2“)").arg(usrIdx).arg(name),
-                                database);
+        // The name the file may hold beside the number belongs to no user of this number.
+        user.refusal = QStringLiteral("Einen Benutzer mit der Nummer %1 gibt es in der Datenbank „%2“ nicht.")
+                           .arg(usrIdx)
+                           .arg(database);
+        user.byNumber = true;
         return user;
     }
     UsrWerte &u = user.values;
@@ -54,14 +54,18 @@ SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &na
             *n.into = *value;
             if (n.into == &locked && locked != 0) {
                 user.refusal = who + QStringLiteral(" ist gesperrt.");
+                user.byNumber = true;
                 return user;
             }
             continue;
         }
+        // The user is the right one; the row is what to mend.
         if (n.column == 3 && !vb::hasValue(stored))
-            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser keine Stufe (Level).");
+            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser keine Stufe (Level). Tragen Sie in seiner "
+                                                "Zeile bei Level seine Stufe ein.");
         else
-            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser bei %1 keine ganze Zahl (%2).")
+            user.refusal = who + QStringLiteral(" hat in der Tabelle tblZyUser bei %1 keine ganze Zahl (%2). Tragen Sie "
+                                                "in seiner Zeile bei %1 eine ganze Zahl ein.")
                                      .arg(QLatin1String(n.name),
                                           vb::hasValue(stored) ? QStringLiteral("„%1“").arg(stored.toString())
                                                                : QStringLiteral("leer"));

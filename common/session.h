@@ -118,12 +118,16 @@ ZY_EXPORT SessionState &session();
 // locked or without a level (which is no level 0: that would grant every right) opens
 // no session.
 struct ZY_EXPORT SessionUser {
-    UsrWerte values;  // without the password, which the table does not keep
-    QString refusal;  // empty when the user may open a session; otherwise why not, in German
+    UsrWerte values; // without the password, which the table does not keep
+    // Empty when the user may open a session; otherwise why not, in German, and for a user
+    // row that holds no whole number where one belongs, what to mend in it.
+    QString refusal;
+    // Whether another user number is what helps (no user has the number, or the user is
+    // locked), rather than mending the user's row.
+    bool byNumber = false;
 };
-// `nameInFile` and `database` only serve the refusal's text. Throws db::DbError.
-ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &nameInFile,
-                                  const QString &database);
+// `database` only serves the refusal's text. Throws db::DbError.
+ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database);
 
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();

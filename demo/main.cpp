@@ -374,11 +374,12 @@ void sayUser(const zy::db::ConnectString &cs, const QString &label, const QStrin
     const std::optional<qint32> number = zy::vb::wholeNumber(named);
     const qint32 usrIdx = number.value_or(0);
     QString refusal = QStringLiteral("Kein Benutzer eingetragen.");
+    bool byNumber = true;
     if (number) {
         zy::SessionUser user;
         try {
             const QSqlDatabase d = zy::db::open(cs, kConnection);
-            user = zy::sessionUser(d, usrIdx, ini.value(QStringLiteral("Benutzer/strName")).toString(), label);
+            user = zy::sessionUser(d, usrIdx, label);
         } catch (...) {
             zy::db::close(kConnection);
             throw;
@@ -390,8 +391,13 @@ void sayUser(const zy::db::ConnectString &cs, const QString &label, const QStrin
             return;
         }
         refusal = user.refusal;
+        byNumber = user.byNumber;
     } else if (!named.isEmpty()) {
         refusal = QStringLiteral("Der Benutzer „%1“ ist keine Benutzernummer.").arg(named);
+    }
+    if (!byNumber) {
+        out << refusal << " zystart öffnet erst dann eine Sitzung.\n";
+        return;
     }
     out << refusal << " zystart öffnet eine Sitzung erst, wenn in „" << shown(installationFile)
         << "“ unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle tblZyUser steht, der nicht gesperrt ist.\n";

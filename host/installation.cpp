@@ -31,8 +31,21 @@ QString shown(const QString &file) { return QDir::toNativeSeparators(file); }
 
 namespace {
 
-// The file names the session's user; the user table says who that is and what the user
-// may do (level and group decide every right).
+// Why the database has no branch of the number the file names; empty when it has. A session
+// in another branch would find none of the branch's persons.
+QString missingBranch(const Installation &in)
+{
+    const qint32 branch = vb::wholeNumber(in.mandant).value_or(0);
+    if (db::scalar(session().cnADO(), QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen WHERE Fil = ?"), {branch}).toInt()
+        > 0)
+        return QString();
+    return QStringLiteral("Der Eintrag Sitzung/Mandant in der Installationsdatei „%1“ nennt die Filiale %2, die es in der "
+                          "Datenbank „%3“ nicht gibt (Tabelle tblFilialen). Tragen Sie dort die Nummer einer Filiale ein.")
+        .arg(shown(in.file), in.mandant, in.dataSourceLabel());
+}
+
+// The file names the session's branch and user; the database says whether the branch is
+// one of its, who the user is and what the user may do (level and group decide every right).
 InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
 {
     const QString failed = QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n");
@@ -44,16 +57,21 @@ InstallationResult signIn(const Installation &in, clsZyAllgemein &allg)
     const qint32 usrIdx = allg.USRIDX().toInt();
     SessionUser user;
     try {
-        user = sessionUser(session().cnADO(), usrIdx, in.user.strName, in.dataSourceLabel());
+        if (const QString branch = missingBranch(in); !branch.isEmpty())
+            return {false, failed + branch};
+        user = sessionUser(session().cnADO(), usrIdx, in.dataSourceLabel());
     } catch (const db::DbError &e) {
         // A damaged database may still open; what is wrong with it shows at the first read.
         const QString fault = e.faultText(shown(session().cnADO().databaseName()));
         if (!fault.isEmpty())
             return {false, failed + fault};
-        return {false, failed + QStringLiteral("Der Benutzer %1 kann nicht gelesen werden: %2").arg(usrIdx).arg(e.message())};
+        return {false, failed + QStringLiteral("Filiale %1 und Benutzer %2 können nicht gelesen werden: %3")
+                                    .arg(in.mandant)
+                                    .arg(usrIdx)
+                                    .arg(e.message())};
     }
     if (!user.refusal.isEmpty())
-        return {false, failed + user.refusal + QLatin1Char(' ') + how};
+        return {false, failed + user.refusal + (user.byNumber ? QLatin1Char(' ') + how : QString())};
     const UsrWerte &u = user.values;
     allg.setUser_strName(u.strName);
     allg.setUser_strAnrede(u.strAnrede);
@@ -86,7 +104,8 @@ InstallationResult applyInstallation(const Installation &in)
         {in.user.strKennwort, [&](const QVariant &v) { allg.setUser_strKennwort(v); }, false},
     };
     for (const Value &value : values) {
-        // A number left out keeps the session's 0.
+        // A user left out keeps the session's 0, and opens no session (readInstallation
+        // has refused a branch left out).
         if (value.number && value.text.isEmpty())
             continue;
         // readInstallation has refused a number that is none.

@@ -73,8 +73,16 @@ InstallationResult readInstallation(const QString &file, Installation &out)
     }
     in.mandant = iniText(ini, QStringLiteral("Sitzung/Mandant")).trimmed();
     in.usrIdx = iniText(ini, QStringLiteral("Sitzung/USRIDX")).trimmed();
+    // A session without its branch would find none of the branch's persons.
+    if (in.mandant.isEmpty())
+        return {false, (ini.contains(QStringLiteral("Sitzung/Mandant"))
+                            ? QStringLiteral("Der Eintrag Sitzung/Mandant in der Installationsdatei „%1“ ist leer.")
+                            : QStringLiteral("In der Installationsdatei „%1“ fehlt der Eintrag Mandant im Abschnitt [Sitzung]."))
+                               .arg(shown(file))
+                           + QStringLiteral(" Er nennt die Filiale, in der die Sitzung arbeitet: eine Nummer der Tabelle "
+                                            "tblFilialen.")};
     // Branch and user are whole numbers, read as the [Psy] keys are: "12.6" is no user 13.
-    // One left out keeps the session's 0.
+    // A user left out keeps the session's 0.
     for (const auto &[key, value] : {std::pair{QStringLiteral("Sitzung/Mandant"), in.mandant},
                                      std::pair{QStringLiteral("Sitzung/USRIDX"), in.usrIdx}}) {
         if (!value.isEmpty() && !vb::wholeNumber(value))

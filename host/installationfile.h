@@ -41,8 +41,8 @@ struct InstallationResult {
 };
 
 // Reads the file into `out`. Fails on a missing or unreadable file, missing connect
-// strings, settings rows that are not row numbers, and a branch or user that is no whole
-// number.
+// strings, settings rows that are not row numbers, a branch left out, and a branch or
+// user that is no whole number.
 InstallationResult readInstallation(const QString &file, Installation &out);
 
 // The data source of the demo installation.

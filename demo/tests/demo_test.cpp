@@ -1362,6 +1362,8 @@ TEST_P(ZydemoConnect, InstallOnAnOfficeDatabaseKeepsTheWorkstationsUserAndSettin
     for (const QVariantList &user : {QVariantList{1, QStringLiteral("Hanna Chef"), 1, 1},
                                      QVariantList{2, QStringLiteral("Paul Azubi"), 9, 4}})
         insert(QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, 1)"), user);
+    // The office's branch, the one its workstations name.
+    insert(QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {1, QStringLiteral("Mein Büro GmbH")});
     const QString installationFile = config + QStringLiteral("/zystart.ini");
 
     // A new workstation: no user of the office is made up for it.

@@ -1,10 +1,13 @@
 #include "host/installation.h"
 #include "hostfixture.h"
+#include "testsupport/diskfull.h"
+#include "testsupport/filerights.h"
 #include "testsupport/localserver.h"
 #include "testsupport/prompts.h"
 
 #include <QProcess>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -42,8 +45,14 @@ protected:
     {
         HostDbTest::SetUp();
         hosttest::writeDataSource(QStringLiteral("ZyTest"), database->connectString());
-        // The user the installation files name.
+        // The branch and the user the installation files name.
+        addBranch(conn, 3);
         addUser(12, QStringLiteral("Anna Müller"), 2, 5, false);
+    }
+    static void addBranch(const QSqlDatabase &d, int branch)
+    {
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"),
+                 {branch, QStringLiteral("Musterfirma GmbH")});
     }
     void addUser(int usrIdx, const QString &name, int level, int group, bool locked)
     {
@@ -55,6 +64,29 @@ protected:
     }
     // Opening the session from the file fails with the message, and no session is open.
     void expectNoSession(const QString &file, const QString &expected);
+    // An office's SQLite file beside the test's database, with the branch and the user the
+    // installation files name, in the journal mode every session leaves it in.
+    QString officeFile(const QString &folder)
+    {
+        const QString file = folder + QStringLiteral("/buero.db");
+        QDir().mkpath(folder);
+        schema::createSqliteFile(file, schema::Store::Main);
+        {
+            const QSqlDatabase office = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("buero"));
+            addBranch(office, 3);
+            db::exec(office, QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, gesperrt, Level, GrpID, GrpSN) "
+                                            "VALUES (12, 'Anna Müller', 0, 2, 5, 1)"));
+        }
+        db::close(QStringLiteral("buero"));
+        return file;
+    }
+    // The advice of a refusal that another user number mends.
+    static QString otherUserAdvice(const QString &file)
+    {
+        return QStringLiteral(" Tragen Sie in der Installationsdatei „%1“ unter [Sitzung] bei USRIDX die Nummer eines "
+                              "Benutzers der Tabelle tblZyUser ein, der nicht gesperrt ist.")
+            .arg(QDir::toNativeSeparators(file));
+    }
     QString installation(const QString &dao = QStringLiteral("ODBC;DSN=ZyTest"),
                          const QString &ado = QStringLiteral("DSN=ZyTest"))
     {
@@ -250,6 +282,7 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         int exitCode;
         const char *out;
         const char *err;
+        bool asAnyUser = false; // held to the permission bits of the files, root too
     };
     const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
                           + QStringLiteral("/fehlt.db;PWD=Db!Geheim42");
@@ -270,15 +303,39 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
     hosttest::replaceLine(missingCopy, QStringLiteral("strName=Anna Müller"), QStringLiteral("strName=Chef Persönlich"));
     const QString wrongCopy = copied(installation(wrong, wrong.mid(5)), "falsch.ini");
     const QString emptyCopy = copied(installation(empty, empty), "leer.ini");
+    // A file the workstation may only read; and one damaged where the session's start reads
+    // nothing (the root page of the persons), which only a read of the whole file finds.
+    const QString readOnly = QStringLiteral("Driver=SQLite;Database=") + officeFile(database->folder() + QStringLiteral("/nurlesen"));
+    QFile::setPermissions(database->folder() + QStringLiteral("/nurlesen/buero.db"), QFile::ReadOwner);
+    const QString readOnlyCopy = copied(installation(readOnly, readOnly), "nurlesen.ini");
+    const QString damagedFile = officeFile(database->folder() + QStringLiteral("/hinten"));
+    {
+        qint64 page = 0;
+        {
+            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + damagedFile, QStringLiteral("hinten"));
+            page = db::scalar(d, QStringLiteral("SELECT rootpage FROM Zy.sqlite_master WHERE name = ?"), {QStringLiteral("tblPers")})
+                       .toLongLong();
+        }
+        db::close(QStringLiteral("hinten"));
+        ASSERT_GT(page, 1);
+        QFile f(damagedFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * 4096);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    const QString damaged = QStringLiteral("Driver=SQLite;Database=") + damagedFile;
+    const QString damagedCopy = copied(installation(damaged, damaged), "hinten.ini");
     const Case cases[] = {
         {"gültig", goodCopy, 0, "Sitzung geöffnet: Mandant 3, Benutzer Anna Müller\n", ""},
         {"fehlt", database->folder() + QStringLiteral("/fehlt.ini"), 1, "", "wurde nicht gefunden"},
         {"Benutzer gesperrt", lockedCopy, 1, "", "Der Benutzer 14 („Stefan Görtz“) ist gesperrt. Tragen Sie"},
-        {"Benutzer fehlt", missingCopy, 1, "", "Den Benutzer 99 („Chef Persönlich“) gibt es in der Datenbank „ZyTest“ nicht."},
+        {"Benutzer fehlt", missingCopy, 1, "", "Einen Benutzer mit der Nummer 99 gibt es in der Datenbank „ZyTest“ nicht."},
         {"falsche Verbindung", wrongCopy, 1, "", "ist nicht vorhanden"},
         // An empty database: the message and what to run, no session.
         {"leere Datenbank", emptyCopy, 1, "",
          "ist leer: Sie enthält noch kein Tesk.Zy-Schema.\nSchema und Demodaten legt an: zydemo --database "},
+        {"schreibgeschützt", readOnlyCopy, 1, "", "/nurlesen/buero.db“ ist schreibgeschützt.", true},
+        {"hinten beschädigt", damagedCopy, 1, "", "/hinten/buero.db“ ist beschädigt: SQLites Prüfung (quick_check) meldet: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +345,8 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         env.insert(QStringLiteral("ZY_CONFIG_DIR"), Paths::configDir());
         env.insert(QStringLiteral("ZY_DATA_DIR"), Paths::dataDir());
         p.setProcessEnvironment(env);
+        if (c.asAnyUser)
+            p.setChildProcessModifier(&test::FileRightsHeld::forChildProgram);
         p.start(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check"), c.file});
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -330,19 +389,31 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         allg.fktShutDown();
     }
 
+    // The name the file holds beside a number that no user has is no user's name: the
+    // refusal says that no user has the number. A wrong row is mended in the row, not by
+    // another number.
     struct Case {
         const char *name;
         const char *usrIdx; // the line that replaces "USRIDX=12"
         const char *strName;
         const char *expected;
+        bool otherUser; // whether another user number is the advice
     };
     const Case cases[] = {
-        {"gesperrt", "USRIDX=14", "strName=Anna Müller", "Der Benutzer 14 („Stefan Görtz“) ist gesperrt."},
+        {"gesperrt", "USRIDX=14", "strName=Anna Müller", "Der Benutzer 14 („Stefan Görtz“) ist gesperrt.", true},
         {"fehlt", "USRIDX=99", "strName=Chef Persönlich",
-         "Den Benutzer 99 („Chef Persönlich“) gibt es in der Datenbank „ZyTest“ nicht."},
+         "Einen Benutzer mit der Nummer 99 gibt es in der Datenbank „ZyTest“ nicht.", true},
+        {"negativ", "USRIDX=-1", "strName=Anna Müller",
+         "Einen Benutzer mit der Nummer -1 gibt es in der Datenbank „ZyTest“ nicht.", true},
+        {"null", "USRIDX=0", "strName=Anna Müller",
+         "Einen Benutzer mit der Nummer 0 gibt es in der Datenbank „ZyTest“ nicht.", true},
+        {"groß", "USRIDX=99999", "strName=Anna Müller",
+         "Einen Benutzer mit der Nummer 99999 gibt es in der Datenbank „ZyTest“ nicht.", true},
         {"ohne Stufe", "USRIDX=15", "strName=Anna Müller",
-         "Der Benutzer 15 („Ohne Stufe“) hat in der Tabelle tblZyUser keine Stufe (Level)."},
-        {"nicht eingetragen", "", "strName=Anna Müller", "Die Installationsdatei nennt keinen Benutzer."},
+         "Der Benutzer 15 („Ohne Stufe“) hat in der Tabelle tblZyUser keine Stufe (Level). Tragen Sie in seiner Zeile bei "
+         "Level seine Stufe ein.",
+         false},
+        {"nicht eingetragen", "", "strName=Anna Müller", "Die Installationsdatei nennt keinen Benutzer.", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,7 +421,7 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         file = installation();
         hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QString::fromUtf8(c.usrIdx));
         hosttest::replaceLine(file, QStringLiteral("strName=Anna Müller"), QString::fromUtf8(c.strName));
-        expectNoSession(file, QString::fromUtf8(c.expected));
+        expectNoSession(file, QString::fromUtf8(c.expected) + (c.otherUser ? otherUserAdvice(file) : QString()));
     }
 
     // Lock, level and group are whole numbers, or no session opens: an SQLite column takes
@@ -371,6 +442,10 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         {"GrpID", QVariant(), false, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei GrpID keine ganze Zahl (leer)."},
         {"GrpSN", QVariant(), false, "Der Benutzer 16 („Paula Text“) hat in der Tabelle tblZyUser bei GrpSN keine ganze Zahl (leer)."},
     };
+    // The advice names the column of the user's row.
+    const auto mendTheRow = [](const char *column) {
+        return QStringLiteral(" Tragen Sie in seiner Zeile bei %1 eine ganze Zahl ein.").arg(QLatin1String(column));
+    };
     addUser(16, QStringLiteral("Paula Text"), 9, 99, false);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.expected);
@@ -383,8 +458,163 @@ TEST_P(InstallationTest, TheSessionIsTheUserTablesUser)
         session().reset();
         file = installation();
         hosttest::replaceLine(file, QStringLiteral("USRIDX=12"), QStringLiteral("USRIDX=16"));
-        expectNoSession(file, QString::fromUtf8(r.expected));
+        expectNoSession(file, QString::fromUtf8(r.expected) + mendTheRow(r.column));
     }
+}
+
+// A database file that the workstation may only read, or a disk with no room left, opens
+// no session that would fail at its first save: the start says what is wrong with which
+// file, once, without a report to the maker.
+TEST_P(InstallationTest, AFileThatCannotBeWrittenIsNamedWhenTheSessionOpens)
+{
+    const QString folder = database->folder() + QStringLiteral("/buero");
+    const QString file = folder + QStringLiteral("/buero.db");
+    const QString temp = tempFolder + QStringLiteral("/TEMPOR.MDB");
+    struct Case {
+        const char *name;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+        QString expected;
+    };
+    const auto setMode = [](const QString &path, QFile::Permissions mode) { ASSERT_TRUE(QFile::setPermissions(path, mode)); };
+    const QFile::Permissions readOnly = QFile::ReadOwner;
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions folderReadOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const QFile::Permissions folderReadWrite = folderReadOnly | QFile::WriteOwner;
+    const QString cannotWrite = QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\nDie Datenbank „%1“ kann nicht "
+                                               "beschrieben werden: %2\nTesk.Zy braucht das Recht, in die Datei, ihren "
+                                               "Ordner und die Dateien -wal und -shm daneben zu schreiben.");
+    // What SQLite left beside a file it could only read: the log files made with the file's mode.
+    const auto removeLogs = [](const QString &path) {
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(suffix));
+    };
+    std::optional<test::SqliteDiskFull> full;
+    const Case cases[] = {
+        {"Datei", [&] { setMode(file, readOnly); },
+         [&] {
+             setMode(file, readWrite);
+             removeLogs(file);
+         },
+         cannotWrite.arg(file, QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(file))},
+        // A log left by another user's session, which this one may only read.
+        {"-wal",
+         [&] {
+             QFile wal(file + QStringLiteral("-wal"));
+             ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+             wal.close();
+             setMode(wal.fileName(), readOnly);
+         },
+         [&] { removeLogs(file); },
+         cannotWrite.arg(file, QStringLiteral("Die Datei „%1-wal“ ist schreibgeschützt.").arg(file))},
+        {"Ordner", [&] { setMode(folder, folderReadOnly); }, [&] { setMode(folder, folderReadWrite); },
+         cannotWrite.arg(file, QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt.").arg(folder))},
+        {"temporäre Datenbank", [&] { setMode(temp, readOnly); },
+         [&] {
+             setMode(temp, readWrite);
+             removeLogs(temp);
+         },
+         cannotWrite.arg(temp, QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(temp))},
+        {"Datenträger voll", [&] { full.emplace(tempFolder); }, [&] { full.reset(); },
+         QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\nAuf dem Datenträger der Datenbank „%1“ ist kein Platz "
+                        "mehr frei: ")
+             .arg(temp)},
+    };
+    ASSERT_EQ(officeFile(folder), file);
+    const QString connect = QStringLiteral("Driver=SQLite;Database=") + file;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session().reset();
+        const QString installationFile = installation(connect, connect);
+        c.prepare();
+        test::ScriptedPrompts prompts;
+        bool opened = true;
+        {
+            const test::FileRightsHeld asAnyUser;
+            opened = host::openInstallation(installationFile);
+        }
+        c.undo();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(prompts.messages.front().text.startsWith(c.expected)) << prompts.messages.front().text.toStdString();
+        EXPECT_EQ(prompts.messages.front().icon, MsgIcon::Critical);
+        EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
+        EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
+        // The temporary database stays where it is: a full disk is no damage.
+        EXPECT_EQ(QDir(tempFolder).entryList({QStringLiteral("*.defekt-*")}, QDir::Files), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(temp));
+    }
+    // The same files, writable again, open the session.
+    session().reset();
+    test::ScriptedPrompts prompts;
+    EXPECT_TRUE(host::openInstallation(installation(connect, connect))) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The file names the session's branch, which the database must have: a session in a
+// branch left out, or in one the database does not know, would find none of its persons.
+TEST_P(InstallationTest, TheSessionWorksInABranchOfTheDatabase)
+{
+    struct Case {
+        const char *name;
+        const char *line; // replaces "Mandant=3"
+        const char *expected; // %1: the file
+        bool named; // refused by the file already (then the hint of the set-up command follows)
+    };
+    const Case cases[] = {
+        {"leer", "Mandant=",
+         "Der Eintrag Sitzung/Mandant in der Installationsdatei „%1“ ist leer. Er nennt die Filiale, in der die Sitzung "
+         "arbeitet: eine Nummer der Tabelle tblFilialen.",
+         true},
+        {"Leerzeichen", "Mandant=  ",
+         "Der Eintrag Sitzung/Mandant in der Installationsdatei „%1“ ist leer. Er nennt die Filiale, in der die Sitzung "
+         "arbeitet: eine Nummer der Tabelle tblFilialen.",
+         true},
+        {"fehlt", "",
+         "In der Installationsdatei „%1“ fehlt der Eintrag Mandant im Abschnitt [Sitzung]. Er nennt die Filiale, in der "
+         "die Sitzung arbeitet: eine Nummer der Tabelle tblFilialen.",
+         true},
+        {"negativ", "Mandant=-1",
+         "Die Sitzung konnte nicht geöffnet werden.\nDer Eintrag Sitzung/Mandant in der Installationsdatei „%1“ nennt die "
+         "Filiale -1, die es in der Datenbank „ZyTest“ nicht gibt (Tabelle tblFilialen). Tragen Sie dort die Nummer einer "
+         "Filiale ein.",
+         false},
+        {"null", "Mandant=0",
+         "Die Sitzung konnte nicht geöffnet werden.\nDer Eintrag Sitzung/Mandant in der Installationsdatei „%1“ nennt die "
+         "Filiale 0, die es in der Datenbank „ZyTest“ nicht gibt (Tabelle tblFilialen). Tragen Sie dort die Nummer einer "
+         "Filiale ein.",
+         false},
+        {"unbekannt", "Mandant=99",
+         "Die Sitzung konnte nicht geöffnet werden.\nDer Eintrag Sitzung/Mandant in der Installationsdatei „%1“ nennt die "
+         "Filiale 99, die es in der Datenbank „ZyTest“ nicht gibt (Tabelle tblFilialen). Tragen Sie dort die Nummer einer "
+         "Filiale ein.",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session().reset();
+        const QString file = installation();
+        hosttest::replaceLine(file, QStringLiteral("Mandant=3"), QString::fromUtf8(c.line));
+        test::ScriptedPrompts prompts;
+        EXPECT_FALSE(host::openInstallation(file));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const QString text = prompts.messages.front().text;
+        const QString expected = QString::fromUtf8(c.expected).arg(QDir::toNativeSeparators(file));
+        if (c.named) {
+            EXPECT_TRUE(text.startsWith(expected + QLatin1Char('\n'))) << text.toStdString();
+        } else {
+            EXPECT_EQ(text, expected);
+        }
+        EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
+        EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
+    }
+    // A branch the database gains opens the session in it.
+    session().reset();
+    addBranch(conn, 99);
+    const QString file = installation();
+    hosttest::replaceLine(file, QStringLiteral("Mandant=3"), QStringLiteral("Mandant=99"));
+    test::ScriptedPrompts prompts;
+    ASSERT_TRUE(host::openInstallation(file)) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(clsZyAllgemein().Mandant().toString(), QStringLiteral("99"));
 }
 
 void InstallationTest::expectNoSession(const QString &file, const QString &expected)
@@ -392,12 +622,7 @@ void InstallationTest::expectNoSession(const QString &file, const QString &expec
     test::ScriptedPrompts prompts;
     EXPECT_FALSE(host::openInstallation(file));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    const QString text = prompts.messages.front().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + expected)) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("unter [Sitzung] bei USRIDX die Nummer eines Benutzers der Tabelle "
-                                             "tblZyUser ein, der nicht gesperrt ist.")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+    EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Die Sitzung konnte nicht geöffnet werden.\n") + expected);
     EXPECT_FALSE(session().cnDAO().isOpen()) << "no session";
     EXPECT_FALSE(session().cnADO().isOpen()) << "no session";
 }
