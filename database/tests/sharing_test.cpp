@@ -1,10 +1,16 @@
 #include "database/db.h"
+#include "database/schema/schema.h"
 #include "testsupport/program.h"
 #include "testsupport/testdb.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zy;
@@ -26,6 +32,13 @@ QList<int> years(const QSqlDatabase &d)
     while (q.next())
         out << q.value(0).toInt();
     return out;
+}
+
+// The permission bits of a file.
+unsigned modeOf(const QString &file)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 0777u : 0u;
 }
 
 } // namespace
@@ -120,4 +133,80 @@ TEST(SqliteSharing, AFileWhoseWriterDiedOpensWithItsLastCommit)
     EXPECT_EQ(db::scalar(d, QStringLiteral("PRAGMA Zy.integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_FALSE(QFileInfo::exists(journal));
     db::close(QStringLiteral("after"));
+}
+
+// A workstation that saves twice and is killed before it ends: both saves lie in the log
+// (-wal) beside the file, none in the file itself.
+TEST(SqliteSharingProcess, SavesTwiceAndIsKilled)
+{
+    if (!test::isTestProcess())
+        GTEST_SKIP() << "runs as a process of its own";
+    QSqlDatabase d = db::open(qEnvironmentVariable(kConnect), QStringLiteral("station"));
+    for (const int year : {2031, 2032})
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {year});
+    ::kill(::getpid(), SIGKILL);
+}
+
+// The README's backup and restore, run as they stand after a workstation was killed: the
+// copy holds what was saved, and only its owner may read it; the restore puts exactly
+// that back.
+TEST(SqliteSharing, TheReadmesBackupKeepsWhatWasSavedBeforeACrash)
+{
+    QFile readme(QStringLiteral(ZY_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const auto line = [&text](const char *pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::MultilineOption).match(text).captured(0);
+    };
+    const QString backup = line(R"(^\(umask 077 && sqlite3 \S+ "\.backup .*$)");
+    const QString restore = line(R"(^sqlite3 \S+ "\.restore .*$)");
+    ASSERT_FALSE(backup.isEmpty());
+    ASSERT_FALSE(restore.isEmpty());
+
+    QTemporaryDir home;
+    const QString file = home.filePath(QStringLiteral(".local/share/TeskZy/demo.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    schema::createSqliteFile(file, schema::Store::Main);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    const QString connect = QStringLiteral("Driver=SQLite;Database=") + file;
+    const std::vector<test::ProgramRun> runs =
+        test::runTestProcesses(QStringLiteral("SqliteSharingProcess.SavesTwiceAndIsKilled"), {{{QLatin1String(kConnect), connect}}});
+    ASSERT_EQ(runs.at(0).code, -1) << runs.at(0).out.toStdString() << runs.at(0).err.toStdString();
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0) << "the saves lie in the log";
+
+    // A shell with the README's line, in a home of its own, as a user would type it.
+    const auto shell = [&home](const QString &command) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        p.waitForFinished(60000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const auto yearsIn = [](const QString &database) {
+        QList<int> found;
+        {
+            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + database, QStringLiteral("gesichert"));
+            found = years(d);
+        }
+        db::close(QStringLiteral("gesichert"));
+        return found;
+    };
+    ASSERT_EQ(shell(backup), 0) << backup.toStdString();
+    const QStringList copies = QDir(home.path()).entryList({QStringLiteral("*.db")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    const QString copy = home.filePath(copies.front());
+    EXPECT_EQ(modeOf(copy), 0600u) << "the copy is its owner's only";
+    EXPECT_EQ(yearsIn(copy), (QList<int>{2031, 2032}));
+
+    // A save after the backup goes with the restore.
+    {
+        const QSqlDatabase d = db::open(connect, QStringLiteral("danach"));
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblJahre (Jahr) VALUES (?)"), {2033});
+    }
+    db::close(QStringLiteral("danach"));
+    ASSERT_EQ(shell(restore), 0) << restore.toStdString();
+    EXPECT_EQ(yearsIn(file), (QList<int>{2031, 2032}));
+    EXPECT_EQ(modeOf(file), 0600u);
 }
