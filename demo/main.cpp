@@ -125,8 +125,9 @@ FileState stateOf(const zy::db::ConnectString &cs, const QString &label)
     try {
         const QSqlDatabase d = zy::db::open(cs, kConnection);
         // Nothing is called unchanged, upgraded or reused before the whole file was read
-        // once: a damaged page shows only when a statement needs it.
+        // once (a damaged page shows only when a statement needs it) and found writable.
         zy::db::requireIntact(d);
+        zy::db::requireWritable(d);
         state.check = zy::schema::checkVersion(d);
         state.mark = markOf(d, state.check);
         if (state.mark == zy::demo::DemoMark::Unfinished)

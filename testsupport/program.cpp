@@ -40,10 +40,13 @@ ProgramRun finish(QProcess &p)
 
 } // namespace
 
-ProgramRun runProgram(const QString &program, const QStringList &arguments, const QMap<QString, QString> &environment)
+ProgramRun runProgram(const QString &program, const QStringList &arguments, const QMap<QString, QString> &environment,
+                      const std::function<void()> &inChild)
 {
     QProcess p;
     p.setProcessEnvironment(environmentWith(environment));
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.start(program, arguments);
     return finish(p);
 }

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zy::test {
@@ -14,9 +15,10 @@ struct ProgramRun {
 };
 
 // Runs `program` with the test's environment plus `environment` (installation folders
-// and the like) and waits up to two minutes.
+// and the like) and waits up to two minutes. `inChild` runs in the child process before
+// the program starts (QProcess::setChildProcessModifier).
 ProgramRun runProgram(const QString &program, const QStringList &arguments,
-                      const QMap<QString, QString> &environment = {});
+                      const QMap<QString, QString> &environment = {}, const std::function<void()> &inChild = {});
 
 // Runs the test `test` ("Suite.Name") of this test program in separate processes at
 // the same time, one a map of extra environment entries, and waits for all of them.

@@ -193,6 +193,13 @@ TEST(SqliteSharing, TheReadmesBackupKeepsWhatWasSavedBeforeACrash)
         db::close(QStringLiteral("gesichert"));
         return found;
     };
+    // A copy of the file alone, as the README once said for a database no program uses,
+    // holds neither save.
+    const QString plainCopy = home.filePath(QStringLiteral("cp/demo.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(plainCopy).absolutePath()));
+    ASSERT_TRUE(QFile::copy(file, plainCopy));
+    EXPECT_EQ(yearsIn(plainCopy), QList<int>());
+
     ASSERT_EQ(shell(backup), 0) << backup.toStdString();
     const QStringList copies = QDir(home.path()).entryList({QStringLiteral("*.db")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/pdfform.h"
 #include "platform/settings.h"
+#include "testsupport/filerights.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/program.h"
 #include "testsupport/testdb.h"
@@ -602,11 +603,12 @@ protected:
         int code;
         QString out, err;
     };
-    Run run(const QStringList &args)
+    // `inChild`: runs in the child before zydemo starts (the file rights it is held to).
+    Run run(const QStringList &args, const std::function<void()> &inChild = {})
     {
         const test::ProgramRun r = test::runProgram(
             QStringLiteral(ZYDEMO_PROGRAM), args,
-            {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+            {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}}, inChild);
         return {r.code, r.out, r.err};
     }
     Run zystartCheck()
@@ -682,13 +684,26 @@ TEST_F(Zydemo, SetsUpOnceLeavesEverythingAloneLaterAndRecreatesOnForce)
     EXPECT_EQ(fileMode(config + QStringLiteral("/zystart.ini")), 0600);
 }
 
-// A database is called unchanged only once the whole file was read: a page damaged where
-// no step of the set-up reads is named, with what helps, and the run fails; --force makes
-// the demo anew.
-TEST_F(Zydemo, ADamagedDatabaseIsNamedRatherThanCalledUnchanged)
+// A database is called unchanged only once the whole file was read and found writable: a
+// file the workstation may only read, or a page damaged where no step of the set-up reads,
+// is named, with what helps, and the run fails; --force makes the demo anew.
+TEST_F(Zydemo, ADamagedOrReadOnlyDatabaseIsNamedRatherThanCalledUnchanged)
 {
     ASSERT_EQ(run({QStringLiteral("--employees"), QStringLiteral("12")}).code, 0);
     const QString file = data + QStringLiteral("/demo.db");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+    const Run readOnly = run({QStringLiteral("--install")}, &test::FileRightsHeld::forChildProgram);
+    EXPECT_EQ(readOnly.code, 1);
+    EXPECT_FALSE(readOnly.out.contains(QStringLiteral("unverändert"))) << readOnly.out.toStdString();
+    EXPECT_TRUE(readOnly.err.startsWith(QStringLiteral("zydemo: Die Datenbank „%1“ kann nicht beschrieben werden: Die Datei "
+                                                       "„%1“ ist schreibgeschützt.")
+                                            .arg(file)))
+        << readOnly.err.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    // What SQLite made beside the file it could only read, with the file's mode.
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+
     qint64 page = 0;
     {
         const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("zydemo-check"));

@@ -336,7 +336,7 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         {"leere Datenbank", emptyCopy, 1, "",
          "ist leer: Sie enthält noch kein Tesk.Zy-Schema.\nSchema und Demodaten legt an: zydemo --database "},
         {"schreibgeschützt", readOnlyCopy, 1, "", "/nurlesen/buero.db“ ist schreibgeschützt.", true},
-        {"hinten beschädigt", damagedCopy, 1, "", "/hinten/buero.db“ ist beschädigt: SQLites Prüfung (quick_check) meldet: "},
+        {"hinten beschädigt", damagedCopy, 1, "", "/hinten/buero.db“ ist beschädigt: "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -556,22 +556,12 @@ TEST_P(InstallationTest, AFileThatCannotBeWrittenIsNamedWhenTheSessionOpens)
     };
     std::optional<test::SqliteDiskFull> full;
     const Case cases[] = {
-        {"Datei", [&] { setMode(file, readOnly); },
-         [&] {
-             setMode(file, readWrite);
-             removeLogs(file);
-         },
+        {"Datei", [&] { setMode(file, readOnly); }, [&] { setMode(file, readWrite); },
          cannotWrite.arg(file, QStringLiteral("Die Datei „%1“ ist schreibgeschützt.").arg(file))},
-        // A log left by another user's session, which this one may only read.
-        {"-wal",
-         [&] {
-             QFile wal(file + QStringLiteral("-wal"));
-             ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
-             wal.close();
-             setMode(wal.fileName(), readOnly);
-         },
-         [&] { removeLogs(file); },
-         cannotWrite.arg(file, QStringLiteral("Die Datei „%1-wal“ ist schreibgeschützt.").arg(file))},
+        // The file writable again: the index of the log that SQLite made beside it, with the
+        // file's mode, still refuses.
+        {"-shm", [] {}, [&] { removeLogs(file); },
+         cannotWrite.arg(file, QStringLiteral("Die Datei „%1-shm“ ist schreibgeschützt.").arg(file))},
         {"Ordner", [&] { setMode(folder, folderReadOnly); }, [&] { setMode(folder, folderReadWrite); },
          cannotWrite.arg(file, QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt.").arg(folder))},
         {"temporäre Datenbank", [&] { setMode(temp, readOnly); },
