@@ -434,6 +434,71 @@ TEST_P(Save, ARecordDeletedElsewhereKeepsWhatWasTypedAndIsNotCreatedAgain)
     }
 }
 
+// Another person made at another workstation under the number of the one shown, after
+// that one was deleted there: the window's fields were read from a row that is gone, and
+// nothing typed goes into the new one, however alike its other cells are (the fixed part,
+// the variable part of an employee without history entry, the remarks, an applicant).
+// The clerk is told the record is gone and keeps what was typed.
+TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int kind;
+        const char *table;
+        const char *field; // typed into
+        const char *column; // where it is stored
+    } cases[] = {
+        {.name = "the fixed part", .kind = 0, .table = "tblPers", .field = "gebort", .column = "gebort"},
+        {.name = "the variable part", .kind = 0, .table = "tblPers", .field = "IBAN", .column = "IBAN"},
+        {.name = "the remarks", .kind = 0, .table = "tblPers", .field = "sachen", .column = "sachen"},
+        {.name = "an applicant", .kind = 1, .table = "tblBew", .field = "gebort", .column = "gebort"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (personnel().personKind != c.kind)
+            fktPerBewSwitch(c.kind);
+        const auto make = [&](const char *name, const char *firstName) {
+            person(c.table, 4711, {{QStringLiteral("name"), QString::fromUtf8(name)},
+                                   {QStringLiteral("vorname"), QString::fromUtf8(firstName)},
+                                   {QStringLiteral("gebort"), QStringLiteral("Dresden")}});
+        };
+        make("Muster", "Max");
+        fktPerPNr(4711, 1);
+        ASSERT_EQ(shown("name"), QStringLiteral("Muster"));
+        type(c.field, QStringLiteral("Chemnitz"));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr = 4711").arg(QLatin1String(c.table)));
+        make("Anders", "Eva");
+
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), rowDeletedElsewhere()}));
+        EXPECT_EQ(personValue(c.column, 4711, c.table).toString(),
+                  QString::fromLatin1(QByteArray(c.column) == "gebort" ? "Dresden" : ""));
+        EXPECT_EQ(personValue("name", 4711, c.table).toString(), QStringLiteral("Anders"));
+        EXPECT_TRUE(personValue("WhoChngUSRIDX", 4711, c.table).isNull()) << "nothing written";
+        EXPECT_EQ(shown(c.field), QStringLiteral("Chemnitz"));
+        EXPECT_EQ(shown("name"), QStringLiteral("Muster"));
+        personal::letEditsGo();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(c.table)));
+    }
+
+    // Fields that no load filled (the window made anew after the load) come from no row.
+    fktPerBewSwitch(0);
+    employee(4711, {{QStringLiteral("name"), QStringLiteral("Muster")}, {QStringLiteral("vorname"), QStringLiteral("Max")}});
+    fktPerPNr(4711, 1);
+    reopenWindow();
+    ASSERT_TRUE(personnel().loaded.shows(4711, 1));
+    type("gebort", QStringLiteral("Chemnitz"));
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_FALSE(fktPerSpeichern(4711, 1, 2));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Muster"));
+    EXPECT_TRUE(personValue("gebort").isNull());
+}
+
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
 {
     employee(4711, {{QStringLiteral("ttg"), QVariant()}});
