@@ -104,24 +104,18 @@ struct PartWrite {
 const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
 const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
 
-// The person row the fields were read from: its key, and the name and first name as the
+// The cells that say whose row the fields were read from: the name and first name as the
 // window read them. Another person made elsewhere under the number of one deleted there
-// is not it, whatever else it holds alike. Empty when the window read no name: its fields
-// then come from no row.
-struct PersonRowRead {
-    QString where;
-    QVariantList values;
-};
-
-std::optional<PersonRowRead> personRowRead(frmPersonal *form, const QSqlDatabase &db, const QVariantList &key)
+// is not that row, whatever else it holds alike. Nothing when the window read no name:
+// its fields then come from no row.
+std::optional<QList<ShownCell>> personRowRead(frmPersonal *form)
 {
-    PersonRowRead read{kPersonKey, key};
+    QList<ShownCell> read;
     for (const char *column : {"name", "vorname"}) {
         const std::optional<QVariant> asRead = fktAllFormLoadedValue(form->control(QString::fromLatin1(column)));
         if (!asRead)
             return std::nullopt;
-        read.where += QStringLiteral(" AND ")
-                      + db::sql::holdsShown(db::engineOf(db), QString::fromLatin1(column), *asRead, read.values);
+        read << ShownCell{QString::fromLatin1(column), *asRead};
     }
     return read;
 }
@@ -391,7 +385,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9802;
         const QSqlDatabase db = session().ensureAdo();
         // Fields that no load filled were read from no row: nothing of them is written.
-        const std::optional<PersonRowRead> personRead = personRowRead(form, db, key);
+        const std::optional<QList<ShownCell>> personRead = personRowRead(form);
         if (!personRead) {
             tellNoRecordLoaded();
             return false;
@@ -527,12 +521,12 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             // name the first one wrote).
             bool personHeld = false;
             const auto write = [&](const QString &table, const FormChanges &changes, const QString &where,
-                                   const QVariantList &key) {
-                const bool personRow = where == kPersonKey && !personHeld;
-                const QString &held = personRow ? personRead->where : where;
-                sql = updateText(table, changes, held);
-                const RowAsRead done = runUpdate(db, table, changes, held, personRow ? personRead->values : key, stamp);
-                personHeld = personHeld || (personRow && done == RowAsRead::Done);
+                                   const QVariantList &rowKey) {
+                const bool holdPerson = where == kPersonKey && !personHeld;
+                sql = updateText(table, changes, where);
+                const RowAsRead done =
+                    runUpdate(db, table, changes, where, rowKey, stamp, holdPerson ? *personRead : QList<ShownCell>());
+                personHeld = personHeld || (holdPerson && done == RowAsRead::Done);
                 return done;
             };
             if (fixedWrite) {
