@@ -69,6 +69,9 @@ void benchFieldLoad(benchmark::State &state, const Run *run, bool withPhoto)
     const QSqlDatabase db = zy::session().cnADO();
     zy::db::exec(db, QStringLiteral("UPDATE Zy.tblPers SET Bild=? WHERE persnr=? AND Fil=?"),
                  {withPhoto ? QVariant(photo(40 * 1024)) : QVariant(QByteArray()), person.persnr, person.fil});
+    // Every measured load finds the person shown already, the first one too.
+    zy::fktPerPNr(person.persnr, person.fil);
+    QCoreApplication::processEvents();
     const quint64 before = zy::db::statementCount();
     for (auto _ : state) {
         zy::fktPerPNr(person.persnr, person.fil);

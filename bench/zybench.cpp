@@ -489,6 +489,8 @@ zy::widgets::ZyGridList *catalogueGrid()
     return nullptr;
 }
 
+// The cases over the samples make one call per sample and repetition, so that each
+// repetition (and its statements per call) stands for the same calls, alone or not.
 void benchPayData(benchmark::State &state, const Office *o, const std::vector<Sample> *samples)
 {
     prepare(state, *o);
@@ -508,6 +510,10 @@ void benchPayData(benchmark::State &state, const Office *o, const std::vector<Sa
 void benchLoad(benchmark::State &state, const Office *o, const std::vector<Sample> *samples, bool atToday)
 {
     prepare(state, *o);
+    // The window shows the last sample, as it does when the next round begins.
+    const Sample &last = samples->back();
+    zy::fktPerPNr(last.persnr, last.fil, QVariant(atToday ? zy::Clock::today() : last.date));
+    QCoreApplication::processEvents();
     size_t next = 0; // every repetition calls the same persons in the same order
     const Counts before;
     for (auto _ : state) {
@@ -768,7 +774,11 @@ void registerBenchmarks(const Office &o, const std::vector<Sample> &samples, con
     for (auto *b : {benchmark::RegisterBenchmark(payData.c_str(), benchPayData, &o, &samples),
                     benchmark::RegisterBenchmark(load.c_str(), benchLoad, &o, &samples, false),
                     benchmark::RegisterBenchmark(loadToday.c_str(), benchLoad, &o, &samples, true)})
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     registerQualificationBenchmarks(o.name, [&o](benchmark::State &state) { prepare(state, o); });
     zybench::registerSvMeldung(o.name, o.connect, g_workFolder, [&o] { return openSession(o); });
     zybench::registerFieldRules(o.name, [&o] { return openSession(o); });

@@ -77,7 +77,8 @@ void requireIdentifier(const QString &name, bool qualified, const QString &state
 } // namespace
 
 RowAsRead runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes, const QString &whereSql,
-               const QVariantList &whereValues, const QList<std::pair<QString, QVariant>> &leading)
+               const QVariantList &whereValues, const QList<std::pair<QString, QVariant>> &leading,
+               const QList<ShownCell> &held)
 {
     if (changes.empty() && leading.isEmpty())
         return RowAsRead::Done;
@@ -96,6 +97,10 @@ RowAsRead runUpdate(const QSqlDatabase &db, const QString &table, const FormChan
         values << c.value;
         if (c.asLoaded)
             asLoaded << db::sql::holdsShown(db::engineOf(db), c.column, *c.asLoaded, loadedValues);
+    }
+    for (const ShownCell &cell : held) {
+        requireIdentifier(cell.column, false, statement);
+        asLoaded << db::sql::holdsShown(db::engineOf(db), cell.column, cell.asRead, loadedValues);
     }
     values << whereValues << loadedValues;
     QString where = whereSql;

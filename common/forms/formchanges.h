@@ -75,12 +75,14 @@ ZY_EXPORT QSqlRecord readStoredRow(const QSqlDatabase &db, const QString &sql, c
 // changes in their order; whereSql holds "?" for whereValues. Column names come from the
 // form's controls that matched a column of the stored row; table and column names must be
 // plain identifiers ("Zy.tblPers", "PLohn"), else DbError. A change whose value as loaded
-// is known is written only while the column still holds it. When no row was written the
-// answer says why: another workstation changed such a column (ChangedElsewhere), or no
-// row matches whereSql any more (DeletedElsewhere). Does nothing, and answers Done, when
-// there is nothing to set. Throws db::DbError.
+// is known is written only while the column still holds it, and so is the row only while
+// each `held` cell (a column it keeps, compared as shown) holds what was read. When no row
+// was written the answer says why: another workstation changed such a column
+// (ChangedElsewhere), or no row matches whereSql any more (DeletedElsewhere). Does
+// nothing, and answers Done, when there is nothing to set. Throws db::DbError.
 [[nodiscard]] ZY_EXPORT RowAsRead runUpdate(const QSqlDatabase &db, const QString &table, const FormChanges &changes,
                          const QString &whereSql, const QVariantList &whereValues,
-                         const QList<std::pair<QString, QVariant>> &leading = {});
+                         const QList<std::pair<QString, QVariant>> &leading = {},
+                         const QList<ShownCell> &held = {});
 
 } // namespace zy

@@ -87,7 +87,6 @@ ProcResult prcMitUnProdZ(const QSqlDatabase &db, const QVariantList &a)
     return oneRow({QStringLiteral("StdUnbezahlt"), QStringLiteral("StdKrankUnbezahlt")}, {sums[0], sums[1]});
 }
 
-ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a);
 
 // prcBKarte21: the month's pay: each day's paid hours of the month's week rows at the
 // rate (GesLohn, at its cent value) of the newest prcPer3Loehne row begun by that day;
@@ -111,7 +110,7 @@ ProcResult prcBKarte21(const QSqlDatabase &db, const QVariantList &a)
     Money pay;
     if (!hours.empty()) {
         const ProcResult rates =
-            prcPer3Loehne(db, {a.value(0), a.value(1), QDate(year, month, 1).addMonths(1).addDays(-1)});
+            payRates(db, a.value(0), a.value(1), QDate(year, month, 1).addMonths(1).addDays(-1), PayGroups::read(db));
         for (const auto &[day, h] : hours)
             for (const QVariantList &row : rates.rows)
                 if (dateOf(row.value(0)) <= day) {
@@ -132,16 +131,23 @@ ProcResult prcBKarte22(const QSqlDatabase &db, const QVariantList &a)
     return oneRow({QStringLiteral("Abzug")}, {numberOr0(total)});
 }
 
-// prcPer3Loehne: the pay rates of the employee that began on or before datD, newest
-// first. A state of the pay is the person row from the entry date up to the first
-// history entry, or a history entry up to the next; within a state the pay changes where
-// a dated rate of its pay group begins or ends. One row per such start: the date (the
-// later of the state's and the rate's start), the pay group, the productive wage of the
-// rate valid then (the group's own while none is), the state's allowance and their sum.
+// prcPer3Loehne (lngPNr, lngMandant, datD): payRates with the pay groups read for the call.
 ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a)
 {
-    const QVariant nr = a.value(0), branch = a.value(1);
-    const QDate until = dateOf(a.value(2));
+    return payRates(db, a.value(0), a.value(1), dateOf(a.value(2)), PayGroups::read(db));
+}
+
+} // namespace
+
+// The pay rates of the employee that began on or before `until`, newest first. A state
+// of the pay is the person row from the entry date up to the first history entry, or a
+// history entry up to the next; within a state the pay changes where a dated rate of its
+// pay group begins or ends. One row per such start: the date (the later of the state's
+// and the rate's start), the pay group, the productive wage of the rate valid then (the
+// group's own while none is), the state's allowance and their sum.
+ProcResult payRates(const QSqlDatabase &db, const QVariant &nr, const QVariant &branch, const QDate &until,
+                    const PayGroups &groups)
+{
     ProcResult r;
     r.columns = {QStringLiteral("GDatum"), QStringLiteral("TarName"), QStringLiteral("PLohn"),
                  QStringLiteral("TarZulage"), QStringLiteral("GesLohn")};
@@ -191,7 +197,6 @@ ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a)
     }
 
     // The rate valid at a day is found as the pay data find it.
-    const PayGroups groups = PayGroups::read(db);
     for (const State &s : states) {
         QList<QDate> starts{s.from};
         const auto within = [&s, &until](const QDate &d) {
@@ -219,6 +224,8 @@ ProcResult prcPer3Loehne(const QSqlDatabase &db, const QVariantList &a)
     }
     return r;
 }
+
+namespace {
 
 // prcKKNeuMonat (datD1, datD2, lngMandant): the employees of the branch whose insurer
 // became valid from datD1 to datD2: those who entered then (with the insurer valid on

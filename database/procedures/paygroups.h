@@ -33,6 +33,9 @@ public:
     // MTarGiltVon, MTarGiltBis, TarGiltVon, TarGiltBis of the group when its master
     // tariff is activated for the branch, whatever the date.
     std::optional<QSqlRecord> activation(const QVariant &tarId, const QVariant &tarSn, const QVariant &branch) const;
+    // The days on which an answer of data() may differ from the day before's, oldest
+    // first: where a group, its master tariff or a rate begins, and the day after one ends.
+    QList<QDate> changeDays() const;
 
 private:
     ProcResult pick(const std::vector<QSqlRecord> &rows, const QVariant &branch, const QVariant &area, const QDate &dat) const;

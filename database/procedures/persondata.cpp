@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 // The procedures behind the pay data of a person at a date: the master-data history
 // entry valid at the date, and the values of a person's pay group in the tariff
@@ -626,6 +627,25 @@ std::optional<QSqlRecord> PayGroups::activation(const QVariant &tarId, const QVa
         if (sameBranch(r, branch))
             return r;
     return std::nullopt;
+}
+
+QList<QDate> PayGroups::changeDays() const
+{
+    if (!m_layout)
+        return {};
+    const GroupLayout &l = *m_layout;
+    std::set<QDate> days;
+    for (const std::vector<QSqlRecord> &rows : m_rows)
+        for (const QSqlRecord &r : rows) {
+            for (int from : {l.tarFrom, l.masterFrom, l.rateFrom})
+                if (from >= 0 && !r.isNull(from))
+                    days.insert(dateOf(r.value(from)));
+            for (int to : {l.tarTo, l.masterTo, l.rateTo})
+                if (to >= 0 && !r.isNull(to))
+                    days.insert(dateOf(r.value(to)).addDays(1));
+        }
+    days.erase(QDate());
+    return QList<QDate>(days.begin(), days.end());
 }
 
 void addPersonDataProcedures(std::vector<Procedure> &procs)

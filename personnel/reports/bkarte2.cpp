@@ -6,6 +6,7 @@
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
 #include "database/procedures/grosspay.h"
+#include "database/procedures/paygroups.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/edit/editinternal.h"
 #include "personnel/record/frmPersonal.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <stdexcept>
@@ -161,8 +163,11 @@ QList<Week> addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch
 // that day, at its cent value. The exact amounts of a month are summed and the sum is
 // rounded half up at the cent once: the card shows one figure a month, the pay of its
 // hours, whatever number of rates fell into it.
+// The pay data change only where a rate of the card begins (`rateDays`: a history entry
+// or a dated rate of its group) or where a pay group, its master tariff or a rate of the
+// office begins or ends: each such period is priced once, at the pay data of its first day.
 std::array<Money, 12> monthlyPay(const QList<Week> &weeks, PersonDataSet &payData, qint32 nr, qint32 branch, int year,
-                                 const QString &ttg)
+                                 const QString &ttg, const QList<QDate> &rateDays)
 {
     std::map<QDate, double> hours;
     for (const Week &w : weeks) {
@@ -174,9 +179,22 @@ std::array<Money, 12> monthlyPay(const QList<Week> &weeks, PersonDataSet &payDat
                 hours[db::weekRowDay(year, w.month, w.kw, int(d) + 1)] += h;
         }
     }
+    // The periods' first days within the year, oldest first: 1 January begins the first.
+    QList<QDate> starts{QDate(year, 1, 1)};
+    for (const QList<QDate> &days : {rateDays, payData.payGroups().changeDays()})
+        for (const QDate &d : days)
+            if (d.year() == year)
+                starts << d;
+    std::sort(starts.begin(), starts.end());
+    std::map<QDate, Money> rateOfPeriod;
     std::array<Money, 12> pay{};
-    for (const auto &[day, h] : hours)
-        pay[size_t(day.month() - 1)] += accountHourRate(payData.fill(nr, branch, day, 0), ttg).times(h);
+    for (const auto &[day, h] : hours) {
+        const QDate start = *std::prev(std::upper_bound(starts.cbegin(), starts.cend(), day));
+        auto rate = rateOfPeriod.find(start);
+        if (rate == rateOfPeriod.end())
+            rate = rateOfPeriod.emplace(start, accountHourRate(payData.fill(nr, branch, start, 0), ttg)).first;
+        pay[size_t(day.month() - 1)] += rate->second.times(h);
+    }
     for (Money &m : pay)
         m = m.roundedToCent();
     return pay;
@@ -213,15 +231,20 @@ void addMonths(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch, int
 // prcPer3Loehne from the year's end back to the one valid on 1 January. Their pay is the
 // pay data's at the date printed beside it, as the master record shows it and the month
 // pay uses it; a row that brings no other pay than the row before it begins no rate of
-// its own, so the rate keeps the earlier date.
-void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32 nr, qint32 branch,
-              const QString &ttg, int year, lists::ListStep &step)
+// its own, so the rate keeps the earlier date. The pay groups are those the pay data
+// read. Returns the days on which a row begins, for the month pay.
+QList<QDate> addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32 nr, qint32 branch,
+                      const QString &ttg, int year, lists::ListStep &step)
 {
     const QDate first(year, 1, 1), last(year, 12, 31);
     const db::ProcArgs args{{QStringLiteral("lngPNr"), nr}, {QStringLiteral("lngMandant"), branch},
                             {QStringLiteral("datD"), last}};
     step.sql = db::Procedures::callText(QStringLiteral("Zy.prcPer3Loehne"), args);
-    const db::ProcResult r = db::Procedures::call(db, QStringLiteral("Zy.prcPer3Loehne"), args);
+    const db::ProcResult r = db::payRates(db, nr, branch, last, payData.payGroups());
+    QList<QDate> rowDays;
+    for (int row = 0; row < r.rows.size(); ++row)
+        if (const QVariant from = r.value(row, QStringLiteral("GDatum")); vb::hasValue(from))
+            rowDays << db::dateOf(from);
     struct Rate {
         QVariant from, group;
         QStringList figures; // wage, supplement, rate, as printed
@@ -253,6 +276,7 @@ void addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData, qint32
         c.add(QStringLiteral("TarZulage%1").arg(n), rate.figures.at(1));
         c.add(QStringLiteral("GesLohn%1").arg(n), rate.figures.at(2));
     }
+    return rowDays;
 }
 
 // Step 14: up to five confirmed advances a month, and the hours-recording line.
@@ -362,8 +386,8 @@ void printCard(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     step.number = 9445;
     // The pay figures of the card are the pay data's, as the master record shows them.
     PersonDataSet payData(0, {qMakePair(nr, branch)});
-    addRates(card, db, payData, nr, branch, ttg, year, step);
-    const std::array<Money, 12> pay = monthlyPay(weeks, payData, nr, branch, year, ttg);
+    const QList<QDate> rateDays = addRates(card, db, payData, nr, branch, ttg, year, step);
+    const std::array<Money, 12> pay = monthlyPay(weeks, payData, nr, branch, year, ttg, rateDays);
     step.number = 9450;
     card.add(QStringLiteral("@UFctlJahr"), year);
 

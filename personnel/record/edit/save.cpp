@@ -104,6 +104,22 @@ struct PartWrite {
 const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
 const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
 
+// The cells that say whose row the fields were read from: the name and first name as the
+// window read them. Another person made elsewhere under the number of one deleted there
+// is not that row, whatever else it holds alike. Nothing when the window read no name:
+// its fields then come from no row.
+std::optional<QList<ShownCell>> personRowRead(frmPersonal *form)
+{
+    QList<ShownCell> read;
+    for (const char *column : {"name", "vorname"}) {
+        const std::optional<QVariant> asRead = fktAllFormLoadedValue(form->control(QString::fromLatin1(column)));
+        if (!asRead)
+            return std::nullopt;
+        read << ShownCell{QString::fromLatin1(column), *asRead};
+    }
+    return read;
+}
+
 // Employees write the fixed part through its view; applicants and clients are one row.
 QString fixedTableOf(const PersonKindTraits &kind)
 {
@@ -330,11 +346,18 @@ void personal::setBackground(QWidget *w, quint32 colour)
     w->setPalette(p);
 }
 
+namespace {
+void tellNoRecordLoaded()
+{
+    Prompt::message(QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person."),
+                    MsgIcon::Information);
+}
+} // namespace
+
 bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode)
 {
     if (!personnel().loaded.date.isValid()) {
-        Prompt::message(QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person."),
-                        MsgIcon::Information);
+        tellNoRecordLoaded();
         return false;
     }
     if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
@@ -361,6 +384,12 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
 
         step = 9802;
         const QSqlDatabase db = session().ensureAdo();
+        // Fields that no load filled were read from no row: nothing of them is written.
+        const std::optional<QList<ShownCell>> personRead = personRowRead(form);
+        if (!personRead) {
+            tellNoRecordLoaded();
+            return false;
+        }
         sql = QStringLiteral("SELECT * FROM %1 WHERE (persnr=?) AND (Fil=?);").arg(fixedTable);
         const QSqlRecord fixedRow = readComparedRow(db, sql, key);
         // The record (or the history entry it shows) was deleted at another workstation:
@@ -487,22 +516,30 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
             sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
             db::Transaction tx(db);
+            // The first write of the person row holds it to the row the fields were read
+            // from; the transaction keeps it so for the parts after it (which may see a
+            // name the first one wrote).
+            bool personHeld = false;
+            const auto write = [&](const QString &table, const FormChanges &changes, const QString &where,
+                                   const QVariantList &rowKey) {
+                const bool holdPerson = where == kPersonKey && !personHeld;
+                sql = updateText(table, changes, where);
+                const RowAsRead done =
+                    runUpdate(db, table, changes, where, rowKey, stamp, holdPerson ? *personRead : QList<ShownCell>());
+                personHeld = personHeld || (holdPerson && done == RowAsRead::Done);
+                return done;
+            };
             if (fixedWrite) {
                 step = 9821;
-                sql = updateText(fixedWrite->table, fixedWrite->changes, fixedWrite->where);
-                written = runUpdate(db, fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key,
-                                    stamp);
+                written = write(fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key);
             }
             if (written == RowAsRead::Done && remarksWrite) {
                 step = 9822;
-                sql = updateText(personTable, *remarksWrite, kPersonKey);
-                written = runUpdate(db, personTable, *remarksWrite, kPersonKey, key, stamp);
+                written = write(personTable, *remarksWrite, kPersonKey, key);
             }
             if (written == RowAsRead::Done && variableWrite) {
                 step = 9823;
-                sql = updateText(variableWrite->table, variableWrite->changes, variableWrite->where);
-                written = runUpdate(db, variableWrite->table, variableWrite->changes, variableWrite->where,
-                                    variableWrite->key, stamp);
+                written = write(variableWrite->table, variableWrite->changes, variableWrite->where, variableWrite->key);
             }
             if (written == RowAsRead::Done) {
                 step = 9824;

@@ -890,6 +890,8 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
 
 PersonDataSet::~PersonDataSet() = default;
 
+const db::PayGroups &PersonDataSet::payGroups() const { return m_rows->groups; }
+
 Money accountHourRate(const PersonDataRecord &record, const QString &ttg)
 {
     if (record.PLohn <= 0)

@@ -15,6 +15,10 @@
 // last fill, whoever made it.
 namespace zy {
 
+namespace db {
+class PayGroups;
+}
+
 struct PersonDataRecord {
     qint32 lngPNr = 0;
     qint32 lngMandant = 0;
@@ -100,6 +104,8 @@ public:
     PersonDataSet(const PersonDataSet &) = delete;
     PersonDataSet &operator=(const PersonDataSet &) = delete;
     const PersonDataRecord &fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep);
+    // The office's pay groups as read at construction, for what else needs them.
+    const db::PayGroups &payGroups() const;
 
 private:
     struct Rows;

@@ -357,6 +357,34 @@ TEST_P(PrintedGrossPayCard, PayAndRatesFollowTheRatesValidEachDay)
     }
 }
 
+// The master tariff ends on 20 November 2024: from the 21st the pay data know no valid
+// pay group, and the hours of those days bring no pay, although no rate of the group
+// begins or ends then. 39,75 hours at 16,93 from the 11th to the 15th, 24 at 17,45 from
+// the 18th to the 20th.
+TEST_P(PrintedGrossPayCard, AMonthsPayEndsWhereTheMasterTariffEnds)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = ?, TarGiltBis = ? WHERE TarID = 1"),
+             {16.43, d(2024, 11, 15)});
+    test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 11, 1)},
+                                             {"TarGiltVon", d(2024, 11, 16)}, {"PLohn", 16.95}, {"GLohn", 16.0}},
+                    "TarEgID");
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblMTarife SET MTarGiltBis = ?"), {d(2024, 11, 20)});
+    week(11, 46, {8.0, 8.0, 8.0, 8.0, 7.75, 0, 0}, {"A", "A", "K", "A", "U", "", ""});
+    week(11, 47, {8.0, 8.0, 8.0, 8.0, 8.0, 0, 0}, {"A", "A", "A", "A", "A", "", ""});
+    week(11, 48, {9.25, 8.0, 0, 0, 0, 0, 0}, {"A", "-", "", "", "", "", ""});
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(501, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+    const QString advances = test::pdfText(host.requests[1].pdfPath);
+    bool found = false;
+    for (const QString &line : pdfLines(advances, QStringLiteral("November")))
+        found = found || line.contains(QStringLiteral("1.091,77 €"));
+    EXPECT_TRUE(found) << advances.toStdString();
+}
+
 // A cancelled year or an unknown employee sends nothing to the host.
 TEST_P(PrintedGrossPayCard, NothingForTheHostWithoutYearOrEmployee)
 {

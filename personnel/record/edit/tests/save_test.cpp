@@ -279,11 +279,11 @@ TEST_P(Save, AFieldChangedElsewhereSinceTheLoadIsNotOverwritten)
     } cases[] = {
         {"the same field", {{"gebort", "Chemnitz"}}, "UPDATE Zy.tblPers SET gebort = 'Leipzig' WHERE persnr = 4711", true,
          {{"gebort", "Chemnitz"}}},
-        {"another field", {{"gebort", "Chemnitz"}}, "UPDATE Zy.tblPers SET name = 'Anders' WHERE persnr = 4711", false,
-         {{"gebort", "Chemnitz"}, {"name", "Anders"}}},
+        {"another field", {{"gebort", "Chemnitz"}}, "UPDATE Zy.tblPers SET tel = '0211 99' WHERE persnr = 4711", false,
+         {{"gebort", "Chemnitz"}, {"tel", "0211 99"}}},
         {"the loaded value written back", {{"gebort", "Chemnitz"}},
-         "UPDATE Zy.tblPers SET gebort = 'Dresden', name = 'Anders' WHERE persnr = 4711", false,
-         {{"gebort", "Chemnitz"}, {"name", "Anders"}}},
+         "UPDATE Zy.tblPers SET gebort = 'Dresden', tel = '0211 99' WHERE persnr = 4711", false,
+         {{"gebort", "Chemnitz"}, {"tel", "0211 99"}}},
         {"a field of the variable part, a fixed one typed too",
          {{"gebort", "Chemnitz"}, {"IBAN", "DE-B"}},
          "UPDATE Zy.tblPers SET IBAN = 'DE-A' WHERE persnr = 4711", true, {{"gebort", "Chemnitz"}, {"IBAN", "DE-B"}}},
@@ -296,7 +296,7 @@ TEST_P(Save, AFieldChangedElsewhereSinceTheLoadIsNotOverwritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET name = 'Muster', gebort = 'Dresden', IBAN = 'DE-ALT', "
-                                      "sachen = 'alt', persnr_Ref = NULL WHERE persnr = 4711"));
+                                      "sachen = 'alt', persnr_Ref = NULL, tel = NULL WHERE persnr = 4711"));
         fktPerPNr(4711, 1);
         ASSERT_EQ(shown("gebort"), QStringLiteral("Dresden"));
         for (const auto &[field, text] : c.typed)
@@ -435,6 +435,72 @@ TEST_P(Save, ARecordDeletedElsewhereKeepsWhatWasTypedAndIsNotCreatedAgain)
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblBew"));
     }
+}
+
+// Another person made at another workstation under the number of the one shown, after
+// that one was deleted there: the window's fields were read from a row that is gone, and
+// nothing typed goes into the new one, however alike its other cells are (the fixed part,
+// the variable part of an employee without history entry, the remarks, an applicant).
+// The clerk is told the record changed and sees it as stored, the new name with what was
+// typed over it.
+TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        int kind;
+        const char *table;
+        const char *field; // typed into
+        const char *column; // where it is stored
+    } cases[] = {
+        {.name = "the fixed part", .kind = 0, .table = "tblPers", .field = "gebort", .column = "gebort"},
+        {.name = "the variable part", .kind = 0, .table = "tblPers", .field = "IBAN", .column = "IBAN"},
+        {.name = "the remarks", .kind = 0, .table = "tblPers", .field = "sachen", .column = "sachen"},
+        {.name = "an applicant", .kind = 1, .table = "tblBew", .field = "gebort", .column = "gebort"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (personnel().personKind != c.kind)
+            fktPerBewSwitch(c.kind);
+        const auto make = [&](const char *name, const char *firstName) {
+            person(c.table, 4711, {{QStringLiteral("name"), QString::fromUtf8(name)},
+                                   {QStringLiteral("vorname"), QString::fromUtf8(firstName)},
+                                   {QStringLiteral("gebort"), QStringLiteral("Dresden")}});
+        };
+        make("Muster", "Max");
+        fktPerPNr(4711, 1);
+        ASSERT_EQ(shown("name"), QStringLiteral("Muster"));
+        type(c.field, QStringLiteral("Chemnitz"));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr = 4711").arg(QLatin1String(c.table)));
+        make("Anders", "Eva");
+
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowChangedElsewhere()}));
+        EXPECT_EQ(personValue(c.column, 4711, c.table).toString(),
+                  QString::fromLatin1(QByteArray(c.column) == "gebort" ? "Dresden" : ""));
+        EXPECT_EQ(personValue("name", 4711, c.table).toString(), QStringLiteral("Anders"));
+        EXPECT_TRUE(personValue("WhoChngUSRIDX", 4711, c.table).isNull()) << "nothing written";
+        EXPECT_EQ(shown(c.field), QStringLiteral("Chemnitz"));
+        EXPECT_EQ(shown("name"), QStringLiteral("Anders"));
+        personal::letEditsGo();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(c.table)));
+    }
+
+    // Fields that no load filled (the window made anew after the load) come from no row.
+    fktPerBewSwitch(0);
+    employee(4711, {{QStringLiteral("name"), QStringLiteral("Muster")}, {QStringLiteral("vorname"), QStringLiteral("Max")}});
+    fktPerPNr(4711, 1);
+    reopenWindow();
+    ASSERT_TRUE(personnel().loaded.shows(4711, 1));
+    type("gebort", QStringLiteral("Chemnitz"));
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    EXPECT_FALSE(fktPerSpeichern(4711, 1, 2));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
+    EXPECT_EQ(personValue("name").toString(), QStringLiteral("Muster"));
+    EXPECT_TRUE(personValue("gebort").isNull());
 }
 
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
