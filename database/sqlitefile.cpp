@@ -67,6 +67,17 @@ bool noRoomLeft(const QString &folder)
     return blocks * quint64(st.f_frsize) < 1024 * 1024;
 }
 
+// SQLite grows its log only when a save commits: a file it may write on a disk with no
+// room left opens as if all were well and refuses the first save.
+void requireRoom(const QSqlDatabase &db)
+{
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:") || !noRoomLeft(QFileInfo(file).absolutePath()))
+        return;
+    throw DbError(DbError::Kind::Full, QStringLiteral("Dort ist weniger als 1 MB frei."),
+                  QStringLiteral("PRAGMA user_version"));
+}
+
 } // namespace
 
 DbError sqliteFileFailure(const DbError &e, const QString &file)
@@ -101,9 +112,10 @@ void requireWritable(const QSqlDatabase &db)
     try {
         exec(db, QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const DbError &e) {
-        if (e.kind() == DbError::Kind::Busy)
-            return;
-        throw;
+        if (e.kind() != DbError::Kind::Busy)
+            throw;
+        requireRoom(db);
+        return;
     }
     // A read-only file still grants the write lock of its log: only a page written in the
     // transaction, rolled back unwritten, shows the refusal.
@@ -115,6 +127,7 @@ void requireWritable(const QSqlDatabase &db)
         throw;
     }
     exec(db, QStringLiteral("ROLLBACK"));
+    requireRoom(db);
 }
 
 void requireIntact(const QSqlDatabase &db)

@@ -21,7 +21,8 @@ ZY_EXPORT DbError sqliteFileFailure(const DbError &e, const QString &file);
 
 // SQLite opens a file it may only read as if all were well, and refuses at the first
 // save. Throws DbError::Kind::ReadOnly, naming what refuses, when a write of the
-// connection's database would fail; writes nothing. Nothing on a server, which says
+// connection's database would fail, and DbError::Kind::Full when its disk has no room
+// left for the log to grow; writes nothing. Nothing on a server, which says
 // so itself.
 ZY_EXPORT void requireWritable(const QSqlDatabase &db);
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <csignal>
 #include <dlfcn.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zy::test::calls {
@@ -32,6 +33,7 @@ inline Path renameRefusedTo;                            // rename to this path f
 inline Path unlinkRefused;                              // this path cannot be removed
 // A folder on a disk that is nearly full: files below it take `roomLeft` more bytes in
 // all; a write beyond that writes what still fits (a short write) or fails with ENOSPC.
+// Its file system reports `roomLeft` bytes free there too.
 inline Path fullFolder;
 inline std::atomic<long long> roomLeft{0};
 inline Path fsyncFailsBelow; // fsync of a file below this folder fails (EIO)
@@ -147,4 +149,14 @@ extern "C" int fsync(int fd)
     }
     static const auto call = c::real<int (*)(int)>("fsync");
     return call(fd);
+}
+
+extern "C" int statvfs(const char *path, struct statvfs *info) noexcept
+{
+    namespace c = zy::test::calls;
+    static const auto call = c::real<int (*)(const char *, struct statvfs *)>("statvfs");
+    const int result = call(path, info);
+    if (result == 0 && info->f_frsize > 0 && (c::fullFolder.is(path) || c::below(c::fullFolder, path)))
+        info->f_bfree = info->f_bavail = fsblkcnt_t(std::max(0LL, c::roomLeft.load())) / info->f_frsize;
+    return result;
 }

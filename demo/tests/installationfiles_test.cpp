@@ -1,3 +1,5 @@
+#include "database/db.h"
+#include "database/sqlitefile.h"
 #include "demo/demo.h"
 #include "host/installationset.h"
 #include "platform/clock.h"
@@ -259,4 +261,49 @@ TEST(InstallationFilesFullDisk, EveryFailedWriteIsNamedAndReplacesNothing)
         EXPECT_EQ(entriesOf(config), oldEntries);
     }
     Clock::set(std::nullopt);
+}
+
+// SQLite grows a database's log only when a save commits: on a disk with no room left
+// the write check of a session's start (and of zydemo) names the disk, not the first save.
+TEST(InstallationFilesFullDisk, TheWriteCheckNamesADatabaseOnADiskWithNoRoomLeft)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("daten"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/demo.db");
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly)); // an empty file: an empty database
+    const QString connection = QStringLiteral("raumpruefung");
+    const struct {
+        const char *name;
+        long long room; // bytes free on the database's disk
+        bool refused;
+    } cases[] = {
+        {"kein Platz", 0, true},
+        {"weniger als ein Schritt des Logs", 200 * 1024, true},
+        {"genug Platz", 64LL * 1024 * 1024, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<db::DbError> failure;
+        {
+            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, connection);
+            db::exec(d, QStringLiteral("CREATE TABLE IF NOT EXISTS t (x INTEGER)"));
+            test::calls::fullFolder.set(folder);
+            test::calls::roomLeft = c.room;
+            try {
+                db::requireWritable(d);
+            } catch (const db::DbError &e) {
+                failure = e;
+            }
+            test::calls::reset();
+        }
+        db::close(connection);
+        EXPECT_EQ(failure.has_value(), c.refused);
+        if (failure) {
+            EXPECT_EQ(failure->kind(), db::DbError::Kind::Full);
+            EXPECT_TRUE(failure->faultText(file).startsWith(
+                QStringLiteral("Auf dem Datenträger der Datenbank „%1“ ist kein Platz mehr frei: ").arg(file)))
+                << failure->faultText(file).toStdString();
+        }
+    }
 }
