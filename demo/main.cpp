@@ -664,6 +664,14 @@ int main(int argc, char **argv)
             zy::db::close(kConnection);
             const bool payroll = demoUser.has_value();
             const bool hadInstallation = QFileInfo::exists(installationFile) || QFileInfo(installationFile).isSymLink();
+            // A file whose content stays the same is left as it is, and said to be.
+            const auto bytesOf = [](const QString &path) -> std::optional<QByteArray> {
+                QFile f(path);
+                if (!f.open(QIODevice::ReadOnly))
+                    return std::nullopt;
+                return f.readAll();
+            };
+            const std::optional<QByteArray> installationBefore = bytesOf(installationFile);
             // The demo's user and settings replace what the file holds: a workstation's own
             // file only on --force. Whatever a run replaces stays beside as a copy.
             if (demoUser)
@@ -678,8 +686,11 @@ int main(int argc, char **argv)
                 }
                 zy::db::close(kConnection);
             }, [&out](const QList<zy::host::KeptFile> &kept) { sayCopies(kept, out); });
-            out << (hadInstallation ? "Installationsdatei aktualisiert: " : "Installationsdatei angelegt: ") << installationFile
-                << '\n';
+            const char *said = !hadInstallation ? "Installationsdatei angelegt: "
+                               : installationBefore && bytesOf(installationFile) == installationBefore
+                                   ? "Installationsdatei unverändert: "
+                                   : "Installationsdatei aktualisiert: ";
+            out << said << installationFile << '\n';
             if (payroll)
                 out << "Lohnprogramm-Dateien: " << zy::demo::payrollFolder(dataDir) << '\n';
             else

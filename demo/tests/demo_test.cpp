@@ -1690,6 +1690,9 @@ TEST_P(ZydemoConnect, InstallKeepsAnOfficeFilesLinesByteForByte)
     EXPECT_EQ(contents(installationFile), expected);
     EXPECT_EQ(QDir(config).entryList({QStringLiteral("zystart.ini.*")}, QDir::Files), copies);
     EXPECT_FALSE(again.out.contains(QStringLiteral("als Kopie"))) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Installationsdatei unverändert: ") + installationFile))
+        << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("aktualisiert"))) << again.out.toStdString();
 }
 
 // The README's command run again on a database zydemo filled: the workstation's
