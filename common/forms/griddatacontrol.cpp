@@ -442,13 +442,14 @@ QStringList schemaColumns(const QString &target)
 
 QList<ShownCell> GridDataControl::shownCellsOf(int row) const
 {
-    // The row as read, column by column; the key selects the row.
-    const QSqlRecord read = QSqlQueryModel::record(row);
+    // The row as read, column by column, whatever the clerk typed over it since; the key
+    // selects the row.
+    const QSqlRecord columns = QSqlQueryModel::record();
     QList<ShownCell> shown;
     for (const QString &column : schemaColumns(m_table)) {
-        const int i = read.indexOf(column);
+        const int i = columns.indexOf(column);
         if (i >= 0 && !m_key.contains(column, Qt::CaseInsensitive))
-            shown << ShownCell{column, read.value(i)};
+            shown << ShownCell{column, asReadOf(row, i)};
     }
     return shown;
 }

@@ -639,10 +639,10 @@ QList<QDate> PayGroups::changeDays() const
         for (const QSqlRecord &r : rows) {
             for (int from : {l.tarFrom, l.masterFrom, l.rateFrom})
                 if (from >= 0 && !r.isNull(from))
-                    days.insert(dateOf(r.value(from)));
+                    days.insert(db::dateOf(r.value(from)));
             for (int to : {l.tarTo, l.masterTo, l.rateTo})
                 if (to >= 0 && !r.isNull(to))
-                    days.insert(dateOf(r.value(to)).addDays(1));
+                    days.insert(db::dateOf(r.value(to)).addDays(1));
         }
     days.erase(QDate());
     return QList<QDate>(days.begin(), days.end());

@@ -723,9 +723,8 @@ TEST_F(Zydemo, ADamagedOrReadOnlyDatabaseIsNamedRatherThanCalledUnchanged)
         const Run said = run(args);
         EXPECT_EQ(said.code, 1);
         EXPECT_FALSE(said.out.contains(QStringLiteral("unverändert"))) << said.out.toStdString();
-        EXPECT_TRUE(said.err.startsWith(QStringLiteral("zydemo: Die Datenbank „%1“ ist beschädigt: SQLites Prüfung "
-                                                       "(quick_check) meldet: ")
-                                            .arg(file)))
+        // What SQLite names depends on the page: its check's findings, or the read that failed.
+        EXPECT_TRUE(said.err.startsWith(QStringLiteral("zydemo: Die Datenbank „%1“ ist beschädigt: ").arg(file)))
             << said.err.toStdString();
         EXPECT_TRUE(said.err.contains(QStringLiteral("stellen Sie sie aus einer Sicherung wieder her"))) << said.err.toStdString();
     }

@@ -486,7 +486,14 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::exec(conn, QStringLiteral("DELETE FROM Zy.MATermine"));
+        // The appointment made before leaves the screen: with its user gone it could no longer
+        // be read, and the window would ask what to do with it.
+        if (frmTerInfo *shown = frmTerInfo::loaded()) {
+            shown->close();
+            ASSERT_FALSE(shown->isVisible());
+        }
+        const int before = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.MATermine")).toInt();
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblPers SET ort = NULL WHERE persnr = 1001"));
         db::exec(other, QString::fromUtf8(c.meanwhile));
         test::ScriptedPrompts prompts;
         fktTerNeu(QStringLiteral("PE"), 1001, 3);
@@ -497,7 +504,7 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
         } catch (const db::DbError &e) {
             lone = e;
         }
-        const int stored = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.MATermine")).toInt();
+        const int stored = db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.MATermine")).toInt() - before;
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(stored, 1);
             EXPECT_FALSE(lone.has_value());
@@ -522,7 +529,10 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser WHERE USRIDX = 12"));
         addUser(12, QStringLiteral("Anna Müller"), 2, 5, false);
         fktTerNeu(QStringLiteral("PE"), 1001, 3);
-        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT USRIDX FROM Zy.MATermine")).toInt(), 12);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT USRIDX FROM Zy.MATermine WHERE TerminID = "
+                                                  "(SELECT MAX(TerminID) FROM Zy.MATermine)"))
+                      .toInt(),
+                  12);
     }
     clsZyAllgemein().fktShutDown();
 }

@@ -291,7 +291,8 @@ TEST_P(Examinations, CellButtonOfAnEditedRow)
     ASSERT_EQ(prompts.inputs.size(), 1u);
     EXPECT_EQ(prompts.inputs[0].defaultText, QStringLiteral("30.05.2025"));
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT Termin1Info FROM Zy.MATermine")).toString(),
-              QStringLiteral("Erinnerungstermin G-Untersuchung: 20 (Lärm) läuft aus am 30.06.2025"));
+              QStringLiteral("Erinnerungstermin G-Untersuchung: 20 (Lärm) läuft aus am 30.06.2025"))
+        << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // The cell's button of another row while the current one holds an edit: making it current
