@@ -14,7 +14,9 @@ Period notifiedPeriod(qint16 code, const QDate &ein, const QDate &aus, const QDa
     if (code == kJahresmeldung)
         return {ein.isValid() && ein < yearFrom ? yearFrom : ein, yearTo};
     if (code >= 30 && code <= 32) {
-        const QDate january(today.year(), 1, 1);
+        // A deregistration made late for an exit of an earlier year notifies that year: its
+        // period never begins after it ends.
+        const QDate january(aus.isValid() && aus.year() < today.year() ? aus.year() : today.year(), 1, 1);
         return {ein.isValid() && ein < january ? january : ein, aus};
     }
     return {ein, aus};

@@ -21,9 +21,12 @@ TEST(SvLists, PeriodAndNotificationListPerReason)
         // Registration without an exit date: no end item.
         {10, QDate(2024, 3, 1), {}, "SVStorno=False,SVBSvon='20240301',SVBAEDM=NULL"},
         {11, QDate(2021, 3, 1), QDate(2024, 2, 29), "SVStorno=False,SVBSvon='20210301',SVBSbis='20240229',SVBAEDM=NULL"},
-        // Deregistration: from 1 January of this year when the employee entered before it.
+        // Deregistration: from 1 January of this year when the employee entered before it;
         {30, QDate(2021, 3, 1), QDate(2024, 2, 29), "SVStorno=False,SVBSvon='20240101',SVBSbis='20240229',SVBAEDM=NULL"},
         {32, QDate(2024, 2, 1), {}, "SVStorno=False,SVBSvon='20240201',SVBAEDM=NULL"},
+        // ... made late for an exit of an earlier year: from 1 January of the exit's year.
+        {30, QDate(2019, 3, 1), QDate(2021, 6, 29), "SVStorno=False,SVBSvon='20210101',SVBSbis='20210629',SVBAEDM=NULL"},
+        {31, QDate(2021, 4, 1), QDate(2021, 6, 29), "SVStorno=False,SVBSvon='20210401',SVBSbis='20210629',SVBAEDM=NULL"},
         {34, QDate(2021, 3, 1), QDate(2024, 2, 29), "SVStorno=False,SVBSvon='20210301',SVBSbis='20240229',SVBAEDM=NULL"},
         // Annual notification: the year chosen; the exit date plays no part.
         {50, QDate(2023, 3, 1), QDate(2023, 10, 31), "SVStorno=False,SVBSvon='20230301',SVBSbis='20231231',SVBAEDM=NULL"},
