@@ -137,6 +137,9 @@ ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const Q
 ZY_EXPORT void holdSessionWritesToUser(const QString &database);
 // The session's writes are held to no user (a session opened, or ended).
 ZY_EXPORT void releaseSessionWrites();
+// An area library's connection onto the session's database writes as the session does:
+// held to its user whenever the session's writes are, before or after this call.
+ZY_EXPORT void holdLibraryWritesToSessionUser(const QString &connectionName);
 
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();
