@@ -1,5 +1,6 @@
 #include "common/librarystate.h"
 #include "common/clsZyAllgemein.h"
+#include "common/session.h"
 #include "common/tempdb.h"
 #include "database/db.h"
 #include "platform/settings.h"
@@ -10,6 +11,7 @@ namespace zy {
 LibraryState::LibraryState(QString library, QString connectionName)
     : m_library(std::move(library)), m_connectionName(std::move(connectionName))
 {
+    holdLibraryWritesToSessionUser(m_connectionName);
 }
 
 CommandChannel &LibraryState::command()

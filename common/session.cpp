@@ -6,6 +6,7 @@
 #include "platform/wholenumber.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -74,22 +75,48 @@ SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &da
     return user;
 }
 
+namespace {
+
+// Every connection of the process onto the session's database: its own two and each area
+// library's, whichever was made first.
+QStringList &sessionDatabaseConnections()
+{
+    static QStringList names{kDaoConnection, kAdoConnection};
+    return names;
+}
+
+std::function<void(const QSqlDatabase &)> &heldWriteCheck()
+{
+    static std::function<void(const QSqlDatabase &)> check;
+    return check;
+}
+
+void setSessionWriteCheck(const std::function<void(const QSqlDatabase &)> &check)
+{
+    heldWriteCheck() = check;
+    for (const QString &connection : std::as_const(sessionDatabaseConnections()))
+        db::setChangeCheck(connection, check);
+}
+
+} // namespace
+
 void holdSessionWritesToUser(const QString &database)
 {
-    const auto check = [database](const QSqlDatabase &db) {
+    setSessionWriteCheck([database](const QSqlDatabase &db) {
         const SessionState &s = session();
         const SessionUser user = sessionUser(db, s.usrIdx, database);
         if (!user.refusal.isEmpty())
             throw db::DbError(db::DbError::Kind::SessionRefused, user.refusal);
-    };
-    for (const QString &connection : {kDaoConnection, kAdoConnection})
-        db::setChangeCheck(connection, check);
+    });
 }
 
-void releaseSessionWrites()
+void releaseSessionWrites() { setSessionWriteCheck({}); }
+
+void holdLibraryWritesToSessionUser(const QString &connectionName)
 {
-    for (const QString &connection : {kDaoConnection, kAdoConnection})
-        db::setChangeCheck(connection, {});
+    if (!sessionDatabaseConnections().contains(connectionName))
+        sessionDatabaseConnections() << connectionName;
+    db::setChangeCheck(connectionName, heldWriteCheck());
 }
 
 void hostWaitPass()

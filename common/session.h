@@ -129,14 +129,18 @@ struct ZY_EXPORT SessionUser {
 // `database` only serves the refusal's text. Throws db::DbError.
 ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database);
 
-// From now on each change of rows on the session's two connections first finds the
-// session's user as sessionUser() takes one (`database` names the data source in the
-// refusal): a user deleted or locked meanwhile writes nothing, and the change fails as
+// From now on each change of rows on the session's two connections (and on the area
+// libraries' own, holdLibraryWritesToSessionUser) first finds the session's user as
+// sessionUser() takes one (`database` names the data source in the refusal): a user
+// deleted or locked meanwhile writes nothing, and the change fails as
 // db::DbError::Kind::SessionRefused, saying why. The check runs at the start of each write
 // transaction, inside it, and before a change outside one; reads run as before.
 ZY_EXPORT void holdSessionWritesToUser(const QString &database);
 // The session's writes are held to no user (a session opened, or ended).
 ZY_EXPORT void releaseSessionWrites();
+// An area library's connection onto the session's database writes as the session does:
+// held to its user whenever the session's writes are, before or after this call.
+ZY_EXPORT void holdLibraryWritesToSessionUser(const QString &connectionName);
 
 // Sleeps in the waits for the host; tests may shorten it.
 ZY_EXPORT void hostWaitPass();

@@ -1,4 +1,8 @@
+#include "admin/modVerw.h"
 #include "common/termine.h"
+#include "customers/modDebit.h"
+#include "dispo/board/modDispo.h"
+#include "hours/modStd.h"
 #include "host/installation.h"
 #include "hostfixture.h"
 #include "testsupport/diskfull.h"
@@ -6,6 +10,7 @@
 #include "testsupport/localserver.h"
 #include "testsupport/prompts.h"
 
+#include <QDate>
 #include <QProcess>
 #include <functional>
 #include <optional>
@@ -534,6 +539,81 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
                       .toInt(),
                   12);
     }
+    clsZyAllgemein().fktShutDown();
+}
+
+// The area libraries (board, hours, pay groups, customer actions) write through connections
+// of their own onto the session's database: a user deleted or locked meanwhile writes
+// nothing through them either, and the board's "Vorgang löschen" says so and leaves the
+// entry. Once the user is back they write again.
+TEST_P(InstallationTest, TheAreaLibrariesWriteNothingForASessionUserGoneOrLocked)
+{
+    test::ScriptedPrompts opening;
+    ASSERT_TRUE(host::openInstallation(installation())) << opening.texts().join(QLatin1Char('\n')).toStdString();
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1001, 3, 'Brandt')"));
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString update = QStringLiteral("UPDATE Zy.tblPers SET ort = ? WHERE persnr = 1001");
+    const QString bonn = QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE ort = 'Bonn'");
+    const struct Library {
+        const char *name;
+        std::function<QSqlDatabase()> connection;
+    } libraries[] = {
+        {"ZyDispo", [] { return dispo::dispo().connection(); }},
+        {"ZyStd", [] { return hours::hours().connection(); }},
+        {"ZyVerw", [] { return verw::verw().connection(); }},
+        {"ZyDebit", [] { return debit::debit().connection(); }},
+    };
+    const struct Case {
+        const char *name;
+        const char *meanwhile; // by another workstation
+        QString refusal;
+    } cases[] = {
+        {"deleted", "DELETE FROM Zy.tblZyUser WHERE USRIDX = 12",
+         QStringLiteral("Einen Benutzer mit der Nummer 12 gibt es in der Datenbank „ZyTest“ nicht.")},
+        {"locked", "UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 12",
+         QStringLiteral("Der Benutzer 12 („Anna Müller“) ist gesperrt.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(other, QString::fromUtf8(c.meanwhile));
+        for (const Library &l : libraries) {
+            SCOPED_TRACE(l.name);
+            std::optional<db::DbError> refused;
+            try {
+                db::exec(l.connection(), update, {QStringLiteral("Bonn")});
+            } catch (const db::DbError &e) {
+                refused = e;
+            }
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_EQ(refused->kind(), db::DbError::Kind::SessionRefused);
+            EXPECT_EQ(refused->message(), c.refusal);
+        }
+        EXPECT_EQ(db::scalar(conn, bonn).toInt(), 0);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblZyUser WHERE USRIDX = 12"));
+        addUser(12, QStringLiteral("Anna Müller"), 2, 5, false);
+    }
+    for (const Library &l : libraries) {
+        SCOPED_TRACE(l.name);
+        db::exec(conn, update, {QString()});
+        db::exec(l.connection(), update, {QStringLiteral("Bonn")});
+        EXPECT_EQ(db::scalar(conn, bonn).toInt(), 1);
+    }
+
+    // The user's own entry on the board, deleted while the user is locked.
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblDispo (SN, persnr, Fil, \"start\", ende, nr, gruppe, status, USRIDX) "
+                                  "VALUES (1, 1001, 3, ?, ?, 0, 0, 'U', 12)"),
+             {QDate(2026, 12, 8), QDate(2026, 12, 14)});
+    const qint32 entry = db::scalar(conn, QStringLiteral("SELECT MAX(DNr) FROM Zy.tblDispo")).toInt();
+    db::exec(other, QStringLiteral("UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 12"));
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    dispo::fktDisDelete(entry, 1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblDispo")).toInt(), 1);
+    ASSERT_EQ(prompts.messages.size(), 2u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Dispo-Vorgang löschen?"));
+    EXPECT_TRUE(prompts.messages[1].text.startsWith(cases[1].refusal + QStringLiteral("\rEs wurde nichts gespeichert: ")))
+        << prompts.messages[1].text.toStdString();
+    EXPECT_TRUE(prompts.allAnswersUsed());
     clsZyAllgemein().fktShutDown();
 }
 
