@@ -699,6 +699,83 @@ TEST_P(QualCatalogue, ADeleteLeavesAnEntryChangedElsewhere)
     }
 }
 
+namespace {
+
+// Runs an action while the second question is open, then answers as the script does.
+class WhileSecondAsked final : public PromptHandler {
+public:
+    WhileSecondAsked(test::ScriptedPrompts &script, std::function<void()> meanwhile)
+        : m_script(script), m_meanwhile(std::move(meanwhile)), m_previous(Prompt::handler())
+    {
+        Prompt::setHandler(this);
+    }
+    ~WhileSecondAsked() override { Prompt::setHandler(m_previous); }
+    MsgResult message(const MsgRequest &request) override
+    {
+        if (request.buttons != MsgButtons::Ok && ++m_asked == 2)
+            m_meanwhile();
+        return m_script.message(request);
+    }
+    std::optional<QString> input(const InputRequest &request) override { return m_script.input(request); }
+    QString fileDialog(const FileDialogRequest &request) override { return m_script.fileDialog(request); }
+
+private:
+    test::ScriptedPrompts &m_script;
+    std::function<void()> m_meanwhile;
+    int m_asked = 0;
+    PromptHandler *m_previous;
+};
+
+} // namespace
+
+// The count a delete names is the count that goes: an assignment another workstation
+// makes while "… ist noch 1 … zugeordnet" is open keeps the qualification with both
+// assignments, and the clerk is told; deleting again names the two.
+TEST_P(QualCatalogue, AnAssignmentMadeWhileTheCountIsAskedKeepsTheEntry)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const qint64 stapler = qualification(technik, QStringLiteral("Gabelstapler"));
+    const qint64 gut = rating(technik, QStringLiteral("gut"), 50);
+    assign("tblQualRefP", 17, 1, stapler, gut);
+    const auto questions = [](int n) {
+        return QStringList{QStringLiteral("Wollen Sie die Qualifikation 'Gabelstapler' löschen?"),
+                           QStringLiteral("Die Qualifikation 'Gabelstapler' ist noch %1 Mitarbeiter/Bewerber/Klienten "
+                                          "zugeordnet.\rDiese Zuordnungen gehen verloren. Wollen Sie die Qualifikation "
+                                          "trotzdem löschen?")
+                               .arg(n)};
+    };
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    pick(w, QStringLiteral("Technik"));
+    w->ctlComButton(4)->click();
+    selectRow(w, "QualText", QStringLiteral("Gabelstapler"));
+    {
+        test::ScriptedPrompts prompts;
+        WhileSecondAsked meanwhile(prompts, [&] {
+            test::insertRow(other, "tblQualRefP",
+                            {{"SN", 1}, {"persnr", 18}, {"Fil", 1}, {"QualID", stapler}, {"SNQ", 1}, {"QualNID", gut}, {"SNN", 1},
+                             {"sessionid", 1}});
+        });
+        prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(2)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), questions(1) << test::rowChangedNotDeleted());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualID = ?"), {stapler}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")), 2);
+
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::Yes);
+    selectRow(w, "QualText", QStringLiteral("Gabelstapler"));
+    w->ctlComButton(2)->click();
+    EXPECT_EQ(prompts.texts(), questions(2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualID = ?"), {stapler}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")), 0);
+}
+
 // Without right 104 the user gets the rights message only.
 TEST_P(QualCatalogue, DeletionNeedsRight104)
 {
