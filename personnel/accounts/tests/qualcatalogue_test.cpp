@@ -3,6 +3,7 @@
 #include "qualfixture.h"
 #include "testsupport/prompts.h"
 #include "testsupport/settlecases.h"
+#include "whileasked.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -699,35 +700,6 @@ TEST_P(QualCatalogue, ADeleteLeavesAnEntryChangedElsewhere)
     }
 }
 
-namespace {
-
-// Runs an action while the second question is open, then answers as the script does.
-class WhileSecondAsked final : public PromptHandler {
-public:
-    WhileSecondAsked(test::ScriptedPrompts &script, std::function<void()> meanwhile)
-        : m_script(script), m_meanwhile(std::move(meanwhile)), m_previous(Prompt::handler())
-    {
-        Prompt::setHandler(this);
-    }
-    ~WhileSecondAsked() override { Prompt::setHandler(m_previous); }
-    MsgResult message(const MsgRequest &request) override
-    {
-        if (request.buttons != MsgButtons::Ok && ++m_asked == 2)
-            m_meanwhile();
-        return m_script.message(request);
-    }
-    std::optional<QString> input(const InputRequest &request) override { return m_script.input(request); }
-    QString fileDialog(const FileDialogRequest &request) override { return m_script.fileDialog(request); }
-
-private:
-    test::ScriptedPrompts &m_script;
-    std::function<void()> m_meanwhile;
-    int m_asked = 0;
-    PromptHandler *m_previous;
-};
-
-} // namespace
-
 // The count a delete names is the count that goes: an assignment another workstation
 // makes while "… ist noch 1 … zugeordnet" is open keeps the qualification with both
 // assignments, and the clerk is told; deleting again names the two.
@@ -752,7 +724,10 @@ TEST_P(QualCatalogue, AnAssignmentMadeWhileTheCountIsAskedKeepsTheEntry)
     selectRow(w, "QualText", QStringLiteral("Gabelstapler"));
     {
         test::ScriptedPrompts prompts;
-        WhileSecondAsked meanwhile(prompts, [&] {
+        // While the second question, the one naming the count, is open.
+        WhileAsked meanwhile([&, asked = 0]() mutable {
+            if (++asked != 2)
+                return;
             test::insertRow(other, "tblQualRefP",
                             {{"SN", 1}, {"persnr", 18}, {"Fil", 1}, {"QualID", stapler}, {"SNQ", 1}, {"QualNID", gut}, {"SNN", 1},
                              {"sessionid", 1}});
