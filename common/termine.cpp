@@ -527,8 +527,12 @@ QVariant fktTerLöschen(const QVariant &terminId, const QVariant &sn)
         // workstation's change since is no one's to delete unseen.
         frmTerInfo *form = frmTerInfo::loaded();
         const bool shown = form && form->isVisible() && keyOf(appointmentState()) == key;
-        const RowAsRead deleted = deleteRowAsRead(s.cnDAO(), u(k->table), {QStringLiteral("TerminID"), QStringLiteral("SN")},
-                                                  key, shown ? formShownCells(form, u(k->table)) : QList<ShownCell>{});
+        // Its owner as the right was checked for it: one handed on meanwhile is no longer
+        // the clerk's to delete, though no field of the window shows the owner.
+        QList<ShownCell> asRead = shown ? formShownCells(form, u(k->table)) : QList<ShownCell>{};
+        asRead.append({QStringLiteral("USRIDX"), row.value(0)});
+        const RowAsRead deleted =
+            deleteRowAsRead(s.cnDAO(), u(k->table), {QStringLiteral("TerminID"), QStringLiteral("SN")}, key, asRead);
         if (deleted != RowAsRead::Done) {
             tellRowNotDeleted(deleted);
             step = 7708;

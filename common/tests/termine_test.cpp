@@ -498,6 +498,49 @@ TEST_P(Termine, ADeleteTakesOnlyTheAppointmentAsShown)
     EXPECT_FALSE(form()->isVisible());
 }
 
+// Two workstations on one appointment: what another does while "Termin löschen?" is open
+// keeps it. Handed on to another user meanwhile, it is no longer the appointment whose
+// owner the right was checked for, though the window shows no field of it.
+TEST_P(Termine, ADeleteKeepsAnAppointmentChangedWhileAsked)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    qint64 id = 0;
+    const auto elsewhere = [&](const char *sql) {
+        return [&, sql] { db::exec(other, QString::fromLatin1(sql), {id}); };
+    };
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString told; // empty: deleted
+        int owner;    // stored afterwards
+    } cases[] = {
+        {"nothing changed", {}, {}, 0},
+        {"handed on", elsewhere("UPDATE Zy.MATermine SET USRIDX = 2 WHERE TerminID = ?"), test::rowChangedNotDeleted(), 2},
+        {"its text", elsewhere("UPDATE Zy.MATermine SET Termin1Info = 'neu von B' WHERE TerminID = ?"),
+         test::rowChangedNotDeleted(), 1},
+        {"deleted", elsewhere("DELETE FROM Zy.MATermine WHERE TerminID = ?"),
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        id = appointment("MATermine", 1, QStringLiteral("alt"));
+        fktTerInfo(QStringLiteral("PE"), id, 1);
+        test::ScriptedPrompts prompts;
+        test::WhileAsked meanwhile(prompts, c.meanwhile);
+        prompts.answer(MsgResult::Yes);
+        button(2)->click();
+        QStringList told{QStringLiteral("Termin löschen?")};
+        if (!c.told.isEmpty())
+            told << c.told;
+        EXPECT_EQ(prompts.texts(), told);
+        const QSqlRecord kept = row("MATermine", id);
+        EXPECT_EQ(kept.isEmpty(), c.owner == 0);
+        if (c.owner != 0) {
+            EXPECT_EQ(kept.value(QStringLiteral("USRIDX")).toInt(), c.owner);
+        }
+    }
+}
+
 TEST_P(Termine, HandOnNamesThePreviousOwner)
 {
     right201(false);

@@ -461,10 +461,34 @@ void fktTUebersAufDuplik(EntryKind kind, qint32 number, qint32 branch, int copie
 
 namespace {
 
+// The documents (invoices, vouchers) not cancelled that keep the entry, one a line; empty
+// when none does.
+QString blockingDocuments(const QSqlDatabase &conn, const KindDef &d, qint32 number, qint32 branch, QString &sql)
+{
+    sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr, renrex, FilRechnung")
+              .arg(QLatin1String(d.documents));
+    QString list;
+    db::Result r = db::exec(conn, sql, {number, branch});
+    while (r.next()) {
+        const QString ex = vb::rawText(db::value(r, 1));
+        list += (ex.isEmpty() ? vb::rawText(db::value(r, 0)) : ex) + QLatin1Char('.') + vb::rawText(db::value(r, 2)) +
+                QLatin1Char('\r');
+    }
+    return list;
+}
+
+void tellBlockingDocuments(const KindDef &d, const QString &list)
+{
+    Prompt::message(QStringLiteral("Sie können %1 erst dann löschen, wenn folgende %2 storniert sind:\r%3")
+                        .arg(u(d.subject), u(d.documentWord), list),
+                    MsgIcon::Warning, MsgButtons::Ok, kTitle);
+}
+
 // Deletes the entry with all that belongs to it (its delete procedure), in one transaction
-// and only while it is stored as the window read it: its days and its employee.
+// and only while it is stored as the window read it: its days and its employee, and no
+// document made for it meanwhile (then `documents` names them).
 RowAsRead deleteAsShown(const QSqlDatabase &conn, const frmZyTUebers &form, EntryKind kind, qint32 number, qint32 branch,
-                        const db::ProcArgs &args)
+                        const db::ProcArgs &args, QString &documents)
 {
     const KindDef &d = def(kind);
     const QString table = QStringLiteral("Zy.") + QLatin1String(d.table);
@@ -487,6 +511,9 @@ RowAsRead deleteAsShown(const QSqlDatabase &conn, const frmZyTUebers &form, Entr
         if (r.value(0).toInt() != 1)
             return RowAsRead::ChangedElsewhere;
     }
+    QString sql;
+    if (d.documents && !(documents = blockingDocuments(conn, d, number, branch, sql)).isEmpty())
+        return RowAsRead::ChangedElsewhere;
     db::Procedures::call(conn, QLatin1String(d.deleteProc), args);
     tx.commit();
     return RowAsRead::Done;
@@ -513,24 +540,10 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         const QSqlDatabase conn = dispo().connection();
         if (d.documents) {
             step = 30002;
-            sql = QStringLiteral("SELECT renr, renrex, FilRechnung FROM Zy.%1 WHERE ID = ? AND FilA = ? ORDER BY renr, renrex, FilRechnung")
-                      .arg(QLatin1String(d.documents));
-            step = 30003;
-            QString list;
-            {
-                db::Result r = db::exec(conn, sql, {number, branch});
-                step = 30005;
-                while (r.next()) {
-                    const QString ex = vb::rawText(db::value(r, 1));
-                    list += (ex.isEmpty() ? vb::rawText(db::value(r, 0)) : ex) + QLatin1Char('.') + vb::rawText(db::value(r, 2)) +
-                            QLatin1Char('\r');
-                }
-            }
+            const QString list = blockingDocuments(conn, d, number, branch, sql);
             if (!list.isEmpty()) {
                 step = 30006;
-                Prompt::message(QStringLiteral("Sie können %1 erst dann löschen, wenn folgende %2 storniert sind:\r%3")
-                                    .arg(u(d.subject), u(d.documentWord), list),
-                                MsgIcon::Warning, MsgButtons::Ok, kTitle);
+                tellBlockingDocuments(d, list);
                 return;
             }
             step = 30007;
@@ -541,7 +554,12 @@ void fktTUebersAufDel(EntryKind kind, qint32 number, qint32 branch)
         step = 30008;
         const db::ProcArgs args{{QStringLiteral("lngANr"), number}, {QStringLiteral("lngFilA"), branch}};
         sql = db::Procedures::callText(QStringLiteral("Zy.") + QLatin1String(d.deleteProc), args);
-        const RowAsRead done = deleteAsShown(conn, *form, kind, number, branch, args);
+        QString documents;
+        const RowAsRead done = deleteAsShown(conn, *form, kind, number, branch, args, documents);
+        if (!documents.isEmpty()) {
+            tellBlockingDocuments(d, documents);
+            return;
+        }
         if (done == RowAsRead::DeletedElsewhere) {
             entryGoneElsewhere(*form, kind, number, branch);
             return;

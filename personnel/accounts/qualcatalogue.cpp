@@ -81,6 +81,15 @@ const std::array<Level, 4> &levels()
 QString key(const Level &l) { return QLatin1String(l.columns[0].name); }
 
 void inform(const char *text) { Prompt::message(u(text), MsgIcon::Information, MsgButtons::Ok, kTitle); }
+// The assignments that go with the entry, by its level's count procedure.
+qint64 assignmentsOf(const QSqlDatabase &db, const Level &l, const QVariant &id, const QVariant &sn, QString &sql)
+{
+    const db::ProcArgs args{{QStringLiteral("lngID"), id}, {QStringLiteral("lngSN"), sn}};
+    sql = db::Procedures::callText(QLatin1String(l.countProcedure), args);
+    const QVariant count = db::Procedures::call(db, QLatin1String(l.countProcedure), args).value(0, 0);
+    return vb::hasValue(count) ? count.toLongLong() : 0;
+}
+
 bool ask(const QString &text) { return Prompt::message(text, MsgIcon::Question, MsgButtons::YesNo, kTitle) == MsgResult::Yes; }
 
 // The picked category; tells the user and answers nothing when none is picked.
@@ -264,25 +273,29 @@ void fktPerQualLöschen()
         step = 2870;
         if (!ask(u(l->deleteQuestion).arg(text)))
             return;
+        qint64 n = 0;
         if (l->countProcedure) {
             step = 2875;
-            const db::ProcArgs args{{QStringLiteral("lngID"), id}, {QStringLiteral("lngSN"), sn}};
-            sql = db::Procedures::callText(QLatin1String(l->countProcedure), args);
-            const QVariant count = db::Procedures::call(db, QLatin1String(l->countProcedure), args).value(0, 0);
-            const qint64 n = vb::hasValue(count) ? count.toLongLong() : 0;
+            n = assignmentsOf(db, *l, id, sn, sql);
             step = 2880;
             if (n >= 1 && !ask(u(l->inUse).arg(text).arg(n) + kCr + u(l->lost)))
                 return;
         }
         step = 2885;
         // What hangs on the row (qualifications, ratings, assignments) goes with it; the row
-        // goes only while it holds what the grid shows.
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND SN = ?").arg(QLatin1String(l->table), key(*l));
+        // goes only while it holds what the grid shows, and with the assignments counted to
+        // the clerk: one made elsewhere meanwhile keeps it.
+        const QStringList rowKey{key(*l), QStringLiteral("SN")};
+        const QList<ShownCell> shown = model->shownCells(row);
         RowAsRead removed;
         {
             db::Transaction tx(db);
-            removed = deleteRowAsRead(db, QLatin1String(l->table), {key(*l), QStringLiteral("SN")}, {id, sn},
-                                      model->shownCells(row));
+            removed = holdRowAsRead(db, QLatin1String(l->table), rowKey, {id, sn}, shown);
+            if (removed == RowAsRead::Done && l->countProcedure && assignmentsOf(db, *l, id, sn, sql) != n)
+                removed = RowAsRead::ChangedElsewhere;
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND SN = ?").arg(QLatin1String(l->table), key(*l));
+            if (removed == RowAsRead::Done)
+                removed = deleteRowAsRead(db, QLatin1String(l->table), rowKey, {id, sn}, shown);
             if (removed == RowAsRead::Done)
                 tx.commit();
         }

@@ -4,6 +4,7 @@
 #include "common/archive.h"
 #include "common/formfill.h"
 #include "common/forms/griddatacontrol.h"
+#include "common/forms/rowdatacontrol.h"
 #include "common/modules.h"
 #include "common/session.h"
 #include "database/db.h"
@@ -242,14 +243,33 @@ void addEmployment(const QSqlDatabase &db, qint32 fil, const arbbesch::Employmen
 }
 
 // The columns of the pay table, in the order payValues() binds them.
-QString payColumnsSet()
+QStringList payColumns()
 {
-    QStringList sets;
+    QStringList columns;
     for (int k = 0; k < arbbesch::kPayRows; ++k) {
         const int n = arbbesch::periodColumn(k);
-        sets << QStringLiteral("F%1 = ?, F%1_von = ?, F%1_bis = ?, F%2 = ?, F%3 = ?").arg(n).arg(n + 1).arg(n + 2);
+        columns << QStringLiteral("F%1").arg(n) << QStringLiteral("F%1_von").arg(n) << QStringLiteral("F%1_bis").arg(n)
+                << QStringLiteral("F%1").arg(n + 1) << QStringLiteral("F%1").arg(n + 2);
     }
-    return sets.join(QStringLiteral(", ")) + QStringLiteral(", F169 = ?, F170 = ?");
+    return columns << QStringLiteral("F169") << QStringLiteral("F170");
+}
+
+QString payColumnsSet() { return payColumns().join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ?"); }
+
+// The pay columns as the window showing the certificate read them; empty when no window
+// shows it.
+QList<ShownCell> payAsShown(qint32 nr, qint32 fil)
+{
+    frmArbBesch *w = frmArbBesch::loaded();
+    if (!w || !w->isVisible() || w->keyText("persnr") != QString::number(nr) || w->keyText("Fil") != QString::number(fil)
+        || w->Adodc1()->rowCount() == 0)
+        return {};
+    const QSqlRecord read = RowDataControl::of(w->Adodc1())->asRead(0);
+    QList<ShownCell> cells;
+    for (const QString &column : payColumns())
+        if (const int at = read.indexOf(column); at >= 0)
+            cells << ShownCell{column, read.value(at)};
+    return cells;
 }
 
 // The sum stated is the sum of the rows shown, never another figure.
@@ -277,6 +297,9 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     // The window reads the row again afterwards: its edits are settled first.
     if (!windowSettled())
         return;
+    // Overwritten only as the clerk saw them when asked: values another workstation stored
+    // meanwhile are not lost unseen.
+    const QList<ShownCell> asShown = payAsShown(nr, fil);
     if (Prompt::message(QStringLiteral("Wollen Sie die Werte der Abrechnungszeiträume und der Bruttoentgelte überschreiben?"),
                         MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
@@ -299,12 +322,23 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
     QVariantList values = payValues(table);
     values << nr << fil;
     {
-        db::Transaction t(db);
-        const qint64 written = db::updateCountingRows(db, step.sql, values);
-        t.commit();
+        RowAsRead held = RowAsRead::Done;
+        {
+            db::Transaction t(db);
+            held = holdRowAsRead(db, QStringLiteral("Zy.tblArbBesch"), {QStringLiteral("persnr"), QStringLiteral("Fil")},
+                                 {nr, fil}, asShown);
+            if (held == RowAsRead::Done) {
+                db::exec(db, step.sql, values);
+                t.commit();
+            }
+        }
         // Deleted at another workstation meanwhile: nothing is made anew, and the clerk is told.
-        if (written == 0) {
-            tellRowNotWritten(RowAsRead::DeletedElsewhere);
+        if (held == RowAsRead::DeletedElsewhere) {
+            tellRowNotWritten(held);
+            return;
+        }
+        if (held == RowAsRead::ChangedElsewhere) {
+            tellCommandNotDone(held, QStringLiteral("Die Abrechnungszeiträume und Bruttoentgelte wurden nicht überschrieben."));
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "personnel/reports/svmeldung.h"
 
 #include "common/modules.h"
+#include "common/forms/griddatacontrol.h"
 #include "common/session.h"
 #include "common/zeitraum/zeitraum.h"
 #include "database/db.h"
@@ -193,6 +194,28 @@ void record(const QSqlDatabase &db, QString &sql, qint32 persnr, qint32 fil, qin
     t.commit();
 }
 
+// The employee's columns for the notification, from the state prepared for `day`;
+// nothing when the employee is not stored.
+std::optional<Row> readEmployee(const QSqlDatabase &db, qint32 persnr, qint32 fil, const QDate &day, QString &sql, int &step)
+{
+    const db::ProcArgs args{{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil},
+                            {QStringLiteral("HDatum"), day}};
+    sql = db::Procedures::callText(QStringLiteral("prcPHistSet"), args);
+    ++step;
+    db::Procedures::call(db, QStringLiteral("prcPHistSet"), args);
+    sql = employeeSelect();
+    ++step;
+    db::Result q = db::exec(db, sql, {day, persnr, fil});
+    if (!q.next())
+        return std::nullopt;
+    Row e;
+    for (const char *c : kFixedColumns)
+        e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
+    for (const char *c : kHistoryColumns)
+        e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
+    return e;
+}
+
 // The run after the checks of the arguments: the employee, the questions, the bridge
 // and its answer. `step` and `sql` follow it for the error routine. Returns the bridge's
 // failure text, which the caller reports once the connection is no longer held here.
@@ -203,23 +226,10 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
 
     step = 9704;
     const QSqlDatabase db = st.ensureAdo();
-    const db::ProcArgs args{{QStringLiteral("lngPNr"), persnr}, {QStringLiteral("lngMandant"), fil},
-                            {QStringLiteral("HDatum"), today}};
-    sql = db::Procedures::callText(QStringLiteral("prcPHistSet"), args);
-    step = 9705;
-    db::Procedures::call(db, QStringLiteral("prcPHistSet"), args);
-    sql = employeeSelect();
-    step = 9706;
-    Row e;
-    {
-        db::Result q = db::exec(db, sql, {today, persnr, fil});
-        if (!q.next())
-            throw db::DbError(QStringLiteral("Der Mitarbeiter %1 (Filiale %2) wurde nicht gefunden.").arg(persnr).arg(fil), sql);
-        for (const char *c : kFixedColumns)
-            e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
-        for (const char *c : kHistoryColumns)
-            e.insert(QString::fromLatin1(c), db::value(q, QString::fromLatin1(c)));
-    }
+    std::optional<Row> read = readEmployee(db, persnr, fil, today, sql, step);
+    if (!read)
+        throw db::DbError(QStringLiteral("Der Mitarbeiter %1 (Filiale %2) wurde nicht gefunden.").arg(persnr).arg(fil), sql);
+    const Row e = std::move(*read);
     const QDate ein = svnet::asDate(e.value(QStringLiteral("ein")));
     const QDate aus = svnet::asDate(e.value(QStringLiteral("aus")));
 
@@ -273,6 +283,17 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
     } else {
         step = code >= 30 && code <= 32 ? 9716 : 9717;
         period = svmeldung::notifiedPeriod(code, ein, aus, today);
+    }
+    // Sent only for the employee as read when the questions were asked: sv.net reads the
+    // employee anew, and the record keeps what was read.
+    step = 9718;
+    if (const std::optional<Row> now = readEmployee(db, persnr, fil, today, sql, step); !now) {
+        tellPersonGone(PersonKind::Employee, persnr, fil, QStringLiteral("Es wurde keine Meldung erstellt."));
+        return std::nullopt;
+    } else if (*now != e) {
+        tellCommandNotDone(RowAsRead::ChangedElsewhere,
+                           QStringLiteral("Es wurde keine Meldung erstellt; bitte starten Sie die Meldung noch einmal."));
+        return std::nullopt;
     }
     step = 9718;
     const svnet::SvList svList =

@@ -447,6 +447,48 @@ TEST_P(Entries, DeletingIsRefusedForInvoicesAndVouchersAndAsksWithNoAsDefault)
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSammelAufL")).toInt(), 0);
 }
 
+// An invoice or voucher another workstation makes while the delete is asked keeps the
+// entry, and the clerk is told which, as when it came before the question.
+TEST_P(Entries, ADocumentMadeWhileTheDeleteIsAskedKeepsTheEntry)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    load(false, true);
+    const struct {
+        const char *name;
+        dispo::EntryKind kind;
+        qint32 number;
+        qint32 branch;
+        const char *tag;
+        const char *table;
+        const char *entryTable;
+        QStringList told;
+    } cases[] = {
+        {"an invoice", dispo::EntryKind::Assignment, 11, 12, "A12", "tblReDat", "Auftrage",
+         {QStringLiteral("Wollen Sie diesen Auftraglöschen?"),
+          QStringLiteral("Sie können diesen Auftrag erst dann löschen, wenn folgende Rechnungen storniert sind:\r4711.1\r")}},
+        {"a voucher", dispo::EntryKind::Transfer, 31, 1, "I1", "tblVBDat", "tblIntUeberl",
+         {QStringLiteral("Wollen Sie diese interne Überlassunglöschen?"),
+          QStringLiteral("Sie können diese interne Überlassung erst dann löschen, wenn folgende Verrechnungebelege "
+                         "storniert sind:\r4711.1\r")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pick(c.number, c.tag);
+        test::ScriptedPrompts prompts;
+        test::WhileAsked meanwhile(prompts, [&] {
+            db::exec(other,
+                     QStringLiteral("INSERT INTO Zy.%1 (SN, ID, FilA, renr, renrex, FilRechnung) VALUES (1, ?, ?, 4711, NULL, 1)")
+                         .arg(QLatin1String(c.table)),
+                     {c.number, c.branch});
+        });
+        prompts.answer(MsgResult::Yes);
+        dispo::fktTUebersAufDel(c.kind, c.number, c.branch);
+        EXPECT_EQ(prompts.texts(), c.told);
+        EXPECT_FALSE(entry(c.entryTable, c.number, c.branch).isEmpty());
+        EXPECT_GE(entryRow(c.number, c.tag), 0);
+    }
+}
+
 // Two workstations on one order: "Vorgang löschen" removes it only while it is stored as
 // the overview read it (its days and its employee). Changed elsewhere, nothing is deleted,
 // the clerk is told, and the entry is read again into the fields and the chart; deleting

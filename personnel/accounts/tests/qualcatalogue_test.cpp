@@ -3,6 +3,7 @@
 #include "qualfixture.h"
 #include "testsupport/prompts.h"
 #include "testsupport/settlecases.h"
+#include "whileasked.h"
 
 #include <QAbstractItemModelTester>
 #include <QPushButton>
@@ -697,6 +698,57 @@ TEST_P(QualCatalogue, ADeleteLeavesAnEntryChangedElsewhere)
             db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes WHERE QualNID = ?"), {gut}).toString();
         EXPECT_EQ(gridColumn(w, "QualNText"), c.stays ? QStringList{stored} : QStringList());
     }
+}
+
+// The count a delete names is the count that goes: an assignment another workstation
+// makes while "… ist noch 1 … zugeordnet" is open keeps the qualification with both
+// assignments, and the clerk is told; deleting again names the two.
+TEST_P(QualCatalogue, AnAssignmentMadeWhileTheCountIsAskedKeepsTheEntry)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const qint64 stapler = qualification(technik, QStringLiteral("Gabelstapler"));
+    const qint64 gut = rating(technik, QStringLiteral("gut"), 50);
+    assign("tblQualRefP", 17, 1, stapler, gut);
+    const auto questions = [](int n) {
+        return QStringList{QStringLiteral("Wollen Sie die Qualifikation 'Gabelstapler' löschen?"),
+                           QStringLiteral("Die Qualifikation 'Gabelstapler' ist noch %1 Mitarbeiter/Bewerber/Klienten "
+                                          "zugeordnet.\rDiese Zuordnungen gehen verloren. Wollen Sie die Qualifikation "
+                                          "trotzdem löschen?")
+                               .arg(n)};
+    };
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    pick(w, QStringLiteral("Technik"));
+    w->ctlComButton(4)->click();
+    selectRow(w, "QualText", QStringLiteral("Gabelstapler"));
+    {
+        test::ScriptedPrompts prompts;
+        // While the second question, the one naming the count, is open.
+        WhileAsked meanwhile([&, asked = 0]() mutable {
+            if (++asked != 2)
+                return;
+            test::insertRow(other, "tblQualRefP",
+                            {{"SN", 1}, {"persnr", 18}, {"Fil", 1}, {"QualID", stapler}, {"SNQ", 1}, {"QualNID", gut}, {"SNN", 1},
+                             {"sessionid", 1}});
+        });
+        prompts.answer(MsgResult::Yes);
+        prompts.answer(MsgResult::Yes);
+        w->ctlComButton(2)->click();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), questions(1) << test::rowChangedNotDeleted());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualID = ?"), {stapler}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")), 2);
+
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    prompts.answer(MsgResult::Yes);
+    selectRow(w, "QualText", QStringLiteral("Gabelstapler"));
+    w->ctlComButton(2)->click();
+    EXPECT_EQ(prompts.texts(), questions(2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQual WHERE QualID = ?"), {stapler}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualRefP")), 0);
 }
 
 // Without right 104 the user gets the rights message only.

@@ -219,7 +219,7 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         if (beforeEntryHook())
             beforeEntryHook()();
         const QSqlDatabase db = session().ensureAdo();
-        enum class Refusal { None, AfterExit, BeforeEntry, MonthTaken } refusal = Refusal::None;
+        enum class Refusal { None, PersonGone, AfterExit, BeforeEntry, MonthTaken } refusal = Refusal::None;
         {
             db::Transaction tx(db);
             tx.lockTable(QStringLiteral("Zy.tblPHist"));
@@ -235,6 +235,8 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
                         refusal = Refusal::AfterExit;
                     else if (entry.isValid() && entry > last)
                         refusal = Refusal::BeforeEntry;
+                } else {
+                    refusal = Refusal::PersonGone; // deleted elsewhere while the month was asked
                 }
             }
             if (refusal == Refusal::None) {
@@ -270,6 +272,9 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         switch (refusal) {
         case Refusal::None:
             break;
+        case Refusal::PersonGone:
+            tellPersonGone(PersonKind::Employee, nr, branch, QStringLiteral("Es wurde kein Historieneintrag angelegt."));
+            return;
         case Refusal::AfterExit:
             Prompt::message(QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind "
                                            "nicht möglich."),

@@ -93,9 +93,9 @@ std::optional<Duplicate> offerDuplicate(const PersonKindTraits &kind, qint32 per
 
 // Steps 19830 and 19831: the copy and, for employees, the count of earlier employments
 // (empty counts as 0) together or not at all, into the record only while it holds what
-// the window read.
+// the window read, and only from a person still stored (else `sourceGone`, nothing written).
 RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Duplicate &from, QString &sql,
-                   int &step)
+                   int &step, bool &sourceGone)
 {
     const QSqlDatabase db = session().ensureAdo();
     const QVariant sn = session().psyValue(16);
@@ -110,6 +110,8 @@ RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, cons
     db::Transaction tx(db);
     if (const RowAsRead held = holdShownRecord(db, persnr, fil); held != RowAsRead::Done)
         return held;
+    if ((sourceGone = !holdPerson(db, static_cast<PersonKind>(kind.kind), from.persnr, from.fil)))
+        return RowAsRead::Done;
     db::Procedures::call(db, procedure, args);
     if (kind.kind == static_cast<quint8>(PersonKind::Employee)) {
         step = 19831;
@@ -227,8 +229,14 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
         const auto from = personal::offerDuplicate(*kind, nr, branch, name, vorname, sql, step);
         if (!from)
             return;
-        const RowAsRead copied = personal::copyFrom(*kind, nr, branch, *from, sql, step);
+        bool sourceGone = false;
+        const RowAsRead copied = personal::copyFrom(*kind, nr, branch, *from, sql, step, sourceGone);
         step = 19832;
+        if (sourceGone) {
+            tellPersonGone(static_cast<PersonKind>(kind->kind), from->persnr, from->fil,
+                           QStringLiteral("Es wurden keine Daten übernommen."));
+            return;
+        }
         // Refused, the person is shown as stored with the names typed over it again.
         if (!settleFormWrite(form, copied, [nr, branch] {
                 personal::letEditsGo();

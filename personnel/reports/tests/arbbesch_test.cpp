@@ -632,10 +632,11 @@ TEST_P(Certificate, PayRowsAsATable)
         if (c.setUp)
             c.setUp();
         fktPerABLaden(100, 1);
-        // An earlier import's leftovers go.
+        // An earlier import's leftovers, as the window shows them, go.
         db::exec(conn, QStringLiteral("UPDATE Zy.tblArbBesch SET F166 = ?, F166_von = ?, F167 = 9, F169 = 5, F170 = 7 "
                                       "WHERE persnr = 100"),
                  {QStringLiteral("alt"), QDate(2001, 1, 1)});
+        fktPerABLaden(100, 1);
         test::ScriptedPrompts prompts;
         prompts.answer(MsgResult::Yes);
         click(window()->ctlComButton(0));
@@ -755,6 +756,57 @@ TEST_P(Certificate, AnImportIntoACertificateDeletedElsewhereSaysSo)
               (QStringList{kOverwrite, QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. "
                                                       "Ihre Eingaben darin wurden nicht gespeichert.")}));
     EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 0);
+}
+
+// Two workstations on one certificate: the pay import overwrites the pay table only as the
+// window showed it when it asked. A pay amount stored elsewhere while the question is open
+// is kept and the clerk is told; a change of another field is no reason to refuse; a
+// certificate deleted meanwhile gets no row.
+TEST_P(Certificate, AnImportOverwritesThePayOnlyAsShownWhenAsked)
+{
+    payrollFiles({100}, {2005, 2006});
+    person(100, {{"ein", QDate(2005, 3, 1)}, {"aus", QDate(2006, 6, 15)}});
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto elsewhere = [&](const char *sql) { return [&, sql] { db::exec(other, QString::fromLatin1(sql)); }; };
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString told; // empty: imported
+        int rows;     // certificates afterwards
+        const char *f86; // the first pay amount afterwards; nullptr: none stored
+    } cases[] = {
+        {"a pay amount", elsewhere("UPDATE Zy.tblArbBesch SET F86 = 5 WHERE persnr = 100"),
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Abrechnungszeiträume "
+                        "und Bruttoentgelte wurden nicht überschrieben."),
+         1, "5"},
+        {"another field", elsewhere("UPDATE Zy.tblArbBesch SET F247 = 'Frau B' WHERE persnr = 100"), {}, 1, nullptr},
+        {"deleted", elsewhere("DELETE FROM Zy.tblArbBesch WHERE persnr = 100"),
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden "
+                        "nicht gespeichert."),
+         0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblArbBesch"));
+        fktPerABLaden(100, 1);
+        ASSERT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), 1);
+        test::ScriptedPrompts prompts;
+        test::WhileAsked meanwhile(prompts, c.meanwhile);
+        prompts.answer(MsgResult::Yes);
+        fktPerABEntgeltLaden(100, 1);
+        EXPECT_EQ(prompts.texts(), c.told.isEmpty() ? QStringList{kOverwrite} : (QStringList{kOverwrite, c.told}));
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), c.rows);
+        if (c.rows == 1) {
+            const QVariantMap stored = row();
+            if (c.f86) {
+                EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f86"))), Money::parse(QString::fromLatin1(c.f86)));
+                EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f169"))).value_or(Money()), Money()) << "nothing imported";
+            } else {
+                EXPECT_NE(db::moneyOf(stored.value(QStringLiteral("f169"))).value_or(Money()), Money()) << "imported";
+                EXPECT_EQ(text(stored, "F247"), QStringLiteral("Frau B"));
+            }
+        }
+    }
 }
 
 // Two workstations on one certificate. A save writes a field the clerk changed only while

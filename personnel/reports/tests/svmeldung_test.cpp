@@ -219,6 +219,51 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
     EXPECT_EQ(recorded(), 1);
 }
 
+// Two workstations on one employee: a change or delete of the employee while the gross
+// pay is asked sends nothing to sv.net and records nothing, and the clerk is told; a
+// change of another employee is no change of this one.
+TEST_P(SvMeldung, NothingIsSentForAnEmployeeChangedWhileAsked)
+{
+    setEmployee("aus", QDate(2024, 2, 29));
+    test::insertRow(conn, "tblPers", {{"persnr", 1002}, {"Fil", 1}, {"name", QStringLiteral("Berg")}});
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const auto elsewhere = [&](const char *sql) { return [&, sql] { db::exec(other, QString::fromLatin1(sql)); }; };
+    const QString changed = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Es wurde "
+                                           "keine Meldung erstellt; bitte starten Sie die Meldung noch einmal.");
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString told;
+        int sent; // notifications in sv.net and records afterwards
+    } cases[] = {
+        {"nothing changed", {}, success("Meldung erstellt (sv.net Version 7)."), 1},
+        {"another employee", elsewhere("UPDATE Zy.tblPers SET name = 'Ost' WHERE persnr = 1002"),
+         QStringLiteral("Schnittstelle sv.net classic:") + CR + QStringLiteral("Meldung korrigiert (sv.net Version 7)."), 1},
+        {"its name", elsewhere("UPDATE Zy.tblPers SET name = 'Schulz' WHERE persnr = 1001"), changed, 1},
+        {"its exit", elsewhere("UPDATE Zy.tblPers SET aus = '2024-01-31' WHERE persnr = 1001"), changed, 1},
+        {"deleted", elsewhere("DELETE FROM Zy.tblPers WHERE persnr = 1001"),
+         QStringLiteral("Der Mitarbeiter 1001.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurde keine "
+                        "Meldung erstellt."),
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            test::ScriptedPrompts prompts;
+            test::WhileAsked meanwhile(prompts, c.meanwhile, true);
+            prompts.answerInput(QStringLiteral("30.636,50"));
+            notify(30);
+            EXPECT_TRUE(prompts.allAnswersUsed());
+            EXPECT_EQ(prompts.texts(), QStringList{c.told});
+        }
+        EXPECT_EQ(sv(QStringLiteral("SELECT COUNT(*) FROM SV")).toInt(), c.sent);
+        EXPECT_EQ(sv(QStringLiteral("SELECT PENam FROM PE")).toString(), QStringLiteral("Schmidt"));
+        EXPECT_EQ(sv(QStringLiteral("SELECT SVBSbis FROM SV")).toString(), QStringLiteral("20240229"));
+        EXPECT_EQ(recorded(), c.sent);
+        EXPECT_EQ(record("Name").toString(), QStringLiteral("Schmidt"));
+    }
+}
+
 // The gross pay goes to sv.net and the record in whole euros, rounded half up from the
 // amount typed; an answer that is no amount in German form is asked again.
 TEST_P(SvMeldung, GrossPayRoundsHalfUpToTheEuro)

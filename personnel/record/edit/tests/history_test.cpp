@@ -166,6 +166,23 @@ TEST_P(History, ExitSavedMeanwhileRefusesTheEntry)
     EXPECT_EQ(entries(4711), 0) << "neither the month's entry nor one of today";
 }
 
+// The employee deleted at another workstation while the month is asked gets no entry,
+// and the clerk is told that the employee is gone, not that the month has one.
+TEST_P(History, AnEmployeeDeletedWhileTheMonthIsAskedGetsNoEntry)
+{
+    tariff();
+    employee(4711);
+    fktPerPNr(4711, 1);
+    QSqlDatabase second = database->open(QStringLiteral("second"));
+    test::WhileAsked meanwhile(
+        prompts, [&second] { db::exec(second, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 4711")); }, true);
+    prompts.answerInput(QStringLiteral("08/2024"));
+    form->ctlComButton(0)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 4711.1 wurde inzwischen an einem anderen "
+                                                          "Arbeitsplatz gelöscht. Es wurde kein Historieneintrag angelegt.")});
+    EXPECT_EQ(entries(4711), 0);
+}
+
 // Choosing an entry shows its variable part, the pay at its date, the pay fields locked
 // by the binding and its pay group selected; a save then writes into it alone.
 TEST_P(History, ChoosingAnEntryShowsItAndTheSaveWritesIntoIt)

@@ -271,9 +271,14 @@ TEST_P(NameCheck, TheCopyIntoAPersonChangedElsewhereIsRefused)
         const char *elsewhere;
         QString said;
         int rows;
+        const char *ort; // stored in the new person afterwards; nullptr: none
     } cases[] = {
-        {"written there", "UPDATE Zy.tblPers SET ort = 'Jena' WHERE persnr = 1010", test::rowChangedElsewhere(), 1},
-        {"deleted there", "DELETE FROM Zy.tblPers WHERE persnr = 1010", rowDeletedElsewhere(), 0},
+        {"written there", "UPDATE Zy.tblPers SET ort = 'Jena' WHERE persnr = 1010", test::rowChangedElsewhere(), 1, "Jena"},
+        {"deleted there", "DELETE FROM Zy.tblPers WHERE persnr = 1010", rowDeletedElsewhere(), 0, nullptr},
+        {"the person to copy from deleted there", "DELETE FROM Zy.tblPers WHERE persnr = 1001",
+         QStringLiteral("Der Mitarbeiter 1001.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurden keine "
+                        "Daten übernommen."),
+         1, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,9 +300,10 @@ TEST_P(NameCheck, TheCopyIntoAPersonChangedElsewhereIsRefused)
         EXPECT_EQ(prompts.texts().value(prompts.texts().size() - 1), c.said);
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers WHERE persnr = 1010")).toInt(), c.rows);
         if (c.rows == 1) {
-            EXPECT_EQ(column("tblPers", "ort", 1010).toString(), QStringLiteral("Jena")) << "not copied over";
+            EXPECT_EQ(column("tblPers", "ort", 1010).toString(), QString::fromLatin1(c.ort)) << "not copied over";
             EXPECT_TRUE(column("tblPers", "name", 1010).isNull());
-            EXPECT_EQ(shown("ort"), QStringLiteral("Jena")) << "read again";
+            EXPECT_TRUE(column("tblPers", "zweitb", 1010).isNull()) << "no earlier employment counted";
+            EXPECT_EQ(shown("ort"), QString::fromLatin1(c.ort)) << "as stored";
         }
         EXPECT_EQ(shown("name"), QStringLiteral("Kurz"));
         EXPECT_EQ(shown("vorname"), QStringLiteral("Eva"));
