@@ -44,6 +44,8 @@ widgets::ZyGantt &board() { return *frmZyDispo::instance()->phGantX1(); }
 
 void benchDispoLoad(benchmark::State &state, const DispoOffice *o, const QString *work, bool openOrders)
 {
+    if (!made(*o, state))
+        return;
     startCase();
     BoardScope scope(state, *o, *work);
     frmZyDispo::instance()->ctlBest()->setChecked(openOrders);
@@ -62,6 +64,8 @@ void benchDispoLoad(benchmark::State &state, const DispoOffice *o, const QString
 // The same statements, their rows read and dropped: what the database alone takes.
 void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *work)
 {
+    if (!made(*o, state))
+        return;
     startCase();
     BoardScope scope(state, *o, *work);
     const QDate month(Clock::today().year(), Clock::today().month(), 1);
@@ -93,6 +97,8 @@ void benchFetch(benchmark::State &state, const DispoOffice *o, const QString *wo
 // One frame of the loaded board in the middle of its rows, the grid and the time axis.
 void benchFrame(benchmark::State &state, const DispoOffice *o, const QString *work)
 {
+    if (!made(*o, state))
+        return;
     startCase();
     BoardScope scope(state, *o, *work);
     dispo::fktDisLaden();

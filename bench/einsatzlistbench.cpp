@@ -51,6 +51,8 @@ private:
 
 void benchYearList(benchmark::State &state, const SmallOffice *o, const zybench::Run *run)
 {
+    if (!made(*o, state))
+        return;
     if (!run->open()) {
         state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
         return;

@@ -55,6 +55,8 @@ void fillHours(const QString &connect, int employees)
 
 void benchShowing(benchmark::State &state, const HoursOffice *o)
 {
+    if (!made(*o, state))
+        return;
     startCase();
     if (!clsZyStd().fktDBInit(QString(), o->connect)) {
         state.SkipWithError("ZyStd konnte nicht verbunden werden.");

@@ -64,6 +64,8 @@ private:
 void benchOverviewLoad(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
                bool onlyFree)
 {
+    if (!made(*o, state))
+        return;
     if (!(*session)())
         state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
     BoardScope scope(state, *o, *work);
@@ -86,6 +88,8 @@ void benchOverviewLoad(benchmark::State &state, const DispoOffice *o, const QStr
 void benchList(benchmark::State &state, const DispoOffice *o, const QString *work, const std::function<bool()> *session,
                int list)
 {
+    if (!made(*o, state))
+        return;
     if (!(*session)())
         state.SkipWithError("Die Sitzung ließ sich nicht öffnen.");
     BoardScope scope(state, *o, *work);

@@ -908,7 +908,7 @@ int main(int argc, char **argv)
             registerBenchmarks(*offices[i], samples[i], keys[i]);
         // The board on these offices and on small ones of its own.
         for (const auto &o : offices)
-            dispoOffices.push_back({o->name, o->connect, g_employees, {}, {}});
+            dispoOffices.push_back({o->name, o->connect, g_employees, {}, {}, {}, {}});
         zy::bench::addSmallDispoOffices(dispoOffices, 200, pg, g_workFolder);
         for (const auto &d : dispoOffices)
             zy::bench::registerDispoBenchmarks(d, g_workFolder);
