@@ -1,6 +1,7 @@
 #include "bench/casestate.h"
 
 #include "common/session.h"
+#include "database/schema/schema.h"
 #include "dispo/board/clsZyDispo.h"
 #include "hours/clsZyStd.h"
 #include "personnel/record/personkind.h"
@@ -8,6 +9,8 @@
 #include "services/zybas3/messagewindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
@@ -64,6 +67,15 @@ void startCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     session().reset();
     personnel().reset();
+}
+
+void freshTempDatabase(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("TEMPOR.MDB"));
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+    schema::createSqliteFile(file, schema::Store::Temp);
 }
 
 MsgResult confirm(const MsgRequest &request)

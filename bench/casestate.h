@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/prompt.h"
 
+#include <QString>
+
 #include <functional>
 
 // What a case of zybench leaves behind for the next one: nothing. Each case starts from
@@ -20,6 +22,10 @@ void setSessionEnd(std::function<void()> end);
 // the hours library, every window but the program's (deleted without a question), and
 // the session's and the personnel area's values.
 void startCase();
+
+// An empty temporary database (TEMPOR.MDB) in `folder`, made anew for each case: a list
+// an earlier case filled is not read by the next one. No connection may be open on it.
+void freshTempDatabase(const QString &folder);
 
 // A case that confirms what it is asked: the box's own Yes or OK, never a button the box
 // does not have (which the program would take for Abbrechen); a failure's box is left

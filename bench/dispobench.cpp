@@ -4,7 +4,6 @@
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
 #include "demo/demo.h"
-#include "database/schema/schema.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/board/frmZyDispo.h"
 #include "dispo/board/laden.h"
@@ -15,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QCheckBox>
 #include <QScrollBar>
@@ -120,16 +118,14 @@ BoardScope::BoardScope(benchmark::State &state, const DispoOffice &o, const QStr
     clsZyAllgemein allg;
     m_mandant = allg.Mandant();
     allg.setMandant(QStringLiteral("999999"));
-    const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
-    QDir().mkpath(temp);
-    if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
-        schema::createSqliteFile(temp + QStringLiteral("/TEMPOR.MDB"), schema::Store::Temp);
-    const QVariant row26 = allg.fktPsyGet(26, 1);
-    allg.fktPsySet(26, 1, temp);
     try {
         clsZyDispo().fktShutDown();
     } catch (const VbError &) {
     }
+    const QString temp = QDir(workFolder).filePath(QStringLiteral("dispo-temp"));
+    freshTempDatabase(temp);
+    const QVariant row26 = allg.fktPsyGet(26, 1);
+    allg.fktPsySet(26, 1, temp);
     // Connected anew for every case: the board starts empty, as in a case run alone.
     if (!clsZyDispo().fktDBInit(QString(), o.connect))
         state.SkipWithError("ZyDispo konnte nicht verbunden werden.");

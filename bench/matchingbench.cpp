@@ -1,8 +1,8 @@
 #include "bench/matchingbench.h"
+#include "bench/casestate.h"
 
 #include "common/clsZyAllgemein.h"
 #include "database/db.h"
-#include "database/schema/schema.h"
 #include "dispo/board/clsZyDispo.h"
 #include "dispo/matching/frmZyMatching.h"
 #include "dispo/matching/mdlMatching.h"
@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -42,16 +41,14 @@ bool prepare(benchmark::State &state, Setting &s)
         state.SkipWithError("Keine Sitzung.");
         return false;
     }
-    const QString temp = QDir(s.workFolder).filePath(QStringLiteral("matching-temp"));
-    QDir().mkpath(temp);
-    if (!QFileInfo::exists(temp + QStringLiteral("/TEMPOR.MDB")))
-        schema::createSqliteFile(temp + QStringLiteral("/TEMPOR.MDB"), schema::Store::Temp);
-    clsZyAllgemein allg;
-    allg.fktPsySet(26, 1, temp);
     try {
         clsZyDispo().fktShutDown();
     } catch (const VbError &) {
     }
+    const QString temp = QDir(s.workFolder).filePath(QStringLiteral("matching-temp"));
+    zy::bench::freshTempDatabase(temp);
+    clsZyAllgemein allg;
+    allg.fktPsySet(26, 1, temp);
     if (!clsZyDispo().fktDBInit(QString(), s.connect)) {
         state.SkipWithError("ZyDispo konnte nicht verbunden werden.");
         return false;

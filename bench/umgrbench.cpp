@@ -41,7 +41,9 @@ public:
     int notices = 0;
 };
 
-void measureList(benchmark::State &state, const Run *run, const std::function<void()> &list)
+// `filled`: the list fills tblPTemp, whose rows it reports (the personnel list hands its
+// statement to the host and fills nothing).
+void measureList(benchmark::State &state, const Run *run, bool filled, const std::function<void()> &list)
 {
     if (!run->open()) {
         state.SkipWithError("Die Sitzung konnte nicht geöffnet werden.");
@@ -70,9 +72,10 @@ void measureList(benchmark::State &state, const Run *run, const std::function<vo
     const int timed = handed;
     reportFloor(state, list);
     handed = timed;
-    state.counters["rows"] = zy::db::scalar(QSqlDatabase::database(zy::kTempConnection, false),
-                                            QStringLiteral("SELECT COUNT(*) FROM tblPTemp"))
-                                 .toDouble();
+    if (filled)
+        state.counters["rows"] = zy::db::scalar(QSqlDatabase::database(zy::kTempConnection, false),
+                                                QStringLiteral("SELECT COUNT(*) FROM tblPTemp"))
+                                     .toDouble();
     QObject::disconnect(host);
     zy::Prompt::setHandler(previous);
     if (prompts.notices > 0 || handed != int(state.iterations()))
@@ -81,17 +84,17 @@ void measureList(benchmark::State &state, const Run *run, const std::function<vo
 
 void benchRegrouping(benchmark::State &state, const Run *run)
 {
-    measureList(state, run, [] { zy::fktPerUmgruppierungsliste(); });
+    measureList(state, run, true, [] { zy::fktPerUmgruppierungsliste(); });
 }
 
 void benchChanges(benchmark::State &state, const Run *run)
 {
-    measureList(state, run, [] { zy::fktPerAenderungsliste(1); });
+    measureList(state, run, true, [] { zy::fktPerAenderungsliste(1); });
 }
 
 void benchPersonnelList(benchmark::State &state, const Run *run, int kind)
 {
-    measureList(state, run, [kind] { zy::fktPerDruckenPersListe(0, kind); });
+    measureList(state, run, false, [kind] { zy::fktPerDruckenPersListe(0, kind); });
 }
 
 } // namespace

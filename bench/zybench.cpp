@@ -400,10 +400,7 @@ bool openSession(const Office &o)
 {
     zy::bench::startCase();
     const QString tempFolder = QDir(g_workFolder).filePath(QStringLiteral("temp-") + o.name);
-    QDir().mkpath(tempFolder);
-    const QString tempDb = QDir(tempFolder).filePath(QStringLiteral("TEMPOR.MDB"));
-    if (!QFileInfo::exists(tempDb))
-        zy::schema::createSqliteFile(tempDb, zy::schema::Store::Temp);
+    zy::bench::freshTempDatabase(tempFolder);
     const QMap<int, QString> rows = zy::demo::settingsRows(QCoreApplication::applicationDirPath(), tempFolder);
     QDir().mkpath(rows.value(173));
 
