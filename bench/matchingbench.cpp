@@ -54,8 +54,16 @@ bool prepare(benchmark::State &state, Setting &s)
         return false;
     }
     matching::setPause([](int) {});
-    matching::resetSearch();
     const QSqlDatabase db = db::open(s.connect, QStringLiteral("zybench-matching"));
+    // The searches of earlier cases go (the program keeps a day's searches): each case
+    // searches in the same office, also in a cached one run many times a day.
+    {
+        db::Transaction tx(db);
+        for (const char *table : {"tblPSuche", "tblPSuche2", "tblPSucheLauf"})
+            db::exec(db, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(table)));
+        tx.commit();
+    }
+    matching::resetSearch();
     QVariant anr = 0, fil = 0, table = QStringLiteral("tblAufG");
     clsZyDispo().fktVBMatchingOpen(anr, fil, table);
     frmZyMatching &f = *frmZyMatching::instance();
