@@ -69,12 +69,17 @@ void startCase()
     personnel().reset();
 }
 
+void removeSqliteFile(const QString &file)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
 void freshTempDatabase(const QString &folder)
 {
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("TEMPOR.MDB"));
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
+    removeSqliteFile(file);
     schema::createSqliteFile(file, schema::Store::Temp);
 }
 

@@ -23,6 +23,9 @@ void setSessionEnd(std::function<void()> end);
 // the session's and the personnel area's values.
 void startCase();
 
+// An SQLite file with its journal and WAL files.
+void removeSqliteFile(const QString &file);
+
 // An empty temporary database (TEMPOR.MDB) in `folder`, made anew for each case: a list
 // an earlier case filled is not read by the next one. No connection may be open on it.
 void freshTempDatabase(const QString &folder);

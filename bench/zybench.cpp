@@ -214,12 +214,6 @@ void fillOffice(const QString &connect)
     }
 }
 
-void removeSqliteFile(const QString &file)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(file + QLatin1String(suffix));
-}
-
 // Where a generated office of this size is kept between runs: its name carries the size
 // and a hash of the schema, so that a changed schema generates anew.
 QString defaultCachedFile()
@@ -249,7 +243,7 @@ Office sqliteOffice(const QString &cachedFile)
         fillOffice(o.connect);
     } catch (...) {
         // A half-made cache would be taken for a finished one next time.
-        removeSqliteFile(file);
+        zy::bench::removeSqliteFile(file);
         throw;
     }
     return o;
