@@ -61,6 +61,15 @@ inline QString rowDeletedElsewhere()
                           "wurden nicht gespeichert.");
 }
 
+// What a clerk is told whose window or command found another person under the number of
+// the one shown ("Der Mitarbeiter 4711.1 (Muster, Max)"), "Anders, Eva" stored there now.
+inline QString personReplaced(const QString &shown, const QString &now, const QString &notDone)
+{
+    return shown + QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Unter dieser Nummer ist "
+                                  "jetzt ")
+           + now + QStringLiteral(" gespeichert. ") + notDone;
+}
+
 // What a clerk is told whose delete found the row changed at another workstation since it
 // was read.
 inline QString rowChangedNotDeleted()

@@ -6,6 +6,7 @@
 #include "database/db.h"
 #include "database/sqlparts.h"
 #include "personnel/record/edit/editinternal.h"
+#include "personnel/record/edit/recordedit.h"
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/personkind.h"
 #include "platform/locale.h"
@@ -60,9 +61,15 @@ void keepShownPhoto(QLabel *label, qint32 nr, qint32 fil, const QByteArray &byte
 // Writes the photo (null: none) while the stored one is the one the label shows; when the
 // label shows none of this person's, by key alone, and a person that is not there is no
 // news (`shown` false).
-RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant &photo, QString &sql, bool &shown)
+// Only for the person asked about (`person`): one made anew under the number is another,
+// and `held` names it.
+RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant &photo, QString &sql, bool &shown,
+                            const std::optional<ShownPerson> &person, PersonHeld &held)
 {
     const QSqlDatabase db = session().ensureAdo();
+    db::Transaction tx(db);
+    if (person && (held = holdShownPerson(db, *person)).now)
+        return RowAsRead::DeletedElsewhere;
     QString where = QStringLiteral("(persnr=?) AND (Fil=?)");
     QVariantList binds{photo, nr, fil};
     shown = label && label->property(kShownPhotoOf).toString() == photoKey(nr, fil);
@@ -71,6 +78,7 @@ RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant
                  + db::sql::holdsShown(db::engineOf(db), QStringLiteral("Bild"), label->property(kShownPhoto), binds);
     sql = QStringLiteral("UPDATE %1 SET Bild=? WHERE %2;").arg(personTable(), where);
     if (db::updateCountingRows(db, sql, binds) > 0) {
+        tx.commit();
         keepShownPhoto(label, nr, fil, photo.toByteArray());
         return RowAsRead::Done;
     }
@@ -298,6 +306,17 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
         const qint32 nr = vb::toLong(persnr), branch = vb::toLong(fil);
         QLabel *label = photoLabel(frm);
         const QChar cr(13);
+        const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+        const std::optional<ShownPerson> person =
+            kind ? personal::personAskedAbout(static_cast<PersonKind>(kind->kind), nr, branch) : std::nullopt;
+        PersonHeld held;
+        const auto refusedFor = [&](const QString &notDone) {
+            if (!held.now)
+                return false;
+            sql.clear();
+            personal::refusedForPerson(*person, held, notDone);
+            return true;
+        };
 
         step = 19702;
         if (strPfad.isEmpty()) {
@@ -308,7 +327,9 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
             step = 19703;
             bool shown = false;
             const RowAsRead deleted =
-                writePhotoAsShown(label, nr, branch, QVariant(QMetaType(QMetaType::QByteArray)), sql, shown);
+                writePhotoAsShown(label, nr, branch, QVariant(QMetaType(QMetaType::QByteArray)), sql, shown, person, held);
+            if (refusedFor(QStringLiteral("Das Bild wurde nicht gelöscht.")))
+                return {};
             if (deleted == RowAsRead::Done) {
                 if (label)
                     label->clear();
@@ -370,8 +391,10 @@ QVariant fktPerPicSave(QWidget *frm, const QString &strPfad, const QVariant &per
         bool shown = false;
         {
             WaitCursor wait;
-            written = writePhotoAsShown(label, nr, branch, bytes, sql, shown);
+            written = writePhotoAsShown(label, nr, branch, bytes, sql, shown, person, held);
         }
+        if (refusedFor(QStringLiteral("Das Bild wurde nicht gespeichert.")))
+            return {};
         step = 19720;
         if (written == RowAsRead::Done) {
             if (label)

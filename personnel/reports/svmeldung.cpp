@@ -8,6 +8,7 @@
 #include "database/sqlparts.h"
 #include "database/procedures/registry.h"
 #include "personnel/record/frmPersonal.h"
+#include "personnel/record/edit/recordedit.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/listpattern.h"
 #include "personnel/reports/svlists.h"
@@ -226,10 +227,21 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
 
     step = 9704;
     const QSqlDatabase db = st.ensureAdo();
+    // For the employee shown: one made anew under the number is another and gets no notification.
+    const std::optional<ShownPerson> shown = personal::personAskedAbout(PersonKind::Employee, persnr, fil);
+    const auto personIn = [&](const Row &row) {
+        return ShownPerson{PersonKind::Employee, persnr, fil, row.value(QStringLiteral("name")),
+                           row.value(QStringLiteral("vorname"))};
+    };
+    const QString notMade = QStringLiteral("Es wurde keine Meldung erstellt.");
     std::optional<Row> read = readEmployee(db, persnr, fil, today, sql, step);
     if (!read)
         throw db::DbError(QStringLiteral("Der Mitarbeiter %1 (Filiale %2) wurde nicht gefunden.").arg(persnr).arg(fil), sql);
     const Row e = std::move(*read);
+    if (shown && !shown->isSame(personIn(e))) {
+        personal::refusedForPerson(*shown, PersonHeld{RowAsRead::DeletedElsewhere, personIn(e)}, notMade);
+        return std::nullopt;
+    }
     const QDate ein = svnet::asDate(e.value(QStringLiteral("ein")));
     const QDate aus = svnet::asDate(e.value(QStringLiteral("aus")));
 
@@ -288,7 +300,10 @@ std::optional<QString> notify(qint32 persnr, qint32 fil, qint16 code, int &step,
     // employee anew, and the record keeps what was read.
     step = 9718;
     if (const std::optional<Row> now = readEmployee(db, persnr, fil, today, sql, step); !now) {
-        tellPersonGone(PersonKind::Employee, persnr, fil, QStringLiteral("Es wurde keine Meldung erstellt."));
+        tellPersonGone(PersonKind::Employee, persnr, fil, notMade);
+        return std::nullopt;
+    } else if (!personIn(e).isSame(personIn(*now))) {
+        personal::refusedForPerson(personIn(e), PersonHeld{RowAsRead::DeletedElsewhere, personIn(*now)}, notMade);
         return std::nullopt;
     } else if (*now != e) {
         tellCommandNotDone(RowAsRead::ChangedElsewhere,

@@ -94,6 +94,7 @@ void forgetShown(qint32 nr, qint32 fil)
 // The answers the conversion collects before it writes.
 struct Plan {
     const ConversionDirection *direction;
+    std::optional<ShownPerson> shown; // the source as the clerk was asked about it
     qint32 source;
     qint32 target;
     qint32 fil;
@@ -220,17 +221,23 @@ QString sourceKept(const Plan &plan, db::Transaction &tx, QString &sql)
 
 // What became of the conversion: done, or nothing written since the target number was
 // taken meanwhile or the source was deleted at another workstation.
-enum class Converted { Done, TargetTaken, SourceGone };
+enum class Converted { Done, TargetTaken, SourceGone, SourceReplaced };
 
 // Steps 7 to 10 in one transaction: all or nothing. `kept` receives why the source was
 // kept, when its deletion was asked for and refused; `notDeleted` why its deletion found
 // the source other than the window showed it.
-Converted convert(const Plan &plan, QString &kept, RowAsRead &notDeleted, QString &sql, int &step)
+Converted convert(const Plan &plan, QString &kept, RowAsRead &notDeleted, PersonHeld &held, QString &sql, int &step)
 {
     const QSqlDatabase db = session().ensureAdo();
     const ConversionDirection &d = *plan.direction;
     runHook(beforeWriteHook());
     db::Transaction tx(db);
+    step = 20029;
+    sql.clear();
+    if (plan.shown)
+        held = holdShownPerson(db, *plan.shown);
+    if (held.now)
+        return Converted::SourceReplaced;
     step = 20030;
     const db::ProcArgs args{{QStringLiteral("lngBNr"), plan.source},
                             {QStringLiteral("lngPNr"), plan.target},
@@ -348,6 +355,7 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
         // The conversion copies the stored row and empties the window: the edits first.
         if (!personal::settleShownRecord())
             return;
+        const std::optional<ShownPerson> shown = personal::personAskedAbout(static_cast<PersonKind>(d->from), nr, branch);
         step = 20003;
         if (d->from == 0
             && !yes(QStringLiteral("Wollen Sie diesen Mitarbeiter wirklich in einen Bewerber kopieren?"), MsgResult::No))
@@ -360,7 +368,7 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
         step = 20020;
         nameHint(source, target, *d, nr, branch, sql);
 
-        Plan plan{d, nr, *number, branch, {}, false, false};
+        Plan plan{d, shown, nr, *number, branch, {}, false, false};
         if (d->to == 0) {
             step = 20025;
             const std::optional<QDate> entry = entryDate(title);
@@ -376,7 +384,13 @@ void fktPerBewNehmen(const QVariant &persnr, const QVariant &fil)
 
         QString kept;
         RowAsRead notDeleted = RowAsRead::Done;
-        const Converted converted = convert(plan, kept, notDeleted, sql, step);
+        PersonHeld held;
+        const Converted converted = convert(plan, kept, notDeleted, held, sql, step);
+        if (converted == Converted::SourceReplaced) {
+            sql.clear();
+            personal::refusedForPerson(*plan.shown, held, QStringLiteral("Es wurde nichts übernommen."));
+            return;
+        }
         if (converted == Converted::TargetTaken) {
             const QString word = personal::numberWord(target);
             Prompt::message(QStringLiteral("Die %1 %2 ist belegt.\nSie müssen eine andere %1 vorschlagen.")
@@ -421,6 +435,15 @@ void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVaria
             keyTaken(to, *name);
             return;
         }
+        // The person the clerk is asked about: as the transfer window was opened for it,
+        // else as the record window shows it.
+        std::optional<ShownPerson> shown;
+        if (const frmPersFilWechsel *w = frmPersFilWechsel::loaded(); w && w->shownPerson()
+            && w->shownPerson()->kind == static_cast<PersonKind>(kind->kind) && w->shownPerson()->persnr == from
+            && w->shownPerson()->fil == fromFil)
+            shown = w->shownPerson();
+        else
+            shown = personal::personAskedAbout(static_cast<PersonKind>(kind->kind), from, fromFil);
         if (!yes(transferQuestion(oldNr, newNr, oldFil, newFil), MsgResult::Yes))
             return;
         const QSqlDatabase db = session().ensureAdo();
@@ -430,14 +453,26 @@ void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVaria
                                 {QStringLiteral("lngMandantNeu"), toFil}};
         const QString procedure = QString::fromLatin1(kind->transferProcedure);
         int outcome = 0;
+        PersonHeld held;
         {
             runHook(beforeWriteHook());
             db::Transaction tx(db);
-            sql = db::Procedures::callText(procedure, args);
-            outcome = vb::toLong(db::Procedures::call(db, procedure, args).value(0, 0));
-            runHook(halfwayHook());
-            if (outcome == 1)
-                tx.commit();
+            if (shown)
+                held = holdShownPerson(db, *shown);
+            if (!held.now) {
+                sql = db::Procedures::callText(procedure, args);
+                outcome = vb::toLong(db::Procedures::call(db, procedure, args).value(0, 0));
+                runHook(halfwayHook());
+                if (outcome == 1)
+                    tx.commit();
+            }
+        }
+        if (held.now) {
+            sql.clear();
+            personal::refusedForPerson(*shown, held, QStringLiteral("Es wurde nichts transferiert."));
+            if (frmPersFilWechsel *w = frmPersFilWechsel::loaded())
+                w->showPerson(*held.now);
+            return;
         }
         if (outcome == 2) {
             keyTaken(to, personAt(*kind, to, toFil, sql).value_or(QString()));

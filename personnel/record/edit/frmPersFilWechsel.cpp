@@ -73,6 +73,13 @@ frmPersFilWechsel *frmPersFilWechsel::loaded() { return filWechselWindow(); }
 
 QWidget *frmPersFilWechsel::control(const QString &name) const { return findChild<QWidget *>(name); }
 
+void frmPersFilWechsel::showPerson(const ShownPerson &person)
+{
+    m_shown = person;
+    if (auto *box = qobject_cast<ZyTextBox *>(control(QStringLiteral("ctlName"))))
+        box->setText(person.label());
+}
+
 QPushButton *frmPersFilWechsel::ctlComButton(int index) const
 {
     return findChild<QPushButton *>(QStringLiteral("ctlComButton_%1").arg(index));
@@ -94,6 +101,14 @@ void openFilWechselWindow(frmPersonal *form)
     set("ctlName", personal::textOf(form, "name") + QStringLiteral(", ") + personal::textOf(form, "vorname"));
     set("ctlFilAlt", personal::textOf(form, "Fil").trimmed());
     set("ctlPNrNeu", persnr);
+    w->m_shown.reset();
+    try {
+        if (const PersonKindTraits *kind = findPersonKind(personnel().personKind); kind && vb::isNumeric(personal::textOf(form, "Fil")))
+            w->m_shown = personal::personAskedAbout(static_cast<PersonKind>(kind->kind), vb::toLong(persnr),
+                                                    vb::toLong(personal::textOf(form, "Fil").trimmed()));
+    } catch (const std::exception &) {
+        fktAllErrorHandler(QStringLiteral("frmPersFilWechsel"), QString(), 0);
+    }
     auto *branches = qobject_cast<ZyMultiColumnCombo *>(w->control(QStringLiteral("ctlFil")));
     branches->clearList();
     branches->setColumns(2);

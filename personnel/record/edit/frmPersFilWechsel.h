@@ -1,7 +1,9 @@
 #pragma once
+#include "personnel/record/shownperson.h"
 #include "platform/zyexport.h"
 
 #include <QWidget>
+#include <optional>
 
 class QPushButton;
 
@@ -18,10 +20,15 @@ public:
     static frmPersFilWechsel *loaded();
     QWidget *control(const QString &name) const;
     QPushButton *ctlComButton(int index) const;
+    // The person the window was opened for, as shown then; what "Wechseln" moves.
+    const std::optional<ShownPerson> &shownPerson() const { return m_shown; }
+    // Shows that person instead (the one stored under the number after a refusal).
+    void showPerson(const ShownPerson &person);
 
 private:
     friend void openFilWechselWindow(frmPersonal *form);
     frmPersFilWechsel();
+    std::optional<ShownPerson> m_shown;
 };
 
 namespace personal {

@@ -201,6 +201,7 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
         step = 9901;
+        const std::optional<ShownPerson> person = personal::personAskedAbout(PersonKind::Employee, nr, branch);
         const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Gültig ab Monat/Jahr"), 0);
         if (month.lngJahr == 0)
             return;
@@ -219,13 +220,16 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         if (beforeEntryHook())
             beforeEntryHook()();
         const QSqlDatabase db = session().ensureAdo();
-        enum class Refusal { None, PersonGone, AfterExit, BeforeEntry, MonthTaken } refusal = Refusal::None;
+        enum class Refusal { None, PersonGone, PersonReplaced, AfterExit, BeforeEntry, MonthTaken } refusal = Refusal::None;
+        PersonHeld held;
         {
             db::Transaction tx(db);
             tx.lockTable(QStringLiteral("Zy.tblPHist"));
             step = 9903;
+            if (person && (held = holdShownPerson(db, *person)).now)
+                refusal = Refusal::PersonReplaced;
             sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
-            {
+            if (refusal == Refusal::None) {
                 db::Result q = db::exec(db, sql, {nr, branch});
                 if (q.next()) {
                     step = 9904;
@@ -274,6 +278,9 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
             break;
         case Refusal::PersonGone:
             tellPersonGone(PersonKind::Employee, nr, branch, QStringLiteral("Es wurde kein Historieneintrag angelegt."));
+            return;
+        case Refusal::PersonReplaced:
+            personal::refusedForPerson(*person, held, QStringLiteral("Es wurde kein Historieneintrag angelegt."));
             return;
         case Refusal::AfterExit:
             Prompt::message(QStringLiteral("Einträge nach Beendigung des Beschäftigungsverhältnisses sind "
@@ -336,6 +343,8 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
                                      .arg(vb::toString(nr))
                                      .arg(monthOf, 2, 10, QLatin1Char('0'))
                                      .arg(yearOf, 4, 10, QLatin1Char('0'));
+        const std::optional<ShownPerson> person =
+            personal::personAskedAbout(PersonKind::Employee, vb::toLong(nr), vb::toLong(branch));
         if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
         // The employee is shown again afterwards: the edits of the window first.
@@ -351,10 +360,26 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
                                           {QStringLiteral("PHistID"), QStringLiteral("SN"), QStringLiteral("persnr"),
                                            QStringLiteral("Fil")});
         }
-        sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
-        const RowAsRead deleted = deleteRowAsRead(db, QStringLiteral("Zy.tblPHist"), {QStringLiteral("PHistID"),
-                                                  QStringLiteral("SN")}, {phistId, sn}, shown);
+        // Only an entry of the employee asked about: one made anew under the number is another.
+        PersonHeld held;
+        RowAsRead deleted = RowAsRead::DeletedElsewhere;
+        {
+            db::Transaction tx(db);
+            if (person)
+                held = holdShownPerson(db, *person);
+            if (!held.now) {
+                sql = QStringLiteral("DELETE FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);");
+                deleted = deleteRowAsRead(db, QStringLiteral("Zy.tblPHist"),
+                                          {QStringLiteral("PHistID"), QStringLiteral("SN")}, {phistId, sn}, shown);
+                if (deleted == RowAsRead::Done)
+                    tx.commit();
+            }
+        }
         sql.clear();
+        if (held.now) {
+            personal::refusedForPerson(*person, held, QStringLiteral("Der Eintrag wurde nicht gelöscht."));
+            return;
+        }
         const QDate reloadAt = deleted == RowAsRead::ChangedElsewhere && loaded.date.isValid() ? loaded.date : Clock::today();
         fktPerPNr(nr, branch, reloadAt);
         tellRowNotDeleted(deleted);

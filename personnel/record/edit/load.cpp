@@ -262,7 +262,14 @@ bool fktPerPNrRunning()
     return loadGuard();
 }
 
-void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVariant> date)
+namespace {
+
+const QString kShownNow = QStringLiteral("Das Fenster zeigt jetzt diesen Datensatz.");
+
+// The load of fktPerPNr. A person read again under the number shown who is not the one
+// the window showed is named beside it, with `replacedNote`; `told` says whether it was.
+void loadRecord(const QVariant &persnr, const QVariant &fil, std::optional<QVariant> date, const QString &replacedNote,
+                bool *told)
 {
     if (!vb::isNumeric(persnr) || !vb::isNumeric(fil))
         return;
@@ -271,6 +278,8 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
     // Whoever asks for the load: what was typed is asked for before it is replaced.
     if (personal::loadReplacesShown(persnr) && !personal::settleShownRecord())
         return;
+    const std::optional<ShownPerson> before = personal::shownPerson();
+    std::optional<ShownPerson> replacedBy;
     GuardHold guard;
     const ActionScope action;
     int step = 9000;
@@ -315,6 +324,11 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         QSqlRecord fixedRow = readStoredRow(db, sql, key);
         bool pastExit = false;
         if (!fixedRow.isEmpty()) {
+            const ShownPerson now{static_cast<PersonKind>(kind->kind), nr, branch, column(fixedRow, "name"),
+                                  column(fixedRow, "vorname")};
+            if (before && before->kind == now.kind && before->persnr == nr && before->fil == branch
+                && !before->isSame(now))
+                replacedBy = now;
             const QDate exit = paydata::dateOf(column(fixedRow, "aus"));
             if (exit.isValid() && exit < loadDate) {
                 loadDate = exit;
@@ -464,12 +478,46 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
         fktPerPicLoad(form, nr, branch);
         if (showLog)
             fktAllProtokoll(false, QString());
+        // Read again under its number, another person is not taken in without a word.
+        if (replacedBy) {
+            tellPersonNotThere(*before, replacedBy, replacedNote);
+            if (told)
+                *told = true;
+        }
     } catch (const std::exception &e) {
         guard.release();
         // The lists and figures raise with their own statement in hand.
         const auto *dbError = dynamic_cast<const db::DbError *>(&e);
         fktAllErrorHandler(QStringLiteral("fktPerPNr"), sql.isEmpty() && dbError ? dbError->sql() : sql, step);
     }
+}
+
+} // namespace
+
+void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVariant> date)
+{
+    loadRecord(persnr, fil, std::move(date), kShownNow, nullptr);
+}
+
+std::optional<ShownPerson> personal::personAskedAbout(PersonKind kind, qint32 persnr, qint32 fil)
+{
+    if (const std::optional<ShownPerson> shown = shownPerson();
+        shown && shown->kind == kind && shown->persnr == persnr && shown->fil == fil)
+        return shown;
+    return storedPerson(session().ensureAdo(), kind, persnr, fil);
+}
+
+void personal::refusedForPerson(const ShownPerson &shown, const PersonHeld &held, const QString &notDone)
+{
+    bool told = false;
+    const std::optional<ShownPerson> inWindow = shownPerson();
+    if (held.now && inWindow && inWindow->kind == shown.kind && inWindow->persnr == shown.persnr
+        && inWindow->fil == shown.fil) {
+        letEditsGo();
+        loadRecord(shown.persnr, shown.fil, std::nullopt, notDone + QLatin1Char(' ') + kShownNow, &told);
+    }
+    if (!told)
+        tellPersonNotThere(shown, held.now, notDone);
 }
 
 } // namespace zy

@@ -91,11 +91,19 @@ std::optional<Duplicate> offerDuplicate(const PersonKindTraits &kind, qint32 per
     return latest;
 }
 
+// Who a copy was refused for: the record shown or the person copied from, found deleted
+// or made anew under its number at another workstation.
+struct CopyRefused {
+    std::optional<ShownPerson> who;
+    PersonHeld held;
+};
+
 // Steps 19830 and 19831: the copy and, for employees, the count of earlier employments
 // (empty counts as 0) together or not at all, into the record only while it holds what
-// the window read, and only from a person still stored (else `sourceGone`, nothing written).
-RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const Duplicate &from, QString &sql,
-                   int &step, bool &sourceGone)
+// the window read, and only from the person offered, still stored (else `refused`,
+// nothing written).
+RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, const ShownPerson &from, QString &sql,
+                   int &step, CopyRefused &refused)
 {
     const QSqlDatabase db = session().ensureAdo();
     const QVariant sn = session().psyValue(16);
@@ -108,10 +116,19 @@ RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, cons
     step = 19830;
     sql = db::Procedures::callText(procedure, args);
     db::Transaction tx(db);
+    if (const std::optional<ShownPerson> shown = shownPerson();
+        shown && shown->kind == from.kind && shown->persnr == persnr && shown->fil == fil) {
+        if (PersonHeld held = holdShownPerson(db, *shown); held.now) {
+            refused = {shown, held};
+            return RowAsRead::DeletedElsewhere;
+        }
+    }
     if (const RowAsRead held = holdShownRecord(db, persnr, fil); held != RowAsRead::Done)
         return held;
-    if ((sourceGone = !holdPerson(db, static_cast<PersonKind>(kind.kind), from.persnr, from.fil)))
+    if (PersonHeld held = holdShownPerson(db, from); !held.done()) {
+        refused = {from, held};
         return RowAsRead::Done;
+    }
     db::Procedures::call(db, procedure, args);
     if (kind.kind == static_cast<quint8>(PersonKind::Employee)) {
         step = 19831;
@@ -229,12 +246,17 @@ void fktPerNameCheck(const QVariant &persnr, const QVariant &fil, const QString 
         const auto from = personal::offerDuplicate(*kind, nr, branch, name, vorname, sql, step);
         if (!from)
             return;
-        bool sourceGone = false;
-        const RowAsRead copied = personal::copyFrom(*kind, nr, branch, *from, sql, step, sourceGone);
+        // The person offered is the one of the name typed, as the list named it.
+        const ShownPerson source{static_cast<PersonKind>(kind->kind), from->persnr, from->fil, name, vorname};
+        personal::CopyRefused refused;
+        const RowAsRead copied = personal::copyFrom(*kind, nr, branch, source, sql, step, refused);
         step = 19832;
-        if (sourceGone) {
-            tellPersonGone(static_cast<PersonKind>(kind->kind), from->persnr, from->fil,
-                           QStringLiteral("Es wurden keine Daten übernommen."));
+        if (refused.who) {
+            const QString notDone = QStringLiteral("Es wurden keine Daten übernommen.");
+            if (refused.held.now)
+                personal::refusedForPerson(*refused.who, refused.held, notDone);
+            else
+                tellPersonGone(refused.who->kind, refused.who->persnr, refused.who->fil, notDone);
             return;
         }
         // Refused, the person is shown as stored with the names typed over it again.

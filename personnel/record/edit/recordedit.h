@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <optional>
 
+#include "personnel/record/shownperson.h"
+
 class QWidget;
 
 // Loading, saving and creating person records in the master-record window frmPersonal,
@@ -108,6 +110,18 @@ ZY_EXPORT void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, co
                                 const QVariant &newFil);
 
 namespace personal {
+// The person the window shows: its key and its name as the load read it (not as typed
+// since); nothing when it shows nobody or its fields come from no load.
+ZY_EXPORT std::optional<ShownPerson> shownPerson();
+// The person a command on that key is asked about: as the window shows it, else as it
+// is stored when the command starts (nothing: nobody is). Throws db::DbError.
+ZY_EXPORT std::optional<ShownPerson> personAskedAbout(PersonKind kind, qint32 persnr, qint32 fil);
+// A command asked about the person shown that found nobody or another person under the
+// number (held, inside its transaction): the clerk is told, naming both, with the
+// sentence of what was not done. A window that shows the number shows who is stored
+// there now; what was typed into it for the person gone is not carried over.
+ZY_EXPORT void refusedForPerson(const ShownPerson &shown, const PersonHeld &held, const QString &notDone);
+
 // Before anything loads a record into the window (another one or the same again) or
 // empties it: with unsaved edits "Änderungen speichern?" (Ja, Nein, Abbrechen). True
 // when the load may go on: nothing pending, saved, or Nein; false on Abbrechen and when

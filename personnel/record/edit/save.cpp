@@ -10,6 +10,7 @@
 #include "personnel/record/frmPersonal.h"
 #include "personnel/record/modPersonal.h"
 #include "personnel/record/paydata/values.h"
+#include "personnel/record/shownperson.h"
 #include "platform/pendingedits.h"
 #include "platform/prompt.h"
 #include "platform/variant.h"
@@ -103,22 +104,6 @@ struct PartWrite {
 
 const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
 const QString kEntryKey = QStringLiteral("(PHistID=?) AND (SN=?)");
-
-// The cells that say whose row the fields were read from: the name and first name as the
-// window read them. Another person made elsewhere under the number of one deleted there
-// is not that row, whatever else it holds alike. Nothing when the window read no name:
-// its fields then come from no row.
-std::optional<QList<ShownCell>> personRowRead(frmPersonal *form)
-{
-    QList<ShownCell> read;
-    for (const char *column : {"name", "vorname"}) {
-        const std::optional<QVariant> asRead = fktAllFormLoadedValue(form->control(QString::fromLatin1(column)));
-        if (!asRead)
-            return std::nullopt;
-        read << ShownCell{QString::fromLatin1(column), *asRead};
-    }
-    return read;
-}
 
 // Employees write the fixed part through its view; applicants and clients are one row.
 QString fixedTableOf(const PersonKindTraits &kind)
@@ -215,6 +200,20 @@ bool personal::recordHasPendingEdits()
     const VariablePart part = variablePartOf(shown.persnr, shown.fil);
     const QSqlRecord variableRow = readStoredRow(db, part.sql, part.key);
     return variableRow.isEmpty() || fktAllFormChanged(withoutKeys(variableRow), form);
+}
+
+std::optional<ShownPerson> personal::shownPerson()
+{
+    frmPersonal *form = frmPersonal::loaded();
+    const LoadedRecord &shown = personnel().loaded;
+    const PersonKindTraits *kind = findPersonKind(personnel().personKind);
+    if (!form || !kind || !shown.date.isValid())
+        return std::nullopt;
+    const std::optional<QVariant> name = fktAllFormLoadedValue(form->control(QStringLiteral("name")));
+    const std::optional<QVariant> vorname = fktAllFormLoadedValue(form->control(QStringLiteral("vorname")));
+    if (!name || !vorname)
+        return std::nullopt;
+    return ShownPerson{static_cast<PersonKind>(kind->kind), shown.persnr, shown.fil, *name, *vorname};
 }
 
 bool personal::settleShownRecord()
@@ -385,8 +384,8 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9802;
         const QSqlDatabase db = session().ensureAdo();
         // Fields that no load filled were read from no row: nothing of them is written.
-        const std::optional<QList<ShownCell>> personRead = personRowRead(form);
-        if (!personRead) {
+        const std::optional<ShownPerson> person = personal::shownPerson();
+        if (!person) {
             tellNoRecordLoaded();
             return false;
         }
@@ -512,24 +511,21 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         // part is written only while the fields it changes hold what the window loaded.
         step = 9820;
         RowAsRead written = RowAsRead::Done;
-        if (fixedWrite || remarksWrite || variableWrite) {
+        PersonHeld held;
+        if (fixedWrite || remarksWrite || variableWrite || (gridsPending && mode == 2)) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
             sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
             db::Transaction tx(db);
-            // The first write of the person row holds it to the row the fields were read
-            // from; the transaction keeps it so for the parts after it (which may see a
-            // name the first one wrote).
-            bool personHeld = false;
+            // Only into the person the fields were read from: one made elsewhere under the
+            // number of the one shown is another, and takes nothing typed for that one.
+            held = holdShownPerson(db, *person);
+            written = held.why;
             const auto write = [&](const QString &table, const FormChanges &changes, const QString &where,
                                    const QVariantList &rowKey) {
-                const bool holdPerson = where == kPersonKey && !personHeld;
                 sql = updateText(table, changes, where);
-                const RowAsRead done =
-                    runUpdate(db, table, changes, where, rowKey, stamp, holdPerson ? *personRead : QList<ShownCell>());
-                personHeld = personHeld || (holdPerson && done == RowAsRead::Done);
-                return done;
+                return runUpdate(db, table, changes, where, rowKey, stamp);
             };
-            if (fixedWrite) {
+            if (written == RowAsRead::Done && fixedWrite) {
                 step = 9821;
                 written = write(fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key);
             }
@@ -547,9 +543,21 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 tx.commit();
             }
         }
+        if (held.now) {
+            // What was typed belongs to the person gone; the window shows who is there now.
+            sql.clear();
+            personal::refusedForPerson(*person, held, QStringLiteral("Ihre Eingaben wurden nicht gespeichert."));
+            return false;
+        }
+        // The name written is the one the window shows now: no other person when it is read again.
+        if (written == RowAsRead::Done)
+            for (const auto *part : {fixedWrite ? &fixedWrite->changes : nullptr, remarksWrite ? &*remarksWrite : nullptr,
+                                     variableWrite ? &variableWrite->changes : nullptr})
+                if (part)
+                    fktAllFormMarkSaved(form, *part);
         // A grid refuses rows changed elsewhere itself, says so and keeps their edits pending.
         QList<std::pair<GridDataControl *, QList<GridDataControl::PendingRow>>> refusedRows;
-        if (gridsPending && mode == 2) {
+        if (gridsPending && mode == 2 && held.done()) {
             step = 9826;
             for (GridDataControl *grid : {form->Adodc3(), form->Adodc4()}) {
                 sql = grid->recordSource();

@@ -256,7 +256,8 @@ TEST_P(History, DeletingAnEntry)
 // Two workstations: the entry shown is deleted only while it holds what the window read.
 // A change made at the other one meanwhile (before the menu or while the question is open)
 // is not deleted: the clerk is told and the record is read again. An entry gone meanwhile
-// is said so, without the error report.
+// is said so, without the error report. Another name under the number is another person,
+// whose entry is not the one asked about: both are named, and the window shows the one stored.
 TEST_P(History, AnEntryChangedElsewhereIsNotDeleted)
 {
     tariff();
@@ -273,7 +274,10 @@ TEST_P(History, AnEntryChangedElsewhereIsNotDeleted)
         {"wostd 25 saved while asked", "UPDATE Zy.tblPHist SET wostd = 25 WHERE GiltAbJahr = 2027", true, 2,
          {notDeletedChangedElsewhere()}},
         {"the entry deleted while asked", "DELETE FROM Zy.tblPHist WHERE GiltAbJahr = 2027", true, 1, {goneElsewhere()}},
-        {"the person's name changed", "UPDATE Zy.tblPers SET name = 'Anders' WHERE persnr = 1001", false, 1, {}},
+        {"the person's name changed", "UPDATE Zy.tblPers SET name = 'Anders' WHERE persnr = 1001", false, 2,
+         {test::personReplaced(QStringLiteral("Der Mitarbeiter 1001.1 (Müller)"), QStringLiteral("Anders"),
+                               QStringLiteral("Der Eintrag wurde nicht gelöscht. Das Fenster zeigt jetzt diesen "
+                                              "Datensatz."))}},
         {"nothing changed", nullptr, false, 1, {}},
     };
     for (const auto &c : cases) {
@@ -299,7 +303,9 @@ TEST_P(History, AnEntryChangedElsewhereIsNotDeleted)
         said << c.said;
         EXPECT_EQ(prompts.texts(), said);
         EXPECT_EQ(entries(1001), c.entriesAfter);
-        if (c.entriesAfter == 2) {
+        if (c.elsewhere && QByteArray(c.elsewhere).contains("name"))
+            EXPECT_EQ(shown("name"), QStringLiteral("Anders")) << "read again";
+        else if (c.entriesAfter == 2) {
             EXPECT_EQ(entry(future, "wostd").toDouble(), 25.0) << "the other workstation's change stays";
             EXPECT_EQ(shown("wostd"), QStringLiteral("25,00")) << "read again";
         }

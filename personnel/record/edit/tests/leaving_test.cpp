@@ -447,6 +447,79 @@ TEST_P(Leaving, TheSameNumberIsNotLoadedOverTheEdits)
     EXPECT_EQ(prompts.texts(), QStringList());
 }
 
+// The number typed and Enter pressed (row 194 "J"); another workstation deletes the person
+// and makes another under the number; Geburtsort is clicked, typed into, "Speichern", Ja.
+// Nothing typed for the one shown goes into the other person unsaid: read again when the
+// focus leaves the number field, the other person is named beside the one shown before
+// anything is typed; met by the save, nothing is written and the window shows who is
+// stored, without the typed values, so that the next save writes nothing either.
+TEST_P(Leaving, APersonMadeAnewUnderTheNumberIsNamedAndTakesNothingTyped)
+{
+    session().psy[194][1] = QStringLiteral("J");
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString shownBefore = QStringLiteral("Der Mitarbeiter 1001.1 (Adler, Anna)");
+    const QString otto = QStringLiteral("Otto, Olga");
+    const QString windowNow = QStringLiteral("Das Fenster zeigt jetzt diesen Datensatz.");
+    const struct {
+        const char *when;
+        bool beforeTheClick; // made anew before the click into Geburtsort, else after it
+        QStringList onClick;
+        QStringList onSave;
+        const char *stored; // Geburtsort of Otto after the save
+    } cases[] = {
+        {"vor dem Klick", true, {test::personReplaced(shownBefore, otto, windowNow)}, {kSave}, "Kiel"},
+        {"nach dem Klick", false, {},
+         {kSave, test::personReplaced(shownBefore, otto, QStringLiteral("Ihre Eingaben wurden nicht gespeichert. ") + windowNow)},
+         "Würzburg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        if (personal::recordHasPendingEdits())
+            personal::letEditsGo();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 1001"));
+        employee(1001, {{QStringLiteral("name"), QStringLiteral("Adler")},
+                        {QStringLiteral("vorname"), QStringLiteral("Anna")},
+                        {QStringLiteral("gebort"), QStringLiteral("Dresden")},
+                        {QStringLiteral("ttg"), QStringLiteral("L")}});
+        const auto remake = [&] {
+            db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 1001 AND Fil = 1"));
+            employee(1001, {{QStringLiteral("name"), QStringLiteral("Otto")},
+                            {QStringLiteral("vorname"), QStringLiteral("Olga")},
+                            {QStringLiteral("gebort"), QStringLiteral("Würzburg")},
+                            {QStringLiteral("ttg"), QStringLiteral("L")}});
+        };
+        fktPerPNr(1005, 1); // the window's branch
+        QWidget *number = field("persnr_E");
+        clickOn(number);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, QStringLiteral("1001"));
+        QTest::keyClick(number, Qt::Key_Return);
+        ASSERT_EQ(shown("name"), QStringLiteral("Adler"));
+        prompts.messages.clear();
+        if (c.beforeTheClick)
+            remake();
+        bringForward(field("gebort"));
+        clickOn(field("gebort"));
+        EXPECT_EQ(prompts.texts(), c.onClick);
+        if (!c.beforeTheClick)
+            remake();
+        prompts.messages.clear();
+        typeInto("gebort", "Kiel");
+        prompts.answer(MsgResult::Yes);
+        pressAndReleaseSave();
+        EXPECT_EQ(prompts.texts(), c.onSave);
+        EXPECT_EQ(storedOf("name").toString(), QStringLiteral("Otto"));
+        EXPECT_EQ(storedOf("gebort").toString(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(shown("name"), QStringLiteral("Otto"));
+        EXPECT_EQ(shown("gebort"), QString::fromUtf8(c.stored));
+        // Nothing of the person gone is left to write into Otto.
+        prompts.messages.clear();
+        pressAndReleaseSave();
+        EXPECT_EQ(prompts.texts(), QStringList());
+        EXPECT_EQ(storedOf("gebort").toString(), QString::fromUtf8(c.stored));
+    }
+}
+
 // A remark changed elsewhere (the hours remark editor) after the record was loaded is
 // not an edit of the window: no save and no "Ja" at the program end writes the loaded
 // one back; a remark the clerk typed is written.

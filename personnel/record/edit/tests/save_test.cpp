@@ -441,8 +441,8 @@ TEST_P(Save, ARecordDeletedElsewhereKeepsWhatWasTypedAndIsNotCreatedAgain)
 // that one was deleted there: the window's fields were read from a row that is gone, and
 // nothing typed goes into the new one, however alike its other cells are (the fixed part,
 // the variable part of an employee without history entry, the remarks, an applicant).
-// The clerk is told the record changed and sees it as stored, the new name with what was
-// typed over it.
+// The clerk is told, both persons named, and sees the new one as stored: what was typed
+// for the one gone is not carried over into it, so no later save writes it there.
 TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
 {
     const QSqlDatabase other = database->open(QStringLiteral("other"));
@@ -452,11 +452,12 @@ TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
         const char *table;
         const char *field; // typed into
         const char *column; // where it is stored
+        const char *who;    // the person shown, as the clerk is told
     } cases[] = {
-        {.name = "the fixed part", .kind = 0, .table = "tblPers", .field = "gebort", .column = "gebort"},
-        {.name = "the variable part", .kind = 0, .table = "tblPers", .field = "IBAN", .column = "IBAN"},
-        {.name = "the remarks", .kind = 0, .table = "tblPers", .field = "sachen", .column = "sachen"},
-        {.name = "an applicant", .kind = 1, .table = "tblBew", .field = "gebort", .column = "gebort"},
+        {.name = "the fixed part", .kind = 0, .table = "tblPers", .field = "gebort", .column = "gebort", .who = "Der Mitarbeiter"},
+        {.name = "the variable part", .kind = 0, .table = "tblPers", .field = "IBAN", .column = "IBAN", .who = "Der Mitarbeiter"},
+        {.name = "the remarks", .kind = 0, .table = "tblPers", .field = "sachen", .column = "sachen", .who = "Der Mitarbeiter"},
+        {.name = "an applicant", .kind = 1, .table = "tblBew", .field = "gebort", .column = "gebort", .who = "Der Bewerber"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,14 +478,24 @@ TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
         prompts.messages.clear();
         prompts.answer(MsgResult::Yes);
         EXPECT_FALSE(fktPerSpeichern(4711, 1, 0));
-        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Änderungen speichern?"), test::rowChangedElsewhere()}));
-        EXPECT_EQ(personValue(c.column, 4711, c.table).toString(),
-                  QString::fromLatin1(QByteArray(c.column) == "gebort" ? "Dresden" : ""));
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{QStringLiteral("Änderungen speichern?"),
+                               test::personReplaced(QString::fromUtf8(c.who) + QStringLiteral(" 4711.1 (Muster, Max)"),
+                                                    QStringLiteral("Anders, Eva"),
+                                                    QStringLiteral("Ihre Eingaben wurden nicht gespeichert. Das Fenster "
+                                                                   "zeigt jetzt diesen Datensatz."))}));
+        const QString storedNow = QString::fromLatin1(QByteArray(c.column) == "gebort" ? "Dresden" : "");
+        EXPECT_EQ(personValue(c.column, 4711, c.table).toString(), storedNow);
         EXPECT_EQ(personValue("name", 4711, c.table).toString(), QStringLiteral("Anders"));
         EXPECT_TRUE(personValue("WhoChngUSRIDX", 4711, c.table).isNull()) << "nothing written";
-        EXPECT_EQ(shown(c.field), QStringLiteral("Chemnitz"));
+        EXPECT_EQ(shown(c.field), storedNow);
         EXPECT_EQ(shown("name"), QStringLiteral("Anders"));
-        personal::letEditsGo();
+        EXPECT_FALSE(personal::recordHasPendingEdits());
+        // The next save finds nothing to write into the person shown now.
+        prompts.messages.clear();
+        EXPECT_TRUE(fktPerSpeichern(4711, 1, 0));
+        EXPECT_EQ(prompts.texts(), QStringList());
+        EXPECT_TRUE(personValue("WhoChngUSRIDX", 4711, c.table).isNull()) << "nothing written";
         db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(c.table)));
     }
 
@@ -538,8 +549,10 @@ TEST_P(Save, ApplicantsAreOneRowAskedAgainAfterNo)
     };
     for (const auto &c : cases) {
         db::exec(conn, QStringLiteral("UPDATE Zy.tblBew SET name='Müller', IBAN='DE-ALT', WhoChngUSRIDX=NULL"));
-        prompts.messages.clear();
+        // After a case that saved "Nowak" the reset is another name under the number, which
+        // the load names; the questions of the save are counted.
         fktPerPNr(50001, 1);
+        prompts.messages.clear();
         type("name", QStringLiteral("Nowak"));
         type("IBAN", QStringLiteral("DE-NEU"));
         for (MsgResult a : c.answers)
