@@ -53,11 +53,12 @@ PersonHeld holdShownPerson(const QSqlDatabase &db, const ShownPerson &shown)
 
 void tellPersonNotThere(const ShownPerson &shown, const std::optional<ShownPerson> &now, const QString &notDone)
 {
-    const QString who = QStringLiteral("Der %1 %2.%3 (%4)")
-                            .arg(QString::fromUtf8(personKindTraits(shown.kind).messageWord))
-                            .arg(shown.persnr)
-                            .arg(shown.fil)
-                            .arg(shown.label());
+    QString who = QStringLiteral("Der %1 %2.%3")
+                      .arg(QString::fromUtf8(personKindTraits(shown.kind).messageWord))
+                      .arg(shown.persnr)
+                      .arg(shown.fil);
+    if (!shown.label().isEmpty())
+        who += QStringLiteral(" (%1)").arg(shown.label());
     tellRowGone(who, now ? QStringLiteral("Unter dieser Nummer ist jetzt %1 gespeichert. ").arg(now->label()) + notDone
                          : notDone);
 }

@@ -221,7 +221,8 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
 
 // Two workstations on one employee: a change or delete of the employee while the gross
 // pay is asked sends nothing to sv.net and records nothing, and the clerk is told; a
-// change of another employee is no change of this one.
+// change of another employee is no change of this one. Another name under the number is
+// another person (deleted and made anew there): both are named.
 TEST_P(SvMeldung, NothingIsSentForAnEmployeeChangedWhileAsked)
 {
     setEmployee("aus", QDate(2024, 2, 29));
@@ -239,8 +240,20 @@ TEST_P(SvMeldung, NothingIsSentForAnEmployeeChangedWhileAsked)
         {"nothing changed", {}, success("Meldung erstellt (sv.net Version 7)."), 1},
         {"another employee", elsewhere("UPDATE Zy.tblPers SET name = 'Ost' WHERE persnr = 1002"),
          QStringLiteral("Schnittstelle sv.net classic:") + CR + QStringLiteral("Meldung korrigiert (sv.net Version 7)."), 1},
-        {"its name", elsewhere("UPDATE Zy.tblPers SET name = 'Schulz' WHERE persnr = 1001"), changed, 1},
+        {"its name", elsewhere("UPDATE Zy.tblPers SET name = 'Schulz' WHERE persnr = 1001"),
+         test::personReplaced(QStringLiteral("Der Mitarbeiter 1001.1 (Schmidt, Anna)"), QStringLiteral("Schulz, Anna"),
+                              QStringLiteral("Es wurde keine Meldung erstellt.")),
+         1},
         {"its exit", elsewhere("UPDATE Zy.tblPers SET aus = '2024-01-31' WHERE persnr = 1001"), changed, 1},
+        {"made anew", [&] {
+             db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 1001"));
+             test::insertRow(other, "tblPers", {{"persnr", 1001}, {"Fil", 1}, {"name", QStringLiteral("Zweite")},
+                                                {"vorname", QStringLiteral("Zora")}, {"ein", QDate(2021, 3, 1)},
+                                                {"aus", QDate(2024, 2, 29)}, {"rv_nr", QStringLiteral("12010190S123")}});
+         },
+         test::personReplaced(QStringLiteral("Der Mitarbeiter 1001.1 (Schulz, Anna)"), QStringLiteral("Zweite, Zora"),
+                              QStringLiteral("Es wurde keine Meldung erstellt.")),
+         1},
         {"deleted", elsewhere("DELETE FROM Zy.tblPers WHERE persnr = 1001"),
          QStringLiteral("Der Mitarbeiter 1001.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurde keine "
                         "Meldung erstellt."),

@@ -1,5 +1,6 @@
 #include "editfixture.h"
 
+#include "personnel/record/documents.h"
 #include "personnel/record/edit/frmPersFilWechsel.h"
 #include "platform/variant.h"
 #include "testsupport/prompts.h"
@@ -472,6 +473,168 @@ TEST_P(Conversion, TransferToAnotherBranch)
     EXPECT_EQ(shown("name"), QStringLiteral("Müller"));
     EXPECT_EQ(list("ctlPHist")->listCount(), 1);
     EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// Every command asked about a person acts only on the person the clerk was shown. Another
+// workstation deletes that person after the question and makes another under the number:
+// the command does nothing for the other one, both are named with what was not done, and
+// a window showing the number shows who is stored there now.
+TEST_P(Conversion, ACommandAskedAboutAPersonLeavesAnotherUnderItsNumberAlone)
+{
+    const QSqlDatabase second = database->open(QStringLiteral("second"));
+    const QString windowNow = QStringLiteral(" Das Fenster zeigt jetzt diesen Datensatz.");
+    const char *const tables[] = {"tblPers", "tblBew", "tblKlienten"};
+    // The other person under the number, made with a photo.
+    const auto remake = [&](quint8 kind, int persnr) {
+        const QString table = QString::fromLatin1(tables[kind]);
+        db::exec(second, QStringLiteral("DELETE FROM Zy.%1 WHERE persnr = ? AND Fil = 1").arg(table), {persnr});
+        test::insertRow(second, tables[kind],
+                        {{"persnr", persnr}, {"Fil", 1}, {"name", QStringLiteral("Zweite")}, {"vorname", QStringLiteral("Zora")},
+                         {"Bild", QByteArrayLiteral("Zoras Bild")}});
+    };
+    const auto nameOf = [&](quint8 kind, int persnr) {
+        return stored(QStringLiteral("SELECT name FROM Zy.%1 WHERE persnr = ? AND Fil = 1").arg(QLatin1String(tables[kind])),
+                      {persnr})
+            .toString();
+    };
+    const struct {
+        const char *name;
+        quint8 kind;
+        int persnr;             // made anew
+        QString shownAs;        // how the clerk is told of the person asked about
+        QString notDone;        // with the window's sentence when it shows the number
+        std::function<void()> run; // asks, is answered, and meets the person made anew
+        std::function<void()> nothingDone;
+    } cases[] = {
+        {"Filialwechsel", 0, 4711, QStringLiteral("Der Mitarbeiter 4711.1 (Müller, Jan)"),
+         QStringLiteral("Es wurde nichts transferiert.") + windowNow,
+         [&] {
+             personal::openFilWechsel(form);
+             frmPersFilWechsel *w = frmPersFilWechsel::loaded();
+             ASSERT_NE(w, nullptr);
+             qobject_cast<widgets::ZyMultiColumnCombo *>(w->control(QStringLiteral("ctlFil")))->setListIndex(1);
+             prompts.answer(MsgResult::Yes);
+             const test::WhileAsked meanwhile(prompts, [&] { remake(0, 4711); });
+             w->ctlComButton(1)->click();
+         },
+         [&] {
+             EXPECT_EQ(count("tblPers", 4711, 2), 0);
+             EXPECT_EQ(count("MATermine", 4711), 1);
+             EXPECT_EQ(qobject_cast<widgets::ZyTextBox *>(frmPersFilWechsel::loaded()->control(QStringLiteral("ctlName")))->text(),
+                       QStringLiteral("Zweite, Zora"));
+         }},
+        {"Bewerber zum Mitarbeiter übernehmen", 1, 300, QStringLiteral("Der Bewerber 300.1 (Müller, Jan)"),
+         QStringLiteral("Es wurde nichts übernommen.") + windowNow,
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 prompts.answer(MsgResult::Yes);
+             prompts.answerInput(QStringLiteral("01.06.2024"));
+             personal::setBeforeConversionWriteHook([&] { remake(1, 300); });
+             form->ctlComButton(22)->click();
+             personal::setBeforeConversionWriteHook({});
+         },
+         [&] {
+             EXPECT_EQ(count("tblPers", 1000), 0);
+             EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPers")).toInt(), 0);
+         }},
+        {"Daten von … übernehmen? (die Quelle)", 0, 4800, QStringLiteral("Der Mitarbeiter 4800.1 (Muster, Max)"),
+         QStringLiteral("Es wurden keine Daten übernommen."),
+         [&] {
+             type("name", QStringLiteral("Muster"));
+             type("vorname", QStringLiteral("Max"));
+             prompts.answer(MsgResult::Yes);
+             const test::WhileAsked meanwhile(prompts, [&] { remake(0, 4800); });
+             fktPerNameCheck(4711, 1, QStringLiteral("vorname"));
+         },
+         [&] {
+             EXPECT_TRUE(stored(QStringLiteral("SELECT zweitb FROM Zy.tblPers WHERE persnr = 4711")).isNull());
+             EXPECT_TRUE(stored(QStringLiteral("SELECT gebort FROM Zy.tblPers WHERE persnr = 4711")).isNull());
+         }},
+        {"Daten von … übernehmen? (der Datensatz)", 0, 4711, QStringLiteral("Der Mitarbeiter 4711.1"),
+         QStringLiteral("Es wurden keine Daten übernommen.") + windowNow,
+         [&] {
+             type("name", QStringLiteral("Muster"));
+             type("vorname", QStringLiteral("Max"));
+             prompts.answer(MsgResult::Yes);
+             const test::WhileAsked meanwhile(prompts, [&] { remake(0, 4711); });
+             fktPerNameCheck(4711, 1, QStringLiteral("vorname"));
+         },
+         [&] {
+             EXPECT_TRUE(stored(QStringLiteral("SELECT zweitb FROM Zy.tblPers WHERE persnr = 4711")).isNull());
+             EXPECT_TRUE(stored(QStringLiteral("SELECT gebort FROM Zy.tblPers WHERE persnr = 4711")).isNull());
+         }},
+        {"Historie: Neu", 0, 4711, QStringLiteral("Der Mitarbeiter 4711.1 (Müller, Jan)"),
+         QStringLiteral("Es wurde kein Historieneintrag angelegt.") + windowNow,
+         [&] {
+             prompts.answerInput(QStringLiteral("08/2024"));
+             personal::setBeforeHistoryEntryHook([&] { remake(0, 4711); });
+             form->ctlComButton(0)->click();
+             personal::setBeforeHistoryEntryHook({});
+         },
+         [&] {
+             EXPECT_EQ(count("tblPHist", 4711), 1) << "the entry of before only";
+             EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM Zy.tblPHist WHERE GiltAbJahr = 2024 AND GiltAbMonat = 8")).toInt(), 0);
+         }},
+        {"Historieneintrag löschen", 0, 4711, QStringLiteral("Der Mitarbeiter 4711.1 (Müller, Jan)"),
+         QStringLiteral("Der Eintrag wurde nicht gelöscht.") + windowNow,
+         [&] {
+             const QVariant id = stored(QStringLiteral("SELECT PHistID FROM Zy.tblPHist WHERE persnr = 4711"));
+             prompts.answer(MsgResult::Yes);
+             const test::WhileAsked meanwhile(prompts, [&] {
+                 remake(0, 4711);
+                 // the new person's entry under the old one's key, as a reused key would be
+                 db::exec(second, QStringLiteral("UPDATE Zy.tblPHist SET wostd = 20 WHERE persnr = 4711"));
+             });
+             fktPerHistLöschen(id, 1);
+         },
+         [&] { EXPECT_EQ(count("tblPHist", 4711), 1); }},
+        {"Bild löschen", 0, 4711, QStringLiteral("Der Mitarbeiter 4711.1 (Müller, Jan)"),
+         QStringLiteral("Das Bild wurde nicht gelöscht.") + windowNow,
+         [&] {
+             prompts.answer(MsgResult::Yes);
+             const test::WhileAsked meanwhile(prompts, [&] { remake(0, 4711); });
+             fktPerPicSave(form, QString(), QStringLiteral("4711"), QStringLiteral("1"));
+         },
+         [&] {
+             EXPECT_EQ(stored(QStringLiteral("SELECT Bild FROM Zy.tblPers WHERE persnr = 4711")).toByteArray(),
+                       QByteArrayLiteral("Zoras Bild"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The names typed for a case before stay unsaved.
+        if (personal::recordHasPendingEdits())
+            personal::letEditsGo();
+        for (const char *table : {"tblPers", "tblBew", "tblKlienten", "tblPHist", "MATermine", "BETermine"})
+            db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(table)));
+        if (personnel().personKind != c.kind)
+            fktPerBewSwitch(c.kind);
+        const int shownNr = c.kind == 1 ? 300 : 4711;
+        if (c.kind == 1) {
+            someone(1, 300);
+        } else if (QByteArray(c.name).startsWith("Daten von")) {
+            person("tblPers", 4711, {{QStringLiteral("name"), QVariant(QMetaType(QMetaType::QString))}});
+            person("tblPers", 4800, {{QStringLiteral("name"), QStringLiteral("Muster")}, {QStringLiteral("vorname"), QStringLiteral("Max")}});
+        } else {
+            someone(0, 4711);
+            history(4711, QDate(2024, 1, 1));
+        }
+        fktPerPNr(shownNr, 1);
+        ASSERT_TRUE(personnel().loaded.shows(shownNr, 1));
+        prompts.messages.clear();
+        c.run();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        ASSERT_FALSE(prompts.texts().isEmpty());
+        EXPECT_EQ(prompts.texts().last(), test::personReplaced(c.shownAs, QStringLiteral("Zweite, Zora"), c.notDone));
+        EXPECT_EQ(nameOf(c.kind, c.persnr), QStringLiteral("Zweite"));
+        c.nothingDone();
+        if (c.persnr == shownNr) {
+            EXPECT_EQ(shown("name"), QStringLiteral("Zweite")) << "the window shows who is stored";
+            EXPECT_FALSE(personal::recordHasPendingEdits());
+        }
+        if (frmPersFilWechsel *w = frmPersFilWechsel::loaded())
+            delete w;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Conversion, testing::ValuesIn(test::engines()), test::engineName);
