@@ -1,6 +1,7 @@
 #include "hours/frmSchichtplanung.h"
 
 #include "common/forms/griddatacontrol.h"
+#include "personnel/record/personkind.h"
 #include "database/db.h"
 #include "hours/modStd.h"
 #include "platform/olecolor.h"
@@ -443,10 +444,15 @@ void fktSchPlanungSpeichern()
         for (const auto &[kw, cells] : std::as_const(weeks))
             rows << RowChange{{pnr, fil, jahr, monat, kw}, cells};
         sql = QStringLiteral("UPDATE Zy.tblSchichtplanung");
-        const RowAsRead written = writeRowsAsRead(db, QStringLiteral("Zy.tblSchichtplanung"),
-                                              {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
-                                               QStringLiteral("Monat"), QStringLiteral("KW")},
-                                              rows);
+        // The weeks are the employee's: deleted elsewhere, nothing is written for no person.
+        const std::optional<RowAsRead> owned =
+            writeOwnedRowsAsRead(db, QStringLiteral("Zy.tblSchichtplanung"),
+                                 {QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
+                                  QStringLiteral("Monat"), QStringLiteral("KW")},
+                                 rows, personRow(PersonKind::Employee, pnr, fil));
+        if (!owned)
+            return;
+        const RowAsRead written = *owned;
         const QVariantList key{pnr, fil, jahr, monat};
         if (written == RowAsRead::Done) {
             // Only the cells typed here were written: a day planned elsewhere stays, and the

@@ -60,6 +60,15 @@ struct ShownCell {
     QVariant asRead;
 };
 
+// A row that other rows hang on or name by its key (a person, a pay group): its table with
+// owner, its key, and how the clerk is told of it ("Der Mitarbeiter 1001.1").
+struct OwnerRow {
+    QString table;
+    QStringList key;
+    QVariantList keyValues;
+    QString which;
+};
+
 // A text as an SQL literal in the classic form: in quotes, every "'" written as
 // '||char(39)||', a leading "''||" and a trailing "||''" removed ("O'Brien" gives
 // 'O'||char(39)||'Brien', "'" gives char(39)). For display only.

@@ -358,6 +358,51 @@ RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStr
     return whyNothingFound(db, table, key, keyValues);
 }
 
+namespace {
+
+// The columns that carry the key of another row, the row's table and key, and how the clerk
+// is told of it.
+struct NamedRow {
+    std::vector<const char *> columns;
+    const char *table;
+    std::vector<const char *> key;
+    const char *which;
+};
+
+const NamedRow kNamedRows[] = {
+    {{"TarID", "TarSN"}, "Zy.tblTarife", {"TarID", "SN"}, "Die gewählte Entgeltgruppe"},
+    {{"kk"}, "Zy.Krankenkassen", {"kk"}, "Die gewählte Krankenkasse"},
+};
+
+bool namesNoRow(const QVariant &value)
+{
+    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty() || value.toString() == QLatin1String("0");
+}
+
+} // namespace
+
+std::optional<OwnerRow> goneNamedRow(const QSqlDatabase &db, const QSqlRecord &stored, const FormChanges &changes)
+{
+    for (const NamedRow &n : kNamedRows) {
+        bool written = false;
+        QVariantList values;
+        for (const char *column : n.columns) {
+            const QString name = QString::fromLatin1(column);
+            const FormChange *change = changes.find(name);
+            written = written || change;
+            values << (change ? change->value : stored.value(name));
+        }
+        if (!written || namesNoRow(values.first()))
+            continue;
+        QStringList key;
+        for (const char *column : n.key)
+            key << QString::fromLatin1(column);
+        if (holdRowAsRead(db, QString::fromLatin1(n.table), key, values) != RowAsRead::Done)
+            return OwnerRow{QString::fromLatin1(n.table), key, values, QString::fromUtf8(n.which)};
+    }
+    return std::nullopt;
+}
+
 RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QList<RowChange> &rows,
                           const std::function<void()> &check)
 {
@@ -369,6 +414,21 @@ RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QS
             return whyNothingFound(db, table, key, r.key); // the transaction rolls back
     tx.commit();
     return RowAsRead::Done;
+}
+
+std::optional<RowAsRead> writeOwnedRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                              const QList<RowChange> &rows, const std::optional<OwnerRow> &owner)
+{
+    struct OwnerGone {};
+    try {
+        return writeRowsAsRead(db, table, key, rows, [&] {
+            if (owner && holdRowAsRead(db, owner->table, owner->key, owner->keyValues) != RowAsRead::Done)
+                throw OwnerGone{};
+        });
+    } catch (const OwnerGone &) {
+        tellRowGone(owner->which, QStringLiteral("Ihre Eingaben wurden nicht gespeichert."));
+        return std::nullopt;
+    }
 }
 
 void tellRowNotWritten(RowAsRead why)
@@ -417,7 +477,14 @@ bool GridDataControl::updateRowInTable(int row, const QSqlRecord &values)
     }
     // The table model's own write follows the rule of save(); a row changed elsewhere fails it.
     try {
-        return writeChangedCells(session().ensureAdo(), m_table, m_key, keyOf(row), cells);
+        const QSqlDatabase db = session().ensureAdo();
+        db::Transaction tx(db);
+        if (m_owner && holdRowAsRead(db, m_owner->table, m_owner->key, m_owner->keyValues) != RowAsRead::Done)
+            return false;
+        if (!writeChangedCells(db, m_table, m_key, keyOf(row), cells))
+            return false;
+        tx.commit();
+        return true;
     } catch (const db::DbError &) {
         m_failure = std::current_exception();
         return false;
@@ -553,7 +620,11 @@ bool GridDataControl::save()
             r.cells << CellChange{QString::fromLatin1(editable(c.column)->column), c.asRead, c.value};
         rows << r;
     }
-    const RowAsRead written = writeRowsAsRead(db, m_table, m_key, rows);
+    // The row the rows hang on is gone: nothing is written, the edits stay pending.
+    const std::optional<RowAsRead> owned = writeOwnedRowsAsRead(db, m_table, m_key, rows, m_owner);
+    if (!owned)
+        return false;
+    const RowAsRead written = *owned;
     if (written == RowAsRead::Done) {
         refresh();
         return true;

@@ -166,6 +166,12 @@ ZY_EXPORT RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table
 // is written; what it throws refuses the whole write. Throws db::DbError.
 ZY_EXPORT RowAsRead writeRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
                                     const QList<RowChange> &rows, const std::function<void()> &check = {});
+// As writeRowsAsRead, for rows that hang on another row (a person): that row is held in the
+// write's transaction before the first row is written. When it is gone nothing is written,
+// the clerk is told so ("… Ihre Eingaben wurden nicht gespeichert.", after the transaction)
+// and the answer is none. Throws db::DbError.
+ZY_EXPORT std::optional<RowAsRead> writeOwnedRowsAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
+                                                        const QList<RowChange> &rows, const std::optional<OwnerRow> &owner);
 // Tells the clerk why a save wrote nothing (a row changed elsewhere: tellRowChangedElsewhere;
 // a row deleted elsewhere: its input is not stored), once the rows were read again.
 ZY_EXPORT void tellRowNotWritten(RowAsRead why);
@@ -193,6 +199,13 @@ ZY_EXPORT void tellCommandNotDone(RowAsRead why, const QString &notDone);
 // nothing unless Done. Throws db::DbError.
 ZY_EXPORT RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
                                   const QVariantList &keyValues, const QList<ShownCell> &shown = {});
+// A row that a written column names by its key: the pay group of a person or of a history
+// entry (TarID with TarSN), the health insurer (kk). Run inside the write's transaction
+// before it writes: the first row the written values name that is not stored, else none,
+// and each named row is held until the transaction ends (holdRowAsRead). A column not
+// written names by the stored row's value; an empty value or 0 names no row. Throws
+// db::DbError.
+ZY_EXPORT std::optional<OwnerRow> goneNamedRow(const QSqlDatabase &db, const QSqlRecord &stored, const FormChanges &changes);
 // Tells the clerk that a write did nothing since the row it names (`which`: "Der
 // Ansprechpartner „Schulz“") was deleted at another workstation meanwhile, followed by the
 // caller's sentence of what was not done.
@@ -295,6 +308,13 @@ public:
     // is found again by its key, never by its place.
     int rowOf(const QVariantList &key) const;
 
+    // The row the grid's rows hang on (the person of an account window): a save writes only
+    // while it is stored, found in the save's transaction; otherwise nothing is written, the
+    // edits stay pending and the clerk is told that it was deleted (tellRowGone). None: the
+    // rows hang on nothing.
+    void setOwnerRow(std::optional<OwnerRow> owner) { m_owner = std::move(owner); }
+    const std::optional<OwnerRow> &ownerRow() const { return m_owner; }
+
     // Writes the pending edits when the grid's current row changes to another row; a
     // failure goes to the error routine under the given name. The grid makes no row current
     // that the clerk did not pick (widgets::currentOnlyWhenChosen).
@@ -354,6 +374,7 @@ private:
     QList<GridColumn> m_editable;
     std::exception_ptr m_failure;
     RowLock m_rowLock;
+    std::optional<OwnerRow> m_owner;
     QList<GridCaption> m_shown;
     // The value each edited cell had when first read (also over a re-read that kept the
     // edit), by row and column of the rows shown.

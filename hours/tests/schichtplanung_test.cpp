@@ -30,6 +30,8 @@ protected:
         for (const auto &c : codes)
             exec(QStringLiteral("INSERT INTO Zy.tblSCodes (SCodeKurz, SCodeColor, SCodeReihe) VALUES (?, ?, ?)"),
                  {QString::fromLatin1(c.code), qint64(c.colour), c.order});
+        // The plans shown are this employee's.
+        employee(1001, 1, QStringLiteral("Müller"));
     }
     frmSchichtplanung &show(int year, int month, int pnr = 1001)
     {
@@ -430,6 +432,26 @@ TEST_P(ShiftPlan, APlanWhoseWeekWasDeletedElsewhereIsNotMadeAgain)
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
         EXPECT_EQ(planRow(2022, 6, c.deletedWeek), QStringList{QStringLiteral("no row")});
     }
+}
+
+// The employee of a plan deleted at another workstation meanwhile (with the plan's week rows
+// left, as a database tool leaves them): "Speichern" writes no week of no person, names the
+// employee and keeps the typed cells pending.
+TEST_P(ShiftPlan, APlanOfAnEmployeeDeletedElsewhereIsNotWritten)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    frmSchichtplanung &f = show(2022, 6);
+    type(f.ComboTag[3], QStringLiteral("F")); // Wednesday 01.06., week 22
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 1001"));
+    const QStringList week22 = planRow(2022, 6, 22);
+    test::ScriptedPrompts prompts;
+    f.ctlComButton3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 1001.1 wurde inzwischen an einem anderen "
+                                                          "Arbeitsplatz gelöscht. Ihre Eingaben wurden nicht gespeichert.")});
+    EXPECT_EQ(planRow(2022, 6, 22), week22);
+    EXPECT_EQ(f.ComboTag[3]->currentText(), QStringLiteral("F"));
+    EXPECT_TRUE(f.hasPendingEdits());
+    f.markShown();
 }
 
 // The close button and the program end ask for a typed cell; each answer does what it says.

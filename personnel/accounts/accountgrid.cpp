@@ -421,6 +421,8 @@ void AccountGridWindow::open(qint32 persnr, qint32 fil)
     QStringList order{QString::fromLatin1(m_design.orderBy)};
     for (const QString &k : std::as_const(m_design.key))
         order << k;
+    // The rows are the employee's: typed into after the employee was deleted, they stay unwritten.
+    Adodc1()->setOwnerRow(personRow(PersonKind::Employee, persnr, fil));
     Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM %1 WHERE (persnr = ?) AND (Fil = ?) ORDER BY %2 DESC")
                                   .arg(QString::fromLatin1(m_design.table), order.join(QStringLiteral(" DESC, "))),
                               {persnr, fil});

@@ -30,8 +30,9 @@ struct Booking {
 };
 
 // Asks for the pay month and checks it against entry, exit and settled hours. A month is
-// settled when any of the employee's week rows of that month is.
-std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, lists::ListStep &step)
+// settled when any of the employee's week rows of that month is. An employee deleted at
+// another workstation meanwhile is named, followed by notDone.
+std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, const QString &notDone, lists::ListStep &step)
 {
     step.number = 2801;
     const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Abschlagszahlung für Monat:"), 0);
@@ -45,6 +46,10 @@ std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, lists::ListStep
     const QDate ein = found ? db::dateOf(person.value(0)) : QDate();
     const QDate aus = found ? db::dateOf(person.value(1)) : QDate();
     step.number = 2805;
+    if (!found) {
+        tellPersonGone(PersonKind::Employee, persnr, fil, notDone);
+        return std::nullopt;
+    }
     if (!ein.isValid()) {
         inform(QStringLiteral("Eintrittsdatum unbekannt, Abschlagszahlung nicht möglich!"));
         return std::nullopt;
@@ -72,15 +77,15 @@ std::optional<ZeitraumWerte> payMonth(qint32 persnr, qint32 fil, lists::ListStep
 }
 
 // The employee of the call (both arguments numeric, employees only) and the pay month
-// the user chose and the checks allow.
-std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, lists::ListStep &step)
+// the user chose and the checks allow; notDone says what a deleted employee stops.
+std::optional<Booking> booking(const QVariant &persnr, const QVariant &branch, const QString &notDone, lists::ListStep &step)
 {
     if (!vb::isNumeric(branch) || personnel().personKind != 0)
         return std::nullopt;
     const auto key = personOfCall(persnr, branch);
     if (!key)
         return std::nullopt;
-    const auto month = payMonth(key->first, key->second, step);
+    const auto month = payMonth(key->first, key->second, notDone, step);
     if (!month)
         return std::nullopt;
     return Booking{key->first, key->second, *month};
@@ -102,7 +107,8 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
     lists::ListStep step;
     try {
         step.number = 2800;
-        const auto b = booking(varPNr, varMandant, step);
+        const QString notDone = QStringLiteral("Es wurde kein Abschlag angelegt.");
+        const auto b = booking(varPNr, varMandant, notDone, step);
         if (!b)
             return {};
         step.number = 2814;
@@ -114,7 +120,7 @@ QVariant fktPerAbschlNeu(const QVariant &varPNr, const QVariant &varMandant)
                 db::exec(dao, step.sql,
                          insertValues(b->persnr, b->fil, Clock::today(), QVariant(QMetaType(QMetaType::Double)), b->month));
             },
-            QStringLiteral("Es wurde kein Abschlag angelegt."));
+            notDone);
     } catch (const std::exception &) {
         fktAllErrorHandler(QStringLiteral("fktPerAbschlNeu"), step.sql, step.number);
     }
@@ -165,7 +171,8 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         }
         // Advances belong to employees: an applicant's number would book onto the
         // employee who has it.
-        const auto b = booking(varPNr, varMandant, step);
+        const QString notBookedAtAll = QStringLiteral("Es wurden keine Abschlagszahlungen übernommen.");
+        const auto b = booking(varPNr, varMandant, notBookedAtAll, step);
         if (!b)
             return {};
         if (Prompt::message(QStringLiteral("Die vorgemerkten Abschlagszahlungen werden in die Abschlagsliste übernommen.") + kCr +
@@ -180,8 +187,7 @@ QVariant fktPerAbschlBuchen(const QVariant &varPNr, const QVariant &varMandant, 
         db::Transaction tx(db);
         if (!holdPerson(db, PersonKind::Employee, b->persnr, b->fil)) {
             tx.rollback();
-            tellPersonGone(PersonKind::Employee, b->persnr, b->fil,
-                           QStringLiteral("Es wurden keine Abschlagszahlungen übernommen."));
+            tellPersonGone(PersonKind::Employee, b->persnr, b->fil, notBookedAtAll);
             return {};
         }
         for (size_t n = 0; n < standing.size(); ++n) {

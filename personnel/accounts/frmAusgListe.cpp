@@ -183,6 +183,8 @@ void frmAusgListe::open(qint32 persnr, qint32 fil)
     setWindowTitle(QStringLiteral("Ausgabeliste für Mitarbeiter ") + QString::number(persnr));
     m_persnr->setText(QString::number(persnr));
     m_fil->setText(QString::number(fil));
+    // The rows are the employee's: typed into after the employee was deleted, they stay unwritten.
+    Adodc1()->setOwnerRow(personRow(PersonKind::Employee, persnr, fil));
     Adodc1()->setRecordSource(QStringLiteral("SELECT * FROM Zy.tblAusgL WHERE (persnr = ?) AND (Fil = ?) ORDER BY Ausgabe DESC, ALNr DESC, SN DESC"),
                               {persnr, fil});
     show();

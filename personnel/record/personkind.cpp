@@ -66,17 +66,22 @@ std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, co
     return std::pair{vb::toLong(persnr), fil};
 }
 
+OwnerRow personRow(PersonKind kind, qint32 persnr, qint32 fil)
+{
+    const PersonKindTraits &traits = personKindTraits(kind);
+    return {QString::fromLatin1(traits.personTable), {QStringLiteral("persnr"), QStringLiteral("Fil")}, {persnr, fil},
+            QStringLiteral("Der %1 %2.%3").arg(QString::fromUtf8(traits.messageWord)).arg(persnr).arg(fil)};
+}
+
 bool holdPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil)
 {
-    return holdRowAsRead(db, QString::fromLatin1(personKindTraits(kind).personTable),
-                         {QStringLiteral("persnr"), QStringLiteral("Fil")}, {persnr, fil})
-           == RowAsRead::Done;
+    const OwnerRow person = personRow(kind, persnr, fil);
+    return holdRowAsRead(db, person.table, person.key, person.keyValues) == RowAsRead::Done;
 }
 
 void tellPersonGone(PersonKind kind, qint32 persnr, qint32 fil, const QString &notDone)
 {
-    tellRowGone(QStringLiteral("Der %1 %2.%3").arg(QString::fromUtf8(personKindTraits(kind).messageWord)).arg(persnr).arg(fil),
-                notDone);
+    tellRowGone(personRow(kind, persnr, fil).which, notDone);
 }
 
 bool writeForPerson(const QSqlDatabase &db, PersonKind kind, qint32 persnr, qint32 fil, const std::function<void()> &write,

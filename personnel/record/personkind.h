@@ -1,4 +1,5 @@
 #pragma once
+#include "common/forms/formchanges.h"
 #include "platform/zyexport.h"
 
 #include <QDate>
@@ -98,6 +99,8 @@ ZY_EXPORT PersonnelState &personnel();
 // stands for every branch (999999). Nothing otherwise.
 ZY_EXPORT std::optional<std::pair<qint32, qint32>> personOfCall(const QVariant &persnr, const QVariant &branch);
 
+// The person's row as a row that others hang on, named to the clerk as "Der Mitarbeiter 1005.1".
+ZY_EXPORT OwnerRow personRow(PersonKind kind, qint32 persnr, qint32 fil);
 // The person of that kind is stored and stays so until the transaction ends: the check of a
 // write that carries the person's key (holdRowAsRead), inside the write's transaction.
 // Throws db::DbError.

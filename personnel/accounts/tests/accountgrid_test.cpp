@@ -259,7 +259,8 @@ TEST_P(AccountWindows, NewAdvanceShowsInTheWindow)
 // "Neu" of an account window writes a row for the employee only while the employee is
 // stored, found in the transaction that writes: deleted at another workstation after the
 // window was opened, nothing is written and the employee is named. (An advance reads the
-// employee's entry day after its pay month was asked, and stops there already.)
+// employee's entry day after its pay month was asked, and stops there already, naming the
+// employee too: not an entry day unknown.)
 TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
 {
     const QSqlDatabase other = database->open(QStringLiteral("other"));
@@ -270,7 +271,11 @@ TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
         std::function<void()> neu;
         const char *table;
         QString told;
+        const char *month = nullptr; // the answer to "Abschlagszahlung für Monat:"
     } cases[] = {
+        {"advances", [] { fktPerAbschlOpen(5, 1); return frmPersAbschlaege()->Adodc1(); },
+         [] { frmPersAbschlaege()->ctlComButton(0)->click(); }, "tblAbschlaege", gone + "Es wurde kein Abschlag angelegt.",
+         "3/2010"},
         {"transponders", [] { fktPerTransponderOpen(5, 1); return frmTransponder()->Adodc1(); },
          [] { frmTransponder()->ctlComButton(0)->click(); }, "tblGPRSZE_Transponder",
          gone + "Es wurde kein Transponder angelegt."},
@@ -285,10 +290,73 @@ TEST_P(AccountWindows, NewRowsOnlyForAnEmployeeStillStored)
         ASSERT_EQ(m->rowCount(), 0);
         test::ScriptedPrompts asked;
         db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5"));
+        if (c.month)
+            asked.answerInput(QString::fromLatin1(c.month));
         c.neu();
         EXPECT_EQ(asked.texts(), QStringList{c.told});
         EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.%1").arg(QLatin1String(c.table))).toInt(), 0);
         EXPECT_EQ(m->rowCount(), 0);
+    }
+}
+
+// A row typed into in an account window whose employee another workstation deleted
+// meanwhile (as a clerk with a database tool would, leaving the rows): "Speichern" writes
+// nothing for no person, names the employee, and the typed value stays pending in the row.
+TEST_P(AccountWindows, NothingTypedIsStoredForAnEmployeeDeletedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString told = QStringLiteral("Der Mitarbeiter 5.1 wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre "
+                                        "Eingaben wurden nicht gespeichert.");
+    const struct Case {
+        const char *name;
+        const char *table;
+        QVariantMap row;
+        std::function<GridDataControl *()> open;
+        std::function<void()> save;
+        const char *column;
+        QString typed;
+        QVariant asStored; // the value stored afterwards, as it was
+    } cases[] = {
+        {"advances", "tblAbschlaege",
+         {{"AbschlDatum", QDate(2010, 3, 10)}, {"AbschBetrag", 50.0}, {"LohnJahr", 2010}, {"LohnMonat", 3}, {"bestaetigt", 0}},
+         [] { fktPerAbschlOpen(5, 1); return frmPersAbschlaege()->Adodc1(); },
+         [] { frmPersAbschlaege()->ctlComButton(1)->click(); }, "AbschBetrag", QStringLiteral("75,00"), 50.0},
+        {"transponders", "tblGPRSZE_Transponder", {{"TransponderNr", QStringLiteral("0400FFFF01")}, {"TrGiltVon", QDate(2010, 1, 1)}},
+         [] { fktPerTransponderOpen(5, 1); return frmTransponder()->Adodc1(); },
+         [] { frmTransponder()->ctlComButton(1)->click(); }, "TrBemerkung", QStringLiteral("verloren"), QVariant()},
+        {"examinations", "tblGUnt", {{"GUnt", QStringLiteral("G 25")}, {"Unters", QDate(2010, 1, 1)}, {"USRIDX", 1}},
+         [] { fktPerGUntOpen(5, 1); return frmGUnt::loaded()->Adodc1(); },
+         [] { frmGUnt::loaded()->ctlComButton(1)->click(); }, "Arzt", QStringLiteral("Dr. Weiß"), QVariant()},
+        {"issued items", "tblAusgL",
+         {{"Sache", QStringLiteral("Schutzhelm")}, {"Wert", 20.0}, {"Ausgabe", QDate(2010, 1, 4)}, {"GebuchtE", 0}, {"GebuchtR", 0}},
+         [] { fktPerAusgOpen(5, 1); return frmAusgListe::loaded()->Adodc1(); },
+         [] { frmAusgListe::loaded()->command(1); }, "Sache", QStringLiteral("Warnweste"), QStringLiteral("Schutzhelm")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5"));
+        employee(5);
+        QVariantMap row = c.row;
+        row.insert(QStringLiteral("SN"), 1);
+        row.insert(QStringLiteral("persnr"), 5);
+        row.insert(QStringLiteral("Fil"), 1);
+        insert(c.table, row);
+        GridDataControl *m = c.open();
+        ASSERT_EQ(m->rowCount(), 1);
+        ASSERT_TRUE(m->setData(cell(m, 0, c.column), c.typed));
+        db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 5"));
+        test::ScriptedPrompts asked;
+        c.save();
+        EXPECT_EQ(asked.texts(), QStringList{told});
+        const QVariant now = db::scalar(conn, QStringLiteral("SELECT %1 FROM Zy.%2 WHERE persnr = 5")
+                                                  .arg(QLatin1String(c.column), QLatin1String(c.table)));
+        if (c.asStored.isValid())
+            EXPECT_EQ(now.toString(), c.asStored.toString());
+        else
+            EXPECT_TRUE(now.isNull());
+        EXPECT_TRUE(m->isDirty(cell(m, 0, c.column)));
+        m->revertAll();
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.%1").arg(QLatin1String(c.table)));
     }
 }
 
@@ -417,7 +485,7 @@ TEST_P(AccountWindows, ADeleteFromAStaleListLeavesAnAdvanceChangedElsewhere)
 
 // The grid of every account window, two rows of employee 3 in each: the clerk picks the
 // second and deletes it with Ja. No row takes its place as the chosen one, also when the
-// focus comes back to the grid as the question box closes: the delete button says that
+// focus comes back to the grid as the question box closes, or Tab is pressed in it: the delete button says that
 // none is chosen and the other row stays, read back from the database. The item catalogue
 // the clerk never touched gets no row by the focus either: "Sache löschen" after a new
 // issued item was typed and saved deletes nothing.
@@ -488,6 +556,10 @@ TEST_P(AccountWindows, ADeleteLeavesNoRowChosenWhateverTheFocusDoes)
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.question)});
         EXPECT_EQ(db::scalar(conn, count).toInt(), 1);
         test::focusReturns(grid);
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        // Nor does Tab pressed in the grid, nor a letter typed there.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_S})
+            QTest::keyClick(grid, key);
         EXPECT_FALSE(grid->currentIndex().isValid());
         prompts.messages.clear();
         c.remove();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using namespace zy;
 
@@ -595,6 +596,12 @@ TEST_P(QualCatalogue, DeletesWithTheCountThatGoes)
         const QStringList rows = gridColumn(w, c.column);
         test::focusReturns(w->TDBGrid1());
         EXPECT_FALSE(w->TDBGrid1()->currentIndex().isValid());
+        // Nor six Tabs in the grid; a letter typed then edits no row.
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(w->TDBGrid1(), Qt::Key_Tab);
+        QTest::keyClick(w->TDBGrid1(), Qt::Key_X);
+        EXPECT_FALSE(w->TDBGrid1()->currentIndex().isValid());
+        EXPECT_EQ(gridColumn(w, c.column), rows);
         prompts.messages.clear();
         w->ctlComButton(2)->click();
         w->ctlComButton(1)->click();

@@ -94,12 +94,13 @@ QString updateText(const QString &table, const FormChanges &changes, const QStri
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3;").arg(table, sets.join(QStringLiteral(", ")), where);
 }
 
-// One part to write: the table, its changes and the row's key.
+// One part to write: the table, its changes, the row's key and the row as read.
 struct PartWrite {
     QString table;
     FormChanges changes;
     QString where;
     QVariantList key;
+    QSqlRecord row;
 };
 
 const QString kPersonKey = QStringLiteral("(persnr=?) AND (Fil=?)");
@@ -448,7 +449,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             const FormChanges changes = fktAllFormSafe(fixedRow, form, answer);
             if (answer == 1) {
                 mode = 2;
-                fixedWrite = PartWrite{fixedTable, ownColumns(changes, fixedRow), kPersonKey, key};
+                fixedWrite = PartWrite{fixedTable, ownColumns(changes, fixedRow), kPersonKey, key, fixedRow};
             }
         }
 
@@ -484,7 +485,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 int answer = mode;
                 const FormChanges changes = fktAllFormSafe(row, form, answer);
                 if (answer == 1)
-                    variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key};
+                    variableWrite = PartWrite{personTable, ownColumns(changes, row), kPersonKey, key, row};
             }
         } else {
             // The entry the window was loaded with, not what the history list picked since.
@@ -498,7 +499,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             const FormChanges changes = fktAllFormSafe(row, form, answer);
             if (answer == 1)
                 variableWrite =
-                    PartWrite{entry ? part.table : personTable, ownColumns(changes, row), part.where, part.key};
+                    PartWrite{entry ? part.table : personTable, ownColumns(changes, row), part.where, part.key, row};
         }
 
         // The grids' edits are written with the record; the reload below would drop them.
@@ -512,6 +513,9 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
         step = 9820;
         RowAsRead written = RowAsRead::Done;
         PersonHeld held;
+        // A pay group or health insurer picked that another workstation deleted meanwhile:
+        // nothing is written, and the typed values stay in the window.
+        std::optional<OwnerRow> namedGone;
         if (fixedWrite || remarksWrite || variableWrite || (gridsPending && mode == 2)) {
             const QList<std::pair<QString, QVariant>> stamp{{QStringLiteral("WhoChngUSRIDX"), session().usrIdx}};
             sql = QStringLiteral("BEGIN"); // the report quotes what failed, not the last read
@@ -525,6 +529,12 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 sql = updateText(table, changes, where);
                 return runUpdate(db, table, changes, where, rowKey, stamp);
             };
+            if (written == RowAsRead::Done)
+                for (const std::optional<PartWrite> *part : {&fixedWrite, &variableWrite})
+                    if (!namedGone && *part)
+                        namedGone = goneNamedRow(db, (*part)->row, (*part)->changes);
+            if (namedGone)
+                written = RowAsRead::ChangedElsewhere; // nothing more is written
             if (written == RowAsRead::Done && fixedWrite) {
                 step = 9821;
                 written = write(fixedWrite->table, fixedWrite->changes, fixedWrite->where, fixedWrite->key);
@@ -542,6 +552,11 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                 sql = QStringLiteral("COMMIT");
                 tx.commit();
             }
+        }
+        if (namedGone) {
+            tellRowGone(namedGone->which,
+                        QStringLiteral("Es wurde nichts gespeichert; Ihre Eingaben stehen noch im Fenster."));
+            return false;
         }
         if (held.now) {
             // What was typed belongs to the person gone; the window shows who is there now.

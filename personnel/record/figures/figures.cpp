@@ -246,7 +246,10 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
     setText(form, "kto_url", plainText(accounts.ktoUrl));
     setText(form, "kto_urlvj", plainText(accounts.ktoUrlVj));
 
-    // Benefit contracts; a contract without start comes last.
+    // Benefit contracts; a contract without start comes last. Both grids hold the employee's
+    // rows: typed into after the employee was deleted, they stay unwritten.
+    form.Adodc3()->setOwnerRow(personRow(PersonKind::Employee, persnr, fil));
+    form.Adodc4()->setOwnerRow(personRow(PersonKind::Employee, persnr, fil));
     runDataControl(form.Adodc3(),
                    QStringLiteral("SELECT * FROM Zy.tblVWL WHERE (persnr=?) AND (Fil=?) "
                                   "ORDER BY CASE WHEN vwl_von IS NULL THEN 1 ELSE 0 END, vwl_von DESC, VWLID DESC, SN DESC"),

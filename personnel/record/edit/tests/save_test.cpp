@@ -1342,3 +1342,76 @@ TEST_P(Save, APartOfAShownDateCorrectedIsSaved)
         db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
     }
 }
+
+// A pay group or a health insurer picked in the record names a row of its own. Deleted at
+// another workstation before "Speichern" (the history entry shown), nothing of the record
+// is written, neither the key of the row that is gone nor what was typed with it; the clerk
+// is told what is gone, and the typed values stay in the window. Still stored, the pick is
+// saved.
+TEST_P(Save, APickedRowDeletedElsewhereIsNotWrittenIntoTheRecord)
+{
+    tariff();
+    for (const char *kk : {"AOK", "BKK"})
+        insert("Krankenkassen", {{QStringLiteral("kk"), QString::fromLatin1(kk)}});
+    const QString nothingSaved = QStringLiteral(" wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Es wurde nichts "
+                                                "gespeichert; Ihre Eingaben stehen noch im Fenster.");
+    const struct {
+        const char *name;
+        bool group;        // EG 5 picked, else the insurer "BKK"
+        bool deleted;      // the picked row deleted at another workstation
+        const char *told;  // after "Änderungen speichern?"
+    } cases[] = {
+        {"a pay group still stored", true, false, nullptr},
+        {"an insurer still stored", false, false, nullptr},
+        {"a pay group deleted", true, true, "Die gewählte Entgeltgruppe"},
+        {"an insurer deleted", false, true, "Die gewählte Krankenkasse"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist WHERE persnr = 4711"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 4711"));
+        employee(4711, {{QStringLiteral("ttg"), QStringLiteral("L")}});
+        const qint64 entryId = history(4711, QDate(2024, 1, 1),
+                                       {{QStringLiteral("TarBindung"), 1}, {QStringLiteral("TarID"), eg4},
+                                        {QStringLiteral("TarSN"), 1}, {QStringLiteral("kk"), QStringLiteral("AOK")},
+                                        {QStringLiteral("wostd"), 35.0}});
+        fktPerPNr(4711, 1, QDate(2024, 1, 20));
+        ASSERT_EQ(list("TarDD")->text(), QStringLiteral("EG 4"));
+        type("wostd", QStringLiteral("30"));
+        if (c.group) {
+            auto *groups = list("TarDD");
+            int row = -1;
+            for (int r = 0; r < groups->listCount(); ++r)
+                if (groups->listItemText(r, 1) == QStringLiteral("EG 5"))
+                    row = r;
+            ASSERT_GE(row, 0);
+            groups->setListIndex(row);
+            emit groups->activated(row);
+        } else {
+            auto *insurers = form->control<widgets::ZyComboBox>(QStringLiteral("kk"));
+            insurers->setText(QStringLiteral("BKK"));
+            ASSERT_GE(insurers->listIndex(), 0);
+        }
+        if (c.deleted)
+            db::exec(conn, c.group ? QStringLiteral("DELETE FROM Zy.tblTarife WHERE TarID = ?")
+                                   : QStringLiteral("DELETE FROM Zy.Krankenkassen WHERE kk = ?"),
+                     {c.group ? QVariant(eg5) : QVariant(QStringLiteral("BKK"))});
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        form->ctlComButton(23)->click();
+        QStringList told{QStringLiteral("Änderungen speichern?")};
+        if (c.told)
+            told << QString::fromUtf8(c.told) + nothingSaved;
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(entry(entryId, "TarID").toLongLong(), c.group && !c.deleted ? eg5 : eg4);
+        EXPECT_EQ(entry(entryId, "kk").toString(), QLatin1String(!c.group && !c.deleted ? "BKK" : "AOK"));
+        EXPECT_EQ(entry(entryId, "wostd").toDouble(), c.deleted ? 35.0 : 30.0);
+        EXPECT_EQ(entry(entryId, "WhoChngUSRIDX").isNull(), c.deleted);
+        // Refused, the window still shows what was typed and picked.
+        if (c.deleted) {
+            EXPECT_EQ(shown("wostd"), QStringLiteral("30"));
+            EXPECT_EQ(c.group ? list("TarDD")->text() : shown("kk"), QLatin1String(c.group ? "EG 5" : "BKK"));
+        }
+        personal::letEditsGo();
+    }
+}
