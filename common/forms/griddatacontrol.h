@@ -190,9 +190,13 @@ ZY_EXPORT void tellCommandNotDone(RowAsRead why, const QString &notDone);
 // write transaction holds the file, PostgreSQL locks the row). The check of a command that
 // asked before it writes, and of a write that carries the key of another row (a contact, a
 // user, a person): run inside the write's transaction after the last answer, it writes
-// nothing unless Done. Throws db::DbError.
+// nothing unless Done. A row the transaction then updates or deletes is held for writing
+// (HeldFor::Writing): a second workstation doing the same waits, then finds it changed or
+// gone. Throws db::DbError.
+enum class HeldFor { Reading, Writing };
 ZY_EXPORT RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
-                                  const QVariantList &keyValues, const QList<ShownCell> &shown = {});
+                                  const QVariantList &keyValues, const QList<ShownCell> &shown = {},
+                                  HeldFor purpose = HeldFor::Reading);
 // Tells the clerk that a write did nothing since the row it names (`which`: "Der
 // Ansprechpartner „Schulz“") was deleted at another workstation meanwhile, followed by the
 // caller's sentence of what was not done.
