@@ -324,7 +324,9 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
                              "ON CONFLICT DO NOTHING");
         QVariantList ins{sn};
         ins << key << kw;
-        db::exec(db, sql, ins);
+        // Added there first: shown as it is stored.
+        if (db::exec(db, sql, ins).numRowsAffected() == 0)
+            showWeek(f, first, mondayOf(d), readWeek(db, key, kw, sql));
     }
     step = 18518;
 }
