@@ -1,6 +1,7 @@
 #include "common/session.h"
 
 #include "database/db.h"
+#include "database/sqlparts.h"
 #include "platform/settings.h"
 #include "platform/variant.h"
 #include "platform/wholenumber.h"
@@ -19,10 +20,12 @@ SessionState &session()
     return s;
 }
 
-SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database)
+SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database, bool held)
 {
-    db::Result q = db::exec(db, QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, "
-                                               "gesperrt FROM Zy.tblZyUser WHERE USRIDX = ?"),
+    db::Result q = db::exec(db,
+                            QStringLiteral("SELECT UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, Anmeldename, "
+                                           "gesperrt FROM Zy.tblZyUser WHERE USRIDX = ?")
+                                + (held ? db::sql::keptUntilCommit(db::engineOf(db), false) : QString()),
                             {usrIdx});
     SessionUser user;
     if (!q.next()) {
@@ -104,7 +107,7 @@ void holdSessionWritesToUser(const QString &database)
 {
     setSessionWriteCheck([database](const QSqlDatabase &db) {
         const SessionState &s = session();
-        const SessionUser user = sessionUser(db, s.usrIdx, database);
+        const SessionUser user = sessionUser(db, s.usrIdx, database, true);
         if (!user.refusal.isEmpty())
             throw db::DbError(db::DbError::Kind::SessionRefused, user.refusal);
     });

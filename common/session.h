@@ -126,15 +126,18 @@ struct ZY_EXPORT SessionUser {
     // locked), rather than mending the user's row.
     bool byNumber = false;
 };
-// `database` only serves the refusal's text. Throws db::DbError.
-ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database);
+// `database` only serves the refusal's text. `held`: read inside a write transaction,
+// the row stays as read until its end (an administrator's lock waits for the write).
+// Throws db::DbError.
+ZY_EXPORT SessionUser sessionUser(const QSqlDatabase &db, qint32 usrIdx, const QString &database, bool held = false);
 
 // From now on each change of rows on the session's two connections (and on the area
 // libraries' own, holdLibraryWritesToSessionUser) first finds the session's user as
 // sessionUser() takes one (`database` names the data source in the refusal): a user
 // deleted or locked meanwhile writes nothing, and the change fails as
 // db::DbError::Kind::SessionRefused, saying why. The check runs at the start of each write
-// transaction, inside it, and before a change outside one; reads run as before.
+// transaction, inside it, and holds the user's row until the transaction ends; a change
+// outside one runs in a write transaction of its own; reads run as before.
 ZY_EXPORT void holdSessionWritesToUser(const QString &database);
 // The session's writes are held to no user (a session opened, or ended).
 ZY_EXPORT void releaseSessionWrites();

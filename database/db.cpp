@@ -435,14 +435,12 @@ bool changesRows(const QString &sql)
     return change.match(sql).hasMatch();
 }
 
-// A change outside a transaction runs the connection's check first; one inside a write
-// transaction was checked when the transaction began.
-void checkChange(const QSqlDatabase &db, const QString &sql)
+// Whether a change must run in a write transaction of its own: outside a transaction, on
+// a connection with a check. What the check finds (the session's user) then holds until the
+// change ends, as it does for a change inside a write transaction, checked when that began.
+bool changeNeedsOwnTransaction(const QSqlDatabase &db, const QString &sql)
 {
-    if (!changesRows(sql) || inTransaction(db))
-        return;
-    if (const auto check = changeCheckOf(db))
-        check(db);
+    return changesRows(sql) && !inTransaction(db) && changeCheckOf(db);
 }
 
 bool isRead(const QString &sql);
@@ -836,7 +834,12 @@ Result exec(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
         requireSameFile(db);
     reopenFoundLost(db);
     requireWorkingBeforeWrite(db, sql);
-    checkChange(db, sql);
+    if (changeNeedsOwnTransaction(db, sql)) {
+        Transaction own(db); // runs the check
+        Result r = exec(db, sql, values);
+        own.commit();
+        return r;
+    }
     const auto run = [&]() -> Result {
         g_statements.fetch_add(1, std::memory_order_relaxed);
         logStatement(db, sql, values);

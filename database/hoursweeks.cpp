@@ -66,4 +66,6 @@ QString settledMonthSql(const QString &row)
         .arg(row, settledWeekRow(QStringLiteral("settled")));
 }
 
+QString weekRowConflict() { return QStringLiteral("ON CONFLICT (persnr, Fil, Jahr, Monat, kw) WHERE ID = 0"); }
+
 } // namespace zy::db

@@ -50,6 +50,11 @@ ZY_EXPORT std::optional<PayMonth> firstSettledMonth(const QSqlDatabase &db, cons
 // own transaction before it writes. Throws DbError.
 ZY_EXPORT void refuseSettledMonths(const QSqlDatabase &db, const QVariant &persnr, const QVariant &fil,
                                    const std::set<PayMonth> &months);
+// The clause of an INSERT of a week row (ID 0) that meets the row of the same employee,
+// month and week, added meanwhile by another workstation (the schema holds one): followed
+// by "DO UPDATE SET …" it writes into that row instead.
+ZY_EXPORT QString weekRowConflict();
+
 // The same rule inside a statement that writes many rows at once: an SQL condition, true
 // when the month of `row` (a table or alias with persnr, Fil, Jahr and Monat) is settled.
 ZY_EXPORT QString settledMonthSql(const QString &row);

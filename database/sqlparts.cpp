@@ -39,4 +39,9 @@ QString keptUntilCommit(Engine engine, bool keyOnly)
     return keyOnly ? QStringLiteral(" FOR KEY SHARE") : QStringLiteral(" FOR SHARE");
 }
 
+QString heldForWriting(Engine engine)
+{
+    return engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 } // namespace zy::db::sql

@@ -25,5 +25,9 @@ ZY_EXPORT QString holdsShown(Engine engine, const QString &column, const QVarian
 // on PostgreSQL a row lock (against deletion and a change of its key only, where
 // `keyOnly`); empty on SQLite, whose write transaction holds the whole file already.
 ZY_EXPORT QString keptUntilCommit(Engine engine, bool keyOnly);
+// The same for rows the transaction goes on to write (update or delete): on PostgreSQL a
+// write lock, so that a second writer waits for the first's end and then finds the row
+// changed or gone, where two holding it for reading would deadlock on their writes.
+ZY_EXPORT QString heldForWriting(Engine engine);
 
 } // namespace zy::db::sql

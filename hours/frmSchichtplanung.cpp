@@ -320,10 +320,14 @@ void weekPass(frmSchichtplanung &f, const QSqlDatabase &db, int r, const QDate &
     showWeek(f, first, mondayOf(d), week);
     if (!week) {
         step = 18516;
-        sql = QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW) VALUES (?, ?, ?, ?, ?, ?);");
+        // Another workstation showing the same plan may have added the week meanwhile.
+        sql = QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW) VALUES (?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT DO NOTHING");
         QVariantList ins{sn};
         ins << key << kw;
-        db::exec(db, sql, ins);
+        // Added there first: shown as it is stored.
+        if (db::exec(db, sql, ins).numRowsAffected() == 0)
+            showWeek(f, first, mondayOf(d), readWeek(db, key, kw, sql));
     }
     step = 18518;
 }

@@ -346,13 +346,14 @@ RowAsRead deleteRowAsRead(const QSqlDatabase &db, const QString &table, const QS
 }
 
 RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key, const QVariantList &keyValues,
-                        const QList<ShownCell> &shown)
+                        const QList<ShownCell> &shown, HeldFor purpose)
 {
     const db::Engine engine = db::engineOf(db);
     QVariantList binds = keyValues;
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2%3")
                             .arg(table, asReadWhere(engine, key, shown, binds),
-                                 db::sql::keptUntilCommit(engine, shown.isEmpty()));
+                                 purpose == HeldFor::Writing ? db::sql::heldForWriting(engine)
+                                                             : db::sql::keptUntilCommit(engine, shown.isEmpty()));
     if (db::exec(db, sql, binds).next())
         return RowAsRead::Done;
     return whyNothingFound(db, table, key, keyValues);

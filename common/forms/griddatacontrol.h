@@ -196,9 +196,13 @@ ZY_EXPORT void tellCommandNotDone(RowAsRead why, const QString &notDone);
 // write transaction holds the file, PostgreSQL locks the row). The check of a command that
 // asked before it writes, and of a write that carries the key of another row (a contact, a
 // user, a person): run inside the write's transaction after the last answer, it writes
-// nothing unless Done. Throws db::DbError.
+// nothing unless Done. A row the transaction then updates or deletes is held for writing
+// (HeldFor::Writing): a second workstation doing the same waits, then finds it changed or
+// gone. Throws db::DbError.
+enum class HeldFor { Reading, Writing };
 ZY_EXPORT RowAsRead holdRowAsRead(const QSqlDatabase &db, const QString &table, const QStringList &key,
-                                  const QVariantList &keyValues, const QList<ShownCell> &shown = {});
+                                  const QVariantList &keyValues, const QList<ShownCell> &shown = {},
+                                  HeldFor purpose = HeldFor::Reading);
 // A row that a written column names by its key: the pay group of a person or of a history
 // entry (TarID with TarSN), the health insurer (kk). Run inside the write's transaction
 // before it writes: the first row the written values name that is not stored, else none,

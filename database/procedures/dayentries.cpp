@@ -59,38 +59,23 @@ ProcResult prcSetStd(const QSqlDatabase &db, const QVariantList &a)
         months.insert({entry.first.year, entry.first.month});
     refuseSettledMonths(db, pnr, fil, months);
     for (const auto &[w, days] : weeks) {
-        const QVariantList key{pnr, fil, w.year, w.month, w.week};
-        const QVariant id = scalar(db,
-                                   QStringLiteral("SELECT StdID FROM Zy.tblStd WHERE persnr = ? AND Fil = ? AND Jahr = ? "
-                                                  "AND Monat = ? AND kw = ? AND ID = 0"),
-                                   key);
-        QStringList sets;
-        QVariantList values;
-        for (int day : days) {
-            sets << kHours[day - 1] + QStringLiteral(" = ?") << kCodes[day - 1] + QStringLiteral(" = ?");
-            values << hours << code;
-        }
-        if (vb::hasValue(id)) {
-            values << id;
-            exec(db, QStringLiteral("UPDATE Zy.tblStd SET %1 WHERE StdID = ?").arg(sets.join(QStringLiteral(", "))),
-                 values);
-            continue;
-        }
+        // One statement adds the week row or writes into the one there: a workstation
+        // transferring the same week at once waits for this one and then writes into its row.
         QStringList columns{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"),
                             QStringLiteral("Monat"), QStringLiteral("kw"), QStringLiteral("ID"),
                             QStringLiteral("Abgerechnet")};
-        QVariantList row = key;
-        row << 0 << 0;
-        for (int day : days) {
-            columns << kHours[day - 1] << kCodes[day - 1];
-            row << hours << code;
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < row.size(); ++i)
-            marks << QStringLiteral("?");
+        QVariantList row{pnr, fil, w.year, w.month, w.week, 0, 0};
+        QStringList sets;
+        for (int day : days)
+            for (const QString &c : {kHours[day - 1], kCodes[day - 1]}) {
+                columns << c;
+                row << (c == kHours[day - 1] ? hours : code);
+                sets << QStringLiteral("%1 = excluded.%1").arg(c);
+            }
         exec(db,
-             QStringLiteral("INSERT INTO Zy.tblStd (%1) VALUES (%2)")
-                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             QStringLiteral("INSERT INTO Zy.tblStd (%1) VALUES (%2) %3 DO UPDATE SET %4")
+                 .arg(columns.join(QStringLiteral(", ")), QStringList(row.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                      weekRowConflict(), sets.join(QStringLiteral(", "))),
              row);
     }
     return {};

@@ -136,14 +136,13 @@ ProcResult prcKautBuchen(const QSqlDatabase &db, const QVariantList &a)
         const bool other = !vb::isNull(value) && value.isValid() && std::llabs(value.toLongLong()) != std::llabs(units);
         return answer(other ? 3 : 2);
     }
-    const QVariantList weekRow{persnr, fil, year, month, week};
-    const QString where = QStringLiteral(" WHERE (persnr = ?) AND (Fil = ?) AND (Jahr = ?) AND (Monat = ?) AND (kw = ?) AND (ID = 0)");
-    const int updated = exec(db, QStringLiteral("UPDATE Zy.tblStd SET ANleist08_anz = COALESCE(ANleist08_anz, 0) + ?") + where,
-                             QVariantList{amount} + weekRow)
-                            .numRowsAffected();
-    if (updated == 0)
-        exec(db, QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, ANleist08_anz) VALUES (?, ?, ?, ?, ?, 0, ?)"),
-             weekRow + QVariantList{amount});
+    // Added to the week row, or a new one: one statement, so that a posting of the same week
+    // at another workstation meanwhile adds to the same row.
+    exec(db,
+         QStringLiteral("INSERT INTO Zy.tblStd (persnr, Fil, Jahr, Monat, kw, ID, ANleist08_anz) VALUES (?, ?, ?, ?, ?, 0, ?) ")
+             + weekRowConflict()
+             + QStringLiteral(" DO UPDATE SET ANleist08_anz = COALESCE(tblStd.ANleist08_anz, 0) + excluded.ANleist08_anz"),
+         {persnr, fil, year, month, week, amount});
     tx.commit();
     return answer(0);
 }

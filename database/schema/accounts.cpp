@@ -101,7 +101,12 @@ void addAccounts(std::vector<Table> &tables)
                             Index{{"Jahr", "Monat"}},
                             Index{{"ID", "FilA"}},
                             // the week rows of an employee's year, read at once by the gross pay card
-                            Index{.columns = {"persnr", "Fil", "ID", "Jahr"}, .since = 2}}});
+                            Index{.columns = {"persnr", "Fil", "ID", "Jahr"}, .since = 2},
+                            // one week row (ID 0) per employee, month and week, whoever writes at once
+                            Index{.columns = {"persnr", "Fil", "Jahr", "Monat", "kw"},
+                                  .unique = true,
+                                  .since = kOneWeekRowVersion,
+                                  .where = "ID = 0"}}});
 
     // Items issued against a deposit, the item catalogue, and the transponders of the
     // time recording; new in this release.

@@ -337,8 +337,9 @@ QString indexDdl(const Table &t, const Index &ix, db::Engine e)
     QString index = name, on = tname;
     if (t.store == Store::Main)
         (pg ? on : index).prepend(pg ? QStringLiteral("zy.") : QStringLiteral("Zy."));
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, indexed);
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), index, on, indexed,
+             ix.where ? QStringLiteral(" WHERE ") + QString::fromLatin1(ix.where) : QString());
 }
 
 // The table as the given version has it, with its indexes.

@@ -53,6 +53,8 @@ struct Index {
     const char *expression = nullptr;
     const char *expressionName = nullptr;
     int since = 1;
+    // A condition the indexed rows meet (a partial index): only they count as duplicates.
+    const char *where = nullptr;
 };
 
 // A row that hangs on another: the referenced columns are the parent's key, the
@@ -194,8 +196,10 @@ const char *keep(const QString &text);
 // The version of the main schema that this program creates and works on; the
 // database names its version in a row of Zy.tblZySchema. 2 added qualifications
 // and CV profiles; 3 the pay of the master record in the state prepared for a date
-// and the German name order on PostgreSQL; 4 account numbers of ten digits.
-inline constexpr int kVersion = 4;
+// and the German name order on PostgreSQL; 4 account numbers of ten digits; 5 one week
+// row of the hours per employee, month and week.
+inline constexpr int kVersion = 5;
+inline constexpr int kOneWeekRowVersion = 5;
 inline constexpr int kNameOrderVersion = 3;
 
 enum class VersionState {

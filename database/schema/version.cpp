@@ -1,5 +1,9 @@
 #include "database/schema/schema.h"
 
+#include "database/db.h"
+
+#include <algorithm>
+
 // The version row of ours: which schema the database holds, so that a program never
 // works on an empty or foreign database, and upgrades know where to start.
 namespace zy::schema {
@@ -106,6 +110,83 @@ void lockForUpgrade(const QSqlDatabase &db)
     }
 }
 
+// Before one week row per employee, month and week became a rule, two workstations
+// could each add the same week: the rows of a week are made one, the oldest (lowest StdID)
+// kept. Quantities (ANleist…) are added up, as every writer adds to them and the lists
+// summed both; a day's hours and code, and the other values, are those of the latest row
+// that holds one, as a later transfer replaces the days; a week settled in any of them is
+// settled.
+void mergeDuplicateWeekRows(const QSqlDatabase &db, int version)
+{
+    const Table *hours = findTable(Store::Main, QStringLiteral("tblStd"));
+    const QStringList key{QStringLiteral("persnr"), QStringLiteral("Fil"), QStringLiteral("Jahr"), QStringLiteral("Monat"),
+                          QStringLiteral("kw")};
+    QStringList columns;
+    for (const Column &c : hours->columns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (c.since <= version && name != QLatin1String("StdID") && name != QLatin1String("ID") && !key.contains(name))
+            columns << name;
+    }
+    struct Row {
+        qint64 id;
+        QVariantList key, values;
+    };
+    QList<Row> rows;
+    {
+        db::Result r = db::exec(db, QStringLiteral("SELECT StdID, %1, %2 FROM Zy.tblStd s WHERE ID = 0 AND EXISTS (SELECT 1 "
+                                                   "FROM Zy.tblStd o WHERE o.ID = 0 AND o.persnr = s.persnr AND o.Fil = "
+                                                   "s.Fil AND o.Jahr = s.Jahr AND o.Monat = s.Monat AND o.kw = s.kw AND "
+                                                   "o.StdID <> s.StdID) ORDER BY %1, StdID")
+                                        .arg(key.join(QStringLiteral(", ")), columns.join(QStringLiteral(", "))));
+        while (r.next()) {
+            Row row{r.value(0).toLongLong(), {}, {}};
+            for (int i = 0; i < key.size(); ++i)
+                row.key << r.value(1 + i);
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << r.value(1 + int(key.size()) + i);
+            rows << row;
+        }
+    }
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype end = first + 1;
+        while (end < rows.size() && rows[end].key == rows[first].key)
+            ++end;
+        QVariantList merged;
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString &name = columns[c];
+            QVariant value;
+            if (name.startsWith(QLatin1String("ANleist"), Qt::CaseInsensitive)) {
+                double sum = 0;
+                bool any = false;
+                for (qsizetype i = first; i < end; ++i)
+                    if (!rows[i].values[c].isNull()) {
+                        sum += rows[i].values[c].toDouble();
+                        any = true;
+                    }
+                value = any ? QVariant(sum) : QVariant();
+            } else if (name == QLatin1String("Abgerechnet")) {
+                int settled = 0;
+                for (qsizetype i = first; i < end; ++i)
+                    settled = std::max(settled, rows[i].values[c].isNull() ? 0 : rows[i].values[c].toInt());
+                value = settled;
+            } else {
+                for (qsizetype i = end - 1; i >= first && value.isNull(); --i)
+                    value = rows[i].values[c];
+            }
+            merged << (value.isNull() ? QVariant() : value);
+        }
+        QStringList sets;
+        for (const QString &c : std::as_const(columns))
+            sets << c + QStringLiteral(" = ?");
+        db::exec(db, QStringLiteral("UPDATE Zy.tblStd SET %1 WHERE StdID = ?").arg(sets.join(QStringLiteral(", "))),
+                 merged << rows[first].id);
+        first = end;
+    }
+    db::exec(db, QStringLiteral("DELETE FROM Zy.tblStd WHERE ID = 0 AND EXISTS (SELECT 1 FROM Zy.tblStd o WHERE o.ID = 0 "
+                                "AND o.persnr = tblStd.persnr AND o.Fil = tblStd.Fil AND o.Jahr = tblStd.Jahr AND "
+                                "o.Monat = tblStd.Monat AND o.kw = tblStd.kw AND o.StdID < tblStd.StdID)"));
+}
+
 } // namespace
 
 void upgrade(const QSqlDatabase &db)
@@ -125,6 +206,8 @@ void upgrade(const QSqlDatabase &db)
             requireNameOrder(db);
         lockForUpgrade(db);
     }
+    if (version < kOneWeekRowVersion)
+        mergeDuplicateWeekRows(db, version);
     for (const QString &stmt : upgradeDdl(engine, version))
         db::exec(db, stmt);
     db::exec(db, QStringLiteral("UPDATE Zy.tblZySchema SET Version = ? WHERE Komponente = ?"),

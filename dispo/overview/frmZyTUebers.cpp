@@ -521,9 +521,23 @@ void frmZyTUebers::barChanged(const GanttItem &item)
 {
     if (item.isNone() || item.bar < 0)
         return;
-    const widgets::GanttBar &b = phGantX1->bars(item.row).at(item.bar);
+    const widgets::GanttBar b = phGantX1->bars(item.row).at(item.bar);
     if (b.key <= 0)
         return;
+    const std::optional<dispo::EntryKind> kind = dispo::entryKindOf(b.key2.toString());
+    const QString rest = b.key2.toString().mid(1);
+    // The move is taken only for the entry as the bar showed it before: the bar stays where
+    // it was drawn until the stored entry is found so.
+    const auto [drawnStart, drawnStop] = phGantX1->daysBeforeMove();
+    phGantX1->refuseMove();
+    if (!kind
+        || !dispo::fktTUebersAufWieGezeichnet(*kind, b.key, vb::isNumeric(rest) ? vb::toLong(rest) : 0, drawnStart,
+                                              drawnStop))
+        return;
+    widgets::GanttBar &moved = phGantX1->bar(item.row, item.bar);
+    moved.start = b.start;
+    moved.stop = b.stop;
+    phGantX1->refresh();
     const QDate lower = phGantX1->lowerLimit(), upper = phGantX1->upperLimit();
     if (b.start > lower && b.start < upper)
         DispoVon->setCurrentDate(b.start);

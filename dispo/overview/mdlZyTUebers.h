@@ -33,6 +33,11 @@ ZY_EXPORT void fktTUebersFormLoad();
 ZY_EXPORT QString fktTUebersLaden(const QVariant &keyDate, bool onlyFree);
 // The picked entry's details into the detail fields.
 ZY_EXPORT void fktTUebersAufLaden(EntryKind kind, qint32 number, qint32 branch);
+// A bar of the entry moved on the chart: whether the entry is stored as the bar was drawn
+// before the move (then the detail fields hold it as read, to take the move). Otherwise the
+// clerk is told, and the bar and fields show the entry as stored (or it leaves the chart).
+ZY_EXPORT bool fktTUebersAufWieGezeichnet(EntryKind kind, qint32 number, qint32 branch, const QDate &drawnStart,
+                                          const QDate &drawnStop);
 // The dates of the detail fields into the entry and onto the chart; only into the entry the
 // fields were read from (else: none chosen).
 ZY_EXPORT void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch);

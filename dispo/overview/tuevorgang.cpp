@@ -85,7 +85,9 @@ void showEntryDays(frmZyTUebers &form, EntryKind kind, qint32 number, qint32 bra
     const QDate noStart(1950, 1, 1), noEnd(2050, 12, 31);
     ZyGantt &g = *form.phGantX1;
     const QString tag = overview::entryTag(kind, branch);
-    const QDate start = von ? *von : form.periodFirst, stop = bis ? bis->addDays(1) : form.periodLast;
+    // Drawn as the load draws it.
+    const overview::Entry drawn{number, branch, von.value_or(QDate()), bis.value_or(QDate()), QString()};
+    const QDate start = overview::barStart(drawn, form.periodFirst), stop = overview::barStop(drawn, form.periodLast);
     for (const widgets::GanttItem &item : g.findBars(number, tag)) {
         widgets::GanttBar &b = g.bar(item.row, item.bar);
         b.start = start;
@@ -225,6 +227,25 @@ void showEntryAsStored(frmZyTUebers &form, EntryKind kind, qint32 number, qint32
 }
 
 } // namespace
+
+bool fktTUebersAufWieGezeichnet(EntryKind kind, qint32 number, qint32 branch, const QDate &drawnStart,
+                                const QDate &drawnStop)
+{
+    frmZyTUebers *form = frmZyTUebers::instance();
+    // The entry as stored now, into the fields; gone meanwhile, it leaves the chart and the
+    // clerk is told.
+    fktTUebersAufLaden(kind, number, branch);
+    if (!hasRead(*form, kind, number, branch))
+        return false;
+    const overview::Entry stored{number, branch, form->readStart, form->readEnde, QString()};
+    if (overview::barStart(stored, form->periodFirst) == drawnStart && overview::barStop(stored, form->periodLast) == drawnStop)
+        return true;
+    showEntryDays(*form, kind, number, branch, dayOf(form->readStart), dayOf(form->readEnde));
+    tellCommandNotDone(RowAsRead::ChangedElsewhere,
+                       QStringLiteral("Die Verschiebung wurde nicht übernommen; die Tagesübersicht zeigt den Vorgang jetzt "
+                                      "so, wie er gespeichert ist."));
+    return false;
+}
 
 void fktTUebersAufSpeichern(EntryKind kind, qint32 number, qint32 branch)
 {

@@ -3,6 +3,7 @@
 #include "customers/modDebit.h"
 #include "dispo/board/modDispo.h"
 #include "hours/modStd.h"
+#include "database/statementlog.h"
 #include "host/installation.h"
 #include "hostfixture.h"
 #include "testsupport/diskfull.h"
@@ -538,6 +539,68 @@ TEST_P(InstallationTest, ASessionWhoseUserIsGoneOrLockedMeanwhileWritesNothing)
                                                   "(SELECT MAX(TerminID) FROM Zy.MATermine)"))
                       .toInt(),
                   12);
+    }
+    clsZyAllgemein().fktShutDown();
+}
+
+// An administrator locks the user while a save of the session is under way: the lock
+// waits for the save's end, so that nothing the save writes is stored after the lock; the
+// next save is refused. A lone change and one inside a write transaction alike.
+TEST_P(InstallationTest, ALockOfTheUserWaitsForASaveUnderWay)
+{
+    test::ScriptedPrompts opening;
+    ASSERT_TRUE(host::openInstallation(installation())) << opening.texts().join(QLatin1Char('\n')).toStdString();
+    db::exec(conn, QStringLiteral("INSERT INTO Zy.tblPers (persnr, Fil, name) VALUES (1001, 3, 'Brandt')"));
+    const test::ShortLockWait shortWait;
+    const QSqlDatabase admin = database->open(QStringLiteral("admin"));
+    const QString save = QStringLiteral("UPDATE Zy.tblPers SET ort = ? WHERE persnr = 1001");
+    const QString lock = QStringLiteral("UPDATE Zy.tblZyUser SET gesperrt = 1 WHERE USRIDX = 12");
+    const struct Case {
+        const char *name;
+        bool inTransaction;
+    } cases[] = {{"a lone change", false}, {"a change in a write transaction", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblZyUser SET gesperrt = 0 WHERE USRIDX = 12"));
+        // The administrator's lock, tried the moment the save's own statement goes out.
+        std::optional<db::DbError> lockFailed;
+        bool tried = false;
+        db::setStatementLog([&](const db::LoggedStatement &s) {
+            if (tried || s.sql != save)
+                return;
+            tried = true;
+            try {
+                db::exec(admin, lock);
+            } catch (const db::DbError &e) {
+                lockFailed = e;
+            }
+        });
+        const QSqlDatabase dao = session().cnDAO();
+        if (c.inTransaction) {
+            db::Transaction tx(dao);
+            db::exec(dao, save, {QStringLiteral("Halbzeit")});
+            tx.commit();
+        } else {
+            db::exec(dao, save, {QStringLiteral("Halbzeit")});
+        }
+        db::setStatementLog({});
+        ASSERT_TRUE(tried);
+        ASSERT_TRUE(lockFailed.has_value()) << "the lock came before the save's end";
+        EXPECT_EQ(lockFailed->kind(), db::DbError::Kind::Busy) << lockFailed->message().toStdString();
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ort FROM Zy.tblPers WHERE persnr = 1001")).toString(),
+                  QStringLiteral("Halbzeit"));
+        // Once the save has ended the lock goes through, and the next save writes nothing.
+        db::exec(admin, lock);
+        std::optional<db::DbError> refused;
+        try {
+            db::exec(dao, save, {QStringLiteral("Ganztag")});
+        } catch (const db::DbError &e) {
+            refused = e;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->kind(), db::DbError::Kind::SessionRefused);
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT ort FROM Zy.tblPers WHERE persnr = 1001")).toString(),
+                  QStringLiteral("Halbzeit"));
     }
     clsZyAllgemein().fktShutDown();
 }

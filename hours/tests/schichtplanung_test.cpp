@@ -1,5 +1,7 @@
 #include "hoursfixture.h"
 
+#include "database/statementlog.h"
+
 #include "testsupport/prompts.h"
 #include "hours/frmSchichtplanung.h"
 #include "platform/pendingedits.h"
@@ -148,6 +150,37 @@ TEST_P(ShiftPlan, MonthLayoutsEnableTheirDaysAndCreateOneRowPerWeek)
     }
     // The Monday of the first row shows its day but takes no input.
     EXPECT_TRUE(show(2023, 5).ComboTag[1]->lineEdit()->isReadOnly());
+}
+
+// Two clerks show the same month at once: the other workstation adds a week between this
+// one's look for it and its own insert. The plan shows without an error, with one row a week,
+// and shows that week as stored there.
+TEST_P(ShiftPlan, AWeekAddedElsewhereWhileThePlanIsShownIsTakenAsItIs)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    bool added = false;
+    db::setStatementLog([&](const db::LoggedStatement &s) {
+        if (added || !s.sql.startsWith(QLatin1String("INSERT INTO Zy.tblSchichtplanung")))
+            return;
+        added = true;
+        db::exec(other, QStringLiteral("INSERT INTO Zy.tblSchichtplanung (SN, persnr, Fil, Jahr, Monat, KW, T2d_Plan) "
+                                       "VALUES (7, 1001, 1, 2023, 5, 18, 'F')"));
+    });
+    test::ScriptedPrompts prompts;
+    frmSchichtplanung &f = show(2023, 5);
+    db::setStatementLog({});
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(f.LabelKW[1]->text(), QStringLiteral("18"));
+    EXPECT_EQ(f.ComboTag[2]->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblSchichtplanung WHERE persnr=1001 AND Fil=1 AND "
+                                              "Jahr=2023 AND Monat=5 AND KW=18"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT T2d_Plan FROM Zy.tblSchichtplanung WHERE persnr=1001 AND Fil=1 AND "
+                                              "Jahr=2023 AND Monat=5 AND KW=18"))
+                  .toString(),
+              QStringLiteral("F"));
 }
 
 // Codes of one place in the order come by their code on either engine, however they were

@@ -290,7 +290,7 @@ void fktPerQualLöschen()
         RowAsRead removed;
         {
             db::Transaction tx(db);
-            removed = holdRowAsRead(db, QLatin1String(l->table), rowKey, {id, sn}, shown);
+            removed = holdRowAsRead(db, QLatin1String(l->table), rowKey, {id, sn}, shown, HeldFor::Writing);
             if (removed == RowAsRead::Done && l->countProcedure && assignmentsOf(db, *l, id, sn, sql) != n)
                 removed = RowAsRead::ChangedElsewhere;
             sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND SN = ?").arg(QLatin1String(l->table), key(*l));

@@ -326,7 +326,7 @@ void importPay(const QVariant &persnr, const QVariant &Fil, lists::ListStep &ste
         {
             db::Transaction t(db);
             held = holdRowAsRead(db, QStringLiteral("Zy.tblArbBesch"), {QStringLiteral("persnr"), QStringLiteral("Fil")},
-                                 {nr, fil}, asShown);
+                                 {nr, fil}, asShown, HeldFor::Writing);
             if (held == RowAsRead::Done) {
                 db::exec(db, step.sql, values);
                 t.commit();

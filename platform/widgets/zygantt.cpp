@@ -496,7 +496,9 @@ void GanttChart::mousePressEvent(QMouseEvent *e)
         return;
     if (e->button() == Qt::LeftButton && item.bar >= 0)
         emit m_owner->barPicked(item);
-    if (e->button() != Qt::LeftButton || item.bar < 0 || !m_owner->row(item.row).changeable)
+    // The pick may have read the row again and found it gone: what left the chart is not dragged.
+    if (e->button() != Qt::LeftButton || item.bar < 0 || !m_owner->isRow(item.row)
+        || item.bar >= m_owner->bars(item.row).size() || !m_owner->row(item.row).changeable)
         return;
     const GanttBar &b = m_owner->m_model->nodes[size_t(item.row)].bars[item.bar];
     const double left = xOf(b.start);

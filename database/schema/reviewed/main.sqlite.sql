@@ -1187,6 +1187,8 @@ CREATE INDEX Zy.ix_tblStd_ID_FilA ON tblStd (ID, FilA);
 
 CREATE INDEX Zy.ix_tblStd_persnr_Fil_ID_Jahr ON tblStd (persnr, Fil, ID, Jahr);
 
+CREATE UNIQUE INDEX Zy.ux_tblStd_persnr_Fil_Jahr_Monat_kw ON tblStd (persnr, Fil, Jahr, Monat, kw) WHERE ID = 0;
+
 CREATE TABLE Zy.tblAusgL (
   ALNr INTEGER PRIMARY KEY AUTOINCREMENT,
   SN INTEGER,

@@ -43,6 +43,22 @@ protected:
         form()->changeClicked();
         pick(21, "B1");
     }
+    // The entry's bar dragged with the mouse by whole days, on the chart as the clerk sees it
+    // from 1 May.
+    void dragBar(int id, const char *tag, int days)
+    {
+        form()->resize(1280, 800);
+        form()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form()));
+        chart().setFirstDate(QDate(2024, 5, 1));
+        const QRect r = chart().itemRect(widgets::GanttItem{entryRow(id, tag), 0, dispo::TKind::EntryBar});
+        ASSERT_FALSE(r.isEmpty());
+        QWidget *view = chart().chartView();
+        const QPoint from = r.center() - view->pos(), to = from + QPoint(days * chart().dayWidth(), 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
     // The days of the entry's bar and of its summary bar on the heading above ("start/stop").
     QString barDays(int id, const char *tag)
     {
@@ -106,12 +122,10 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
     load(false, true);
     form()->changeClicked();
     auto &g = chart();
-    pick(11, "A12");
     // The bar dragged to 11.05.-13.05. fills the two date fields.
     const int row = entryRow(11, "A12");
-    g.bar(row, 0).start = QDate(2024, 5, 11);
-    g.bar(row, 0).stop = QDate(2024, 5, 14);
-    form()->barChanged(widgets::GanttItem{row, 0, dispo::TKind::EntryBar});
+    dragBar(11, "A12", 1);
+    EXPECT_EQ(barDays(11, "A12"), QStringLiteral("2024-05-11/2024-05-14 2024-05-10/2024-05-13"));
     EXPECT_EQ(form()->DispoVon->currentDate(), QDate(2024, 5, 11));
     EXPECT_EQ(form()->DispoBis->currentDate(), QDate(2024, 5, 13));
     // The end cleared: stored open, its cell empty, the bar to the period's last day.
@@ -120,9 +134,10 @@ TEST_P(Entries, ADraggedBarAndVorgangSpeichernChangeDatabaseAndChart)
     EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, QDate(2024, 5, 11), QDate()}));
     EXPECT_EQ(g.row(row).cells, (QStringList{QStringLiteral("11.05.2024"), QString()}));
     EXPECT_EQ(g.bars(row).first().start, QDate(2024, 5, 11));
-    EXPECT_EQ(g.bars(row).first().stop, QDate(2024, 6, 30));
+    // The bar stops at the start of the day after, as the load draws an open end.
+    EXPECT_EQ(g.bars(row).first().stop, QDate(2024, 7, 1));
     // The summary bar on the customer's row follows.
-    EXPECT_EQ(barDays(11, "A12"), QStringLiteral("2024-05-11/2024-06-30 2024-05-11/2024-06-30"));
+    EXPECT_EQ(barDays(11, "A12"), QStringLiteral("2024-05-11/2024-07-01 2024-05-11/2024-07-01"));
     // The markers are stored as dates and shown as empty cells.
     form()->DispoVon->setCurrentDate(QDate(1950, 1, 1));
     form()->DispoBis->setCurrentDate(QDate(2050, 12, 31));
@@ -186,6 +201,53 @@ TEST_P(Entries, DaysChangedElsewhereAreNotOverwritten)
         form()->commandClicked(3);
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(entry("Auftrage", 11, 12), (QVariantList{5, 1, c.start.addDays(1), c.ende}));
+    }
+}
+
+// Two clerks with "Änderungen zulassen" on order 21 (13.05.-17.05.): B moves or deletes it
+// while A's chart still shows the bar as drawn; A drags that bar one day left with the
+// mouse and saves. The move is compared with the bar as drawn, not with the entry read at
+// the click: moved elsewhere, it is refused, the bar and the fields show the entry as
+// stored, and saving keeps B's days; deleted elsewhere, it leaves the chart; unchanged, the
+// move is stored.
+TEST_P(Entries, ADraggedBarIsTakenOnlyForTheEntryAsDrawn)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    const QString refused = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die "
+                                           "Verschiebung wurde nicht übernommen; die Tagesübersicht zeigt den Vorgang jetzt "
+                                           "so, wie er gespeichert ist.");
+    const struct {
+        const char *name;
+        const char *byB; // on order 21
+        QString told;
+        QDate start, ende; // stored at the end; invalid: none stored
+    } cases[] = {
+        {"unchanged", nullptr, QString(), QDate(2024, 5, 12), QDate(2024, 5, 16)},
+        {"moved by B", "UPDATE Zy.tblAufG SET \"start\" = '2024-05-14', ende = '2024-05-18' WHERE ID = 21", refused,
+         QDate(2024, 5, 14), QDate(2024, 5, 18)},
+        {"deleted by B", "DELETE FROM Zy.tblAufG WHERE ID = 21",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), QDate(), QDate()},
+    };
+    test::ScriptedPrompts prompts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pickFreshOrder();
+        if (c.byB)
+            db::exec(other, QString::fromUtf8(c.byB));
+        prompts.messages.clear();
+        dragBar(21, "B1", -1);
+        EXPECT_EQ(prompts.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        form()->commandClicked(3);
+        if (!c.start.isValid()) {
+            EXPECT_EQ(entryRow(21, "B1"), -1);
+            EXPECT_TRUE(entry("tblAufG", 21, 1).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(entry("tblAufG", 21, 1), (QVariantList{vb::Null(), vb::Null(), c.start, c.ende}));
+        EXPECT_EQ(form()->DispoVon->currentDate(), c.start);
+        EXPECT_EQ(form()->DispoBis->currentDate(), c.ende);
+        const QString days = c.start.toString(Qt::ISODate) + QLatin1Char('/') + c.ende.addDays(1).toString(Qt::ISODate);
+        EXPECT_EQ(barDays(21, "B1"), days + QLatin1Char(' ') + days);
     }
 }
 

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace zy;
 
@@ -704,6 +707,69 @@ TEST_P(QualCatalogue, ADeleteLeavesAnEntryChangedElsewhere)
         const QString stored =
             db::scalar(conn, QStringLiteral("SELECT QualNText FROM Zy.tblQualNotes WHERE QualNID = ?"), {gut}).toString();
         EXPECT_EQ(gridColumn(w, "QualNText"), c.stays ? QStringList{stored} : QStringList());
+    }
+}
+
+// Two clerks delete the same category at once. B holds the row to write it and, a moment
+// later, deletes or renames it; A's delete, answered meanwhile, waits for B's end (no
+// deadlock on PostgreSQL, the file lock on SQLite) and is then told the category is gone
+// or changed, with the grid read again.
+TEST_P(QualCatalogue, TwoDeletesOfOneCategoryAtOnceWaitForEachOther)
+{
+    const QString gone = QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.");
+    const struct {
+        const char *name;
+        const char *byB; // on the category, by its key
+        QString told;
+        QStringList left;
+    } cases[] = {
+        {"deleted by B", "DELETE FROM Zy.tblQualKat WHERE QualKID = ?", gone, {QStringLiteral("Sprachen")}},
+        {"renamed by B", "UPDATE Zy.tblQualKat SET QualKText = 'Technik neu' WHERE QualKID = ?", test::rowChangedNotDeleted(),
+         {QStringLiteral("Technik neu"), QStringLiteral("Sprachen")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblQualKat"));
+        const qint64 technik = category(QStringLiteral("Technik"), 1);
+        category(QStringLiteral("Sprachen"), 2);
+        frmQualKat *w = open();
+        ASSERT_NE(w, nullptr);
+        w->ctlComButton(3)->click();
+        selectRow(w, "QualKText", QStringLiteral("Technik"));
+        std::promise<void> bHolds;
+        std::thread b;
+        test::ScriptedPrompts prompts;
+        {
+            // B starts while A reads the question, and holds the row before A answers.
+            WhileAsked meanwhile([&] {
+                if (b.joinable())
+                    return;
+                b = std::thread([&] {
+                    {
+                        const QSqlDatabase other = database->open(QStringLiteral("clerkB"));
+                        db::Transaction tx(other);
+                        const RowAsRead held = holdRowAsRead(
+                            other, QStringLiteral("Zy.tblQualKat"), {QStringLiteral("QualKID"), QStringLiteral("SN")}, {technik, 1},
+                            {ShownCell{QStringLiteral("QualKText"), QStringLiteral("Technik")}, ShownCell{QStringLiteral("QualKOrder"), 1}},
+                            HeldFor::Writing);
+                        EXPECT_EQ(held, RowAsRead::Done);
+                        bHolds.set_value();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                        db::exec(other, QString::fromUtf8(c.byB), {technik});
+                        tx.commit();
+                    }
+                    db::close(QStringLiteral("clerkB"));
+                });
+                bHolds.get_future().wait();
+            });
+            prompts.answer(MsgResult::Yes);
+            w->ctlComButton(2)->click();
+        }
+        b.join();
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Wollen Sie die Qualifikations-Kategorie 'Technik' löschen?"), c.told}));
+        EXPECT_EQ(gridColumn(w, "QualKText"), c.left);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat")), c.left.size());
     }
 }
 
