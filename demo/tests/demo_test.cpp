@@ -757,13 +757,21 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
     EXPECT_EQ(cut.code, 1) << cut.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/zystart.ini")));
 
-    // What a run killed while writing leaves beside the files.
+    // What a run killed while writing leaves beside the files, under the names it gives its
+    // drafts (the number of a process that has ended); beside them what is not its own: an
+    // administrator's drafts, whatever they are called, and the draft of a run still going.
     ASSERT_TRUE(QFile::remove(payroll));
     ASSERT_TRUE(QDir().mkpath(payroll));
     ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/.zydemo-Ab12Cd")));
-    for (const QString &draft : {payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
-                                 config + QStringLiteral("/.zydemo-Ab12Cd/draft.ini"),
-                                 data + QStringLiteral("/sv.net/SVNDat1.mdb.entwurf")}) {
+    const QString ended = QStringLiteral("4194303-Ab12Cd34"), running = QStringLiteral("%1-Xy98Zw76").arg(::getpid());
+    ASSERT_NE(::kill(4194303, 0), 0);
+    const QStringList others{config + QStringLiteral("/zystart.ini.entwurf"), data + QStringLiteral("/Filiale3.entwurf"),
+                             payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
+                             data + QStringLiteral("/TEMPOR.MDB.entwurf-") + running};
+    for (const QString &draft : QStringList{payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf-") + ended,
+                                            config + QStringLiteral("/.zydemo-Ab12Cd/draft.ini"),
+                                            data + QStringLiteral("/sv.net/SVNDat1.mdb.entwurf-") + ended}
+                                    + others) {
         QDir().mkpath(QFileInfo(draft).path());
         QFile f(draft);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -775,6 +783,10 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
     EXPECT_TRUE(next.out.contains(QStringLiteral("Demodatenbank vorhanden, unverändert"))) << next.out.toStdString();
     EXPECT_TRUE(next.out.contains(QStringLiteral("Installationsdatei angelegt"))) << next.out.toStdString();
     EXPECT_EQ(employees(), 6);
+    for (const QString &other : others) {
+        EXPECT_EQ(contents(other), QByteArray("halb")) << other.toStdString();
+        ASSERT_TRUE(QFile::remove(other));
+    }
     for (const QString &f : filesUnder(dir.path()))
         EXPECT_FALSE(f.contains(QStringLiteral(".entwurf")) || f.contains(QStringLiteral(".zydemo-"))) << f.toStdString();
 
