@@ -1814,6 +1814,173 @@ TEST_P(ZydemoConnect, TheHintKeepsAWorkstationOnItsDatabase)
     }
 }
 
+// zystart.ini, odbc.ini and registry.ini as an editor of another system saves them, with a
+// UTF-8 byte-order mark before the first section: --install finds each key behind the mark
+// where zystart finds it, sets it in its line, adds no section a second time, and keeps the
+// mark; the session opens in the branch the file names.
+TEST_P(ZydemoConnect, AByteOrderMarkIsReadAsZystartReadsIt)
+{
+    createSchema();
+    for (const int branch : {1, 2})
+        insert(QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {branch, QStringLiteral("Büro")});
+    insert(QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, 1)"),
+           {7, QStringLiteral("Otto Büro"), 1, 1});
+    const QByteArray mark = "\xef\xbb\xbf";
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), sources = config + QStringLiteral("/odbc.ini"),
+                  registry = config + QStringLiteral("/registry.ini");
+    const QByteArray session = "[Sitzung]\r\nMandant=2\r\nUSRIDX=7\r\n", connection = "[Datenbank]\r\nDAOConnect=\"ODBC;DSN=Alt\"\r\n"
+                                                                                     "ADOConnect=\"DSN=Alt\"\r\n";
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {{"[Sitzung] hinter der Marke", session + connection}, {"[Datenbank] hinter der Marke", connection + session}};
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    ASSERT_TRUE(QDir().mkpath(config));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(installationFile, mark + c.file);
+        write(sources, mark + "[ZyDemo]\nDriver=SQLite\nDatabase=/alt/alt.db\n");
+        write(registry, mark + "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy\\ZyPath=/alt\n");
+        const test::ProgramRun r = run({QStringLiteral("--install")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Installationsdatei aktualisiert"))) << r.out.toStdString();
+        const QByteArray now = contents(installationFile);
+        // Every line as it was, the connection set in its lines; the folders zystart needs after them.
+        QByteArray expected = mark + c.file;
+        expected.replace("DSN=Alt", "DSN=ZyDemo");
+        EXPECT_TRUE(now.startsWith(expected)) << now.toStdString();
+        for (const char *once : {"[Sitzung]", "[Datenbank]", "Mandant=", "DAOConnect="})
+            EXPECT_EQ(now.count(once), 1) << once;
+        for (const QString &file : {sources, registry}) {
+            const QByteArray bytes = contents(file);
+            EXPECT_TRUE(bytes.startsWith(mark + '[')) << file.toStdString();
+            for (const char *once : {"[ZyDemo]", "[HKEY_LOCAL_MACHINE]", "Driver=", "ZyPath="})
+                EXPECT_LE(bytes.count(once), 1) << file.toStdString() << ' ' << once;
+        }
+        const test::ProgramRun check = zystartCheck();
+        EXPECT_EQ(check.code, 0) << check.err.toStdString();
+        EXPECT_EQ(check.out, QStringLiteral("Sitzung geöffnet: Mandant 2, Benutzer Otto Büro\n"));
+        for (const QString &copy : QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files))
+            QFile::remove(config + u'/' + copy);
+    }
+}
+
+// The README's workstation on a server (its data source ZyDemo leads there) with a user and
+// branch of its own is an office's: no hint of zystart or zydemo names a command that points
+// it elsewhere, plain --install refuses and names --force, which keeps the files as dated
+// copies; the README's --connect … --install run again keeps the stored password unless it
+// is given one (PGPASSWORD) or libpq has one in its password file.
+TEST_P(ZydemoConnect, AServerWorkstationIsPointedElsewhereOnlyOnForce)
+{
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), sources = config + QStringLiteral("/odbc.ini");
+    const QString noPassFile = dir.filePath(QStringLiteral("keine.pgpass"));
+    const auto zydemo = [&](const QStringList &args, const QMap<QString, QString> &env = {}) {
+        QMap<QString, QString> all{{QStringLiteral("ZY_CONFIG_DIR"), config},
+                                   {QStringLiteral("ZY_DATA_DIR"), data},
+                                   {QStringLiteral("PGPASSWORD"), QString()},
+                                   {QStringLiteral("PGPASSFILE"), noPassFile}};
+        all.insert(env);
+        return test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), args, all);
+    };
+    const bool server = GetParam() == db::Engine::PostgreSQL;
+    const test::ProgramRun readme = zydemo({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--connect"),
+                                            target, QStringLiteral("--install")},
+                                           {{QStringLiteral("PGPASSWORD"), QStringLiteral("Geheim7")}});
+    ASSERT_EQ(readme.code, 0) << readme.err.toStdString();
+    // The office's own user and branch.
+    QByteArray own = contents(installationFile);
+    own.replace("USRIDX=1\n", "USRIDX=2\n").replace("Mandant=1\n", "Mandant=2\n");
+    {
+        QFile f(installationFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(own);
+    }
+    const QByteArray goodSources = contents(sources);
+    ASSERT_EQ(zystartCheck().code, 0);
+    const auto passwordStored = [&] { return db::ConnectString::parse(QStringLiteral("DSN=ZyDemo"), sources).password(); };
+    EXPECT_EQ(passwordStored(), server ? QStringLiteral("Geheim7") : QString());
+
+    // Without its data source: the hint names the data source, no command of the demo.
+    for (const QByteArray &broken : {QByteArray(), QByteArray("[Buero]\nDriver=SQLite\nDatabase=/srv/buero.db\n")}) {
+        SCOPED_TRACE(broken.isEmpty() ? "odbc.ini fehlt" : "ohne [ZyDemo]");
+        QFile::remove(sources);
+        if (!broken.isEmpty()) {
+            QFile f(sources);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(broken);
+        }
+        const test::ProgramRun check = zystartCheck();
+        EXPECT_EQ(check.code, 1);
+        EXPECT_TRUE(check.err.contains(QStringLiteral("Tragen Sie die Datenquelle „ZyDemo“ in die Datei „%1“ ein.").arg(sources)))
+            << check.err.toStdString();
+        EXPECT_FALSE(check.err.contains(QStringLiteral("zydemo --"))) << check.err.toStdString();
+        QFile::remove(sources);
+        QFile f(sources);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(goodSources);
+    }
+
+    // zydemo beside it, with the demo of the data folder.
+    const test::ProgramRun beside = zydemo({QStringLiteral("--employees"), QStringLiteral("2")});
+    ASSERT_EQ(beside.code, 0) << beside.err.toStdString();
+    EXPECT_EQ(beside.out.contains(QStringLiteral("--install trägt")), !server) << beside.out.toStdString();
+    if (server) {
+        EXPECT_TRUE(beside.out.contains(QStringLiteral("Hinweis: die Datenquelle ZyDemo führt zur Datenbank „%1“; der "
+                                                       "Arbeitsplatz bleibt darauf.")
+                                            .arg(db::ConnectString::parse(target).label())))
+            << beside.out.toStdString();
+    }
+    const test::ProgramRun plain = zydemo({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")});
+    if (server) {
+        EXPECT_EQ(plain.code, 1) << plain.out.toStdString();
+        EXPECT_TRUE(plain.err.contains(QStringLiteral("Die Installationsdatei „%1“ nennt die Datenquelle „ZyDemo“, die zur "
+                                                      "Datenbank „%2“ führt. Sie bleibt unverändert")
+                                           .arg(installationFile, db::ConnectString::parse(target).label())))
+            << plain.err.toStdString();
+        EXPECT_TRUE(plain.err.contains(QStringLiteral("Mit --force"))) << plain.err.toStdString();
+        EXPECT_EQ(contents(installationFile), own);
+        EXPECT_EQ(contents(sources), goodSources);
+        EXPECT_TRUE(QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files).isEmpty());
+    } else {
+        // A file elsewhere on the disk is no server: the demo's files replace it, kept as copies.
+        EXPECT_EQ(plain.code, 0) << plain.err.toStdString();
+        EXPECT_TRUE(plain.out.contains(QStringLiteral("cp -p "))) << plain.out.toStdString();
+        for (const QString &copy : QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files))
+            QFile::remove(config + u'/' + copy);
+    }
+
+    // The README's command again: the password stays unless another is given.
+    const struct {
+        const char *name;
+        QMap<QString, QString> env;
+        QByteArray passFile;
+        QString stored;
+    } runs[] = {
+        {"ohne Kennwort", {}, QByteArray(), QStringLiteral("Geheim7")},
+        {"PGPASSWORD", {{QStringLiteral("PGPASSWORD"), QStringLiteral("Neu9")}}, QByteArray(), QStringLiteral("Neu9")},
+        {"ohne Kennwort, wie zuvor", {}, QByteArray(), QStringLiteral("Neu9")},
+        {"~/.pgpass", {{QStringLiteral("PGPASSFILE"), dir.filePath(QStringLiteral("pgpass"))}}, "# Büro\n*:*:*:*:Neu9\n", QString()},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.name);
+        if (!r.passFile.isEmpty()) {
+            QFile f(dir.filePath(QStringLiteral("pgpass")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(r.passFile);
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const test::ProgramRun again = zydemo({QStringLiteral("--connect"), target, QStringLiteral("--install")}, r.env);
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_EQ(passwordStored(), server ? r.stored : QString());
+        EXPECT_EQ(zystartCheck().code, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ZydemoConnect, testing::ValuesIn(test::engines()), test::engineName);
 
 } // namespace
