@@ -33,11 +33,13 @@
 #include "platform/registrypath.h"
 #include "platform/settings.h"
 #include "platform/utf8.h"
+#include "platform/utility.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDriver>
@@ -730,21 +732,31 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 namespace {
 
 // What a run cut off while it wrote left in this installation's own folders: the drafts
-// of its database files (tools::kDraftMark) and the work folders in which earlier
-// versions drafted the INI files (the installation files' own drafts are theirs). The
-// program's folder is shared with every other installation and may hold a draft that
-// another set-up is writing right now: it is left alone.
+// of its database files (tools::kDraftMark and a draft tag of a run that has ended) and
+// the work folders in which earlier versions drafted the INI files (".zydemo-" and six
+// random characters). A file or folder of any other name is not the run's, whatever it is
+// called (an administrator's "zystart.ini.entwurf" stays). The program's folder is shared
+// with every other installation and is left alone.
 void removeDrafts(const QStringList &folders)
 {
+    static const QRegularExpression draft(QStringLiteral("%1(%2)$")
+                                              .arg(QRegularExpression::escape(QLatin1String(tools::kDraftMark)),
+                                                   util::draftTagPattern()));
+    static const QRegularExpression workFolder(QStringLiteral("^\\.zydemo-[A-Za-z0-9]{6}$"));
     for (const QString &folder : folders) {
         QDir dir(folder);
         if (!dir.exists())
             continue;
-        for (const QFileInfo &f : dir.entryInfoList({QLatin1Char('*') + QLatin1String(tools::kDraftMark)},
-                                                    QDir::Files | QDir::Hidden | QDir::System))
-            QFile::remove(f.absoluteFilePath());
-        for (const QFileInfo &d : dir.entryInfoList({QStringLiteral(".zydemo-*")}, QDir::Dirs | QDir::Hidden))
-            QDir(d.absoluteFilePath()).removeRecursively();
+        for (const QFileInfo &f : dir.entryInfoList({QLatin1Char('*') + QLatin1String(tools::kDraftMark) + u'*'},
+                                                    QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch m = draft.match(f.fileName());
+            if (m.hasMatch() && util::isLeftoverDraftTag(m.captured(1)))
+                QFile::remove(f.absoluteFilePath());
+        }
+        for (const QFileInfo &d : dir.entryInfoList({QStringLiteral(".zydemo-*")}, QDir::Dirs | QDir::Hidden)) {
+            if (workFolder.match(d.fileName()).hasMatch())
+                QDir(d.absoluteFilePath()).removeRecursively();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/schema/schema.h"
+#include "platform/utility.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,9 +140,10 @@ private:
     QVariantList m_pending;
 };
 
-// What the name of a database file's draft carries: a file made under it and renamed into place when
-// whole. A run cut off leaves it behind, and the next set-up removes it.
-constexpr const char *kDraftMark = ".entwurf";
+// What the name of a database file's draft carries, followed by a draft tag (util::draftTag): a file
+// made under it and renamed into place when whole. A run cut off leaves it behind, and the next
+// set-up removes it by that name; a file of that name without the tag is someone else's.
+constexpr const char *kDraftMark = ".entwurf-";
 
 // Writes a file of the installation that the office may have replaced by its own: an
 // existing one stays. The content goes to a draft beside it and is renamed into place,
@@ -172,8 +174,7 @@ inline void writeStoreFile(const QString &path, schema::Store store, const std::
         throw db::DbError(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden%2.")
                               .arg(QDir::toNativeSeparators(folder),
                                    QFileInfo(folder).exists() ? QStringLiteral(": dort liegt eine Datei") : QString()));
-    const QString draft = path + QLatin1String(kDraftMark);
-    QFile::remove(draft);
+    const QString draft = path + QLatin1String(kDraftMark) + util::draftTag();
     const QString name = QStringLiteral("zydemo-store");
     try {
         schema::createSqliteFile(draft, store);

@@ -407,22 +407,17 @@ void sayUser(const zy::db::ConnectString &cs, const QString &label, const QStrin
 
 // The demo's user and settings replace a workstation's own installation file only on
 // --force; throws, naming what --force would do, when it is one and --force was not given.
-void requireForceForOfficeFile(const QString &installationFile, const QString &dataSource, bool force)
+// A file whose data source leads to another server's database is a workstation's own too.
+void requireForceForOfficeFile(const QString &installationFile, const QString &dataSource,
+                               const zy::db::ConnectString &target, bool force)
 {
     QString what;
-    switch (zy::host::installationKind(installationFile, dataSource)) {
+    switch (zy::host::installationKind(installationFile, dataSource, target, &what)) {
     case zy::host::InstallationKind::Missing:
     case zy::host::InstallationKind::Own:
         return;
-    case zy::host::InstallationKind::Office: {
-        const QString named = zy::host::namedDataSource(installationFile);
-        what = named.isEmpty()
-                   ? QStringLiteral("enthält die Einstellungen eines Arbeitsplatzes, nennt aber keine Datenquelle")
-                   : QStringLiteral("nennt die Datenquelle „%1“, nicht %2").arg(named, dataSource);
-        break;
-    }
+    case zy::host::InstallationKind::Office:
     case zy::host::InstallationKind::Unreadable:
-        what = QStringLiteral("kann nicht gelesen werden: wessen Einstellungen sie hält, ist nicht zu sagen");
         break;
     }
     if (force)
@@ -441,9 +436,6 @@ void sayCopies(const QList<zy::host::KeptFile> &kept, QTextStream &out)
 {
     if (kept.isEmpty())
         return;
-    const auto quoted = [](const QString &path) {
-        return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-    };
     out << "Die bisherigen Installationsdateien bleiben als Kopie:\n";
     for (const zy::host::KeptFile &k : kept) {
         const QString target = QFile::decodeName(k.link);
@@ -456,20 +448,53 @@ void sayCopies(const QList<zy::host::KeptFile> &kept, QTextStream &out)
             out << "  " << shown(k.copy) << '\n';
     }
     out << "Zurück zu ihnen (zystart beendet):\n";
-    for (const zy::host::KeptFile &k : kept) {
-        if (!k.link.isEmpty())
-            out << "  ln -sfn " << quoted(QFile::decodeName(k.link)) << ' ' << quoted(k.file) << '\n';
-        else if (k.movedAside)
-            out << "  rm -f " << quoted(k.file) << " && mv " << quoted(k.copy) << ' ' << quoted(k.file) << '\n';
-        else
-            out << "  cp -p " << quoted(k.copy) << ' ' << quoted(k.file) << '\n';
-    }
+    for (const zy::host::KeptFile &k : kept)
+        out << "  " << zy::host::restoreCommand(k) << '\n';
     out.flush();
 }
 
+// Whether the password file of libpq (PGPASSFILE, else ~/.pgpass) holds a line for the
+// connection: libpq takes the password from there, and none need be stored.
+bool passwordFileHolds(const zy::db::ConnectString &cs)
+{
+    QString path = qEnvironmentVariable("PGPASSFILE");
+    if (path.isEmpty())
+        path = QDir::home().filePath(QStringLiteral(".pgpass"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString host = cs.host().isEmpty() ? QStringLiteral("localhost") : cs.host();
+    const QString user = cs.user().isEmpty() ? zy::util::userName() : cs.user();
+    const QStringList wanted{host, QString::number(cs.port()), cs.database(), user};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        // host:port:database:user:password, "\:" and "\\" escaped, "*" for any.
+        QStringList fields{QString()};
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) == u'\\' && i + 1 < line.size())
+                fields.last() += line.at(++i);
+            else if (line.at(i) == u':' && fields.size() < 5)
+                fields << QString();
+            else
+                fields.last() += line.at(i);
+        }
+        if (fields.size() < 5)
+            continue;
+        bool matches = true;
+        for (int i = 0; i < 4 && matches; ++i)
+            matches = fields.at(i) == QLatin1String("*") || fields.at(i) == wanted.at(i);
+        if (matches)
+            return true;
+    }
+    return false;
+}
+
 // The entry of odbc.ini for a server connection, from the pairs given; the password from
-// the environment, where libpq would take it too.
-QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs)
+// the environment, where libpq would take it too. A run given none (nor has libpq one in
+// its password file) keeps the one the data source holds for the same server and user.
+QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs, const QString &dataSource)
 {
     QList<QPair<QString, QString>> entry{{QStringLiteral("Driver"), QStringLiteral("PostgreSQL")},
                                          {QStringLiteral("Host"), cs.host()},
@@ -477,7 +502,18 @@ QList<QPair<QString, QString>> serverEntry(const zy::db::ConnectString &cs)
                                          {QStringLiteral("Database"), cs.database()}};
     if (!cs.user().isEmpty())
         entry.append({QStringLiteral("UID"), cs.user()});
-    const QString password = cs.password().isEmpty() ? qEnvironmentVariable("PGPASSWORD") : cs.password();
+    QString password = cs.password().isEmpty() ? qEnvironmentVariable("PGPASSWORD") : cs.password();
+    if (password.isEmpty() && !passwordFileHolds(cs)) {
+        try {
+            const zy::db::ConnectString stored =
+                zy::db::ConnectString::parse(QStringLiteral("DSN=") + dataSource, zy::Paths::dataSourceFile());
+            // Never the password of one server or role for another.
+            if (stored.engine() == zy::db::Engine::PostgreSQL && stored.host().compare(cs.host(), Qt::CaseInsensitive) == 0
+                && stored.port() == cs.port() && stored.user() == cs.user())
+                password = stored.password();
+        } catch (const zy::db::DbError &) {
+        }
+    }
     if (!password.isEmpty())
         entry.append({QStringLiteral("PWD"), password});
     return entry;
@@ -576,9 +612,10 @@ int main(int argc, char **argv)
     // A set-up of the installation files that was cut off: the files it had come back
     // before anything reads them.
     try {
-        const QString undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
-        if (!undone.isEmpty())
-            out << undone << '\n';
+        // One that cannot be taken back whole leaves the files as they are and says which to check.
+        const zy::host::TakeBack undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
+        if (!undone.text.isEmpty())
+            (undone.whole ? out : err) << undone.text << '\n';
     } catch (const std::exception &e) {
         out.flush();
         err << "zydemo: " << QString::fromUtf8(e.what()) << '\n';
@@ -632,7 +669,7 @@ int main(int argc, char **argv)
         if (server) {
             setUpServer(*server, force, options, out);
             if (ownEntry)
-                entry = serverEntry(*server);
+                entry = serverEntry(*server, dataSource);
         } else {
             if (databaseFile.isEmpty())
                 databaseFile = QDir(dataDir).filePath(QStringLiteral("demo.db"));
@@ -675,7 +712,7 @@ int main(int argc, char **argv)
             // The demo's user and settings replace what the file holds: a workstation's own
             // file only on --force. Whatever a run replaces stays beside as a copy.
             if (demoUser)
-                requireForceForOfficeFile(installationFile, dataSource, force);
+                requireForceForOfficeFile(installationFile, dataSource, target, force);
             zy::demo::writeInstallation(configDir, dataDir, dataSource, entry, demoUser, [&] {
                 if (!payroll)
                     return;
@@ -711,10 +748,19 @@ int main(int argc, char **argv)
                                              "Sitzung öffnen:\n%2\n%3")
                                   .arg(shown(installationFile), problem, zy::host::mendingHint(installationFile)));
             out << "Installationsdatei vorhanden, unverändert: " << installationFile << '\n';
-            const QSettings sources(zy::Paths::dataSourceFile(), QSettings::IniFormat);
-            const QString used = sources.value(QStringLiteral("ZyDemo/Database")).toString();
-            if (!used.isEmpty() && QFileInfo(used).absoluteFilePath() != databaseFile)
-                out << "Hinweis: die Datenquelle ZyDemo nennt " << used
+            // Another file of the demo's data source: --install puts this one in. A server's
+            // database is an office's, and no command is offered that would point away from it.
+            std::optional<zy::db::ConnectString> used;
+            try {
+                used = zy::db::ConnectString::parse(QStringLiteral("DSN=") + zy::host::kDemoDataSource,
+                                                    zy::Paths::dataSourceFile());
+            } catch (const zy::db::DbError &) {
+            }
+            if (used && used->engine() == zy::db::Engine::PostgreSQL)
+                out << "Hinweis: die Datenquelle ZyDemo führt zur Datenbank „" << used->label()
+                    << "“; der Arbeitsplatz bleibt darauf.\n";
+            else if (used && !used->database().isEmpty() && QFileInfo(used->database()).absoluteFilePath() != databaseFile)
+                out << "Hinweis: die Datenquelle ZyDemo nennt " << used->database()
                     << "; --install trägt die angegebene Datenbank ein.\n";
         }
     } catch (const std::exception &e) {

@@ -114,6 +114,10 @@ IniBytes::IniBytes(const QByteArray &b)
     QString section;
     const qsizetype n = b.size();
     qsizetype pos = 0;
+    if (b.startsWith("\xef\xbb\xbf")) {
+        m_mark = b.left(3);
+        pos = 3;
+    }
     while (pos < n) {
         qsizetype first = pos;
         while (first < n && isBlank(b.at(first)))
@@ -260,7 +264,7 @@ void IniBytes::replaceGroup(const QString &group, const QList<QPair<QString, QSt
 
 QByteArray IniBytes::bytes() const
 {
-    QByteArray out;
+    QByteArray out = m_mark;
     for (const Line &l : m_lines)
         out += l.text + l.end;
     return out;

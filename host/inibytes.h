@@ -11,7 +11,8 @@ namespace zy::host {
 // byte for byte (its encoding, Latin-1 too, its line end, comments, values that QSettings
 // would read otherwise). Keys are named as QSettings names them ("Sitzung/USRIDX",
 // "HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"), and a value written here reads back
-// through QSettings as the text given.
+// through QSettings as the text given. A UTF-8 byte-order mark at the start (as editors of
+// another system save a file) is no part of the first line, as QSettings reads it, and stays.
 class IniBytes {
 public:
     explicit IniBytes(const QByteArray &bytes = QByteArray());
@@ -37,6 +38,7 @@ private:
 
     QList<Line> m_lines;
     QByteArray m_end; // the line end most lines of the file have
+    QByteArray m_mark; // the byte-order mark the file starts with, if any
 };
 
 } // namespace zy::host

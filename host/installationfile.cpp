@@ -131,26 +131,82 @@ QString namedDataSource(const QString &file)
     return in.dataSourceLabel();
 }
 
-InstallationKind installationKind(const QString &file, const QString &dataSource)
+namespace {
+
+// The demo database of this data folder: the one "zydemo --install" sets a workstation up for.
+db::ConnectString localDemo()
 {
+    return db::ConnectString::parse(QStringLiteral("Driver=SQLite;Database=")
+                                    + QDir(Paths::dataDir()).filePath(QStringLiteral("demo.db")));
+}
+
+bool sameDatabase(const db::ConnectString &a, const db::ConnectString &b)
+{
+    if (a.engine() != b.engine())
+        return false;
+    if (a.engine() == db::Engine::SQLite) {
+        const auto canonical = [](const QString &file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); };
+        return canonical(a.database()) == canonical(b.database());
+    }
+    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port() && a.database() == b.database();
+}
+
+} // namespace
+
+InstallationKind installationKind(const QString &file, const QString &dataSource,
+                                  const std::optional<db::ConnectString> &target, QString *why)
+{
+    const auto say = [why](const QString &text) {
+        if (why)
+            *why = text;
+    };
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink())
         return InstallationKind::Missing;
-    if (!info.isFile() || !info.isReadable())
+    if (!info.isFile() || !info.isReadable()) {
+        say(QStringLiteral("kann nicht gelesen werden: wessen Einstellungen sie hält, ist nicht zu sagen"));
         return InstallationKind::Unreadable;
+    }
     const QString named = namedDataSource(file);
-    // A file that names the demo's data source is the demo's, whichever the set-up installs.
-    if (!named.isEmpty())
-        return named.compare(dataSource, Qt::CaseInsensitive) == 0 || named.compare(kDemoDataSource, Qt::CaseInsensitive) == 0
-                   ? InstallationKind::Own
-                   : InstallationKind::Office;
     QSettings ini(file, QSettings::IniFormat);
+    if (!named.isEmpty()) {
+        if (named.compare(dataSource, Qt::CaseInsensitive) != 0 && named.compare(kDemoDataSource, Qt::CaseInsensitive) != 0) {
+            say(QStringLiteral("nennt die Datenquelle „%1“, nicht %2").arg(named, dataSource));
+            return InstallationKind::Office;
+        }
+        // The demo's data source (or the one installed) may lead to an office's server: the
+        // workstation then works there, and only --force points it elsewhere.
+        db::ConnectString leadsTo;
+        try {
+            leadsTo = db::ConnectString::parse(QStringLiteral("DSN=") + named, Paths::dataSourceFile());
+        } catch (const db::DbError &) {
+            // Where it led is not to be told: a user or branch other than the demo's first
+            // is the workstation's own.
+            const QString mandant = iniText(ini, QStringLiteral("Sitzung/Mandant")).trimmed();
+            const QString user = iniText(ini, QStringLiteral("Sitzung/USRIDX")).trimmed();
+            const auto demoValue = [](const QString &v) { return v.isEmpty() || v == QLatin1String("1"); };
+            if (demoValue(mandant) && demoValue(user))
+                return InstallationKind::Own;
+            say(QStringLiteral("nennt die Datenquelle „%1“, die in der Datei „%2“ fehlt, mit dem Benutzer %3 und dem "
+                               "Mandanten %4 des Arbeitsplatzes")
+                    .arg(named, shown(Paths::dataSourceFile()), user.isEmpty() ? QStringLiteral("-") : user,
+                         mandant.isEmpty() ? QStringLiteral("-") : mandant));
+            return InstallationKind::Office;
+        }
+        if (leadsTo.engine() == db::Engine::PostgreSQL && !sameDatabase(leadsTo, target.value_or(localDemo()))) {
+            say(QStringLiteral("nennt die Datenquelle „%1“, die zur Datenbank „%2“ führt").arg(named, leadsTo.label()));
+            return InstallationKind::Office;
+        }
+        return InstallationKind::Own;
+    }
     for (const char *section : kSettingsSections) {
         ini.beginGroup(QLatin1String(section));
         const bool holds = !ini.allKeys().isEmpty();
         ini.endGroup();
-        if (holds)
-            return InstallationKind::Office;
+        if (!holds)
+            continue;
+        say(QStringLiteral("enthält die Einstellungen eines Arbeitsplatzes, nennt aber keine Datenquelle"));
+        return InstallationKind::Office;
     }
     return InstallationKind::Own;
 }
@@ -185,14 +241,6 @@ QString mendingCommand(const QString &file)
 }
 
 namespace {
-
-// The demo database of this data folder: the one "zydemo --install" sets a workstation up for.
-bool isLocalDemo(const db::ConnectString &cs)
-{
-    const auto canonical = [](const QString &file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); };
-    return cs.engine() == db::Engine::SQLite
-           && canonical(cs.database()) == canonical(QDir(Paths::dataDir()).filePath(QStringLiteral("demo.db")));
-}
 
 // Whether the file can be read and names both connections: what is wrong is then a value in it.
 bool holdsConnections(const QString &file)
@@ -244,12 +292,15 @@ QString mendingHint(const QString &file)
         if (source.isEmpty())
             return QStringLiteral("Berichtigen Sie die Verbindung (DAOConnect, ADOConnect) in der Installationsdatei „%1“.")
                 .arg(shown(file));
-        if (source.compare(kDemoDataSource, Qt::CaseInsensitive) == 0)
+        // Where the demo's data source led is not to be told: a command of the demo only
+        // where the file holds nothing of a workstation of its own.
+        if (source.compare(kDemoDataSource, Qt::CaseInsensitive) == 0
+            && installationKind(file, kDemoDataSource) != InstallationKind::Office)
             return demoHint(file);
         return QStringLiteral("Tragen Sie die Datenquelle „%1“ in die Datei „%2“ ein.")
             .arg(source, shown(Paths::dataSourceFile()));
     }
-    if (isLocalDemo(cs))
+    if (sameDatabase(cs, localDemo()))
         return demoHint(file);
     if (read || source.isEmpty())
         return QStringLiteral("Berichtigen Sie die Verbindung (DAOConnect, ADOConnect) in der Installationsdatei „%1“.")

@@ -1,6 +1,10 @@
 #pragma once
+#include "database/connectstring.h"
+
 #include <QMap>
 #include <QString>
+
+#include <optional>
 
 // The installation file as zystart reads it, apart from the session it opens: zydemo
 // reads it the same way to tell whether a workstation is set up.
@@ -51,11 +55,18 @@ inline const QString kDemoDataSource = QStringLiteral("ZyDemo");
 // What an installation file is to a set-up that would write it anew.
 enum class InstallationKind {
     Missing,    // no file: nothing to lose
-    Own,        // names the data source the set-up installs or the demo's, or holds no setting at all
-    Office,     // names another data source, or holds settings without naming one
+    Own,        // names the data source the set-up installs or the demo's, leading to the set-up's
+                // database or to none on a server, or holds no setting at all
+    Office,     // names another data source, or the demo's leading to another server's database (or
+                // missing from odbc.ini, with a user or branch of its own), or holds settings without
+                // naming one
     Unreadable, // cannot be read (or is a folder): whose it is cannot be told
 };
-InstallationKind installationKind(const QString &file, const QString &dataSource);
+// `target`: the database the set-up installs; without, the demo database of the data folder.
+// `why` gets what makes the file an office's, or unreadable, as the end of a sentence that
+// begins with the file ("nennt die Datenquelle „Buero“, nicht ZyDemo").
+InstallationKind installationKind(const QString &file, const QString &dataSource,
+                                  const std::optional<db::ConnectString> &target = std::nullopt, QString *why = nullptr);
 // The data source the file names ("DSN=..."), else where its connection leads; empty
 // when it names none or cannot be read.
 QString namedDataSource(const QString &file);

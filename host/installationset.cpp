@@ -4,12 +4,15 @@
 #include "platform/failuretext.h"
 #include "platform/utility.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -27,12 +30,15 @@ namespace zy::host {
 namespace {
 
 // What a set-up makes beside the files, hidden: the journal, the drafts of the new files
-// and of the copies, and a link being put back. A run finds them again by these names.
+// and of the copies, and a link being put back. Each draft carries a draft tag
+// (util::draftTag), so that no file a person named is ever taken for one.
 const char *const kJournal = ".zydemo-journal";
-const char *const kJournalDraft = ".zydemo-journal-neu";
+const char *const kJournalDraft = ".zydemo-journal-neu-";
 const char *const kFileDraft = ".zydemo-neu-";
 const char *const kCopyDraft = ".zydemo-kopie-";
 const char *const kLinkDraft = ".zydemo-link-";
+// A journal that cannot be finished, set aside where a person sees it.
+const char *const kJournalAside = "zydemo-journal.";
 
 // How long a run waits for another that writes the files right now (a set-up takes
 // milliseconds).
@@ -248,21 +254,87 @@ struct Step {
     QString copy;      // what keeps the old one: its copy, or it moved aside
     QString copyDraft; // the copy while it is made
     QString draftId, copyId;
+    QByteArray hash, copyHash; // of the new bytes and of the copy's (none for a file that may not be read)
 };
 
-void removeLeftovers(const QDir &dir)
+QByteArray digest(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+
+// The bytes of a file that has the name itself (no link, no folder); none when it cannot be read.
+std::optional<QByteArray> fileBytes(const QString &path)
 {
-    const QStringList names = dir.entryList({QLatin1String(kFileDraft) + u'*', QLatin1String(kCopyDraft) + u'*',
-                                             QLatin1String(kLinkDraft) + u'*', QLatin1String(kJournalDraft)},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
-        ::unlink(nameOf(dir.filePath(name)).constData());
+    struct stat st {};
+    if (::lstat(nameOf(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
 }
 
-void removeOwn(const QString &path, const QString &id)
+// The bytes a reader of the name gets, through a link too.
+std::optional<QByteArray> bytesThrough(const QString &path)
 {
-    if (!id.isEmpty() && identity(path) == id)
-        ::unlink(nameOf(path).constData());
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// Whether what `copy` holds is held by `other` too: the same file, or the same bytes.
+bool keptIn(const QString &copy, const QString &other)
+{
+    if (other.isEmpty() || !present(copy))
+        return false;
+    const QString id = identity(copy);
+    if (!id.isEmpty() && id == identity(other))
+        return true;
+    const std::optional<QByteArray> a = fileBytes(copy), b = bytesThrough(other);
+    return a && b && *a == *b;
+}
+
+// The name a copy gets where a person sees it: `wanted`, else with "-2", "-3" …
+QString moveToVisibleName(const QDir &dir, const QString &from, const QString &wanted)
+{
+    QString name = wanted;
+    for (int n = 2; n < 100; ++n) {
+        if (util::moveToFreeName(dir.filePath(from), dir.filePath(name)))
+            return name;
+        if (errno != EEXIST)
+            return QString();
+        name = QStringLiteral("%1-%2").arg(wanted).arg(n);
+    }
+    return QString();
+}
+
+// A dated copy's name without its date: the file it was made of.
+QString fileOfCopy(const QString &copy)
+{
+    static const QRegularExpression stamp(QStringLiteral("\\.[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{4}(-[0-9]+)?$"));
+    return QString(copy).remove(stamp);
+}
+
+// What a run cut off before its journal left (nothing of it was put in place yet): its
+// drafts, known by their tag. A copy whose bytes the file no longer holds is kept where it
+// is seen.
+void removeLeftovers(const QDir &dir)
+{
+    static const QRegularExpression draft(QStringLiteral("^\\.zydemo-(neu|kopie|link)-(%1)-(.+)$").arg(util::draftTagPattern()));
+    static const QRegularExpression journal(QStringLiteral("^\\.zydemo-journal-neu-(%1)$").arg(util::draftTagPattern()));
+    const QStringList names = dir.entryList({QStringLiteral(".zydemo-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (const QRegularExpressionMatch m = journal.match(name); m.hasMatch()) {
+            if (util::isLeftoverDraftTag(m.captured(1)))
+                ::unlink(nameOf(dir.filePath(name)).constData());
+            continue;
+        }
+        const QRegularExpressionMatch m = draft.match(name);
+        if (!m.hasMatch() || !util::isLeftoverDraftTag(m.captured(2)))
+            continue;
+        if (m.captured(1) == QLatin1String("kopie") && !keptIn(dir.filePath(name), dir.filePath(fileOfCopy(m.captured(3)))))
+            moveToVisibleName(dir, name, m.captured(3));
+        else
+            ::unlink(nameOf(dir.filePath(name)).constData());
+    }
 }
 
 void renameOrRefuse(const QString &from, const QString &to)
@@ -272,103 +344,266 @@ void renameOrRefuse(const QString &from, const QString &to)
                    .arg(nativePath(from), nativePath(to), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
-// Puts back what one file of the journal held.
-// Returns true when the file had been replaced already.
-bool undoStep(const QDir &dir, const QJsonObject &entry)
-{
-    const QString name = entry.value(QLatin1String("name")).toString();
-    const QString path = dir.filePath(name);
-    const QString draft = dir.filePath(entry.value(QLatin1String("draft")).toString());
-    const QString draftId = entry.value(QLatin1String("draftId")).toString();
-    const QString copyName = entry.value(QLatin1String("copy")).toString();
-    const QString copy = copyName.isEmpty() ? QString() : dir.filePath(copyName);
-    const QString copyDraftName = entry.value(QLatin1String("copyDraft")).toString();
-    const QString copyDraft = copyDraftName.isEmpty() ? QString() : dir.filePath(copyDraftName);
-    const QString copyId = entry.value(QLatin1String("copyId")).toString();
-    const QString kind = entry.value(QLatin1String("kind")).toString();
-    const bool replaced = !draftId.isEmpty() && identity(path) == draftId;
-    const bool aside = kind == QLatin1String(kindName(Found::Kind::Other));
-    if (!replaced) {
-        removeOwn(draft, draftId);
-        if (aside) {
-            if (!copy.isEmpty() && !present(path) && identity(copy) == copyId)
-                renameOrRefuse(copy, path);
-        } else {
-            removeOwn(copy, copyId);
-            removeOwn(copyDraft, copyId);
-        }
-        return false;
+// One file of a journal: what the run found, what it wrote, where it kept the old one.
+struct Entry {
+    QString name, kind, draft, copy, copyDraft, draftId, copyId;
+    QByteArray link;
+    QByteArray hash, copyHash; // of the new bytes and of the copy's; empty where not recorded
+
+    explicit Entry(const QJsonObject &o)
+    {
+        const auto text = [&o](const char *key) { return o.value(QLatin1String(key)).toString(); };
+        name = text("name");
+        kind = text("kind");
+        draft = text("draft");
+        copy = text("copy");
+        copyDraft = text("copyDraft");
+        draftId = text("draftId");
+        copyId = text("copyId");
+        link = QByteArray::fromBase64(text("link").toLatin1());
+        hash = text("hash").toLatin1();
+        copyHash = text("copyHash").toLatin1();
     }
-    if (kind == QLatin1String(kindName(Found::Kind::Missing))) {
+    bool is(Found::Kind k) const { return kind == QLatin1String(kindName(k)); }
+    // The old file comes back from its copy (a link comes back from its text).
+    bool needsCopy() const { return is(Found::Kind::File) || is(Found::Kind::Other); }
+};
+
+// Where a file of the journal stands now: as before the run, as the run wrote it, or
+// changed by someone since (or not to be told: a journal that recorded no content).
+enum class Now { Old, New, Changed };
+
+Now nowOf(const QDir &dir, const Entry &e)
+{
+    if (e.hash.isEmpty())
+        return Now::Changed;
+    const QString path = dir.filePath(e.name);
+    const std::optional<QByteArray> bytes = fileBytes(path);
+    if (bytes && digest(*bytes) == e.hash)
+        return Now::New;
+    if (e.is(Found::Kind::Missing))
+        return present(path) ? Now::Changed : Now::Old;
+    if (e.is(Found::Kind::Link)) {
+        const Found found = look(dir, e.name);
+        return found.kind == Found::Kind::Link && found.link == e.link ? Now::Old : Now::Changed;
+    }
+    if (e.is(Found::Kind::Other))
+        return !e.copyId.isEmpty() && identity(path) == e.copyId ? Now::Old : Now::Changed;
+    if (!e.copyHash.isEmpty())
+        return bytes && digest(*bytes) == e.copyHash ? Now::Old : Now::Changed;
+    // A file the run could not read: its copy is a second name of the same file.
+    return !e.copyId.isEmpty() && identity(path) == e.copyId ? Now::Old : Now::Changed;
+}
+
+// The copy of the file there was, proven by its content (a folder moved aside, or a file the
+// run could not read, by being the same one); empty when there is none.
+QString copyOf(const QDir &dir, const Entry &e)
+{
+    for (const QString &name : {e.copy, e.copyDraft}) {
+        if (name.isEmpty())
+            continue;
+        const QString path = dir.filePath(name);
+        if (e.is(Found::Kind::Other) || e.copyHash.isEmpty()) {
+            if (!e.copyId.isEmpty() && identity(path) == e.copyId)
+                return path;
+        } else if (const std::optional<QByteArray> bytes = fileBytes(path); bytes && digest(*bytes) == e.copyHash) {
+            return path;
+        }
+    }
+    return QString();
+}
+
+// The run's own draft of a new file: by its content, or, in a journal that recorded none,
+// by being the file it made.
+void removeDraft(const QDir &dir, const Entry &e)
+{
+    if (e.draft.isEmpty())
+        return;
+    const QString draft = dir.filePath(e.draft);
+    const std::optional<QByteArray> bytes = fileBytes(draft);
+    if (e.hash.isEmpty() ? (!e.draftId.isEmpty() && identity(draft) == e.draftId) : (bytes && digest(*bytes) == e.hash))
+        ::unlink(nameOf(draft).constData());
+}
+
+// Copies whose bytes the file holds again go; a folder's place is left alone.
+void removeKeptCopies(const QDir &dir, const Entry &e)
+{
+    if (e.is(Found::Kind::Other))
+        return;
+    for (const QString &name : {e.copy, e.copyDraft}) {
+        if (!name.isEmpty() && keptIn(dir.filePath(name), dir.filePath(e.name)))
+            ::unlink(nameOf(dir.filePath(name)).constData());
+    }
+}
+
+// Puts back what one file of the journal held, where it is proven to be the run's.
+void restore(const QDir &dir, const Entry &e)
+{
+    const QString path = dir.filePath(e.name);
+    if (e.is(Found::Kind::Missing)) {
         ::unlink(nameOf(path).constData());
-    } else if (aside) {
-        if (identity(copy) != copyId)
-            refuse(QStringLiteral("Was vorher „%1“ hieß, ist nicht mehr als „%2“ da.").arg(nativePath(path), nativePath(copy)));
+    } else if (e.is(Found::Kind::Other)) {
+        const QString copy = copyOf(dir, e);
         ::unlink(nameOf(path).constData());
         renameOrRefuse(copy, path);
-    } else if (kind == QLatin1String(kindName(Found::Kind::Link))) {
+    } else if (e.is(Found::Kind::Link)) {
         // The link itself comes back, leading where it led; what it led to was never written.
-        const QString link = dir.filePath(QLatin1String(kLinkDraft) + name);
-        ::unlink(nameOf(link).constData());
-        const QByteArray target = QByteArray::fromBase64(entry.value(QLatin1String("link")).toString().toLatin1());
-        if (::symlink(target.constData(), nameOf(link).constData()) != 0)
+        const QString link = dir.filePath(QLatin1String(kLinkDraft) + util::draftTag() + u'-' + e.name);
+        if (::symlink(e.link.constData(), nameOf(link).constData()) != 0)
             refuse(QStringLiteral("Die Verknüpfung „%1“ kann nicht wieder angelegt werden: %2")
                        .arg(nativePath(path), QString::fromLocal8Bit(std::strerror(errno))));
         renameOrRefuse(link, path);
-        if (!copy.isEmpty()) {
-            removeOwn(copy, copyId);
-            removeOwn(copyDraft, copyId);
-        }
     } else {
-        const QString source = identity(copy) == copyId ? copy : identity(copyDraft) == copyId ? copyDraft : QString();
-        if (source.isEmpty())
-            refuse(QStringLiteral("Die Kopie „%1“ der bisherigen Datei „%2“ fehlt.").arg(nativePath(copy), nativePath(path)));
-        renameOrRefuse(source, path);
+        renameOrRefuse(copyOf(dir, e), path);
     }
-    return true;
+}
+
+QString namesSaid(const QStringList &names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + names.last();
+}
+
+// A cut-off run that cannot be taken back whole: no file of the set is touched, no copy
+// whose bytes are held nowhere else goes (one still hidden comes where it is seen), the
+// journal is set aside, and the text says which file to check and how each comes back.
+TakeBack leaveAsTheyAre(const QDir &dir, const QString &why, const QList<Entry> &entries)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QStringList names, lines;
+    for (const Entry &e : entries) {
+        names << e.name;
+        const QString path = dir.filePath(e.name);
+        const Now now = nowOf(dir, e);
+        removeDraft(dir, e);
+        QString copy;
+        bool asBefore = false; // the file holds what a copy of it holds
+        if (!e.copyDraft.isEmpty() && present(dir.filePath(e.copyDraft))) {
+            asBefore = keptIn(dir.filePath(e.copyDraft), path);
+            if (asBefore || keptIn(dir.filePath(e.copyDraft), dir.filePath(e.copy)))
+                ::unlink(nameOf(dir.filePath(e.copyDraft)).constData());
+            else
+                copy = moveToVisibleName(dir, e.copyDraft, e.copy.isEmpty() ? e.name + u'.' + stamp : e.copy);
+        }
+        if (copy.isEmpty() && !e.copy.isEmpty() && present(dir.filePath(e.copy))) {
+            if (!e.is(Found::Kind::Other) && keptIn(dir.filePath(e.copy), path)) {
+                ::unlink(nameOf(dir.filePath(e.copy)).constData());
+                asBefore = true;
+            } else {
+                copy = e.copy;
+            }
+        }
+        QString line = QStringLiteral("  ") + nativePath(path);
+        if (e.hash.isEmpty() && asBefore)
+            line += QStringLiteral(": wie vor dem Einrichten");
+        else if (!e.hash.isEmpty())
+            line += now == Now::New   ? QStringLiteral(": wie das abgebrochene Einrichten sie schrieb")
+                    : now == Now::Old ? QStringLiteral(": wie vor dem Einrichten")
+                                      : QStringLiteral(": seitdem geändert");
+        if (!copy.isEmpty() || e.is(Found::Kind::Link)) {
+            const KeptFile kept{path, copy.isEmpty() ? QString() : dir.filePath(copy), e.link, e.is(Found::Kind::Other)};
+            if (!copy.isEmpty())
+                line += QStringLiteral("; was vorher darin stand, liegt in „%1“").arg(nativePath(kept.copy));
+            line += QStringLiteral("; zurück dazu: ") + restoreCommand(kept);
+        }
+        lines << line;
+    }
+    const QString journal = dir.filePath(QLatin1String(kJournal));
+    const QString aside = moveToVisibleName(dir, QLatin1String(kJournal), QLatin1String(kJournalAside) + stamp);
+    const QString journalSaid =
+        aside.isEmpty()
+            ? QStringLiteral("Das Journal „%1“ kann nicht beiseitegelegt werden: %2.")
+                  .arg(nativePath(journal), QString::fromLocal8Bit(std::strerror(errno)))
+            : QStringLiteral("Sein Journal liegt jetzt als „%1“ beiseite; löschen Sie es, wenn alles stimmt.")
+                  .arg(nativePath(dir.filePath(aside)));
+    // A journal that names nothing: its drafts are known by their tag alone.
+    if (entries.isEmpty())
+        removeLeftovers(dir);
+    QString text = QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist nicht zurückgenommen: "
+                                  "%2 Die Installationsdateien bleiben, wie sie sind; prüfen Sie %3. %4")
+                       .arg(nativePath(dir.path()), why,
+                            names.isEmpty() ? QStringLiteral("zystart.ini, odbc.ini und registry.ini und die datierten Kopien "
+                                                             "daneben")
+                                            : namesSaid(names),
+                            journalSaid);
+    if (!lines.isEmpty())
+        text += u'\n' + lines.join(u'\n');
+    return {text, false};
 }
 
 // Takes back a run cut off, in a folder this run holds locked.
-QString undoLocked(const QDir &dir, const FolderLock &lock)
+TakeBack undoLocked(const QDir &dir, const FolderLock &lock)
 {
     const QString journal = dir.filePath(QLatin1String(kJournal));
     if (!present(journal)) {
         // Cut off before its journal: nothing was replaced, its drafts go.
         removeLeftovers(dir);
-        return QString();
+        return {};
     }
     QFile file(journal);
     QJsonParseError parsed{};
     const QJsonDocument document =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parsed) : QJsonDocument();
-    const QJsonArray entries = document.object().value(QLatin1String("files")).toArray();
-    if (document.isNull() || entries.isEmpty())
-        refuse(QStringLiteral("Das Journal „%1“ eines abgebrochenen Einrichtens der Installationsdateien kann nicht gelesen "
-                              "werden. Die Installationsdateien bleiben, wie sie sind.")
-                   .arg(nativePath(journal)));
+    const QJsonArray array = document.object().value(QLatin1String("files")).toArray();
+    if (document.isNull() || array.isEmpty())
+        return leaveAsTheyAre(dir, QStringLiteral("Sein Journal „%1“ kann nicht gelesen werden.").arg(nativePath(journal)), {});
+    QList<Entry> entries;
+    for (const QJsonValue &v : array)
+        entries.append(Entry(v.toObject()));
+
+    // Only what is proven to be the run's own is put back: each file as the run wrote it or
+    // as it was before, each copy needed at hand with the bytes it was made of.
+    QStringList changed, missing;
+    bool recorded = true;
+    for (const Entry &e : entries) {
+        recorded = recorded && !e.hash.isEmpty();
+        const Now now = nowOf(dir, e);
+        if (now == Now::Changed && !e.hash.isEmpty())
+            changed << e.name;
+        else if (now == Now::New && e.needsCopy() && copyOf(dir, e).isEmpty())
+            missing << QStringLiteral("Die Kopie „%1“ der bisherigen Datei „%2“ fehlt.")
+                           .arg(nativePath(dir.filePath(e.copy)), nativePath(dir.filePath(e.name)));
+    }
+    if (!recorded)
+        return leaveAsTheyAre(dir, QStringLiteral("Sein Journal hält nicht fest, was es geschrieben hat (es stammt von einer "
+                                                  "früheren Version)."),
+                              entries);
+    if (!changed.isEmpty())
+        return leaveAsTheyAre(dir,
+                              changed.size() == 1 ? QStringLiteral("%1 ist seitdem geändert worden.").arg(changed.front())
+                                                  : QStringLiteral("%1 sind seitdem geändert worden.").arg(namesSaid(changed)),
+                              entries);
+    if (!missing.isEmpty())
+        return leaveAsTheyAre(dir, missing.join(u' '), entries);
+
     QStringList restored;
     try {
         for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-            const QJsonObject entry = entries.at(i).toObject();
-            if (undoStep(dir, entry))
-                restored.prepend(entry.value(QLatin1String("name")).toString());
+            const Entry &e = entries.at(i);
+            if (nowOf(dir, e) == Now::New) {
+                restore(dir, e);
+                restored.prepend(e.name);
+            }
+            removeDraft(dir, e);
+            removeKeptCopies(dir, e);
         }
     } catch (const std::exception &e) {
-        refuse(QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ kann nicht zurückgenommen "
-                              "werden: %2")
-                   .arg(nativePath(dir.path()), QString::fromStdString(e.what())));
+        return leaveAsTheyAre(dir, QString::fromStdString(e.what()), entries);
     }
     lock.sync();
     ::unlink(nameOf(journal).constData());
     lock.sync();
     removeLeftovers(dir);
     if (restored.isEmpty())
-        return QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist zurückgenommen; es hatte "
-                              "noch keine Datei ersetzt.")
-            .arg(nativePath(dir.path()));
-    return QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist zurückgenommen; wieder wie "
-                          "vorher: %2.")
-        .arg(nativePath(dir.path()), restored.join(QStringLiteral(", ")));
+        return {QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist zurückgenommen; es hatte "
+                               "noch keine Datei ersetzt.")
+                    .arg(nativePath(dir.path())),
+                true};
+    return {QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist zurückgenommen; wieder wie "
+                           "vorher: %2.")
+                .arg(nativePath(dir.path()), restored.join(QStringLiteral(", "))),
+            true};
 }
 
 QString freeCopyName(const QDir &dir, const QString &name, const QString &stamp, const QStringList &taken)
@@ -395,11 +630,14 @@ void prepare(const QDir &dir, QList<Step> &steps)
             if (error != 0)
                 refuse(copyFailure(dir, s.name, s.copy, error));
             s.copyId = identity(copyDraft);
+            if (s.old.bytes)
+                s.copyHash = digest(*s.old.bytes);
         }
         const int error = writeNewFile(dir.filePath(s.draft), s.bytes, 0600);
         if (error != 0)
             refuse(fileFailure(dir, s.name, error));
         s.draftId = identity(dir.filePath(s.draft));
+        s.hash = digest(s.bytes);
     }
 }
 
@@ -414,8 +652,10 @@ void writeJournal(const QDir &dir, const FolderLock &lock, const QList<Step> &st
                                    {QStringLiteral("copy"), s.copy},
                                    {QStringLiteral("copyDraft"), s.copyDraft},
                                    {QStringLiteral("copyId"), s.copyId},
+                                   {QStringLiteral("hash"), QString::fromLatin1(s.hash)},
+                                   {QStringLiteral("copyHash"), QString::fromLatin1(s.copyHash)},
                                    {QStringLiteral("link"), QString::fromLatin1(s.old.link.toBase64())}});
-    const QString draft = dir.filePath(QLatin1String(kJournalDraft));
+    const QString draft = dir.filePath(QLatin1String(kJournalDraft) + util::draftTag());
     int error = writeNewFile(draft, QJsonDocument(QJsonObject{{QStringLiteral("files"), entries}}).toJson(), 0600);
     if (error == 0)
         error = lock.sync();
@@ -461,6 +701,7 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
                    .arg(nativePath(folder), QString::fromLocal8Bit(std::strerror(errno))));
     undoLocked(dir, lock);
 
+    const QString tag = util::draftTag();
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
     QList<Step> steps;
     QStringList copies;
@@ -471,13 +712,13 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
         s.bytes = file.content(HeldFile{s.old.kind != Found::Kind::Missing, s.old.bytes});
         if (s.old.bytes && *s.old.bytes == s.bytes)
             continue;
-        s.draft = QLatin1String(kFileDraft) + s.name;
+        s.draft = QLatin1String(kFileDraft) + tag + u'-' + s.name;
         // A link that leads nowhere readable holds no bytes: what it pointed at is kept.
         if (s.old.kind != Found::Kind::Missing && !(s.old.kind == Found::Kind::Link && !s.old.bytes)) {
             s.copy = freeCopyName(dir, s.name, stamp, copies);
             copies << s.copy;
             if (s.old.kind != Found::Kind::Other)
-                s.copyDraft = QLatin1String(kCopyDraft) + s.copy;
+                s.copyDraft = QLatin1String(kCopyDraft) + tag + u'-' + s.copy;
         }
         steps << s;
     }
@@ -501,11 +742,9 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
     } catch (const std::exception &e) {
         // The files there were come back before the failure is told.
         const QString failure = QString::fromStdString(e.what());
-        try {
-            undoLocked(dir, lock);
-        } catch (const std::exception &undo) {
-            refuse(failure + u'\n' + QString::fromStdString(undo.what()));
-        }
+        const TakeBack undone = undoLocked(dir, lock);
+        if (!undone.whole)
+            refuse(failure + u'\n' + undone.text);
         throw;
     }
 
@@ -522,12 +761,24 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
     return kept;
 }
 
-QString undoCutOffReplacement(const QString &folder)
+TakeBack undoCutOffReplacement(const QString &folder)
 {
     const FolderLock lock(folder);
     if (!lock.isOpen())
-        return QString();
+        return {};
     return undoLocked(QDir(folder), lock);
+}
+
+QString restoreCommand(const KeptFile &kept)
+{
+    const auto quoted = [](const QString &path) {
+        return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    };
+    if (!kept.link.isEmpty())
+        return QStringLiteral("ln -sfn %1 %2").arg(quoted(QFile::decodeName(kept.link)), quoted(kept.file));
+    if (kept.movedAside)
+        return QStringLiteral("rm -f %1 && mv %2 %1").arg(quoted(kept.file), quoted(kept.copy));
+    return QStringLiteral("cp -p %1 %2").arg(quoted(kept.copy), quoted(kept.file));
 }
 
 } // namespace zy::host

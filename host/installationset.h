@@ -43,10 +43,23 @@ struct KeptFile {
 QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
                             const std::function<void(const QList<KeptFile> &)> &announce = {});
 
-// Takes back what a set-up in `folder` cut off left: the files there were before it
-// return, its drafts and copies go. Returns a German sentence that says so, empty when
-// there was nothing to take back. Throws std::runtime_error when it cannot (another
-// set-up writes for longer than it waits, a rename refused).
-QString undoCutOffReplacement(const QString &folder);
+// What the take-back of a cut-off set-up says: empty when there was nothing to take back.
+struct TakeBack {
+    QString text;
+    bool whole = true; // false: the files stay as they are, and the text says which to check
+};
+
+// Takes back what a set-up in `folder` cut off left: a file comes back only where it still
+// holds what the run wrote (by its content, recorded in the journal), and a copy goes only
+// where its bytes are held elsewhere. A file changed since, a copy that is missing or a
+// journal that cannot be read or recorded no content leave every file as it is: each copy
+// stays where it is seen, the journal is set aside under a name the text shows, and the
+// text names each file with the command that puts its old content back. Throws
+// std::runtime_error only when another set-up writes for longer than it waits.
+TakeBack undoCutOffReplacement(const QString &folder);
+
+// The shell command that puts a replaced file back from what was kept of it (cp -p, or
+// ln -sfn for a link, rm -f … && mv for a folder moved aside).
+QString restoreCommand(const KeptFile &kept);
 
 } // namespace zy::host

@@ -87,9 +87,10 @@ int main(int argc, char **argv)
     // A set-up of the installation files that was cut off: the files there were come
     // back before the session reads them.
     try {
-        const QString undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
-        if (!undone.isEmpty())
-            zy::Prompt::message(undone, zy::MsgIcon::Information);
+        // One that cannot be taken back whole leaves the files as they are: the start goes on.
+        const zy::host::TakeBack undone = zy::host::undoCutOffReplacement(zy::Paths::configDir());
+        if (!undone.text.isEmpty())
+            zy::Prompt::message(undone.text, undone.whole ? zy::MsgIcon::Information : zy::MsgIcon::Warning);
     } catch (const std::exception &e) {
         zy::Prompt::message(QString::fromUtf8(e.what()), zy::MsgIcon::Critical);
         return 1;

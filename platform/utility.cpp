@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -25,6 +26,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +76,30 @@ bool moveToFreeName(const QString &from, const QString &to)
     // Not moved after all: the file keeps its one old name.
     ::unlink(target.constData());
     return false;
+}
+
+QString draftTag()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 8; ++i)
+        random += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+    return QStringLiteral("%1-%2").arg(qint64(::getpid())).arg(random);
+}
+
+QString draftTagPattern() { return QStringLiteral("[0-9]{1,10}-[A-Za-z0-9]{8}"); }
+
+bool isLeftoverDraftTag(const QString &tag)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,10})-[A-Za-z0-9]{8}$"));
+    const QRegularExpressionMatch m = pattern.match(tag);
+    if (!m.hasMatch())
+        return false;
+    const qint64 pid = m.captured(1).toLongLong();
+    if (pid == qint64(::getpid()))
+        return true;
+    // A process that still runs may be writing its draft right now.
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool writeWhole(const QString &path, const QByteArray &data)

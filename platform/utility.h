@@ -22,6 +22,14 @@ ZY_EXPORT bool fileExists(const QString &path);
 // taken (it is never replaced) or the move fails, and the file then keeps its old name
 // only. QFile::rename would copy over a file that appears under the name in the meantime.
 ZY_EXPORT bool moveToFreeName(const QString &from, const QString &to);
+// A part of a draft's name that no person would choose: the process id and a random part
+// ("4711-q3ZxA9bK"). A run removes a draft left behind only by this tag, and only when the
+// process that made it has ended (or is this one).
+ZY_EXPORT QString draftTag();
+// Whether `tag` is such a tag of this process or of one that has ended.
+ZY_EXPORT bool isLeftoverDraftTag(const QString &tag);
+// The pattern of a draft tag, to be put into a pattern of names.
+ZY_EXPORT QString draftTagPattern();
 // Writes `data` as the file `path`: into a new file beside it that takes the name only
 // once it is whole, so that a failure (a full disk) leaves an old file as it was.
 ZY_EXPORT bool writeWhole(const QString &path, const QByteArray &data);

@@ -757,13 +757,21 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
     EXPECT_EQ(cut.code, 1) << cut.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/zystart.ini")));
 
-    // What a run killed while writing leaves beside the files.
+    // What a run killed while writing leaves beside the files, under the names it gives its
+    // drafts (the number of a process that has ended); beside them what is not its own: an
+    // administrator's drafts, whatever they are called, and the draft of a run still going.
     ASSERT_TRUE(QFile::remove(payroll));
     ASSERT_TRUE(QDir().mkpath(payroll));
     ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/.zydemo-Ab12Cd")));
-    for (const QString &draft : {payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
-                                 config + QStringLiteral("/.zydemo-Ab12Cd/draft.ini"),
-                                 data + QStringLiteral("/sv.net/SVNDat1.mdb.entwurf")}) {
+    const QString ended = QStringLiteral("4194303-Ab12Cd34"), running = QStringLiteral("%1-Xy98Zw76").arg(::getpid());
+    ASSERT_NE(::kill(4194303, 0), 0);
+    const QStringList others{config + QStringLiteral("/zystart.ini.entwurf"), data + QStringLiteral("/Filiale3.entwurf"),
+                             payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
+                             data + QStringLiteral("/TEMPOR.MDB.entwurf-") + running};
+    for (const QString &draft : QStringList{payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf-") + ended,
+                                            config + QStringLiteral("/.zydemo-Ab12Cd/draft.ini"),
+                                            data + QStringLiteral("/sv.net/SVNDat1.mdb.entwurf-") + ended}
+                                    + others) {
         QDir().mkpath(QFileInfo(draft).path());
         QFile f(draft);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -775,6 +783,10 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
     EXPECT_TRUE(next.out.contains(QStringLiteral("Demodatenbank vorhanden, unverändert"))) << next.out.toStdString();
     EXPECT_TRUE(next.out.contains(QStringLiteral("Installationsdatei angelegt"))) << next.out.toStdString();
     EXPECT_EQ(employees(), 6);
+    for (const QString &other : others) {
+        EXPECT_EQ(contents(other), QByteArray("halb")) << other.toStdString();
+        ASSERT_TRUE(QFile::remove(other));
+    }
     for (const QString &f : filesUnder(dir.path()))
         EXPECT_FALSE(f.contains(QStringLiteral(".entwurf")) || f.contains(QStringLiteral(".zydemo-"))) << f.toStdString();
 
@@ -1799,6 +1811,173 @@ TEST_P(ZydemoConnect, TheHintKeepsAWorkstationOnItsDatabase)
         QFile f(installationFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(good);
+    }
+}
+
+// zystart.ini, odbc.ini and registry.ini as an editor of another system saves them, with a
+// UTF-8 byte-order mark before the first section: --install finds each key behind the mark
+// where zystart finds it, sets it in its line, adds no section a second time, and keeps the
+// mark; the session opens in the branch the file names.
+TEST_P(ZydemoConnect, AByteOrderMarkIsReadAsZystartReadsIt)
+{
+    createSchema();
+    for (const int branch : {1, 2})
+        insert(QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {branch, QStringLiteral("Büro")});
+    insert(QStringLiteral("INSERT INTO Zy.tblZyUser (USRIDX, UsrName, Level, GrpID, GrpSN) VALUES (?, ?, ?, ?, 1)"),
+           {7, QStringLiteral("Otto Büro"), 1, 1});
+    const QByteArray mark = "\xef\xbb\xbf";
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), sources = config + QStringLiteral("/odbc.ini"),
+                  registry = config + QStringLiteral("/registry.ini");
+    const QByteArray session = "[Sitzung]\r\nMandant=2\r\nUSRIDX=7\r\n", connection = "[Datenbank]\r\nDAOConnect=\"ODBC;DSN=Alt\"\r\n"
+                                                                                     "ADOConnect=\"DSN=Alt\"\r\n";
+    const struct {
+        const char *name;
+        QByteArray file;
+    } cases[] = {{"[Sitzung] hinter der Marke", session + connection}, {"[Datenbank] hinter der Marke", connection + session}};
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    ASSERT_TRUE(QDir().mkpath(config));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(installationFile, mark + c.file);
+        write(sources, mark + "[ZyDemo]\nDriver=SQLite\nDatabase=/alt/alt.db\n");
+        write(registry, mark + "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy\\ZyPath=/alt\n");
+        const test::ProgramRun r = run({QStringLiteral("--install")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Installationsdatei aktualisiert"))) << r.out.toStdString();
+        const QByteArray now = contents(installationFile);
+        // Every line as it was, the connection set in its lines; the folders zystart needs after them.
+        QByteArray expected = mark + c.file;
+        expected.replace("DSN=Alt", "DSN=ZyDemo");
+        EXPECT_TRUE(now.startsWith(expected)) << now.toStdString();
+        for (const char *once : {"[Sitzung]", "[Datenbank]", "Mandant=", "DAOConnect="})
+            EXPECT_EQ(now.count(once), 1) << once;
+        for (const QString &file : {sources, registry}) {
+            const QByteArray bytes = contents(file);
+            EXPECT_TRUE(bytes.startsWith(mark + '[')) << file.toStdString();
+            for (const char *once : {"[ZyDemo]", "[HKEY_LOCAL_MACHINE]", "Driver=", "ZyPath="})
+                EXPECT_LE(bytes.count(once), 1) << file.toStdString() << ' ' << once;
+        }
+        const test::ProgramRun check = zystartCheck();
+        EXPECT_EQ(check.code, 0) << check.err.toStdString();
+        EXPECT_EQ(check.out, QStringLiteral("Sitzung geöffnet: Mandant 2, Benutzer Otto Büro\n"));
+        for (const QString &copy : QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files))
+            QFile::remove(config + u'/' + copy);
+    }
+}
+
+// The README's workstation on a server (its data source ZyDemo leads there) with a user and
+// branch of its own is an office's: no hint of zystart or zydemo names a command that points
+// it elsewhere, plain --install refuses and names --force, which keeps the files as dated
+// copies; the README's --connect … --install run again keeps the stored password unless it
+// is given one (PGPASSWORD) or libpq has one in its password file.
+TEST_P(ZydemoConnect, AServerWorkstationIsPointedElsewhereOnlyOnForce)
+{
+    const QString installationFile = config + QStringLiteral("/zystart.ini"), sources = config + QStringLiteral("/odbc.ini");
+    const QString noPassFile = dir.filePath(QStringLiteral("keine.pgpass"));
+    const auto zydemo = [&](const QStringList &args, const QMap<QString, QString> &env = {}) {
+        QMap<QString, QString> all{{QStringLiteral("ZY_CONFIG_DIR"), config},
+                                   {QStringLiteral("ZY_DATA_DIR"), data},
+                                   {QStringLiteral("PGPASSWORD"), QString()},
+                                   {QStringLiteral("PGPASSFILE"), noPassFile}};
+        all.insert(env);
+        return test::runProgram(QStringLiteral(ZYDEMO_PROGRAM), args, all);
+    };
+    const bool server = GetParam() == db::Engine::PostgreSQL;
+    const test::ProgramRun readme = zydemo({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--connect"),
+                                            target, QStringLiteral("--install")},
+                                           {{QStringLiteral("PGPASSWORD"), QStringLiteral("Geheim7")}});
+    ASSERT_EQ(readme.code, 0) << readme.err.toStdString();
+    // The office's own user and branch.
+    QByteArray own = contents(installationFile);
+    own.replace("USRIDX=1\n", "USRIDX=2\n").replace("Mandant=1\n", "Mandant=2\n");
+    {
+        QFile f(installationFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(own);
+    }
+    const QByteArray goodSources = contents(sources);
+    ASSERT_EQ(zystartCheck().code, 0);
+    const auto passwordStored = [&] { return db::ConnectString::parse(QStringLiteral("DSN=ZyDemo"), sources).password(); };
+    EXPECT_EQ(passwordStored(), server ? QStringLiteral("Geheim7") : QString());
+
+    // Without its data source: the hint names the data source, no command of the demo.
+    for (const QByteArray &broken : {QByteArray(), QByteArray("[Buero]\nDriver=SQLite\nDatabase=/srv/buero.db\n")}) {
+        SCOPED_TRACE(broken.isEmpty() ? "odbc.ini fehlt" : "ohne [ZyDemo]");
+        QFile::remove(sources);
+        if (!broken.isEmpty()) {
+            QFile f(sources);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(broken);
+        }
+        const test::ProgramRun check = zystartCheck();
+        EXPECT_EQ(check.code, 1);
+        EXPECT_TRUE(check.err.contains(QStringLiteral("Tragen Sie die Datenquelle „ZyDemo“ in die Datei „%1“ ein.").arg(sources)))
+            << check.err.toStdString();
+        EXPECT_FALSE(check.err.contains(QStringLiteral("zydemo --"))) << check.err.toStdString();
+        QFile::remove(sources);
+        QFile f(sources);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(goodSources);
+    }
+
+    // zydemo beside it, with the demo of the data folder.
+    const test::ProgramRun beside = zydemo({QStringLiteral("--employees"), QStringLiteral("2")});
+    ASSERT_EQ(beside.code, 0) << beside.err.toStdString();
+    EXPECT_EQ(beside.out.contains(QStringLiteral("--install trägt")), !server) << beside.out.toStdString();
+    if (server) {
+        EXPECT_TRUE(beside.out.contains(QStringLiteral("Hinweis: die Datenquelle ZyDemo führt zur Datenbank „%1“; der "
+                                                       "Arbeitsplatz bleibt darauf.")
+                                            .arg(db::ConnectString::parse(target).label())))
+            << beside.out.toStdString();
+    }
+    const test::ProgramRun plain = zydemo({QStringLiteral("--employees"), QStringLiteral("2"), QStringLiteral("--install")});
+    if (server) {
+        EXPECT_EQ(plain.code, 1) << plain.out.toStdString();
+        EXPECT_TRUE(plain.err.contains(QStringLiteral("Die Installationsdatei „%1“ nennt die Datenquelle „ZyDemo“, die zur "
+                                                      "Datenbank „%2“ führt. Sie bleibt unverändert")
+                                           .arg(installationFile, db::ConnectString::parse(target).label())))
+            << plain.err.toStdString();
+        EXPECT_TRUE(plain.err.contains(QStringLiteral("Mit --force"))) << plain.err.toStdString();
+        EXPECT_EQ(contents(installationFile), own);
+        EXPECT_EQ(contents(sources), goodSources);
+        EXPECT_TRUE(QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files).isEmpty());
+    } else {
+        // A file elsewhere on the disk is no server: the demo's files replace it, kept as copies.
+        EXPECT_EQ(plain.code, 0) << plain.err.toStdString();
+        EXPECT_TRUE(plain.out.contains(QStringLiteral("cp -p "))) << plain.out.toStdString();
+        for (const QString &copy : QDir(config).entryList({QStringLiteral("*.ini.*")}, QDir::Files))
+            QFile::remove(config + u'/' + copy);
+    }
+
+    // The README's command again: the password stays unless another is given.
+    const struct {
+        const char *name;
+        QMap<QString, QString> env;
+        QByteArray passFile;
+        QString stored;
+    } runs[] = {
+        {"ohne Kennwort", {}, QByteArray(), QStringLiteral("Geheim7")},
+        {"PGPASSWORD", {{QStringLiteral("PGPASSWORD"), QStringLiteral("Neu9")}}, QByteArray(), QStringLiteral("Neu9")},
+        {"ohne Kennwort, wie zuvor", {}, QByteArray(), QStringLiteral("Neu9")},
+        {"~/.pgpass", {{QStringLiteral("PGPASSFILE"), dir.filePath(QStringLiteral("pgpass"))}}, "# Büro\n*:*:*:*:Neu9\n", QString()},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.name);
+        if (!r.passFile.isEmpty()) {
+            QFile f(dir.filePath(QStringLiteral("pgpass")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(r.passFile);
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const test::ProgramRun again = zydemo({QStringLiteral("--connect"), target, QStringLiteral("--install")}, r.env);
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_EQ(passwordStored(), server ? r.stored : QString());
+        EXPECT_EQ(zystartCheck().code, 0);
     }
 }
 

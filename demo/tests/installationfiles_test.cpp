@@ -11,9 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -168,6 +172,164 @@ TEST(InstallationFilesCutOff, AKillAtAnyRenameLeavesTheOldFilesToTheNextRun)
             for (const QString &name : {QStringLiteral("zystart.ini"), QStringLiteral("odbc.ini")}) {
                 EXPECT_EQ(contents(shared + u'/' + name), kOldSet.value(name)) << "never written through the link";
             }
+        }
+    }
+}
+
+// A run killed once it had put some or all of its files in place, and then a person's
+// hand on the files: the take-back puts back only a file that still holds what the run
+// wrote, and only from a copy that holds what the file held. A file changed since, a copy
+// cleared away or a journal that says nothing of content (an earlier version's) or cannot
+// be read leave every file as it is; no copy whose bytes are held nowhere else goes, the
+// journal is set aside under the name the message shows, the message names each file with
+// the command that puts its old content back, and the next start has nothing to say.
+TEST(InstallationFilesCutOff, WhatChangedSinceAKillIsLeftAsItIsAndNamed)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    const QString installation = config + QStringLiteral("/zystart.ini"), journal = config + QStringLiteral("/.zydemo-journal");
+    const QMap<QString, QString> folders{{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}};
+    const auto killedAt = [&](int step) {
+        writeOldSet(config);
+        const std::vector<test::ProgramRun> runs =
+            test::runTestProcesses(QStringLiteral("InstallationFilesProcess.WritesTheDemoInstallation"),
+                                   {{{QLatin1String(kConfig), config},
+                                     {QLatin1String(kData), data},
+                                     {QLatin1String(kKillAt), QString::number(step)}}});
+        return runs.front().code == -1;
+    };
+    // The moments of a run with its journal: some of its files in place, and all of them.
+    int some = 0, all = 0;
+    for (int step = 1; step < 40 && killedAt(step); ++step) {
+        int replaced = 0;
+        for (const QString &name : kSetNames)
+            replaced += contents(config + u'/' + name) != kOldSet.value(name);
+        if (QFileInfo::exists(journal) && replaced > 0 && replaced < 3 && some == 0)
+            some = step;
+        if (QFileInfo::exists(journal) && replaced == 3)
+            all = step;
+    }
+    ASSERT_GT(some, 0);
+    ASSERT_GT(all, some);
+
+    const QByteArray edited = "[Datenbank]\r\nDAOConnect=\"ODBC;DSN=Buero\"\r\nADOConnect=\"DSN=Buero\"\r\n"
+                              "[Sitzung]\r\nMandant=2\r\nUSRIDX=5\r\n; von Hand\r\n";
+    const auto datedCopy = [&config](const QString &name) {
+        const QStringList copies = QDir(config).entryList({name + QStringLiteral(".2*")}, QDir::Files);
+        return copies.size() == 1 ? config + u'/' + copies.front() : QString();
+    };
+    const struct Case {
+        const char *name;
+        int step;
+        std::function<void()> hand; // what a person did after the kill
+        const char *why;            // in the message
+        bool whole;                 // taken back: the old files again
+    } cases[] = {
+        {"zystart.ini im Ort bearbeitet, alle ersetzt", all,
+         [&] {
+             QFile f(installation);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); // the same file, new content
+             f.write(edited);
+         },
+         "zystart.ini ist seitdem geändert worden.", false},
+        {"zystart.ini umbenannt bearbeitet, alle ersetzt", all,
+         [&] {
+             QFile f(installation + QStringLiteral(".sed"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(edited);
+             f.close();
+             ASSERT_EQ(::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(installation).constData()), 0);
+         },
+         "zystart.ini ist seitdem geändert worden.", false},
+        {"zystart.ini bearbeitet, noch nicht ersetzt", some,
+         [&] {
+             QFile f(installation);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("; von Hand\r\n");
+         },
+         "zystart.ini ist seitdem geändert worden.", false},
+        {"Kopie weggeräumt", all, [&] { ASSERT_TRUE(QFile::remove(datedCopy(QStringLiteral("zystart.ini")))); },
+         "Die Kopie „%1/zystart.ini.", false},
+        {"Journal einer früheren Version", some,
+         [&] {
+             QFile f(journal);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             QString text = QString::fromUtf8(f.readAll());
+             f.close();
+             text.replace(QRegularExpression(QStringLiteral("\"(copyHash|hash)\": \"[0-9a-f]*\",?")), QString());
+             ASSERT_FALSE(text.contains("hash"));
+             ASSERT_TRUE(QFile::remove(journal));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(text.toUtf8());
+         },
+         "Sein Journal hält nicht fest, was es geschrieben hat", false},
+        {"Journal unlesbar", some,
+         [&] {
+             QFile f(journal);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("{\"files\": [kaputt");
+         },
+         "Sein Journal „%1/.zydemo-journal“ kann nicht gelesen werden.", false},
+        {"nichts geändert, einiges ersetzt", some, [] {}, "ist zurückgenommen; wieder wie vorher:", true},
+        {"nichts geändert, alle ersetzt", all, [] {}, "ist zurückgenommen; wieder wie vorher:", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(killedAt(c.step));
+        c.hand();
+        const QMap<QString, QByteArray> handed = setIn(config);
+        // What the office's files held, and what is held anywhere in the folder.
+        const auto heldInFolder = [&config] {
+            QSet<QByteArray> held;
+            for (const QString &name : QDir(config).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                held.insert(contents(config + u'/' + name));
+            return held;
+        };
+
+        const test::ProgramRun next = test::runProgram(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check")}, folders);
+        const QString said = next.out + next.err;
+        const QString why = QString::fromUtf8(c.why);
+        EXPECT_TRUE(said.contains(why.contains(QStringLiteral("%1")) ? why.arg(config) : why)) << said.toStdString();
+        if (c.whole) {
+            EXPECT_EQ(setIn(config), kOldSet);
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            continue;
+        }
+        EXPECT_EQ(setIn(config), handed) << "every file as it was found";
+        EXPECT_TRUE(said.contains(QStringLiteral("ist nicht zurückgenommen"))) << said.toStdString();
+        const QSet<QByteArray> held = heldInFolder();
+        for (const QString &name : kSetNames) {
+            if (QByteArray(c.name).startsWith("Kopie") && name == QLatin1String("zystart.ini"))
+                continue; // the person cleared it away
+            EXPECT_TRUE(held.contains(kOldSet.value(name))) << name.toStdString() << ": the office's bytes kept";
+        }
+        // The journal is set aside where it is seen, and named.
+        const QStringList aside = QDir(config).entryList({QStringLiteral("zydemo-journal.*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(said.contains(QStringLiteral("„%1/%2“").arg(config, aside.front()))) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_TRUE(QDir(config).entryList({QStringLiteral(".zydemo-*")}, QDir::Files | QDir::Hidden).isEmpty())
+            << entriesOf(config);
+
+        // The next start goes on without a word of it.
+        const test::ProgramRun after = test::runProgram(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check")}, folders);
+        EXPECT_FALSE((after.out + after.err).contains(QStringLiteral("abgebrochenes Einrichten")))
+            << (after.out + after.err).toStdString();
+        // The commands it names put each file's old content back.
+        QStringList restore;
+        for (const QString &line : said.split(u'\n')) {
+            if (const qsizetype at = line.indexOf(QStringLiteral("; zurück dazu: ")); at >= 0)
+                restore << line.mid(at + 15);
+        }
+        if (QByteArray(c.name).startsWith("Kopie"))
+            continue;
+        ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), restore.join(QStringLiteral(" && "))}), 0)
+            << said.toStdString();
+        for (const QString &name : kSetNames) {
+            // A file never replaced has its old content already, and no command.
+            EXPECT_EQ(contents(config + u'/' + name),
+                      restore.join(u' ').contains(config + u'/' + name + u'\'') ? kOldSet.value(name) : handed.value(name))
+                << name.toStdString();
         }
     }
 }

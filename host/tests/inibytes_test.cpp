@@ -107,3 +107,46 @@ TEST(IniBytes, LinesNotSetStayByteForByte)
     fresh.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/ITSG/sv.net/DataDir"), QStringLiteral("/daten/sv.net"));
     EXPECT_EQ(fresh.bytes(), QByteArray("[HKEY_LOCAL_MACHINE]\nSOFTWARE\\ITSG\\sv.net\\DataDir=/daten/sv.net\n"));
 }
+
+// A file saved with a UTF-8 byte-order mark (as editors of another system do): the key
+// right behind the mark is the one QSettings reads, set in its line and never added a
+// second time, and the mark stays byte for byte in front.
+TEST(IniBytes, AByteOrderMarkIsNoPartOfTheFirstKey)
+{
+    const QByteArray mark = "\xef\xbb\xbf";
+    const struct {
+        const char *name;
+        QByteArray after; // what follows the mark
+        QString key;
+        QString value;
+        QByteArray expected; // after the mark, once the key is set
+    } cases[] = {
+        {"zystart.ini, [Sitzung] zuerst", "[Sitzung]\r\nMandant=2\r\nUSRIDX=7\r\n", QStringLiteral("Sitzung/Mandant"),
+         QStringLiteral("1"), "[Sitzung]\r\nMandant=1\r\nUSRIDX=7\r\n"},
+        {"zystart.ini, [Datenbank] zuerst", "[Datenbank]\nDAOConnect=\"ODBC;DSN=Buero\"\n",
+         QStringLiteral("Datenbank/DAOConnect"), QStringLiteral("ODBC;DSN=ZyDemo"), "[Datenbank]\nDAOConnect=\"ODBC;DSN=ZyDemo\"\n"},
+        {"ein Schlüssel ohne Abschnitt", "Mandant=2\n", QStringLiteral("Mandant"), QStringLiteral("3"), "Mandant=3\n"},
+        {"nur die Marke", "", QStringLiteral("ZyDemo/Driver"), QStringLiteral("SQLite"), "[ZyDemo]\nDriver=SQLite\n"},
+    };
+    QTemporaryDir dir;
+    int files = 0;
+    // A file of its own each time: QSettings keeps what it read of a path while its size and time stay.
+    const auto readBack = [&](const QByteArray &bytes, const QString &key) {
+        const QString file = dir.filePath(QStringLiteral("x%1.ini").arg(++files));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        return QSettings(file, QSettings::IniFormat).value(key).toString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host::IniBytes ini(mark + c.after);
+        EXPECT_EQ(ini.bytes(), mark + c.after) << "read and written unchanged";
+        const QString before = readBack(mark + c.after, c.key);
+        EXPECT_EQ(ini.contains(c.key), !before.isEmpty()) << "found where QSettings finds it";
+        ini.setValue(c.key, c.value);
+        EXPECT_EQ(ini.bytes(), mark + c.expected);
+        EXPECT_EQ(readBack(ini.bytes(), c.key), c.value);
+    }
+}
