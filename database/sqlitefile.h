@@ -32,4 +32,11 @@ ZY_EXPORT void requireWritable(const QSqlDatabase &db);
 // office). Nothing on a server.
 ZY_EXPORT void requireIntact(const QSqlDatabase &db);
 
+// The same check of an SQLite file before any connection writes it: read through a
+// read-only connection, so that a damaged file stays byte for byte (a read-write open
+// would set its journal mode first). Throws as requireSqliteFile and requireIntact;
+// false when the file can be checked only after a read-write connection has played back
+// what its last writer left unfinished (a hot journal), true when it passed.
+ZY_EXPORT bool requireIntactFile(const QString &file);
+
 } // namespace zy::db
