@@ -92,9 +92,13 @@ DbError sqliteFileFailure(const DbError &e, const QString &file)
         const QString part = refusingPart(file);
         return part.isEmpty() ? e : DbError(DbError::Kind::ReadOnly, part, e.sql());
     }
-    if (e.kind() == DbError::Kind::Other && (e.nativeCode().toInt() & 0xff) == kIoError
-        && noRoomLeft(QFileInfo(file).absolutePath()))
-        return DbError(DbError::Kind::Full, e.message(), e.sql());
+    if (e.kind() == DbError::Kind::Other && (e.nativeCode().toInt() & 0xff) == kIoError) {
+        if (noRoomLeft(QFileInfo(file).absolutePath()))
+            return DbError(DbError::Kind::Full, e.message(), e.sql());
+        // A disk made read-only under an open connection refuses its writes as I/O errors.
+        if (const QString part = refusingPart(file); !part.isEmpty())
+            return DbError(DbError::Kind::ReadOnly, part, e.sql());
+    }
     return e;
 }
 

@@ -16,7 +16,9 @@ ZY_EXPORT void requireSqliteFile(const QString &file);
 // What an SQLite failure on `file` is when its file system is asked: a write refused names
 // the file, the -wal or -shm beside it or the folder that refuses it; an I/O error on a
 // file system with no room left is the full disk (SQLite says so only for the file and
-// its log, not where it grows the log's index). Anything else comes back as it was.
+// its log, not where it grows the log's index), and one on a file that may no longer be
+// written (a disk made read-only under the connection) names what refuses. Anything else
+// comes back as it was.
 ZY_EXPORT DbError sqliteFileFailure(const DbError &e, const QString &file);
 
 // SQLite opens a file it may only read as if all were well, and refuses at the first

@@ -152,14 +152,14 @@ constexpr const char *kDraftMark = ".entwurf";
 // Why nothing can be made in `folder` after a call failed with the system's `error`:
 // the nearest folder that exists, when this process may not write it (or it lies on a
 // read-only disk), or a file where a folder must be, says so itself, whatever the failed
-// call left in errno. The cause and the folder it names.
+// call left in errno. The cause and the folder (or the file in the way) it names.
 inline std::pair<int, QString> refusal(const QString &folder, int error)
 {
     QString existing = QFileInfo(folder).absoluteFilePath();
     while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
         existing = QFileInfo(existing).absolutePath();
     if (!QFileInfo(existing).isDir())
-        return {ENOTDIR, folder};
+        return {ENOTDIR, existing};
     if (::faccessat(AT_FDCWD, QFile::encodeName(existing).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return {errno, existing};
     return {error != 0 ? error : EIO, folder};

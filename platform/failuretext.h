@@ -36,8 +36,7 @@ inline QString writeFailureCause(int error, const QString &folder)
     case EIO:
         return QStringLiteral("Der Datenträger des Ordners „%1“ meldet einen Schreibfehler.").arg(shown);
     case ENOTDIR:
-    case EEXIST:
-        return QStringLiteral("Auf dem Weg zum Ordner „%1“ liegt eine Datei, wo ein Ordner sein muss.").arg(shown);
+        return QStringLiteral("„%1“ ist eine Datei; dort muss ein Ordner sein.").arg(shown);
     default:
         break;
     }
@@ -60,7 +59,6 @@ inline QString writeFailureRemedy(int error, const QString &folder)
                               "gehört).")
             .arg(shown);
     case ENOTDIR:
-    case EEXIST:
         return QStringLiteral("Benennen Sie die Datei um oder verschieben Sie sie, und versuchen Sie es noch einmal.");
     default:
         break;

@@ -1562,7 +1562,8 @@ TEST_P(ZydemoConnect, AFailedInstallKeepsTheInstallationFile)
     }
     const test::ProgramRun failed = run({QStringLiteral("--install")});
     EXPECT_EQ(failed.code, 1);
-    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("zydemo: Der Ordner „%1“ kann nicht angelegt werden: dort liegt eine Datei.")
+    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("zydemo: Der Ordner „%1“ kann nicht angelegt werden: „%1“ ist eine Datei; "
+                                                     "dort muss ein Ordner sein. Benennen Sie die Datei um")
                                           .arg(svnet)))
         << failed.err.toStdString();
     EXPECT_EQ(contents(installationFile), before);
@@ -2042,9 +2043,8 @@ TEST_F(Zydemo, TheProgramsFolderIsOnlyReadAndWhatCannotBeMadeIsNamedWithItsCause
              QFile f(file);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          },
-         QStringLiteral("zydemo: Der Ordner „%1/daten“ kann nicht angelegt werden: Auf dem Weg zum Ordner „%1/daten“ liegt "
-                        "eine Datei, wo ein Ordner sein muss. Benennen Sie die Datei um oder verschieben Sie sie, und "
-                        "versuchen Sie es noch einmal.\n")
+         QStringLiteral("zydemo: Der Ordner „%1/daten“ kann nicht angelegt werden: „%1“ ist eine Datei; dort muss ein "
+                        "Ordner sein. Benennen Sie die Datei um oder verschieben Sie sie, und versuchen Sie es noch einmal.\n")
              .arg(file)},
         // The folder of the forms as an earlier set-up by someone else left it.
         {"Formulare ohne Schreibrecht", dir.filePath(QStringLiteral("daten3")),
