@@ -12,6 +12,7 @@
 #include "platform/variant.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWidget>
 
 #include <exception>
@@ -101,7 +102,8 @@ std::optional<db::DbError> adoFailure(int timeoutSeconds, bool lost)
         options.timeoutSeconds = timeoutSeconds;
         db::openAgain(db::ConnectString::parse(st.gstrADOConnect, Paths::dataSourceFile()), kAdoConnection, options);
     } catch (const db::DbError &e) {
-        return e.kind() == db::DbError::Kind::Replaced ? e : db::DbError(db::DbError::Kind::Unreachable, e.message());
+        // openAgain says unreachable, replaced, damaged, read-only or full.
+        return e.kind() == db::DbError::Kind::Other ? db::DbError(db::DbError::Kind::Unreachable, e.message()) : e;
     } catch (...) {
         return db::DbError(db::DbError::Kind::Unreachable, QString());
     }
@@ -169,6 +171,32 @@ void tellReplaced(const db::DbError &e, const QString &routine)
                           "jetzt dort steht."));
 }
 
+bool tellDatabaseGone(const db::DbError &e, const QString &routine);
+
+// The session's database as the clerk knows it (SQLite's file), also while its
+// connection is closed.
+QString databaseName()
+{
+    const QString open = session().cnADO().databaseName();
+    if (!open.isEmpty())
+        return QDir::toNativeSeparators(open);
+    try {
+        return QDir::toNativeSeparators(
+            db::ConnectString::parse(session().gstrADOConnect, Paths::dataSourceFile()).database());
+    } catch (...) {
+        return QString();
+    }
+}
+
+// What opening the database again after a failure found: the database itself told
+// (another one in its place, or damaged, read-only, full), else that it is away.
+void tellReopenFailure(const db::DbError &again, const QString &routine)
+{
+    if (again.kind() == db::DbError::Kind::Unreachable || again.kind() == db::DbError::Kind::Busy
+        || !tellDatabaseGone(again, routine))
+        tellUnreachable(routine);
+}
+
 // Says why the database failed, when it is no fault of the program; false when it is one.
 bool tellDatabaseGone(const db::DbError &e, const QString &routine)
 {
@@ -181,8 +209,8 @@ bool tellDatabaseGone(const db::DbError &e, const QString &routine)
     case db::DbError::Kind::Unreachable:
         // A PostgreSQL session ends when its database is replaced: only opening it again
         // tells an outage from another database under the address.
-        if (const std::optional<db::DbError> again = adoFailure(10, true); again && again->kind() == db::DbError::Kind::Replaced)
-            tellReplaced(*again, routine);
+        if (const std::optional<db::DbError> again = adoFailure(10, true))
+            tellReopenFailure(*again, routine);
         else
             tellUnreachable(routine);
         return true;
@@ -192,7 +220,7 @@ bool tellDatabaseGone(const db::DbError &e, const QString &routine)
     case db::DbError::Kind::Damaged:
     case db::DbError::Kind::ReadOnly:
     case db::DbError::Kind::Full:
-        warn(e.faultText(session().cnADO().databaseName()) + kCr + QStringLiteral("Es wurde nichts gespeichert: ")
+        warn(e.faultText(databaseName()) + kCr + QStringLiteral("Es wurde nichts gespeichert: ")
              + actionName(routine) + QLatin1Char('.'));
         return true;
     case db::DbError::Kind::SessionRefused:
@@ -262,10 +290,7 @@ QVariant fktAllErrorHandler(const QString &strFunktion, const QString &strSQL, i
         // reached ends nothing: the clerk is told, and the next action opens it again.
         // A server that is slow to answer after a failure gets longer than a normal open.
         if (const std::optional<db::DbError> failure = adoFailure(100, false)) {
-            if (failure->kind() == db::DbError::Kind::Replaced)
-                tellReplaced(*failure, strFunktion);
-            else
-                tellUnreachable(strFunktion);
+            tellReopenFailure(*failure, strFunktion);
             return {};
         }
         reopenDaoWhenBroken();

@@ -583,7 +583,9 @@ QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName, c
     } catch (const DbError &e) {
         if (expected)
             rememberIdentity(connectionName, *expected);
-        throw DbError(e.kind() == DbError::Kind::Replaced ? e.kind() : DbError::Kind::Unreachable, e.message());
+        // A database found again but damaged, read-only or on a full disk says so; any
+        // other failure to open it again is an outage.
+        throw outsideFailure(e) && e.kind() != DbError::Kind::Busy ? e : DbError(DbError::Kind::Unreachable, e.message());
     }
     if (expected)
         rememberIdentity(connectionName, *expected);
@@ -1130,12 +1132,22 @@ void Transaction::commit()
         return;
     m_open = false;
     countTransaction(m_db, -1);
-    if (!m_db.commit()) {
-        const QSqlError e = m_db.lastError();
-        if (m_db.isOpen())
-            m_db.rollback();
-        throw classified(DbError(e, QStringLiteral("COMMIT")), m_db);
+    // Qt's commit on SQLite drops SQLite's result code, by which a full disk, a damaged
+    // or a read-only file is told from a fault of the program: the COMMIT is sent itself.
+    QSqlError e;
+    if (engineOf(m_db) == Engine::SQLite) {
+        QSqlQuery commit(m_db);
+        if (commit.exec(QStringLiteral("COMMIT")))
+            return;
+        e = commit.lastError();
+    } else {
+        if (m_db.commit())
+            return;
+        e = m_db.lastError();
     }
+    if (m_db.isOpen())
+        m_db.rollback();
+    throw classified(DbError(e, QStringLiteral("COMMIT")), m_db);
 }
 
 void Transaction::lockTable(const QString &table)

@@ -42,8 +42,9 @@ ZY_EXPORT QSqlDatabase open(const QString &connectText, const QString &connectio
                             const OpenOptions &options = {});
 // Opens a connection of the session again (after it broke, or was closed): it must find
 // the database it was opened on before (PostgreSQL's server identity and database oid,
-// SQLite's file), else it is closed and DbError::Kind::Replaced thrown. Every other failure
-// is thrown as DbError::Kind::Unreachable.
+// SQLite's file), else it is closed and DbError::Kind::Replaced thrown. A database found
+// damaged, read-only or on a full disk throws that kind; every other failure is thrown as
+// DbError::Kind::Unreachable.
 ZY_EXPORT QSqlDatabase openAgain(const ConnectString &cs, const QString &connectionName,
                                  const OpenOptions &options = {});
 // Whether an open connection answers, on the database it was opened on (a PostgreSQL

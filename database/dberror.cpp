@@ -34,6 +34,8 @@ DbError::Kind kindOf(const QSqlError &error)
             return DbError::Kind::Busy;
         if (code == QLatin1String("53100")) // disk_full
             return DbError::Kind::Full;
+        if (code == QLatin1String("XX001") || code == QLatin1String("XX002")) // data_corrupted, index_corrupted
+            return DbError::Kind::Damaged;
         return code.startsWith(QLatin1String("08")) || gone.contains(code) ? DbError::Kind::Unreachable
                                                                             : DbError::Kind::Other;
     }

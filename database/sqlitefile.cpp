@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kReadOnly = 8;      // SQLITE_READONLY
 constexpr int kIoError = 10;      // SQLITE_IOERR
+constexpr int kCorrupt = 11;      // SQLITE_CORRUPT
+constexpr int kCantOpen = 14;     // SQLITE_CANTOPEN
 constexpr int kNotADatabase = 26; // SQLITE_NOTADB
 
 QAtomicInteger<int> g_checks;
@@ -52,7 +54,9 @@ QString refusingPart(const QString &file)
     // The log and its index are made beside the file when a connection needs them.
     const QString folder = QFileInfo(file).absolutePath();
     if ((!QFileInfo::exists(wal) || !QFileInfo::exists(shm)) && !mayWrite(folder))
-        return QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt.").arg(QDir::toNativeSeparators(folder));
+        return (errno == EROFS ? QStringLiteral("Der Ordner „%1“ liegt auf einem schreibgeschützten Datenträger.")
+                               : QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt."))
+            .arg(QDir::toNativeSeparators(folder));
     return QString();
 }
 
@@ -88,9 +92,13 @@ DbError sqliteFileFailure(const DbError &e, const QString &file)
         const QString part = refusingPart(file);
         return part.isEmpty() ? e : DbError(DbError::Kind::ReadOnly, part, e.sql());
     }
-    if (e.kind() == DbError::Kind::Other && (e.nativeCode().toInt() & 0xff) == kIoError
-        && noRoomLeft(QFileInfo(file).absolutePath()))
-        return DbError(DbError::Kind::Full, e.message(), e.sql());
+    if (e.kind() == DbError::Kind::Other && (e.nativeCode().toInt() & 0xff) == kIoError) {
+        if (noRoomLeft(QFileInfo(file).absolutePath()))
+            return DbError(DbError::Kind::Full, e.message(), e.sql());
+        // A disk made read-only under an open connection refuses its writes as I/O errors.
+        if (const QString part = refusingPart(file); !part.isEmpty())
+            return DbError(DbError::Kind::ReadOnly, part, e.sql());
+    }
     return e;
 }
 
@@ -149,6 +157,23 @@ void requireIntact(const QSqlDatabase &db)
                   QStringLiteral("SQLites Prüfung (quick_check) meldet: ") + findings.join(QStringLiteral("; ")), check);
 }
 
+bool requireIntactFile(const QString &file)
+{
+    const QString name = QStringLiteral("zy-intact-check-%1").arg(g_checks.fetchAndAddRelaxed(1));
+    OpenOptions options;
+    options.readOnly = true;
+    try {
+        requireIntact(open(ConnectString::parse(QStringLiteral("Driver=SQLite;Database={%1}").arg(file)), name, options));
+    } catch (const DbError &e) {
+        close(name);
+        if (e.kind() == DbError::Kind::ReadOnly && (e.nativeCode().toInt() & 0xff) == kReadOnly)
+            return false;
+        throw;
+    }
+    close(name);
+    return true;
+}
+
 void requireSqliteFile(const QString &file)
 {
     if (file.isEmpty())
@@ -190,6 +215,14 @@ void requireSqliteFile(const QString &file)
     if (const DbError failure = sqliteFileFailure(DbError(error, QStringLiteral("PRAGMA schema_version")), file);
         failure.kind() == DbError::Kind::Full)
         throw failure;
+    // A file cut short or with a damaged first page: damage, as the quick check names it.
+    if (primaryCode(error) == kCorrupt)
+        throw DbError(error, QStringLiteral("PRAGMA schema_version"));
+    // A file whose log or the log's index can be neither opened nor made (a read-only
+    // disk, a folder that refuses): a database that cannot be written, and which part refuses.
+    if (primaryCode(error) == kCantOpen)
+        if (const QString part = refusingPart(file); !part.isEmpty())
+            throw DbError(DbError::Kind::ReadOnly, part, QStringLiteral("PRAGMA schema_version"));
     if (primaryCode(error) == kNotADatabase) {
         // No connection can hold locks on a file SQLite refuses: its header may be read
         // directly. A damaged database with the right header fails at its first statement.

@@ -1,5 +1,7 @@
 #include "database/uselock.h"
 
+#include "platform/failuretext.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,7 +31,10 @@ DatabaseUse::Result DatabaseUse::acquire(const QString &databaseFile, Mode mode)
     // for its owner only: its owner puts that right).
     const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        const QString folder = QFileInfo(lockFile(databaseFile)).absolutePath();
+        const QString remedy = writeFailureRemedy(error, folder);
+        m_error = writeFailureCause(error, folder) + (remedy.isEmpty() ? QString() : QLatin1Char(' ') + remedy);
         return Result::Failed;
     }
     struct stat st {};

@@ -59,6 +59,8 @@ void fillCustomerAppointments(const QSqlDatabase &db, Rng &rng, const char *tabl
 // The first appointments of employees and applicants get a letter each.
 void attachLetters(const QSqlDatabase &db, const QString &installationFolder)
 {
+    if (installationFolder.isEmpty())
+        return;
     int n = 1;
     for (const char *table : {"MATermine", "BETermine"}) {
         const QList<QPair<int, int>> first = keys(

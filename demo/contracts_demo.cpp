@@ -118,10 +118,8 @@ QList<pdf::TemplateField> contractTemplateFields()
 
 void writeFormDocumentOnce(const QString &path, const QString &title, const QStringList &lines)
 {
-    QDir().mkpath(QFileInfo(path).path());
     // A template the office already has (and may have changed) stays.
-    if (!tools::writeOnce(path, [&](const QString &draft) { pdf::writeFormDocument(draft, title, lines); }))
-        throw pdf::PdfError(QStringLiteral("Die Datei '%1' kann nicht angelegt werden.").arg(path).toStdString());
+    tools::writeOnce(path, [&](const QString &draft) { pdf::writeFormDocument(draft, title, lines); });
 }
 
 void writeContractTemplates(const QString &formsFolder)

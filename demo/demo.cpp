@@ -495,7 +495,9 @@ void validate(const DemoOptions &o)
 
 // ---------------------------------------------------------------- files
 
-QString installationFolder()
+// The program's folder, where the updater unpacks and finds zystart: read, never written
+// by a set-up (another person on the machine may use the same programs).
+QString programFolder()
 {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
@@ -504,8 +506,7 @@ void makeFolder(const QString &path, bool ownerOnly)
 {
     if (QFileInfo(path).isDir())
         return;
-    if (!QDir().mkpath(path))
-        throw std::runtime_error(QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(path).toStdString());
+    tools::makeFolder(path);
     if (ownerOnly)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -643,7 +644,7 @@ void fill(const QSqlDatabase &db, const DemoOptions &options)
     fillContractForms(db);
     fillCustomerActions(db, options.seed);
     fillPersonDocuments(db, options.seed, options.documentFolder);
-    fillAppointmentExtras(db, options.seed, installationFolder());
+    fillAppointmentExtras(db, options.seed, options.installationFolder);
     fillOverview(db, options.seed);
     fillPersonnelExamples(db);
     fillGrossPay(db);
@@ -770,21 +771,23 @@ QList<host::KeptFile> writeInstallation(const QString &configDir, const QString 
     const QString installationFile = QDir(configDir).filePath(QStringLiteral("zystart.ini"));
     makeFolder(configDir, true);
     makeFolder(dataDir, false);
-    const QMap<int, QString> rows = settingsRows(installationFolder(), dataDir);
+    // The installation's own files (forms, manual, letters, templates) are the person's:
+    // settings row 12 names the data folder, which the person may write.
+    const QMap<int, QString> rows = settingsRows(dataDir, dataDir);
     const QString forms = QDir(rows.value(12)).filePath(QStringLiteral("Formulare"));
     const QString svnetFolder = QDir(dataDir).filePath(QStringLiteral("sv.net"));
     removeDrafts({configDir, dataDir, svnetFolder, payrollFolder(dataDir)});
     makeFolder(rows.value(173), false);
 
     // The registry values, written into registry.ini with the other two files at the end:
-    // the installation folder, where the online updater unpacks and finds zystart, and for
+    // the program's folder, where the online updater unpacks and finds zystart, and for
     // the demo the folder of its sv.net. An office's sv.net is its own: neither a database
     // with the demo's firm number nor the registry value that names its folder is made up
     // for it.
     QList<QPair<QString, QString>> registryValues{
         {registryKeyPath(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Vantor\\tesk.Zy\\1.80\\Zy"),
                          QStringLiteral("ZyPath")),
-         rows.value(12)}};
+         programFolder()}};
     if (usrIdx) {
         if (!QFileInfo::exists(QDir(svnetFolder).filePath(QStringLiteral("SVNDat1.mdb"))))
             createSvNetFile(svnetFolder, rows.value(5));

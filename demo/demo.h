@@ -24,6 +24,9 @@ struct DemoOptions {
     // The installation's document archive (settings row 173, see documentFolder): the
     // fill writes its demo documents there and names them in person rows. Empty: neither.
     QString documentFolder;
+    // The installation's own folder (settings row 12): appointment rows name the demo's
+    // letters below it. Empty: no letters named.
+    QString installationFolder;
 };
 
 // Fills an empty main database (tables made by zy::schema::create) in one transaction,
@@ -61,7 +64,9 @@ std::optional<qint32> demoUser(const QSqlDatabase &db);
 // keeping other entries, and a new zystart.ini for the first demo user (key 1); both
 // owner-only and replaced as one step. Creates <dataDir>/TEMPOR.MDB when it is missing,
 // sv.net classic's database in <dataDir>/sv.net with the demo firm (registry value
-// DataDir), and writes the contract form templates into <installation folder>/Formulare.
+// DataDir), and writes the installation's own files (contract form templates, manual,
+// letters, mail-merge templates) below <dataDir>, which settings row 12 names; the
+// program's folder is only named (registry value ZyPath), never written.
 // Throws std::runtime_error (zy::db::DbError for the temporary database).
 void writeInstallation(const QString &configDir, const QString &dataDir, const QString &databaseFile);
 // The same for the data source `dataSource`: its entry in odbc.ini is replaced by the

@@ -2,6 +2,7 @@
 #include "database/db.h"
 #include "database/dberror.h"
 #include "database/schema/schema.h"
+#include "platform/failuretext.h"
 #include "platform/utility.h"
 
 #include <QDir>
@@ -14,7 +15,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariantList>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
 #include <functional>
 #include <random>
 
@@ -145,23 +151,74 @@ private:
 // set-up removes it by that name; a file of that name without the tag is someone else's.
 constexpr const char *kDraftMark = ".entwurf-";
 
+// Why nothing can be made in `folder` after a call failed with the system's `error`:
+// the nearest folder that exists, when this process may not write it (or it lies on a
+// read-only disk), or a file where a folder must be, says so itself, whatever the failed
+// call left in errno. The cause and the folder (or the file in the way) it names.
+inline std::pair<int, QString> refusal(const QString &folder, int error)
+{
+    QString existing = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing)
+        existing = QFileInfo(existing).absolutePath();
+    if (!QFileInfo(existing).isDir())
+        return {ENOTDIR, existing};
+    if (::faccessat(AT_FDCWD, QFile::encodeName(existing).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {errno, existing};
+    return {error != 0 ? error : EIO, folder};
+}
+
+// The message for a file or folder that cannot be made after a call failed with `error`
+// in `folder`: which, why and what helps.
+inline QString cannotMake(const char *what, const QString &path, const QString &folder, int error)
+{
+    const auto [cause, where] = refusal(folder, error);
+    const QString text = QStringLiteral("%1 „%2“ kann nicht angelegt werden: %3")
+                             .arg(QLatin1String(what), QDir::toNativeSeparators(path), writeFailureCause(cause, where));
+    const QString remedy = writeFailureRemedy(cause, where);
+    return remedy.isEmpty() ? text : text + QLatin1Char(' ') + remedy;
+}
+
+// Makes the folder with its parents. Throws std::runtime_error naming the cause.
+inline void makeFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    errno = 0;
+    if (!QDir().mkpath(path))
+        throw std::runtime_error(cannotMake("Der Ordner", path, path, errno).toStdString());
+}
+
+// Writes the bytes into a draft that writeOnce made; throws std::runtime_error naming
+// the cause.
+inline void writeDraft(const QString &draft, const QByteArray &bytes)
+{
+    QFile f(draft);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
+        throw std::runtime_error(cannotMake("Die Datei", draft, QFileInfo(draft).absolutePath(), errno).toStdString());
+}
+
 // Writes a file of the installation that the office may have replaced by its own: an
 // existing one stays. The content goes to a draft beside it and is renamed into place,
 // so a reader never sees half a file, even while another demo set-up writes it too.
-// Returns false when the draft cannot be made.
-inline bool writeOnce(const QString &path, const std::function<void(const QString &draft)> &write)
+// Throws std::runtime_error naming the cause when the file cannot be made.
+inline void writeOnce(const QString &path, const std::function<void(const QString &draft)> &write)
 {
     if (QFileInfo::exists(path))
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    makeFolder(folder);
     QTemporaryFile draft(path + QStringLiteral(".XXXXXX"));
+    errno = 0;
     if (!draft.open())
-        return false;
+        throw std::runtime_error(cannotMake("Die Datei", path, folder, errno).toStdString());
     draft.close();
     write(draft.fileName());
-    if (!QFileInfo::exists(path) && QFile::rename(draft.fileName(), path))
-        draft.setAutoRemove(false);
-    return true;
+    if (QFileInfo::exists(path))
+        return;
+    if (::rename(QFile::encodeName(draft.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw std::runtime_error(cannotMake("Die Datei", path, folder, errno).toStdString());
+    draft.setAutoRemove(false);
 }
 
 // An SQLite file of a store, made and filled under a draft name and renamed into place
@@ -170,10 +227,11 @@ inline bool writeOnce(const QString &path, const std::function<void(const QStrin
 inline void writeStoreFile(const QString &path, schema::Store store, const std::function<void(const QSqlDatabase &)> &fill)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw db::DbError(QStringLiteral("Der Ordner „%1“ kann nicht angelegt werden%2.")
-                              .arg(QDir::toNativeSeparators(folder),
-                                   QFileInfo(folder).exists() ? QStringLiteral(": dort liegt eine Datei") : QString()));
+    try {
+        makeFolder(folder);
+    } catch (const std::runtime_error &e) {
+        throw db::DbError(QString::fromUtf8(e.what()));
+    }
     const QString draft = path + QLatin1String(kDraftMark) + util::draftTag();
     const QString name = QStringLiteral("zydemo-store");
     try {
@@ -196,9 +254,12 @@ inline void writeStoreFile(const QString &path, schema::Store store, const std::
         throw;
     }
     db::close(name);
-    QFile::remove(path);
-    if (!QFile::rename(draft, path))
-        throw db::DbError(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden.").arg(QDir::toNativeSeparators(path)));
+    // rename replaces an older file in one step.
+    if (::rename(QFile::encodeName(draft).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(draft);
+        throw db::DbError(cannotMake("Die Datei", path, folder, error));
+    }
 }
 
 // The users who may own rows, by index.

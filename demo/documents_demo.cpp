@@ -84,11 +84,7 @@ void writeDocuments(const QSqlDatabase &db, const QString &folder, qint32 persnr
     }
     const QDir archive(folder);
     const QString picture = archive.filePath(QStringLiteral("BILDER/%1-1.jpg").arg(persnr));
-    tools::writeOnce(picture, [&](const QString &draft) {
-        QFile f(draft);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(photo);
-    });
+    tools::writeOnce(picture, [&](const QString &draft) { tools::writeDraft(draft, photo); });
     const QString profile = archive.filePath(QStringLiteral("PROFILE/Profil-%1-1.pdf").arg(persnr));
     writeLetter(profile, QStringLiteral("Profil"), person);
     QVariant certificate;

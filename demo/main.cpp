@@ -2,6 +2,7 @@
 #include "database/connectstring.h"
 #include "database/db.h"
 #include "demo/demo.h"
+#include "demo/demotools.h"
 #include "demo/payroll_demo.h"
 #include "demo/arbbesch_demo.h"
 #include "demo/matching_demo.h"
@@ -123,10 +124,13 @@ FileState stateOf(const zy::db::ConnectString &cs, const QString &label)
 {
     FileState state{};
     try {
-        const QSqlDatabase d = zy::db::open(cs, kConnection);
         // Nothing is called unchanged, upgraded or reused before the whole file was read
-        // once (a damaged page shows only when a statement needs it) and found writable.
-        zy::db::requireIntact(d);
+        // once (a damaged page shows only when a statement needs it) and found writable;
+        // read before the open writes its settings, so that a damaged file stays as it is.
+        const bool read = cs.engine() == zy::db::Engine::SQLite && zy::db::requireIntactFile(cs.database());
+        const QSqlDatabase d = zy::db::open(cs, kConnection);
+        if (!read)
+            zy::db::requireIntact(d);
         zy::db::requireWritable(d);
         state.check = zy::schema::checkVersion(d);
         state.mark = markOf(d, state.check);
@@ -642,6 +646,7 @@ int main(int argc, char **argv)
         const QString dataDir = zy::Paths::dataDir();
         const QString configDir = zy::Paths::configDir();
         options.documentFolder = zy::demo::documentFolder(dataDir);
+        options.installationFolder = dataDir;
         std::optional<zy::db::ConnectString> server;
         // The data source the installation names, and its entry in odbc.ini (none for a
         // data source the office keeps itself).
@@ -674,7 +679,7 @@ int main(int argc, char **argv)
             if (databaseFile.isEmpty())
                 databaseFile = QDir(dataDir).filePath(QStringLiteral("demo.db"));
             databaseFile = QFileInfo(databaseFile).absoluteFilePath();
-            QDir().mkpath(QFileInfo(databaseFile).absolutePath());
+            zy::demo::tools::makeFolder(QFileInfo(databaseFile).absolutePath());
             setUpFile(databaseFile, force, options, out);
             if (ownEntry)
                 entry = zy::demo::fileEntry(databaseFile);

@@ -102,9 +102,7 @@ void writeMailMergeTemplates(const QString &folder)
     };
     for (const auto &t : templates)
         tools::writeOnce(QDir(folder).filePath(QString::fromLatin1(t.name)), [&t](const QString &draft) {
-            QFile f(draft);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(t.rtf);
+            tools::writeDraft(draft, QByteArray(t.rtf));
         });
 }
 

@@ -147,9 +147,33 @@ InstallationResult applyInstallation(const Installation &in)
     return {true, QString()};
 }
 
-bool checkDatabase()
+bool checkDatabaseFiles(const QString &installationFile, QStringList &checked)
 {
-    QStringList checked;
+    Installation in;
+    if (!readInstallation(installationFile, in).ok)
+        return true;
+    for (const QString &connect : {in.daoConnect, in.adoConnect}) {
+        QString file;
+        try {
+            const db::ConnectString cs = db::ConnectString::parse(connect, Paths::dataSourceFile());
+            if (cs.engine() != db::Engine::SQLite || checked.contains(cs.database()))
+                continue;
+            file = cs.database();
+            if (db::requireIntactFile(file))
+                checked << file;
+        } catch (const db::DbError &e) {
+            if (e.kind() != db::DbError::Kind::Damaged)
+                continue;
+            Prompt::message(e.faultText(shown(file)), MsgIcon::Critical, MsgButtons::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkDatabase(const QStringList &alreadyChecked)
+{
+    QStringList checked = alreadyChecked;
     for (const QSqlDatabase &d : {session().cnDAO(), session().cnADO()}) {
         if (checked.contains(d.databaseName()))
             continue;

@@ -24,7 +24,15 @@ bool openInstallation(const QString &file, Installation *applied = nullptr, db::
 // Reads the whole database of the open session once (SQLite's quick check), so that damage
 // anywhere in it is named now rather than by the first window that reads it; a second or
 // more on a large office, which is why only the check of the installation does it. On
-// failure the message is shown through zy::Prompt; true when the database passed.
-bool checkDatabase();
+// failure the message is shown through zy::Prompt; true when the database passed. Files
+// in `checked` (checkDatabaseFiles) are not read again.
+bool checkDatabase(const QStringList &checked = {});
+
+// The same check of the SQLite files the installation file names, before a session
+// opens them: read-only, so that a damaged file stays as it is (a session writes its
+// settings into the file as it opens). Damage is shown through zy::Prompt and returns
+// false; every other failure is left to the session's open, which names it. Appends
+// the files that passed to `checked`.
+bool checkDatabaseFiles(const QString &installationFile, QStringList &checked);
 
 } // namespace zy::host

@@ -49,29 +49,7 @@ QString nativePath(const QString &path) { return QDir::toNativeSeparators(path);
 
 [[noreturn]] void refuse(const QString &text) { throw std::runtime_error(text.toStdString()); }
 
-// Why writing into the folder failed, as the user reads it.
-QString writeCause(int error, const QString &folder)
-{
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("Auf dem Datenträger des Ordners „%1“ ist kein Platz mehr frei.").arg(nativePath(folder));
-    case EDQUOT:
-        return QStringLiteral("Der Speicherplatz, der Ihnen auf dem Datenträger des Ordners „%1“ zusteht, ist aufgebraucht.")
-            .arg(nativePath(folder));
-    case EFBIG:
-        return QStringLiteral("Die Datei würde größer, als eine Datei hier werden darf.");
-    case EROFS:
-        return QStringLiteral("Der Ordner „%1“ liegt auf einem schreibgeschützten Datenträger.").arg(nativePath(folder));
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Der Ordner „%1“ darf nicht beschrieben werden.").arg(nativePath(folder));
-    case EIO:
-        return QStringLiteral("Der Datenträger des Ordners „%1“ meldet einen Schreibfehler.").arg(nativePath(folder));
-    default:
-        break;
-    }
-    return failureText(QStringLiteral("Schreibfehler."), QString::fromLocal8Bit(std::strerror(error)));
-}
+QString writeCause(int error, const QString &folder) { return writeFailureCause(error, folder); }
 
 const QString kUnchanged = QStringLiteral(" Die Installationsdateien bleiben unverändert.");
 

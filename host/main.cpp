@@ -96,14 +96,19 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The check reads the whole database too, before the session writes anything into
+    // it: damage anywhere in it stops the check and leaves the file as it is.
+    QStringList checkedFiles;
+    if (check && !zy::host::checkDatabaseFiles(file, checkedFiles))
+        return 1;
+
     zy::host::Installation installation;
     zy::db::DatabaseUse databaseUse; // held for the whole session
     if (!zy::host::openInstallation(file, &installation, &databaseUse))
         return 1;
 
     if (check) {
-        // The check reads the whole database too: damage anywhere in it stops the check.
-        const bool sound = zy::host::checkDatabase();
+        const bool sound = zy::host::checkDatabase(checkedFiles);
         if (sound) {
             const zy::clsZyAllgemein allg;
             std::printf("%s\n", QStringLiteral("Sitzung geöffnet: Mandant %1, Benutzer %2")

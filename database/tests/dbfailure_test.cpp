@@ -1,13 +1,18 @@
 #include "database/db.h"
+#include "database/sqlitefile.h"
 #include "database/schema/schema.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/outage.h"
 #include "testsupport/testdb.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace zy;
@@ -409,4 +414,148 @@ TEST(SqliteFileFaults, ADamagedOrReadOnlyFileIsNamedSo)
     db::close(QStringLiteral("kaputt"));
     EXPECT_EQ(kind, db::DbError::Kind::Damaged);
     EXPECT_TRUE(db::DbError(db::DbError::Kind::Other, QStringLiteral("x")).faultText(file).isEmpty());
+}
+
+namespace {
+
+QByteArray md5Of(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+// An office file of the main schema in the journal mode given, with one branch.
+QString officeFile(const QString &file, const char *journalMode)
+{
+    schema::createSqliteFile(file, schema::Store::Main);
+    {
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("anlegen"));
+        db::exec(d, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {1, QStringLiteral("Büro")});
+        db::exec(d, QStringLiteral("PRAGMA Zy.journal_mode=%1").arg(QLatin1String(journalMode)));
+    }
+    db::close(QStringLiteral("anlegen"));
+    return file;
+}
+
+// Overwrites the root page of the person table, which nothing reads before a statement needs it.
+void damagePersonTable(const QString &file)
+{
+    qint64 page = 0;
+    {
+        db::OpenOptions readOnly;
+        readOnly.readOnly = true;
+        const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("seite"), readOnly);
+        page = db::scalar(d, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {QStringLiteral("tblPers")})
+                   .toLongLong();
+    }
+    db::close(QStringLiteral("seite"));
+    ASSERT_GT(page, 1);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * 4096);
+    f.write(QByteArray(4096, '\x5a'));
+}
+
+} // namespace
+
+// The check of a whole file reads through a read-only connection: a damaged file is named
+// and stays byte for byte, whatever its journal mode (a read-write open would first set
+// its own, into the file's header); a sound one passes, unchanged too.
+TEST(SqliteFileFaults, TheCheckOfAFileWritesNothingIntoIt)
+{
+    struct Case {
+        const char *journalMode;
+        bool damaged;
+    };
+    const Case cases[] = {{"DELETE", true}, {"WAL", true}, {"DELETE", false}, {"WAL", false}};
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.journalMode) + (c.damaged ? " beschädigt" : " heil"));
+        const QString file = officeFile(dir.filePath(QStringLiteral("buero%1.db").arg(++n)), c.journalMode);
+        if (c.damaged)
+            damagePersonTable(file);
+        const QByteArray before = md5Of(file);
+        try {
+            EXPECT_TRUE(db::requireIntactFile(file));
+            EXPECT_FALSE(c.damaged) << "damage passed";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.damaged) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged) << e.message().toStdString();
+            EXPECT_TRUE(e.faultText(file).startsWith(QStringLiteral("Die Datenbank „%1“ ist beschädigt: ").arg(file)));
+        }
+        EXPECT_EQ(md5Of(file), before);
+    }
+}
+
+// Where a file cut short, a full disk or a damaged file meets the program while it works,
+// the failure is of its kind, not a fault of the program: at the open, at the commit of a
+// save (Qt's own commit drops SQLite's result code), and when a connection is opened again.
+TEST(SqliteFileFaults, ACutFileAFullDiskAtTheCommitAndAReopenOnDamageAreNamedSo)
+{
+    QTemporaryDir dir;
+    const QString connect = QStringLiteral("Driver=SQLite;Database=");
+    const auto failure = [](const std::function<void()> &run) -> std::optional<db::DbError> {
+        try {
+            run();
+        } catch (const db::DbError &e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+
+    // A file cut short behind its first pages: damage, as the quick check names it.
+    const QString cut = officeFile(dir.filePath(QStringLiteral("kurz.db")), "WAL");
+    ASSERT_TRUE(QFile::resize(cut, 4096));
+    std::optional<db::DbError> e = failure([&] { (void)db::open(connect + cut, QStringLiteral("kurz")); });
+    db::close(QStringLiteral("kurz"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), db::DbError::Kind::Damaged) << e->message().toStdString();
+    EXPECT_FALSE(dynamic_cast<const db::InstallationError *>(&*e));
+
+    // The disk fills while a save is made: SQLite writes its log at the commit.
+    const QString folder = dir.filePath(QStringLiteral("voll"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString full = officeFile(folder + QStringLiteral("/buero.db"), "WAL");
+    {
+        const QSqlDatabase d = db::open(connect + full, QStringLiteral("voll"));
+        e = failure([&] {
+            db::Transaction tx(d);
+            db::exec(d, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {2, QStringLiteral("Neu")});
+            const test::SqliteDiskFull noRoom(folder);
+            tx.commit();
+        });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->kind(), db::DbError::Kind::Full) << e->message().toStdString();
+        EXPECT_EQ(e->sql(), QStringLiteral("COMMIT"));
+        // Nothing of it stays, and the connection saves once there is room again.
+        EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen")).toInt(), 1);
+        {
+            db::Transaction tx(d);
+            db::exec(d, QStringLiteral("INSERT INTO Zy.tblFilialen (Fil, FilFirma) VALUES (?, ?)"), {2, QStringLiteral("Neu")});
+            tx.commit();
+        }
+        EXPECT_EQ(db::scalar(d, QStringLiteral("SELECT COUNT(*) FROM Zy.tblFilialen")).toInt(), 2);
+    }
+    db::close(QStringLiteral("voll"));
+
+    // A connection opened again onto a file that was damaged meanwhile says so, not that
+    // the database is away.
+    const QString later = officeFile(dir.filePath(QStringLiteral("spaeter.db")), "WAL");
+    (void)db::open(connect + later, QStringLiteral("spaeter"));
+    db::close(QStringLiteral("spaeter"));
+    {
+        QFile f(later);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(3996, '\x5a'));
+    }
+    e = failure([&] { (void)db::openAgain(db::ConnectString::parse(connect + later), QStringLiteral("spaeter")); });
+    db::close(QStringLiteral("spaeter"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), db::DbError::Kind::Damaged) << e->message().toStdString();
 }

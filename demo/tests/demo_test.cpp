@@ -519,7 +519,7 @@ TEST(DemoInstallation, WritesTheFilesTheHostReads)
     EXPECT_TRUE(ini.contains(QStringLiteral("Benutzer/strKennwort")));
     EXPECT_TRUE(ini.value(QStringLiteral("Benutzer/strKennwort")).toString().isEmpty());
 
-    const QMap<int, QString> expected = demo::settingsRows(QCoreApplication::applicationDirPath(), data);
+    const QMap<int, QString> expected = demo::settingsRows(data, data);
     ini.beginGroup(QStringLiteral("Psy"));
     QMap<int, QString> written;
     for (const QString &key : ini.childKeys())
@@ -1574,7 +1574,8 @@ TEST_P(ZydemoConnect, AFailedInstallKeepsTheInstallationFile)
     }
     const test::ProgramRun failed = run({QStringLiteral("--install")});
     EXPECT_EQ(failed.code, 1);
-    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("zydemo: Der Ordner „%1“ kann nicht angelegt werden: dort liegt eine Datei.")
+    EXPECT_TRUE(failed.err.startsWith(QStringLiteral("zydemo: Der Ordner „%1“ kann nicht angelegt werden: „%1“ ist eine Datei; "
+                                                     "dort muss ein Ordner sein. Benennen Sie die Datei um")
                                           .arg(svnet)))
         << failed.err.toStdString();
     EXPECT_EQ(contents(installationFile), before);
@@ -1678,7 +1679,7 @@ TEST_P(ZydemoConnect, InstallKeepsAnOfficeFilesLinesByteForByte)
     const test::ProgramRun first = run({QStringLiteral("--install")}, QStringLiteral("DSN=Buero"));
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     // The folders zystart needs, at the end of the section; every other byte as it was.
-    const QMap<int, QString> rows = demo::settingsRows(QFileInfo(QStringLiteral(ZYDEMO_PROGRAM)).canonicalPath(), data);
+    const QMap<int, QString> rows = demo::settingsRows(data, data);
     QByteArray added;
     for (const int row : {12, 26, 35, 173})
         added += QByteArray::number(row) + '=' + rows.value(row).toUtf8() + "\r\n";
@@ -2158,4 +2159,91 @@ TEST_P(DemoFill, PersonsForHistoryAndConversion)
                                               "i.Fil = p.Fil)"))
                   .toInt(),
               0);
+}
+
+// Another person on the machine sets up with the programs the first one built: their
+// folder is only read (the updater's registry value names it), and what the installation
+// needs (forms, manual, letters, templates) lands in the person's own data folder, which
+// settings row 12 names. A folder or file that cannot be made is named with its cause and
+// what helps, and nothing of the installation is left half made.
+TEST_F(Zydemo, TheProgramsFolderIsOnlyReadAndWhatCannotBeMadeIsNamedWithItsCause)
+{
+    const QString programs = dir.filePath(QStringLiteral("programme"));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    const QString program = programs + QStringLiteral("/zydemo");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZYDEMO_PROGRAM), program));
+    const QFile::Permissions readAndRun = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                          | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(program, readAndRun));
+    ASSERT_TRUE(QFile::setPermissions(programs, readAndRun));
+    const auto setUp = [&](const QString &config, const QString &data) {
+        return test::runProgram(program, {QStringLiteral("--employees"), QStringLiteral("2")},
+                                {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}},
+                                &test::FileRightsHeld::forChildProgram);
+    };
+
+    const test::ProgramRun done = setUp(config, data);
+    ASSERT_EQ(done.code, 0) << done.err.toStdString();
+    EXPECT_EQ(QDir(programs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("zydemo")});
+    for (const char *file : {"Formulare/Arbeitsvertrag_MA.pdf", "DOKUMENTATION/TESKZYLEXIKON.PDF", "Termine/Terminbrief_1.pdf",
+                             "Vorlagen/Anschreiben.dot"})
+        EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
+    EXPECT_EQ(QSettings(config + QStringLiteral("/zystart.ini"), QSettings::IniFormat).value(QStringLiteral("Psy/12")).toString(),
+              data);
+    EXPECT_EQ(QSettings(config + QStringLiteral("/registry.ini"), QSettings::IniFormat)
+                  .value(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Vantor/tesk.Zy/1.80/Zy/ZyPath"))
+                  .toString(),
+              programs);
+    const test::ProgramRun session = test::runProgram(
+        QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check")}, {{QStringLiteral("ZY_CONFIG_DIR"), config}, {QStringLiteral("ZY_DATA_DIR"), data}});
+    EXPECT_EQ(session.code, 0) << session.err.toStdString();
+
+    struct Case {
+        const char *name;
+        QString data;                   // the person's data folder
+        std::function<void()> prepare;  // what stands in the way
+        QString said;                   // the line zydemo ends with
+    };
+    const QString locked = dir.filePath(QStringLiteral("gesperrt"));
+    const QString file = dir.filePath(QStringLiteral("datei"));
+    const QString forms = dir.filePath(QStringLiteral("daten3/Formulare"));
+    const Case cases[] = {
+        {"Ordner ohne Schreibrecht", locked + QStringLiteral("/daten"),
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(locked));
+             ASSERT_TRUE(QFile::setPermissions(locked, readAndRun));
+         },
+         QStringLiteral("zydemo: Der Ordner „%1/daten“ kann nicht angelegt werden: Der Ordner „%1“ darf nicht beschrieben "
+                        "werden. Lassen Sie sich das Recht geben, in „%1“ zu schreiben („ls -ld“ zeigt, wem der Ordner "
+                        "gehört).\n")
+             .arg(locked)},
+        {"Datei statt Ordner", file + QStringLiteral("/daten"),
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("zydemo: Der Ordner „%1/daten“ kann nicht angelegt werden: „%1“ ist eine Datei; dort muss ein "
+                        "Ordner sein. Benennen Sie die Datei um oder verschieben Sie sie, und versuchen Sie es noch einmal.\n")
+             .arg(file)},
+        // The folder of the forms as an earlier set-up by someone else left it.
+        {"Formulare ohne Schreibrecht", dir.filePath(QStringLiteral("daten3")),
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(forms));
+             ASSERT_TRUE(QFile::setPermissions(forms, readAndRun));
+         },
+         QStringLiteral("zydemo: Die Datei „%1/Arbeitsvertrag_MA.pdf“ kann nicht angelegt werden: Der Ordner „%1“ darf "
+                        "nicht beschrieben werden. Lassen Sie sich das Recht geben, in „%1“ zu schreiben („ls -ld“ zeigt, "
+                        "wem der Ordner gehört).\n")
+             .arg(forms)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const QString otherConfig = dir.filePath(QStringLiteral("konfig%1").arg(++n));
+        const test::ProgramRun refused = setUp(otherConfig, c.data);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.endsWith(c.said)) << refused.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(otherConfig + QStringLiteral("/zystart.ini"))) << "no installation half made";
+    }
 }

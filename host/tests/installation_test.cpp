@@ -11,6 +11,7 @@
 #include "testsupport/localserver.h"
 #include "testsupport/prompts.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QProcess>
 #include <functional>
@@ -198,6 +199,17 @@ TEST_P(InstallationTest, FailuresGiveAGermanMessageAndNeverAPassword)
              return installation(damaged, damaged);
          },
          "Die Sitzung konnte nicht geöffnet werden.\nDie Datenbank „", false},
+        // Cut short behind its first page: damage too, not a file that cannot be read.
+        {"beschädigt: abgeschnitten",
+         [this] {
+             const QString file = database->folder() + QStringLiteral("/kaputt.db");
+             QFile::remove(file);
+             schema::createSqliteFile(file, schema::Store::Main);
+             QFile::resize(file, 4096);
+             const QString cut = QStringLiteral("Driver=SQLite;Database=") + file;
+             return installation(cut, cut);
+         },
+         "Die Sitzung konnte nicht geöffnet werden.\nDie Datenbank „", false},
         {"Zeile außerhalb",
          [this] {
              const QString f = installation();
@@ -290,6 +302,7 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         const char *out;
         const char *err;
         bool asAnyUser = false; // held to the permission bits of the files, root too
+        QString unchanged;      // a database file the check leaves byte for byte
     };
     const QString wrong = QStringLiteral("ODBC;Driver=SQLite;Database=") + database->folder()
                           + QStringLiteral("/fehlt.db;PWD=Db!Geheim42");
@@ -315,23 +328,38 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
     const QString readOnly = QStringLiteral("Driver=SQLite;Database=") + officeFile(database->folder() + QStringLiteral("/nurlesen"));
     QFile::setPermissions(database->folder() + QStringLiteral("/nurlesen/buero.db"), QFile::ReadOwner);
     const QString readOnlyCopy = copied(installation(readOnly, readOnly), "nurlesen.ini");
-    const QString damagedFile = officeFile(database->folder() + QStringLiteral("/hinten"));
-    {
+    // Damaged in the log's journal mode and in the rollback journal's (whose mode a
+    // read-write open would change in the file's header).
+    const auto damagedOffice = [this](const char *name, const char *journalMode) {
+        const QString file = officeFile(database->folder() + QLatin1Char('/') + QLatin1String(name));
         qint64 page = 0;
         {
-            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + damagedFile, QStringLiteral("hinten"));
+            const QSqlDatabase d = db::open(QStringLiteral("Driver=SQLite;Database=") + file, QStringLiteral("hinten"));
             page = db::scalar(d, QStringLiteral("SELECT rootpage FROM Zy.sqlite_master WHERE name = ?"), {QStringLiteral("tblPers")})
                        .toLongLong();
+            db::exec(d, QStringLiteral("PRAGMA Zy.journal_mode=%1").arg(QLatin1String(journalMode)));
         }
         db::close(QStringLiteral("hinten"));
-        ASSERT_GT(page, 1);
-        QFile f(damagedFile);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_GT(page, 1);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek((page - 1) * 4096);
         f.write(QByteArray(4096, '\x5a'));
-    }
+        return file;
+    };
+    const QString damagedFile = damagedOffice("hinten", "WAL");
     const QString damaged = QStringLiteral("Driver=SQLite;Database=") + damagedFile;
     const QString damagedCopy = copied(installation(damaged, damaged), "hinten.ini");
+    const QString rollbackFile = damagedOffice("journal", "DELETE");
+    const QString rollback = QStringLiteral("Driver=SQLite;Database=") + rollbackFile;
+    const QString rollbackCopy = copied(installation(rollback, rollback), "journal.ini");
+    const auto md5Of = [](const QString &file) {
+        QFile f(file);
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        if (f.open(QIODevice::ReadOnly))
+            hash.addData(&f);
+        return hash.result().toHex();
+    };
     const Case cases[] = {
         {"gültig", goodCopy, 0, "Sitzung geöffnet: Mandant 3, Benutzer Anna Müller\n", ""},
         {"fehlt", database->folder() + QStringLiteral("/fehlt.ini"), 1, "", "wurde nicht gefunden"},
@@ -342,7 +370,8 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         {"leere Datenbank", emptyCopy, 1, "",
          "ist leer: Sie enthält noch kein Tesk.Zy-Schema.\nSchema und Demodaten legt an: zydemo --database "},
         {"schreibgeschützt", readOnlyCopy, 1, "", "/nurlesen/buero.db“ ist schreibgeschützt.", true},
-        {"hinten beschädigt", damagedCopy, 1, "", "/hinten/buero.db“ ist beschädigt: "},
+        {"hinten beschädigt", damagedCopy, 1, "", "/hinten/buero.db“ ist beschädigt: ", false, damagedFile},
+        {"beschädigt, Rollback-Journal", rollbackCopy, 1, "", "/journal/buero.db“ ist beschädigt: ", false, rollbackFile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,8 +383,11 @@ TEST_P(InstallationTest, ZyStartCheckOpensTheSession)
         p.setProcessEnvironment(env);
         if (c.asAnyUser)
             p.setChildProcessModifier(&test::FileRightsHeld::forChildProgram);
+        const QByteArray before = c.unchanged.isEmpty() ? QByteArray() : md5Of(c.unchanged);
         p.start(QStringLiteral(ZYSTART_BIN), {QStringLiteral("--check"), c.file});
         ASSERT_TRUE(p.waitForFinished(120000));
+        if (!c.unchanged.isEmpty())
+            EXPECT_EQ(md5Of(c.unchanged), before) << "the check wrote into the file";
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

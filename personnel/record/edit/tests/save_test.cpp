@@ -10,10 +10,13 @@
 #include "platform/variant.h"
 #include "platform/widgets/zydatepicker.h"
 #include "testsupport/datecorrections.h"
+#include "testsupport/diskfull.h"
 #include "testsupport/prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,6 +24,8 @@
 #include <QTest>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace zy;
 
@@ -245,6 +250,68 @@ TEST_P(Save, ALockMessageNamesTheWindowWhoseSaveWasClicked)
     EXPECT_EQ(prompts.texts().last(), test::busyElsewhere(form->windowTitle() + QStringLiteral(" (fktPerSpeichern)")));
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Müller"));
     EXPECT_EQ(shown("name"), QStringLiteral("Neumann"));
+}
+
+// The disk of the database fills (or the server finds its data damaged) while the clerk
+// saves: the clerk reads what is wrong with the database and what helps, with no error
+// report and no offer to mail the support; nothing is written, the window keeps what was
+// typed, and the same save stores it once the database takes it again.
+TEST_P(Save, AFullDiskOrDamageAtTheCommitIsNamedAndTheEditStaysForTheNextSave)
+{
+    const bool pg = db::engineOf(conn) == db::Engine::PostgreSQL;
+    struct Case {
+        const char *name;
+        const char *sqlState; // the server's failure at the commit; SQLite's disk fills
+        QString said;         // how the message begins, the database named
+    };
+    const QString database = QDir::toNativeSeparators(session().cnADO().databaseName());
+    const QString full = QStringLiteral("Auf dem Datenträger der Datenbank „%1“ ist kein Platz mehr frei: ").arg(database);
+    std::vector<Case> cases{{"Datenträger voll", "53100", full}};
+    if (pg)
+        cases.push_back({"Daten beschädigt", "XX001", QStringLiteral("Die Datenbank „%1“ ist beschädigt: ").arg(database)});
+    employeeWithHistory();
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    form->show();
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QStringLiteral("Neumann%1").arg(++n);
+        type("name", typed);
+        std::optional<test::SqliteDiskFull> noRoom;
+        if (pg) {
+            db::exec(conn, QStringLiteral("CREATE FUNCTION zy.commit_fails() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "$$ BEGIN RAISE EXCEPTION 'Fehler beim Schreiben' USING ERRCODE = '%1'; END $$")
+                               .arg(QLatin1String(c.sqlState)));
+            db::exec(conn, QStringLiteral("CREATE CONSTRAINT TRIGGER commit_fails AFTER UPDATE ON zy.tblPers "
+                                          "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION zy.commit_fails()"));
+        } else {
+            noRoom.emplace(QFileInfo(session().cnADO().databaseName()).absolutePath());
+        }
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes); // "Speichern" asks first
+        QTest::mouseClick(form->ctlComButton(23), Qt::LeftButton);
+        noRoom.reset();
+        ASSERT_EQ(prompts.messages.size(), 2u) << prompts.texts().join(u'|').toStdString();
+        EXPECT_EQ(prompts.messages.front().text, QStringLiteral("Änderungen speichern?"));
+        const QString said = prompts.messages.back().text;
+        EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("\rEs wurde nichts gespeichert: %1 (fktPerSpeichern).").arg(form->windowTitle())))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Hotline"))) << said.toStdString();
+        EXPECT_EQ(prompts.messages.back().buttons, MsgButtons::Ok);
+        EXPECT_NE(personValue("name").toString(), typed);
+        EXPECT_EQ(shown("name"), typed);
+
+        if (pg) {
+            db::exec(conn, QStringLiteral("DROP TRIGGER commit_fails ON zy.tblPers"));
+            db::exec(conn, QStringLiteral("DROP FUNCTION zy.commit_fails()"));
+        }
+        prompts.messages.clear();
+        prompts.answer(MsgResult::Yes);
+        QTest::mouseClick(form->ctlComButton(23), Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+        EXPECT_EQ(personValue("name").toString(), typed);
+    }
 }
 
 // The server ended the session's connection (as a restart of the server does): the
