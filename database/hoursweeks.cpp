@@ -7,7 +7,9 @@ namespace zy::db {
 
 int workingDaysPerWeek(const QVariant &setting)
 {
-    return vb::hasValue(setting) && vb::isNumeric(setting) && vb::toLong(setting) == 6 ? 6 : 5;
+    // Compared as the number it is, never rounded to a whole one first ("5,5" is no six-day
+    // week) nor converted into a range it may not fit ("99999999999").
+    return vb::hasValue(setting) && vb::isNumeric(setting) && vb::toDouble(setting) == 6.0 ? 6 : 5;
 }
 
 bool absenceBookedOn(int weekday, int workingDays) { return weekday >= 1 && weekday <= (workingDays == 6 ? 6 : 5); }

@@ -3,6 +3,7 @@
 #include "platform/locale.h"
 
 #include <QList>
+#include <QtNumeric>
 #include <cmath>
 
 namespace zy {
@@ -53,10 +54,12 @@ std::optional<Money> Money::fromDouble(double value)
 
 namespace {
 
-// Whole euros and decimal digits as a count of ten-thousandths; nullopt when either holds
-// anything but digits, both are empty or the whole euros are too many. `rounded` tells
-// whether a digit beyond the fourth decimal was not 0.
-std::optional<qint64> unitsOf(QString integerPart, QStringView fraction, bool &rounded)
+// Whole euros and decimal digits as a count of ten-thousandths, kept to `decimals` places
+// (at most the four of the currency columns) and rounded once, half away from zero, at the
+// first digit dropped; nullopt when either part holds anything but digits, both are empty
+// or the whole euros are too many. `rounded` tells whether a digit beyond the fourth
+// decimal was not 0.
+std::optional<qint64> unitsOf(QString integerPart, QStringView fraction, int decimals, bool &rounded)
 {
     if ((integerPart.isEmpty() && fraction.isEmpty()) || !allDigits(integerPart) || !allDigits(fraction))
         return std::nullopt;
@@ -66,31 +69,22 @@ std::optional<qint64> unitsOf(QString integerPart, QStringView fraction, bool &r
         return std::nullopt;
     qint64 units = integerPart.isEmpty() ? 0 : integerPart.toLongLong() * Money::kUnitsPerEuro;
     qint64 scale = Money::kUnitsPerEuro / 10;
-    for (qsizetype i = 0; i < fraction.size() && i < 4; ++i, scale /= 10)
+    for (qsizetype i = 0; i < fraction.size() && i < decimals; ++i, scale /= 10)
         units += (fraction[i].unicode() - '0') * scale;
-    if (fraction.size() > 4 && fraction[4].unicode() >= '5')
-        ++units;
+    if (fraction.size() > decimals && fraction[decimals].unicode() >= '5') {
+        qint64 step = 1;
+        for (int i = decimals; i < 4; ++i)
+            step *= 10;
+        units += step;
+    }
     rounded = false;
     for (qsizetype i = 4; i < fraction.size(); ++i)
         rounded = rounded || fraction[i] != u'0';
     return units;
 }
 
-} // namespace
-
-std::optional<Money> Money::parse(const QString &text)
-{
-    bool rounded = false;
-    return parse(text, rounded);
-}
-
-std::optional<Money> Money::parseCents(const QString &text)
-{
-    const std::optional<Money> m = parse(text);
-    return m ? std::optional<Money>(m->roundedToCent()) : std::nullopt;
-}
-
-std::optional<Money> Money::parse(const QString &text, bool &rounded)
+// A typed amount kept to `decimals` places; see Money::parse.
+std::optional<qint64> typedUnits(const QString &text, int decimals, bool &rounded)
 {
     rounded = false;
     const QString plain = withPlainMinus(text);
@@ -110,10 +104,31 @@ std::optional<Money> Money::parse(const QString &text, bool &rounded)
     // A dot only ever groups thousands: "1.500" is fifteen hundred, "1.50" no amount.
     if (whole.contains(u'.') && !isGroupedByThree(whole))
         return std::nullopt;
-    const std::optional<qint64> units = unitsOf(whole.toString().remove(u'.'), fraction, rounded);
+    const std::optional<qint64> units = unitsOf(whole.toString().remove(u'.'), fraction, decimals, rounded);
     if (!units)
         return std::nullopt;
-    return Money(negative ? -*units : *units);
+    return negative ? -*units : *units;
+}
+
+std::optional<Money> typedMoney(const QString &text, int decimals)
+{
+    bool rounded = false;
+    const std::optional<qint64> units = typedUnits(text, decimals, rounded);
+    return units ? std::optional<Money>(Money::fromUnits(*units)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString &text) { return typedMoney(text, 4); }
+
+std::optional<Money> Money::parseCents(const QString &text) { return typedMoney(text, 2); }
+
+std::optional<Money> Money::parseEuros(const QString &text) { return typedMoney(text, 0); }
+
+std::optional<Money> Money::parse(const QString &text, bool &rounded)
+{
+    const std::optional<qint64> units = typedUnits(text, 4, rounded);
+    return units ? std::optional<Money>(Money(*units)) : std::nullopt;
 }
 
 std::optional<Money> Money::parseDecimal(const QString &text)
@@ -125,19 +140,35 @@ std::optional<Money> Money::parseDecimal(const QString &text)
     const qsizetype dot = s.indexOf(u'.');
     bool rounded = false;
     const std::optional<qint64> units =
-        unitsOf(s.left(dot >= 0 ? dot : s.size()).toString(), dot >= 0 ? s.mid(dot + 1) : QStringView(), rounded);
+        unitsOf(s.left(dot >= 0 ? dot : s.size()).toString(), dot >= 0 ? s.mid(dot + 1) : QStringView(), 4, rounded);
     if (!units)
         return std::nullopt;
     return Money(negative ? -*units : *units);
 }
 
-Money Money::times(double quantity) const
+PricedAmount Money::times(double quantity) const
 {
-    // Units of a cent amount times hours with two decimals come out whole in a double.
-    const double units = double(m_units) * quantity;
-    if (!std::isfinite(units) || std::fabs(units) >= 9.2e18)
-        return Money();
-    return Money(std::llround(units));
+    // The quantity as a whole count of ten-thousandths (7,8 hours are 78000, never
+    // 7,7999999…), so that the product is an exact integer.
+    const double scaled = quantity * PricedAmount::kPartsPerUnit;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+        return PricedAmount();
+    qint64 parts = 0;
+    if (qMulOverflow(m_units, qint64(std::llround(scaled)), &parts))
+        return PricedAmount();
+    return PricedAmount(parts);
+}
+
+Money PricedAmount::roundedToCent() const
+{
+    constexpr qint64 step = kPartsPerUnit * (Money::kUnitsPerEuro / 100);
+    qint64 cents = m_parts / step;
+    const qint64 rest = m_parts % step;
+    if (2 * rest >= step)
+        ++cents;
+    else if (2 * rest <= -step)
+        --cents;
+    return Money::fromUnits(cents * (Money::kUnitsPerEuro / 100));
 }
 
 // The one rounding of amounts: half away from zero to a whole number of steps.

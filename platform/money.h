@@ -8,6 +8,8 @@
 
 namespace zy {
 
+class PricedAmount;
+
 // An amount of euros as a whole count of ten-thousandths (the precision of the currency
 // columns), so that sums and comparisons are exact: 0,10 + 0,20 + 0,30 is 0,60.
 class ZY_EXPORT Money
@@ -31,9 +33,12 @@ public:
     // The same, and whether the text carries a digit other than 0 beyond the fourth decimal
     // (which parse() rounds away): a rate is never rounded without a word.
     static std::optional<Money> parse(const QString &text, bool &rounded);
-    // An amount of money as a person types it (parse), rounded half away from zero to whole
-    // cents: what an amount column stores is what it shows, so that sums equal their rows.
+    // An amount of money as a person types it (parse), rounded once, half away from zero, to
+    // whole cents from the digits typed ("12,34499" is 12,34): what an amount column stores
+    // is what it shows, so that sums equal their rows.
     static std::optional<Money> parseCents(const QString &text);
+    // The same to whole euros, for forms that ask for them ("30.636,49999" is 30.636).
+    static std::optional<Money> parseEuros(const QString &text);
     // An amount as a machine writes it (values read from a database, files, literals in
     // code): "." is the decimal point, no grouping, no currency sign, an optional leading
     // "-" ("1234.5", "1.5000"). Rounded as parse() rounds; anything else gives nullopt.
@@ -42,9 +47,9 @@ public:
     constexpr qint64 units() const { return m_units; }
     // Binary float of the amount, for the rare API that wants one; never for sums.
     double toDouble() const { return double(m_units) / kUnitsPerEuro; }
-    // This price times a quantity (hours, days), to the nearest ten-thousandth: what an
-    // amount of so many hours at a rate comes to before it is rounded for printing.
-    Money times(double quantity) const;
+    // This price times a quantity (hours, days, read to their fourth decimal), exactly: what
+    // an amount of so many hours at a rate comes to before it is rounded, once, at the cent.
+    PricedAmount times(double quantity) const;
     // Rounded half away from zero to whole cents.
     Money roundedToCent() const;
     // Rounded half away from zero to whole euros, for forms that ask for them.
@@ -70,6 +75,27 @@ private:
     constexpr explicit Money(qint64 units) : m_units(units) {}
     Money roundedTo(qint64 step) const;
     qint64 m_units = 0;
+};
+
+// A rate times a quantity, exact to a hundred-millionth of a euro (four decimals of the rate
+// times four of the quantity), and sums of such products: rounded once, at the cent, when
+// the amount is written, never first to the rate's decimals.
+class ZY_EXPORT PricedAmount
+{
+public:
+    static constexpr qint64 kPartsPerUnit = 10000;
+
+    constexpr PricedAmount() = default;
+    constexpr PricedAmount &operator+=(PricedAmount other) { m_parts += other.m_parts; return *this; }
+    friend constexpr PricedAmount operator+(PricedAmount a, PricedAmount b) { return a += b; }
+    friend constexpr bool operator==(PricedAmount, PricedAmount) = default;
+    // Rounded half away from zero to whole cents.
+    Money roundedToCent() const;
+
+private:
+    friend class Money;
+    constexpr explicit PricedAmount(qint64 parts) : m_parts(parts) {}
+    qint64 m_parts = 0; // hundred-millionths of a euro
 };
 
 } // namespace zy

@@ -1061,12 +1061,13 @@ std::optional<QVariant> GridDataControl::convert(const GridColumn &column, const
     }
     case GridValue::Currency: {
         // Text is what the user typed; any other value came from code as a number (an
-        // item's value taken over). Stored at the cent, as the cell shows it.
-        const std::optional<Money> m = value.metaType().id() == QMetaType::QString ? Money::parse(value.toString())
-                                                                                    : Money::fromDouble(value.toDouble());
-        if (!m)
-            return std::nullopt;
-        return db::moneyValue(m->roundedToCent());
+        // item's value taken over). Stored at the cent, as the cell shows it, rounded once.
+        if (value.metaType().id() == QMetaType::QString) {
+            const std::optional<Money> m = Money::parseCents(value.toString());
+            return m ? std::optional<QVariant>(db::moneyValue(*m)) : std::nullopt;
+        }
+        const std::optional<Money> m = Money::fromDouble(value.toDouble());
+        return m ? std::optional<QVariant>(db::moneyValue(m->roundedToCent())) : std::nullopt;
     }
     case GridValue::Date: {
         const std::optional<QDate> d =

@@ -89,8 +89,8 @@ ProcResult prcMitUnProdZ(const QSqlDatabase &db, const QVariantList &a)
 
 
 // prcBKarte21: the month's pay: each day's paid hours of the month's week rows at the
-// rate (GesLohn, at its cent value) of the newest prcPer3Loehne row begun by that day;
-// the month's sum rounded half up at the cent.
+// rate (GesLohn, as stored, to its fourth decimal) of the newest prcPer3Loehne row begun
+// by that day; the month's sum rounded half up at the cent.
 ProcResult prcBKarte21(const QSqlDatabase &db, const QVariantList &a)
 {
     const int year = a.value(2).toInt(), month = std::clamp(a.value(3).toInt(), 1, 12);
@@ -107,14 +107,14 @@ ProcResult prcBKarte21(const QSqlDatabase &db, const QVariantList &a)
             if (h != 0 && paidDayCode(isNull(code) ? QString() : code.toString()))
                 hours[weekRowDay(year, month, value(q, 0).toInt(), d + 1)] += h;
         }
-    Money pay;
+    PricedAmount pay;
     if (!hours.empty()) {
         const ProcResult rates =
             payRates(db, a.value(0), a.value(1), QDate(year, month, 1).addMonths(1).addDays(-1), PayGroups::read(db));
         for (const auto &[day, h] : hours)
             for (const QVariantList &row : rates.rows)
                 if (dateOf(row.value(0)) <= day) {
-                    pay += Money::fromDouble(numberOr0(row.value(4))).value_or(Money()).roundedToCent().times(h);
+                    pay += Money::fromDouble(numberOr0(row.value(4))).value_or(Money()).times(h);
                     break;
                 }
     }

@@ -97,6 +97,16 @@ TEST_P(GrossPayProcedures, MonthFigures)
     EXPECT_EQ(month("prcMitProdZ", 4711, 3).rows.size(), 1);
 }
 
+// A rate stored with four decimals prices the hours as stored; only the month's pay is
+// rounded at the cent: 45 h × (18,8765 + 1,50) = 916,94 €, not 917,10 € at 20,38.
+TEST_P(GrossPayProcedures, AMonthsPayPricesTheHoursAtTheRateAsStored)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarife SET PLohn = 18.8765 WHERE TarID = 2"));
+    const db::ProcResult march = month("prcBKarte21", 1001, 3);
+    ASSERT_EQ(march.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(march.value(0, 0).toDouble(), 916.94);
+}
+
 TEST_P(GrossPayProcedures, PayRateHistoryNewestFirst)
 {
     const db::ProcResult r = db::Procedures::call(conn, QStringLiteral("Zy.prcPer3Loehne"),

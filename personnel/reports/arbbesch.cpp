@@ -466,10 +466,10 @@ QList<PayMonth> payMonths(const Employment &e)
 
 std::optional<Money> certificateAmount(const QString &text)
 {
-    const std::optional<Money> m = Money::parse(text);
+    const std::optional<Money> m = Money::parseCents(text);
     if (!m || !NumberRule::paidAmount().takes(m->toDouble()))
         return std::nullopt;
-    return m->roundedToCent();
+    return m;
 }
 
 QString sumText(const QStringList &amounts)

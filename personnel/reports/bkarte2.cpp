@@ -160,7 +160,7 @@ QList<Week> addDays(Content &c, const QSqlDatabase &db, qint32 nr, qint32 branch
 
 // The pay of each month: every day's paid hours (all but unpaid absence "-" and unpaid
 // sickness "N", as the month totals count them) at the hourly rate of the pay data valid
-// that day, at its cent value. The exact amounts of a month are summed and the sum is
+// that day, as stored (to its fourth decimal). The exact amounts of a month are summed and the sum is
 // rounded half up at the cent once: the card shows one figure a month, the pay of its
 // hours, whatever number of rates fell into it.
 // The pay data change only where a rate of the card begins (`rateDays`: a history entry
@@ -187,16 +187,17 @@ std::array<Money, 12> monthlyPay(const QList<Week> &weeks, PersonDataSet &payDat
                 starts << d;
     std::sort(starts.begin(), starts.end());
     std::map<QDate, Money> rateOfPeriod;
-    std::array<Money, 12> pay{};
+    std::array<PricedAmount, 12> exact{};
     for (const auto &[day, h] : hours) {
         const QDate start = *std::prev(std::upper_bound(starts.cbegin(), starts.cend(), day));
         auto rate = rateOfPeriod.find(start);
         if (rate == rateOfPeriod.end())
             rate = rateOfPeriod.emplace(start, accountHourRate(payData.fill(nr, branch, start, 0), ttg)).first;
-        pay[size_t(day.month() - 1)] += rate->second.times(h);
+        exact[size_t(day.month() - 1)] += rate->second.times(h);
     }
-    for (Money &m : pay)
-        m = m.roundedToCent();
+    std::array<Money, 12> pay{};
+    for (size_t m = 0; m < pay.size(); ++m)
+        pay[m] = exact[m].roundedToCent();
     return pay;
 }
 
@@ -247,26 +248,30 @@ QList<QDate> addRates(Content &c, const QSqlDatabase &db, PersonDataSet &payData
             rowDays << db::dateOf(from);
     struct Rate {
         QVariant from, group;
-        QStringList figures; // wage, supplement, rate, as printed
+        QStringList figures;       // wage, supplement, rate, as printed
+        std::array<Money, 3> pay;  // the same as stored: 19,8765 and 19,8801 are two rates
     };
     QList<Rate> rates;
     for (int row = 0; row < r.rows.size(); ++row) {
         const QVariant from = r.value(row, QStringLiteral("GDatum"));
         const QDate day = vb::hasValue(from) ? db::dateOf(from) : QDate();
         QStringList figures{twoDecimals(0), twoDecimals(0), twoDecimals(0)};
+        std::array<Money, 3> pay{};
         if (day.isValid()) {
-            const PersonDataRecord &pay = payData.fill(nr, branch, day, 0);
-            figures = {twoDecimals(pay.PLohn), twoDecimals(pay.TarZulage),
-                       twoDecimals(accountHourRate(pay, ttg).toDouble())};
+            const PersonDataRecord &data = payData.fill(nr, branch, day, 0);
+            const Money rate = accountHourRate(data, ttg);
+            figures = {twoDecimals(data.PLohn), twoDecimals(data.TarZulage), twoDecimals(rate.toDouble())};
+            pay = {Money::fromDouble(double(data.PLohn)).value_or(Money()),
+                   Money::fromDouble(double(data.TarZulage)).value_or(Money()), rate};
         }
         const QVariant group = r.value(row, QStringLiteral("TarName"));
-        if (!rates.isEmpty() && rates.last().figures == figures && rates.last().group == group) {
+        if (!rates.isEmpty() && rates.last().pay == pay && rates.last().group == group) {
             rates.last().from = from;
             continue;
         }
         if (!rates.isEmpty() && rates.last().from.isValid() && db::dateOf(rates.last().from) <= first)
             break; // the rate valid on 1 January is complete
-        rates << Rate{from, group, figures};
+        rates << Rate{from, group, figures, pay};
     }
     for (int n = 1; n <= std::min<int>(3, int(rates.size())); ++n) {
         const Rate &rate = rates.at(n - 1);

@@ -17,8 +17,4 @@ ZY_EXPORT QVariant fktPerExport();
 // the process log. Returns Empty.
 ZY_EXPORT QVariant fktPerKonsistenz();
 
-// Text in the Windows code page the other programs read (one byte a character): a
-// character outside it is written without its accents ("ș" as "s") or as "?".
-ZY_EXPORT QByteArray toWindows1252(const QString &text);
-
 } // namespace zy

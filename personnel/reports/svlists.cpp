@@ -14,9 +14,9 @@ Period notifiedPeriod(qint16 code, const QDate &ein, const QDate &aus, const QDa
     if (code == kJahresmeldung)
         return {ein.isValid() && ein < yearFrom ? yearFrom : ein, yearTo};
     if (code >= 30 && code <= 32) {
-        // A deregistration made late for an exit of an earlier year notifies that year: its
-        // period never begins after it ends.
-        const QDate january(aus.isValid() && aus.year() < today.year() ? aus.year() : today.year(), 1, 1);
+        // The period lies in the exit's calendar year, whenever the deregistration is made:
+        // late for an exit of an earlier year, or in December for one in January.
+        const QDate january(aus.isValid() ? aus.year() : today.year(), 1, 1);
         return {ein.isValid() && ein < january ? january : ein, aus};
     }
     return {ein, aus};

@@ -79,13 +79,13 @@ std::optional<qint32> askGrossPay()
         const std::optional<QString> answer = Prompt::input(field, kTitle, offer);
         if (!answer)
             return std::nullopt;
-        const std::optional<Money> amount = Money::parse(*answer);
-        if (refuseNegativeAmount(field, amount)) {
+        // Any amount below 0 typed is named, also one that rounds to 0 euros.
+        if (refuseNegativeAmount(field, Money::parse(*answer))) {
             offer = answer->trimmed();
             continue;
         }
-        if (amount) {
-            const qint64 euros = amount->roundedToEuro().units() / Money::kUnitsPerEuro;
+        if (const std::optional<Money> amount = Money::parseEuros(*answer)) {
+            const qint64 euros = amount->units() / Money::kUnitsPerEuro;
             if (euros <= std::numeric_limits<qint32>::max())
                 return qint32(euros);
         }

@@ -148,3 +148,53 @@ TEST(Money, ReadsMoneyAtTheCentAndRatesAsTyped)
     for (const auto &r : rates)
         EXPECT_EQ(Money::fromUnits(r.units).toRateText(), QString::fromUtf8(r.shown)) << r.units;
 }
+
+// A typed amount is rounded once, from the digits typed, at the place its use keeps: never
+// first to the fourth decimal and then again (12,34499 would become 12,3450 and so 12,35).
+TEST(Money, RoundsATypedAmountOnceFromItsDigits)
+{
+    const struct {
+        const char *typed;
+        qint64 cents;   // parseCents, in units
+        qint64 euros;   // parseEuros, whole euros
+    } cases[] = {
+        {"12,34499", 123400, 12},           {"0,00499", 0, 0},                 {"99,994999", 999900, 100},
+        {"1.234,564999", 12345600, 1235},   {"12,345", 123500, 12},            {"0,005", 100, 0},
+        {"-12,34499", -123400, -12},        {"-0,00499", 0, 0},                {"30.636,49999", 306365000, 30636},
+        {"30.636,5", 306365000, 30637},     {"30.636,4999999999", 306365000, 30636}, {"0,4999", 5000, 0},
+        {"12345678901234,995", 123456789012350000, 12345678901235},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        ASSERT_TRUE(Money::parseCents(typed));
+        EXPECT_EQ(Money::parseCents(typed)->units(), c.cents);
+        ASSERT_TRUE(Money::parseEuros(typed));
+        EXPECT_EQ(Money::parseEuros(typed)->units(), c.euros * Money::kUnitsPerEuro);
+    }
+    for (const char *bad : {"", "1.50", "12,5o", "1,2,3"}) {
+        EXPECT_FALSE(Money::parseCents(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(Money::parseEuros(QString::fromUtf8(bad))) << bad;
+    }
+}
+
+// A rate keeps its four decimals when it prices hours, and the product is rounded once, at
+// the cent: never the rate first, nor the product first to four decimals (0,0099 € × 0,5 is
+// 0,00495 €: 0,00 €, not 0,0050 € and so 0,01 €). Sums of products are rounded once too.
+TEST(Money, PricesAtTheRateAsStoredAndRoundsOnce)
+{
+    const struct {
+        const char *rate;
+        double hours;
+        const char *amount;
+    } products[] = {
+        {"20,4449", 171.75, "3.511,41"}, {"20,3765", 127.75, "2.603,10"}, {"19,8765", 127.75, "2.539,22"},
+        {"0,0099", 0.5, "0"},            {"0,0099", -0.5, "0"},           {"20,4449", 7.8, "159,47"},
+        {"19,31", 0.01, "0,19"},
+    };
+    for (const auto &p : products)
+        EXPECT_EQ(Money::parse(QString::fromLatin1(p.rate))->times(p.hours).roundedToCent(), *Money::parse(QString::fromLatin1(p.amount)))
+            << p.rate << " × " << p.hours;
+    const Money rate = *Money::parse(QStringLiteral("0,0099"));
+    EXPECT_EQ((rate.times(0.5) + rate.times(0.5)).roundedToCent(), *Money::parse(QStringLiteral("0,01")));
+}

@@ -4,6 +4,7 @@
 #include "database/dberror.h"
 #include "database/scriptrunner.h"
 #include "database/uselock.h"
+#include "platform/codepage.h"
 #include "platform/prompt.h"
 
 #include <QDir>
@@ -48,6 +49,36 @@ QStringList dataSources(const QString &dataSourceFile)
     return out;
 }
 
+ScriptText readScript(const QString &script)
+{
+    ScriptText out;
+    QFile file(script);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    out.readable = true;
+    const QByteArray bytes = file.readAll();
+    const QString name = QDir::toNativeSeparators(script);
+    qsizetype bad = -1;
+    const std::optional<FileText> text = textOfFile(bytes, &bad);
+    if (!text) {
+        out.refusal = QStringLiteral("Die Datei %1 ist weder in UTF-8 noch in Windows-1252 geschrieben: Das Byte 0x%2 in "
+                                     "Zeile %3 (an Stelle %4) ist in keiner der beiden ein Zeichen. Das Skript wurde in "
+                                     "keiner Datenbank ausgeführt.")
+                          .arg(name, QStringLiteral("%1").arg(uchar(bytes.at(bad)), 2, 16, QLatin1Char('0')).toUpper(),
+                               QString::number(bytes.left(bad).count('\n') + 1), QString::number(bad + 1));
+        return out;
+    }
+    out.text = text->text;
+    out.windows1252 = text->windows1252;
+    // A piece of nothing but blanks and comments is no statement on either engine.
+    if (db::splitScript(out.text, db::Engine::SQLite).statements.isEmpty()
+        && db::splitScript(out.text, db::Engine::PostgreSQL).statements.isEmpty())
+        out.refusal = QStringLiteral("Die Datei %1 enthält keine SQL-Anweisung. Das Skript wurde in keiner Datenbank "
+                                     "ausgeführt.")
+                          .arg(name);
+    return out;
+}
+
 namespace {
 
 // On a connection of its own in another thread: the window goes on repainting while a
@@ -83,6 +114,18 @@ RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
     RunOutcome run;
     const QStringList sources = dataSources(dataSourceFile);
     run.anySource = !sources.isEmpty();
+    const ScriptText text = run.anySource ? readScript(script) : ScriptText();
+    if (!text.refusal.isEmpty()) {
+        run.refused = text.refusal;
+        run.notUpdated = sources;
+        append(text.refusal + QStringLiteral("\r\n"));
+        append(QStringLiteral("Fertig.\r\n"));
+        return run;
+    }
+    if (text.windows1252) {
+        run.noteOnText = QStringLiteral("Die Datei ist nicht in UTF-8 geschrieben und wurde als Windows-1252 gelesen.");
+        append(run.noteOnText + QStringLiteral("\r\n"));
+    }
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString &name = sources.at(i);
         append(name + QStringLiteral("..."));
@@ -118,11 +161,13 @@ RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
         }
         bool updated = false;
         if (answer == MsgResult::Yes) {
-            QFile file(script);
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!text.readable) {
                 append(QStringLiteral("Datei %1 exitiert nicht.").arg(script));
+            } else if (db::splitScript(text.text, cs.engine()).statements.isEmpty()) {
+                // What one engine reads as a comment only (a nested one) runs nothing there.
+                append(QStringLiteral("keine SQL-Anweisung, nicht aktualisiert."));
             } else {
-                const db::ScriptOutcome outcome = runAside(cs, QString::fromUtf8(file.readAll()));
+                const db::ScriptOutcome outcome = runAside(cs, text.text);
                 updated = outcome.ok;
                 append(outcome.ok ? QStringLiteral("OK.")
                                   : QStringLiteral("FEHLER: Anweisung %1: %2").arg(outcome.failedNumber).arg(outcome.message));
@@ -144,7 +189,9 @@ RunOutcome fktSQLUpdate(const QString &script, const QString &dataSourceFile,
 int fktSQLFinish(const RunOutcome &outcome, const QString &dataSourceFile)
 {
     QString text;
-    if (!outcome.anySource) {
+    if (!outcome.refused.isEmpty()) {
+        text = outcome.refused;
+    } else if (!outcome.anySource) {
         text = QStringLiteral("Keine Datenquelle des Besitzers „Zy“ gefunden (UID=Zy in %1): Das Skript wurde in keiner "
                               "Datenbank ausgeführt.")
                    .arg(QDir::toNativeSeparators(dataSourceFile));

@@ -166,6 +166,11 @@ TEST_P(GridControl, CellsAreEditedByTheirColumnsKind)
         {"w", "-5", QStringLiteral("12,35"), "12,3456", QStringLiteral("Im Feld 'Wert' ist kein negativer Betrag zulässig.")},
         {"w", nullptr, QStringLiteral("12,35"), "12,3456", {}},
         {"w", "1.500", QStringLiteral("12,35"), "1500", {}},
+        // Rounded once at the cent from the digits typed.
+        {"w", "12,34499", QStringLiteral("12,35"), "12,34", {}},
+        {"w", "0,00499", QStringLiteral("12,35"), "0", {}},
+        {"w", "99,994999", QStringLiteral("12,35"), "99,99", {}},
+        {"w", "1.234,564999", QStringLiteral("12,35"), "1.234,56", {}},
         {"t", "2o5", QStringLiteral("Zeile 1"), "2o5", {}},
     };
     for (const auto &c : cases) {
@@ -429,6 +434,9 @@ TEST(GridShowDelegate, AmountCellsAreEditedAsTypedText)
         {QVariant(), QString(), QStringLiteral("0,50 €"), 0.5, false}, // an empty cell too
         {2345.0, QStringLiteral("2.345,00"), QStringLiteral("2.400"), 2400.0, false},
         {2345.0, QStringLiteral("2.345,00"), QStringLiteral("1500,5"), 1500.5, false},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("12,34499"), 12.34, false},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("0,00499 €"), 0.0, false},
+        {2345.0, QStringLiteral("2.345,00"), QStringLiteral("1.234,564999"), 1234.56, false},
         {2345.0, QStringLiteral("2.345,00"), QString(), QVariant(QMetaType(QMetaType::Double)), false},
         {2345.0, QStringLiteral("2.345,00"), QStringLiteral("12,5o"), 2345.0, true},
         {2345.0, QStringLiteral("2.345,00"), QStringLiteral("2.40"), 2345.0, true},

@@ -1,3 +1,4 @@
+#include "database/hoursweeks.h"
 #include "database/procedures/registry.h"
 #include "dispo/board/stunden.h"
 #include "dispofixture.h"
@@ -202,6 +203,18 @@ TEST_P(Transfer, TheWorkingDaysDecideTheDaysThatBook)
          "2026/12/52: 7.8U 7.8U 7.8U 7.8U 7.8U -- --", 39, 5},
         {"no setting, vacation Monday to Sunday", 40, QVariant(), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
          "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        // Six days only for exactly 6: a value that rounds to 6 is a five-day week, and one
+        // too large for a whole number no failure.
+        {"5,5 as text", 40, QStringLiteral("5,5"), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        {"5.5", 40, 5.5, "U", QDate(2024, 5, 13), QDate(2024, 5, 19), "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        {"6,4 as text", 40, QStringLiteral("6,4"), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        {"6.5", 40, 6.5, "U", QDate(2024, 5, 13), QDate(2024, 5, 19), "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        {"99999999999", 40, QStringLiteral("99999999999"), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 8U 8U 8U 8U 8U -- --", 40, 5},
+        {"6,0 as text", 36, QStringLiteral("6,0"), "U", QDate(2024, 5, 13), QDate(2024, 5, 19),
+         "2024/5/20: 6U 6U 6U 6U 6U 6U --", 36, 6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +232,10 @@ TEST_P(Transfer, TheWorkingDaysDecideTheDaysThatBook)
         EXPECT_EQ(prompts.texts(), messages);
         EXPECT_EQ(weeks(), QStringList{QString::fromLatin1(c.week)});
         EXPECT_EQ(monthHours(c.first.year(), c.first.month()), c.hours);
-        EXPECT_EQ(vacationTaken(c.first.year(), c.first.month(), c.workingDays), std::max(c.booked, 0));
+        // The days as the program hands them to the count, read from the setting as it reads them.
+        EXPECT_EQ(vacationTaken(c.first.year(), c.first.month(),
+                                c.workingDays.isValid() ? QVariant(db::workingDaysPerWeek(c.workingDays)) : QVariant()),
+                  std::max(c.booked, 0));
     }
 }
 

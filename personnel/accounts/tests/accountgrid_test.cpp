@@ -1106,6 +1106,11 @@ TEST_P(AccountWindows, AmountCellsReadWhatIsTypedAndRefuseNegativeAmounts)
         {"250,555", "250,56", nullptr},
         {"12,345678", "12,35", nullptr},
         {"0,004", "0", nullptr},
+        // Rounded once from the digits typed, never first to the fourth decimal.
+        {"12,34499", "12,34", nullptr},
+        {"0,00499", "0", nullptr},
+        {"99,994999", "99,99", nullptr},
+        {"1.234,564999", "1.234,56", nullptr},
     };
     for (const auto &w : windows) {
         QWidget *window = w.open();

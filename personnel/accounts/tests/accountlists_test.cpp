@@ -212,30 +212,44 @@ TEST_P(AccountLists, ProvisionsListValuesAccountAndVacation)
 }
 
 
-// The provisions list values an hour at the rate's cent value and rounds each value half
-// up at the cent: 168,50 h and 187,50 h at 19,31 € are 3.253,74 € and 3.620,63 €, which a
-// rate read as a Single (19,3099994 €) makes 3.253,73 € and 3.620,62 €. Read back printed.
-TEST_P(AccountLists, ProvisionsListValuesAtTheRatesCents)
+// The provisions list values an hour at the rate as stored, to its fourth decimal, and
+// rounds each value half up at the cent: 168,50 h and 187,50 h at 19,31 € are 3.253,74 €
+// and 3.620,63 €, which a rate read as a Single (19,3099994 €) makes 3.253,73 € and
+// 3.620,62 €; 171,75 h at 20,4449 € are 3.511,41 € (3.510,57 € at 20,44 €), 127,75 h at
+// 19,8765 € are 2.539,22 € (2.539,67 € at 19,88 €). Read back printed.
+TEST_P(AccountLists, ProvisionsListValuesAtTheRateAsStored)
 {
     employee(1, {{"name", "Adler"}, {"stdlohn", 19.31}, {"wostd", 40.0}});
     employee(2, {{"name", "Berg"}, {"stdlohn", 19.31}, {"wostd", 40.0}});
+    employee(3, {{"name", "Claus"}, {"stdlohn", 20.4449}, {"wostd", 40.0}});
+    employee(4, {{"name", "Dietz"}, {"stdlohn", 19.8765}, {"wostd", 40.0}});
     account(1, 2010, 3, {{"kto_vaz", 168.5}, {"kto_url", 2.5}, {"kto_urlvj", 0.0}});
     account(2, 2010, 3, {{"kto_vaz", 187.5}, {"kto_url", 0.0}, {"kto_urlvj", 0.0}});
+    account(3, 2010, 3, {{"kto_vaz", 171.75}, {"kto_url", 0.0}, {"kto_urlvj", 0.0}});
+    account(4, 2010, 3, {{"kto_vaz", 127.75}, {"kto_url", 0.0}, {"kto_urlvj", 0.0}});
 
     test::FakeHost host;
     prompts.answerInput(QStringLiteral("3/2010"));
     fktPerAbschlagsliste(4);
     host.serve();
     const QList<QVariantMap> rows = temp("tblStdTemp", {"persnr", "k01", "az02", "az04"});
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(amount(rows[0]["k01"]), euros("19,31"));
-    EXPECT_EQ(amount(rows[0]["az02"]), euros("3.253,74"));
     EXPECT_EQ(amount(rows[0]["az04"]), euros("386,20")); // 20 h
-    EXPECT_EQ(amount(rows[1]["az02"]), euros("3.620,63"));
+    const struct {
+        const char *name, *rate, *value;
+    } expected[] = {{"Adler", "19,31", "3.253,74"}, {"Berg", "19,31", "3.620,63"}, {"Claus", "20,4449", "3.511,41"},
+                    {"Dietz", "19,8765", "2.539,22"}};
     ASSERT_EQ(host.requests.size(), 1u);
     const QString text = test::pdfText(host.requests[0].pdfPath);
-    EXPECT_TRUE(test::pdfLine(text, QStringLiteral("Adler")).contains(QStringLiteral("3.253,74 €"))) << text.toStdString();
-    EXPECT_TRUE(test::pdfLine(text, QStringLiteral("Berg")).contains(QStringLiteral("3.620,63 €"))) << text.toStdString();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto &e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(amount(rows[int(i)]["k01"]), euros(e.rate));
+        EXPECT_EQ(amount(rows[int(i)]["az02"]), euros(e.value));
+        EXPECT_TRUE(test::pdfLine(text, QString::fromUtf8(e.name)).contains(QString::fromUtf8(e.value) + QStringLiteral(" €")))
+            << text.toStdString();
+    }
 }
 
 // The demo's working-time accounts carry the value the provisions list gives them: the

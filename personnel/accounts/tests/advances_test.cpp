@@ -146,6 +146,21 @@ TEST_P(Advances, StandingAdvancesAreBookedAtTheCent)
         stored << db::moneyOf(rows.value(0)).value_or(Money()).toIsoText();
     EXPECT_EQ(stored, (QStringList{QStringLiteral("100.555"), QStringLiteral("250.56")}));
     EXPECT_TRUE(prompts.allAnswersUsed());
+
+    // Rounded once at the cent from the digits typed; an amount that comes to 0,00 € there is
+    // no advance, as 0 is none.
+    db::exec(conn, QStringLiteral("DELETE FROM Zy.tblAbschlaege"));
+    prompts.answerInput(QStringLiteral("4/2010"));
+    prompts.answer(MsgResult::Yes);
+    fktPerAbschlBuchen(500, 1,
+                       {{{QStringLiteral("12,34499"), QStringLiteral("12")}, {QStringLiteral("0,00499"), QStringLiteral("13")},
+                         {QStringLiteral("1.234,564999"), QStringLiteral("14")}, {QStringLiteral("99,994999"), QStringLiteral("15")}}});
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Die 3 vorgemerkten Abschlagszahlungen wurden in die Abschlagsliste übernommen."));
+    EXPECT_EQ(advances(500), (QStringList{QStringLiteral("12.04.2010 12,34 u42 sn3 4/2010"), QStringLiteral("14.04.2010 1.234,56 u42 sn3 4/2010"),
+                                          QStringLiteral("15.04.2010 99,99 u42 sn3 4/2010")}));
+    EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblAbschlaege WHERE persnr = 500 AND AbschBetrag = 12.34"))
+                  .toInt(), 1) << "stored exactly at the cent";
+    EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
 // Standing amounts as a clerk types them: the dot groups thousands, the comma separates the

@@ -268,9 +268,10 @@ PerBruttoSchaetzung fktPerListenFuellen(frmPersonal &form, qint32 persnr, qint32
 
     showAdvanceSums(form, advances, date);
 
-    // Hours of the two months at the pay data's hourly base wage, at its cent value (the
-    // record keeps Singles: 19,31 is 19,3099994… there), each rounded half up at the cent.
-    const Money wage = Money::fromDouble(double(personDataRecord().GLohn)).value_or(Money()).roundedToCent();
+    // Hours of the two months at the pay data's hourly base wage as stored, to its fourth
+    // decimal (the record keeps Singles: 19,31 is 19,3099994… there), each amount rounded
+    // half up at the cent.
+    const Money wage = Money::fromDouble(double(personDataRecord().GLohn)).value_or(Money());
     PerBruttoSchaetzung s;
     s.vormonat = wage.times(accounts.hoursPrevious).roundedToCent().toDouble();
     s.monat = wage.times(accounts.hours).roundedToCent().toDouble();

@@ -896,9 +896,11 @@ Money accountHourRate(const PersonDataRecord &record, const QString &ttg)
 {
     if (record.PLohn <= 0)
         return {};
-    // The record keeps Singles: 19,31 is 19,3099994… there. An amount is its cent value.
-    const auto cents = [](float v) { return Money::fromDouble(double(v)).value_or(Money()).roundedToCent(); };
-    return ttg == QLatin1String("G") ? cents(record.PLohn) : cents(record.PLohn) + cents(record.TarZulage);
+    // The record keeps Singles: 19,31 is 19,3099994… there, 20,4449 is 20,4449005…. A rate
+    // is the value stored, to the fourth decimal its column keeps; only what it prices is
+    // rounded at the cent.
+    const auto stored = [](float v) { return Money::fromDouble(double(v)).value_or(Money()); };
+    return ttg == QLatin1String("G") ? stored(record.PLohn) : stored(record.PLohn) + stored(record.TarZulage);
 }
 
 const PersonDataRecord &PersonDataSet::fill(qint32 lngPNr, qint32 lngMandant, const QDate &dat, quint8 ErrRep)

@@ -357,6 +357,44 @@ TEST_P(PrintedGrossPayCard, PayAndRatesFollowTheRatesValidEachDay)
     }
 }
 
+// A rate stored with four decimals prices the hours as stored, and only each month's pay is
+// rounded at the cent; the rate lines may show it at the cent. 19,8765 + 0,50 until 15
+// December, 19,9449 + 0,50 from the 16th: November 127,75 h × 20,3765 = 2.603,10 € (not
+// 2.603,55 € at 20,38), December 40 h × 20,3765 + 40 h × 20,4449 = 1.632,86 € (not 1.632,80 €).
+TEST_P(PrintedGrossPayCard, HoursArePricedAtTheRateAsStored)
+{
+    db::exec(conn, QStringLiteral("UPDATE Zy.tblTarEntgelte SET PLohn = ?, TarGiltBis = ? WHERE TarID = 1"),
+             {19.8765, d(2024, 12, 15)});
+    test::insertRow(conn, "tblTarEntgelte", {{"SN", 1}, {"TarID", 1}, {"TarSN", 1}, {"TarDatum", d(2024, 12, 1)},
+                                             {"TarGiltVon", d(2024, 12, 16)}, {"PLohn", 19.9449}, {"GLohn", 16.0}},
+                    "TarEgID");
+    for (int kw : {45, 46, 47})
+        week(11, kw, {8.0, 8.0, 8.0, 8.0, 8.0, 0, 0}, {"A", "A", "A", "A", "A", "", ""});
+    week(11, 48, {7.75, 0, 0, 0, 0, 0, 0}, {"A", "", "", "", "", "", ""});
+    week(12, 50, {8.0, 8.0, 8.0, 8.0, 8.0, 0, 0}, {"A", "A", "A", "A", "A", "", ""});
+    week(12, 51, {8.0, 8.0, 8.0, 8.0, 8.0, 0, 0}, {"A", "A", "A", "A", "A", "", ""});
+    test::FakeHost host;
+    test::ScriptedPrompts prompts;
+    prompts.answerInput(QStringLiteral("2024"));
+    fktPerB2Karte(501, 1);
+    host.serve();
+    ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
+    const QString card = test::pdfText(host.requests[0].pdfPath);
+    const QString advances = test::pdfText(host.requests[1].pdfPath);
+    for (const auto &[month, pay] : {std::pair{"November", "2.603,10 €"}, std::pair{"Dezember", "1.632,86 €"}}) {
+        bool found = false;
+        for (const QString &line : pdfLines(advances, QString::fromUtf8(month)))
+            found = found || line.contains(QString::fromUtf8(pay));
+        EXPECT_TRUE(found) << month << ": " << pay << "\n" << advances.toStdString();
+    }
+    for (const char *rate : {"16.12.2024 EG 3 19,94 € 0,50 € 20,44 €", "15.03.2024 EG 3 19,88 € 0,50 € 20,38 €"}) {
+        bool found = false;
+        for (const QString &line : card.split(QLatin1Char('\n')))
+            found = found || line.simplified().contains(QString::fromUtf8(rate));
+        EXPECT_TRUE(found) << rate << "\n" << card.toStdString();
+    }
+}
+
 // The master tariff ends on 20 November 2024: from the 21st the pay data know no valid
 // pay group, and the hours of those days bring no pay, although no rate of the group
 // begins or ends then. 39,75 hours at 16,93 from the 11th to the 15th, 24 at 17,45 from

@@ -3,6 +3,7 @@
 #include "common/tests/sessionfixture.h"
 #include "personnel/record/personkind.h"
 #include "personnel/reports/personexport.h"
+#include "platform/codepage.h"
 #include "platform/clock.h"
 #include "testsupport/prompts.h"
 

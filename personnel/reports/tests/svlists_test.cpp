@@ -27,6 +27,11 @@ TEST(SvLists, PeriodAndNotificationListPerReason)
         // ... made late for an exit of an earlier year: from 1 January of the exit's year.
         {30, QDate(2019, 3, 1), QDate(2021, 6, 29), "SVStorno=False,SVBSvon='20210101',SVBSbis='20210629',SVBAEDM=NULL"},
         {31, QDate(2021, 4, 1), QDate(2021, 6, 29), "SVStorno=False,SVBSvon='20210401',SVBSbis='20210629',SVBAEDM=NULL"},
+        // ... made ahead for an exit of a later year: from 1 January of the exit's year too,
+        // or the entry when it is later.
+        {30, QDate(2019, 3, 1), QDate(2025, 1, 31), "SVStorno=False,SVBSvon='20250101',SVBSbis='20250131',SVBAEDM=NULL"},
+        {31, QDate(2024, 6, 1), QDate(2025, 1, 31), "SVStorno=False,SVBSvon='20250101',SVBSbis='20250131',SVBAEDM=NULL"},
+        {32, QDate(2025, 1, 10), QDate(2025, 1, 31), "SVStorno=False,SVBSvon='20250110',SVBSbis='20250131',SVBAEDM=NULL"},
         {34, QDate(2021, 3, 1), QDate(2024, 2, 29), "SVStorno=False,SVBSvon='20210301',SVBSbis='20240229',SVBAEDM=NULL"},
         // Annual notification: the year chosen; the exit date plays no part.
         {50, QDate(2023, 3, 1), QDate(2023, 10, 31), "SVStorno=False,SVBSvon='20230301',SVBSbis='20231231',SVBAEDM=NULL"},

@@ -219,6 +219,44 @@ TEST_P(SvMeldung, DeregistrationAsksTheGrossPay)
     EXPECT_EQ(recorded(), 1);
 }
 
+// A deregistration notifies a period within the exit's calendar year, whatever year it is
+// made in: made in December for an exit in January it begins on 1 January of the exit's
+// year (or at the entry, when later), never in the year before.
+TEST_P(SvMeldung, ADeregistrationNotifiesThePeriodWithinTheExitsYear)
+{
+    const struct {
+        const char *name;
+        qint16 code;
+        QDate today, ein, aus;
+        const char *period; // "von/bis" sent
+    } cases[] = {
+        {"December for an exit in January", 30, QDate(2026, 12, 17), QDate(2021, 3, 1), QDate(2027, 1, 31), "20270101/20270131"},
+        {"entered in January", 31, QDate(2026, 12, 17), QDate(2027, 1, 4), QDate(2027, 1, 31), "20270104/20270131"},
+        {"for an exit this year", 32, QDate(2026, 12, 17), QDate(2021, 3, 1), QDate(2026, 12, 31), "20260101/20261231"},
+        {"late for an exit of last year", 30, QDate(2027, 2, 3), QDate(2021, 3, 1), QDate(2026, 12, 31), "20260101/20261231"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::set(QDateTime(c.today, QTime(10, 0)));
+        // Each a notification of its own, not a correction of the one before.
+        sv(QStringLiteral("DELETE FROM SV"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblSVMeld"));
+        setEmployee("ein", c.ein);
+        setEmployee("aus", c.aus);
+        test::ScriptedPrompts prompts;
+        prompts.answerInput(QStringLiteral("2.500"));
+        notify(c.code);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(prompts.texts(), QStringList{success("Meldung erstellt (sv.net Version 7).")});
+        EXPECT_EQ(sv(QStringLiteral("SELECT SVBSvon || '/' || SVBSbis FROM SV")).toString(), QString::fromLatin1(c.period));
+        const QString period = QString::fromLatin1(c.period);
+        EXPECT_EQ(record("von").toDate(), QDate::fromString(period.left(8), QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(record("bis").toDate(), c.aus);
+        EXPECT_EQ(record("MGrund").toInt(), c.code);
+        EXPECT_EQ(recorded(), 1);
+    }
+}
+
 // Two workstations on one employee: a change or delete of the employee while the gross
 // pay is asked sends nothing to sv.net and records nothing, and the clerk is told; a
 // change of another employee is no change of this one. Another name under the number is
@@ -285,7 +323,9 @@ TEST_P(SvMeldung, GrossPayRoundsHalfUpToTheEuro)
     const struct {
         const char *typed;
         int euros;
-    } cases[] = {{"30.636,50", 30637}, {"30636,49", 30636}, {"1500,5", 1501}, {"2.500", 2500}, {"0,50", 1}};
+    } cases[] = {{"30.636,50", 30637}, {"30636,49", 30636}, {"1500,5", 1501}, {"2.500", 2500}, {"0,50", 1},
+                 // rounded once, from the digits typed
+                 {"30.636,49999", 30636}, {"2.499,4999", 2499}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         test::ScriptedPrompts prompts;

@@ -8,6 +8,7 @@
 #include "tools/zysql/zysqlrun.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -209,6 +210,79 @@ TEST_P(ZySql, TheRunEndsWithItsOutcomeAndACodeThatSaysWhetherItRan)
     EXPECT_EQ(zysql::fktSQLFinish(failed, dsnFile), 1);
     EXPECT_EQ(prompts.messages.back().text,
               QStringLiteral("Das Skript wurde in keiner Datenbank ausgeführt.\nNicht aktualisiert: A, B, C"));
+}
+
+// A script is run as its writer meant it: UTF-8 (with or without a byte-order mark), or
+// Windows-1252 as an office's Windows tools write it, never with replacement characters. A
+// file that is neither, or one without a statement, asks nothing, changes nothing, says why
+// and ends with 1.
+TEST_P(ZySql, AScriptIsReadInItsOwnEncodingAndOneWithoutAStatementRunsNowhere)
+{
+    const qint64 item = test::insertRow(conn, "tblSachen", {{"SachBeschr", QStringLiteral("Weste")}, {"Wert", 10.0}}, "SachID");
+    const QByteArray update = "UPDATE Zy.tblSachen SET SachBeschr = '%1' WHERE SachID = " + QByteArray::number(item) + ";\n";
+    const auto updating = [&](const QByteArray &text) { return QByteArray(update).replace("%1", text); };
+    const QString name = QDir::toNativeSeparators(script);
+    const QString noStatement =
+        QStringLiteral("Die Datei %1 enthält keine SQL-Anweisung. Das Skript wurde in keiner Datenbank ausgeführt.").arg(name);
+    const QString asWindows = QStringLiteral("Die Datei ist nicht in UTF-8 geschrieben und wurde als Windows-1252 gelesen.\r\n");
+    const QString ran = QStringLiteral("A...OK.\r\nB...Datenbank nicht verfügbar.\r\nC...nicht aktualisiert.\r\nFertig.\r\n");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString protocol;
+        QString stored;        // SachBeschr afterwards
+        QString refusal = {};  // the closing message when the script ran nowhere
+    } cases[] = {
+        {"ISO-8859-1", updating("Warnweste f\xFCr G\xE4ste"), asWindows + ran, QStringLiteral("Warnweste für Gäste")},
+        {"Windows-1252", updating("\x84Preis\x93 \x80 5 \x96 Stra\xDF" "e"), asWindows + ran, QStringLiteral("„Preis“ € 5 – Straße")},
+        {"UTF-8", updating("Warnweste für Gäste"), ran, QStringLiteral("Warnweste für Gäste")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + updating("Gäste"), ran, QStringLiteral("Gäste")},
+        {"neither", updating("Gr\xF6\x81" "e"), {}, QStringLiteral("Weste"),
+         QStringLiteral("Die Datei %1 ist weder in UTF-8 noch in Windows-1252 geschrieben: Das Byte 0x81 in Zeile 1 "
+                        "(an Stelle %2) ist in keiner der beiden ein Zeichen. Das Skript wurde in keiner Datenbank "
+                        "ausgeführt.")
+             .arg(name)
+             .arg(update.indexOf("%1") + 4)},
+        {"neither, on the second line", "-- Gr\xC3\xB6\xC3\x9F" "e\n" + updating("\x8D"), {}, QStringLiteral("Weste"),
+         QStringLiteral("Die Datei %1 ist weder in UTF-8 noch in Windows-1252 geschrieben: Das Byte 0x8D in Zeile 2 "
+                        "(an Stelle %2) ist in keiner der beiden ein Zeichen. Das Skript wurde in keiner Datenbank "
+                        "ausgeführt.")
+             .arg(name)
+             .arg(11 + update.indexOf("%1") + 1)},
+        {"empty", "", {}, QStringLiteral("Weste"), noStatement},
+        {"only blanks", " \r\n\t\n", {}, QStringLiteral("Weste"), noStatement},
+        {"only comments", "-- Kommentar; kein Befehl\n/* UPDATE Zy.tblSachen SET SachBeschr = 'x'; */\n", {}, QStringLiteral("Weste"),
+         noStatement},
+        {"only semicolons", ";\n ; ;", {}, QStringLiteral("Weste"), noStatement},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("UPDATE Zy.tblSachen SET SachBeschr = 'Weste'"));
+        {
+            QFile f(script);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        test::ScriptedPrompts prompts;
+        if (c.refusal.isEmpty()) {
+            prompts.answer(MsgResult::Yes);
+            prompts.answer(MsgResult::No);
+        }
+        QString protocol;
+        const zysql::RunOutcome outcome = zysql::fktSQLUpdate(script, dsnFile, [&](const QString &piece) { protocol += piece; });
+        const int code = zysql::fktSQLFinish(outcome, dsnFile);
+        EXPECT_TRUE(prompts.allAnswersUsed());
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT SachBeschr FROM Zy.tblSachen WHERE SachID = ?"), {item}).toString(), c.stored);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(protocol, c.protocol);
+            EXPECT_EQ(code, 0);
+            continue;
+        }
+        EXPECT_EQ(protocol, c.refusal + QStringLiteral("\r\nFertig.\r\n"));
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{c.refusal}) << "no database asked";
+        EXPECT_EQ(prompts.messages.back().icon, MsgIcon::Warning);
+    }
 }
 
 // A statement that takes its time runs while the window goes on with its events.

@@ -165,12 +165,19 @@ TEST_P(Figures, EmployeeListsAndAccountFigures)
     EXPECT_DOUBLE_EQ(s.vormonat, 40.0 * 12.0);
     EXPECT_DOUBLE_EQ(s.monat, 22.5 * 12.0);
 
-    // At 19,31 € (a Single: 19,3099994…) the hours are valued at the rate's cent value and
-    // rounded half up: 22,5 h come to 434,48 €, not 434,47.
-    personDataRecord().GLohn = 19.31f;
-    const PerBruttoSchaetzung atCents = fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15), [] {});
-    EXPECT_DOUBLE_EQ(atCents.vormonat, 772.4);
-    EXPECT_DOUBLE_EQ(atCents.monat, 434.48);
+    // The hours are valued at the rate as stored, to its fourth decimal (a Single: 19,31 is
+    // 19,3099994…), and each amount rounded half up at the cent: 22,5 h at 19,31 € come to
+    // 434,48 €, not 434,47; at 20,4449 € to 460,01 €, not 459,90 at 20,44.
+    const struct {
+        float rate;
+        double previous, current;
+    } rates[] = {{19.31f, 772.4, 434.48}, {20.4449f, 817.8, 460.01}};
+    for (const auto &r : rates) {
+        personDataRecord().GLohn = r.rate;
+        const PerBruttoSchaetzung valued = fktPerListenFuellen(form, 1001, 1, QDate(2024, 5, 15), [] {});
+        EXPECT_DOUBLE_EQ(valued.vormonat, r.previous) << r.rate;
+        EXPECT_DOUBLE_EQ(valued.monat, r.current) << r.rate;
+    }
 }
 
 // Rows of one day come by their keys, the one entered later first, on either engine and
@@ -439,7 +446,12 @@ TEST_P(Figures, VacationFiguresReferToToday)
     const struct {
         QVariant workingDays;
         const char *byYear, *earned;
-    } cases[] = {{QVariant(), "31,00", "11,00"}, {5, "31,00", "11,00"}, {6, "30,00", "10,00"}};
+    } cases[] = {{QVariant(), "31,00", "11,00"}, {5, "31,00", "11,00"}, {6, "30,00", "10,00"},
+                 // Six days only for exactly 6, never for a value rounded to it, nor a failure
+                 // for one too large for a whole number.
+                 {QStringLiteral("5,5"), "31,00", "11,00"}, {5.5, "31,00", "11,00"}, {QStringLiteral("6,4"), "31,00", "11,00"},
+                 {6.5, "31,00", "11,00"}, {QStringLiteral("99999999999"), "31,00", "11,00"}, {QStringLiteral("6"), "30,00", "10,00"},
+                 {QStringLiteral("6,0"), "30,00", "10,00"}};
     for (const auto &c : cases) {
         allg.fktPsySet(74, 1, c.workingDays);
         fktPerListenFuellen(form, 1001, 1, earlier);
