@@ -210,8 +210,9 @@ void benchConversion(benchmark::State &state, const Run *run)
 }
 
 // The statements of one save as measured: the person, the entry shown and their
-// comparisons, both parts written as read in one transaction, the record shown again.
-constexpr quint64 kSaveStatements = 21;
+// comparisons, both parts written as read in one transaction (which first finds the
+// session's user, as every write of the program does), the record shown again.
+constexpr quint64 kSaveStatements = 22;
 
 // A save of the master record with one field of the fixed part and one of the variable
 // part changed, shown again afterwards as the window does. A save that asks anything,

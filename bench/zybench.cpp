@@ -29,6 +29,8 @@
 #include "database/db.h"
 #include "demo/catalogues_demo.h"
 #include "demo/demo.h"
+#include "host/hostdispatcher.h"
+#include "host/installation.h"
 #include "database/schema/schema.h"
 #include "personnel/accounts/frmProfil.h"
 #include "personnel/accounts/profil.h"
@@ -380,51 +382,47 @@ void closeSession()
 {
     if (!g_active)
         return;
-    zy::clsZyAllgemein().fktShutDown();
+    // The board and the hours library may have been ended by a case of their own already.
+    zy::host::shutDownLibraries([](const QString &) {});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QSqlDatabase::removeDatabase(zy::kTempConnection);
     g_active = nullptr;
 }
 
-// Opens the session on the office as the host does, with the demo installation's
-// first user, and prepares the master-record window. Every case opens it afresh: what
-// an earlier case left (its windows, a record shown, edits, questions) never meets the
-// next one, which runs alone as it runs after others.
+// Opens the session on the office through the host's own routine, with the demo
+// installation's settings and first user: the libraries connected and every write held
+// to that user, as at each start of the program. Every case opens it afresh: what an
+// earlier case left (its windows, a record shown, edits, questions) never meets the next
+// one, which runs alone as it runs after others.
 bool openSession(const Office &o)
 {
     zy::bench::startCase();
     const QString tempFolder = QDir(g_workFolder).filePath(QStringLiteral("temp-") + o.name);
     zy::bench::freshTempDatabase(tempFolder);
-    const QMap<int, QString> rows = zy::demo::settingsRows(QCoreApplication::applicationDirPath(), tempFolder);
-    QDir().mkpath(rows.value(173));
-
-    zy::clsZyAllgemein allg;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-        allg.fktPsySet(it.key(), 1, it.value());
-    allg.setMandant(QStringLiteral("1"));
-    allg.setTarifgebiet(rows.value(73));
+    zy::host::Installation in;
+    in.file = QDir(g_workFolder).filePath(QStringLiteral("zybench.ini"));
+    in.daoConnect = o.connect;
+    in.adoConnect = o.connect;
+    in.mandant = QStringLiteral("1");
+    in.psy = zy::demo::settingsRows(QCoreApplication::applicationDirPath(), tempFolder);
+    in.tarifgebiet = in.psy.value(73);
+    QDir().mkpath(in.psy.value(173));
     {
         // The installation's user: the first user row of the demo office.
         const QString connection = QStringLiteral("zybench-look");
         {
             QSqlDatabase d = zy::db::open(o.connect, connection);
-            zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT USRIDX, UsrName, Anrede, Abteilung, Level, GrpID, GrpSN, "
-                                                         "Anmeldename FROM Zy.tblZyUser ORDER BY USRIDX"));
-            if (q.next()) {
-                allg.setUSRIDX(q.value(0));
-                allg.setUser_strName(q.value(1));
-                allg.setUser_strAnrede(q.value(2));
-                allg.setUser_strAbteilung(q.value(3));
-                allg.setUser_lngLevel(q.value(4));
-                allg.setUser_lngGrpID(q.value(5));
-                allg.setUser_lngGrpSN(q.value(6));
-                allg.setUser_strAnmeldename(q.value(7));
-            }
+            zy::db::Result q = zy::db::exec(d, QStringLiteral("SELECT MIN(USRIDX) FROM Zy.tblZyUser"));
+            if (q.next())
+                in.usrIdx = q.value(0).toString();
         }
         zy::db::close(connection);
     }
-    if (!allg.fktDBInit(o.connect, o.connect))
+    const zy::host::InstallationResult opened = zy::host::applyInstallation(in);
+    if (!opened.ok) {
+        say(opened.message);
         return false;
+    }
     g_active = &o;
 
     zy::clsZyPers pers;
