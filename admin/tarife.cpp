@@ -355,8 +355,14 @@ bool frmTarife::saveRates()
     QList<RowChange> rows;
     for (const TypedRow &t : std::as_const(typed))
         rows << RowChange{t.key, t.changes};
-    const RowAsRead written =
-        writeRowsAsRead(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")}, rows);
+    // The rates are the group's: deleted elsewhere, nothing is written and the input stays.
+    const std::optional<RowAsRead> owned =
+        writeOwnedRowsAsRead(conn, QStringLiteral("Zy.tblTarEntgelte"), {QStringLiteral("TarEgID"), QStringLiteral("SN")}, rows,
+                             OwnerRow{QStringLiteral("Zy.tblTarife"), {QStringLiteral("TarID"), QStringLiteral("SN")},
+                                      {m_tarId, m_sn}, QStringLiteral("Die Entgeltgruppe")});
+    if (!owned)
+        return false;
+    const RowAsRead written = *owned;
     loadRates(m_tarId, m_sn);
     if (written == RowAsRead::Done)
         return true;

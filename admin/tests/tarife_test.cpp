@@ -1090,6 +1090,26 @@ TEST_P(PayGroups, ASaveIntoARateDeletedElsewhereSaysTheInputIsNotStored)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}), 0);
 }
 
+// A save into the rates of a group that another workstation deleted (its rates left, as a
+// database tool leaves them) writes no rate of no group: the group is named, and the input
+// stays pending in the grid.
+TEST_P(PayGroups, ASaveIntoTheRatesOfAGroupDeletedElsewhereWritesNothing)
+{
+    const int tarId = group(kSN, "EG 5");
+    rate(tarId, kSN, kSN, QDate(2026, 1, 1), QDate());
+    test::ScriptedPrompts prompts;
+    verw.fktExpTarife(tarId, kSN);
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblTarife WHERE TarID = ?"), {tarId});
+    QStandardItemModel *m = form()->rates();
+    ASSERT_TRUE(m->setData(m->index(0, 5), 13.7));
+    click(1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Die Entgeltgruppe wurde inzwischen an einem anderen Arbeitsplatz "
+                                                          "gelöscht. Ihre Eingaben wurden nicht gespeichert.")});
+    EXPECT_TRUE(form()->ratesPending());
+    EXPECT_NE(db::scalar(conn, QStringLiteral("SELECT PLohn FROM Zy.tblTarEntgelte WHERE TarID = ?"), {tarId}).toDouble(), 13.7);
+}
+
 namespace {
 const QString kGroupDeletedElsewhere = QStringLiteral(
     "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden nicht gespeichert.");

@@ -1138,6 +1138,29 @@ TEST_P(GridEdits, ARowChangedElsewhereKeepsItsInputAndTheSaveSaysSo)
     EXPECT_FALSE(personal::recordHasPendingEdits());
 }
 
+// The benefit contracts and subsidies are the employee's rows: with the employee deleted at
+// another workstation (the rows left, as a database tool leaves them), a grid's save, as
+// leaving an edited row runs it, writes nothing, names the employee and keeps the input.
+TEST_P(GridEdits, NothingTypedIntoTheGridsIsStoredForAnEmployeeDeletedElsewhere)
+{
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    fktPerPNr(4711, 1);
+    editBothGrids();
+    db::exec(other, QStringLiteral("DELETE FROM Zy.tblPers WHERE persnr = 4711"));
+    for (GridDataControl *grid : {form->Adodc3(), form->Adodc4()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        prompts.messages.clear();
+        EXPECT_FALSE(grid->save());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Der Mitarbeiter 4711.1 wurde inzwischen an einem anderen "
+                                                              "Arbeitsplatz gelöscht. Ihre Eingaben wurden nicht gespeichert.")});
+        EXPECT_TRUE(grid->isDirty());
+    }
+    EXPECT_EQ(recipient(), QStringLiteral("Bank A"));
+    EXPECT_EQ(remark(), QStringLiteral("alt"));
+    form->Adodc3()->revertAll();
+    form->Adodc4()->revertAll();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridEdits, testing::ValuesIn(test::engines()), test::engineName);
 
 // The payments page of the master record shows the advances as they are written in the
