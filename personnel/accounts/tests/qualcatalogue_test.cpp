@@ -2,7 +2,9 @@
 #include "platform/widgets/zycombobox.h"
 #include "qualfixture.h"
 #include "testsupport/prompts.h"
+#include "database/statementlog.h"
 #include "testsupport/settlecases.h"
+#include "testsupport/writtenelsewhere.h"
 #include "whileasked.h"
 
 #include <QAbstractItemModelTester>
@@ -10,9 +12,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <chrono>
-#include <future>
-#include <thread>
 
 using namespace zy;
 
@@ -736,41 +735,46 @@ TEST_P(QualCatalogue, TwoDeletesOfOneCategoryAtOnceWaitForEachOther)
         ASSERT_NE(w, nullptr);
         w->ctlComButton(3)->click();
         selectRow(w, "QualKText", QStringLiteral("Technik"));
-        std::promise<void> bHolds;
-        std::thread b;
+        test::RowWrittenElsewhere b(database->connectString(),
+                                    QStringLiteral("SELECT 1 FROM Zy.tblQualKat WHERE QualKID = ? AND SN = 1"), {technik},
+                                    QString::fromUtf8(c.byB), {technik});
         test::ScriptedPrompts prompts;
         {
-            // B starts while A reads the question, and holds the row before A answers.
-            WhileAsked meanwhile([&] {
-                if (b.joinable())
-                    return;
-                b = std::thread([&] {
-                    {
-                        const QSqlDatabase other = database->open(QStringLiteral("clerkB"));
-                        db::Transaction tx(other);
-                        const RowAsRead held = holdRowAsRead(
-                            other, QStringLiteral("Zy.tblQualKat"), {QStringLiteral("QualKID"), QStringLiteral("SN")}, {technik, 1},
-                            {ShownCell{QStringLiteral("QualKText"), QStringLiteral("Technik")}, ShownCell{QStringLiteral("QualKOrder"), 1}},
-                            HeldFor::Writing);
-                        EXPECT_EQ(held, RowAsRead::Done);
-                        bHolds.set_value();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-                        db::exec(other, QString::fromUtf8(c.byB), {technik});
-                        tx.commit();
-                    }
-                    db::close(QStringLiteral("clerkB"));
-                });
-                bHolds.get_future().wait();
-            });
+            // B holds the row while A reads the question, before A answers.
+            WhileAsked meanwhile([&] { b.start(); });
             prompts.answer(MsgResult::Yes);
             w->ctlComButton(2)->click();
         }
-        b.join();
         EXPECT_TRUE(prompts.allAnswersUsed());
         EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Wollen Sie die Qualifikations-Kategorie 'Technik' löschen?"), c.told}));
         EXPECT_EQ(gridColumn(w, "QualKText"), c.left);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat")), c.left.size());
     }
+}
+
+// While a delete runs, the row is held for writing: another workstation deleting it too
+// waits for the end rather than holding it beside (where both would wait for the other).
+TEST_P(QualCatalogue, ADeleteHoldsItsRowForWriting)
+{
+    const qint64 technik = category(QStringLiteral("Technik"), 1);
+    const test::ShortLockWait shortWait;
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    frmQualKat *w = open();
+    ASSERT_NE(w, nullptr);
+    w->ctlComButton(3)->click();
+    selectRow(w, "QualKText", QStringLiteral("Technik"));
+    std::optional<bool> othersWaited;
+    db::setStatementLog([&](const db::LoggedStatement &s) {
+        if (!othersWaited && s.sql.startsWith(QLatin1String("DELETE FROM Zy.tblQualKat")))
+            othersWaited = test::othersWaitFor(other, QStringLiteral("SELECT 1 FROM Zy.tblQualKat WHERE QualKID = ?"), {technik});
+    });
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    w->ctlComButton(2)->click();
+    db::setStatementLog({});
+    ASSERT_TRUE(othersWaited.has_value());
+    EXPECT_TRUE(*othersWaited);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Zy.tblQualKat")), 0);
 }
 
 // The count a delete names is the count that goes: an assignment another workstation

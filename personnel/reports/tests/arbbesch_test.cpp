@@ -3,6 +3,7 @@
 #include "common/tests/sessionfixture.h"
 #include "database/db.h"
 #include "database/dbmoney.h"
+#include "database/statementlog.h"
 #include "demo/arbbesch_demo.h"
 #include "demo/payroll_demo.h"
 #include "database/procedures/registry.h"
@@ -20,6 +21,7 @@
 #include "testsupport/dates.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/settlecases.h"
+#include "testsupport/writtenelsewhere.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -807,6 +809,75 @@ TEST_P(Certificate, AnImportOverwritesThePayOnlyAsShownWhenAsked)
             }
         }
     }
+}
+
+// Two clerks at once: B holds the certificate to write it while A answers the import's
+// question, and a moment later changes a pay amount or deletes the certificate. A's import
+// waits for B (no deadlock on PostgreSQL) and is then told; B's write stands.
+TEST_P(Certificate, AnImportWaitsForACertificateBeingWrittenElsewhere)
+{
+    payrollFiles({100}, {2005, 2006});
+    person(100, {{"ein", QDate(2005, 3, 1)}, {"aus", QDate(2006, 6, 15)}});
+    const struct {
+        const char *name;
+        const char *byB;
+        QString told;
+        int rows; // certificates afterwards
+    } cases[] = {
+        {"a pay amount", "UPDATE Zy.tblArbBesch SET F86 = 5 WHERE persnr = 100",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert. Die Abrechnungszeiträume "
+                        "und Bruttoentgelte wurden nicht überschrieben."),
+         1},
+        {"deleted", "DELETE FROM Zy.tblArbBesch WHERE persnr = 100",
+         QStringLiteral("Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre Eingaben darin wurden "
+                        "nicht gespeichert."),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblArbBesch"));
+        fktPerABLaden(100, 1);
+        test::RowWrittenElsewhere b(database->connectString(),
+                                    QStringLiteral("SELECT 1 FROM Zy.tblArbBesch WHERE persnr = 100 AND Fil = 1"), {},
+                                    QString::fromLatin1(c.byB), {});
+        test::ScriptedPrompts prompts;
+        {
+            test::WhileAsked meanwhile(prompts, [&] { b.start(); });
+            prompts.answer(MsgResult::Yes);
+            fktPerABEntgeltLaden(100, 1);
+        }
+        EXPECT_EQ(prompts.texts(), (QStringList{kOverwrite, c.told}));
+        EXPECT_EQ(db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Zy.tblArbBesch")).toInt(), c.rows);
+        if (c.rows == 1) {
+            const QVariantMap stored = row();
+            EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f86"))), Money::parse(QStringLiteral("5")));
+            EXPECT_EQ(db::moneyOf(stored.value(QStringLiteral("f169"))).value_or(Money()), Money()) << "nothing imported";
+        }
+    }
+}
+
+// While the import writes, the certificate is held for writing: another workstation writing
+// it too waits for the end rather than holding it beside.
+TEST_P(Certificate, AnImportHoldsTheCertificateForWriting)
+{
+    payrollFiles({100}, {2005, 2006});
+    person(100, {{"ein", QDate(2005, 3, 1)}, {"aus", QDate(2006, 6, 15)}});
+    fktPerABLaden(100, 1);
+    const test::ShortLockWait shortWait;
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    std::optional<bool> othersWaited;
+    db::setStatementLog([&](const db::LoggedStatement &s) {
+        if (!othersWaited && s.sql.startsWith(QLatin1String("UPDATE Zy.tblArbBesch SET")))
+            othersWaited = test::othersWaitFor(other, QStringLiteral("SELECT 1 FROM Zy.tblArbBesch WHERE persnr = 100"), {});
+    });
+    test::ScriptedPrompts prompts;
+    prompts.answer(MsgResult::Yes);
+    fktPerABEntgeltLaden(100, 1);
+    db::setStatementLog({});
+    EXPECT_EQ(prompts.texts(), QStringList{kOverwrite});
+    ASSERT_TRUE(othersWaited.has_value());
+    EXPECT_TRUE(*othersWaited);
+    EXPECT_NE(db::moneyOf(row().value(QStringLiteral("f169"))).value_or(Money()), Money()) << "imported";
 }
 
 // Two workstations on one certificate. A save writes a field the clerk changed only while
