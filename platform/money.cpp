@@ -117,6 +117,18 @@ std::optional<Money> typedMoney(const QString &text, int decimals)
     return units ? std::optional<Money>(Money::fromUnits(*units)) : std::nullopt;
 }
 
+// The one rounding of amounts: `value` to a whole number of steps, half away from zero.
+qint64 roundedSteps(qint64 value, qint64 step)
+{
+    qint64 steps = value / step;
+    const qint64 rest = value % step;
+    if (2 * rest >= step)
+        ++steps;
+    else if (2 * rest <= -step)
+        --steps;
+    return steps;
+}
+
 } // namespace
 
 std::optional<Money> Money::parse(const QString &text) { return typedMoney(text, 4); }
@@ -161,27 +173,11 @@ PricedAmount Money::times(double quantity) const
 
 Money PricedAmount::roundedToCent() const
 {
-    constexpr qint64 step = kPartsPerUnit * (Money::kUnitsPerEuro / 100);
-    qint64 cents = m_parts / step;
-    const qint64 rest = m_parts % step;
-    if (2 * rest >= step)
-        ++cents;
-    else if (2 * rest <= -step)
-        --cents;
-    return Money::fromUnits(cents * (Money::kUnitsPerEuro / 100));
+    constexpr qint64 cent = Money::kUnitsPerEuro / 100;
+    return Money::fromUnits(roundedSteps(m_parts, kPartsPerUnit * cent) * cent);
 }
 
-// The one rounding of amounts: half away from zero to a whole number of steps.
-Money Money::roundedTo(qint64 step) const
-{
-    qint64 steps = m_units / step;
-    const qint64 rest = m_units % step;
-    if (2 * rest >= step)
-        ++steps;
-    else if (2 * rest <= -step)
-        --steps;
-    return Money(steps * step);
-}
+Money Money::roundedTo(qint64 step) const { return Money(roundedSteps(m_units, step) * step); }
 
 Money Money::roundedToCent() const { return roundedTo(kUnitsPerEuro / 100); }
 
