@@ -85,11 +85,12 @@ QString toString(const QVariant &v)
         return QString();
     if (isNull(v))
         throw VbError(VbError::InvalidUseOfNull);
-    const QLocale german(QLocale::German, QLocale::Germany);
     switch (v.metaType().id()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
     case QMetaType::Double: case QMetaType::Float: {
+        // Only numbers need the locale: a list turns thousands of texts.
+        const QLocale german(QLocale::German, QLocale::Germany);
         QString s = german.toString(v.toDouble(), 'g', 15);
         s.remove(german.groupSeparator());
         return s;

@@ -39,132 +39,125 @@ namespace {
 // Weeks per month as the salary conversion has always used it (not 13/3).
 constexpr double kWeeksPerMonth = 4.33333;
 
+// The columns of one statement's rows: their names, and where each name's value stands
+// among a row's cells. Every row of the statement shares it, and the place of a column a
+// fill asks for by a name of this file is found once, at its first use.
+class Layout {
+public:
+    // `places`: the cell of each name; empty when the names stand in the cells' order.
+    Layout(QStringList names, QList<qsizetype> places = {}) : m_names(std::move(names)), m_places(std::move(places)) {}
+    // The names are literals of this file: a name's place is kept by the literal's address.
+    qsizetype cellOf(const char *column) const
+    {
+        if (const auto it = m_byLiteral.constFind(column); it != m_byLiteral.cend())
+            return *it;
+        const qsizetype cell = cellOf(QLatin1String(column));
+        m_byLiteral.insert(column, cell);
+        return cell;
+    }
+    // The cell of the last column of the name, as a record set with a name twice reads it; -1
+    // when there is none.
+    qsizetype cellOf(QLatin1String column) const { return cellOfName(column); }
+    qsizetype cellOf(const QString &column) const { return cellOfName(column); }
+
+private:
+    template <typename Name> qsizetype cellOfName(const Name &column) const
+    {
+        for (qsizetype i = m_names.size() - 1; i >= 0; --i)
+            if (m_names.at(i).compare(column, Qt::CaseInsensitive) == 0)
+                return m_places.isEmpty() ? i : m_places.at(i);
+        return -1;
+    }
+
+    QStringList m_names;
+    QList<qsizetype> m_places;
+    mutable QHash<const char *, qsizetype> m_byLiteral;
+};
+
 // One row, read by column name without regard to case. Reading a column the row
-// does not have fails, as a missing field of a record set does. The names are kept in
-// lower case, each name once in the process, so that a lookup mostly finds its column
-// by the name's identity; rows of one statement share their list of names.
+// does not have fails, as a missing field of a record set does. A row read alone keeps
+// its cells; a row of many read before stands where they were read, which outlive it.
 class Row {
 public:
+    Row() = default;
     static Row first(QSqlQuery &q)
     {
-        Row r;
         if (!q.next())
-            return r;
-        r.m_found = true;
+            return {};
         const QSqlRecord rec = q.record();
+        QStringList names;
+        auto cells = std::make_shared<QVariantList>();
         for (int i = 0; i < rec.count(); ++i) {
-            r.m_keys << intern(rec.fieldName(i).toLower());
-            r.m_values << db::value(q, i);
+            names << rec.fieldName(i);
+            *cells << db::value(q, i);
         }
-        return r;
+        return Row(std::make_shared<const Layout>(std::move(names)), std::move(cells));
     }
     static Row first(const db::ProcResult &p)
     {
-        Row r;
         if (p.isEmpty())
-            return r;
-        r.m_found = true;
-        // The pay groups answer with one list of columns: its names lowered once.
+            return {};
+        // The pay groups answer with one list of columns: one layout for all their rows.
         static thread_local QStringList columns;
-        static thread_local QStringList lowered;
-        if (!p.columns.isSharedWith(columns)) {
+        static thread_local std::shared_ptr<const Layout> layout;
+        if (!layout || !p.columns.isSharedWith(columns)) {
             columns = p.columns;
-            lowered.clear();
-            for (const QString &c : std::as_const(columns))
-                lowered << intern(c.toLower());
+            layout = std::make_shared<const Layout>(columns);
         }
-        r.m_keys = lowered;
-        r.m_values.reserve(p.columns.size());
-        for (int i = 0; i < p.columns.size(); ++i)
-            r.m_values << p.value(0, i);
-        return r;
+        auto cells = std::make_shared<QVariantList>(p.rows.first());
+        // A short row reads as invalid in the columns it lacks.
+        if (cells->size() < p.columns.size())
+            cells->resize(p.columns.size());
+        return Row(layout, std::move(cells));
     }
     // The named columns of a record read for many persons.
     static Row of(const QSqlRecord &rec, std::initializer_list<const char *> columns)
     {
-        Row r;
-        r.m_found = true;
+        QStringList names;
+        auto cells = std::make_shared<QVariantList>();
         for (const char *c : columns) {
             const QVariant v = rec.value(QString::fromLatin1(c));
-            r.m_keys << lower(c);
-            r.m_values << (v.isNull() ? QVariant::fromValue(nullptr) : v);
+            names << QString::fromLatin1(c);
+            *cells << (v.isNull() ? QVariant::fromValue(nullptr) : v);
         }
+        return Row(std::make_shared<const Layout>(std::move(names)), std::move(cells));
+    }
+    // A row among cells read before, as `layout` places its columns there.
+    static Row at(std::shared_ptr<const Layout> layout, const QVariant *cells)
+    {
+        Row r;
+        r.m_layout = std::move(layout);
+        r.m_cells = cells;
         return r;
     }
-    // The named columns of many rows read before: each column's value stands at its
-    // place in the row's values. The names are lowered once, for all rows.
-    class Picker {
-    public:
-        Picker(std::initializer_list<const char *> columns, std::initializer_list<int> places)
-            : m_places(places)
-        {
-            for (const char *c : columns)
-                m_keys << lower(c);
-        }
-        Row operator()(const QVariantList &values) const
-        {
-            Row r;
-            r.m_found = true;
-            r.m_keys = m_keys;
-            r.m_values.reserve(m_places.size());
-            for (int i : m_places)
-                r.m_values << values.at(i);
-            return r;
-        }
-
-    private:
-        QStringList m_keys;
-        QList<int> m_places;
-    };
-    bool found() const { return m_found; }
-    bool has(const char *column) const { return place(lower(column)) >= 0; }
-    QVariant operator[](const QString &column) const { return at(column.toLower(), [&column] { return column; }); }
+    bool found() const { return m_layout != nullptr; }
+    bool has(const char *column) const { return m_layout && m_layout->cellOf(column) >= 0; }
+    QVariant operator[](const QString &column) const
+    {
+        return value(m_layout ? m_layout->cellOf(column) : -1, [&column] { return column; });
+    }
     QVariant operator[](const char *column) const
     {
-        return at(lower(column), [column] { return QString::fromLatin1(column); });
+        return value(m_layout ? m_layout->cellOf(column) : -1, [column] { return QString::fromLatin1(column); });
     }
 
 private:
-    // The one copy of a lower-case name that every row and lookup shares.
-    static QString intern(const QString &name)
+    Row(std::shared_ptr<const Layout> layout, std::shared_ptr<const QVariantList> cells)
+        : m_layout(std::move(layout)), m_own(std::move(cells)), m_cells(m_own->constData())
     {
-        static thread_local QSet<QString> names;
-        const auto it = names.constFind(name);
-        return it != names.cend() ? *it : *names.insert(name);
     }
-    // A column name in lower case. The names are literals of this file: each is lowered
-    // once (a fill asks for dozens of columns).
-    static QString lower(const char *column)
+    template <typename Name> QVariant value(qsizetype cell, const Name &column) const
     {
-        static thread_local QHash<const char *, QString> lowered;
-        if (const auto it = lowered.constFind(column); it != lowered.cend())
-            return *it;
-        return lowered.insert(column, intern(QString::fromLatin1(column).toLower())).value();
-    }
-    // The last column of the name, as a record set with a name twice reads it.
-    qsizetype place(const QString &key) const
-    {
-        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
-            if (m_keys.at(i).constData() == key.constData())
-                return i;
-        for (qsizetype i = m_keys.size() - 1; i >= 0; --i)
-            if (m_keys.at(i) == key)
-                return i;
-        return -1;
-    }
-    template <typename Name> QVariant at(const QString &key, const Name &column) const
-    {
-        if (!m_found)
+        if (!m_layout)
             throw db::DbError(QStringLiteral("Kein aktueller Datensatz."));
-        const qsizetype i = place(key);
-        if (i < 0)
+        if (cell < 0)
             throw db::DbError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column()));
-        return m_values.at(i);
+        return m_cells[cell];
     }
 
-    bool m_found = false;
-    QStringList m_keys;
-    QVariantList m_values;
+    std::shared_ptr<const Layout> m_layout;  // none: no row found
+    std::shared_ptr<const QVariantList> m_own; // the cells of a row read alone
+    const QVariant *m_cells = nullptr;         // the row's first cell
 };
 
 Row readRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
@@ -374,6 +367,29 @@ private:
 
 } // namespace
 
+// The cells of many rows of one statement as read, in blocks that stay where they are:
+// a row's cells never move, and a block is small enough for the heap to reuse.
+template <int Columns> class Cells {
+public:
+    // The cells of a new row, each empty.
+    QVariant *append()
+    {
+        if (m_rows % kRowsPerBlock == 0)
+            m_blocks.push_back(std::make_unique<QVariant[]>(size_t(kRowsPerBlock) * Columns));
+        return row(m_rows++);
+    }
+    QVariant *row(qint32 index) const
+    {
+        return m_blocks[size_t(index / kRowsPerBlock)].get() + size_t(index % kRowsPerBlock) * Columns;
+    }
+    qint32 size() const { return m_rows; }
+
+private:
+    static constexpr qint32 kRowsPerBlock = 64;
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    qint32 m_rows = 0;
+};
+
 // The rows of many persons, read in three statements: their history entries, their
 // person rows and the pay groups; a fill then picks from memory what the statements of
 // one person would have read.
@@ -381,42 +397,52 @@ struct PersonDataSet::Rows final : public Reads {
     // The columns of the two statements, in the order they read them.
     enum EntryColumn { ePersnr, eFil, eFrom, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage,
                        eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eTtg, eEin,
-                       eOwnPersnr };
+                       eOwnPersnr, eColumns };
     enum PersonColumn { pPersnr, pFil, pTarID, pTarSN, pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP,
-                        pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt };
-    // A history entry or a person row: the values its statement read, and the rows a
-    // fill takes from them, made at their first use.
-    struct Stored {
-        QVariantList values;
-        std::optional<Row> row;
-        std::optional<Row> own; // an entry's own wages
-    };
+                        pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt, pColumns };
     struct Entry {
         QDate from;
         qint32 id = 0;
-        qint32 index = 0; // in stored
+        qint32 index = 0; // the entry's row in entryCells
     };
-    std::vector<Stored> stored;                               // the history entries
+    // The cells as the two statements read them, row after row.
+    Cells<eColumns> entryCells;
+    Cells<pColumns> personCells;
     QHash<QPair<qint32, qint32>, std::vector<Entry>> entries; // by person, latest first
-    QHash<QPair<qint32, qint32>, qint32> entryByKey;          // by PHistID, SN: the place in stored
-    QHash<QPair<qint32, qint32>, Stored> persons;             // by person
+    QHash<QPair<qint32, qint32>, qint32> entryByKey;          // by PHistID, SN: the entry's row
+    QHash<QPair<qint32, qint32>, qint32> persons;             // by person: the person's row
     db::PayGroups groups;
     // The pay group rows a fill made once, for the next fills: many persons share a
     // group, and at one date its values.
     using Optional = std::optional<qlonglong>;
     std::map<std::tuple<Optional, Optional, qint32>, Row> activations;           // TarID, SN, branch
-    std::map<std::tuple<Optional, Optional, qint32, QDate>, Row> tariffs;       // TarID, SN, branch, date
+    std::map<std::tuple<Optional, Optional, qint32, QDate>, Row> tariffs;       // TarID, SN, branch, change day
+    QList<QDate> changeDays; // of the pay groups, oldest first
     QString area; // the tariff area the groups count in
-    const Row::Picker historyRow{{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
-                                  "AZKtoLimit", "AZKtoJN", "PHistID", "SN", "ttg", "ein", "zyPersnr"},
-                                 {eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP, eUrlanspr, eAZKtoLimit,
-                                  eAZKtoJN, ePHistID, eSN, eTtg, eEin, eOwnPersnr}};
-    const Row::Picker entryRow{{"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"},
-                               {eBeschAnt, eWostd, eStdlohn, eUrlanspr, eGehalt, eStd, eAZKtoLimit, eAZKtoJN}};
-    const Row::Picker personRow{{"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr",
-                                 "AZKtoLimit", "AZKtoJN", "ttg", "ein", "stdlohn", "gehalt"},
-                                {pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP, pUrlanspr, pAZKtoLimit,
-                                 pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt}};
+    // The columns a statement of one person would have read, where they stand in the cells read.
+    static std::shared_ptr<const Layout> layout(std::initializer_list<const char *> columns, std::initializer_list<qsizetype> cells)
+    {
+        QStringList names;
+        for (const char *c : columns)
+            names << QString::fromLatin1(c);
+        return std::make_shared<const Layout>(std::move(names), QList<qsizetype>(cells));
+    }
+    const std::shared_ptr<const Layout> historyRow =
+        layout({"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit", "AZKtoJN",
+                "PHistID", "SN", "ttg", "ein", "zyPersnr"},
+               {eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID,
+                eSN, eTtg, eEin, eOwnPersnr});
+    const std::shared_ptr<const Layout> entryRow =
+        layout({"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"},
+               {eBeschAnt, eWostd, eStdlohn, eUrlanspr, eGehalt, eStd, eAZKtoLimit, eAZKtoJN});
+    const std::shared_ptr<const Layout> personRow =
+        layout({"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit", "AZKtoJN",
+                "ttg", "ein", "stdlohn", "gehalt"},
+               {pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP, pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg,
+                pEin, pStdlohn, pGehalt});
+
+    const QVariant *entry(qint32 index) const { return entryCells.row(index); }
+    const QVariant *person(qint32 index) const { return personCells.row(index); }
 
     Row history(qint32 pnr, qint32 fil, const QDate &dat) override
     {
@@ -425,32 +451,23 @@ struct PersonDataSet::Rows final : public Reads {
         if (own == entries.cend())
             return {};
         for (const Entry &e : *own)
-            if (e.from.isValid() && e.from <= dat) {
-                Stored &s = stored[size_t(e.index)];
-                if (!s.row)
-                    s.row = historyRow(s.values);
-                return *s.row;
-            }
+            if (e.from.isValid() && e.from <= dat)
+                return Row::at(historyRow, entry(e.index));
         return {};
     }
     Row person(const QString &, qint32 pnr, qint32 fil) override
     {
-        const auto it = persons.find({pnr, fil});
-        if (it == persons.end())
+        const auto it = persons.constFind({pnr, fil});
+        if (it == persons.cend())
             return {};
-        if (!it->row)
-            it->row = personRow(it->values);
-        return *it->row;
+        return Row::at(personRow, person(*it));
     }
     Row entry(const QString &, qint32 id, qint32 sn) override
     {
         const auto it = entryByKey.constFind({id, sn});
         if (it == entryByKey.cend())
             return {};
-        Stored &s = stored[size_t(*it)];
-        if (!s.own)
-            s.own = entryRow(s.values);
-        return *s.own;
+        return Row::at(entryRow, entry(*it));
     }
     Row validity(const QString &, bool historyForm, const QVariantList &key, qint32 branch) override
     {
@@ -472,7 +489,11 @@ struct PersonDataSet::Rows final : public Reads {
             return {};
         // An entry counts for the branch of its own employee.
         const qint32 groupBranch = historyForm ? group->branch : branch;
-        const auto made = std::make_tuple(optional(group->tarId), optional(group->tarSn), groupBranch, dat);
+        // A group answers alike on every day from one change day to the next: the answer
+        // made for one of them serves all (a list fills at many exit dates).
+        const auto next = std::upper_bound(changeDays.cbegin(), changeDays.cend(), dat);
+        const QDate since = next == changeDays.cbegin() ? QDate() : *std::prev(next);
+        const auto made = std::make_tuple(optional(group->tarId), optional(group->tarSn), groupBranch, since);
         if (const auto it = tariffs.find(made); it != tariffs.end())
             return it->second;
         return tariffs.emplace(made, Row::first(groups.data(group->tarId, group->tarSn, groupBranch, area, dat)))
@@ -494,13 +515,14 @@ private:
             const auto it = entryByKey.constFind(k);
             if (it == entryByKey.cend())
                 return std::nullopt;
-            const QVariantList &v = stored[size_t(*it)].values;
-            return Group{v.at(eTarID), v.at(eTarSN), v.at(eFil).toInt()};
+            const QVariant *v = entry(*it);
+            return Group{v[eTarID], v[eTarSN], v[eFil].toInt()};
         }
         const auto it = persons.constFind(k);
         if (it == persons.cend())
             return std::nullopt;
-        return Group{it->values.at(pTarID), it->values.at(pTarSN), it->values.at(pFil).toInt()};
+        const QVariant *v = person(*it);
+        return Group{v[pTarID], v[pTarSN], v[pFil].toInt()};
     }
 };
 
@@ -855,16 +877,14 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                 + range,
             values);
         while (q.next()) {
-            Rows::Stored s;
-            s.values.reserve(Rows::eOwnPersnr + 1);
-            for (int i = 0; i <= Rows::eOwnPersnr; ++i)
-                s.values << db::value(q, i);
-            const QPair<qint32, qint32> person{s.values.at(Rows::ePersnr).toInt(), s.values.at(Rows::eFil).toInt()};
-            const qint32 id = s.values.at(Rows::ePHistID).toInt();
-            const qint32 index = qint32(m_rows->stored.size());
-            m_rows->entries[person].push_back({db::dateOf(s.values.at(Rows::eFrom)), id, index});
-            m_rows->entryByKey.insert({id, s.values.at(Rows::eSN).toInt()}, index);
-            m_rows->stored.push_back(std::move(s));
+            const qint32 index = m_rows->entryCells.size();
+            QVariant *v = m_rows->entryCells.append();
+            for (int i = 0; i < Rows::eColumns; ++i)
+                v[i] = db::value(q, i);
+            const QPair<qint32, qint32> person{v[Rows::ePersnr].toInt(), v[Rows::eFil].toInt()};
+            const qint32 id = v[Rows::ePHistID].toInt();
+            m_rows->entries[person].push_back({db::dateOf(v[Rows::eFrom]), id, index});
+            m_rows->entryByKey.insert({id, v[Rows::eSN].toInt()}, index);
         }
         for (auto &list : m_rows->entries)
             std::sort(list.begin(), list.end(), [](const Rows::Entry &a, const Rows::Entry &b) {
@@ -879,13 +899,14 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                                 + range,
                             values);
     while (q.next()) {
-        Rows::Stored s;
-        s.values.reserve(Rows::pGehalt + 1);
-        for (int i = 0; i <= Rows::pGehalt; ++i)
-            s.values << db::value(q, i);
-        m_rows->persons.insert({s.values.at(Rows::pPersnr).toInt(), s.values.at(Rows::pFil).toInt()}, std::move(s));
+        const qint32 index = m_rows->personCells.size();
+        QVariant *v = m_rows->personCells.append();
+        for (int i = 0; i < Rows::pColumns; ++i)
+            v[i] = db::value(q, i);
+        m_rows->persons.insert({v[Rows::pPersnr].toInt(), v[Rows::pFil].toInt()}, index);
     }
     m_rows->groups = db::PayGroups::read(db);
+    m_rows->changeDays = m_rows->groups.changeDays();
 }
 
 PersonDataSet::~PersonDataSet() = default;
