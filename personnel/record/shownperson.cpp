@@ -26,7 +26,7 @@ QString ShownPerson::label() const
 
 bool ShownPerson::isSame(const ShownPerson &other) const
 {
-    return kind == other.kind && persnr == other.persnr && fil == other.fil && nameText(name) == nameText(other.name)
+    return hasKey(other.kind, other.persnr, other.fil) && nameText(name) == nameText(other.name)
            && nameText(vorname) == nameText(other.vorname);
 }
 

@@ -22,6 +22,8 @@ struct ZY_EXPORT ShownPerson {
 
     // "Weiß, Dominik"; "Weiß" without a first name.
     QString label() const;
+    // Under that key.
+    bool hasKey(PersonKind k, qint32 nr, qint32 branch) const { return kind == k && persnr == nr && fil == branch; }
     // The same key and the same name (an empty name as none).
     bool isSame(const ShownPerson &other) const;
 };

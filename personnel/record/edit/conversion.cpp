@@ -438,9 +438,8 @@ void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVaria
         // The person the clerk is asked about: as the transfer window was opened for it,
         // else as the record window shows it.
         std::optional<ShownPerson> shown;
-        if (const frmPersFilWechsel *w = frmPersFilWechsel::loaded(); w && w->shownPerson()
-            && w->shownPerson()->kind == static_cast<PersonKind>(kind->kind) && w->shownPerson()->persnr == from
-            && w->shownPerson()->fil == fromFil)
+        if (const frmPersFilWechsel *w = frmPersFilWechsel::loaded();
+            w && w->shownPerson() && w->shownPerson()->hasKey(static_cast<PersonKind>(kind->kind), from, fromFil))
             shown = w->shownPerson();
         else
             shown = personal::personAskedAbout(static_cast<PersonKind>(kind->kind), from, fromFil);

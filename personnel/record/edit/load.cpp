@@ -326,8 +326,7 @@ void loadRecord(const QVariant &persnr, const QVariant &fil, std::optional<QVari
         if (!fixedRow.isEmpty()) {
             const ShownPerson now{static_cast<PersonKind>(kind->kind), nr, branch, column(fixedRow, "name"),
                                   column(fixedRow, "vorname")};
-            if (before && before->kind == now.kind && before->persnr == nr && before->fil == branch
-                && !before->isSame(now))
+            if (before && before->hasKey(now.kind, nr, branch) && !before->isSame(now))
                 replacedBy = now;
             const QDate exit = paydata::dateOf(column(fixedRow, "aus"));
             if (exit.isValid() && exit < loadDate) {
@@ -502,7 +501,7 @@ void fktPerPNr(const QVariant &persnr, const QVariant &fil, std::optional<QVaria
 std::optional<ShownPerson> personal::personAskedAbout(PersonKind kind, qint32 persnr, qint32 fil)
 {
     if (const std::optional<ShownPerson> shown = shownPerson();
-        shown && shown->kind == kind && shown->persnr == persnr && shown->fil == fil)
+        shown && shown->hasKey(kind, persnr, fil))
         return shown;
     return storedPerson(session().ensureAdo(), kind, persnr, fil);
 }
@@ -511,8 +510,7 @@ void personal::refusedForPerson(const ShownPerson &shown, const PersonHeld &held
 {
     bool told = false;
     const std::optional<ShownPerson> inWindow = shownPerson();
-    if (held.now && inWindow && inWindow->kind == shown.kind && inWindow->persnr == shown.persnr
-        && inWindow->fil == shown.fil) {
+    if (held.now && inWindow && inWindow->hasKey(shown.kind, shown.persnr, shown.fil)) {
         letEditsGo();
         loadRecord(shown.persnr, shown.fil, std::nullopt, notDone + QLatin1Char(' ') + kShownNow, &told);
     }

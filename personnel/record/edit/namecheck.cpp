@@ -117,7 +117,7 @@ RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, cons
     sql = db::Procedures::callText(procedure, args);
     db::Transaction tx(db);
     if (const std::optional<ShownPerson> shown = shownPerson();
-        shown && shown->kind == from.kind && shown->persnr == persnr && shown->fil == fil) {
+        shown && shown->hasKey(from.kind, persnr, fil)) {
         if (PersonHeld held = holdShownPerson(db, *shown); held.now) {
             refused = {shown, held};
             return RowAsRead::DeletedElsewhere;
