@@ -395,9 +395,10 @@ private:
 // one person would have read.
 struct PersonDataSet::Rows final : public Reads {
     // The columns of the two statements, in the order they read them.
-    enum EntryColumn { ePersnr, eFil, eFrom, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage,
-                       eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eTtg, eEin,
-                       eOwnPersnr, eColumns };
+    // An entry's valid-from date is read last and kept with the entry, not among its cells;
+    // its pay type and entry date come from the person row, as a fill reads them there.
+    enum EntryColumn { ePersnr, eFil, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP,
+                       eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eColumns };
     enum PersonColumn { pPersnr, pFil, pTarID, pTarSN, pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP,
                         pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt, pColumns };
     struct Entry {
@@ -429,9 +430,9 @@ struct PersonDataSet::Rows final : public Reads {
     }
     const std::shared_ptr<const Layout> historyRow =
         layout({"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit", "AZKtoJN",
-                "PHistID", "SN", "ttg", "ein", "zyPersnr"},
+                "PHistID", "SN"},
                {eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID,
-                eSN, eTtg, eEin, eOwnPersnr});
+                eSN});
     const std::shared_ptr<const Layout> entryRow =
         layout({"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"},
                {eBeschAnt, eWostd, eStdlohn, eUrlanspr, eGehalt, eStd, eAZKtoLimit, eAZKtoJN});
@@ -868,12 +869,10 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
     if (kind->historyTable) {
         db::Result q = db::exec(
             db,
-            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.GDatum AS zyFrom, x.TarID AS zyTarID, "
-                           "x.TarSN AS zyTarSN, x.TarBindung AS TarBindung, x.BeschAnt AS BeschAnt, x.wostd AS wostd, "
-                           "x.std AS std, x.TarZulage AS TarZulage, x.TarZulageUP AS TarZulageUP, x.urlanspr AS urlanspr, "
-                           "x.AZKtoLimit AS AZKtoLimit, x.AZKtoJN AS AZKtoJN, x.PHistID AS PHistID, x.SN AS SN, "
-                           "x.stdlohn AS stdlohn, x.gehalt AS gehalt, p.ttg AS ttg, p.ein AS ein, p.persnr AS zyPersnr "
-                           "FROM Zy.tblPHist x LEFT JOIN Zy.tblPers p ON (p.persnr = x.persnr) AND (p.Fil = x.Fil) WHERE ")
+            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.TarID AS zyTarID, x.TarSN AS zyTarSN, "
+                           "x.TarBindung, x.BeschAnt, x.wostd, x.std, x.TarZulage, x.TarZulageUP, x.urlanspr, "
+                           "x.AZKtoLimit, x.AZKtoJN, x.PHistID, x.SN, x.stdlohn, x.gehalt, x.GDatum AS zyFrom "
+                           "FROM Zy.tblPHist x WHERE ")
                 + range,
             values);
         while (q.next()) {
@@ -883,7 +882,7 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                 v[i] = db::value(q, i);
             const QPair<qint32, qint32> person{v[Rows::ePersnr].toInt(), v[Rows::eFil].toInt()};
             const qint32 id = v[Rows::ePHistID].toInt();
-            m_rows->entries[person].push_back({db::dateOf(v[Rows::eFrom]), id, index});
+            m_rows->entries[person].push_back({db::dateOf(db::value(q, Rows::eColumns)), id, index});
             m_rows->entryByKey.insert({id, v[Rows::eSN].toInt()}, index);
         }
         for (auto &list : m_rows->entries)
