@@ -567,6 +567,20 @@ QString checkedWindowText(const QVariant &column)
 
 namespace {
 
+// A statement text of a fill depends only on the person kind and which statement it is:
+// each is made once (a list fills thousands of records, and the texts only go to the
+// error routine when the rows come from memory).
+enum class Statement { Source, PayTypeAndEntry, OwnPerson, ValidityHistory, ValidityPerson };
+template <typename Make> const QString &statementText(const PersonKindTraits &kind, Statement which, Make make)
+{
+    static thread_local QHash<QPair<const void *, int>, QString> texts;
+    const QPair<const void *, int> key{&kind, int(which)};
+    auto it = texts.find(key);
+    if (it == texts.end())
+        it = texts.insert(key, make(withoutOwner(kind.personTable)));
+    return *it;
+}
+
 void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
 {
     PersonDataRecord &rec = personDataRecord();
@@ -591,14 +605,15 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                 phistSn = vb::toLong(source["SN"]);
             }
         }
-        const QString personTable = kind ? withoutOwner(kind->personTable) : QString();
         if (kind && !source.found()) {
             step = kind->historyTable ? 19004 : 19006;
             // With the pay type, the entry date and the own wages, which the person row gives
             // as well: one read of it.
-            sql = QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
-                                 "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
-                      .arg(personTable);
+            sql = statementText(*kind, Statement::Source, [](const QString &table) {
+                return QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
+                                      "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
+                    .arg(table);
+            });
             step = kind->historyTable ? 19005 : 19006;
             source = reads.person(sql, lngPNr, lngMandant);
         }
@@ -625,7 +640,9 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
         // history entry has no person row.
         Row person = source;
         if (!person.has("ttg") || (person.has("zyPersnr") && !hasValue(person["zyPersnr"]))) {
-            sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+            sql = statementText(*kind, Statement::PayTypeAndEntry, [](const QString &table) {
+                return QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(table);
+            });
             person = reads.person(sql, lngPNr, lngMandant);
         }
         // An empty pay type counts as wage earner, as the master-record window counts it:
@@ -642,9 +659,11 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
             step = 19015;
             sql = historyForm ? QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.tblPHist WHERE "
                                                "(PHistID=?) AND (SN=?);")
-                              : QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.%1 WHERE "
-                                               "(persnr=?) AND (Fil=?);")
-                                    .arg(personTable);
+                              : statementText(*kind, Statement::OwnPerson, [](const QString &table) {
+                                    return QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.%1 WHERE "
+                                                          "(persnr=?) AND (Fil=?);")
+                                        .arg(table);
+                                });
             step = 19016;
             const Row own = historyForm          ? reads.entry(sql, phistId, phistSn)
                             : !source.has("stdlohn") ? reads.person(sql, lngPNr, lngMandant)
@@ -656,22 +675,24 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
             rec.TarBindung = true;
             step = 19019;
             // The person's pay group within the master tariff activated for the branch.
-            const QString tariffJoin = QStringLiteral(
-                "FROM Zy.tblMTarife JOIN Zy.tblTarife ON (tblTarife.MTarID=tblMTarife.MTarID) AND "
-                "(tblTarife.MTarSN=tblMTarife.SN) ");
-            const QString activeJoin = QStringLiteral(
-                "JOIN Zy.tblMTarAktiv ON (tblMTarAktiv.MTarID=tblMTarife.MTarID) AND (tblMTarAktiv.MTarSN=tblMTarife.SN) ");
-            const QString columns = QStringLiteral(
-                "SELECT tblMTarife.MTarGiltVon, tblMTarife.MTarGiltBis, tblTarife.TarGiltVon, tblTarife.TarGiltBis ");
-            if (historyForm)
-                sql = columns + tariffJoin + activeJoin
-                      + QStringLiteral("JOIN Zy.tblPHist ON (tblTarife.TarID=tblPHist.TarID) AND (tblTarife.SN=tblPHist.TarSN) "
-                                       "WHERE (tblPHist.PHistID=?) AND (tblPHist.SN=?) AND (tblMTarAktiv.Fil=?);");
-            else
-                sql = columns + tariffJoin
-                      + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
-                      + activeJoin
-                      + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
+            sql = statementText(*kind, historyForm ? Statement::ValidityHistory : Statement::ValidityPerson,
+                                [historyForm](const QString &personTable) {
+                const QString tariffJoin = QStringLiteral(
+                    "FROM Zy.tblMTarife JOIN Zy.tblTarife ON (tblTarife.MTarID=tblMTarife.MTarID) AND "
+                    "(tblTarife.MTarSN=tblMTarife.SN) ");
+                const QString activeJoin = QStringLiteral(
+                    "JOIN Zy.tblMTarAktiv ON (tblMTarAktiv.MTarID=tblMTarife.MTarID) AND (tblMTarAktiv.MTarSN=tblMTarife.SN) ");
+                const QString columns = QStringLiteral(
+                    "SELECT tblMTarife.MTarGiltVon, tblMTarife.MTarGiltBis, tblTarife.TarGiltVon, tblTarife.TarGiltBis ");
+                if (historyForm)
+                    return columns + tariffJoin + activeJoin
+                           + QStringLiteral("JOIN Zy.tblPHist ON (tblTarife.TarID=tblPHist.TarID) AND (tblTarife.SN=tblPHist.TarSN) "
+                                            "WHERE (tblPHist.PHistID=?) AND (tblPHist.SN=?) AND (tblMTarAktiv.Fil=?);");
+                return columns + tariffJoin
+                       + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
+                       + activeJoin
+                       + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
+            });
             const QVariantList groupKey = historyForm ? QVariantList{phistId, phistSn} : QVariantList{lngPNr, lngMandant};
             const Row validity = reads.validity(sql, historyForm, groupKey, lngMandant);
             if (!validity.found()) {
@@ -701,7 +722,7 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                                                        "FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);")
                                       : QStringLiteral("SELECT BeschAnt, wostd, stdlohn, urlanspr, gehalt, std, AZKtoLimit "
                                                        "FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
-                                            .arg(personTable);
+                                            .arg(withoutOwner(kind->personTable));
                     step = 19024;
                     const Row own = historyForm ? reads.entry(sql, phistId, phistSn) : reads.person(sql, lngPNr, lngMandant);
                     step = 19025;
