@@ -395,9 +395,10 @@ private:
 // one person would have read.
 struct PersonDataSet::Rows final : public Reads {
     // The columns of the two statements, in the order they read them.
-    enum EntryColumn { ePersnr, eFil, eFrom, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage,
-                       eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eTtg, eEin,
-                       eOwnPersnr, eColumns };
+    // An entry's valid-from date is read last and kept with the entry, not among its cells;
+    // its pay type and entry date come from the person row, as a fill reads them there.
+    enum EntryColumn { ePersnr, eFil, eTarID, eTarSN, eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP,
+                       eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID, eSN, eStdlohn, eGehalt, eColumns };
     enum PersonColumn { pPersnr, pFil, pTarID, pTarSN, pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP,
                         pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt, pColumns };
     struct Entry {
@@ -429,9 +430,9 @@ struct PersonDataSet::Rows final : public Reads {
     }
     const std::shared_ptr<const Layout> historyRow =
         layout({"TarBindung", "BeschAnt", "wostd", "std", "TarZulage", "TarZulageUP", "urlanspr", "AZKtoLimit", "AZKtoJN",
-                "PHistID", "SN", "ttg", "ein", "zyPersnr"},
+                "PHistID", "SN"},
                {eTarBindung, eBeschAnt, eWostd, eStd, eTarZulage, eTarZulageUP, eUrlanspr, eAZKtoLimit, eAZKtoJN, ePHistID,
-                eSN, eTtg, eEin, eOwnPersnr});
+                eSN});
     const std::shared_ptr<const Layout> entryRow =
         layout({"BeschAnt", "wostd", "stdlohn", "urlanspr", "gehalt", "std", "AZKtoLimit", "AZKtoJN"},
                {eBeschAnt, eWostd, eStdlohn, eUrlanspr, eGehalt, eStd, eAZKtoLimit, eAZKtoJN});
@@ -566,6 +567,20 @@ QString checkedWindowText(const QVariant &column)
 
 namespace {
 
+// A statement text of a fill depends only on the person kind and which statement it is:
+// each is made once (a list fills thousands of records, and the texts only go to the
+// error routine when the rows come from memory).
+enum class Statement { Source, PayTypeAndEntry, OwnPerson, ValidityHistory, ValidityPerson };
+template <typename Make> const QString &statementText(const PersonKindTraits &kind, Statement which, Make make)
+{
+    static thread_local QHash<QPair<const void *, int>, QString> texts;
+    const QPair<const void *, int> key{&kind, int(which)};
+    auto it = texts.find(key);
+    if (it == texts.end())
+        it = texts.insert(key, make(withoutOwner(kind.personTable)));
+    return *it;
+}
+
 void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const QDate &dat, quint8 ErrRep)
 {
     PersonDataRecord &rec = personDataRecord();
@@ -590,14 +605,15 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                 phistSn = vb::toLong(source["SN"]);
             }
         }
-        const QString personTable = kind ? withoutOwner(kind->personTable) : QString();
         if (kind && !source.found()) {
             step = kind->historyTable ? 19004 : 19006;
             // With the pay type, the entry date and the own wages, which the person row gives
             // as well: one read of it.
-            sql = QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
-                                 "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
-                      .arg(personTable);
+            sql = statementText(*kind, Statement::Source, [](const QString &table) {
+                return QStringLiteral("SELECT TarBindung, BeschAnt, wostd, std, TarZulage, TarZulageUP, urlanspr, AZKtoLimit, "
+                                      "AZKtoJN, ttg, ein, stdlohn, gehalt FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
+                    .arg(table);
+            });
             step = kind->historyTable ? 19005 : 19006;
             source = reads.person(sql, lngPNr, lngMandant);
         }
@@ -624,7 +640,9 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
         // history entry has no person row.
         Row person = source;
         if (!person.has("ttg") || (person.has("zyPersnr") && !hasValue(person["zyPersnr"]))) {
-            sql = QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(personTable);
+            sql = statementText(*kind, Statement::PayTypeAndEntry, [](const QString &table) {
+                return QStringLiteral("SELECT ttg, ein FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);").arg(table);
+            });
             person = reads.person(sql, lngPNr, lngMandant);
         }
         // An empty pay type counts as wage earner, as the master-record window counts it:
@@ -641,9 +659,11 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
             step = 19015;
             sql = historyForm ? QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.tblPHist WHERE "
                                                "(PHistID=?) AND (SN=?);")
-                              : QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.%1 WHERE "
-                                               "(persnr=?) AND (Fil=?);")
-                                    .arg(personTable);
+                              : statementText(*kind, Statement::OwnPerson, [](const QString &table) {
+                                    return QStringLiteral("SELECT stdlohn, gehalt, AZKtoLimit, AZKtoJN FROM Zy.%1 WHERE "
+                                                          "(persnr=?) AND (Fil=?);")
+                                        .arg(table);
+                                });
             step = 19016;
             const Row own = historyForm          ? reads.entry(sql, phistId, phistSn)
                             : !source.has("stdlohn") ? reads.person(sql, lngPNr, lngMandant)
@@ -655,22 +675,24 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
             rec.TarBindung = true;
             step = 19019;
             // The person's pay group within the master tariff activated for the branch.
-            const QString tariffJoin = QStringLiteral(
-                "FROM Zy.tblMTarife JOIN Zy.tblTarife ON (tblTarife.MTarID=tblMTarife.MTarID) AND "
-                "(tblTarife.MTarSN=tblMTarife.SN) ");
-            const QString activeJoin = QStringLiteral(
-                "JOIN Zy.tblMTarAktiv ON (tblMTarAktiv.MTarID=tblMTarife.MTarID) AND (tblMTarAktiv.MTarSN=tblMTarife.SN) ");
-            const QString columns = QStringLiteral(
-                "SELECT tblMTarife.MTarGiltVon, tblMTarife.MTarGiltBis, tblTarife.TarGiltVon, tblTarife.TarGiltBis ");
-            if (historyForm)
-                sql = columns + tariffJoin + activeJoin
-                      + QStringLiteral("JOIN Zy.tblPHist ON (tblTarife.TarID=tblPHist.TarID) AND (tblTarife.SN=tblPHist.TarSN) "
-                                       "WHERE (tblPHist.PHistID=?) AND (tblPHist.SN=?) AND (tblMTarAktiv.Fil=?);");
-            else
-                sql = columns + tariffJoin
-                      + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
-                      + activeJoin
-                      + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
+            sql = statementText(*kind, historyForm ? Statement::ValidityHistory : Statement::ValidityPerson,
+                                [historyForm](const QString &personTable) {
+                const QString tariffJoin = QStringLiteral(
+                    "FROM Zy.tblMTarife JOIN Zy.tblTarife ON (tblTarife.MTarID=tblMTarife.MTarID) AND "
+                    "(tblTarife.MTarSN=tblMTarife.SN) ");
+                const QString activeJoin = QStringLiteral(
+                    "JOIN Zy.tblMTarAktiv ON (tblMTarAktiv.MTarID=tblMTarife.MTarID) AND (tblMTarAktiv.MTarSN=tblMTarife.SN) ");
+                const QString columns = QStringLiteral(
+                    "SELECT tblMTarife.MTarGiltVon, tblMTarife.MTarGiltBis, tblTarife.TarGiltVon, tblTarife.TarGiltBis ");
+                if (historyForm)
+                    return columns + tariffJoin + activeJoin
+                           + QStringLiteral("JOIN Zy.tblPHist ON (tblTarife.TarID=tblPHist.TarID) AND (tblTarife.SN=tblPHist.TarSN) "
+                                            "WHERE (tblPHist.PHistID=?) AND (tblPHist.SN=?) AND (tblMTarAktiv.Fil=?);");
+                return columns + tariffJoin
+                       + QStringLiteral("JOIN Zy.%1 ON (tblTarife.TarID=%1.TarID) AND (tblTarife.SN=%1.TarSN) ").arg(personTable)
+                       + activeJoin
+                       + QStringLiteral("WHERE (%1.persnr=?) AND (%1.Fil=?) AND (tblMTarAktiv.Fil=?);").arg(personTable);
+            });
             const QVariantList groupKey = historyForm ? QVariantList{phistId, phistSn} : QVariantList{lngPNr, lngMandant};
             const Row validity = reads.validity(sql, historyForm, groupKey, lngMandant);
             if (!validity.found()) {
@@ -700,7 +722,7 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                                                        "FROM Zy.tblPHist WHERE (PHistID=?) AND (SN=?);")
                                       : QStringLiteral("SELECT BeschAnt, wostd, stdlohn, urlanspr, gehalt, std, AZKtoLimit "
                                                        "FROM Zy.%1 WHERE (persnr=?) AND (Fil=?);")
-                                            .arg(personTable);
+                                            .arg(withoutOwner(kind->personTable));
                     step = 19024;
                     const Row own = historyForm ? reads.entry(sql, phistId, phistSn) : reads.person(sql, lngPNr, lngMandant);
                     step = 19025;
@@ -868,12 +890,10 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
     if (kind->historyTable) {
         db::Result q = db::exec(
             db,
-            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.GDatum AS zyFrom, x.TarID AS zyTarID, "
-                           "x.TarSN AS zyTarSN, x.TarBindung AS TarBindung, x.BeschAnt AS BeschAnt, x.wostd AS wostd, "
-                           "x.std AS std, x.TarZulage AS TarZulage, x.TarZulageUP AS TarZulageUP, x.urlanspr AS urlanspr, "
-                           "x.AZKtoLimit AS AZKtoLimit, x.AZKtoJN AS AZKtoJN, x.PHistID AS PHistID, x.SN AS SN, "
-                           "x.stdlohn AS stdlohn, x.gehalt AS gehalt, p.ttg AS ttg, p.ein AS ein, p.persnr AS zyPersnr "
-                           "FROM Zy.tblPHist x LEFT JOIN Zy.tblPers p ON (p.persnr = x.persnr) AND (p.Fil = x.Fil) WHERE ")
+            QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.TarID AS zyTarID, x.TarSN AS zyTarSN, "
+                           "x.TarBindung, x.BeschAnt, x.wostd, x.std, x.TarZulage, x.TarZulageUP, x.urlanspr, "
+                           "x.AZKtoLimit, x.AZKtoJN, x.PHistID, x.SN, x.stdlohn, x.gehalt, x.GDatum AS zyFrom "
+                           "FROM Zy.tblPHist x WHERE ")
                 + range,
             values);
         while (q.next()) {
@@ -883,7 +903,7 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                 v[i] = db::value(q, i);
             const QPair<qint32, qint32> person{v[Rows::ePersnr].toInt(), v[Rows::eFil].toInt()};
             const qint32 id = v[Rows::ePHistID].toInt();
-            m_rows->entries[person].push_back({db::dateOf(v[Rows::eFrom]), id, index});
+            m_rows->entries[person].push_back({db::dateOf(db::value(q, Rows::eColumns)), id, index});
             m_rows->entryByKey.insert({id, v[Rows::eSN].toInt()}, index);
         }
         for (auto &list : m_rows->entries)
