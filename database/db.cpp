@@ -1003,7 +1003,8 @@ QDate dateOf(const QVariant &v)
     switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate();
     case QMetaType::QDateTime: return v.toDateTime().date();
-    case QMetaType::QString: return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    case QMetaType::QString:
+        return QDate::fromString(QStringView(*static_cast<const QString *>(v.constData())).left(10), Qt::ISODate);
     default: return {};
     }
 }

@@ -272,24 +272,99 @@ void fillOwn(PersonDataRecord &rec, const Row &row, const PersonValues &p, const
     rec.Url1 = url;
 }
 
+// A pay group's answer as a fill uses it, each column converted once: many persons
+// share one answer, and a list fills thousands of them.
+struct TariffValues {
+    QString TName;
+    bool SaArb = false;
+    bool SpArb = false;
+    QString SpArbBis, SpArbVon, NaArbBis, NaArbVon;
+    float SpArbMin = 0;
+    float NaArbMin = 0;
+    QString SaArbBis, SaArbVon, SoArbBis, SoArbVon;
+    std::array<float, 8> monthHours{}; // as kMonthHours
+    float Lohnumwandl = 0;
+    double GLohn = 0, PLohn = 0, ELohn = 0;
+    float Url0 = 0;
+    // The seniority steps that count (years and days numbers, days above 0), from the fifth down.
+    struct SeniorityStep {
+        double years;
+        float days;
+    };
+    std::vector<SeniorityStep> seniority;
+    bool weeklyHours = false; // AZWoche holds a number
+    double tariffWeek = 0;    // that number, else 0
+    float VAZMax = 100000.0f; // a column without a number counts as its default
+    float VAZMin = -100000.0f;
+    std::array<float, 6> amount{}, fromAU{}, fromBS{}; // the supplements, as kSupplements
+};
+
+TariffValues tariffValues(const Row &t)
+{
+    TariffValues v;
+    v.TName = vb::textOrEmpty(t["TarName"]);
+    v.SaArb = flag(t["SaArb"]);
+    v.SpArb = flag(t["SpArb"]);
+    v.SpArbBis = paydata::checkedWindowText(t["SpArbBis"]);
+    v.SpArbVon = paydata::checkedWindowText(t["SpArbVon"]);
+    v.NaArbBis = paydata::checkedWindowText(t["NaArbBis"]);
+    v.NaArbVon = paydata::checkedWindowText(t["NaArbVon"]);
+    v.SpArbMin = single(nz(t["SpArbMin"], 0));
+    v.NaArbMin = single(nz(t["NaArbMin"], 0));
+    v.SaArbBis = vb::textOrEmpty(t["SaArbBis"]);
+    v.SaArbVon = vb::textOrEmpty(t["SaArbVon"]);
+    v.SoArbBis = vb::textOrEmpty(t["SoArbBis"]);
+    v.SoArbVon = vb::textOrEmpty(t["SoArbVon"]);
+    for (size_t i = 0; i < kMonthHours.size(); ++i)
+        v.monthHours[i] = single(nz(t[kMonthHourColumns[i]], 0));
+    v.Lohnumwandl = single(nz(t["Lohnumwandl"], 0));
+    v.GLohn = num(t["GLohn"]);
+    v.PLohn = num(t["PLohn"]);
+    v.ELohn = num(t["ELohn"]);
+    v.Url0 = single(num(t["Url0"]));
+    static const char *const yearsColumn[] = {"Url1Jahre", "Url2Jahre", "Url3Jahre", "Url4Jahre", "Url5Jahre"};
+    static const char *const daysColumn[] = {"Url1", "Url2", "Url3", "Url4", "Url5"};
+    for (int n = 5; n >= 1; --n) {
+        const QVariant jahre = t[yearsColumn[n - 1]];
+        const QVariant tage = t[daysColumn[n - 1]];
+        if (vb::isNumeric(jahre) && vb::isNumeric(tage) && vb::toDouble(tage) > 0)
+            v.seniority.push_back({vb::toDouble(jahre), single(vb::toDouble(tage))});
+    }
+    const QVariant weekly = t["AZWoche"];
+    v.weeklyHours = vb::isNumeric(weekly);
+    v.tariffWeek = v.weeklyHours ? vb::toDouble(weekly) : 0.0;
+    const QVariant vazMax = t["VAZMax"];
+    const QVariant vazMin = t["VAZMin"];
+    if (vb::isNumeric(vazMax))
+        v.VAZMax = single(vb::toDouble(vazMax));
+    if (vb::isNumeric(vazMin))
+        v.VAZMin = single(vb::toDouble(vazMin));
+    static const char *const amountColumn[] = {"TZulage1", "TZulage2", "TZulage3", "TZulage4", "TZulage5", "TZulage6"};
+    static const char *const fromAUColumn[] = {"Zulage1abAU", "Zulage2abAU", "Zulage3abAU",
+                                               "Zulage4abAU", "Zulage5abAU", "Zulage6abAU"};
+    static const char *const fromBSColumn[] = {"Zulage1abBS", "Zulage2abBS", "Zulage3abBS",
+                                               "Zulage4abBS", "Zulage5abBS", "Zulage6abBS"};
+    for (size_t i = 0; i < kSupplements.size(); ++i) {
+        v.amount[i] = single(num(t[amountColumn[i]]));
+        v.fromAU[i] = single(num(t[fromAUColumn[i]]));
+        v.fromBS[i] = single(num(t[fromBSColumn[i]]));
+    }
+    return v;
+}
+
 // Vacation days after the seniority steps of the pay group; 0 without an entry date.
-float seniorityDays(const Row &t, const QDate &ein, const QDate &dat, float urlanspr)
+float seniorityDays(const TariffValues &t, const QDate &ein, const QDate &dat, float urlanspr)
 {
     if (!ein.isValid())
         return 0;
     const QDate counted = std::max(ein, QDate(2002, 1, 1));
     const int years = std::max(1, dat.year() - counted.year());
     float url1 = 0;
-    static const char *const yearsColumn[] = {"Url1Jahre", "Url2Jahre", "Url3Jahre", "Url4Jahre", "Url5Jahre"};
-    static const char *const daysColumn[] = {"Url1", "Url2", "Url3", "Url4", "Url5"};
-    for (int n = 5; n >= 1; --n) {
-        const QVariant jahre = t[yearsColumn[n - 1]];
-        const QVariant tage = t[daysColumn[n - 1]];
-        if (vb::isNumeric(jahre) && vb::isNumeric(tage) && vb::toDouble(tage) > 0 && years >= vb::toDouble(jahre)) {
-            url1 = single(vb::toDouble(tage));
+    for (const TariffValues::SeniorityStep &step : t.seniority)
+        if (years >= step.years) {
+            url1 = step.days;
             break;
         }
-    }
     return std::max(url1, urlanspr);
 }
 
@@ -330,9 +405,10 @@ public:
     virtual Row entry(const QString &statement, qint32 id, qint32 sn) = 0;
     // The dates of the group's master tariff activated for the branch.
     virtual Row validity(const QString &statement, bool historyForm, const QVariantList &key, qint32 branch) = 0;
-    // The values of the pay group (the kind's tariff procedures).
-    virtual Row tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32 branch,
-                       const QDate &dat) = 0;
+    // The values of the pay group (the kind's tariff procedures); none when it answers no row.
+    // They stand until the next read.
+    virtual const TariffValues *tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key,
+                                       qint32 branch, const QDate &dat) = 0;
 };
 
 class OneByOne final : public Reads {
@@ -351,18 +427,22 @@ public:
     {
         return readRow(m_db, statement, QVariantList(key) << branch);
     }
-    Row tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32, const QDate &dat) override
+    const TariffValues *tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32,
+                               const QDate &dat) override
     {
         const QString proc = QString::fromLatin1(historyForm ? kind.historyTariffDataProcedure : kind.tariffDataProcedure);
         db::ProcArgs args{{QStringLiteral("dat"), dat}, {QStringLiteral("strTarGebiet"), session().tarifgebiet}};
         args.append({historyForm ? QStringLiteral("lngPHistID") : QStringLiteral("lngPNr"), key.value(0)});
         args.append({historyForm ? QStringLiteral("lngPHistSN") : QStringLiteral("lngMandant"), key.value(1)});
         sql = db::Procedures::callText(proc, args);
-        return Row::first(db::Procedures::call(m_db, proc, args));
+        const Row row = Row::first(db::Procedures::call(m_db, proc, args));
+        m_tariff = row.found() ? std::optional(tariffValues(row)) : std::nullopt;
+        return m_tariff ? &*m_tariff : nullptr;
     }
 
 private:
     QSqlDatabase m_db;
+    std::optional<TariffValues> m_tariff;
 };
 
 } // namespace
@@ -402,6 +482,7 @@ struct PersonDataSet::Rows final : public Reads {
     enum PersonColumn { pPersnr, pFil, pTarID, pTarSN, pTarBindung, pBeschAnt, pWostd, pStd, pTarZulage, pTarZulageUP,
                         pUrlanspr, pAZKtoLimit, pAZKtoJN, pTtg, pEin, pStdlohn, pGehalt, pColumns };
     struct Entry {
+        QPair<qint32, qint32> person;
         QDate from;
         qint32 id = 0;
         qint32 index = 0; // the entry's row in entryCells
@@ -409,7 +490,8 @@ struct PersonDataSet::Rows final : public Reads {
     // The cells as the two statements read them, row after row.
     Cells<eColumns> entryCells;
     Cells<pColumns> personCells;
-    QHash<QPair<qint32, qint32>, std::vector<Entry>> entries; // by person, latest first
+    std::vector<Entry> entryList;                                  // by person, each person's latest first
+    QHash<QPair<qint32, qint32>, std::pair<qint32, qint32>> entries; // by person: its span of entryList
     QHash<QPair<qint32, qint32>, qint32> entryByKey;          // by PHistID, SN: the entry's row
     QHash<QPair<qint32, qint32>, qint32> persons;             // by person: the person's row
     db::PayGroups groups;
@@ -417,7 +499,7 @@ struct PersonDataSet::Rows final : public Reads {
     // group, and at one date its values.
     using Optional = std::optional<qlonglong>;
     std::map<std::tuple<Optional, Optional, qint32>, Row> activations;           // TarID, SN, branch
-    std::map<std::tuple<Optional, Optional, qint32, QDate>, Row> tariffs;       // TarID, SN, branch, change day
+    std::map<std::tuple<Optional, Optional, qint32, QDate>, std::optional<TariffValues>> tariffs; // TarID, SN, branch, change day
     QList<QDate> changeDays; // of the pay groups, oldest first
     QString area; // the tariff area the groups count in
     // The columns a statement of one person would have read, where they stand in the cells read.
@@ -451,8 +533,8 @@ struct PersonDataSet::Rows final : public Reads {
         const auto own = entries.constFind({pnr, fil});
         if (own == entries.cend())
             return {};
-        for (const Entry &e : *own)
-            if (e.from.isValid() && e.from <= dat)
+        for (qint32 i = own->first; i < own->second; ++i)
+            if (const Entry &e = entryList[size_t(i)]; e.from.isValid() && e.from <= dat)
                 return Row::at(historyRow, entry(e.index));
         return {};
     }
@@ -483,11 +565,12 @@ struct PersonDataSet::Rows final : public Reads {
             .emplace(made, a ? Row::of(*a, {"MTarGiltVon", "MTarGiltBis", "TarGiltVon", "TarGiltBis"}) : Row())
             .first->second;
     }
-    Row tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch, const QDate &dat) override
+    const TariffValues *tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch,
+                               const QDate &dat) override
     {
         const std::optional<Group> group = groupOf(historyForm, key);
         if (!group)
-            return {};
+            return nullptr;
         // An entry counts for the branch of its own employee.
         const qint32 groupBranch = historyForm ? group->branch : branch;
         // A group answers alike on every day from one change day to the next: the answer
@@ -495,10 +578,12 @@ struct PersonDataSet::Rows final : public Reads {
         const auto next = std::upper_bound(changeDays.cbegin(), changeDays.cend(), dat);
         const QDate since = next == changeDays.cbegin() ? QDate() : *std::prev(next);
         const auto made = std::make_tuple(optional(group->tarId), optional(group->tarSn), groupBranch, since);
-        if (const auto it = tariffs.find(made); it != tariffs.end())
-            return it->second;
-        return tariffs.emplace(made, Row::first(groups.data(group->tarId, group->tarSn, groupBranch, area, dat)))
-            .first->second;
+        auto it = tariffs.find(made);
+        if (it == tariffs.end()) {
+            const Row row = Row::first(groups.data(group->tarId, group->tarSn, groupBranch, area, dat));
+            it = tariffs.emplace(made, row.found() ? std::optional(tariffValues(row)) : std::nullopt).first;
+        }
+        return it->second ? &*it->second : nullptr;
     }
 
 private:
@@ -730,8 +815,8 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                 } else {
                     step = 19026;
                     step = 19027;
-                    const Row t = reads.tariff(*kind, historyForm, groupKey, lngMandant, dat);
-                    if (!t.found()) {
+                    const TariffValues *t = reads.tariff(*kind, historyForm, groupKey, lngMandant, dat);
+                    if (!t) {
                         step = 19028;
                         reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,
                                             QStringLiteral(" ist Tarifbindung angegeben, aber es liegt kein gültiger "
@@ -743,53 +828,48 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                         rec.TarBindung = true;
                         rec.AZKtoJN = account;
                     } else {
-                        rec.TName = vb::textOrEmpty(t["TarName"]);
-                        rec.SaArb = flag(t["SaArb"]);
-                        rec.SpArb = flag(t["SpArb"]);
                         step = 19030;
-                        rec.SpArbBis = paydata::checkedWindowText(t["SpArbBis"]);
-                        step = 19031;
-                        rec.SpArbVon = paydata::checkedWindowText(t["SpArbVon"]);
-                        step = 19032;
-                        rec.NaArbBis = paydata::checkedWindowText(t["NaArbBis"]);
-                        step = 19033;
-                        rec.NaArbVon = paydata::checkedWindowText(t["NaArbVon"]);
-                        step = 19034;
-                        rec.SpArbMin = single(nz(t["SpArbMin"], 0));
-                        rec.NaArbMin = single(nz(t["NaArbMin"], 0));
-                        rec.SaArbBis = vb::textOrEmpty(t["SaArbBis"]);
-                        rec.SaArbVon = vb::textOrEmpty(t["SaArbVon"]);
-                        rec.SoArbBis = vb::textOrEmpty(t["SoArbBis"]);
-                        rec.SoArbVon = vb::textOrEmpty(t["SoArbVon"]);
+                        rec.TName = t->TName;
+                        rec.SaArb = t->SaArb;
+                        rec.SpArb = t->SpArb;
+                        rec.SpArbBis = t->SpArbBis;
+                        rec.SpArbVon = t->SpArbVon;
+                        rec.NaArbBis = t->NaArbBis;
+                        rec.NaArbVon = t->NaArbVon;
+                        rec.SpArbMin = t->SpArbMin;
+                        rec.NaArbMin = t->NaArbMin;
+                        rec.SaArbBis = t->SaArbBis;
+                        rec.SaArbVon = t->SaArbVon;
+                        rec.SoArbBis = t->SoArbBis;
+                        rec.SoArbVon = t->SoArbVon;
                         for (size_t i = 0; i < kMonthHours.size(); ++i)
-                            rec.*kMonthHours[i] = single(nz(t[kMonthHourColumns[i]], 0));
-                        rec.Lohnumwandl = single(nz(t["Lohnumwandl"], 0));
+                            rec.*kMonthHours[i] = t->monthHours[i];
+                        rec.Lohnumwandl = t->Lohnumwandl;
                         rec.Stelle = p.beschAnt;
 
                         if (ttg == QLatin1String("L") || ttg == QLatin1String("A")) {
                             step = 19035;
-                            rec.GLohn = single(num(t["GLohn"]));
-                            rec.PLohn = single(num(t["PLohn"]));
-                            rec.ELohn = single(num(t["ELohn"]));
+                            rec.GLohn = single(t->GLohn);
+                            rec.PLohn = single(t->PLohn);
+                            rec.ELohn = single(t->ELohn);
                             rec.TarZulage = p.tarZulage;
                             rec.TarZulageUP = p.tarZulageUP;
                             rec.GGehalt = rec.PGehalt = rec.EGehalt = 0;
                             rec.AZWoche = p.wostd;
                             rec.AZMonat = p.std;
                             step = 19036;
-                            rec.Url0 = std::max(single(num(t["Url0"])), p.urlanspr);
+                            rec.Url0 = std::max(t->Url0, p.urlanspr);
                             step = 19037;
-                            rec.Url1 = seniorityDays(t, ein, dat, p.urlanspr);
+                            rec.Url1 = seniorityDays(*t, ein, dat, p.urlanspr);
                             step = 19038;
                         } else if (ttg == QLatin1String("G")) {
                             // The tariff's amounts are monthly amounts for its weekly hours.
                             step = 19039;
-                            const QVariant weekly = t["AZWoche"];
-                            const double tariffWeek = vb::isNumeric(weekly) ? vb::toDouble(weekly) : 0.0;
+                            const double tariffWeek = t->tariffWeek;
                             if (tariffWeek != 0) {
-                                rec.GLohn = single(num(t["GLohn"]) / (tariffWeek * kWeeksPerMonth));
-                                rec.PLohn = single(num(t["PLohn"]) / (tariffWeek * kWeeksPerMonth));
-                                rec.ELohn = single(num(t["ELohn"]) / (tariffWeek * kWeeksPerMonth));
+                                rec.GLohn = single(t->GLohn / (tariffWeek * kWeeksPerMonth));
+                                rec.PLohn = single(t->PLohn / (tariffWeek * kWeeksPerMonth));
+                                rec.ELohn = single(t->ELohn / (tariffWeek * kWeeksPerMonth));
                                 if (p.wostd != 0) {
                                     rec.GLohn = single(double(rec.GLohn) + double(p.tarZulageUP) / kWeeksPerMonth / double(p.wostd));
                                     rec.PLohn = single(double(rec.PLohn) + double(p.tarZulage) / kWeeksPerMonth / double(p.wostd));
@@ -801,41 +881,30 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                             rec.TarZulage = p.tarZulage;
                             rec.TarZulageUP = p.tarZulageUP;
                             step = 19040;
-                            rec.Url0 = single(double(std::max(single(num(t["Url0"])), p.urlanspr)) * double(p.beschAnt));
+                            rec.Url0 = single(double(std::max(t->Url0, p.urlanspr)) * double(p.beschAnt));
                             rec.Url1 = ein.isValid()
-                                           ? single(double(seniorityDays(t, ein, dat, p.urlanspr)) * double(p.beschAnt))
+                                           ? single(double(seniorityDays(*t, ein, dat, p.urlanspr)) * double(p.beschAnt))
                                            : 0.0f;
                             step = 19041;
-                            const bool byHours = vb::isNumeric(weekly) && tariffWeek > 0;
-                            const auto salary = [&](const char *column) {
-                                const double amount = num(t[column]);
+                            const bool byHours = t->weeklyHours && tariffWeek > 0;
+                            const auto salary = [&](double amount) {
                                 return single(byHours ? amount * double(p.wostd) / tariffWeek : amount);
                             };
-                            rec.GGehalt = salary("GLohn");
-                            rec.PGehalt = salary("PLohn");
-                            rec.EGehalt = salary("ELohn");
+                            rec.GGehalt = salary(t->GLohn);
+                            rec.PGehalt = salary(t->PLohn);
+                            rec.EGehalt = salary(t->ELohn);
                             rec.AZWoche = p.wostd;
                             rec.AZMonat = p.std;
                         }
 
                         step = 19042;
-                        const QVariant vazMax = t["VAZMax"];
-                        const QVariant vazMin = t["VAZMin"];
-                        rec.VAZMax = vb::isNumeric(vazMax) ? single(vb::toDouble(vazMax)) : 100000.0f;
-                        if (p.azKtoLimit != 100000.0f)
-                            rec.VAZMax = p.azKtoLimit;
-                        rec.VAZMin = vb::isNumeric(vazMin) ? single(vb::toDouble(vazMin)) : -100000.0f;
+                        rec.VAZMax = p.azKtoLimit != 100000.0f ? p.azKtoLimit : t->VAZMax;
+                        rec.VAZMin = t->VAZMin;
                         step = 19043;
-                        static const char *const amountColumn[] = {"TZulage1", "TZulage2", "TZulage3",
-                                                                   "TZulage4", "TZulage5", "TZulage6"};
-                        static const char *const fromAUColumn[] = {"Zulage1abAU", "Zulage2abAU", "Zulage3abAU",
-                                                                   "Zulage4abAU", "Zulage5abAU", "Zulage6abAU"};
-                        static const char *const fromBSColumn[] = {"Zulage1abBS", "Zulage2abBS", "Zulage3abBS",
-                                                                   "Zulage4abBS", "Zulage5abBS", "Zulage6abBS"};
                         for (size_t i = 0; i < kSupplements.size(); ++i) {
-                            rec.*kSupplements[i].amount = single(num(t[amountColumn[i]]));
-                            rec.*kSupplements[i].abAU = single(num(t[fromAUColumn[i]]));
-                            rec.*kSupplements[i].abBS = single(num(t[fromBSColumn[i]]));
+                            rec.*kSupplements[i].amount = t->amount[i];
+                            rec.*kSupplements[i].abAU = t->fromAU[i];
+                            rec.*kSupplements[i].abBS = t->fromBS[i];
                         }
                         rec.AZKtoJN = account;
                     }
@@ -903,13 +972,21 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                 v[i] = db::value(q, i);
             const QPair<qint32, qint32> person{v[Rows::ePersnr].toInt(), v[Rows::eFil].toInt()};
             const qint32 id = v[Rows::ePHistID].toInt();
-            m_rows->entries[person].push_back({db::dateOf(db::value(q, Rows::eColumns)), id, index});
+            m_rows->entryList.push_back({person, db::dateOf(q.value(Rows::eColumns)), id, index});
             m_rows->entryByKey.insert({id, v[Rows::eSN].toInt()}, index);
         }
-        for (auto &list : m_rows->entries)
-            std::sort(list.begin(), list.end(), [](const Rows::Entry &a, const Rows::Entry &b) {
-                return a.from != b.from ? a.from > b.from : a.id > b.id;
-            });
+        std::vector<Rows::Entry> &list = m_rows->entryList;
+        std::sort(list.begin(), list.end(), [](const Rows::Entry &a, const Rows::Entry &b) {
+            return a.person != b.person ? a.person < b.person : a.from != b.from ? a.from > b.from : a.id > b.id;
+        });
+        m_rows->entries.reserve(qsizetype(persons.size()));
+        for (size_t first = 0; first < list.size();) {
+            size_t end = first + 1;
+            while (end < list.size() && list[end].person == list[first].person)
+                ++end;
+            m_rows->entries.insert(list[first].person, {qint32(first), qint32(end)});
+            first = end;
+        }
     }
     db::Result q = db::exec(db,
                             QStringLiteral("SELECT x.persnr AS zyKeyPersnr, x.Fil AS zyKeyFil, x.TarID AS zyTarID, x.TarSN AS zyTarSN, "
@@ -918,6 +995,7 @@ PersonDataSet::PersonDataSet(const QSqlDatabase &db, const QString &tariffArea, 
                                     .arg(withoutOwner(kind->personTable))
                                 + range,
                             values);
+    m_rows->persons.reserve(qsizetype(persons.size()));
     while (q.next()) {
         const qint32 index = m_rows->personCells.size();
         QVariant *v = m_rows->personCells.append();
