@@ -12,6 +12,7 @@
 #include "platform/prompt.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -64,6 +65,15 @@ void measureList(benchmark::State &state, const Run *run, bool filled, const std
             st.sql.clear();
         }
     });
+    // The first pass writes the date's prepared rows for the first time and reads the
+    // pages from disk; the later passes and the floor find them: it runs untimed, so that
+    // the timed passes do what the floor replays, and shows as "first_ms".
+    QElapsedTimer first;
+    first.start();
+    list();
+    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+    const int warmUp = handed;
+    handed = 0;
     const quint64 before = zy::db::statementCount();
     for (auto _ : state)
         list();
@@ -78,7 +88,7 @@ void measureList(benchmark::State &state, const Run *run, bool filled, const std
                                      .toDouble();
     QObject::disconnect(host);
     zy::Prompt::setHandler(previous);
-    if (prompts.notices > 0 || handed != int(state.iterations()))
+    if (prompts.notices > 0 || warmUp != 1 || handed != int(state.iterations()))
         state.SkipWithError("Die Liste wurde nicht bei jedem Durchlauf übergeben.");
 }
 
