@@ -11,6 +11,18 @@
 
 namespace zybench {
 
+// The first pass of a routine whose floor is reported: it writes the rows of its date
+// for the first time and reads its pages from disk, which the later passes and the
+// floor find done. It runs untimed, so that the timed passes do what the floor replays;
+// its time shows as "first_ms".
+inline void firstPass(benchmark::State &state, const std::function<void()> &routine)
+{
+    QElapsedTimer timer;
+    timer.start();
+    routine();
+    state.counters["first_ms"] = double(timer.nsecsElapsed()) / 1e6;
+}
+
 // The floor of a routine: what its statements take when they run once more, each
 // reading its rows once, without the routine's own work between them. The routine
 // runs once with the statements logged (outside the timed passes); the best of three

@@ -12,7 +12,6 @@
 #include "platform/prompt.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -65,13 +64,7 @@ void measureList(benchmark::State &state, const Run *run, bool filled, const std
             st.sql.clear();
         }
     });
-    // The first pass writes the date's prepared rows for the first time and reads the
-    // pages from disk; the later passes and the floor find them: it runs untimed, so that
-    // the timed passes do what the floor replays, and shows as "first_ms".
-    QElapsedTimer first;
-    first.start();
-    list();
-    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+    firstPass(state, list);
     const int warmUp = handed;
     handed = 0;
     const quint64 before = zy::db::statementCount();
