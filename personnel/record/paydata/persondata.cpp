@@ -12,7 +12,6 @@
 #include "platform/variant.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,17 +50,15 @@ public:
     {
         if (const auto it = m_byLiteral.constFind(column); it != m_byLiteral.cend())
             return *it;
-        const qsizetype cell = cellOf(QLatin1String(column));
+        const qsizetype cell = cellOfName(QLatin1String(column));
         m_byLiteral.insert(column, cell);
         return cell;
     }
-    // The cell of the last column of the name, as a record set with a name twice reads it; -1
-    // when there is none.
-    qsizetype cellOf(QLatin1String column) const { return cellOfName(column); }
-    qsizetype cellOf(const QString &column) const { return cellOfName(column); }
 
 private:
-    template <typename Name> qsizetype cellOfName(const Name &column) const
+    // The cell of the last column of the name, as a record set with a name twice reads it; -1
+    // when there is none.
+    qsizetype cellOfName(QLatin1String column) const
     {
         for (qsizetype i = m_names.size() - 1; i >= 0; --i)
             if (m_names.at(i).compare(column, Qt::CaseInsensitive) == 0)
@@ -132,10 +129,6 @@ public:
     }
     bool found() const { return m_layout != nullptr; }
     bool has(const char *column) const { return m_layout && m_layout->cellOf(column) >= 0; }
-    QVariant operator[](const QString &column) const
-    {
-        return value(m_layout ? m_layout->cellOf(column) : -1, [&column] { return column; });
-    }
     QVariant operator[](const char *column) const
     {
         return value(m_layout ? m_layout->cellOf(column) : -1, [column] { return QString::fromLatin1(column); });

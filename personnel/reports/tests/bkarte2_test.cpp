@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace zy;
 
 namespace {
@@ -289,6 +291,13 @@ QStringList pdfLines(const QString &text, const QString &caption)
     return out;
 }
 
+// Whether a line of the month on the printout shows the amount.
+bool monthShows(const QString &text, const QString &month, const QString &amount)
+{
+    const QStringList lines = pdfLines(text, month);
+    return std::any_of(lines.cbegin(), lines.cend(), [&amount](const QString &line) { return line.contains(amount); });
+}
+
 // The group's rate changes on 16 November 2024 (16,43 to 16,95, with the supplement of
 // 0,50: 16,93 to 17,45) and on 1 January 2025; a history entry of 1 July 2024 changes the
 // hours only. Each month's pay prices every day's hours at the rate valid that day, and
@@ -350,10 +359,7 @@ TEST_P(PrintedGrossPayCard, PayAndRatesFollowTheRatesValidEachDay)
             if (const QRegularExpressionMatch m = dated.match(line.simplified()); m.hasMatch())
                 printed << m.captured(1);
         EXPECT_EQ(printed, expected) << card.toStdString();
-        bool found = false;
-        for (const QString &line : pdfLines(advances, QString::fromUtf8(c.month)))
-            found = found || line.contains(QString::fromUtf8(c.pay));
-        EXPECT_TRUE(found) << c.month << ": " << c.pay << "\n" << advances.toStdString();
+        EXPECT_TRUE(monthShows(advances, QString::fromUtf8(c.month), QString::fromUtf8(c.pay))) << c.month << ": " << c.pay << "\n" << advances.toStdString();
     }
 }
 
@@ -382,10 +388,7 @@ TEST_P(PrintedGrossPayCard, HoursArePricedAtTheRateAsStored)
     const QString card = test::pdfText(host.requests[0].pdfPath);
     const QString advances = test::pdfText(host.requests[1].pdfPath);
     for (const auto &[month, pay] : {std::pair{"November", "2.603,10 €"}, std::pair{"Dezember", "1.632,86 €"}}) {
-        bool found = false;
-        for (const QString &line : pdfLines(advances, QString::fromUtf8(month)))
-            found = found || line.contains(QString::fromUtf8(pay));
-        EXPECT_TRUE(found) << month << ": " << pay << "\n" << advances.toStdString();
+        EXPECT_TRUE(monthShows(advances, QString::fromUtf8(month), QString::fromUtf8(pay))) << month << ": " << pay << "\n" << advances.toStdString();
     }
     for (const char *rate : {"16.12.2024 EG 3 19,94 € 0,50 € 20,44 €", "15.03.2024 EG 3 19,88 € 0,50 € 20,38 €"}) {
         bool found = false;
@@ -417,10 +420,7 @@ TEST_P(PrintedGrossPayCard, AMonthsPayEndsWhereTheMasterTariffEnds)
     host.serve();
     ASSERT_EQ(host.kinds(), QStringLiteral("RR"));
     const QString advances = test::pdfText(host.requests[1].pdfPath);
-    bool found = false;
-    for (const QString &line : pdfLines(advances, QStringLiteral("November")))
-        found = found || line.contains(QStringLiteral("1.091,77 €"));
-    EXPECT_TRUE(found) << advances.toStdString();
+    EXPECT_TRUE(monthShows(advances, QStringLiteral("November"), QStringLiteral("1.091,77 €"))) << advances.toStdString();
 }
 
 // A cancelled year or an unknown employee sends nothing to the host.
