@@ -160,15 +160,14 @@ std::optional<Money> Money::parseDecimal(const QString &text)
 
 PricedAmount Money::times(double quantity) const
 {
-    // The quantity as a whole count of ten-thousandths (7,8 hours are 78000, never
-    // 7,7999999…), so that the product is an exact integer.
-    const double scaled = quantity * PricedAmount::kPartsPerUnit;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+    // The product is taken whole and only it is rounded, to a hundred-millionth: 7,8 hours
+    // (7,7999999… as a double) come to the exact integer, and a day of a six-day week
+    // (38,5 / 6 = 6,41666… hours) is not first cut to four decimals, which a month of such
+    // days would add up to a cent.
+    const long double parts = static_cast<long double>(m_units) * quantity * PricedAmount::kPartsPerUnit;
+    if (!std::isfinite(parts) || std::fabs(parts) >= 9.2e18L)
         return PricedAmount();
-    qint64 parts = 0;
-    if (qMulOverflow(m_units, qint64(std::llround(scaled)), &parts))
-        return PricedAmount();
-    return PricedAmount(parts);
+    return PricedAmount(std::llround(parts));
 }
 
 Money PricedAmount::roundedToCent() const

@@ -47,8 +47,8 @@ public:
     constexpr qint64 units() const { return m_units; }
     // Binary float of the amount, for the rare API that wants one; never for sums.
     double toDouble() const { return double(m_units) / kUnitsPerEuro; }
-    // This price times a quantity (hours, days, read to their fourth decimal), exactly: what
-    // an amount of so many hours at a rate comes to before it is rounded, once, at the cent.
+    // This price times a quantity (hours, days): what an amount of so many hours at a rate
+    // comes to before it is rounded, once, at the cent; exact for a quantity of four decimals.
     PricedAmount times(double quantity) const;
     // Rounded half away from zero to whole cents.
     Money roundedToCent() const;
@@ -77,8 +77,8 @@ private:
     qint64 m_units = 0;
 };
 
-// A rate times a quantity, exact to a hundred-millionth of a euro (four decimals of the rate
-// times four of the quantity), and sums of such products: rounded once, at the cent, when
+// A rate times a quantity, to a hundred-millionth of a euro (exact for four decimals of the
+// rate times four of the quantity), and sums of such products: rounded once, at the cent, when
 // the amount is written, never first to the rate's decimals.
 class ZY_EXPORT PricedAmount
 {

@@ -197,4 +197,11 @@ TEST(Money, PricesAtTheRateAsStoredAndRoundsOnce)
             << p.rate << " × " << p.hours;
     const Money rate = *Money::parse(QStringLiteral("0,0099"));
     EXPECT_EQ((rate.times(0.5) + rate.times(0.5)).roundedToCent(), *Money::parse(QStringLiteral("0,01")));
+    // A month of six-day-week days of 38,5 / 6 hours each, priced day by day: 166,8333… hours
+    // at 20,4449 are 3.410,89 (not 3.410,91 with each day cut to four decimals first).
+    const Money stored = *Money::parse(QStringLiteral("20,4449"));
+    PricedAmount month;
+    for (int day = 0; day < 26; ++day)
+        month += stored.times(38.5 / 6);
+    EXPECT_EQ(month.roundedToCent(), *Money::parse(QStringLiteral("3.410,89")));
 }

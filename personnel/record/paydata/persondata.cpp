@@ -33,8 +33,6 @@ PersonDataRecord &personDataRecord()
 
 namespace {
 
-// Tables and procedures of each person kind, as far as the pay data need them.
-// (A shared table of the kinds' traits is to replace this one.)
 // Weeks per month as the salary conversion has always used it (not 13/3).
 constexpr double kWeeksPerMonth = 4.33333;
 
@@ -292,16 +290,22 @@ struct TariffValues {
     std::array<float, 6> amount{}, fromAU{}, fromBS{}; // the supplements, as kSupplements
 };
 
-TariffValues tariffValues(const Row &t)
+// `step` follows the columns as a fill's steps name them, for the error routine.
+TariffValues tariffValues(const Row &t, int &step)
 {
     TariffValues v;
     v.TName = vb::textOrEmpty(t["TarName"]);
     v.SaArb = flag(t["SaArb"]);
     v.SpArb = flag(t["SpArb"]);
+    step = 19030;
     v.SpArbBis = paydata::checkedWindowText(t["SpArbBis"]);
+    step = 19031;
     v.SpArbVon = paydata::checkedWindowText(t["SpArbVon"]);
+    step = 19032;
     v.NaArbBis = paydata::checkedWindowText(t["NaArbBis"]);
+    step = 19033;
     v.NaArbVon = paydata::checkedWindowText(t["NaArbVon"]);
+    step = 19034;
     v.SpArbMin = single(nz(t["SpArbMin"], 0));
     v.NaArbMin = single(nz(t["NaArbMin"], 0));
     v.SaArbBis = vb::textOrEmpty(t["SaArbBis"]);
@@ -311,10 +315,13 @@ TariffValues tariffValues(const Row &t)
     for (size_t i = 0; i < kMonthHours.size(); ++i)
         v.monthHours[i] = single(nz(t[kMonthHourColumns[i]], 0));
     v.Lohnumwandl = single(nz(t["Lohnumwandl"], 0));
+    step = 19035;
     v.GLohn = num(t["GLohn"]);
     v.PLohn = num(t["PLohn"]);
     v.ELohn = num(t["ELohn"]);
+    step = 19036;
     v.Url0 = single(num(t["Url0"]));
+    step = 19037;
     static const char *const yearsColumn[] = {"Url1Jahre", "Url2Jahre", "Url3Jahre", "Url4Jahre", "Url5Jahre"};
     static const char *const daysColumn[] = {"Url1", "Url2", "Url3", "Url4", "Url5"};
     for (int n = 5; n >= 1; --n) {
@@ -323,15 +330,18 @@ TariffValues tariffValues(const Row &t)
         if (vb::isNumeric(jahre) && vb::isNumeric(tage) && vb::toDouble(tage) > 0)
             v.seniority.push_back({vb::toDouble(jahre), single(vb::toDouble(tage))});
     }
+    step = 19039;
     const QVariant weekly = t["AZWoche"];
     v.weeklyHours = vb::isNumeric(weekly);
     v.tariffWeek = v.weeklyHours ? vb::toDouble(weekly) : 0.0;
+    step = 19042;
     const QVariant vazMax = t["VAZMax"];
     const QVariant vazMin = t["VAZMin"];
     if (vb::isNumeric(vazMax))
         v.VAZMax = single(vb::toDouble(vazMax));
     if (vb::isNumeric(vazMin))
         v.VAZMin = single(vb::toDouble(vazMin));
+    step = 19043;
     static const char *const amountColumn[] = {"TZulage1", "TZulage2", "TZulage3", "TZulage4", "TZulage5", "TZulage6"};
     static const char *const fromAUColumn[] = {"Zulage1abAU", "Zulage2abAU", "Zulage3abAU",
                                                "Zulage4abAU", "Zulage5abAU", "Zulage6abAU"};
@@ -399,9 +409,9 @@ public:
     // The dates of the group's master tariff activated for the branch.
     virtual Row validity(const QString &statement, bool historyForm, const QVariantList &key, qint32 branch) = 0;
     // The values of the pay group (the kind's tariff procedures); none when it answers no row.
-    // They stand until the next read.
+    // They stand until the next read; `step` names the column being converted.
     virtual const TariffValues *tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key,
-                                       qint32 branch, const QDate &dat) = 0;
+                                       qint32 branch, const QDate &dat, int &step) = 0;
 };
 
 class OneByOne final : public Reads {
@@ -421,7 +431,7 @@ public:
         return readRow(m_db, statement, QVariantList(key) << branch);
     }
     const TariffValues *tariff(const PersonKindTraits &kind, bool historyForm, const QVariantList &key, qint32,
-                               const QDate &dat) override
+                               const QDate &dat, int &step) override
     {
         const QString proc = QString::fromLatin1(historyForm ? kind.historyTariffDataProcedure : kind.tariffDataProcedure);
         db::ProcArgs args{{QStringLiteral("dat"), dat}, {QStringLiteral("strTarGebiet"), session().tarifgebiet}};
@@ -429,7 +439,7 @@ public:
         args.append({historyForm ? QStringLiteral("lngPHistSN") : QStringLiteral("lngMandant"), key.value(1)});
         sql = db::Procedures::callText(proc, args);
         const Row row = Row::first(db::Procedures::call(m_db, proc, args));
-        m_tariff = row.found() ? std::optional(tariffValues(row)) : std::nullopt;
+        m_tariff = row.found() ? std::optional(tariffValues(row, step)) : std::nullopt;
         return m_tariff ? &*m_tariff : nullptr;
     }
 
@@ -559,7 +569,7 @@ struct PersonDataSet::Rows final : public Reads {
             .first->second;
     }
     const TariffValues *tariff(const PersonKindTraits &, bool historyForm, const QVariantList &key, qint32 branch,
-                               const QDate &dat) override
+                               const QDate &dat, int &step) override
     {
         const std::optional<Group> group = groupOf(historyForm, key);
         if (!group)
@@ -574,7 +584,7 @@ struct PersonDataSet::Rows final : public Reads {
         auto it = tariffs.find(made);
         if (it == tariffs.end()) {
             const Row row = Row::first(groups.data(group->tarId, group->tarSn, groupBranch, area, dat));
-            it = tariffs.emplace(made, row.found() ? std::optional(tariffValues(row)) : std::nullopt).first;
+            it = tariffs.emplace(made, row.found() ? std::optional(tariffValues(row, step)) : std::nullopt).first;
         }
         return it->second ? &*it->second : nullptr;
     }
@@ -808,7 +818,7 @@ void fill(Reads &reads, qint32 lngPNr, qint32 lngMandant, quint8 bytPer, const Q
                 } else {
                     step = 19026;
                     step = 19027;
-                    const TariffValues *t = reads.tariff(*kind, historyForm, groupKey, lngMandant, dat);
+                    const TariffValues *t = reads.tariff(*kind, historyForm, groupKey, lngMandant, dat, step);
                     if (!t) {
                         step = 19028;
                         reportTariffProblem(ErrRep, *kind, lngPNr, lngMandant, dat,

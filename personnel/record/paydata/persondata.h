@@ -115,7 +115,7 @@ private:
 
 // The hourly rate that values a person's working-time account with the record filled:
 // PLohn for salaried staff (pay type "G"), PLohn + TarZulage for every other pay type,
-// each at its cent value; 0 when the record has no PLohn.
+// each as stored, to the fourth decimal; 0 when the record has no PLohn.
 ZY_EXPORT Money accountHourRate(const PersonDataRecord &record, const QString &ttg);
 
 namespace paydata {
