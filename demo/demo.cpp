@@ -732,12 +732,31 @@ void writeInstallation(const QString &configDir, const QString &dataDir, const Q
 
 namespace {
 
+// An old work folder goes only while it holds nothing but what was drafted there (the INI
+// draft and the side files QSettings and QFile::copy leave); anything else in it is
+// someone's own, and the folder stays as it is.
+void removeWorkFolder(const QString &path)
+{
+    static const QRegularExpression drafted(
+        QStringLiteral("^(draft\\.ini(\\.lock|\\.[A-Za-z0-9]{6})?|qt_temp\\.[A-Za-z0-9]{6})$"));
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &f : entries) {
+        if (f.isSymLink() || !f.isFile() || !drafted.match(f.fileName()).hasMatch())
+            return;
+    }
+    for (const QFileInfo &f : entries)
+        QFile::remove(f.absoluteFilePath());
+    QDir().rmdir(path);
+}
+
 // What a run cut off while it wrote left in this installation's own folders: the drafts
 // of its database files (tools::kDraftMark and a draft tag of a run that has ended) and
 // the work folders in which earlier versions drafted the INI files (".zydemo-" and six
-// random characters). A file or folder of any other name is not the run's, whatever it is
-// called (an administrator's "zystart.ini.entwurf" stays). The program's folder is shared
-// with every other installation and is left alone.
+// random characters, holding nothing else). A file or folder of any other name or content
+// is not the run's, whatever it is called (an administrator's "zystart.ini.entwurf" or
+// ".zydemo-backup" stays). The program's folder is shared with every other installation
+// and is left alone.
 void removeDrafts(const QStringList &folders)
 {
     static const QRegularExpression draft(QStringLiteral("%1(%2)$")
@@ -756,7 +775,7 @@ void removeDrafts(const QStringList &folders)
         }
         for (const QFileInfo &d : dir.entryInfoList({QStringLiteral(".zydemo-*")}, QDir::Dirs | QDir::Hidden)) {
             if (workFolder.match(d.fileName()).hasMatch())
-                QDir(d.absoluteFilePath()).removeRecursively();
+                removeWorkFolder(d.absoluteFilePath());
         }
     }
 }

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -189,19 +191,60 @@ inline void makeFolder(const QString &path)
 }
 
 // Writes the bytes into a draft that writeOnce made; throws std::runtime_error naming
-// the cause.
+// the cause. writeOnce puts the draft onto the disk.
 inline void writeDraft(const QString &draft, const QByteArray &bytes)
 {
     QFile f(draft);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        throw std::runtime_error(cannotMake("Die Datei", draft, QFileInfo(draft).absolutePath(), errno).toStdString());
+    bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    const int error = errno;
+    f.close();
+    if (!written || f.error() != QFileDevice::NoError)
+        throw std::runtime_error(
+            cannotMake("Die Datei", draft, QFileInfo(draft).absolutePath(), error != 0 ? error : errno).toStdString());
+}
+
+// Whether the draft of `path` is whole: something in it, and a PDF up to its end mark (a
+// PDF writer says nothing when the disk takes only part of the file). Puts it onto the
+// disk. 0, or the error; a draft cut short on a disk with hardly any room left was cut by that.
+inline int finishDraft(const QString &draft, const QString &path)
+{
+    const auto cutShort = [&draft] {
+        struct statvfs disk {};
+        const bool full = ::statvfs(QFile::encodeName(QFileInfo(draft).absolutePath()).constData(), &disk) == 0
+                          && qint64(disk.f_bavail) * qint64(disk.f_frsize) < 1024 * 1024;
+        return full ? ENOSPC : EIO;
+    };
+    const int fd = ::open(QFile::encodeName(draft).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (st.st_size == 0)
+        error = cutShort();
+    else if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        char tail[64] = {};
+        const off_t from = st.st_size > off_t(sizeof tail) ? st.st_size - off_t(sizeof tail) : 0;
+        const ssize_t n = ::pread(fd, tail, sizeof tail, from);
+        if (n < 0)
+            error = errno;
+        else if (!QByteArray(tail, n).contains("%%EOF"))
+            error = cutShort();
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 // Writes a file of the installation that the office may have replaced by its own: an
-// existing one stays. The content goes to a draft beside it and is renamed into place,
-// so a reader never sees half a file, even while another demo set-up writes it too.
-// Throws std::runtime_error naming the cause when the file cannot be made.
+// existing one stays, also one that appears while the draft is written. The content goes
+// to a draft beside it, onto the disk, and is moved into place whole, so a reader never
+// sees half a file, even while another demo set-up writes it too. Throws
+// std::runtime_error naming the cause when the file cannot be made.
 inline void writeOnce(const QString &path, const std::function<void(const QString &draft)> &write)
 {
     if (QFileInfo::exists(path))
@@ -214,11 +257,16 @@ inline void writeOnce(const QString &path, const std::function<void(const QStrin
         throw std::runtime_error(cannotMake("Die Datei", path, folder, errno).toStdString());
     draft.close();
     write(draft.fileName());
-    if (QFileInfo::exists(path))
+    if (const int error = finishDraft(draft.fileName(), path); error != 0)
+        throw std::runtime_error(cannotMake("Die Datei", path, folder, error).toStdString());
+    errno = 0;
+    if (util::moveToFreeName(draft.fileName(), path)) {
+        draft.setAutoRemove(false);
         return;
-    if (::rename(QFile::encodeName(draft.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    }
+    // Taken meanwhile: that one stays and the draft goes.
+    if (errno != EEXIST)
         throw std::runtime_error(cannotMake("Die Datei", path, folder, errno).toStdString());
-    draft.setAutoRemove(false);
 }
 
 // An SQLite file of a store, made and filled under a draft name and renamed into place

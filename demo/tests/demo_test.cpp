@@ -759,13 +759,15 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
 
     // What a run killed while writing leaves beside the files, under the names it gives its
     // drafts (the number of a process that has ended); beside them what is not its own: an
-    // administrator's drafts, whatever they are called, and the draft of a run still going.
+    // administrator's drafts, whatever they are called, a folder of the work folders' form
+    // with a file of its own, and the draft of a run still going.
     ASSERT_TRUE(QFile::remove(payroll));
     ASSERT_TRUE(QDir().mkpath(payroll));
     ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/.zydemo-Ab12Cd")));
     const QString ended = QStringLiteral("4194303-Ab12Cd34"), running = QStringLiteral("%1-Xy98Zw76").arg(::getpid());
     ASSERT_NE(::kill(4194303, 0), 0);
     const QStringList others{config + QStringLiteral("/zystart.ini.entwurf"), data + QStringLiteral("/Filiale3.entwurf"),
+                             config + QStringLiteral("/.zydemo-backup/zystart.ini"),
                              payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf"),
                              data + QStringLiteral("/TEMPOR.MDB.entwurf-") + running};
     for (const QString &draft : QStringList{payroll + QStringLiteral("/VOKS_1_1.mdb.entwurf-") + ended,
@@ -789,6 +791,7 @@ TEST_F(Zydemo, AnInstallationCutOffIsMadeWholeOnTheNextRun)
     }
     for (const QString &f : filesUnder(dir.path()))
         EXPECT_FALSE(f.contains(QStringLiteral(".entwurf")) || f.contains(QStringLiteral(".zydemo-"))) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config + QStringLiteral("/.zydemo-Ab12Cd")));
 
     // The same files as an installation never cut off.
     QTemporaryDir whole;

@@ -1,6 +1,7 @@
 #include "database/db.h"
 #include "database/sqlitefile.h"
 #include "demo/demo.h"
+#include "demo/demotools.h"
 #include "host/installationset.h"
 #include "platform/clock.h"
 #include "testsupport/failingcalls.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -423,6 +426,59 @@ TEST(InstallationFilesFullDisk, EveryFailedWriteIsNamedAndReplacesNothing)
         EXPECT_EQ(entriesOf(config), oldEntries);
     }
     Clock::set(std::nullopt);
+}
+
+// A file the demo writes once (the office may replace it by its own) is there whole or
+// not at all: a PDF the disk took only part of, or nothing of, or that did not reach the
+// disk, leaves no file under its name, so that the next set-up writes it again.
+TEST(InstallationFilesFullDisk, AFileWrittenOnceIsWholeOrNotThere)
+{
+    // As the demo writes its letters: a PDF writer that reports no failure.
+    const std::function<void(const QString &)> writeLetter = [](const QString &draft) {
+        QPdfWriter writer(draft);
+        QPainter p(&writer);
+        p.drawText(QPointF(50, 80), QStringLiteral("Brief"));
+    };
+    const struct {
+        const char *name;
+        long long room; // bytes the folder still takes; -1: as many as it likes
+        bool fsyncFails;
+        bool writesNothing;
+        const char *cause;
+    } cases[] = {
+        {"voll", 0, false, false, "Auf dem Datenträger des Ordners „%1“ ist kein Platz mehr frei."},
+        {"abgeschnitten", 300, false, false, "Auf dem Datenträger des Ordners „%1“ ist kein Platz mehr frei."},
+        {"fsync", -1, true, false, "Der Datenträger des Ordners „%1“ meldet einen Schreibfehler."},
+        {"leer", -1, false, true, "Der Datenträger des Ordners „%1“ meldet einen Schreibfehler."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("DOKUMENTATION")), path = folder + QStringLiteral("/TESKZYLEXIKON.PDF");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.room >= 0) {
+            test::calls::fullFolder.set(folder);
+            test::calls::roomLeft = c.room;
+        }
+        if (c.fsyncFails) {
+            test::calls::fsyncFailsBelow.set(folder);
+        }
+        QString failure;
+        try {
+            demo::tools::writeOnce(path, c.writesNothing ? [](const QString &) {} : writeLetter);
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        test::calls::reset();
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("Die Datei „%1“ kann nicht angelegt werden: ").arg(path)
+                                       + QString::fromUtf8(c.cause).arg(folder)))
+            << failure.toStdString();
+        EXPECT_EQ(entriesOf(folder), "");
+
+        demo::tools::writeOnce(path, writeLetter);
+        EXPECT_EQ(entriesOf(folder), "TESKZYLEXIKON.PDF");
+        EXPECT_TRUE(contents(path).trimmed().endsWith("%%EOF"));
+    }
 }
 
 // SQLite grows a database's log only when a save commits: on a disk with no room left
