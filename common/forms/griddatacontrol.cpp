@@ -375,9 +375,11 @@ const NamedRow kNamedRows[] = {
     {{"kk"}, "Zy.Krankenkassen", {"kk"}, "Die gewählte Krankenkasse"},
 };
 
+// "[unbekannt]" is the insurer written when the clerk declines choosing one: no row of its own.
 bool namesNoRow(const QVariant &value)
 {
-    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty() || value.toString() == QLatin1String("0");
+    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty() || value.toString() == QLatin1String("0")
+           || value.toString() == QLatin1String("[unbekannt]");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ void frmPersFilWechsel::showPerson(const ShownPerson &person)
 {
     m_shown = person;
     if (auto *box = qobject_cast<ZyTextBox *>(control(QStringLiteral("ctlName"))))
-        box->setText(person.label());
+        box->setText(person.name.toString() + QStringLiteral(", ") + person.vorname.toString());
 }
 
 QPushButton *frmPersFilWechsel::ctlComButton(int index) const

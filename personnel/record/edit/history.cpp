@@ -201,7 +201,6 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         const qint32 nr = vb::toLong(persnr);
         const qint32 branch = vb::toLong(fil);
         step = 9901;
-        const std::optional<ShownPerson> person = personal::personAskedAbout(PersonKind::Employee, nr, branch);
         const ZeitraumWerte month = fktAllZeitraum(QStringLiteral("Gültig ab Monat/Jahr"), 0);
         if (month.lngJahr == 0)
             return;
@@ -212,6 +211,8 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         step = 9902;
         if (!fktPerSpeichern(nr, branch, 2))
             return;
+        // Taken after the save: a name the clerk corrected there is the one shown now.
+        const std::optional<ShownPerson> person = personal::personAskedAbout(PersonKind::Employee, nr, branch);
 
         // The checks and the entries in one write transaction, so that what was checked
         // still holds at the write; the history's lock keeps another workstation from
@@ -343,13 +344,14 @@ void fktPerHistLöschen(const QVariant &phistId, const QVariant &sn)
                                      .arg(vb::toString(nr))
                                      .arg(monthOf, 2, 10, QLatin1Char('0'))
                                      .arg(yearOf, 4, 10, QLatin1Char('0'));
-        const std::optional<ShownPerson> person =
-            personal::personAskedAbout(PersonKind::Employee, vb::toLong(nr), vb::toLong(branch));
         if (Prompt::message(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
         // The employee is shown again afterwards: the edits of the window first.
         if (!personal::settleShownRecord())
             return;
+        // Taken after the edits are settled: a name saved there is the one shown now.
+        const std::optional<ShownPerson> person =
+            personal::personAskedAbout(PersonKind::Employee, vb::toLong(nr), vb::toLong(branch));
         // Deleted only as the window shows it: the fields of the entry shown, else its month.
         QList<ShownCell> shown{{QStringLiteral("GiltAbMonat"), monthOf}, {QStringLiteral("GiltAbJahr"), yearOf}};
         const LoadedRecord &loaded = personnel().loaded;

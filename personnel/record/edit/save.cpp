@@ -5,6 +5,7 @@
 #include "database/db.h"
 #include "database/sqlparts.h"
 #include "personnel/record/edit/editinternal.h"
+#include "personnel/record/edit/frmPersFilWechsel.h"
 #include "personnel/record/edit/recordedit.h"
 #include "personnel/record/fieldrules.h"
 #include "personnel/record/frmPersonal.h"
@@ -570,6 +571,11 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
                                      variableWrite ? &variableWrite->changes : nullptr})
                 if (part)
                     fktAllFormMarkSaved(form, *part);
+        // The transfer window opened for the person names the clerk's own correction too.
+        if (frmPersFilWechsel *w = frmPersFilWechsel::loaded();
+            written == RowAsRead::Done && w && w->shownPerson() && w->shownPerson()->isSame(*person))
+            if (const std::optional<ShownPerson> now = personal::shownPerson())
+                w->showPerson(*now);
         // A grid refuses rows changed elsewhere itself, says so and keeps their edits pending.
         QList<std::pair<GridDataControl *, QList<GridDataControl::PendingRow>>> refusedRows;
         if (gridsPending && mode == 2 && held.done()) {

@@ -475,6 +475,36 @@ TEST_P(Conversion, TransferToAnotherBranch)
     EXPECT_TRUE(prompts.allAnswersUsed());
 }
 
+// A name the clerk corrects and saves in the record while the transfer window is open is
+// the clerk's own: the transfer window names the person as saved ("name, " even without a
+// first name) and "Wechseln" moves it, without taking it for another person.
+TEST_P(Conversion, ANameSavedWhileTheTransferWindowIsOpenIsTheClerksOwn)
+{
+    someone(0, 4712, 1, QString());
+    fktPerPNr(4712, 1);
+    personal::openFilWechsel(form);
+    frmPersFilWechsel *w = frmPersFilWechsel::loaded();
+    ASSERT_NE(w, nullptr);
+    auto *name = qobject_cast<widgets::ZyTextBox *>(w->control(QStringLiteral("ctlName")));
+    EXPECT_EQ(name->text(), QStringLiteral("Müller, "));
+    type("name", QStringLiteral("Meier"));
+    prompts.answer(MsgResult::Yes);
+    form->ctlComButton(23)->click();
+    ASSERT_EQ(stored(QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = 4712 AND Fil = 1")).toString(),
+              QStringLiteral("Meier"));
+    EXPECT_EQ(name->text(), QStringLiteral("Meier, "));
+    qobject_cast<widgets::ZyMultiColumnCombo *>(w->control(QStringLiteral("ctlFil")))->setListIndex(1);
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    w->ctlComButton(1)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Soll der Datensatz 4712 (1)\nauf die Personalnummer 4712 (000002) "
+                                                          "transferiert werden?\nACHTUNG: Eventuell eingeengte Nummernkreise "
+                                                          "werden nicht berücksichtigt!")});
+    EXPECT_EQ(count("tblPers", 4712, 2), 1);
+    EXPECT_EQ(count("tblPers", 4712, 1), 0);
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
 // Every command asked about a person acts only on the person the clerk was shown. Another
 // workstation deletes that person after the question and makes another under the number:
 // the command does nothing for the other one, both are named with what was not done, and

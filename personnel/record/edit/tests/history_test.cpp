@@ -183,6 +183,48 @@ TEST_P(History, AnEmployeeDeletedWhileTheMonthIsAskedGetsNoEntry)
     EXPECT_EQ(entries(4711), 0);
 }
 
+// A name the clerk corrected is saved by "Neu" and by "Historieneintrag löschen" before
+// they write: the person the command holds is the one the window shows after that save,
+// so the clerk's own correction is never taken for another person stored meanwhile.
+TEST_P(History, ANameCorrectedBeforeTheCommandIsTheClerksOwnSave)
+{
+    tariff();
+    const struct {
+        const char *name;
+        bool create; // "Neu" for 08/2024, else the entry of 01/2024 deleted
+    } cases[] = {{"Neu", true}, {"Historieneintrag löschen", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPHist"));
+        db::exec(conn, QStringLiteral("DELETE FROM Zy.tblPers"));
+        employee(1006, {{QStringLiteral("name"), QStringLiteral("Weiß")}, {QStringLiteral("vorname"), QStringLiteral("Dominik")}});
+        history(1006, QDate(2024, 1, 1));
+        history(1006, QDate(2025, 1, 1));
+        fktPerPNr(1006, 1);
+        if (!c.create) {
+            ASSERT_EQ(periods(), (QStringList{QStringLiteral("ab 01/2025"), QStringLiteral("ab 01/2024")}));
+            pick(1);
+        }
+        type("name", QStringLiteral("Weiss"));
+        prompts.messages.clear();
+        if (c.create) {
+            prompts.answerInput(QStringLiteral("08/2024"));
+            form->ctlComButton(0)->click();
+        } else {
+            prompts.answer(MsgResult::Yes); // the delete
+            prompts.answer(MsgResult::Yes); // "Änderungen speichern?"
+            deleteChosenEntry();
+        }
+        for (const QString &said : prompts.texts())
+            EXPECT_FALSE(said.contains(QStringLiteral("gelöscht."))) << said.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT name FROM Zy.tblPers WHERE persnr = 1006")).toString(), QStringLiteral("Weiss"));
+        EXPECT_EQ(entries(1006), c.create ? 3 : 1);
+        EXPECT_EQ(shown("name"), QStringLiteral("Weiss"));
+        EXPECT_TRUE(prompts.allAnswersUsed()) << prompts.texts().join(u"|").toStdString();
+        personal::letEditsGo();
+    }
+}
+
 // Choosing an entry shows its variable part, the pay at its date, the pay fields locked
 // by the binding and its pay group selected; a save then writes into it alone.
 TEST_P(History, ChoosingAnEntryShowsItAndTheSaveWritesIntoIt)

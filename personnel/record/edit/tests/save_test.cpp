@@ -1505,3 +1505,20 @@ TEST_P(Save, APickedRowDeletedElsewhereIsNotWrittenIntoTheRecord)
         personal::letEditsGo();
     }
 }
+
+// "[unbekannt]" is the insurer the record writes when the clerk declines choosing one; it
+// names no insurer row, so the save stores it where no insurer carries that short name.
+TEST_P(Save, AnUnknownInsurerIsSavedWithoutAnInsurerRowOfThatName)
+{
+    tariff();
+    insert("Krankenkassen", {{QStringLiteral("kk"), QStringLiteral("AOK")}});
+    employee(4711, {{QStringLiteral("ttg"), QStringLiteral("L")}});
+    const qint64 entryId = history(4711, QDate(2024, 1, 1), {{QStringLiteral("kk"), QStringLiteral("AOK")}});
+    fktPerPNr(4711, 1, QDate(2024, 1, 20));
+    form->control<widgets::ZyComboBox>(QStringLiteral("kk"))->setText(QStringLiteral("[unbekannt]"));
+    prompts.messages.clear();
+    prompts.answer(MsgResult::Yes);
+    form->ctlComButton(23)->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Änderungen speichern?")});
+    EXPECT_EQ(entry(entryId, "kk").toString(), QStringLiteral("[unbekannt]"));
+}
