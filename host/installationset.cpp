@@ -574,7 +574,12 @@ TakeBack undoLocked(const QDir &dir, const FolderLock &lock)
     } catch (const std::exception &e) {
         return leaveAsTheyAre(dir, QString::fromStdString(e.what()), entries);
     }
-    lock.sync();
+    // The journal goes only once what was put back is on the disk: else the next start repeats it.
+    if (const int error = lock.sync(); error != 0)
+        return {QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist noch nicht sicher "
+                               "zurückgenommen: %2 Der nächste Start nimmt es noch einmal zurück.")
+                    .arg(nativePath(dir.path()), writeCause(error, dir.path())),
+                false};
     ::unlink(nameOf(journal).constData());
     lock.sync();
     removeLeftovers(dir);
@@ -682,7 +687,9 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
     if (!lock.isOpen())
         refuse(QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden: %2")
                    .arg(nativePath(folder), QString::fromLocal8Bit(std::strerror(errno))));
-    undoLocked(dir, lock);
+    // A cut-off run that cannot be taken back stops this one, its text told.
+    if (const TakeBack before = undoLocked(dir, lock); !before.whole)
+        refuse(before.text);
 
     const QString tag = util::draftTag();
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));
