@@ -2,6 +2,7 @@
 
 #include "database/db.h"
 #include "database/dberror.h"
+#include "platform/failuretext.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -54,9 +55,8 @@ QString refusingPart(const QString &file)
     // The log and its index are made beside the file when a connection needs them.
     const QString folder = QFileInfo(file).absolutePath();
     if ((!QFileInfo::exists(wal) || !QFileInfo::exists(shm)) && !mayWrite(folder))
-        return (errno == EROFS ? QStringLiteral("Der Ordner „%1“ liegt auf einem schreibgeschützten Datenträger.")
-                               : QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt."))
-            .arg(QDir::toNativeSeparators(folder));
+        return errno == EROFS ? writeFailureCause(EROFS, folder)
+                              : QStringLiteral("Ihr Ordner „%1“ ist schreibgeschützt.").arg(QDir::toNativeSeparators(folder));
     return QString();
 }
 

@@ -347,6 +347,24 @@ struct Entry {
     bool needsCopy() const { return is(Found::Kind::File) || is(Found::Kind::Other); }
 };
 
+// The copy of the file there was, proven by its content (a folder moved aside, or a file the
+// run could not read, by being the same one); empty when there is none.
+QString copyOf(const QDir &dir, const Entry &e)
+{
+    for (const QString &name : {e.copy, e.copyDraft}) {
+        if (name.isEmpty())
+            continue;
+        const QString path = dir.filePath(name);
+        if (e.is(Found::Kind::Other) || e.copyHash.isEmpty()) {
+            if (!e.copyId.isEmpty() && identity(path) == e.copyId)
+                return path;
+        } else if (const std::optional<QByteArray> bytes = fileBytes(path); bytes && digest(*bytes) == e.copyHash) {
+            return path;
+        }
+    }
+    return QString();
+}
+
 // Where a file of the journal stands now: as before the run, as the run wrote it, or
 // changed by someone since (or not to be told: a journal that recorded no content).
 enum class Now { Old, New, Changed };
@@ -365,30 +383,16 @@ Now nowOf(const QDir &dir, const Entry &e)
         const Found found = look(dir, e.name);
         return found.kind == Found::Kind::Link && found.link == e.link ? Now::Old : Now::Changed;
     }
-    if (e.is(Found::Kind::Other))
-        return !e.copyId.isEmpty() && identity(path) == e.copyId ? Now::Old : Now::Changed;
+    if (e.is(Found::Kind::Other)) {
+        if (!e.copyId.isEmpty() && identity(path) == e.copyId)
+            return Now::Old;
+        // Moved aside before its new file came: the name is empty and the folder goes back.
+        return !present(path) && !copyOf(dir, e).isEmpty() ? Now::New : Now::Changed;
+    }
     if (!e.copyHash.isEmpty())
         return bytes && digest(*bytes) == e.copyHash ? Now::Old : Now::Changed;
     // A file the run could not read: its copy is a second name of the same file.
     return !e.copyId.isEmpty() && identity(path) == e.copyId ? Now::Old : Now::Changed;
-}
-
-// The copy of the file there was, proven by its content (a folder moved aside, or a file the
-// run could not read, by being the same one); empty when there is none.
-QString copyOf(const QDir &dir, const Entry &e)
-{
-    for (const QString &name : {e.copy, e.copyDraft}) {
-        if (name.isEmpty())
-            continue;
-        const QString path = dir.filePath(name);
-        if (e.is(Found::Kind::Other) || e.copyHash.isEmpty()) {
-            if (!e.copyId.isEmpty() && identity(path) == e.copyId)
-                return path;
-        } else if (const std::optional<QByteArray> bytes = fileBytes(path); bytes && digest(*bytes) == e.copyHash) {
-            return path;
-        }
-    }
-    return QString();
 }
 
 // The run's own draft of a new file: by its content, or, in a journal that recorded none,
@@ -476,7 +480,8 @@ TakeBack leaveAsTheyAre(const QDir &dir, const QString &why, const QList<Entry> 
         if (e.hash.isEmpty() && asBefore)
             line += QStringLiteral(": wie vor dem Einrichten");
         else if (!e.hash.isEmpty())
-            line += now == Now::New   ? QStringLiteral(": wie das abgebrochene Einrichten sie schrieb")
+            line += now == Now::New && !present(path) ? QStringLiteral(": fehlt") // a folder moved aside
+                    : now == Now::New                   ? QStringLiteral(": wie das abgebrochene Einrichten sie schrieb")
                     : now == Now::Old ? QStringLiteral(": wie vor dem Einrichten")
                                       : QStringLiteral(": seitdem geändert");
         if (!copy.isEmpty() || e.is(Found::Kind::Link)) {
@@ -569,7 +574,12 @@ TakeBack undoLocked(const QDir &dir, const FolderLock &lock)
     } catch (const std::exception &e) {
         return leaveAsTheyAre(dir, QString::fromStdString(e.what()), entries);
     }
-    lock.sync();
+    // The journal goes only once what was put back is on the disk: else the next start repeats it.
+    if (const int error = lock.sync(); error != 0)
+        return {QStringLiteral("Ein abgebrochenes Einrichten der Installationsdateien in „%1“ ist noch nicht sicher "
+                               "zurückgenommen: %2 Der nächste Start nimmt es noch einmal zurück.")
+                    .arg(nativePath(dir.path()), writeCause(error, dir.path())),
+                false};
     ::unlink(nameOf(journal).constData());
     lock.sync();
     removeLeftovers(dir);
@@ -677,7 +687,9 @@ QList<KeptFile> replaceFiles(const QString &folder, const QList<NewFile> &files,
     if (!lock.isOpen())
         refuse(QStringLiteral("Der Ordner „%1“ kann nicht geöffnet werden: %2")
                    .arg(nativePath(folder), QString::fromLocal8Bit(std::strerror(errno))));
-    undoLocked(dir, lock);
+    // A cut-off run that cannot be taken back stops this one, its text told.
+    if (const TakeBack before = undoLocked(dir, lock); !before.whole)
+        refuse(before.text);
 
     const QString tag = util::draftTag();
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmm"));

@@ -179,6 +179,49 @@ TEST(InstallationFilesCutOff, AKillAtAnyRenameLeavesTheOldFilesToTheNextRun)
     }
 }
 
+// A folder standing under one of the set's names is moved aside before any new file goes
+// in: a run killed while the name is empty leaves the take-back the folder to put back,
+// with what it holds, and nothing beside it.
+TEST(InstallationFilesCutOff, AFolderMovedAsideComesBackUnderItsName)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config")), data = dir.filePath(QStringLiteral("data"));
+    const QString folder = config + QStringLiteral("/registry.ini"), inside = folder + QStringLiteral("/eigenes.txt");
+    const auto writeOld = [&] {
+        writeOldSet(config);
+        ASSERT_TRUE(QFile::remove(folder));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile f(inside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bleibt\n");
+    };
+    writeOld();
+    const std::string oldEntries = entriesOf(config);
+    int aside = 0;
+    for (int step = 1; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        writeOld();
+        const std::vector<test::ProgramRun> runs =
+            test::runTestProcesses(QStringLiteral("InstallationFilesProcess.WritesTheDemoInstallation"),
+                                   {{{QLatin1String(kConfig), config},
+                                     {QLatin1String(kData), data},
+                                     {QLatin1String(kKillAt), QString::number(step)}}});
+        if (runs.front().code != -1)
+            break;
+        aside += !QFileInfo::exists(folder) && !QDir(config).entryList({QStringLiteral("registry.ini.2*")}, QDir::Dirs).isEmpty();
+        const host::TakeBack undone = host::undoCutOffReplacement(config);
+        EXPECT_TRUE(undone.whole) << undone.text.toStdString();
+        if (step > 1) {
+            EXPECT_TRUE(undone.text.contains(QStringLiteral("ist zurückgenommen"))) << undone.text.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(contents(inside), QByteArray("bleibt\n"));
+        EXPECT_EQ(setIn(config).value(QStringLiteral("zystart.ini")), kOldSet.value(QStringLiteral("zystart.ini")));
+        EXPECT_EQ(entriesOf(config), oldEntries);
+    }
+    EXPECT_GT(aside, 0) << "no kill fell between the folder moved aside and the new file put in";
+}
+
 // A run killed once it had put some or all of its files in place, and then a person's
 // hand on the files: the take-back puts back only a file that still holds what the run
 // wrote, and only from a copy that holds what the file held. A file changed since, a copy
