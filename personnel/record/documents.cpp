@@ -68,7 +68,7 @@ RowAsRead writePhotoAsShown(QLabel *label, qint32 nr, qint32 fil, const QVariant
 {
     const QSqlDatabase db = session().ensureAdo();
     db::Transaction tx(db);
-    if (person && (held = holdShownPerson(db, *person)).now)
+    if (person && (held = holdShownPerson(db, *person, HeldFor::Writing)).now)
         return RowAsRead::DeletedElsewhere;
     QString where = QStringLiteral("(persnr=?) AND (Fil=?)");
     QVariantList binds{photo, nr, fil};

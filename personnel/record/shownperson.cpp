@@ -40,12 +40,12 @@ std::optional<ShownPerson> storedPerson(const QSqlDatabase &db, PersonKind kind,
     return ShownPerson{kind, persnr, fil, db::value(q, 0), db::value(q, 1)};
 }
 
-PersonHeld holdShownPerson(const QSqlDatabase &db, const ShownPerson &shown)
+PersonHeld holdShownPerson(const QSqlDatabase &db, const ShownPerson &shown, HeldFor purpose)
 {
     const QString table = QString::fromLatin1(personKindTraits(shown.kind).personTable);
     const RowAsRead held =
         holdRowAsRead(db, table, personKey(), {shown.persnr, shown.fil},
-                      {{QStringLiteral("name"), shown.name}, {QStringLiteral("vorname"), shown.vorname}});
+                      {{QStringLiteral("name"), shown.name}, {QStringLiteral("vorname"), shown.vorname}}, purpose);
     if (held == RowAsRead::Done)
         return {};
     return {RowAsRead::DeletedElsewhere, storedPerson(db, shown.kind, shown.persnr, shown.fil)};

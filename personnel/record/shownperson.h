@@ -1,5 +1,6 @@
 #pragma once
 #include "common/forms/formchanges.h"
+#include "common/forms/griddatacontrol.h"
 #include "personnel/record/personkind.h"
 #include "platform/zyexport.h"
 
@@ -34,13 +35,16 @@ ZY_EXPORT std::optional<ShownPerson> storedPerson(const QSqlDatabase &db, Person
 // The check of a command asked about a person, inside its write's transaction after the
 // last answer: the person under the key is the one shown, and stays so until the
 // transaction ends. Otherwise nothing may be written for it: `why` is DeletedElsewhere,
-// and `now` names who is stored under the number instead (nobody: nothing).
+// and `now` names who is stored under the number instead (nobody: nothing). A command that
+// then writes the person row holds it for writing (HeldFor::Writing): two clerks holding it
+// beside each other would each wait for the other's write.
 struct PersonHeld {
     RowAsRead why = RowAsRead::Done;
     std::optional<ShownPerson> now;
     bool done() const { return why == RowAsRead::Done; }
 };
-ZY_EXPORT PersonHeld holdShownPerson(const QSqlDatabase &db, const ShownPerson &shown);
+ZY_EXPORT PersonHeld holdShownPerson(const QSqlDatabase &db, const ShownPerson &shown,
+                                     HeldFor purpose = HeldFor::Reading);
 
 // Tells the clerk, once the transaction has ended, that the person shown was deleted at
 // another workstation, who is stored under its number now, and the caller's sentence of

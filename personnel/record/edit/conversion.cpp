@@ -235,7 +235,7 @@ Converted convert(const Plan &plan, QString &kept, RowAsRead &notDeleted, Person
     step = 20029;
     sql.clear();
     if (plan.shown)
-        held = holdShownPerson(db, *plan.shown);
+        held = holdShownPerson(db, *plan.shown, HeldFor::Writing);
     if (held.now)
         return Converted::SourceReplaced;
     step = 20030;
@@ -457,7 +457,7 @@ void fktPerFilWechsel(const QVariant &oldNr, const QVariant &newNr, const QVaria
             runHook(beforeWriteHook());
             db::Transaction tx(db);
             if (shown)
-                held = holdShownPerson(db, *shown);
+                held = holdShownPerson(db, *shown, HeldFor::Writing);
             if (!held.now) {
                 sql = db::Procedures::callText(procedure, args);
                 outcome = vb::toLong(db::Procedures::call(db, procedure, args).value(0, 0));

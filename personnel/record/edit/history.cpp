@@ -225,10 +225,11 @@ void fktPerHistNeu(const QVariant &persnr, const QVariant &fil)
         PersonHeld held;
         {
             db::Transaction tx(db);
-            tx.lockTable(QStringLiteral("Zy.tblPHist"));
+            // The person before the history, as a save takes them: the other order waits in a circle.
             step = 9903;
             if (person && (held = holdShownPerson(db, *person)).now)
                 refusal = Refusal::PersonReplaced;
+            tx.lockTable(QStringLiteral("Zy.tblPHist"));
             sql = QStringLiteral("SELECT ein, aus FROM Zy.tblPers WHERE (persnr=?) AND (Fil=?);");
             if (refusal == Refusal::None) {
                 db::Result q = db::exec(db, sql, {nr, branch});

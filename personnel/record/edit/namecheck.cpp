@@ -118,7 +118,7 @@ RowAsRead copyFrom(const PersonKindTraits &kind, qint32 persnr, qint32 fil, cons
     db::Transaction tx(db);
     if (const std::optional<ShownPerson> shown = shownPerson();
         shown && shown->hasKey(from.kind, persnr, fil)) {
-        if (PersonHeld held = holdShownPerson(db, *shown); held.now) {
+        if (PersonHeld held = holdShownPerson(db, *shown, HeldFor::Writing); held.now) {
             refused = {shown, held};
             return RowAsRead::DeletedElsewhere;
         }

@@ -523,7 +523,7 @@ bool fktPerSpeichern(const QVariant &persnr, const QVariant &fil, qint16 intMode
             db::Transaction tx(db);
             // Only into the person the fields were read from: one made elsewhere under the
             // number of the one shown is another, and takes nothing typed for that one.
-            held = holdShownPerson(db, *person);
+            held = holdShownPerson(db, *person, HeldFor::Writing);
             written = held.why;
             const auto write = [&](const QString &table, const FormChanges &changes, const QString &where,
                                    const QVariantList &rowKey) {

@@ -12,6 +12,9 @@
 #include "testsupport/datecorrections.h"
 #include "testsupport/diskfull.h"
 #include "testsupport/prompts.h"
+#include "database/statementlog.h"
+#include "testsupport/writtenelsewhere.h"
+#include "personnel/record/shownperson.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,7 +27,9 @@
 #include <QTest>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using namespace zy;
@@ -579,6 +584,78 @@ TEST_P(Save, AnotherPersonUnderTheSameNumberTakesNothingTyped)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Es ist kein Datensatz geladen. Bitte wählen Sie zuerst eine Person.")});
     EXPECT_EQ(personValue("name").toString(), QStringLiteral("Muster"));
     EXPECT_TRUE(personValue("gebort").isNull());
+}
+
+// Two clerks save the same person at once. Each save holds the person it writes for
+// writing: the second waits for the first's end (no deadlock on PostgreSQL, the file lock
+// on SQLite) and then writes its own field beside the first's.
+TEST_P(Save, TwoSavesOfOnePersonAtOnceWaitForEachOther)
+{
+    employee(4711, {{QStringLiteral("name"), QStringLiteral("Muster")}, {QStringLiteral("vorname"), QStringLiteral("Max")}});
+    fktPerPNr(4711, 1);
+    ASSERT_EQ(shown("name"), QStringLiteral("Muster"));
+    type("sachen", QStringLiteral("Schlüssel erhalten"));
+
+    // The other workstation's save: the person held as a save holds it, a moment later
+    // its own field written.
+    std::promise<void> held;
+    std::future<void> heldNow = held.get_future();
+    std::thread other([&, held = std::move(held)]() mutable {
+        const QString name = QStringLiteral("otherSave");
+        bool told = false;
+        try {
+            const QSqlDatabase d = db::open(database->connectString(), name);
+            db::Transaction tx(d);
+            const PersonHeld h = holdShownPerson(
+                d, ShownPerson{PersonKind::Employee, 4711, 1, QStringLiteral("Muster"), QStringLiteral("Max")},
+                HeldFor::Writing);
+            EXPECT_TRUE(h.done());
+            held.set_value();
+            told = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            db::exec(d, QStringLiteral("UPDATE Zy.tblPers SET gebort = 'Chemnitz' WHERE persnr = 4711 AND Fil = 1"));
+            tx.commit();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the other workstation: " << e.what();
+        }
+        if (!told)
+            held.set_value();
+        db::close(name);
+    });
+    heldNow.wait();
+    prompts.messages.clear();
+    const bool saved = fktPerSpeichern(4711, 1, 2);
+    other.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(prompts.texts(), QStringList());
+    EXPECT_EQ(personValue("sachen").toString(), QStringLiteral("Schlüssel erhalten"));
+    EXPECT_EQ(personValue("gebort").toString(), QStringLiteral("Chemnitz"));
+}
+
+// While a save runs, the person it writes is held for writing: a save at another
+// workstation waits for its end rather than holding the person beside it, where each
+// write would wait for the other.
+TEST_P(Save, ASaveHoldsThePersonForWriting)
+{
+    employee(4711, {{QStringLiteral("name"), QStringLiteral("Muster")}, {QStringLiteral("vorname"), QStringLiteral("Max")}});
+    const test::ShortLockWait shortWait;
+    const QSqlDatabase other = database->open(QStringLiteral("other"));
+    fktPerPNr(4711, 1);
+    type("sachen", QStringLiteral("Schlüssel erhalten"));
+    std::optional<bool> othersWaited;
+    db::setStatementLog([&](const db::LoggedStatement &s) {
+        // The save's first write: the person is held, not yet written.
+        if (!othersWaited && s.sql.startsWith(QLatin1String("UPDATE ")))
+            othersWaited = test::othersWaitFor(other, QStringLiteral("SELECT 1 FROM Zy.tblPers WHERE persnr = ? AND Fil = ?"),
+                                               {4711, 1});
+    });
+    prompts.messages.clear();
+    const bool saved = fktPerSpeichern(4711, 1, 2);
+    db::setStatementLog({});
+    EXPECT_TRUE(saved);
+    ASSERT_TRUE(othersWaited.has_value());
+    EXPECT_TRUE(*othersWaited);
+    EXPECT_EQ(personValue("sachen").toString(), QStringLiteral("Schlüssel erhalten"));
 }
 
 TEST_P(Save, AnEmptyPayTypeIsSignalledButSaved)
