@@ -596,36 +596,15 @@ TEST_P(Save, TwoSavesOfOnePersonAtOnceWaitForEachOther)
     ASSERT_EQ(shown("name"), QStringLiteral("Muster"));
     type("sachen", QStringLiteral("Schlüssel erhalten"));
 
-    // The other workstation's save: the person held as a save holds it, a moment later
-    // its own field written.
-    std::promise<void> held;
-    std::future<void> heldNow = held.get_future();
-    std::thread other([&, held = std::move(held)]() mutable {
-        const QString name = QStringLiteral("otherSave");
-        bool told = false;
-        try {
-            const QSqlDatabase d = db::open(database->connectString(), name);
-            db::Transaction tx(d);
-            const PersonHeld h = holdShownPerson(
-                d, ShownPerson{PersonKind::Employee, 4711, 1, QStringLiteral("Muster"), QStringLiteral("Max")},
-                HeldFor::Writing);
-            EXPECT_TRUE(h.done());
-            held.set_value();
-            told = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            db::exec(d, QStringLiteral("UPDATE Zy.tblPers SET gebort = 'Chemnitz' WHERE persnr = 4711 AND Fil = 1"));
-            tx.commit();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "the other workstation: " << e.what();
-        }
-        if (!told)
-            held.set_value();
-        db::close(name);
-    });
-    heldNow.wait();
+    // The other workstation's save: the person held for writing, a moment later its own
+    // field written.
+    test::RowWrittenElsewhere other(database->connectString(),
+                                    QStringLiteral("SELECT persnr FROM Zy.tblPers WHERE persnr = 4711 AND Fil = 1"), {},
+                                    QStringLiteral("UPDATE Zy.tblPers SET gebort = 'Chemnitz' WHERE persnr = 4711 AND Fil = 1"),
+                                    {});
+    other.start();
     prompts.messages.clear();
     const bool saved = fktPerSpeichern(4711, 1, 2);
-    other.join();
     EXPECT_TRUE(saved);
     EXPECT_EQ(prompts.texts(), QStringList());
     EXPECT_EQ(personValue("sachen").toString(), QStringLiteral("Schlüssel erhalten"));
